@@ -1,0 +1,185 @@
+#include "platform/base/dispatch_queue.h"
+
+#include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/base/run_loop.h"
+
+namespace base {
+namespace {
+
+thread_local const DispatchQueue* t_currentQueue = nullptr;
+
+class SerialQueue final : public DispatchQueue {
+ public:
+  explicit SerialQueue(std::string label) : label_(std::move(label)), core_(std::make_shared<Core>()) {
+    // The thread keeps the core alive, so it may finish queued work after the queue is gone.
+    std::thread([core = core_, self = this] { core->loop(self); }).detach();
+  }
+  ~SerialQueue() override {
+    {
+      std::lock_guard lock(core_->mutex);
+      core_->stopping = true;
+    }
+    core_->wake.notify_one();
+  }
+
+  void async(std::function<void()> block) override {
+    {
+      std::lock_guard lock(core_->mutex);
+      core_->blocks.push_back(std::move(block));
+    }
+    core_->wake.notify_one();
+  }
+
+  void sync(std::function<void()> block) override {
+    if (isCurrent()) {
+      block();
+      return;
+    }
+    std::promise<void> done;
+    async([&] {
+      block();
+      done.set_value();
+    });
+    done.get_future().wait();
+  }
+
+  const std::string& label() const override { return label_; }
+  bool isCurrent() const override { return t_currentQueue == this; }
+
+ private:
+  struct Core {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> blocks;
+    bool stopping = false;
+
+    // `queue` only identifies the queue for isCurrent(); it is never dereferenced here.
+    void loop(const DispatchQueue* queue) {
+      t_currentQueue = queue;
+      for (;;) {
+        std::function<void()> block;
+        {
+          std::unique_lock lock(mutex);
+          wake.wait(lock, [this] { return stopping || !blocks.empty(); });
+          if (blocks.empty()) return;  // stopping, and all work done
+          block = std::move(blocks.front());
+          blocks.pop_front();
+        }
+        block();
+      }
+    }
+  };
+
+  std::string label_;
+  std::shared_ptr<Core> core_;
+};
+
+// One pool of threads for all global queues; a free thread takes the highest priority first.
+class GlobalPool {
+ public:
+  static GlobalPool& shared() {
+    static auto* pool = new GlobalPool();  // never destroyed: work may run during exit
+    return *pool;
+  }
+
+  void add(DispatchQueue::Priority priority, std::function<void()> block) {
+    {
+      std::lock_guard lock(mutex_);
+      queues_[static_cast<size_t>(priority)].push_back(std::move(block));
+      ++pending_;
+      if (idle_ == 0 && threads_ < maxThreads_) {
+        ++threads_;
+        std::thread([this] { loop(); }).detach();
+      }
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  GlobalPool() : maxThreads_(std::max(4u, std::thread::hardware_concurrency() * 2)) {}
+
+  void loop() {
+    for (;;) {
+      std::function<void()> block;
+      {
+        std::unique_lock lock(mutex_);
+        ++idle_;
+        wake_.wait(lock, [this] { return pending_ > 0; });
+        --idle_;
+        for (auto& queue : queues_) {
+          if (!queue.empty()) {
+            block = std::move(queue.front());
+            queue.pop_front();
+            --pending_;
+            break;
+          }
+        }
+      }
+      block();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::array<std::deque<std::function<void()>>, 4> queues_;
+  size_t pending_ = 0;
+  unsigned idle_ = 0;
+  unsigned threads_ = 0;
+  const unsigned maxThreads_;
+};
+
+class GlobalQueue final : public DispatchQueue {
+ public:
+  GlobalQueue(Priority priority, std::string label)
+      : priority_(priority), label_(std::move(label)) {}
+
+  void async(std::function<void()> block) override {
+    GlobalPool::shared().add(priority_, [this, block = std::move(block)] {
+      const DispatchQueue* previous = t_currentQueue;
+      t_currentQueue = this;
+      block();
+      t_currentQueue = previous;
+    });
+  }
+
+  void sync(std::function<void()> block) override {
+    // Concurrent: running on the caller's thread keeps the meaning and cannot deadlock.
+    const DispatchQueue* previous = t_currentQueue;
+    t_currentQueue = this;
+    block();
+    t_currentQueue = previous;
+  }
+
+  const std::string& label() const override { return label_; }
+  bool isCurrent() const override { return t_currentQueue == this; }
+
+ private:
+  Priority priority_;
+  std::string label_;
+};
+
+}  // namespace
+
+std::shared_ptr<DispatchQueue> DispatchQueue::createSerial(std::string label) {
+  return std::make_shared<SerialQueue>(std::move(label));
+}
+
+DispatchQueue& DispatchQueue::global(Priority priority) {
+  static auto* queues = new std::array<GlobalQueue, 4>{
+      GlobalQueue(Priority::High, "global.high"), GlobalQueue(Priority::Default, "global.default"),
+      GlobalQueue(Priority::Low, "global.low"),
+      GlobalQueue(Priority::Background, "global.background")};
+  return (*queues)[static_cast<size_t>(priority)];
+}
+
+void dispatchMain(std::function<void()> block) { RunLoop::main().post(std::move(block)); }
+
+}  // namespace base

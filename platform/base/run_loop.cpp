@@ -1,0 +1,214 @@
+#include "platform/base/run_loop.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/base/clock.h"
+#include "platform/base/timer.h"
+
+namespace base {
+
+// One GLib source carries both the posted tasks and the timers, so that their wake-ups follow the
+// active clock instead of GLib's own time.
+struct RunLoop::State {
+  struct Source {
+    GSource base;
+    State* state;
+  };
+
+  GMainContext* context = nullptr;
+  Source* source = nullptr;
+  std::thread::id mainThread;
+
+  mutable std::mutex tasksMutex;
+  std::deque<std::function<void()>> tasks;
+
+  // Main thread only.
+  std::vector<std::shared_ptr<Timer>> timers;
+  std::vector<bool*> quitFlags;
+
+  bool hasTasks() const {
+    std::lock_guard lock(tasksMutex);
+    return !tasks.empty();
+  }
+
+  const std::shared_ptr<Timer>* earliestTimer() const {
+    const std::shared_ptr<Timer>* best = nullptr;
+    for (const auto& timer : timers) {
+      if (!best || timer->fireDate() < (*best)->fireDate()) best = &timer;
+    }
+    return best;
+  }
+
+  bool timerDue() const {
+    const auto* timer = earliestTimer();
+    return timer && (*timer)->fireDate() <= Clock::current().now();
+  }
+
+  // Milliseconds until the next timer is due on the real clock; -1 when only a moved manual
+  // clock (which wakes the loop itself) can make one due.
+  int waitMilliseconds() const {
+    const auto* timer = earliestTimer();
+    if (!timer || dynamic_cast<const SystemClock*>(&Clock::current()) == nullptr) return -1;
+    double seconds = (*timer)->fireDate() - Clock::current().now();
+    if (seconds <= 0) return 0;
+    return static_cast<int>(std::min(std::ceil(seconds * 1000.0), 1.0e9));
+  }
+
+  void dispatch() {
+    // Only what was queued before this dispatch runs now; a task that runs a nested loop leaves
+    // the rest to that loop, which takes them in the same order.
+    size_t count;
+    {
+      std::lock_guard lock(tasksMutex);
+      count = tasks.size();
+    }
+    for (size_t i = 0; i < count; ++i) {
+      std::function<void()> task;
+      {
+        std::lock_guard lock(tasksMutex);
+        if (tasks.empty()) break;
+        task = std::move(tasks.front());
+        tasks.pop_front();
+      }
+      task();
+    }
+    fireDueTimers();
+  }
+
+  void fireDueTimers() {
+    const double now = Clock::current().now();
+    // Each timer fires at most once per dispatch, so a timer re-armed for "now" cannot spin here.
+    std::vector<const Timer*> fired;
+    for (;;) {
+      std::shared_ptr<Timer> next;
+      for (const auto& timer : timers) {
+        if (timer->fireDate() > now) continue;
+        if (std::find(fired.begin(), fired.end(), timer.get()) != fired.end()) continue;
+        if (!next || timer->fireDate() < next->fireDate()) next = timer;
+      }
+      if (!next) return;
+      fired.push_back(next.get());
+      next->fireFromLoop(now);
+    }
+  }
+
+  static gboolean prepare(GSource* source, gint* timeout) {
+    State* state = reinterpret_cast<Source*>(source)->state;
+    if (state->hasTasks() || state->timerDue()) {
+      *timeout = 0;
+      return TRUE;
+    }
+    *timeout = state->waitMilliseconds();
+    return FALSE;
+  }
+
+  static gboolean check(GSource* source) {
+    State* state = reinterpret_cast<Source*>(source)->state;
+    return state->hasTasks() || state->timerDue();
+  }
+
+  static gboolean dispatchSource(GSource* source, GSourceFunc, gpointer) {
+    reinterpret_cast<Source*>(source)->state->dispatch();
+    return G_SOURCE_CONTINUE;
+  }
+};
+
+RunLoop::RunLoop() : state_(std::make_unique<State>()) {
+  state_->context = g_main_context_default();
+  state_->mainThread = std::this_thread::get_id();
+  static GSourceFuncs funcs = {State::prepare, State::check, State::dispatchSource,
+                               nullptr,        nullptr,      nullptr};
+  GSource* source = g_source_new(&funcs, sizeof(State::Source));
+  state_->source = reinterpret_cast<State::Source*>(source);
+  state_->source->state = state_.get();
+  // Nested loops (synchronous waits) must keep running posted tasks and timers.
+  g_source_set_can_recurse(source, TRUE);
+  g_source_set_name(source, "base::RunLoop");
+  g_source_attach(source, state_->context);
+}
+
+RunLoop& RunLoop::main() {
+  // Lives for the whole process: tasks may still be posted while statics are torn down.
+  static RunLoop* loop = new RunLoop();
+  return *loop;
+}
+
+bool RunLoop::isMainThread() const { return std::this_thread::get_id() == state_->mainThread; }
+
+void RunLoop::post(std::function<void()> task) {
+  {
+    std::lock_guard lock(state_->tasksMutex);
+    state_->tasks.push_back(std::move(task));
+  }
+  g_main_context_wakeup(state_->context);
+}
+
+void RunLoop::wakeUp() { g_main_context_wakeup(state_->context); }
+
+bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
+  const gint64 deadline =
+      g_get_monotonic_time() + static_cast<gint64>(std::max(0.0, timeoutSeconds) * 1e6);
+  // A short poll source so conditions changed by other threads without a post are seen.
+  GSource* poll = g_timeout_source_new(5);
+  g_source_set_callback(poll, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr,
+                        nullptr);
+  g_source_attach(poll, state_->context);
+  bool result = done();
+  while (!result && g_get_monotonic_time() < deadline) {
+    g_main_context_iteration(state_->context, TRUE);
+    result = done();
+  }
+  g_source_destroy(poll);
+  g_source_unref(poll);
+  return result;
+}
+
+void RunLoop::runUntilIdle() {
+  // Bounded: some sources (a web engine's) can stay ready for a long time.
+  for (int i = 0; i < 10000 && g_main_context_iteration(state_->context, FALSE); ++i) {
+  }
+}
+
+void RunLoop::run() {
+  bool quitRequested = false;
+  state_->quitFlags.push_back(&quitRequested);
+  while (!quitRequested) g_main_context_iteration(state_->context, TRUE);
+  state_->quitFlags.pop_back();
+}
+
+void RunLoop::quit() {
+  if (!isMainThread()) {
+    post([this] { quit(); });
+    return;
+  }
+  if (!state_->quitFlags.empty()) *state_->quitFlags.back() = true;
+  wakeUp();
+}
+
+std::optional<double> RunLoop::nextTimerFireDate() const {
+  const auto* timer = state_->earliestTimer();
+  if (!timer) return std::nullopt;
+  return (*timer)->fireDate();
+}
+
+size_t RunLoop::scheduledTimerCount() const { return state_->timers.size(); }
+
+void RunLoop::schedule(std::shared_ptr<Timer> timer) {
+  state_->timers.push_back(std::move(timer));
+  wakeUp();
+}
+
+void RunLoop::unschedule(const Timer* timer) {
+  auto& timers = state_->timers;
+  timers.erase(std::remove_if(timers.begin(), timers.end(),
+                              [timer](const auto& t) { return t.get() == timer; }),
+               timers.end());
+}
+
+}  // namespace base

@@ -1,0 +1,49 @@
+#include "platform/base/sandbox.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+namespace base {
+namespace {
+
+std::mutex g_mutex;
+std::string g_root;
+
+std::string defaultRoot() {
+  if (const char* env = std::getenv(Sandbox::kEnvironmentVariable); env && *env) return env;
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : "/tmp") + "/.local/share/quorvane-dealer";
+}
+
+}  // namespace
+
+void Sandbox::open(std::optional<std::string> root) {
+  std::string chosen = root ? *root : defaultRoot();
+  {
+    std::lock_guard lock(g_mutex);
+    g_root = chosen;
+  }
+  std::error_code ignored;
+  for (const auto& dir : {documents(), caches(), preferences(), tmp(), keychain()}) {
+    std::filesystem::create_directories(dir, ignored);
+  }
+  ::chmod(keychain().c_str(), 0700);
+}
+
+const std::string& Sandbox::root() {
+  std::lock_guard lock(g_mutex);
+  if (g_root.empty()) g_root = defaultRoot();
+  return g_root;
+}
+
+std::string Sandbox::documents() { return root() + "/Documents"; }
+std::string Sandbox::library() { return root() + "/Library"; }
+std::string Sandbox::caches() { return root() + "/Library/Caches"; }
+std::string Sandbox::preferences() { return root() + "/Library/Preferences"; }
+std::string Sandbox::tmp() { return root() + "/tmp"; }
+std::string Sandbox::keychain() { return root() + "/Keychain"; }
+
+}  // namespace base

@@ -1,0 +1,58 @@
+#include "tests/support/base/test_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/base/run_loop.h"
+#include "platform/base/sandbox.h"
+
+namespace qvtest {
+namespace {
+
+std::shared_ptr<base::ManualClock> g_clock;
+std::string g_sandbox;
+
+// Gives each test its own sandbox and clock, and removes them afterwards.
+class PerTestSetup : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvtest-XXXXXX").string();
+    g_sandbox = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    base::Sandbox::open(g_sandbox);
+    g_clock = std::make_shared<base::ManualClock>();
+    base::Clock::install(g_clock);
+  }
+
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    drainMainLoop();
+    base::Clock::install(nullptr);
+    g_clock.reset();
+    std::error_code ignored;
+    if (!g_sandbox.empty()) std::filesystem::remove_all(g_sandbox, ignored);
+  }
+};
+
+}  // namespace
+
+base::ManualClock& clock() { return *g_clock; }
+
+void advance(double seconds) {
+  g_clock->advance(seconds);
+  drainMainLoop();
+}
+
+bool runUntil(const std::function<bool()>& done, double timeoutSeconds) {
+  return base::RunLoop::main().runUntil(done, timeoutSeconds);
+}
+
+void drainMainLoop() { base::RunLoop::main().runUntilIdle(); }
+
+const std::string& sandboxRoot() { return g_sandbox; }
+
+void installPerTestSetup() {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestSetup());
+}
+
+}  // namespace qvtest

@@ -1,0 +1,23 @@
+#pragma once
+// What every test gets: a fresh temporary sandbox, a manual clock installed as the active clock,
+// and ways to pump the main loop. Set up around each test by the shared test main.
+
+#include <functional>
+#include <string>
+
+#include "platform/base/clock.h"
+
+namespace qvtest {
+
+// The manual clock of the running test.
+base::ManualClock& clock();
+// Moves the clock by `seconds` and runs what became due (timers in fire-date order, posted tasks).
+void advance(double seconds);
+// Pumps the main loop until `done` is true or `timeoutSeconds` of real time pass.
+bool runUntil(const std::function<bool()>& done, double timeoutSeconds = 10.0);
+// Runs everything already queued on the main loop.
+void drainMainLoop();
+// The running test's sandbox root.
+const std::string& sandboxRoot();
+
+}  // namespace qvtest

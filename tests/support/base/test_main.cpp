@@ -1,0 +1,15 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/base/run_loop.h"
+
+namespace qvtest {
+void installPerTestSetup();
+}
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleMock(&argc, argv);
+  base::RunLoop::main();  // the thread that runs the tests is the main thread
+  qvtest::installPerTestSetup();
+  return RUN_ALL_TESTS();
+}
