@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -11,6 +12,7 @@ namespace {
 
 std::mutex g_mutex;
 std::string g_root;
+std::atomic<unsigned> g_generation{0};
 
 std::string defaultRoot() {
   if (const char* env = std::getenv(Sandbox::kEnvironmentVariable); env && *env) return env;
@@ -26,6 +28,7 @@ void Sandbox::open(std::optional<std::string> root) {
     std::lock_guard lock(g_mutex);
     g_root = chosen;
   }
+  ++g_generation;
   std::error_code ignored;
   for (const auto& dir : {documents(), caches(), preferences(), tmp(), keychain()}) {
     std::filesystem::create_directories(dir, ignored);
@@ -38,6 +41,8 @@ const std::string& Sandbox::root() {
   if (g_root.empty()) g_root = defaultRoot();
   return g_root;
 }
+
+unsigned Sandbox::generation() { return g_generation; }
 
 std::string Sandbox::documents() { return root() + "/Documents"; }
 std::string Sandbox::library() { return root() + "/Library"; }

@@ -16,6 +16,9 @@ class Sandbox {
   static void open(std::optional<std::string> root = std::nullopt);
 
   static const std::string& root();
+  // Counts open() calls, so shared objects that cache files of the sandbox can tell they must
+  // reload (each test opens a fresh sandbox).
+  static unsigned generation();
   static std::string documents();
   static std::string library();
   static std::string caches();

@@ -1,0 +1,63 @@
+#include "platform/base/object.h"
+
+#include <map>
+#include <mutex>
+
+namespace base {
+namespace {
+
+struct Entry {
+  std::string superName;
+  ClassRegistry::Factory factory;
+};
+
+std::mutex& registryMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::map<std::string, Entry, std::less<>>& registry() {
+  static auto* entries = new std::map<std::string, Entry, std::less<>>();
+  return *entries;
+}
+
+}  // namespace
+
+bool Object::isKindOfClass(std::string_view name) const {
+  std::string current = className();
+  while (!current.empty()) {
+    if (current == name) return true;
+    current = ClassRegistry::superclassName(current);
+  }
+  return name == kClassName;
+}
+
+bool ClassRegistry::add(std::string name, std::string superName, Factory factory) {
+  std::lock_guard lock(registryMutex());
+  registry()[std::move(name)] = Entry{std::move(superName), std::move(factory)};
+  return true;
+}
+
+std::shared_ptr<Object> ClassRegistry::create(std::string_view name) {
+  Factory factory;
+  {
+    std::lock_guard lock(registryMutex());
+    auto it = registry().find(name);
+    if (it == registry().end() || !it->second.factory) return nullptr;
+    factory = it->second.factory;
+  }
+  return factory();
+}
+
+bool ClassRegistry::contains(std::string_view name) {
+  std::lock_guard lock(registryMutex());
+  return registry().find(name) != registry().end();
+}
+
+std::string ClassRegistry::superclassName(std::string_view name) {
+  std::lock_guard lock(registryMutex());
+  auto it = registry().find(name);
+  return it == registry().end() ? std::string() : it->second.superName;
+}
+
+}  // namespace base

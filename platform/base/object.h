@@ -1,0 +1,63 @@
+#pragma once
+// The root of the application's classes. Class names are data (statistics send a screen's class
+// name, the model mapper creates "the receiving class" by name), so every class declares its name
+// with QV_CLASS and may register a factory with QV_REGISTER_CLASS.
+//
+//   class TQTopBar : public ui::View {
+//     QV_CLASS(TQTopBar, ui::View)
+//    ...
+//   };
+//   QV_REGISTER_CLASS(TQTopBar)   // in the .cpp, when it must be creatable by name
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace base {
+
+class Object : public std::enable_shared_from_this<Object> {
+ public:
+  static constexpr const char* kClassName = "NSObject";
+  virtual ~Object() = default;
+  virtual const char* className() const { return kClassName; }
+  // True when this object's class is `name` or inherits from it (by registered names).
+  bool isKindOfClass(std::string_view name) const;
+};
+
+class ClassRegistry {
+ public:
+  using Factory = std::function<std::shared_ptr<Object>()>;
+
+  static bool add(std::string name, std::string superName, Factory factory);
+  // A new object of the registered class `name`; nullptr when unknown.
+  static std::shared_ptr<Object> create(std::string_view name);
+  static bool contains(std::string_view name);
+  // The registered superclass name; empty for a root or unknown class.
+  static std::string superclassName(std::string_view name);
+
+  template <typename T>
+  static bool add() {
+    Factory factory;
+    if constexpr (requires { T::create(); }) {
+      factory = [] { return std::static_pointer_cast<Object>(T::create()); };
+    } else if constexpr (std::is_default_constructible_v<T>) {
+      factory = [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); };
+    }
+    return add(T::kClassName, T::kSuperclassName, std::move(factory));
+  }
+};
+
+}  // namespace base
+
+#define QV_CLASS(Name, Super)                                                  \
+ public:                                                                       \
+  static constexpr const char* kClassName = #Name;                             \
+  static constexpr const char* kSuperclassName = Super::kClassName;            \
+  const char* className() const override { return kClassName; }              \
+                                                                               \
+ private:
+
+#define QV_REGISTER_CLASS(Name) \
+  [[maybe_unused]] static const bool qv_registered_##Name = ::base::ClassRegistry::add<Name>();
