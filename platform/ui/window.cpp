@@ -1,0 +1,7 @@
+#include "platform/ui/window.h"
+
+namespace ui {
+
+QV_REGISTER_CLASS(Window)
+
+}  // namespace ui
