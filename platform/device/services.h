@@ -1,0 +1,26 @@
+#pragma once
+// Where the application finds the device's services. Each getter answers the service in use: the
+// Linux stand-in unless a test or the simulator installed another implementation with its setter
+// (nullptr puts the stand-in back). A new sandbox (each test opens one) starts a fresh set of
+// stand-ins and the default profile, so nothing of one test reaches the next.
+//
+//   device::Services::setLocation(std::make_shared<FakeLocation>());   // a test's fake, one line
+
+#include <memory>
+
+#include "platform/device/device_profile.h"
+
+namespace device {
+
+class Application;
+
+class Services {
+ public:
+  static DeviceProfile profile();
+  static void setProfile(DeviceProfile profile);
+
+  static std::shared_ptr<Application> application();
+  static void setApplication(std::shared_ptr<Application> application);
+};
+
+}  // namespace device

@@ -1,0 +1,14 @@
+#pragma once
+// The Linux stand-ins of the current sandbox, with their hooks, for tests and the simulator. They stay
+// reachable here also while a test has installed another implementation in device::Services.
+
+namespace device {
+
+class ApplicationStandIn;
+
+class StandIns {
+ public:
+  static ApplicationStandIn& application();
+};
+
+}  // namespace device
