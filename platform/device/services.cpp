@@ -4,6 +4,7 @@
 
 #include "platform/base/sandbox.h"
 #include "platform/device/standin/application_stand_in.h"
+#include "platform/device/standin/location_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
 
 namespace device {
@@ -30,6 +31,7 @@ struct Registry {
   unsigned generation = 0;
   DeviceProfile profile;
   Slot<Application, ApplicationStandIn> application;
+  Slot<LocationServices, LocationStandIn> location;
 };
 
 std::recursive_mutex g_mutex;
@@ -58,19 +60,22 @@ void Services::setProfile(DeviceProfile profile) {
   registry().profile = std::move(profile);
 }
 
-std::shared_ptr<Application> Services::application() {
-  std::lock_guard lock(g_mutex);
-  return registry().application.current();
-}
+// Getter, setter and stand-in accessor of one service; `slot` names the Registry member.
+#define QV_DEVICE_SERVICE(Interface, StandIn, slot, setter)             \
+  std::shared_ptr<Interface> Services::slot() {                         \
+    std::lock_guard lock(g_mutex);                                      \
+    return registry().slot.current();                                   \
+  }                                                                     \
+  void Services::setter(std::shared_ptr<Interface> implementation) {    \
+    std::lock_guard lock(g_mutex);                                      \
+    registry().slot.replacement = std::move(implementation);            \
+  }                                                                     \
+  StandIn& StandIns::slot() {                                           \
+    std::lock_guard lock(g_mutex);                                      \
+    return registry().slot.ensureStandIn();                             \
+  }
 
-void Services::setApplication(std::shared_ptr<Application> application) {
-  std::lock_guard lock(g_mutex);
-  registry().application.replacement = std::move(application);
-}
-
-ApplicationStandIn& StandIns::application() {
-  std::lock_guard lock(g_mutex);
-  return registry().application.ensureStandIn();
-}
+QV_DEVICE_SERVICE(Application, ApplicationStandIn, application, setApplication)
+QV_DEVICE_SERVICE(LocationServices, LocationStandIn, location, setLocation)
 
 }  // namespace device

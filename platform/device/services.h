@@ -13,6 +13,7 @@
 namespace device {
 
 class Application;
+class LocationServices;
 
 class Services {
  public:
@@ -21,6 +22,9 @@ class Services {
 
   static std::shared_ptr<Application> application();
   static void setApplication(std::shared_ptr<Application> application);
+
+  static std::shared_ptr<LocationServices> location();
+  static void setLocation(std::shared_ptr<LocationServices> location);
 };
 
 }  // namespace device

@@ -5,10 +5,12 @@
 namespace device {
 
 class ApplicationStandIn;
+class LocationStandIn;
 
 class StandIns {
  public:
   static ApplicationStandIn& application();
+  static LocationStandIn& location();
 };
 
 }  // namespace device
