@@ -121,6 +121,7 @@ class Application {
   // Whether an application (or the system) takes `url`, by its scheme.
   virtual bool canOpenURL(const std::string& url) const = 0;
   // Hands `url` to the application that takes it (tel: and telprompt: dial); false when none does.
+  // The application stays in front: trips to the background come through the intake.
   virtual bool openURL(const std::string& url) = 0;
 
   // Asks for a push token; it arrives later through the delegate (or the failure does).

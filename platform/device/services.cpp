@@ -5,6 +5,7 @@
 #include "platform/base/sandbox.h"
 #include "platform/device/standin/application_stand_in.h"
 #include "platform/device/standin/location_stand_in.h"
+#include "platform/device/standin/telephony_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
 
 namespace device {
@@ -32,6 +33,7 @@ struct Registry {
   DeviceProfile profile;
   Slot<Application, ApplicationStandIn> application;
   Slot<LocationServices, LocationStandIn> location;
+  Slot<Telephony, TelephonyStandIn> telephony;
 };
 
 std::recursive_mutex g_mutex;
@@ -77,5 +79,6 @@ void Services::setProfile(DeviceProfile profile) {
 
 QV_DEVICE_SERVICE(Application, ApplicationStandIn, application, setApplication)
 QV_DEVICE_SERVICE(LocationServices, LocationStandIn, location, setLocation)
+QV_DEVICE_SERVICE(Telephony, TelephonyStandIn, telephony, setTelephony)
 
 }  // namespace device

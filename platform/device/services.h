@@ -14,6 +14,7 @@ namespace device {
 
 class Application;
 class LocationServices;
+class Telephony;
 
 class Services {
  public:
@@ -25,6 +26,9 @@ class Services {
 
   static std::shared_ptr<LocationServices> location();
   static void setLocation(std::shared_ptr<LocationServices> location);
+
+  static std::shared_ptr<Telephony> telephony();
+  static void setTelephony(std::shared_ptr<Telephony> telephony);
 };
 
 }  // namespace device

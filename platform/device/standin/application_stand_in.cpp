@@ -8,6 +8,8 @@
 #include "platform/base/run_loop.h"
 #include "platform/base/timer.h"
 #include "platform/device/services.h"
+#include "platform/device/standin/stand_ins.h"
+#include "platform/device/standin/telephony_stand_in.h"
 #include "platform/device/url_scheme.h"
 
 namespace device {
@@ -60,6 +62,8 @@ bool ApplicationStandIn::canOpenURL(const std::string& url) const {
 bool ApplicationStandIn::openURL(const std::string& url) {
   bool opened = canOpenURL(url);
   opened_.push_back({url, opened});
+  std::string scheme = urlScheme(url);
+  if (opened && (scheme == "tel" || scheme == "telprompt")) StandIns::telephony().dialURL(url);
   return opened;
 }
 

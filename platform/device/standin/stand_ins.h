@@ -6,11 +6,13 @@ namespace device {
 
 class ApplicationStandIn;
 class LocationStandIn;
+class TelephonyStandIn;
 
 class StandIns {
  public:
   static ApplicationStandIn& application();
   static LocationStandIn& location();
+  static TelephonyStandIn& telephony();
 };
 
 }  // namespace device
