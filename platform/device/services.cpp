@@ -6,6 +6,7 @@
 #include "platform/device/standin/application_stand_in.h"
 #include "platform/device/standin/location_stand_in.h"
 #include "platform/device/standin/telephony_stand_in.h"
+#include "platform/device/standin/contacts_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
 
 namespace device {
@@ -34,6 +35,7 @@ struct Registry {
   Slot<Application, ApplicationStandIn> application;
   Slot<LocationServices, LocationStandIn> location;
   Slot<Telephony, TelephonyStandIn> telephony;
+  Slot<ContactStore, ContactsStandIn> contacts;
 };
 
 std::recursive_mutex g_mutex;
@@ -80,5 +82,6 @@ void Services::setProfile(DeviceProfile profile) {
 QV_DEVICE_SERVICE(Application, ApplicationStandIn, application, setApplication)
 QV_DEVICE_SERVICE(LocationServices, LocationStandIn, location, setLocation)
 QV_DEVICE_SERVICE(Telephony, TelephonyStandIn, telephony, setTelephony)
+QV_DEVICE_SERVICE(ContactStore, ContactsStandIn, contacts, setContacts)
 
 }  // namespace device

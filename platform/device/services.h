@@ -15,6 +15,7 @@ namespace device {
 class Application;
 class LocationServices;
 class Telephony;
+class ContactStore;
 
 class Services {
  public:
@@ -29,6 +30,9 @@ class Services {
 
   static std::shared_ptr<Telephony> telephony();
   static void setTelephony(std::shared_ptr<Telephony> telephony);
+
+  static std::shared_ptr<ContactStore> contacts();
+  static void setContacts(std::shared_ptr<ContactStore> contacts);
 };
 
 }  // namespace device

@@ -7,12 +7,14 @@ namespace device {
 class ApplicationStandIn;
 class LocationStandIn;
 class TelephonyStandIn;
+class ContactsStandIn;
 
 class StandIns {
  public:
   static ApplicationStandIn& application();
   static LocationStandIn& location();
   static TelephonyStandIn& telephony();
+  static ContactsStandIn& contacts();
 };
 
 }  // namespace device
