@@ -7,6 +7,7 @@
 #include "platform/device/standin/location_stand_in.h"
 #include "platform/device/standin/telephony_stand_in.h"
 #include "platform/device/standin/contacts_stand_in.h"
+#include "platform/device/standin/media_stand_ins.h"
 #include "platform/device/standin/stand_ins.h"
 
 namespace device {
@@ -36,6 +37,9 @@ struct Registry {
   Slot<LocationServices, LocationStandIn> location;
   Slot<Telephony, TelephonyStandIn> telephony;
   Slot<ContactStore, ContactsStandIn> contacts;
+  Slot<PhotoLibrary, PhotoLibraryStandIn> photoLibrary;
+  Slot<Camera, CameraStandIn> camera;
+  Slot<AudioSession, AudioSessionStandIn> audioSession;
 };
 
 std::recursive_mutex g_mutex;
@@ -83,5 +87,8 @@ QV_DEVICE_SERVICE(Application, ApplicationStandIn, application, setApplication)
 QV_DEVICE_SERVICE(LocationServices, LocationStandIn, location, setLocation)
 QV_DEVICE_SERVICE(Telephony, TelephonyStandIn, telephony, setTelephony)
 QV_DEVICE_SERVICE(ContactStore, ContactsStandIn, contacts, setContacts)
+QV_DEVICE_SERVICE(PhotoLibrary, PhotoLibraryStandIn, photoLibrary, setPhotoLibrary)
+QV_DEVICE_SERVICE(Camera, CameraStandIn, camera, setCamera)
+QV_DEVICE_SERVICE(AudioSession, AudioSessionStandIn, audioSession, setAudioSession)
 
 }  // namespace device

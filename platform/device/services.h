@@ -16,6 +16,9 @@ class Application;
 class LocationServices;
 class Telephony;
 class ContactStore;
+class PhotoLibrary;
+class Camera;
+class AudioSession;
 
 class Services {
  public:
@@ -33,6 +36,13 @@ class Services {
 
   static std::shared_ptr<ContactStore> contacts();
   static void setContacts(std::shared_ptr<ContactStore> contacts);
+
+  static std::shared_ptr<PhotoLibrary> photoLibrary();
+  static void setPhotoLibrary(std::shared_ptr<PhotoLibrary> library);
+  static std::shared_ptr<Camera> camera();
+  static void setCamera(std::shared_ptr<Camera> camera);
+  static std::shared_ptr<AudioSession> audioSession();
+  static void setAudioSession(std::shared_ptr<AudioSession> session);
 };
 
 }  // namespace device

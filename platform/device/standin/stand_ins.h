@@ -8,6 +8,9 @@ class ApplicationStandIn;
 class LocationStandIn;
 class TelephonyStandIn;
 class ContactsStandIn;
+class PhotoLibraryStandIn;
+class CameraStandIn;
+class AudioSessionStandIn;
 
 class StandIns {
  public:
@@ -15,6 +18,9 @@ class StandIns {
   static LocationStandIn& location();
   static TelephonyStandIn& telephony();
   static ContactsStandIn& contacts();
+  static PhotoLibraryStandIn& photoLibrary();
+  static CameraStandIn& camera();
+  static AudioSessionStandIn& audioSession();
 };
 
 }  // namespace device
