@@ -8,6 +8,8 @@
 #include "platform/device/standin/telephony_stand_in.h"
 #include "platform/device/standin/contacts_stand_in.h"
 #include "platform/device/standin/media_stand_ins.h"
+#include "platform/device/standin/analytics_stand_in.h"
+#include "platform/device/standin/system_screens_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
 
 namespace device {
@@ -40,6 +42,9 @@ struct Registry {
   Slot<PhotoLibrary, PhotoLibraryStandIn> photoLibrary;
   Slot<Camera, CameraStandIn> camera;
   Slot<AudioSession, AudioSessionStandIn> audioSession;
+  Slot<Pasteboard, PasteboardStandIn> pasteboard;
+  Slot<MessageComposer, MessageComposerStandIn> messageComposer;
+  Slot<Analytics, AnalyticsStandIn> analytics;
 };
 
 std::recursive_mutex g_mutex;
@@ -90,5 +95,8 @@ QV_DEVICE_SERVICE(ContactStore, ContactsStandIn, contacts, setContacts)
 QV_DEVICE_SERVICE(PhotoLibrary, PhotoLibraryStandIn, photoLibrary, setPhotoLibrary)
 QV_DEVICE_SERVICE(Camera, CameraStandIn, camera, setCamera)
 QV_DEVICE_SERVICE(AudioSession, AudioSessionStandIn, audioSession, setAudioSession)
+QV_DEVICE_SERVICE(Pasteboard, PasteboardStandIn, pasteboard, setPasteboard)
+QV_DEVICE_SERVICE(MessageComposer, MessageComposerStandIn, messageComposer, setMessageComposer)
+QV_DEVICE_SERVICE(Analytics, AnalyticsStandIn, analytics, setAnalytics)
 
 }  // namespace device

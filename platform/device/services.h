@@ -19,6 +19,9 @@ class ContactStore;
 class PhotoLibrary;
 class Camera;
 class AudioSession;
+class Analytics;
+class Pasteboard;
+class MessageComposer;
 
 class Services {
  public:
@@ -43,6 +46,15 @@ class Services {
   static void setCamera(std::shared_ptr<Camera> camera);
   static std::shared_ptr<AudioSession> audioSession();
   static void setAudioSession(std::shared_ptr<AudioSession> session);
+
+  static std::shared_ptr<Pasteboard> pasteboard();
+  static void setPasteboard(std::shared_ptr<Pasteboard> pasteboard);
+  static std::shared_ptr<MessageComposer> messageComposer();
+  static void setMessageComposer(std::shared_ptr<MessageComposer> composer);
+
+  // ---- The closed packages ----
+  static std::shared_ptr<Analytics> analytics();
+  static void setAnalytics(std::shared_ptr<Analytics> analytics);
 };
 
 }  // namespace device

@@ -11,6 +11,9 @@ class ContactsStandIn;
 class PhotoLibraryStandIn;
 class CameraStandIn;
 class AudioSessionStandIn;
+class PasteboardStandIn;
+class MessageComposerStandIn;
+class AnalyticsStandIn;
 
 class StandIns {
  public:
@@ -21,6 +24,9 @@ class StandIns {
   static PhotoLibraryStandIn& photoLibrary();
   static CameraStandIn& camera();
   static AudioSessionStandIn& audioSession();
+  static PasteboardStandIn& pasteboard();
+  static MessageComposerStandIn& messageComposer();
+  static AnalyticsStandIn& analytics();
 };
 
 }  // namespace device
