@@ -11,6 +11,7 @@
 #include "platform/device/standin/analytics_stand_in.h"
 #include "platform/device/standin/system_screens_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
+#include "platform/device/standin/feedback_stand_in.h"
 
 namespace device {
 namespace {
@@ -45,6 +46,7 @@ struct Registry {
   Slot<Pasteboard, PasteboardStandIn> pasteboard;
   Slot<MessageComposer, MessageComposerStandIn> messageComposer;
   Slot<Analytics, AnalyticsStandIn> analytics;
+  Slot<Feedback, FeedbackStandIn> feedback;
 };
 
 std::recursive_mutex g_mutex;
@@ -98,5 +100,6 @@ QV_DEVICE_SERVICE(AudioSession, AudioSessionStandIn, audioSession, setAudioSessi
 QV_DEVICE_SERVICE(Pasteboard, PasteboardStandIn, pasteboard, setPasteboard)
 QV_DEVICE_SERVICE(MessageComposer, MessageComposerStandIn, messageComposer, setMessageComposer)
 QV_DEVICE_SERVICE(Analytics, AnalyticsStandIn, analytics, setAnalytics)
+QV_DEVICE_SERVICE(Feedback, FeedbackStandIn, feedback, setFeedback)
 
 }  // namespace device

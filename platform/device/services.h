@@ -13,6 +13,7 @@
 namespace device {
 
 class Application;
+class Feedback;
 class LocationServices;
 class Telephony;
 class ContactStore;
@@ -55,6 +56,8 @@ class Services {
   // ---- The closed packages ----
   static std::shared_ptr<Analytics> analytics();
   static void setAnalytics(std::shared_ptr<Analytics> analytics);
+  static std::shared_ptr<Feedback> feedback();
+  static void setFeedback(std::shared_ptr<Feedback> implementation);
 };
 
 }  // namespace device

@@ -5,6 +5,7 @@
 namespace device {
 
 class ApplicationStandIn;
+class FeedbackStandIn;
 class LocationStandIn;
 class TelephonyStandIn;
 class ContactsStandIn;
@@ -27,6 +28,7 @@ class StandIns {
   static PasteboardStandIn& pasteboard();
   static MessageComposerStandIn& messageComposer();
   static AnalyticsStandIn& analytics();
+  static FeedbackStandIn& feedback();
 };
 
 }  // namespace device
