@@ -11,6 +11,7 @@
 #include "platform/device/standin/analytics_stand_in.h"
 #include "platform/device/standin/system_screens_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
+#include "platform/device/standin/share_stand_in.h"
 #include "platform/device/standin/feedback_stand_in.h"
 
 namespace device {
@@ -47,6 +48,7 @@ struct Registry {
   Slot<MessageComposer, MessageComposerStandIn> messageComposer;
   Slot<Analytics, AnalyticsStandIn> analytics;
   Slot<Feedback, FeedbackStandIn> feedback;
+  Slot<SocialShare, ShareStandIn> share;
 };
 
 std::recursive_mutex g_mutex;
@@ -101,5 +103,6 @@ QV_DEVICE_SERVICE(Pasteboard, PasteboardStandIn, pasteboard, setPasteboard)
 QV_DEVICE_SERVICE(MessageComposer, MessageComposerStandIn, messageComposer, setMessageComposer)
 QV_DEVICE_SERVICE(Analytics, AnalyticsStandIn, analytics, setAnalytics)
 QV_DEVICE_SERVICE(Feedback, FeedbackStandIn, feedback, setFeedback)
+QV_DEVICE_SERVICE(SocialShare, ShareStandIn, share, setShare)
 
 }  // namespace device

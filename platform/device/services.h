@@ -13,6 +13,7 @@
 namespace device {
 
 class Application;
+class SocialShare;
 class Feedback;
 class LocationServices;
 class Telephony;
@@ -58,6 +59,8 @@ class Services {
   static void setAnalytics(std::shared_ptr<Analytics> analytics);
   static std::shared_ptr<Feedback> feedback();
   static void setFeedback(std::shared_ptr<Feedback> implementation);
+  static std::shared_ptr<SocialShare> share();
+  static void setShare(std::shared_ptr<SocialShare> implementation);
 };
 
 }  // namespace device

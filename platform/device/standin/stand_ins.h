@@ -5,6 +5,7 @@
 namespace device {
 
 class ApplicationStandIn;
+class ShareStandIn;
 class FeedbackStandIn;
 class LocationStandIn;
 class TelephonyStandIn;
@@ -29,6 +30,7 @@ class StandIns {
   static MessageComposerStandIn& messageComposer();
   static AnalyticsStandIn& analytics();
   static FeedbackStandIn& feedback();
+  static ShareStandIn& share();
 };
 
 }  // namespace device
