@@ -11,6 +11,7 @@
 #include "platform/device/standin/analytics_stand_in.h"
 #include "platform/device/standin/system_screens_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
+#include "platform/device/standin/speech_stand_in.h"
 #include "platform/device/standin/share_stand_in.h"
 #include "platform/device/standin/feedback_stand_in.h"
 
@@ -49,6 +50,7 @@ struct Registry {
   Slot<Analytics, AnalyticsStandIn> analytics;
   Slot<Feedback, FeedbackStandIn> feedback;
   Slot<SocialShare, ShareStandIn> share;
+  Slot<Speech, SpeechStandIn> speech;
 };
 
 std::recursive_mutex g_mutex;
@@ -104,5 +106,6 @@ QV_DEVICE_SERVICE(MessageComposer, MessageComposerStandIn, messageComposer, setM
 QV_DEVICE_SERVICE(Analytics, AnalyticsStandIn, analytics, setAnalytics)
 QV_DEVICE_SERVICE(Feedback, FeedbackStandIn, feedback, setFeedback)
 QV_DEVICE_SERVICE(SocialShare, ShareStandIn, share, setShare)
+QV_DEVICE_SERVICE(Speech, SpeechStandIn, speech, setSpeech)
 
 }  // namespace device

@@ -13,6 +13,7 @@
 namespace device {
 
 class Application;
+class Speech;
 class SocialShare;
 class Feedback;
 class LocationServices;
@@ -61,6 +62,8 @@ class Services {
   static void setFeedback(std::shared_ptr<Feedback> implementation);
   static std::shared_ptr<SocialShare> share();
   static void setShare(std::shared_ptr<SocialShare> implementation);
+  static std::shared_ptr<Speech> speech();
+  static void setSpeech(std::shared_ptr<Speech> implementation);
 };
 
 }  // namespace device

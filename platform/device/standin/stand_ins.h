@@ -5,6 +5,7 @@
 namespace device {
 
 class ApplicationStandIn;
+class SpeechStandIn;
 class ShareStandIn;
 class FeedbackStandIn;
 class LocationStandIn;
@@ -31,6 +32,7 @@ class StandIns {
   static AnalyticsStandIn& analytics();
   static FeedbackStandIn& feedback();
   static ShareStandIn& share();
+  static SpeechStandIn& speech();
 };
 
 }  // namespace device
