@@ -11,6 +11,7 @@
 #include "platform/device/standin/analytics_stand_in.h"
 #include "platform/device/standin/system_screens_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
+#include "platform/device/standin/map_stand_in.h"
 #include "platform/device/standin/speech_stand_in.h"
 #include "platform/device/standin/share_stand_in.h"
 #include "platform/device/standin/feedback_stand_in.h"
@@ -51,6 +52,7 @@ struct Registry {
   Slot<Feedback, FeedbackStandIn> feedback;
   Slot<SocialShare, ShareStandIn> share;
   Slot<Speech, SpeechStandIn> speech;
+  Slot<MapPackage, MapStandIn> map;
 };
 
 std::recursive_mutex g_mutex;
@@ -107,5 +109,6 @@ QV_DEVICE_SERVICE(Analytics, AnalyticsStandIn, analytics, setAnalytics)
 QV_DEVICE_SERVICE(Feedback, FeedbackStandIn, feedback, setFeedback)
 QV_DEVICE_SERVICE(SocialShare, ShareStandIn, share, setShare)
 QV_DEVICE_SERVICE(Speech, SpeechStandIn, speech, setSpeech)
+QV_DEVICE_SERVICE(MapPackage, MapStandIn, map, setMap)
 
 }  // namespace device
