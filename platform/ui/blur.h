@@ -1,0 +1,19 @@
+#pragma once
+// Blurs of a bitmap. Pixels outside the bitmap repeat the nearest edge pixel, so edges neither darken
+// nor fade to transparent.
+
+#include <optional>
+
+#include "platform/ui/image_bitmap.h"
+
+namespace ui {
+
+// Each output pixel is the rounded mean of the kernelWidth × kernelHeight pixels around it (all four
+// channels). Absent unless both sizes are odd and at least 1.
+std::optional<Bitmap> boxConvolve(const Bitmap& source, int kernelWidth, int kernelHeight);
+
+// Gaussian blur with standard deviation `sigma` in pixels (kernel cut at three sigma); sigma ≤ 0
+// returns the bitmap unchanged.
+Bitmap gaussianBlur(const Bitmap& source, double sigma);
+
+}  // namespace ui

@@ -1,0 +1,89 @@
+#include "platform/ui/image_effects.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/blur.h"
+#include "platform/ui/graphics_context.h"
+#include "platform/ui/image.h"
+
+namespace ui {
+
+namespace {
+
+constexpr double kEpsilon = 1e-6;
+
+// Three box blurs of this size come close to a Gaussian of deviation sigma (pixels).
+int boxSizeForGaussian(double sigma) {
+  int d = static_cast<int>(std::floor(sigma * 3 * std::sqrt(2 * M_PI) / 4 + 0.5));
+  if (d % 2 == 0) ++d;
+  return std::max(d, 1);
+}
+
+// Saturation by the luminance weights of sRGB (0.2126, 0.7152, 0.0722): factor 1 is the identity,
+// 0 turns every pixel to its grey.
+void saturate(Bitmap& bitmap, double s) {
+  const double lr = 0.2126, lg = 0.7152, lb = 0.0722;
+  const double m[3][3] = {{lr + (1 - lr) * s, lg - lg * s, lb - lb * s},
+                          {lr - lr * s, lg + (1 - lg) * s, lb - lb * s},
+                          {lr - lr * s, lg - lg * s, lb + (1 - lb) * s}};
+  for (int y = 0; y < bitmap.height(); ++y) {
+    for (std::uint32_t& p : std::span(bitmap.row(y), bitmap.width())) {
+      const double a = p >> 24, r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+      auto channel = [&](int i) {
+        return static_cast<std::uint32_t>(std::clamp(std::round(m[i][0] * r + m[i][1] * g + m[i][2] * b), 0.0, a));
+      };
+      p = (p & 0xff000000u) | (channel(0) << 16) | (channel(1) << 8) | channel(2);
+    }
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<Image> applyBlur(const Image& image, double radius,
+                                 const std::optional<Color>& tintColor,
+                                 double saturationDeltaFactor, const Image* maskImage) {
+  const Size size = image.size();
+  if (size.width < 1 || size.height < 1) return nullptr;
+  const double scale = image.scale();
+  const bool blurs = radius > kEpsilon;
+  const bool saturates = std::fabs(saturationDeltaFactor - 1) > kEpsilon;
+
+  GraphicsContext context(size, false, scale);
+  const Rect bounds({0, 0}, size);
+  context.drawImage(image, bounds);
+
+  if (blurs || saturates) {
+    Bitmap effect = uprightBitmap(image);
+    if (blurs) {
+      const int box = boxSizeForGaussian(radius * scale);
+      for (int pass = 0; pass < 3; ++pass) effect = *boxConvolve(effect, box, box);
+    }
+    if (saturates) saturate(effect, saturationDeltaFactor);
+    const auto effectImage = Image::create(std::move(effect), scale);
+    if (maskImage) {
+      auto* cr = static_cast<cairo_t*>(context.cairoHandle());
+      cairo_push_group(cr);
+      context.drawImage(*effectImage, bounds);
+      cairo_pattern_t* effectPattern = cairo_pop_group(cr);
+      cairo_push_group(cr);
+      context.drawImage(*maskImage, bounds);
+      cairo_pattern_t* maskPattern = cairo_pop_group(cr);
+      cairo_set_source(cr, effectPattern);
+      cairo_mask(cr, maskPattern);
+      cairo_pattern_destroy(maskPattern);
+      cairo_pattern_destroy(effectPattern);
+    } else {
+      context.drawImage(*effectImage, bounds);
+    }
+  }
+  if (tintColor) {
+    context.setFillColor(*tintColor);
+    context.fillRect(bounds);
+  }
+  return context.makeImage();
+}
+
+}  // namespace ui
