@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/base/sandbox.h"
+#include "platform/ui/screen.h"
 #include "platform/device/standin/application_stand_in.h"
 #include "platform/device/standin/location_stand_in.h"
 #include "platform/device/standin/telephony_stand_in.h"
@@ -57,6 +58,12 @@ struct Registry {
 
 std::recursive_mutex g_mutex;
 
+// The screen's bounds and scale are the profile's.
+void applyToScreen(const DeviceProfile& profile) {
+  ui::Screen::main().setBounds({0, 0, profile.screenSize.width, profile.screenSize.height});
+  ui::Screen::main().setScale(profile.scale);
+}
+
 // The registry of the current sandbox; rebuilt when a new sandbox was opened.
 Registry& registry() {
   static std::unique_ptr<Registry> current;
@@ -64,6 +71,7 @@ Registry& registry() {
   if (!current || current->generation != generation) {
     auto fresh = std::make_unique<Registry>();
     fresh->generation = generation;
+    applyToScreen(fresh->profile);
     current.swap(fresh);
   }
   return *current;
@@ -78,7 +86,9 @@ DeviceProfile Services::profile() {
 
 void Services::setProfile(DeviceProfile profile) {
   std::lock_guard lock(g_mutex);
-  registry().profile = std::move(profile);
+  Registry& current = registry();
+  applyToScreen(profile);
+  current.profile = std::move(profile);
 }
 
 // Getter, setter and stand-in accessor of one service; `slot` names the Registry member.

@@ -30,6 +30,7 @@ class MessageComposer;
 class Services {
  public:
   static DeviceProfile profile();
+  // Also gives the screen (ui::Screen) the profile's bounds and scale.
   static void setProfile(DeviceProfile profile);
 
   static std::shared_ptr<Application> application();
