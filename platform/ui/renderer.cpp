@@ -128,8 +128,9 @@ class LayerRenderer {
     cairo_restore(cr_);
   }
 
+  // A layer that masks to its bounds cuts its own shadow away, as on the phone.
   bool hasShadow(const Layer& layer) const {
-    return layer.shadowOpacity() > 0 && layer.shadowColor() && !layer.shadowColor()->isClear();
+    return !layer.masksToBounds() && layer.shadowOpacity() > 0 && layer.shadowColor() && !layer.shadowColor()->isClear();
   }
 
   // Opacity and shadow apply to the layer with everything in it, so those draw through a group.

@@ -147,7 +147,7 @@ TEST(Renderer, ShapeLayersFillStrokeAndTrimTheirPath) {
 }
 
 TEST(Renderer, ShadowsFallBelowTheOffsetAndSoftenWithRadius) {
-  auto make = [](double radius, bool withPath) {
+  auto make = [](double radius, bool withPath, bool masks = false) {
     auto root = box({0, 0, 60, 60}, Color::white());
     auto card = box({20, 20, 20, 20}, Color::white());
     card->layer()->setShadowOpacity(1);
@@ -155,11 +155,12 @@ TEST(Renderer, ShadowsFallBelowTheOffsetAndSoftenWithRadius) {
     card->layer()->setShadowOffset({0, 6});
     card->layer()->setShadowRadius(radius);
     if (withPath) card->layer()->setShadowPath(BezierPath::rect({0, 0, 20, 20}));
+    card->setClipsToBounds(masks);
     root->addSubview(card);
     return snapshotView(*root, 2);
   };
   for (bool withPath : {false, true}) {
-    auto sharp = make(0, withPath);
+    auto sharp = make(0, withPath, false);
     EXPECT_EQ(pixelAt(*sharp, 30, 44), (Rgba{0, 0, 0, 255})) << withPath;
     EXPECT_EQ(pixelAt(*sharp, 30, 30), kWhite) << "content above its shadow";
     EXPECT_EQ(pixelAt(*sharp, 30, 47), kWhite);
@@ -167,6 +168,7 @@ TEST(Renderer, ShadowsFallBelowTheOffsetAndSoftenWithRadius) {
     const Rgba edge = pixelAt(*soft, 30, 46);
     EXPECT_GT(edge.r, 30) << withPath;
     EXPECT_LT(edge.r, 230) << withPath;
+    EXPECT_EQ(pixelAt(*make(0, withPath, true), 30, 44), kWhite) << "masking cuts the shadow away";
   }
 }
 
