@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/view.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screenshot_on_failure.h"
 
 namespace ui {
 namespace {
@@ -39,3 +40,21 @@ TEST(Screenshot, NothingToShowOrNowhereToWriteIsAFailure) {
 
 }  // namespace
 }  // namespace ui
+
+namespace qvtest {
+namespace {
+
+TEST(ScreenshotOnFailure, NamesTheFileAfterTheTestAndWritesNothingWhenItPasses) {
+  const std::string dir = qvtest::sandboxRoot() + "/shots";
+  setenv("QV_SCREENSHOT_DIR", dir.c_str(), 1);
+  EXPECT_EQ(screenshotPathForCurrentTest(),
+            dir + "/ScreenshotOnFailure.NamesTheFileAfterTheTestAndWritesNothingWhenItPasses.png");
+  {
+    ScreenshotOnFailure guard(ui::View::create({0, 0, 10, 10}));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir));
+  unsetenv("QV_SCREENSHOT_DIR");
+}
+
+}  // namespace
+}  // namespace qvtest
