@@ -1,12 +1,14 @@
 #include "platform/ui/graphics_context.h"
 
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/ui/image.h"
 #include "platform/ui/image_bitmap.h"
+#include "platform/ui/text_layout_pango.h"
 #include "platform/ui/view.h"
 
 namespace ui {
@@ -416,6 +418,42 @@ void GraphicsContext::drawTemplateImage(const Image& image, const Rect& rect, co
   impl_->setSource(tint);
   cairo_mask(cr, mask);
   cairo_pattern_destroy(mask);
+}
+
+void GraphicsContext::drawText(const TextLayout& layout, const Point& origin) {
+  if (impl_->state().collapsed) return;
+  cairo_t* cr = impl_->cr;
+  cairo_save(cr);
+  // Colours are attributes of the layout; the source only matters for runs the layout leaves
+  // uncoloured. The layout is not updated to this context: its metrics must stay those measured.
+  const Color& colour = layout.spec().color;
+  cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, colour.a);
+  const bool faded = impl_->state().alpha < 1;
+  if (faded) cairo_push_group(cr);
+  cairo_move_to(cr, origin.x, origin.y);
+  pango_cairo_show_layout(cr, pangoLayoutOf(layout));
+  if (faded) {
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, impl_->state().alpha);
+  }
+  cairo_restore(cr);
+}
+
+void GraphicsContext::drawText(const AttributedString& text, const Rect& rect) {
+  const Rect r = rect.standardized();
+  if (text.empty() || r.width() <= 0) return;
+  drawText(TextLayout({.text = text, .width = r.width(), .height = r.height()}), r.origin);
+}
+
+void GraphicsContext::drawText(const std::string& text, const Rect& rect,
+                               const TextAttributes& attributes) {
+  drawText(AttributedString(text, attributes), rect);
+}
+
+void GraphicsContext::drawText(const std::string& text, const Point& point,
+                               const TextAttributes& attributes) {
+  if (text.empty()) return;
+  drawText(TextLayout({.text = AttributedString(text, attributes)}), point);
 }
 
 std::shared_ptr<Image> GraphicsContext::makeImage() const {

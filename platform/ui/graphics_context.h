@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/ui/bezier_path.h"
@@ -22,8 +23,11 @@
 
 namespace ui {
 
+class AttributedString;
 class Bitmap;
 class Image;
+class TextLayout;
+struct TextAttributes;
 enum class ContentMode;
 
 class GraphicsContext {
@@ -112,6 +116,17 @@ class GraphicsContext {
   void drawImage(const Image& image, const Rect& rect, ContentMode mode, double alpha = 1.0);
   // Only the image's alpha, filled with `tint` (a template image's drawing).
   void drawTemplateImage(const Image& image, const Rect& rect, const Color& tint);
+
+  // ---- Text, laid out by the same code that measures it ----
+  // A laid-out text with its top-left corner at `origin`.
+  void drawText(const TextLayout& layout, const Point& origin);
+  // Wrapped by words within the rectangle's width from its top-left corner; lines that do not fit
+  // its height whole are left out (the first line always shows). The paragraph style's alignment
+  // and line breaking apply.
+  void drawText(const AttributedString& text, const Rect& rect);
+  void drawText(const std::string& text, const Rect& rect, const TextAttributes& attributes);
+  // One line (line feeds still break) with its top-left corner at `point`.
+  void drawText(const std::string& text, const Point& point, const TextAttributes& attributes);
 
   // What was drawn so far, at the context's scale; nullptr when the context has no pixels.
   std::shared_ptr<Image> makeImage() const;

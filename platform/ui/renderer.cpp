@@ -6,8 +6,11 @@
 #include <cmath>
 
 #include "platform/ui/blur.h"
+#include "platform/ui/button.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
 #include "platform/ui/layer.h"
 #include "platform/ui/view.h"
 
@@ -17,6 +20,9 @@ namespace {
 
 // A view or layer at this alpha or below is not drawn at all.
 constexpr double kInvisibleAlpha = 0.0;
+// How much black lies over a pressed button's image, and white over a disabled one's.
+constexpr double kPressedDarkening = 0.3;
+constexpr double kDisabledPaling = 0.4;
 
 bool isSingular(const AffineTransform& t) {
   const double det = t.a * t.d - t.b * t.c;
@@ -175,6 +181,9 @@ class LayerRenderer {
     if (auto* shape = dynamic_cast<const ShapeLayer*>(&layer)) drawShape(*shape);
     if (view) {
       context_.saveGState();
+      drawOwnContent(*view);
+      context_.restoreGState();
+      context_.saveGState();
       {
         GraphicsContext::CurrentScope scope(context_);
         view->draw(bounds);
@@ -191,6 +200,36 @@ class LayerRenderer {
     }
     cairo_restore(cr_);
     drawBorder(layer);
+  }
+
+  // What the platform's own view classes show: a label's text, an image view's image.
+  void drawOwnContent(View& view) {
+    if (auto* label = dynamic_cast<Label*>(&view)) {
+      if (label->text().value_or("").empty()) return;
+      const auto placed = label->layoutForDrawing();
+      context_.drawText(placed.layout, placed.origin);
+    } else if (auto* imageView = dynamic_cast<ImageView*>(&view)) {
+      drawImageView(*imageView);
+    }
+  }
+
+  void drawImageView(ImageView& view) {
+    const auto image = view.displayedImage();
+    if (!image) return;
+    const Rect rect = contentModeRect(view.contentMode(), image->size(), view.bounds());
+    if (image->renderingMode() == ImageRenderingMode::AlwaysTemplate) {
+      context_.drawTemplateImage(*image, rect, view.tintColor());
+    } else {
+      context_.drawImage(*image, rect);
+    }
+    // A button's pictures darken while pressed and pale while disabled.
+    const auto button = std::dynamic_pointer_cast<Button>(view.superview());
+    if (!button) return;
+    if (button->isHighlighted() && button->adjustsImageWhenHighlighted()) {
+      context_.drawTemplateImage(*image, rect, Color::black().withAlpha(kPressedDarkening));
+    } else if (!button->isEnabled() && button->adjustsImageWhenDisabled()) {
+      context_.drawTemplateImage(*image, rect, Color::white().withAlpha(kDisabledPaling));
+    }
   }
 
   // The border lies inside the bounds, above the content and the subviews.

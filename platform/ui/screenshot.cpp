@@ -5,10 +5,13 @@
 
 #include "platform/ui/image.h"
 #include "platform/ui/renderer.h"
+#include "platform/ui/view.h"
 
 namespace ui {
 
 std::optional<std::vector<std::uint8_t>> screenshotPng(View& view, double scale) {
+  // What the screen would show: pending layout is done first, as before the phone's next frame.
+  view.layoutIfNeeded();
   auto image = snapshotView(view, scale);
   if (!image) return std::nullopt;
   return image->pngData();

@@ -10,7 +10,8 @@ namespace ui {
 
 class View;
 
-// The PNG of the view's snapshot at `scale`; nullopt for a view without area.
+// The PNG of the view's snapshot at `scale`, after the view's pending layout has been done (as the
+// screen would show it); nullopt for a view without area.
 std::optional<std::vector<std::uint8_t>> screenshotPng(View& view, double scale);
 
 // Writes the view's PNG to `path` (a temporary file renamed into place, so a reader never sees half
