@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/ui/image.h"
 #include "platform/ui/image_bitmap.h"
@@ -459,6 +460,11 @@ void GraphicsContext::drawText(const std::string& text, const Point& point,
 std::shared_ptr<Image> GraphicsContext::makeImage() const {
   cairo_surface_flush(impl_->surface);
   return Image::create(impl_->bitmap, scale_);
+}
+
+std::shared_ptr<Image> GraphicsContext::takeImage() {
+  cairo_surface_finish(impl_->surface);
+  return Image::create(std::exchange(impl_->bitmap, Bitmap(0, 0)), scale_);
 }
 
 const Bitmap& GraphicsContext::bitmap() const {

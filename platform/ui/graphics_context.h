@@ -130,6 +130,9 @@ class GraphicsContext {
 
   // What was drawn so far, at the context's scale; nullptr when the context has no pixels.
   std::shared_ptr<Image> makeImage() const;
+  // Ends the context and hands its pixels to the image without copying them; drawing afterwards
+  // goes nowhere.
+  std::shared_ptr<Image> takeImage();
   const Bitmap& bitmap() const;
 
   // The Cairo context underneath, for the renderer and text drawing (cairo_t*).

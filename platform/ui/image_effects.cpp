@@ -83,7 +83,7 @@ std::shared_ptr<Image> applyBlur(const Image& image, double radius,
     context.setFillColor(*tintColor);
     context.fillRect(bounds);
   }
-  return context.makeImage();
+  return context.takeImage();
 }
 
 }  // namespace ui

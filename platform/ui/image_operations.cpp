@@ -25,7 +25,7 @@ std::shared_ptr<Image> scaledToSize(const Image& image, const Size& size, double
   if (!(size.width > 0 && size.height > 0)) return nullptr;
   GraphicsContext context(size, false, scale);
   context.drawImage(image, Rect({0, 0}, size));
-  return context.makeImage();
+  return context.takeImage();
 }
 
 namespace {
@@ -56,7 +56,7 @@ std::shared_ptr<Image> rotated(const Image& image, double radians) {
   context.translate(canvas.width / 2, canvas.height / 2);
   context.rotate(radians);
   context.drawImage(image, {-size.width / 2, -size.height / 2, size.width, size.height});
-  return context.makeImage();
+  return context.takeImage();
 }
 
 std::shared_ptr<Image> orientationFixed(const Image& image) {
@@ -79,7 +79,7 @@ std::shared_ptr<Image> greyscale(const Image& image) {
 std::shared_ptr<Image> tinted(const Image& image, const Color& tint) {
   GraphicsContext context(image.size(), false, image.scale());
   context.drawTemplateImage(image, Rect({0, 0}, image.size()), tint);
-  return context.makeImage();
+  return context.takeImage();
 }
 
 std::shared_ptr<Image> boxBlurred(const Image& image, int kernelSize) {

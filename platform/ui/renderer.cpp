@@ -342,7 +342,7 @@ std::shared_ptr<Image> snapshotView(View& view, double scale, bool opaque) {
   // Content is drawn in bounds coordinates; move the bounds' origin to the image's corner.
   context.translate(-view.bounds().origin.x, -view.bounds().origin.y);
   renderView(view, context);
-  return context.makeImage();
+  return context.takeImage();
 }
 
 }  // namespace ui

@@ -207,3 +207,23 @@ TEST(GraphicsContext, ReplaysPathsWithTheirOwnLineStyle) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(GraphicsContext, TakingTheImageEndsTheContextWithoutTouchingTheImage) {
+  GraphicsContext c({4, 4}, false, 1);
+  c.setFillColor({1, 0, 0, 1});
+  c.fillRect({0, 0, 4, 4});
+  auto copy = c.makeImage();
+  auto taken = c.takeImage();
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->bitmap(), copy->bitmap());
+  c.setFillColor({0, 0, 1, 1});
+  c.fillRect({0, 0, 4, 4});
+  EXPECT_EQ(taken->bitmap().rgba(2, 2), kRed);
+  EXPECT_FALSE(c.takeImage());
+}
+
+}  // namespace
+}  // namespace ui
