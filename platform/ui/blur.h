@@ -11,6 +11,10 @@ namespace ui {
 // Each output pixel is the rounded mean of the kernelWidth × kernelHeight pixels around it (all four
 // channels). Absent unless both sizes are odd and at least 1.
 std::optional<Bitmap> boxConvolve(const Bitmap& source, int kernelWidth, int kernelHeight);
+// The same into `destination` (resized to the source's size), reusing its memory for repeated
+// passes; false, with `destination` untouched, for a kernel without a centre. `destination` must
+// not be `source`.
+bool boxConvolve(const Bitmap& source, Bitmap& destination, int kernelWidth, int kernelHeight);
 
 // Gaussian blur with standard deviation `sigma` in pixels (kernel cut at three sigma); sigma ≤ 0
 // returns the bitmap unchanged.
