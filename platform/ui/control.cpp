@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/gesture_recognizers.h"
+
 
 namespace ui {
 
@@ -91,6 +93,15 @@ void Control::setContentHorizontalAlignment(ContentHorizontalAlignment alignment
 void Control::setContentVerticalAlignment(ContentVerticalAlignment alignment) {
   verticalAlignment_ = alignment;
   setNeedsLayout();
+}
+
+bool Control::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
+  auto* tap = dynamic_cast<TapGestureRecognizer*>(&recognizer);
+  if (enabled_ && tap && tap->view().get() != this && tap->numberOfTapsRequired() == 1 &&
+      tap->numberOfTouchesRequired() == 1) {
+    return false;
+  }
+  return View::gestureRecognizerShouldBegin(recognizer);
 }
 
 bool Control::isInsideWithSlop(const Touch& touch) const {

@@ -84,6 +84,10 @@ class Control : public View {
   bool isTracking() const { return tracking_; }
   bool isTouchInside() const { return touchInside_; }
 
+  // A control that can act refuses other views' single-tap recognisers, so a tap on it reaches
+  // its own action rather than the recogniser of a view around it.
+  bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
+
   // How far outside its bounds a touch still counts as inside, as on the phone.
   static constexpr double kTouchSlop = 70;
 

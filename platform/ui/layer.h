@@ -14,6 +14,11 @@
 #include "platform/ui/bezier_path.h"
 #include "platform/ui/color.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/layer_animation.h"
+
+namespace base {
+class Timer;
+}
 
 namespace ui {
 
@@ -92,8 +97,35 @@ class Layer : public base::Object {
   // The view this layer backs; nullptr for a standalone layer.
   View* owningView() const { return view_; }
 
+  // ---- Animations ----
+  // Adds a copy of `animation` under `key`, starting now on the active clock; one already under
+  // the key stops (unfinished). An empty key gives the animation a key of its own that no lookup
+  // finds. A finished animation goes when it is removed on completion.
+  void addAnimation(const std::shared_ptr<LayerAnimation>& animation, const std::string& key);
+  std::shared_ptr<const LayerAnimation> animationForKey(const std::string& key) const;
+  // The keys given to addAnimation, in the order added.
+  std::vector<std::string> animationKeys() const;
+  void removeAnimationForKey(const std::string& key);
+  // Also ends the view animations of the view this layer backs (finished = false).
+  void removeAllAnimations();
+  // The layer's own value for a key path (see AnimationValue); absent for unknown paths.
+  std::optional<AnimationValue> modelValue(const std::string& keyPath) const;
+  // What shows now: the model value as the running animations change it (the last added of a
+  // key path wins).
+  std::optional<AnimationValue> presentationValue(const std::string& keyPath) const;
+
  private:
   friend class View;
+  struct RunningAnimation {
+    std::string key;
+    bool named;
+    std::shared_ptr<LayerAnimation> animation;
+    double start;
+    std::shared_ptr<base::Timer> endTimer;
+  };
+  void stopAnimation(size_t index, bool finished);
+  std::vector<RunningAnimation> animations_;
+  unsigned long nextAnonymousKey_ = 0;
   View* view_ = nullptr;  // cleared by the view when it goes
   std::weak_ptr<Layer> superlayer_;
   std::vector<std::shared_ptr<Layer>> sublayers_;

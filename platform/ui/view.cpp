@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/base/run_loop.h"
+#include "platform/ui/gesture_recognizer.h"
 #include "platform/ui/window.h"
 
 namespace ui {
@@ -84,6 +85,7 @@ Rect View::frame() const {
 }
 
 void View::setFrame(const Rect& newFrame) {
+  noteAnimatedChange();
   Rect f = newFrame.standardized();
   Size oldSize = bounds_.size;
   center_ = f.center();
@@ -92,14 +94,21 @@ void View::setFrame(const Rect& newFrame) {
 }
 
 void View::setBounds(const Rect& newBounds) {
+  noteAnimatedChange();
   Size oldSize = bounds_.size;
   bounds_ = newBounds;
   if (oldSize != bounds_.size) boundsSizeChanged(oldSize);
 }
 
-void View::setCenter(const Point& center) { center_ = center; }
+void View::setCenter(const Point& center) {
+  noteAnimatedChange();
+  center_ = center;
+}
 
-void View::setTransform(const AffineTransform& transform) { transform_ = transform; }
+void View::setTransform(const AffineTransform& transform) {
+  noteAnimatedChange();
+  transform_ = transform;
+}
 
 void View::boundsSizeChanged(const Size& oldSize) {
   if (autoresizesSubviews_) {
@@ -261,9 +270,15 @@ std::shared_ptr<View> View::viewWithTag(int tag) {
 
 // ---- Appearance ----
 
-void View::setAlpha(double alpha) { layer_->setOpacity(alpha); }
+void View::setAlpha(double alpha) {
+  noteAnimatedChange();
+  layer_->setOpacity(alpha);
+}
 
-void View::setBackgroundColor(std::optional<Color> color) { layer_->setBackgroundColor(color); }
+void View::setBackgroundColor(std::optional<Color> color) {
+  noteAnimatedChange();
+  layer_->setBackgroundColor(color);
+}
 
 Color View::tintColor() const {
   if (tintColor_) return *tintColor_;
@@ -393,6 +408,25 @@ std::shared_ptr<View> View::findFirstResponder() {
   }
   return nullptr;
 }
+
+// ---- Gestures ----
+
+void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
+  if (!recognizer) return;
+  if (auto old = recognizer->view()) old->removeGestureRecognizer(recognizer.get());
+  recognizer->view_ = sharedFromThis();
+  recognizers_.push_back(recognizer);
+}
+
+void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
+  auto it = std::find_if(recognizers_.begin(), recognizers_.end(),
+                         [recognizer](auto& r) { return r.get() == recognizer; });
+  if (it == recognizers_.end()) return;
+  (*it)->view_.reset();
+  recognizers_.erase(it);
+}
+
+bool View::gestureRecognizerShouldBegin(GestureRecognizer&) { return true; }
 
 // ---- Animation bookkeeping ----
 

@@ -52,6 +52,28 @@ enum class ContentMode {
   BottomRight,
 };
 
+// Options of block animations: curve, interaction, repeat, and the transition of a view.
+using AnimationOptions = std::uint32_t;
+struct AnimationOption {
+  static constexpr AnimationOptions LayoutSubviews = 1 << 0;
+  static constexpr AnimationOptions AllowUserInteraction = 1 << 1;
+  static constexpr AnimationOptions BeginFromCurrentState = 1 << 2;
+  static constexpr AnimationOptions Repeat = 1 << 3;
+  static constexpr AnimationOptions Autoreverse = 1 << 4;
+  static constexpr AnimationOptions CurveEaseInOut = 0 << 16;
+  static constexpr AnimationOptions CurveEaseIn = 1 << 16;
+  static constexpr AnimationOptions CurveEaseOut = 2 << 16;
+  static constexpr AnimationOptions CurveLinear = 3 << 16;
+  static constexpr AnimationOptions TransitionNone = 0 << 20;
+  static constexpr AnimationOptions TransitionFlipFromLeft = 1 << 20;
+  static constexpr AnimationOptions TransitionFlipFromRight = 2 << 20;
+  static constexpr AnimationOptions TransitionCurlUp = 3 << 20;
+  static constexpr AnimationOptions TransitionCurlDown = 4 << 20;
+  static constexpr AnimationOptions TransitionCrossDissolve = 5 << 20;
+  static constexpr AnimationOptions TransitionFlipFromTop = 6 << 20;
+  static constexpr AnimationOptions TransitionFlipFromBottom = 7 << 20;
+};
+
 // Constructs a view of class T and runs its initialiser with `frame`, so that overrides of
 // initWithFrame (and of what it calls) take effect. Every view class's create() goes through it.
 template <typename T, typename... Args>
@@ -187,6 +209,38 @@ class View : public Responder {
   // This view when it is the first responder, else the first in subview order, depth first.
   std::shared_ptr<View> findFirstResponder();
 
+  // ---- Gestures ----
+  void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+  void removeGestureRecognizer(const GestureRecognizer* recognizer);
+  const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const {
+    return recognizers_;
+  }
+  // Asked before a recogniser that receives this view's touches begins; false makes it fail.
+  // Controls refuse other views' single-tap recognisers so that their own action wins.
+  virtual bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer);
+
+  // ---- Block animations ----
+  // Runs `animations` at once (the model values change immediately) and calls `completion` after
+  // delay + duration on the active clock, with finished = true, or false when the animation was
+  // ended early (removeAllAnimations on a view's layer). Views changed in the block take no
+  // touches until then, unless AllowUserInteraction is given. A repeating animation never
+  // completes by itself. Zero duration still completes asynchronously, on the main loop.
+  using Completion = std::function<void(bool finished)>;
+  static void animate(double duration, double delay, AnimationOptions options,
+                      const std::function<void()>& animations, Completion completion = {});
+  static void animate(double duration, const std::function<void()>& animations,
+                      Completion completion = {});
+  // The same for a transition of `view` (a cross dissolve, a flip); `view` counts as changed.
+  static void transition(const std::shared_ptr<View>& view, double duration,
+                         AnimationOptions options, const std::function<void()>& animations,
+                         Completion completion = {});
+  // Changes made in `actions` are not animated even inside an animation block.
+  static void performWithoutAnimation(const std::function<void()>& actions);
+  static bool areAnimationsEnabled();
+  static void setAnimationsEnabled(bool enabled);
+  // Ends the block animations that changed this view; their completions hear finished = false.
+  void cancelAnimations();
+
   // ---- Animation bookkeeping (used by the animation engine) ----
   // True while an animation that does not allow interaction runs on this view.
   bool isInteractionBlockedByAnimation() const { return blockingAnimations_ > 0; }
@@ -220,10 +274,13 @@ class View : public Responder {
   Point toSuperview(const Point& p) const;
   Point fromSuperview(const Point& p) const;
   const View* topmostAncestor() const;
+  // Tells a running animation block that this view changed.
+  void noteAnimatedChange();
 
   std::weak_ptr<View> superview_;
   std::vector<std::shared_ptr<View>> subviews_;
   std::shared_ptr<Layer> layer_;
+  std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
   Point center_;
   Rect bounds_;
   AffineTransform transform_;
