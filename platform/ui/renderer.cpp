@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
+#include "platform/ui/activity_indicator_view.h"
 #include "platform/ui/blur.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphics_context.h"
@@ -12,7 +14,12 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/layer.h"
+#include "platform/ui/page_control.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/text_layout.h"
+#include "platform/ui/switch_control.h"
 #include "platform/ui/view.h"
+#include "platform/ui/window.h"
 
 namespace ui {
 
@@ -90,95 +97,139 @@ class LayerRenderer {
 
   // A view in its superview's coordinates: placed by its centre and transform.
   void drawPlaced(View& view) {
-    const Layer& layer = *view.layer();
-    if (!isVisible(layer)) return;
-    const AffineTransform t = view.transform();
-    if (isSingular(t)) return;
-    cairo_save(cr_);
-    const Point center = view.center();
-    const Rect bounds = view.bounds();
-    cairo_translate(cr_, center.x, center.y);
-    cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
-    cairo_transform(cr_, &m);
-    cairo_translate(cr_, -bounds.size.width / 2 - bounds.origin.x,
-                    -bounds.size.height / 2 - bounds.origin.y);
-    drawComposited(layer, &view);
-    cairo_restore(cr_);
+    const Look look = lookOf(*view.layer(), view.center(), view.transform());
+    drawAt(*view.layer(), &view, look, view.bounds());
   }
 
   // The root of a rendering: already in its own bounds coordinates.
   void drawRoot(View& view) {
-    if (!isVisible(*view.layer())) return;
+    const Look look = lookOf(*view.layer(), view.center(), view.transform());
+    if (!look.visible(*view.layer())) return;
     cairo_save(cr_);
-    drawComposited(*view.layer(), &view);
+    drawComposited(*view.layer(), &view, look);
     cairo_restore(cr_);
   }
 
  private:
-  static bool isVisible(const Layer& layer) {
-    return !layer.isHidden() && layer.opacity() > kInvisibleAlpha;
+  // What a layer shows now: its own values as its running layer animations change them.
+  struct Look {
+    Point position;
+    AffineTransform transform;
+    double opacity = 1;
+    std::optional<Color> background;
+    double cornerRadius = 0;
+    double strokeStart = 0;
+    double strokeEnd = 1;
+
+    bool visible(const Layer& layer) const {
+      return !layer.isHidden() && opacity > kInvisibleAlpha && !isSingular(transform);
+    }
+  };
+
+  static Look lookOf(const Layer& layer, Point position, AffineTransform transform) {
+    Look look{position, transform, layer.opacity(), layer.backgroundColor(), layer.cornerRadius()};
+    const auto* shape = dynamic_cast<const ShapeLayer*>(&layer);
+    if (shape) look.strokeStart = shape->strokeStart(), look.strokeEnd = shape->strokeEnd();
+    if (layer.animationKeys().empty()) return look;
+
+    auto number = [&](const char* keyPath, double model) {
+      const auto value = layer.presentationValue(keyPath);
+      return value && std::holds_alternative<double>(*value) ? std::get<double>(*value) : model;
+    };
+    look.opacity = number("opacity", look.opacity);
+    if (auto p = layer.presentationValue("position"); p && std::holds_alternative<Point>(*p)) {
+      look.position = std::get<Point>(*p);
+    }
+    look.position.x = number("position.x", look.position.x);
+    look.position.y = number("position.y", look.position.y);
+    // Turns and scales the animations add to the model's.
+    const double modelAngle = std::atan2(transform.b, transform.a);
+    double angle = number("transform.rotation", modelAngle);
+    angle = number("transform.rotation.z", angle);
+    if (angle != modelAngle) look.transform = look.transform.rotated(angle - modelAngle);
+    const double modelScale = std::hypot(transform.a, transform.b);
+    const double scale = number("transform.scale", modelScale);
+    if (scale != modelScale && modelScale > 0) {
+      look.transform = look.transform.scaled(scale / modelScale, scale / modelScale);
+    }
+    look.cornerRadius = number("cornerRadius", look.cornerRadius);
+    if (auto c = layer.presentationValue("backgroundColor"); c && std::holds_alternative<Color>(*c)) {
+      const Color colour = std::get<Color>(*c);
+      if (look.background || !colour.isClear()) look.background = colour;
+    }
+    if (shape) {
+      look.strokeStart = number("strokeStart", look.strokeStart);
+      look.strokeEnd = number("strokeEnd", look.strokeEnd);
+    }
+    return look;
   }
 
   // A standalone sublayer in its superlayer's bounds coordinates.
   void drawSublayer(const Layer& layer) {
-    if (!isVisible(layer)) return;
-    const AffineTransform t = layer.affineTransform();
-    if (isSingular(t)) return;
     const Rect frame = layer.frame();
+    const Look look = lookOf(layer, frame.center(), layer.affineTransform());
+    drawAt(layer, nullptr, look, Rect(0, 0, frame.width(), frame.height()));
+  }
+
+  void drawAt(const Layer& layer, View* view, const Look& look, const Rect& bounds) {
+    if (!look.visible(layer)) return;
     cairo_save(cr_);
-    cairo_translate(cr_, frame.midX(), frame.midY());
+    cairo_translate(cr_, look.position.x, look.position.y);
+    const AffineTransform& t = look.transform;
     cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
     cairo_transform(cr_, &m);
-    cairo_translate(cr_, -frame.width() / 2, -frame.height() / 2);
-    drawComposited(layer, nullptr);
+    cairo_translate(cr_, -bounds.size.width / 2 - bounds.origin.x,
+                    -bounds.size.height / 2 - bounds.origin.y);
+    drawComposited(layer, view, look);
     cairo_restore(cr_);
   }
 
   // A layer that masks to its bounds cuts its own shadow away, as on the phone.
-  bool hasShadow(const Layer& layer) const {
-    return !layer.masksToBounds() && layer.shadowOpacity() > 0 && layer.shadowColor() && !layer.shadowColor()->isClear();
+  static bool hasShadow(const Layer& layer) {
+    return !layer.masksToBounds() && layer.shadowOpacity() > 0 && layer.shadowColor() &&
+           !layer.shadowColor()->isClear();
   }
 
   // Opacity and shadow apply to the layer with everything in it, so those draw through a group.
-  void drawComposited(const Layer& layer, View* view) {
-    const double opacity = std::min(1.0, layer.opacity());
+  void drawComposited(const Layer& layer, View* view, const Look& look) {
+    const double opacity = std::min(1.0, look.opacity);
     const bool shadow = hasShadow(layer);
-    if (opacity >= 1 && !shadow) return drawContent(layer, view);
+    if (opacity >= 1 && !shadow) return drawContent(layer, view, look);
     cairo_push_group(cr_);
     if (shadow) {
       cairo_push_group(cr_);
-      drawContent(layer, view);
+      drawContent(layer, view, look);
       cairo_pattern_t* content = cairo_pop_group(cr_);
       drawShadow(layer, content);
       cairo_set_source(cr_, content);
       cairo_paint(cr_);
       cairo_pattern_destroy(content);
     } else {
-      drawContent(layer, view);
+      drawContent(layer, view, look);
     }
     cairo_pop_group_to_source(cr_);
     cairo_paint_with_alpha(cr_, opacity);
   }
 
-  void roundedBounds(const Layer& layer) {
+  void roundedBounds(const Layer& layer, const Look& look) {
     context_.beginPath();
-    context_.addRoundedRect(layer.bounds(), layer.cornerRadius());
+    context_.addRoundedRect(layer.bounds(), look.cornerRadius);
   }
 
-  void drawContent(const Layer& layer, View* view) {
+  void drawContent(const Layer& layer, View* view, const Look& look) {
     const Rect bounds = layer.bounds();
-    if (auto background = layer.backgroundColor(); background && !background->isClear()) {
-      context_.setFillColor(*background);
-      roundedBounds(layer);
+    if (look.background && !look.background->isClear()) {
+      context_.setFillColor(*look.background);
+      roundedBounds(layer, look);
       context_.fillPath();
     }
     cairo_save(cr_);
     if (layer.masksToBounds()) {
-      roundedBounds(layer);
+      roundedBounds(layer, look);
       context_.clip();
     }
     if (layer.contents()) context_.drawImage(*layer.contents(), bounds);
-    if (auto* shape = dynamic_cast<const ShapeLayer*>(&layer)) drawShape(*shape);
+    if (auto* shape = dynamic_cast<const ShapeLayer*>(&layer)) drawShape(*shape, look);
     if (view) {
       context_.saveGState();
       drawOwnContent(*view);
@@ -199,10 +250,11 @@ class LayerRenderer {
       for (const auto& subview : subviews) drawPlaced(*subview);
     }
     cairo_restore(cr_);
-    drawBorder(layer);
+    drawBorder(layer, look);
   }
 
-  // What the platform's own view classes show: a label's text, an image view's image.
+  // What the platform's own view classes show: a label's text, an image view's image, the
+  // controls' parts.
   void drawOwnContent(View& view) {
     if (auto* label = dynamic_cast<Label*>(&view)) {
       if (label->text().value_or("").empty()) return;
@@ -210,7 +262,63 @@ class LayerRenderer {
       context_.drawText(placed.layout, placed.origin);
     } else if (auto* imageView = dynamic_cast<ImageView*>(&view)) {
       drawImageView(*imageView);
+    } else if (auto* pages = dynamic_cast<PageControl*>(&view)) {
+      const auto dots = pages->dotFrames();
+      for (int i = 0; i < static_cast<int>(dots.size()); ++i) {
+        context_.setFillColor(i == pages->currentPage() ? pages->currentPageIndicatorTintColor()
+                                                        : pages->pageIndicatorTintColor());
+        context_.fillEllipse(dots[i]);
+      }
+    } else if (auto* spinner = dynamic_cast<ActivityIndicatorView*>(&view)) {
+      drawSpinner(*spinner);
+    } else if (auto* toggle = dynamic_cast<Switch*>(&view)) {
+      drawSwitch(*toggle);
     }
+  }
+
+  // Twelve spokes, the one at the current step darkest and each after it paler.
+  void drawSpinner(const ActivityIndicatorView& spinner) {
+    const Rect b = spinner.bounds();
+    const double side = std::min(b.width(), b.height());
+    const Point c = b.center();
+    context_.saveGState();
+    context_.setLineWidth(side * 0.09);
+    context_.setLineCap(LineCap::Round);
+    for (int i = 0; i < 12; ++i) {
+      const int age = (spinner.currentStep() - i + 12) % 12;
+      const double angle = i * M_PI / 6 - M_PI / 2;
+      context_.setStrokeColor(spinner.color().withAlpha(spinner.color().a * (1 - age / 14.0)));
+      context_.beginPath();
+      context_.moveTo({c.x + std::cos(angle) * side * 0.25, c.y + std::sin(angle) * side * 0.25});
+      context_.lineTo({c.x + std::cos(angle) * side * 0.45, c.y + std::sin(angle) * side * 0.45});
+      context_.strokePath();
+    }
+    context_.restoreGState();
+  }
+
+  // A rounded track, filled with the on colour when on, and a white thumb at the chosen end.
+  void drawSwitch(const Switch& toggle) {
+    const Rect b = toggle.bounds();
+    const double radius = b.height() / 2;
+    const Color onColour = toggle.onTintColor().value_or(Color::fromRGB(76, 217, 100));
+    context_.beginPath();
+    context_.addRoundedRect(b, radius);
+    context_.setFillColor(toggle.isOn() ? onColour : Color::white());
+    context_.fillPath();
+    if (!toggle.isOn()) {
+      context_.beginPath();
+      context_.addRoundedRect(b.insetBy(0.75, 0.75), radius - 0.75);
+      context_.setStrokeColor(Color::fromRGB(229, 229, 229));
+      context_.setLineWidth(1.5);
+      context_.strokePath();
+    }
+    const double thumb = b.height() - 4;
+    const double x = toggle.isOn() ? b.maxX() - 2 - thumb : b.minX() + 2;
+    const Rect knob{x, b.minY() + 2, thumb, thumb};
+    context_.setFillColor(Color::black().withAlpha(0.15));
+    context_.fillEllipse(knob.offsetBy(0, 1));
+    context_.setFillColor(toggle.thumbTintColor().value_or(Color::white()));
+    context_.fillEllipse(knob);
   }
 
   void drawImageView(ImageView& view) {
@@ -233,19 +341,19 @@ class LayerRenderer {
   }
 
   // The border lies inside the bounds, above the content and the subviews.
-  void drawBorder(const Layer& layer) {
+  void drawBorder(const Layer& layer, const Look& look) {
     const double width = layer.borderWidth();
     if (width <= 0 || layer.borderColor().isClear()) return;
     const Rect bounds = layer.bounds();
     context_.beginPath();
-    context_.addRoundedRect(bounds, layer.cornerRadius());
-    const double inner = std::max(0.0, layer.cornerRadius() - width);
+    context_.addRoundedRect(bounds, look.cornerRadius);
+    const double inner = std::max(0.0, look.cornerRadius - width);
     context_.addRoundedRect(bounds.insetBy(width, width), inner);
     context_.setFillColor(layer.borderColor());
     context_.fillPath(true);
   }
 
-  void drawShape(const ShapeLayer& shape) {
+  void drawShape(const ShapeLayer& shape, const Look& look) {
     if (!shape.path() || shape.path()->isEmpty()) return;
     if (shape.fillColor() && !shape.fillColor()->isClear()) {
       context_.beginPath();
@@ -257,8 +365,8 @@ class LayerRenderer {
       context_.saveGState();
       context_.beginPath();
       context_.addPath(*shape.path());
-      if (shape.strokeStart() > 0 || shape.strokeEnd() < 1) {
-        trimPath(cr_, shape.strokeStart(), shape.strokeEnd());
+      if (look.strokeStart > 0 || look.strokeEnd < 1) {
+        trimPath(cr_, look.strokeStart, look.strokeEnd);
       }
       context_.setStrokeColor(*shape.strokeColor());
       context_.setLineWidth(shape.lineWidth());
@@ -331,6 +439,31 @@ class LayerRenderer {
   cairo_t* cr_;
 };
 
+// The status bar's look: carrier at the left, time in the middle, battery at the right, dark or
+// light as its style says, over whatever lies below.
+void drawStatusBar(GraphicsContext& context, double width) {
+  const StatusBar& bar = StatusBar::shared();
+  if (bar.isHidden()) return;
+  const Color ink = bar.style() == StatusBarStyle::LightContent ? Color::white() : Color::black();
+  const double height = StatusBar::kHeight;
+  auto text = [&](const char* s, const Font& font, double x, bool centred) {
+    TextLayout layout({.text = AttributedString(s), .font = font, .color = ink});
+    const Size size = layout.size();
+    context.drawText(layout, {centred ? x - size.width / 2 : x, (height - size.height) / 2});
+  };
+  text("中国移动", Font::systemFont(12), 6, false);
+  text("9:41", Font::boldSystemFont(12), width / 2, true);
+  const Rect battery{width - 6 - 25, (height - 11) / 2, 22, 11};
+  context.setStrokeColor(ink);
+  context.setLineWidth(1);
+  context.beginPath();
+  context.addRoundedRect(battery.insetBy(0.5, 0.5), 2.5);
+  context.strokePath();
+  context.setFillColor(ink);
+  context.fillRect(battery.insetBy(2, 2));
+  context.fillRect({battery.maxX() + 0.5, battery.midY() - 2, 1.5, 4});
+}
+
 }  // namespace
 
 void renderView(View& view, GraphicsContext& context) { LayerRenderer(context).drawRoot(view); }
@@ -338,10 +471,28 @@ void renderView(View& view, GraphicsContext& context) { LayerRenderer(context).d
 std::shared_ptr<Image> snapshotView(View& view, double scale, bool opaque) {
   const Size size = view.bounds().size;
   if (!(size.width > 0 && size.height > 0)) return nullptr;
-  GraphicsContext context(size, opaque, scale);
+  GraphicsContext context(size, opaque, scale > 0 ? scale : Screen::main().scale());
   // Content is drawn in bounds coordinates; move the bounds' origin to the image's corner.
   context.translate(-view.bounds().origin.x, -view.bounds().origin.y);
   renderView(view, context);
+  return context.takeImage();
+}
+
+std::shared_ptr<Image> snapshotScreen(double scale) {
+  const Rect screen = Screen::main().bounds();
+  GraphicsContext context(screen.size, true, scale > 0 ? scale : Screen::main().scale());
+  context.translate(-screen.origin.x, -screen.origin.y);
+  LayerRenderer renderer(context);
+  // The status bar lies above ordinary windows and below those at its level or higher.
+  bool statusBarDrawn = false;
+  for (const auto& window : Window::windows()) {
+    if (!statusBarDrawn && window->windowLevel() >= kWindowLevelStatusBar) {
+      drawStatusBar(context, screen.width());
+      statusBarDrawn = true;
+    }
+    renderer.drawPlaced(*window);
+  }
+  if (!statusBarDrawn) drawStatusBar(context, screen.width());
   return context.takeImage();
 }
 

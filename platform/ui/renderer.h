@@ -20,8 +20,12 @@ class View;
 // background and clipping are not). The phone's rendering of a layer into a context.
 void renderView(View& view, GraphicsContext& context);
 
-// An image of the view's bounds at `scale` pixels per point, opaque when asked. nullptr for a view
-// without area. The phone's snapshot of a view hierarchy.
-std::shared_ptr<Image> snapshotView(View& view, double scale, bool opaque = false);
+// An image of the view's bounds at `scale` pixels per point (the screen's when 0), opaque when
+// asked. nullptr for a view without area. The phone's snapshot of a view hierarchy.
+std::shared_ptr<Image> snapshotView(View& view, double scale = 0, bool opaque = false);
+
+// The whole screen as a person sees it, at the screen's scale (or `scale`): every visible window
+// back to front where its frame puts it, then the status bar unless it is hidden.
+std::shared_ptr<Image> snapshotScreen(double scale = 0);
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/view.h"
+#include "platform/ui/window.h"
 
 namespace ui {
 
@@ -17,15 +18,15 @@ std::optional<std::vector<std::uint8_t>> screenshotPng(View& view, double scale)
   return image->pngData();
 }
 
-bool writeScreenshot(View& view, const std::string& path, double scale) {
-  const auto png = screenshotPng(view, scale);
-  if (!png) return false;
+namespace {
+
+bool writeAtomically(const std::vector<std::uint8_t>& png, const std::string& path) {
   const std::filesystem::path target(path);
   std::filesystem::path temporary = target;
   temporary += ".part";
   {
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     if (!file.flush()) {
       std::error_code ignored;
       std::filesystem::remove(temporary, ignored);
@@ -37,6 +38,20 @@ bool writeScreenshot(View& view, const std::string& path, double scale) {
   if (!error) return true;
   std::filesystem::remove(temporary, error);
   return false;
+}
+
+}  // namespace
+
+bool writeScreenshot(View& view, const std::string& path, double scale) {
+  const auto png = screenshotPng(view, scale);
+  return png && writeAtomically(*png, path);
+}
+
+bool writeScreenScreenshot(const std::string& path, double scale) {
+  for (const auto& window : Window::windows()) window->layoutIfNeeded();
+  const auto image = snapshotScreen(scale);
+  const auto png = image ? image->pngData() : std::nullopt;
+  return png && writeAtomically(*png, path);
 }
 
 }  // namespace ui

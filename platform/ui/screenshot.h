@@ -18,4 +18,8 @@ std::optional<std::vector<std::uint8_t>> screenshotPng(View& view, double scale)
 // a file); false when there is nothing to write or the file cannot be written.
 bool writeScreenshot(View& view, const std::string& path, double scale);
 
+// The whole screen (every visible window and the status bar) as a PNG file, after pending layout;
+// written as writeScreenshot writes.
+bool writeScreenScreenshot(const std::string& path, double scale = 0);
+
 }  // namespace ui

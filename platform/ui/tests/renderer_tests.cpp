@@ -235,3 +235,100 @@ TEST(Renderer, RendersIntoAContextAtItsTransformAndTheLayerContents) {
 
 }  // namespace
 }  // namespace ui
+
+#include "platform/ui/activity_indicator_view.h"
+#include "platform/ui/layer_animation.h"
+#include "platform/ui/page_control.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/switch_control.h"
+#include "platform/ui/window.h"
+#include "tests/support/base/test_environment.h"
+
+namespace ui {
+namespace {
+
+TEST(Renderer, ShowsRunningLayerAnimationsAtTheirPresentValue) {
+  auto root = box({0, 0, 40, 40}, Color::white());
+  auto bar = box({10, 15, 20, 10}, Color::red());
+  root->addSubview(bar);
+  auto spin = BasicAnimation::create("transform.rotation.z");
+  spin->setFromValue(0.0);
+  spin->setToValue(M_PI);
+  spin->setDuration(1.0);
+  spin->setTimingFunction(TimingFunction::Linear);
+  bar->layer()->addAnimation(spin, "spin");
+  auto fade = BasicAnimation::create("opacity");
+  fade->setFromValue(0.0);
+  fade->setToValue(1.0);
+  fade->setDuration(1.0);
+  fade->setTimingFunction(TimingFunction::Linear);
+  bar->layer()->addAnimation(fade, "fade");
+  qvtest::advance(0.5);  // a quarter turn, half faded in
+  auto image = snapshotView(*root, 1);
+  EXPECT_EQ(image->bitmap().rgba(12, 20), kWhite) << "standing upright now";
+  const Rgba middle = image->bitmap().rgba(20, 12);
+  EXPECT_EQ(middle.r, 255);
+  EXPECT_NEAR(middle.g, 127, 3);
+  EXPECT_TRUE(bar->transform().isIdentity()) << "the model stays";
+}
+
+TEST(Renderer, DrawsPageDotsSpinnersAndSwitchesInTheirState) {
+  auto root = box({0, 0, 120, 40}, Color::black());
+  auto pages = PageControl::create({0, 0, 60, 37});
+  pages->setNumberOfPages(3);
+  pages->setCurrentPage(2);
+  pages->setPageIndicatorTintColor(Color::blue());
+  pages->setCurrentPageIndicatorTintColor(Color::red());
+  root->addSubview(pages);
+  auto toggle = Switch::create({65, 4, 0, 0});
+  toggle->setOn(true);
+  root->addSubview(toggle);
+  auto image = snapshotView(*root, 2);
+  const auto dots = pages->dotFrames();
+  EXPECT_EQ(pixelAt(*image, dots[0].midX(), dots[0].midY()), kBlue);
+  EXPECT_EQ(pixelAt(*image, dots[2].midX(), dots[2].midY()), kRed);
+  EXPECT_EQ(pixelAt(*image, 65 + 10, 4 + 15.5), (Rgba{76, 217, 100, 255})) << "on: green track";
+  EXPECT_EQ(pixelAt(*image, 65 + 51 - 15.5, 4 + 15.5), kWhite) << "thumb at the right";
+  toggle->setOn(false);
+  image = snapshotView(*root, 2);
+  EXPECT_EQ(pixelAt(*image, 65 + 38, 4 + 15.5), kWhite) << "off: white track";
+
+  auto spinner = ActivityIndicatorView::create(ActivityIndicatorStyle::Gray);
+  spinner->startAnimating();
+  auto before = snapshotView(*spinner, 2);
+  qvtest::advance(0.1);  // one step of twelve a second
+  auto after = snapshotView(*spinner, 2);
+  EXPECT_FALSE(before->bitmap() == after->bitmap()) << "the spokes turn with the clock";
+}
+
+TEST(Renderer, TheScreenShowsWindowsAndTheStatusBarInTheirOrder) {
+  const Rect screen = Screen::main().bounds();
+  auto main = Window::create();
+  main->setBackgroundColor(Color::white());
+  main->makeKeyAndVisible();
+  auto image = snapshotScreen(1);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->size(), screen.size);
+  bool darkInBar = false;
+  for (int x = 0; x < image->bitmap().width() && !darkInBar; ++x)
+    for (int y = 0; y < 20 && !darkInBar; ++y) darkInBar = image->bitmap().rgba(x, y).r < 100;
+  EXPECT_TRUE(darkInBar) << "status bar text";
+  EXPECT_EQ(image->bitmap().rgba(100, 300), kWhite);
+
+  auto overlay = Window::create({0, 0, screen.width(), 40});
+  overlay->setBackgroundColor(Color::red());
+  overlay->setWindowLevel(kWindowLevelStatusBar);
+  overlay->makeKeyAndVisible();
+  image = snapshotScreen(1);
+  for (int x = 0; x < image->bitmap().width(); x += 7) {
+    ASSERT_EQ(image->bitmap().rgba(x, 10), kRed) << "a window at the status bar's level covers it";
+  }
+  overlay->setHidden(true);
+  StatusBar::shared().setHidden(true);
+  image = snapshotScreen(1);
+  StatusBar::shared().setHidden(false);
+  for (int x = 0; x < image->bitmap().width(); x += 7) ASSERT_EQ(image->bitmap().rgba(x, 10), kWhite);
+}
+
+}  // namespace
+}  // namespace ui
