@@ -47,6 +47,16 @@ struct EventDispatcher::Record {
   }
 };
 
+// Marks a touch phase in progress; when it ends, what the phase decided is settled.
+struct EventDispatcher::PhaseGuard {
+  explicit PhaseGuard(EventDispatcher& d) : dispatcher(d) { ++dispatcher.handingOut_; }
+  ~PhaseGuard() {
+    --dispatcher.handingOut_;
+    dispatcher.settle();
+  }
+  EventDispatcher& dispatcher;
+};
+
 EventDispatcher& EventDispatcher::shared() {
   static auto* dispatcher = new EventDispatcher();
   return *dispatcher;
@@ -147,6 +157,7 @@ void EventDispatcher::touchDown(int finger, const Point& screenPoint) {
   Record& r = *record;
   records_.push_back(std::move(record));
   refreshEventTouches(now);
+  PhaseGuard guard(*this);
 
   for (auto& g : std::vector(r.recognizers)) g->receiveTouchesBegan({touch}, event_);
   if (r.cancelledByRecognizer()) {
@@ -156,7 +167,6 @@ void EventDispatcher::touchDown(int finger, const Point& screenPoint) {
   } else {
     deliverBegan(r);
   }
-  settle();
 }
 
 void EventDispatcher::deliverBegan(Record& r) {
@@ -176,16 +186,15 @@ void EventDispatcher::touchMove(int finger, const Point& screenPoint) {
   r->touch->phase_ = TouchPhase::Moved;
   r->touch->timestamp_ = now;
   refreshEventTouches(now);
+  PhaseGuard guard(*this);
   auto touch = r->touch;
   auto view = r->view;
   for (auto& g : std::vector(r->recognizers)) {
     if (!isFinished(*g)) g->receiveTouchesMoved({touch}, event_);
   }
-  r = recordOf(finger);
-  if (r && !r->viewDone && r->beganDelivered && !r->cancelledByRecognizer()) {
+  if (!r->viewDone && r->beganDelivered && !r->cancelledByRecognizer()) {
     view->deliverTouchesMoved({touch}, event_);
   }
-  settle();
 }
 
 void EventDispatcher::touchUp(int finger, const Point& screenPoint) {
@@ -203,12 +212,12 @@ void EventDispatcher::touchUp(int finger, const Point& screenPoint) {
   lastTapPoint_ = screenPoint;
   lastTapCount_ = r->touch->tapCount();
   refreshEventTouches(now);
+  PhaseGuard guard(*this);
   auto touch = r->touch;
   for (auto& g : std::vector(r->recognizers)) {
     if (!isFinished(*g)) g->receiveTouchesEnded({touch}, event_);
   }
   if (!r->viewDone) r->endedHeld = true;  // settle delivers it when nothing holds it back
-  settle();
 }
 
 void EventDispatcher::touchCancel(int finger) {
@@ -217,6 +226,7 @@ void EventDispatcher::touchCancel(int finger) {
   r->touch->phase_ = TouchPhase::Cancelled;
   r->fingerUp = true;
   refreshEventTouches(base::Clock::current().monotonic());
+  PhaseGuard guard(*this);
   auto touch = r->touch;
   for (auto& g : std::vector(r->recognizers)) {
     if (!isFinished(*g)) g->receiveTouchesCancelled({touch}, event_);
@@ -226,7 +236,6 @@ void EventDispatcher::touchCancel(int finger) {
     r->beganHeld = r->endedHeld = false;
     if (r->beganDelivered) r->view->deliverTouchesCancelled({touch}, event_);
   }
-  settle();
 }
 
 void EventDispatcher::recognizerStateChanged(GestureRecognizer& recognizer) {
@@ -257,7 +266,8 @@ void EventDispatcher::recognizerStateChanged(GestureRecognizer& recognizer) {
 }
 
 void EventDispatcher::settle() {
-  if (settling_) {
+  // Records stay put while a touch phase is handed out; the phase settles when it is done.
+  if (settling_ || handingOut_ > 0) {
     settleAgain_ = true;
     return;
   }

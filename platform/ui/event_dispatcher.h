@@ -51,6 +51,7 @@ class EventDispatcher {
 
  private:
   struct Record;
+  struct PhaseGuard;
   EventDispatcher();
   ~EventDispatcher();
   Record* recordOf(int finger) const;
@@ -63,6 +64,7 @@ class EventDispatcher {
   Event event_;
   int ignoring_ = 0;
   bool settling_ = false;
+  int handingOut_ = 0;
   bool settleAgain_ = false;
   // For counting taps in quick succession at one place.
   double lastTapTime_ = -1;
