@@ -9,6 +9,7 @@
 
 #include "platform/ui/image.h"
 #include "platform/ui/image_bitmap.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/text_layout_pango.h"
 #include "platform/ui/view.h"
 
@@ -156,7 +157,7 @@ struct GraphicsContext::Impl {
 GraphicsContext::GraphicsContext(const Size& size, bool opaque, double scale)
     : impl_(std::make_unique<Impl>()),
       size_(size),
-      scale_(scale > 0 ? scale : 1),
+      scale_(scale > 0 ? scale : Screen::main().scale()),
       opaque_(opaque) {
   auto pixels = [&](double points) {
     return points > 0 ? static_cast<int>(std::ceil(points * scale_ - 1e-9)) : 0;

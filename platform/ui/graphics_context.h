@@ -33,7 +33,7 @@ enum class ContentMode;
 class GraphicsContext {
  public:
   // A bitmap of ceil(size × scale) pixels. Transparent, or black when `opaque` (every pixel stays
-  // opaque then). A scale that is not positive counts as 1.
+  // opaque then). A scale of 0 (or below) is the main screen's, as on the phone.
   GraphicsContext(const Size& size, bool opaque, double scale);
   ~GraphicsContext();
   GraphicsContext(const GraphicsContext&) = delete;

@@ -49,6 +49,9 @@ class Image {
   static std::shared_ptr<Image> fromBase64(std::string_view text, double scale = 1.0);
   // An image file; the scale comes from an "@2x" / "@3x" before the extension.
   static std::shared_ptr<Image> fromFile(const std::string& path);
+  // The bundle's image of that name at the screen's scale, the same object for the same name
+  // (see ImageCatalog); nullptr when there is none.
+  static std::shared_ptr<Image> named(std::string_view name);
   // An image that shows `frames` one after another over `duration` seconds; its size and scale are
   // the first frame's. nullptr without frames.
   static std::shared_ptr<Image> animated(std::vector<std::shared_ptr<Image>> frames,

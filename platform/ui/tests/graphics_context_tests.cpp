@@ -28,6 +28,9 @@ TEST(GraphicsContext, HasSizeTimesScalePixelsStartingClearOrBlack) {
   auto image = clear.makeImage();
   ASSERT_TRUE(image);
   EXPECT_EQ(image->scale(), 2);
+  GraphicsContext screenScale({5, 5}, false, 0);
+  EXPECT_EQ(screenScale.scale(), 2) << "the main screen's";
+  EXPECT_EQ(screenScale.bitmap().width(), 10);
 }
 
 TEST(GraphicsContext, FillsAndStrokesInPointsAtScale) {
