@@ -60,3 +60,24 @@ void BM_RenderFullScreen(benchmark::State& state) {
 BENCHMARK(BM_RenderFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+namespace {
+
+// Cards with soft shadows: each shadow is a blurred silhouette of its card.
+void BM_RenderShadowedCards(benchmark::State& state) {
+  auto screen = ui::View::create({0, 0, 375, 667});
+  screen->setBackgroundColor(ui::Color::fromRGB(242, 242, 242));
+  for (int i = 0; i < state.range(0); ++i) {
+    auto card = ui::View::create({15, 15.0 + i * 64, 345, 56});
+    card->setBackgroundColor(ui::Color::white());
+    card->layer()->setCornerRadius(6);
+    card->layer()->setShadowOpacity(0.3);
+    card->layer()->setShadowRadius(4);
+    card->layer()->setShadowOffset({0, 2});
+    screen->addSubview(card);
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(ui::snapshotView(*screen, 2));
+}
+BENCHMARK(BM_RenderShadowedCards)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -80,6 +80,22 @@ bool boxConvolve(const Bitmap& source, Bitmap& result, int kernelWidth, int kern
   return true;
 }
 
+int boxSizeForGaussian(double sigma) {
+  int d = static_cast<int>(std::floor(sigma * 3 * std::sqrt(2 * M_PI) / 4 + 0.5));
+  if (d % 2 == 0) ++d;
+  return std::max(d, 1);
+}
+
+Bitmap fastGaussianBlur(const Bitmap& source, double sigma) {
+  if (sigma <= 0 || source.empty()) return source;
+  const int box = boxSizeForGaussian(sigma);
+  Bitmap once, twice;
+  boxConvolve(source, once, box, box);
+  boxConvolve(once, twice, box, box);
+  boxConvolve(twice, once, box, box);
+  return once;
+}
+
 Bitmap gaussianBlur(const Bitmap& source, double sigma) {
   if (sigma <= 0 || source.empty()) return source;
   const int width = source.width(), height = source.height();

@@ -16,6 +16,12 @@ std::optional<Bitmap> boxConvolve(const Bitmap& source, int kernelWidth, int ker
 // not be `source`.
 bool boxConvolve(const Bitmap& source, Bitmap& destination, int kernelWidth, int kernelHeight);
 
+// Three box blurs that together come close to a Gaussian of deviation `sigma` pixels, at a cost
+// that does not grow with sigma; sigma ≤ 0 returns the bitmap unchanged.
+Bitmap fastGaussianBlur(const Bitmap& source, double sigma);
+// The box size each of those three passes uses (odd, at least 1).
+int boxSizeForGaussian(double sigma);
+
 // Gaussian blur with standard deviation `sigma` in pixels (kernel cut at three sigma); sigma ≤ 0
 // returns the bitmap unchanged.
 Bitmap gaussianBlur(const Bitmap& source, double sigma);

@@ -15,13 +15,6 @@ namespace {
 
 constexpr double kEpsilon = 1e-6;
 
-// Three box blurs of this size come close to a Gaussian of deviation sigma (pixels).
-int boxSizeForGaussian(double sigma) {
-  int d = static_cast<int>(std::floor(sigma * 3 * std::sqrt(2 * M_PI) / 4 + 0.5));
-  if (d % 2 == 0) ++d;
-  return std::max(d, 1);
-}
-
 // Saturation by the luminance weights of sRGB (0.2126, 0.7152, 0.0722): factor 1 is the identity,
 // 0 turns every pixel to its grey.
 void saturate(Bitmap& bitmap, double s) {
@@ -65,16 +58,7 @@ std::shared_ptr<Image> applyBlur(const Image& image, double radius,
     Bitmap upright;
     if (image.orientation() != ImageOrientation::Up) upright = uprightBitmap(image);
     const Bitmap& source = image.orientation() == ImageOrientation::Up ? image.bitmap() : upright;
-    Bitmap effect;
-    if (blurs) {
-      const int box = boxSizeForGaussian(radius * scale);
-      Bitmap spare;
-      boxConvolve(source, effect, box, box);
-      boxConvolve(effect, spare, box, box);
-      boxConvolve(spare, effect, box, box);
-    } else {
-      effect = source;
-    }
+    Bitmap effect = blurs ? fastGaussianBlur(source, radius * scale) : source;
     if (saturates) saturate(effect, saturationDeltaFactor);
     const auto effectImage = Image::create(std::move(effect), scale);
     if (maskImage) {

@@ -190,17 +190,32 @@ class LayerRenderer {
            !layer.shadowColor()->isClear();
   }
 
-  // Opacity and shadow apply to the layer with everything in it, so those draw through a group.
+  // Opacity and shadow apply to the layer with everything in it, so those draw through a group;
+  // the group covers only where the layer and its shadow can reach, not the whole picture.
   void drawComposited(const Layer& layer, View* view, const Look& look) {
     const double opacity = std::min(1.0, look.opacity);
     const bool shadow = hasShadow(layer);
     if (opacity >= 1 && !shadow) return drawContent(layer, view, look);
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr_, &ctm);
+    Rect box = toPictureSpace(ctm, extentOf(layer, view));
+    if (shadow) {
+      const Point offset = shadowOffsetInPicture(layer, ctm);
+      const double reach = shadowReach(layer) / context_.scale();
+      box = box.unionWith(box.offsetBy(offset.x, offset.y).insetBy(-reach, -reach));
+    }
+    box = wholePixels(box);
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_rectangle(cr_, box.minX(), box.minY(), box.width(), box.height());
+    cairo_clip(cr_);
+    cairo_set_matrix(cr_, &ctm);
     cairo_push_group(cr_);
     if (shadow) {
       cairo_push_group(cr_);
       drawContent(layer, view, look);
       cairo_pattern_t* content = cairo_pop_group(cr_);
-      drawShadow(layer, content);
+      drawShadow(layer, content, box);
       cairo_set_source(cr_, content);
       cairo_paint(cr_);
       cairo_pattern_destroy(content);
@@ -209,6 +224,48 @@ class LayerRenderer {
     }
     cairo_pop_group_to_source(cr_);
     cairo_paint_with_alpha(cr_, opacity);
+    cairo_restore(cr_);
+  }
+
+  // Everything a layer and its subtree may draw on, in its bounds coordinates: the bounds, the
+  // sublayers' frames and the subviews' extents (subviews may reach beyond their superview).
+  static Rect extentOf(const Layer& layer, View* view) {
+    Rect extent = layer.bounds();
+    for (const auto& sublayer : layer.sublayers()) {
+      const Rect frame = sublayer->frame();
+      const Rect inner = extentOf(*sublayer, nullptr);
+      extent = extent.unionWith(sublayer->affineTransform().apply(inner.offsetBy(-frame.width() / 2, -frame.height() / 2)).offsetBy(frame.midX(), frame.midY()));
+    }
+    if (view) {
+      for (const auto& subview : view->subviews()) {
+        if (subview->isHidden()) continue;
+        extent = extent.unionWith(subview->convertRectToView(extentOf(*subview->layer(), subview.get()), view));
+      }
+    }
+    return extent;
+  }
+
+  // A rectangle of user space as the bounding box in the picture's points.
+  static Rect toPictureSpace(const cairo_matrix_t& ctm, const Rect& r) {
+    const AffineTransform t{ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0};
+    return t.apply(r);
+  }
+
+  Rect wholePixels(const Rect& r) const {
+    const double s = context_.scale();
+    const double x0 = std::floor(r.minX() * s) / s, y0 = std::floor(r.minY() * s) / s;
+    return {x0, y0, std::ceil(r.maxX() * s) / s - x0, std::ceil(r.maxY() * s) / s - y0};
+  }
+
+  // How far a shadow's blur spreads, in pixels.
+  double shadowSigma(const Layer& layer) const { return layer.shadowRadius() * context_.scale() / 2; }
+  int shadowReach(const Layer& layer) const {
+    return static_cast<int>(std::ceil(shadowSigma(layer) * 3)) + 1;
+  }
+  static Point shadowOffsetInPicture(const Layer& layer, const cairo_matrix_t& ctm) {
+    const Size offset = layer.shadowOffset();
+    return {ctm.xx * offset.width + ctm.xy * offset.height,
+            ctm.yx * offset.width + ctm.yy * offset.height};
   }
 
   void roundedBounds(const Layer& layer, const Look& look) {
@@ -380,15 +437,21 @@ class LayerRenderer {
 
   // The shadow: the layer's shadow path, or else what the layer drew, as a blurred silhouette in
   // the shadow colour, moved by the offset, beneath the content.
-  void drawShadow(const Layer& layer, cairo_pattern_t* content) {
+  // The shadow: the layer's shadow path, or else what the layer drew, as a blurred silhouette in
+  // the shadow colour, moved by the offset, beneath the content. `box` (picture points) holds the
+  // layer and its shadow.
+  void drawShadow(const Layer& layer, cairo_pattern_t* content, const Rect& box) {
     const double scale = context_.scale();
     cairo_matrix_t ctm;
     cairo_get_matrix(cr_, &ctm);
 
-    // The silhouette in the pixels of the whole context, drawn with the layer's transform.
-    GraphicsContext shapeContext(context_.size(), false, scale);
+    // The silhouette in the pixels of the box, drawn with the layer's transform.
+    GraphicsContext shapeContext(box.size, false, scale);
     auto* cr = static_cast<cairo_t*>(shapeContext.cairoHandle());
-    cairo_set_matrix(cr, &ctm);
+    cairo_matrix_t shifted = ctm;
+    shifted.x0 -= box.minX();
+    shifted.y0 -= box.minY();
+    cairo_set_matrix(cr, &shifted);
     if (const auto& path = layer.shadowPath()) {
       shapeContext.fill(*path);
     } else {
@@ -406,8 +469,7 @@ class LayerRenderer {
       }
     }
     if (x1 < 0) return;
-    const double sigma = layer.shadowRadius() * scale / 2;
-    const int reach = static_cast<int>(std::ceil(sigma * 3)) + 1;
+    const int reach = shadowReach(layer);
     x0 -= reach, y0 -= reach, x1 += reach, y1 += reach;
     Bitmap part(x1 - x0 + 1, y1 - y0 + 1);
     for (int y = std::max(0, y0); y <= std::min(y1, silhouette.height() - 1); ++y) {
@@ -415,12 +477,10 @@ class LayerRenderer {
         part.setPixel(x - x0, y - y0, silhouette.pixel(x, y) & 0xff000000u);
       }
     }
-    // Outside the bitmap there is nothing, not a repeat of the edge.
-    const Bitmap blurred = gaussianBlur(part, sigma);
+    // Outside the silhouette there is nothing, not a repeat of its edge.
+    const Bitmap blurred = fastGaussianBlur(part, shadowSigma(layer));
 
-    const Size offset = layer.shadowOffset();
-    const double dx = ctm.xx * offset.width + ctm.xy * offset.height;
-    const double dy = ctm.yx * offset.width + ctm.yy * offset.height;
+    const Point offset = shadowOffsetInPicture(layer, ctm);
     cairo_surface_t* mask = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(blurred.data())),
         CAIRO_FORMAT_ARGB32, blurred.width(), blurred.height(), blurred.stride());
@@ -430,7 +490,8 @@ class LayerRenderer {
     const Color colour = *layer.shadowColor();
     cairo_set_source_rgba(cr_, colour.r, colour.g, colour.b,
                           colour.a * std::min(1.0, layer.shadowOpacity()));
-    cairo_mask_surface(cr_, mask, x0 / scale + dx, y0 / scale + dy);
+    cairo_mask_surface(cr_, mask, box.minX() + x0 / scale + offset.x,
+                       box.minY() + y0 / scale + offset.y);
     cairo_restore(cr_);
     cairo_surface_destroy(mask);
   }

@@ -332,3 +332,40 @@ TEST(Renderer, TheScreenShowsWindowsAndTheStatusBarInTheirOrder) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+// Faded and shadowed views draw through a group bounded by what they can reach; subviews and
+// sublayers beyond their bounds must still show.
+TEST(Renderer, FadedAndShadowedViewsKeepWhatReachesBeyondTheirBounds) {
+  for (bool shadowed : {false, true}) {
+    auto root = box({0, 0, 80, 40}, Color::white());
+    auto parent = box({10, 10, 20, 20}, Color::blue());
+    if (shadowed) {
+      parent->layer()->setShadowOpacity(1);
+      parent->layer()->setShadowRadius(0);
+      parent->layer()->setShadowOffset({0, 0});
+    } else {
+      parent->setAlpha(0.99);
+    }
+    auto child = box({30, 0, 10, 10}, Color::red());  // beyond the parent's right edge
+    child->addSubview(box({20, 15, 5, 5}, Color::red()));  // further still
+    child->setTransform(AffineTransform::makeRotation(M_PI));
+    parent->addSubview(child);
+    auto line = ShapeLayer::create();
+    line->setFrame({-10, -10, 5, 5});
+    line->setPath(BezierPath::rect({0, 0, 5, 5}));
+    line->setFillColor(Color::red());
+    parent->layer()->addSublayer(line);
+    root->addSubview(parent);
+    auto image = snapshotView(*root, 2);
+    EXPECT_GT(pixelAt(*image, 45, 15).r, 250) << shadowed;
+    EXPECT_LT(pixelAt(*image, 45, 15).g, 5) << shadowed;
+    EXPECT_LT(pixelAt(*image, 27.5, 2.5).g, 5) << "grandchild turned with its parent, " << shadowed;
+    EXPECT_LT(pixelAt(*image, 2, 2).g, 5) << "sublayer above and left, " << shadowed;
+  }
+}
+
+}  // namespace
+}  // namespace ui
