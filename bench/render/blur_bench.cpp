@@ -12,8 +12,9 @@ std::shared_ptr<ui::Image> screenSnapshot() {
   ui::Bitmap pixels(750, 1334);
   for (int y = 0; y < pixels.height(); ++y)
     for (int x = 0; x < pixels.width(); ++x)
-      pixels.setRgba(x, y, {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 3),
-                            static_cast<std::uint8_t>((x ^ y) & 0xff), 255});
+      pixels.setRgba(x, y,
+                     {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 3),
+                      static_cast<std::uint8_t>((x ^ y) & 0xff), 255});
   return ui::Image::create(std::move(pixels), 2);
 }
 
@@ -32,7 +33,8 @@ BENCHMARK(BM_ImageEffectsBlurOfScreen)->Arg(2)->Arg(10)->Unit(benchmark::kMillis
 void BM_BoxConvolveOfScreen(benchmark::State& state) {
   auto snapshot = screenSnapshot();
   const int kernel = static_cast<int>(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(ui::boxConvolve(snapshot->bitmap(), kernel, kernel));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ui::boxConvolve(snapshot->bitmap(), kernel, kernel));
 }
 BENCHMARK(BM_BoxConvolveOfScreen)->Arg(49)->Unit(benchmark::kMillisecond);
 

@@ -13,10 +13,12 @@ namespace {
 using Channels = std::array<std::uint32_t, 4>;
 
 inline void add(Channels& sum, std::uint32_t argb) {
-  sum[0] += argb >> 24, sum[1] += (argb >> 16) & 0xff, sum[2] += (argb >> 8) & 0xff, sum[3] += argb & 0xff;
+  sum[0] += argb >> 24, sum[1] += (argb >> 16) & 0xff, sum[2] += (argb >> 8) & 0xff,
+      sum[3] += argb & 0xff;
 }
 inline void subtract(Channels& sum, std::uint32_t argb) {
-  sum[0] -= argb >> 24, sum[1] -= (argb >> 16) & 0xff, sum[2] -= (argb >> 8) & 0xff, sum[3] -= argb & 0xff;
+  sum[0] -= argb >> 24, sum[1] -= (argb >> 16) & 0xff, sum[2] -= (argb >> 8) & 0xff,
+      sum[3] -= argb & 0xff;
 }
 
 inline int clampIndex(int i, int size) { return std::clamp(i, 0, size - 1); }

@@ -1,6 +1,6 @@
 #pragma once
-// Blurs of a bitmap. Pixels outside the bitmap repeat the nearest edge pixel, so edges neither darken
-// nor fade to transparent.
+// Blurs of a bitmap. Pixels outside the bitmap repeat the nearest edge pixel, so edges neither
+// darken nor fade to transparent.
 
 #include <optional>
 
@@ -8,8 +8,8 @@
 
 namespace ui {
 
-// Each output pixel is the rounded mean of the kernelWidth × kernelHeight pixels around it (all four
-// channels). Absent unless both sizes are odd and at least 1.
+// Each output pixel is the rounded mean of the kernelWidth × kernelHeight pixels around it (all
+// four channels). Absent unless both sizes are odd and at least 1.
 std::optional<Bitmap> boxConvolve(const Bitmap& source, int kernelWidth, int kernelHeight);
 // The same into `destination` (resized to the source's size), reusing its memory for repeated
 // passes; false, with `destination` untouched, for a kernel without a centre. `destination` must

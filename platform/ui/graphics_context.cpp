@@ -56,9 +56,7 @@ struct GraphicsContext::Impl {
 
   State& state() { return states.back(); }
 
-  void setSource(const Color& c) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * state().alpha);
-  }
+  void setSource(const Color& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * state().alpha); }
 
   // Applies `m` to the current transform unless it would collapse space.
   void transformBy(const cairo_matrix_t& m) {
@@ -117,10 +115,10 @@ struct GraphicsContext::Impl {
         const double f = length / (low + high);
         low *= f, high *= f;
       }
-      return std::array<Span, 3>{Span{0, lowPx, start, low, false},
-                                 Span{lowPx, pixels - lowPx - highPx, start + low,
-                                      length - low - high, true},
-                                 Span{pixels - highPx, highPx, start + length - high, high, false}};
+      return std::array<Span, 3>{
+          Span{0, lowPx, start, low, false},
+          Span{lowPx, pixels - lowPx - highPx, start + low, length - low - high, true},
+          Span{pixels - highPx, highPx, start + length - high, high, false}};
     };
     const auto columns = spans(caps.left, caps.right, upright.width(), r.minX(), r.width());
     const auto rows = spans(caps.top, caps.bottom, upright.height(), r.minY(), r.height());
@@ -135,9 +133,9 @@ struct GraphicsContext::Impl {
         const bool tileX = tile && column.middle, tileY = tile && row.middle;
         const double sx = tileX ? 1 / scale : column.destLength / column.sourceLength;
         const double sy = tileY ? 1 / scale : row.destLength / row.sourceLength;
-        cairo_surface_t* part = cairo_surface_create_for_rectangle(
-            source.surface, column.sourceStart, row.sourceStart, column.sourceLength,
-            row.sourceLength);
+        cairo_surface_t* part =
+            cairo_surface_create_for_rectangle(source.surface, column.sourceStart, row.sourceStart,
+                                               column.sourceLength, row.sourceLength);
         cairo_save(cr);
         cairo_translate(cr, column.destStart, row.destStart);
         cairo_scale(cr, sx, sy);
@@ -226,7 +224,9 @@ AffineTransform GraphicsContext::transform() const {
 void GraphicsContext::setFillColor(const Color& color) { impl_->state().fill = color; }
 void GraphicsContext::setStrokeColor(const Color& color) { impl_->state().stroke = color; }
 void GraphicsContext::setAlpha(double alpha) { impl_->state().alpha = std::clamp(alpha, 0.0, 1.0); }
-void GraphicsContext::setLineWidth(double width) { cairo_set_line_width(impl_->cr, std::max(0.0, width)); }
+void GraphicsContext::setLineWidth(double width) {
+  cairo_set_line_width(impl_->cr, std::max(0.0, width));
+}
 
 void GraphicsContext::setLineCap(LineCap cap) {
   cairo_set_line_cap(impl_->cr, cap == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
@@ -244,8 +244,9 @@ void GraphicsContext::setMiterLimit(double limit) { cairo_set_miter_limit(impl_-
 
 void GraphicsContext::setLineDash(double phase, const std::vector<double>& lengths) {
   // Cairo refuses a pattern of only zeros or with negatives; such a pattern draws solid lines.
-  const bool usable = std::all_of(lengths.begin(), lengths.end(), [](double l) { return l >= 0; }) &&
-                      std::any_of(lengths.begin(), lengths.end(), [](double l) { return l > 0; });
+  const bool usable =
+      std::all_of(lengths.begin(), lengths.end(), [](double l) { return l >= 0; }) &&
+      std::any_of(lengths.begin(), lengths.end(), [](double l) { return l > 0; });
   cairo_set_dash(impl_->cr, usable ? lengths.data() : nullptr,
                  usable ? static_cast<int>(lengths.size()) : 0, phase);
 }
@@ -267,11 +268,11 @@ void GraphicsContext::quadCurveTo(const Point& control, const Point& end) {
                  end.x, end.y);
 }
 
-void GraphicsContext::addArc(const Point& center, double radius, double startAngle,
-                             double endAngle, bool clockwise) {
+void GraphicsContext::addArc(const Point& center, double radius, double startAngle, double endAngle,
+                             bool clockwise) {
   // Cairo's positive direction runs from +x towards +y, which is clockwise on a y-down screen.
   (clockwise ? cairo_arc : cairo_arc_negative)(impl_->cr, center.x, center.y, std::fabs(radius),
-                                                startAngle, endAngle);
+                                               startAngle, endAngle);
 }
 
 void GraphicsContext::addRect(const Rect& rect) {
@@ -309,12 +310,24 @@ void GraphicsContext::addPath(const BezierPath& path) {
   using Kind = BezierPath::Element::Kind;
   for (const auto& e : path.elements()) {
     switch (e.kind) {
-      case Kind::MoveTo: moveTo(e.point); break;
-      case Kind::LineTo: lineTo(e.point); break;
-      case Kind::QuadCurveTo: quadCurveTo(e.control1, e.point); break;
-      case Kind::CurveTo: curveTo(e.control1, e.control2, e.point); break;
-      case Kind::Arc: addArc(e.center, e.radius, e.startAngle, e.endAngle, e.clockwise); break;
-      case Kind::Close: closePath(); break;
+      case Kind::MoveTo:
+        moveTo(e.point);
+        break;
+      case Kind::LineTo:
+        lineTo(e.point);
+        break;
+      case Kind::QuadCurveTo:
+        quadCurveTo(e.control1, e.point);
+        break;
+      case Kind::CurveTo:
+        curveTo(e.control1, e.control2, e.point);
+        break;
+      case Kind::Arc:
+        addArc(e.center, e.radius, e.startAngle, e.endAngle, e.clockwise);
+        break;
+      case Kind::Close:
+        closePath();
+        break;
     }
   }
 }
@@ -490,15 +503,24 @@ Rect contentModeRect(ContentMode mode, const Size& content, const Rect& bounds) 
       const double f = mode == ContentMode::ScaleAspectFit ? std::min(fx, fy) : std::max(fx, fy);
       return {b.midX() - w * f / 2, b.midY() - h * f / 2, w * f, h * f};
     }
-    case ContentMode::Center: return at(b.midX() - w / 2, b.midY() - h / 2);
-    case ContentMode::Top: return at(b.midX() - w / 2, b.minY());
-    case ContentMode::Bottom: return at(b.midX() - w / 2, b.maxY() - h);
-    case ContentMode::Left: return at(b.minX(), b.midY() - h / 2);
-    case ContentMode::Right: return at(b.maxX() - w, b.midY() - h / 2);
-    case ContentMode::TopLeft: return at(b.minX(), b.minY());
-    case ContentMode::TopRight: return at(b.maxX() - w, b.minY());
-    case ContentMode::BottomLeft: return at(b.minX(), b.maxY() - h);
-    case ContentMode::BottomRight: return at(b.maxX() - w, b.maxY() - h);
+    case ContentMode::Center:
+      return at(b.midX() - w / 2, b.midY() - h / 2);
+    case ContentMode::Top:
+      return at(b.midX() - w / 2, b.minY());
+    case ContentMode::Bottom:
+      return at(b.midX() - w / 2, b.maxY() - h);
+    case ContentMode::Left:
+      return at(b.minX(), b.midY() - h / 2);
+    case ContentMode::Right:
+      return at(b.maxX() - w, b.midY() - h / 2);
+    case ContentMode::TopLeft:
+      return at(b.minX(), b.minY());
+    case ContentMode::TopRight:
+      return at(b.maxX() - w, b.minY());
+    case ContentMode::BottomLeft:
+      return at(b.minX(), b.maxY() - h);
+    case ContentMode::BottomRight:
+      return at(b.maxX() - w, b.maxY() - h);
   }
   return b;
 }

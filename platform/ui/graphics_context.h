@@ -78,7 +78,8 @@ class GraphicsContext {
   // Empty lengths draw solid lines.
   void setLineDash(double phase, const std::vector<double>& lengths);
 
-  // ---- Paths: built up, then filled, stroked or used as clip (each of which empties the path) ----
+  // ---- Paths: built up, then filled, stroked or used as clip (each of which empties the path)
+  // ----
   void beginPath();
   void moveTo(const Point& p);
   void lineTo(const Point& p);
@@ -105,7 +106,8 @@ class GraphicsContext {
   // Makes the rectangle transparent (black in an opaque context).
   void clearRect(const Rect& rect);
   void clipToRect(const Rect& rect);
-  // Fills and strokes a path with its own line width, cap and join, as the phone's path object does.
+  // Fills and strokes a path with its own line width, cap and join, as the phone's path object
+  // does.
   void fill(const BezierPath& path);
   void stroke(const BezierPath& path);
 

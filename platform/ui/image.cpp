@@ -57,10 +57,13 @@ std::shared_ptr<Image> Image::fromFile(const std::string& path) {
   if (!file) return nullptr;
   const Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   const auto slash = path.find_last_of('/');
-  return fromData(bytes, scaleFromFileName(slash == std::string::npos ? path : path.substr(slash + 1)));
+  return fromData(bytes,
+                  scaleFromFileName(slash == std::string::npos ? path : path.substr(slash + 1)));
 }
 
-std::shared_ptr<Image> Image::named(std::string_view name) { return ImageCatalog::main().image(name); }
+std::shared_ptr<Image> Image::named(std::string_view name) {
+  return ImageCatalog::main().image(name);
+}
 
 std::shared_ptr<Image> Image::animated(std::vector<std::shared_ptr<Image>> frames,
                                        double duration) {

@@ -1,7 +1,7 @@
 #pragma once
-// An image as the phone has it: immutable pixels with a scale (pixels per point) and an orientation,
-// so its size is in points and upright; optionally a template to be drawn in a tint colour, a
-// resizable image with cap insets, or an animated image of frames. Images are shared:
+// An image as the phone has it: immutable pixels with a scale (pixels per point) and an
+// orientation, so its size is in points and upright; optionally a template to be drawn in a tint
+// colour, a resizable image with cap insets, or an animated image of frames. Images are shared:
 // std::shared_ptr<Image>; every operation that changes something answers a new image.
 //
 //   auto photo = ui::Image::fromData(bytes);          // nullptr when the bytes are no image

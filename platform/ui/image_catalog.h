@@ -1,5 +1,6 @@
 #pragma once
-// Named images of the bundle, found as the phone finds them (the bundle's image lookup: the screen's
+// Named images of the bundle, found as the phone finds them (the bundle's image lookup: the
+// screen's
 // "@2x" file first, extension optional for PNG) and kept so that the same name answers the same
 // image object.
 //

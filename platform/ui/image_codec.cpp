@@ -78,7 +78,7 @@ GObjectPtr<GdkPixbuf> pixbufFromBitmap(const Bitmap& bitmap, bool withAlpha) {
 
 void readFrames(GdkPixbufAnimation* animation, DecodedImage& image) {
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS  // the frame iterator still speaks GTimeVal
-  GTimeVal time{0, 0};
+      GTimeVal time{0, 0};
   GObjectPtr<GdkPixbufAnimationIter> iter(gdk_pixbuf_animation_get_iter(animation, &time));
   for (int n = 0; n < kMaxFrames; ++n) {
     GdkPixbuf* frame = gdk_pixbuf_animation_iter_get_pixbuf(iter.get());
@@ -102,7 +102,8 @@ std::optional<Bytes> save(GdkPixbuf* pixbuf, const char* type, const char* optio
                                                 optionValue, nullptr);
   std::unique_ptr<GError, ErrorFree> errorGuard(error);
   if (!ok) return std::nullopt;
-  Bytes bytes(reinterpret_cast<std::uint8_t*>(buffer), reinterpret_cast<std::uint8_t*>(buffer) + size);
+  Bytes bytes(reinterpret_cast<std::uint8_t*>(buffer),
+              reinterpret_cast<std::uint8_t*>(buffer) + size);
   g_free(buffer);
   return bytes;
 }

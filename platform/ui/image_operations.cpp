@@ -31,7 +31,8 @@ std::shared_ptr<Image> scaledToSize(const Image& image, const Size& size, double
 namespace {
 std::shared_ptr<Image> scaledByEdge(const Image& image, double length, bool longest) {
   const Size size = image.size();
-  const double edge = longest ? std::max(size.width, size.height) : std::min(size.width, size.height);
+  const double edge =
+      longest ? std::max(size.width, size.height) : std::min(size.width, size.height);
   if (!(edge > 0 && length > 0)) return nullptr;
   const double f = length / edge;
   return scaledToSize(image, {size.width * f, size.height * f}, image.scale());

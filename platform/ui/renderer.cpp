@@ -16,8 +16,8 @@
 #include "platform/ui/layer.h"
 #include "platform/ui/page_control.h"
 #include "platform/ui/screen.h"
-#include "platform/ui/text_layout.h"
 #include "platform/ui/switch_control.h"
+#include "platform/ui/text_layout.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
 
@@ -45,13 +45,18 @@ void trimPath(cairo_t* cr, double start, double end) {
     for (int i = 0; i < flat->num_data; i += flat->data[i].header.length) {
       const cairo_path_data_t* d = &flat->data[i];
       switch (d->header.type) {
-        case CAIRO_PATH_MOVE_TO: cx = sx = d[1].point.x, cy = sy = d[1].point.y; break;
+        case CAIRO_PATH_MOVE_TO:
+          cx = sx = d[1].point.x, cy = sy = d[1].point.y;
+          break;
         case CAIRO_PATH_LINE_TO:
           total += std::hypot(d[1].point.x - cx, d[1].point.y - cy);
           cx = d[1].point.x, cy = d[1].point.y;
           break;
-        case CAIRO_PATH_CLOSE_PATH: total += std::hypot(sx - cx, sy - cy), cx = sx, cy = sy; break;
-        default: break;
+        case CAIRO_PATH_CLOSE_PATH:
+          total += std::hypot(sx - cx, sy - cy), cx = sx, cy = sy;
+          break;
+        default:
+          break;
       }
     }
   }
@@ -82,9 +87,14 @@ void trimPath(cairo_t* cr, double start, double end) {
         cx = sx = d[1].point.x, cy = sy = d[1].point.y;
         penDown = false;
         break;
-      case CAIRO_PATH_LINE_TO: segment(d[1].point.x, d[1].point.y); break;
-      case CAIRO_PATH_CLOSE_PATH: segment(sx, sy); break;
-      default: break;
+      case CAIRO_PATH_LINE_TO:
+        segment(d[1].point.x, d[1].point.y);
+        break;
+      case CAIRO_PATH_CLOSE_PATH:
+        segment(sx, sy);
+        break;
+      default:
+        break;
     }
   }
   cairo_path_destroy(flat);
@@ -153,7 +163,8 @@ class LayerRenderer {
       look.transform = look.transform.scaled(scale / modelScale, scale / modelScale);
     }
     look.cornerRadius = number("cornerRadius", look.cornerRadius);
-    if (auto c = layer.presentationValue("backgroundColor"); c && std::holds_alternative<Color>(*c)) {
+    if (auto c = layer.presentationValue("backgroundColor");
+        c && std::holds_alternative<Color>(*c)) {
       const Color colour = std::get<Color>(*c);
       if (look.background || !colour.isClear()) look.background = colour;
     }
@@ -234,12 +245,15 @@ class LayerRenderer {
     for (const auto& sublayer : layer.sublayers()) {
       const Rect frame = sublayer->frame();
       const Rect inner = extentOf(*sublayer, nullptr);
-      extent = extent.unionWith(sublayer->affineTransform().apply(inner.offsetBy(-frame.width() / 2, -frame.height() / 2)).offsetBy(frame.midX(), frame.midY()));
+      extent = extent.unionWith(sublayer->affineTransform()
+                                    .apply(inner.offsetBy(-frame.width() / 2, -frame.height() / 2))
+                                    .offsetBy(frame.midX(), frame.midY()));
     }
     if (view) {
       for (const auto& subview : view->subviews()) {
         if (subview->isHidden()) continue;
-        extent = extent.unionWith(subview->convertRectToView(extentOf(*subview->layer(), subview.get()), view));
+        extent = extent.unionWith(
+            subview->convertRectToView(extentOf(*subview->layer(), subview.get()), view));
       }
     }
     return extent;
@@ -258,7 +272,9 @@ class LayerRenderer {
   }
 
   // How far a shadow's blur spreads, in pixels.
-  double shadowSigma(const Layer& layer) const { return layer.shadowRadius() * context_.scale() / 2; }
+  double shadowSigma(const Layer& layer) const {
+    return layer.shadowRadius() * context_.scale() / 2;
+  }
   int shadowReach(const Layer& layer) const {
     return static_cast<int>(std::ceil(shadowSigma(layer) * 3)) + 1;
   }
@@ -465,7 +481,8 @@ class LayerRenderer {
     for (int y = 0; y < silhouette.height(); ++y) {
       const std::uint32_t* row = silhouette.row(y);
       for (int x = 0; x < silhouette.width(); ++x) {
-        if (row[x] >> 24) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        if (row[x] >> 24)
+          x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
       }
     }
     if (x1 < 0) return;

@@ -1,9 +1,8 @@
-#include "platform/ui/graphics_context.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_bitmap.h"
 #include "platform/ui/view.h"
@@ -129,15 +128,18 @@ TEST(GraphicsContext, ContentModesPlaceContentInTheBounds) {
     ContentMode mode;
     Rect expected;
   };
-  for (const Case& c : {Case{ContentMode::ScaleToFill, bounds}, Case{ContentMode::ScaleAspectFit, {10, 25, 100, 50}},
-                        Case{ContentMode::ScaleAspectFill, {0, 20, 120, 60}},
-                        Case{ContentMode::Center, {50, 45, 20, 10}}, Case{ContentMode::Top, {50, 20, 20, 10}},
-                        Case{ContentMode::Bottom, {50, 70, 20, 10}}, Case{ContentMode::Left, {10, 45, 20, 10}},
-                        Case{ContentMode::Right, {90, 45, 20, 10}}, Case{ContentMode::TopLeft, {10, 20, 20, 10}},
-                        Case{ContentMode::BottomRight, {90, 70, 20, 10}}}) {
+  for (const Case& c :
+       {Case{ContentMode::ScaleToFill, bounds},
+        Case{ContentMode::ScaleAspectFit, {10, 25, 100, 50}},
+        Case{ContentMode::ScaleAspectFill, {0, 20, 120, 60}},
+        Case{ContentMode::Center, {50, 45, 20, 10}}, Case{ContentMode::Top, {50, 20, 20, 10}},
+        Case{ContentMode::Bottom, {50, 70, 20, 10}}, Case{ContentMode::Left, {10, 45, 20, 10}},
+        Case{ContentMode::Right, {90, 45, 20, 10}}, Case{ContentMode::TopLeft, {10, 20, 20, 10}},
+        Case{ContentMode::BottomRight, {90, 70, 20, 10}}}) {
     EXPECT_EQ(contentModeRect(c.mode, content, bounds), c.expected) << int(c.mode);
   }
-  EXPECT_EQ(contentModeRect(ContentMode::ScaleAspectFill, {40, 10}, {0, 0, 20, 20}), (Rect{-30, 0, 80, 20}));
+  EXPECT_EQ(contentModeRect(ContentMode::ScaleAspectFill, {40, 10}, {0, 0, 20, 20}),
+            (Rect{-30, 0, 80, 20}));
 }
 
 // A 3 × 3 image with a distinct colour for each corner, edge and middle, cap insets of one point.

@@ -1,5 +1,3 @@
-#include "platform/ui/image_catalog.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 
 #include "platform/base/bundle.h"
 #include "platform/ui/image.h"
+#include "platform/ui/image_catalog.h"
 #include "platform/ui/image_codec.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/tests/image_fixtures.h"
@@ -22,7 +21,8 @@ class ImageCatalogTest : public ::testing::Test {
     const Bytes bytes = file.ends_with(".jpg") ? *encodeJpeg(testimages::gradient(width, 4), 0.9)
                                                : *encodePng(testimages::gradient(width, 4));
     std::ofstream(dir / file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   std::filesystem::path dir = std::filesystem::path(qvtest::sandboxRoot()) / "bundle";
   void SetUp() override { std::filesystem::create_directories(dir / "images"); }

@@ -1,9 +1,8 @@
-#include "platform/ui/image_codec.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 
+#include "platform/ui/image_codec.h"
 #include "platform/ui/tests/image_fixtures.h"
 
 namespace ui {
@@ -101,8 +100,8 @@ TEST(ImageCodec, RefusesPicturesLargerThanTheLimitBeforeDecodingThem) {
   EXPECT_FALSE(decodeImage(gif, true, 3));
 }
 
-// Damaged files of every kind we read: flipped bytes, cut-off ends, spliced garbage. Each must decode
-// to absent or to a sane bitmap, never crash or hang. Fixed seed so a failure reproduces.
+// Damaged files of every kind we read: flipped bytes, cut-off ends, spliced garbage. Each must
+// decode to absent or to a sane bitmap, never crash or hang. Fixed seed so a failure reproduces.
 TEST(ImageCodec, CorruptFilesNeverCrash) {
   const std::vector<Bytes> originals = {*encodePng(testimages::gradient(24, 16)),
                                         *encodeJpeg(testimages::gradient(24, 16), 0.8),

@@ -1,5 +1,3 @@
-#include "platform/ui/renderer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layer.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/view.h"
 #include "tests/support/ui/view_tree_dump.h"
 
@@ -25,7 +24,8 @@ std::shared_ptr<View> box(const Rect& frame, std::optional<Color> colour) {
 
 // Pixel at a point (x, y) of a scale-2 snapshot.
 Rgba pixelAt(const Image& image, double x, double y) {
-  return image.bitmap().rgba(static_cast<int>(x * image.scale()), static_cast<int>(y * image.scale()));
+  return image.bitmap().rgba(static_cast<int>(x * image.scale()),
+                             static_cast<int>(y * image.scale()));
 }
 
 TEST(Renderer, DrawsBackgroundsAndSubviewsWhereTheirFramesSay) {
@@ -114,7 +114,7 @@ TEST(Renderer, LaterSiblingsAndHigherZPositionsDrawAbove) {
   auto low = box({0, 0, 20, 10}, Color::red());
   auto high = box({0, 0, 10, 10}, Color::blue());
   root->addSubview(high);
-  root->addSubview(low);  // later, so above…
+  root->addSubview(low);           // later, so above…
   high->layer()->setZPosition(1);  // …unless the other stands higher
   auto image = snapshotView(*root, 1);
   EXPECT_EQ(pixelAt(*image, 5, 5), kBlue);
@@ -327,7 +327,8 @@ TEST(Renderer, TheScreenShowsWindowsAndTheStatusBarInTheirOrder) {
   StatusBar::shared().setHidden(true);
   image = snapshotScreen(1);
   StatusBar::shared().setHidden(false);
-  for (int x = 0; x < image->bitmap().width(); x += 7) ASSERT_EQ(image->bitmap().rgba(x, 10), kWhite);
+  for (int x = 0; x < image->bitmap().width(); x += 7)
+    ASSERT_EQ(image->bitmap().rgba(x, 10), kWhite);
 }
 
 }  // namespace
@@ -349,7 +350,7 @@ TEST(Renderer, FadedAndShadowedViewsKeepWhatReachesBeyondTheirBounds) {
     } else {
       parent->setAlpha(0.99);
     }
-    auto child = box({30, 0, 10, 10}, Color::red());  // beyond the parent's right edge
+    auto child = box({30, 0, 10, 10}, Color::red());       // beyond the parent's right edge
     child->addSubview(box({20, 15, 5, 5}, Color::red()));  // further still
     child->setTransform(AffineTransform::makeRotation(M_PI));
     parent->addSubview(child);

@@ -31,7 +31,8 @@ Ink inkOf(const Bitmap& b, Rgba background) {
 }
 
 TEST(RendererText, ALabelSizedToFitShowsItsWholeText) {
-  for (const char* text : {"登录失效，请重新登录", "Quorvane Dealer 3.4", "认证车源 Marlento认证 99+"}) {
+  for (const char* text :
+       {"登录失效，请重新登录", "Quorvane Dealer 3.4", "认证车源 Marlento认证 99+"}) {
     for (double size : {10.0, 14.0, 17.0}) {
       auto fitted = Label::create({10, 10, 0, 0});
       fitted->setFont(Font::systemFont(size));
@@ -71,7 +72,8 @@ TEST(RendererText, TextInkLiesWithinTheMeasuredBoxAtItsOrigin) {
   EXPECT_GE(ink.minY, 30);
   EXPECT_LE(ink.maxX, static_cast<int>((30 + layout.size().width) * 2) + 1);
   EXPECT_LE(ink.maxY, static_cast<int>((15 + layout.size().height) * 2) + 1);
-  EXPECT_GT(ink.maxX, static_cast<int>((30 + layout.size().width) * 2) - 8) << "reaches the measured end";
+  EXPECT_GT(ink.maxX, static_cast<int>((30 + layout.size().width) * 2) - 8)
+      << "reaches the measured end";
 }
 
 TEST(RendererText, LabelsDrawInTheirColourAndWrapWithinTheirWidth) {
@@ -86,7 +88,8 @@ TEST(RendererText, LabelsDrawInTheirColourAndWrapWithinTheirWidth) {
   EXPECT_GT(ink.maxY - ink.minY, 40) << "several lines";
   bool sawRed = false;
   for (int y = ink.minY; y <= ink.maxY && !sawRed; ++y)
-    for (int x = ink.minX; x <= ink.maxX && !sawRed; ++x) sawRed = image->bitmap().rgba(x, y) == Rgba{255, 0, 0, 255};
+    for (int x = ink.minX; x <= ink.maxX && !sawRed; ++x)
+      sawRed = image->bitmap().rgba(x, y) == Rgba{255, 0, 0, 255};
   EXPECT_TRUE(sawRed);
 }
 

@@ -1,5 +1,3 @@
-#include "platform/ui/screenshot.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <iterator>
 
 #include "platform/ui/image.h"
+#include "platform/ui/screenshot.h"
 #include "platform/ui/view.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/screenshot_on_failure.h"
@@ -49,9 +48,7 @@ TEST(ScreenshotOnFailure, NamesTheFileAfterTheTestAndWritesNothingWhenItPasses) 
   setenv("QV_SCREENSHOT_DIR", dir.c_str(), 1);
   EXPECT_EQ(screenshotPathForCurrentTest(),
             dir + "/ScreenshotOnFailure.NamesTheFileAfterTheTestAndWritesNothingWhenItPasses.png");
-  {
-    ScreenshotOnFailure guard(ui::View::create({0, 0, 10, 10}));
-  }
+  { ScreenshotOnFailure guard(ui::View::create({0, 0, 10, 10})); }
   EXPECT_FALSE(std::filesystem::exists(dir));
   unsetenv("QV_SCREENSHOT_DIR");
 }

@@ -12,10 +12,12 @@ namespace qvtest {
 
 std::string screenshotPathForCurrentTest() {
   const char* configured = std::getenv("QV_SCREENSHOT_DIR");
-  const std::filesystem::path dir =
-      configured && *configured ? std::filesystem::path(configured) : std::filesystem::path("screenshots");
+  const std::filesystem::path dir = configured && *configured
+                                        ? std::filesystem::path(configured)
+                                        : std::filesystem::path("screenshots");
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "outside-test";
+  std::string name =
+      info ? std::string(info->test_suite_name()) + "." + info->name() : "outside-test";
   // Parameterised names carry '/', which must not become folders.
   for (char& c : name) {
     if (c == '/') c = '_';
@@ -32,7 +34,8 @@ ScreenshotOnFailure::~ScreenshotOnFailure() {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
   if (ui::writeScreenshot(*view_, path, scale_)) {
-    std::cout << "Screenshot of the failing view: " << std::filesystem::absolute(path).string() << "\n";
+    std::cout << "Screenshot of the failing view: " << std::filesystem::absolute(path).string()
+              << "\n";
     ::testing::Test::RecordProperty("screenshot", path);
   } else {
     std::cout << "Could not write the screenshot of the failing view to " << path << "\n";
