@@ -60,17 +60,17 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
-// libplist parses binary nesting and frees every tree by recursion, and copies out every shared
-// reference, so a crafted file nested a hundred thousand deep overflows the stack and one whose
-// arrays refer twice to the next grows without bound. These checks walk the structure without
-// recursion first and refuse lists nested deeper than we read anyway or a million nodes large.
+// libplist parses binary nesting and frees every tree by recursion, copies out every shared
+// reference and asserts on odd keys, so a crafted file nested a hundred thousand deep overflows
+// the stack, one whose arrays refer twice to the next grows without bound and one with a NUL in a
+// key aborts. These checks walk the structure without recursion first and refuse all three.
 std::uint64_t readBigEndian(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t size) {
   std::uint64_t value = 0;
   for (std::size_t i = 0; i < size; ++i) value = (value << 8) | bytes[at + i];
   return value;
 }
 
-bool binaryNestingWithinLimit(std::span<const std::uint8_t> bytes) {
+bool binaryStructureSafe(std::span<const std::uint8_t> bytes) {
   constexpr std::size_t kHeader = 8, kTrailer = 32;
   if (bytes.size() < kHeader + kTrailer) return false;
   std::size_t trailer = bytes.size() - kTrailer;
@@ -84,6 +84,38 @@ bool binaryNestingWithinLimit(std::span<const std::uint8_t> bytes) {
     return false;
   }
   auto offsetOf = [&](std::uint64_t object) { return readBigEndian(bytes, table + object * offsetSize, offsetSize); };
+  // libplist aborts on a dictionary key holding a NUL or one that does not convert to UTF-8, so
+  // keys must be ASCII or well-formed UTF-16 texts without NULs.
+  auto validKey = [&](std::uint64_t object) {
+    if (object >= objects) return false;
+    std::uint64_t at = offsetOf(object);
+    if (at < kHeader || at >= table) return false;
+    std::uint8_t kind = bytes[at] >> 4;
+    if (kind != 0x5 && kind != 0x6) return false;
+    std::uint64_t length = bytes[at] & 0xf;
+    std::uint64_t position = at + 1;
+    if (length == 0xf) {
+      if (position >= table || (bytes[position] >> 4) != 0x1 || (bytes[position] & 0xf) > 3) return false;
+      std::size_t size = std::size_t{1} << (bytes[position] & 0xf);
+      if (table - position - 1 < size) return false;
+      length = readBigEndian(bytes, position + 1, size);
+      position += 1 + size;
+    }
+    std::uint64_t unit = kind == 0x5 ? 1 : 2;
+    if (length > (table - position) / unit) return false;
+    for (std::uint64_t i = 0; i < length; ++i) {
+      std::uint32_t code = static_cast<std::uint32_t>(readBigEndian(bytes, position + i * unit, unit));
+      if (code == 0 || (kind == 0x5 && code > 0x7f)) return false;
+      if (code >= 0xdc00 && code <= 0xdfff) return false;  // a low surrogate without its high one
+      if (code >= 0xd800 && code <= 0xdbff) {
+        if (i + 1 == length) return false;
+        std::uint32_t low = static_cast<std::uint32_t>(readBigEndian(bytes, position + (i + 1) * unit, unit));
+        if (low < 0xdc00 || low > 0xdfff) return false;
+        ++i;
+      }
+    }
+    return true;
+  };
   // The references held by a container object; false when they do not fit the object area.
   auto references = [&](std::uint64_t object, std::size_t& first, std::uint64_t& count) {
     std::uint64_t at = offsetOf(object);
@@ -107,6 +139,11 @@ bool binaryNestingWithinLimit(std::span<const std::uint8_t> bytes) {
     }
     if (count > (table - position) / refSize) return false;
     first = static_cast<std::size_t>(position);
+    if (kind == 0xD) {
+      for (std::uint64_t i = 0; i < count / 2; ++i) {
+        if (!validKey(readBigEndian(bytes, first + i * refSize, refSize))) return false;
+      }
+    }
     return true;
   };
 
@@ -342,7 +379,7 @@ std::optional<Json> readPropertyList(std::span<const std::uint8_t> bytes, Error*
   const char* data = reinterpret_cast<const char*>(bytes.data());
   auto length = static_cast<std::uint32_t>(bytes.size());
   bool binary = plist_is_binary(data, length) != 0;
-  if (binary ? !binaryNestingWithinLimit(bytes) : !xmlNestingWithinLimit(std::string_view(data, length))) {
+  if (binary ? !binaryStructureSafe(bytes) : !xmlNestingWithinLimit(std::string_view(data, length))) {
     return fail("Not a property list, or nested too deeply.");
   }
   plist_t root = nullptr;

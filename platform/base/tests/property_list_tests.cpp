@@ -115,6 +115,34 @@ TEST(PropertyList, RefusesNestingThatWouldExhaustTheStack) {
   EXPECT_FALSE(base::readPropertyList(std::span(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size())));
 }
 
+// A binary dictionary of one entry whose key is `key` (ASCII marker), valued true.
+base::Bytes binaryDictionaryWithKey(const std::string& key) {
+  std::string bytes = "bplist00";
+  std::vector<char> offsets;
+  offsets.push_back(static_cast<char>(bytes.size()));
+  bytes += "\xd1\x01\x02";
+  offsets.push_back(static_cast<char>(bytes.size()));
+  bytes.push_back(static_cast<char>(0x50 + key.size()));
+  bytes += key;
+  offsets.push_back(static_cast<char>(bytes.size()));
+  bytes.push_back('\x09');
+  char table = static_cast<char>(bytes.size());
+  bytes.append(offsets.begin(), offsets.end());
+  std::string trailer(32, '\0');
+  trailer[6] = 1;
+  trailer[7] = 1;
+  trailer[15] = 3;
+  trailer[31] = table;
+  bytes += trailer;
+  return base::Bytes(bytes.begin(), bytes.end());
+}
+
+TEST(PropertyList, RefusesKeysTheLibraryCannotHold) {
+  EXPECT_EQ(base::readPropertyList(binaryDictionaryWithKey("abc")), (Json{{"abc", true}}));
+  EXPECT_FALSE(base::readPropertyList(binaryDictionaryWithKey(std::string("a\0b", 3))).has_value());
+  EXPECT_FALSE(base::readPropertyList(binaryDictionaryWithKey("\xe4\xb8")).has_value());
+}
+
 TEST(PropertyList, SurvivesTruncatedAndRandomInput) {
   std::mt19937 random(7);
   for (PropertyListFormat kind : {PropertyListFormat::Binary, PropertyListFormat::Xml}) {
