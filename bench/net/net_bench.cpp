@@ -2,11 +2,14 @@
 // exchanges at a time), and how fast the image cache answers from memory and from disk.
 //
 // Each throughput iteration is a batch of kBatch requests; items per second are requests per
-// second. Compare LoopbackJsonConnection with LoopbackJsonPlainCurl for the ratio.
+// second. Compare LoopbackJsonConnection with LoopbackJsonPlainCurl for the ratio. Thread
+// hand-overs make the wall-clock figure sensitive to a busy machine, so each also reports the
+// process's CPU time per request (the in-process server's share is the same in both).
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
@@ -20,6 +23,19 @@
 namespace {
 
 constexpr int kBatch = 64;
+
+double processCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void reportCpuPerRequest(benchmark::State& state, double cpuStart) {
+  state.SetItemsProcessed(state.iterations() * kBatch);
+  state.counters["process_cpu_us_per_request"] =
+      (processCpuSeconds() - cpuStart) * 1e6 / static_cast<double>(state.iterations() * kBatch);
+}
 constexpr int kInFlight = 4;
 const char* kAnswer = R"({"returncode":0,"message":"","result":{"carid":123456,"price":12.5}})";
 
@@ -35,6 +51,7 @@ qvtest::TestServer& server() {
 void LoopbackJsonConnection(benchmark::State& state) {
   const std::string url = server().url("/api?a=1");
   auto& loop = base::RunLoop::main();
+  const double cpuStart = processCpuSeconds();
   for (auto _ : state) {
     int started = 0, finished = 0;
     size_t bytes = 0;
@@ -56,7 +73,7 @@ void LoopbackJsonConnection(benchmark::State& state) {
     loop.runUntil([&] { return finished >= kBatch; }, 30);
     benchmark::DoNotOptimize(bytes);
   }
-  state.SetItemsProcessed(state.iterations() * kBatch);
+  reportCpuPerRequest(state, cpuStart);
 }
 BENCHMARK(LoopbackJsonConnection)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -79,6 +96,7 @@ void LoopbackJsonPlainCurl(benchmark::State& state) {
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   }
+  const double cpuStart = processCpuSeconds();
   for (auto _ : state) {
     int started = 0, finished = 0;
     for (auto& handle : handles) {
@@ -103,9 +121,9 @@ void LoopbackJsonPlainCurl(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(bytes);
   }
+  reportCpuPerRequest(state, cpuStart);
   for (auto& handle : handles) curl_easy_cleanup(handle);
   curl_multi_cleanup(multi);
-  state.SetItemsProcessed(state.iterations() * kBatch);
 }
 BENCHMARK(LoopbackJsonPlainCurl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
