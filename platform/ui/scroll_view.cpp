@@ -321,17 +321,19 @@ Point ScrollView::restingOffsetForDrag(const Point& velocity) const {
   if (std::hypot(velocity.x, velocity.y) >= kMinimumFlickSpeed) {
     projected = {offset.x + velocity.x * tau, offset.y + velocity.y * tau};
   }
-  return clampedContentOffset(projected);
+  return projected;
 }
 
 void ScrollView::endDrag(const Point& fingerVelocity) {
   if (!dragging_) return;
   Point velocity{canScrollHorizontally() ? -fingerVelocity.x : 0,
                  canScrollVertically() ? -fingerVelocity.y : 0};
-  Point target = restingOffsetForDrag(velocity);
+  Point projection = restingOffsetForDrag(velocity);
+  Point target = clampedContentOffset(projection);
   if (auto d = delegate()) {
     d->scrollViewWillEndDragging(*this, {velocity.x / 1000, velocity.y / 1000}, target);
   }
+  bool delegateMoved = target != clampedContentOffset(projection);
   target = clampedContentOffset(target);
   Point offset = contentOffset();
   double distance = std::hypot(target.x - offset.x, target.y - offset.y);
@@ -346,9 +348,13 @@ void ScrollView::endDrag(const Point& fingerVelocity) {
     return;
   }
   if (auto d = delegate()) d->scrollViewWillBeginDecelerating(*this);
+  // The range may have changed while the release was told (a refresh control keeps itself open
+  // by widening the insets): the content comes to rest within the range as it is now.
+  target = clampedContentOffset(delegateMoved ? target : projection);
   Motion motion{.kind = MotionKind::Deceleration, .fromOffset = offset, .toOffset = target};
   bool outOfRange = clampedContentOffset(offset) != offset;
-  if (pagingEnabled_ || outOfRange) {
+  distance = std::hypot(target.x - offset.x, target.y - offset.y);
+  if (pagingEnabled_ || outOfRange || distance < kRestingDistance) {
     motion.duration = kSettleDuration;
   } else {
     motion.decay = -1 / (1000 * std::log(decelerationRate_));

@@ -177,8 +177,8 @@ class ScrollView : public View {
   // Runs after the offset changed, before the delegate hears of it; subclasses tile content
   // here. The default does nothing.
   virtual void contentOffsetDidChange() {}
-  // Where a drag released with `velocity` (points per second) comes to rest before the delegate
-  // may change it; the default decelerates or pages.
+  // Where a drag released with `velocity` (points per second) would come to rest, before the
+  // range and the delegate have their say; the default decelerates or pages.
   virtual Point restingOffsetForDrag(const Point& velocity) const;
   // The motion of a scroll ended (deceleration, animation or a drag without deceleration).
   virtual void scrollingDidSettle() {}

@@ -352,12 +352,12 @@ void TableViewCell::layoutSubviews() {
   }
   double left = editingControl_ ? kEditingControlWidth : 0;
   double right = reorderControl_ ? kEditingControlWidth : 0;
-  double slide = 0;
+  double slide = -contentSlide();
   if (deleteButton_) {
     Size fit = deleteButton_->titleLabel()->sizeThatFits({0, 0});
     double width = std::max(82.0, std::ceil(fit.width) + 30);
     deleteButton_->setFrame({b.maxX() - width, 0, width, b.height() - hairline});
-    slide = width;
+    slide += width;
   }
   if (shownAccessory_) {
     auto drawn = std::dynamic_pointer_cast<TableViewCellAccessory>(shownAccessory_);

@@ -118,6 +118,9 @@ class TableViewCell : public View {
 
  protected:
   void layoutSubviews() override;
+  // How far the content (and accessory) slide to the right of where they belong; swipeable
+  // rows slide them to show their buttons.
+  virtual double contentSlide() const { return 0; }
   void touchesBegan(const TouchSet& touches, const Event& event) override;
   void touchesEnded(const TouchSet& touches, const Event& event) override;
   void touchesCancelled(const TouchSet& touches, const Event& event) override;
