@@ -1,12 +1,16 @@
 #include "platform/ui/graphics_context.h"
 
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/ui/image.h"
 #include "platform/ui/image_bitmap.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/text_layout_pango.h"
 #include "platform/ui/view.h"
 
 namespace ui {
@@ -52,9 +56,7 @@ struct GraphicsContext::Impl {
 
   State& state() { return states.back(); }
 
-  void setSource(const Color& c) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * state().alpha);
-  }
+  void setSource(const Color& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * state().alpha); }
 
   // Applies `m` to the current transform unless it would collapse space.
   void transformBy(const cairo_matrix_t& m) {
@@ -113,10 +115,10 @@ struct GraphicsContext::Impl {
         const double f = length / (low + high);
         low *= f, high *= f;
       }
-      return std::array<Span, 3>{Span{0, lowPx, start, low, false},
-                                 Span{lowPx, pixels - lowPx - highPx, start + low,
-                                      length - low - high, true},
-                                 Span{pixels - highPx, highPx, start + length - high, high, false}};
+      return std::array<Span, 3>{
+          Span{0, lowPx, start, low, false},
+          Span{lowPx, pixels - lowPx - highPx, start + low, length - low - high, true},
+          Span{pixels - highPx, highPx, start + length - high, high, false}};
     };
     const auto columns = spans(caps.left, caps.right, upright.width(), r.minX(), r.width());
     const auto rows = spans(caps.top, caps.bottom, upright.height(), r.minY(), r.height());
@@ -131,9 +133,9 @@ struct GraphicsContext::Impl {
         const bool tileX = tile && column.middle, tileY = tile && row.middle;
         const double sx = tileX ? 1 / scale : column.destLength / column.sourceLength;
         const double sy = tileY ? 1 / scale : row.destLength / row.sourceLength;
-        cairo_surface_t* part = cairo_surface_create_for_rectangle(
-            source.surface, column.sourceStart, row.sourceStart, column.sourceLength,
-            row.sourceLength);
+        cairo_surface_t* part =
+            cairo_surface_create_for_rectangle(source.surface, column.sourceStart, row.sourceStart,
+                                               column.sourceLength, row.sourceLength);
         cairo_save(cr);
         cairo_translate(cr, column.destStart, row.destStart);
         cairo_scale(cr, sx, sy);
@@ -153,7 +155,7 @@ struct GraphicsContext::Impl {
 GraphicsContext::GraphicsContext(const Size& size, bool opaque, double scale)
     : impl_(std::make_unique<Impl>()),
       size_(size),
-      scale_(scale > 0 ? scale : 1),
+      scale_(scale > 0 ? scale : Screen::main().scale()),
       opaque_(opaque) {
   auto pixels = [&](double points) {
     return points > 0 ? static_cast<int>(std::ceil(points * scale_ - 1e-9)) : 0;
@@ -222,7 +224,9 @@ AffineTransform GraphicsContext::transform() const {
 void GraphicsContext::setFillColor(const Color& color) { impl_->state().fill = color; }
 void GraphicsContext::setStrokeColor(const Color& color) { impl_->state().stroke = color; }
 void GraphicsContext::setAlpha(double alpha) { impl_->state().alpha = std::clamp(alpha, 0.0, 1.0); }
-void GraphicsContext::setLineWidth(double width) { cairo_set_line_width(impl_->cr, std::max(0.0, width)); }
+void GraphicsContext::setLineWidth(double width) {
+  cairo_set_line_width(impl_->cr, std::max(0.0, width));
+}
 
 void GraphicsContext::setLineCap(LineCap cap) {
   cairo_set_line_cap(impl_->cr, cap == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
@@ -240,8 +244,9 @@ void GraphicsContext::setMiterLimit(double limit) { cairo_set_miter_limit(impl_-
 
 void GraphicsContext::setLineDash(double phase, const std::vector<double>& lengths) {
   // Cairo refuses a pattern of only zeros or with negatives; such a pattern draws solid lines.
-  const bool usable = std::all_of(lengths.begin(), lengths.end(), [](double l) { return l >= 0; }) &&
-                      std::any_of(lengths.begin(), lengths.end(), [](double l) { return l > 0; });
+  const bool usable =
+      std::all_of(lengths.begin(), lengths.end(), [](double l) { return l >= 0; }) &&
+      std::any_of(lengths.begin(), lengths.end(), [](double l) { return l > 0; });
   cairo_set_dash(impl_->cr, usable ? lengths.data() : nullptr,
                  usable ? static_cast<int>(lengths.size()) : 0, phase);
 }
@@ -263,11 +268,11 @@ void GraphicsContext::quadCurveTo(const Point& control, const Point& end) {
                  end.x, end.y);
 }
 
-void GraphicsContext::addArc(const Point& center, double radius, double startAngle,
-                             double endAngle, bool clockwise) {
+void GraphicsContext::addArc(const Point& center, double radius, double startAngle, double endAngle,
+                             bool clockwise) {
   // Cairo's positive direction runs from +x towards +y, which is clockwise on a y-down screen.
   (clockwise ? cairo_arc : cairo_arc_negative)(impl_->cr, center.x, center.y, std::fabs(radius),
-                                                startAngle, endAngle);
+                                               startAngle, endAngle);
 }
 
 void GraphicsContext::addRect(const Rect& rect) {
@@ -305,12 +310,24 @@ void GraphicsContext::addPath(const BezierPath& path) {
   using Kind = BezierPath::Element::Kind;
   for (const auto& e : path.elements()) {
     switch (e.kind) {
-      case Kind::MoveTo: moveTo(e.point); break;
-      case Kind::LineTo: lineTo(e.point); break;
-      case Kind::QuadCurveTo: quadCurveTo(e.control1, e.point); break;
-      case Kind::CurveTo: curveTo(e.control1, e.control2, e.point); break;
-      case Kind::Arc: addArc(e.center, e.radius, e.startAngle, e.endAngle, e.clockwise); break;
-      case Kind::Close: closePath(); break;
+      case Kind::MoveTo:
+        moveTo(e.point);
+        break;
+      case Kind::LineTo:
+        lineTo(e.point);
+        break;
+      case Kind::QuadCurveTo:
+        quadCurveTo(e.control1, e.point);
+        break;
+      case Kind::CurveTo:
+        curveTo(e.control1, e.control2, e.point);
+        break;
+      case Kind::Arc:
+        addArc(e.center, e.radius, e.startAngle, e.endAngle, e.clockwise);
+        break;
+      case Kind::Close:
+        closePath();
+        break;
     }
   }
 }
@@ -418,9 +435,50 @@ void GraphicsContext::drawTemplateImage(const Image& image, const Rect& rect, co
   cairo_pattern_destroy(mask);
 }
 
+void GraphicsContext::drawText(const TextLayout& layout, const Point& origin) {
+  if (impl_->state().collapsed) return;
+  cairo_t* cr = impl_->cr;
+  cairo_save(cr);
+  // Colours are attributes of the layout; the source only matters for runs the layout leaves
+  // uncoloured. The layout is not updated to this context: its metrics must stay those measured.
+  const Color& colour = layout.spec().color;
+  cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, colour.a);
+  const bool faded = impl_->state().alpha < 1;
+  if (faded) cairo_push_group(cr);
+  cairo_move_to(cr, origin.x, origin.y);
+  pango_cairo_show_layout(cr, pangoLayoutOf(layout));
+  if (faded) {
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, impl_->state().alpha);
+  }
+  cairo_restore(cr);
+}
+
+void GraphicsContext::drawText(const AttributedString& text, const Rect& rect) {
+  const Rect r = rect.standardized();
+  if (text.empty() || r.width() <= 0) return;
+  drawText(TextLayout({.text = text, .width = r.width(), .height = r.height()}), r.origin);
+}
+
+void GraphicsContext::drawText(const std::string& text, const Rect& rect,
+                               const TextAttributes& attributes) {
+  drawText(AttributedString(text, attributes), rect);
+}
+
+void GraphicsContext::drawText(const std::string& text, const Point& point,
+                               const TextAttributes& attributes) {
+  if (text.empty()) return;
+  drawText(TextLayout({.text = AttributedString(text, attributes)}), point);
+}
+
 std::shared_ptr<Image> GraphicsContext::makeImage() const {
   cairo_surface_flush(impl_->surface);
   return Image::create(impl_->bitmap, scale_);
+}
+
+std::shared_ptr<Image> GraphicsContext::takeImage() {
+  cairo_surface_finish(impl_->surface);
+  return Image::create(std::exchange(impl_->bitmap, Bitmap(0, 0)), scale_);
 }
 
 const Bitmap& GraphicsContext::bitmap() const {
@@ -445,15 +503,24 @@ Rect contentModeRect(ContentMode mode, const Size& content, const Rect& bounds) 
       const double f = mode == ContentMode::ScaleAspectFit ? std::min(fx, fy) : std::max(fx, fy);
       return {b.midX() - w * f / 2, b.midY() - h * f / 2, w * f, h * f};
     }
-    case ContentMode::Center: return at(b.midX() - w / 2, b.midY() - h / 2);
-    case ContentMode::Top: return at(b.midX() - w / 2, b.minY());
-    case ContentMode::Bottom: return at(b.midX() - w / 2, b.maxY() - h);
-    case ContentMode::Left: return at(b.minX(), b.midY() - h / 2);
-    case ContentMode::Right: return at(b.maxX() - w, b.midY() - h / 2);
-    case ContentMode::TopLeft: return at(b.minX(), b.minY());
-    case ContentMode::TopRight: return at(b.maxX() - w, b.minY());
-    case ContentMode::BottomLeft: return at(b.minX(), b.maxY() - h);
-    case ContentMode::BottomRight: return at(b.maxX() - w, b.maxY() - h);
+    case ContentMode::Center:
+      return at(b.midX() - w / 2, b.midY() - h / 2);
+    case ContentMode::Top:
+      return at(b.midX() - w / 2, b.minY());
+    case ContentMode::Bottom:
+      return at(b.midX() - w / 2, b.maxY() - h);
+    case ContentMode::Left:
+      return at(b.minX(), b.midY() - h / 2);
+    case ContentMode::Right:
+      return at(b.maxX() - w, b.midY() - h / 2);
+    case ContentMode::TopLeft:
+      return at(b.minX(), b.minY());
+    case ContentMode::TopRight:
+      return at(b.maxX() - w, b.minY());
+    case ContentMode::BottomLeft:
+      return at(b.minX(), b.maxY() - h);
+    case ContentMode::BottomRight:
+      return at(b.maxX() - w, b.maxY() - h);
   }
   return b;
 }

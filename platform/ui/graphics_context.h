@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/ui/bezier_path.h"
@@ -22,14 +23,17 @@
 
 namespace ui {
 
+class AttributedString;
 class Bitmap;
 class Image;
+class TextLayout;
+struct TextAttributes;
 enum class ContentMode;
 
 class GraphicsContext {
  public:
   // A bitmap of ceil(size × scale) pixels. Transparent, or black when `opaque` (every pixel stays
-  // opaque then). A scale that is not positive counts as 1.
+  // opaque then). A scale of 0 (or below) is the main screen's, as on the phone.
   GraphicsContext(const Size& size, bool opaque, double scale);
   ~GraphicsContext();
   GraphicsContext(const GraphicsContext&) = delete;
@@ -74,7 +78,8 @@ class GraphicsContext {
   // Empty lengths draw solid lines.
   void setLineDash(double phase, const std::vector<double>& lengths);
 
-  // ---- Paths: built up, then filled, stroked or used as clip (each of which empties the path) ----
+  // ---- Paths: built up, then filled, stroked or used as clip (each of which empties the path)
+  // ----
   void beginPath();
   void moveTo(const Point& p);
   void lineTo(const Point& p);
@@ -101,7 +106,8 @@ class GraphicsContext {
   // Makes the rectangle transparent (black in an opaque context).
   void clearRect(const Rect& rect);
   void clipToRect(const Rect& rect);
-  // Fills and strokes a path with its own line width, cap and join, as the phone's path object does.
+  // Fills and strokes a path with its own line width, cap and join, as the phone's path object
+  // does.
   void fill(const BezierPath& path);
   void stroke(const BezierPath& path);
 
@@ -113,8 +119,22 @@ class GraphicsContext {
   // Only the image's alpha, filled with `tint` (a template image's drawing).
   void drawTemplateImage(const Image& image, const Rect& rect, const Color& tint);
 
+  // ---- Text, laid out by the same code that measures it ----
+  // A laid-out text with its top-left corner at `origin`.
+  void drawText(const TextLayout& layout, const Point& origin);
+  // Wrapped by words within the rectangle's width from its top-left corner; lines that do not fit
+  // its height whole are left out (the first line always shows). The paragraph style's alignment
+  // and line breaking apply.
+  void drawText(const AttributedString& text, const Rect& rect);
+  void drawText(const std::string& text, const Rect& rect, const TextAttributes& attributes);
+  // One line (line feeds still break) with its top-left corner at `point`.
+  void drawText(const std::string& text, const Point& point, const TextAttributes& attributes);
+
   // What was drawn so far, at the context's scale; nullptr when the context has no pixels.
   std::shared_ptr<Image> makeImage() const;
+  // Ends the context and hands its pixels to the image without copying them; drawing afterwards
+  // goes nowhere.
+  std::shared_ptr<Image> takeImage();
   const Bitmap& bitmap() const;
 
   // The Cairo context underneath, for the renderer and text drawing (cairo_t*).

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/ui/image_catalog.h"
 #include "platform/ui/image_codec.h"
 
 namespace ui {
@@ -56,7 +57,12 @@ std::shared_ptr<Image> Image::fromFile(const std::string& path) {
   if (!file) return nullptr;
   const Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   const auto slash = path.find_last_of('/');
-  return fromData(bytes, scaleFromFileName(slash == std::string::npos ? path : path.substr(slash + 1)));
+  return fromData(bytes,
+                  scaleFromFileName(slash == std::string::npos ? path : path.substr(slash + 1)));
+}
+
+std::shared_ptr<Image> Image::named(std::string_view name) {
+  return ImageCatalog::main().image(name);
 }
 
 std::shared_ptr<Image> Image::animated(std::vector<std::shared_ptr<Image>> frames,

@@ -1,7 +1,7 @@
 #pragma once
-// An image as the phone has it: immutable pixels with a scale (pixels per point) and an orientation,
-// so its size is in points and upright; optionally a template to be drawn in a tint colour, a
-// resizable image with cap insets, or an animated image of frames. Images are shared:
+// An image as the phone has it: immutable pixels with a scale (pixels per point) and an
+// orientation, so its size is in points and upright; optionally a template to be drawn in a tint
+// colour, a resizable image with cap insets, or an animated image of frames. Images are shared:
 // std::shared_ptr<Image>; every operation that changes something answers a new image.
 //
 //   auto photo = ui::Image::fromData(bytes);          // nullptr when the bytes are no image
@@ -49,6 +49,9 @@ class Image {
   static std::shared_ptr<Image> fromBase64(std::string_view text, double scale = 1.0);
   // An image file; the scale comes from an "@2x" / "@3x" before the extension.
   static std::shared_ptr<Image> fromFile(const std::string& path);
+  // The bundle's image of that name at the screen's scale, the same object for the same name
+  // (see ImageCatalog); nullptr when there is none.
+  static std::shared_ptr<Image> named(std::string_view name);
   // An image that shows `frames` one after another over `duration` seconds; its size and scale are
   // the first frame's. nullptr without frames.
   static std::shared_ptr<Image> animated(std::vector<std::shared_ptr<Image>> frames,

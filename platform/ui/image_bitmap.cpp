@@ -16,7 +16,9 @@ Bitmap::Bitmap(int width, int height)
       pixels_(static_cast<std::size_t>(width_) * height_, 0u) {}
 
 std::uint32_t Bitmap::premultiply(Rgba c) {
-  auto scale = [&](std::uint8_t v) { return static_cast<std::uint32_t>(divideRounded(v * c.a, 255)); };
+  auto scale = [&](std::uint8_t v) {
+    return static_cast<std::uint32_t>(divideRounded(v * c.a, 255));
+  };
   return (std::uint32_t{c.a} << 24) | (scale(c.r) << 16) | (scale(c.g) << 8) | scale(c.b);
 }
 

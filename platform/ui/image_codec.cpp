@@ -78,7 +78,7 @@ GObjectPtr<GdkPixbuf> pixbufFromBitmap(const Bitmap& bitmap, bool withAlpha) {
 
 void readFrames(GdkPixbufAnimation* animation, DecodedImage& image) {
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS  // the frame iterator still speaks GTimeVal
-  GTimeVal time{0, 0};
+      GTimeVal time{0, 0};
   GObjectPtr<GdkPixbufAnimationIter> iter(gdk_pixbuf_animation_get_iter(animation, &time));
   for (int n = 0; n < kMaxFrames; ++n) {
     GdkPixbuf* frame = gdk_pixbuf_animation_iter_get_pixbuf(iter.get());
@@ -102,14 +102,30 @@ std::optional<Bytes> save(GdkPixbuf* pixbuf, const char* type, const char* optio
                                                 optionValue, nullptr);
   std::unique_ptr<GError, ErrorFree> errorGuard(error);
   if (!ok) return std::nullopt;
-  Bytes bytes(reinterpret_cast<std::uint8_t*>(buffer), reinterpret_cast<std::uint8_t*>(buffer) + size);
+  Bytes bytes(reinterpret_cast<std::uint8_t*>(buffer),
+              reinterpret_cast<std::uint8_t*>(buffer) + size);
   g_free(buffer);
   return bytes;
 }
 
+// Asked by the loader once it knows the size, before it allocates: a size of zero makes every
+// loader stop with an error.
+struct SizeCheck {
+  std::int64_t maxPixels;
+  bool refused = false;
+};
+
+void checkSize(GdkPixbufLoader* loader, gint width, gint height, gpointer data) {
+  auto* check = static_cast<SizeCheck*>(data);
+  if (std::int64_t{width} * height <= check->maxPixels) return;
+  check->refused = true;
+  gdk_pixbuf_loader_set_size(loader, 0, 0);
+}
+
 }  // namespace
 
-std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> data, bool allFrames) {
+std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> data, bool allFrames,
+                                        std::int64_t maxPixels) {
   // Only the three kinds we ship and download; other loaders stay out of reach of untrusted bytes.
   const char* type = sniffType(data);
   if (!type) return std::nullopt;
@@ -117,13 +133,21 @@ std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> data, bool
   GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type(type, &error));
   std::unique_ptr<GError, ErrorFree> errorGuard(error);
   if (!loader) return std::nullopt;
-  const bool written = gdk_pixbuf_loader_write(loader.get(), data.data(), data.size(), &error);
+  SizeCheck sizeCheck{maxPixels};
+  g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(checkSize), &sizeCheck);
+  // In pieces, so that a refused size stops the work instead of inflating the rest of the file.
+  constexpr std::size_t kPiece = 64 * 1024;
+  bool written = true;
+  for (std::size_t at = 0; at < data.size() && written && !sizeCheck.refused; at += kPiece) {
+    const std::size_t length = std::min(kPiece, data.size() - at);
+    written = gdk_pixbuf_loader_write(loader.get(), data.data() + at, length, &error);
+  }
   errorGuard.reset(error);
   error = nullptr;
   // Close even after a failed write so the loader does not complain of being dropped open.
   const bool closed = gdk_pixbuf_loader_close(loader.get(), written ? &error : nullptr);
   errorGuard.reset(error);
-  if (!written || !closed) return std::nullopt;
+  if (!written || !closed || sizeCheck.refused) return std::nullopt;
 
   DecodedImage image;
   GdkPixbufAnimation* animation = gdk_pixbuf_loader_get_animation(loader.get());

@@ -23,8 +23,13 @@ struct DecodedImage {
   ImageOrientation orientation = ImageOrientation::Up;
 };
 
+// Images above this many pixels are refused before their pixels are allocated: a small file can
+// claim a picture of gigabytes. 8192 × 8192 leaves room for any camera photo.
+constexpr std::int64_t kMaxDecodedPixels = std::int64_t{8192} * 8192;
+
 // Decodes a PNG, JPEG or GIF. With `allFrames` false only the first frame is kept.
-std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> data, bool allFrames = false);
+std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> data, bool allFrames = false,
+                                        std::int64_t maxPixels = kMaxDecodedPixels);
 
 // PNG with alpha.
 std::optional<Bytes> encodePng(const Bitmap& bitmap);

@@ -15,25 +15,23 @@ namespace {
 
 constexpr double kEpsilon = 1e-6;
 
-// Three box blurs of this size come close to a Gaussian of deviation sigma (pixels).
-int boxSizeForGaussian(double sigma) {
-  int d = static_cast<int>(std::floor(sigma * 3 * std::sqrt(2 * M_PI) / 4 + 0.5));
-  if (d % 2 == 0) ++d;
-  return std::max(d, 1);
-}
-
 // Saturation by the luminance weights of sRGB (0.2126, 0.7152, 0.0722): factor 1 is the identity,
 // 0 turns every pixel to its grey.
 void saturate(Bitmap& bitmap, double s) {
   const double lr = 0.2126, lg = 0.7152, lb = 0.0722;
-  const double m[3][3] = {{lr + (1 - lr) * s, lg - lg * s, lb - lb * s},
-                          {lr - lr * s, lg + (1 - lg) * s, lb - lb * s},
-                          {lr - lr * s, lg - lg * s, lb + (1 - lb) * s}};
+  const double weights[3][3] = {{lr + (1 - lr) * s, lg - lg * s, lb - lb * s},
+                                {lr - lr * s, lg + (1 - lg) * s, lb - lb * s},
+                                {lr - lr * s, lg - lg * s, lb + (1 - lb) * s}};
+  // In 16.16 fixed point: the same result to the nearest step, at a fraction of the cost.
+  std::int64_t m[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) m[i][j] = std::llround(weights[i][j] * 65536);
   for (int y = 0; y < bitmap.height(); ++y) {
     for (std::uint32_t& p : std::span(bitmap.row(y), bitmap.width())) {
-      const double a = p >> 24, r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+      const std::int64_t a = p >> 24, r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
       auto channel = [&](int i) {
-        return static_cast<std::uint32_t>(std::clamp(std::round(m[i][0] * r + m[i][1] * g + m[i][2] * b), 0.0, a));
+        const std::int64_t v = (m[i][0] * r + m[i][1] * g + m[i][2] * b + 32768) >> 16;
+        return static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, 0, a));
       };
       p = (p & 0xff000000u) | (channel(0) << 16) | (channel(1) << 8) | channel(2);
     }
@@ -56,11 +54,11 @@ std::shared_ptr<Image> applyBlur(const Image& image, double radius,
   context.drawImage(image, bounds);
 
   if (blurs || saturates) {
-    Bitmap effect = uprightBitmap(image);
-    if (blurs) {
-      const int box = boxSizeForGaussian(radius * scale);
-      for (int pass = 0; pass < 3; ++pass) effect = *boxConvolve(effect, box, box);
-    }
+    // Blur straight from the stored pixels when they are upright: one full-screen copy fewer.
+    Bitmap upright;
+    if (image.orientation() != ImageOrientation::Up) upright = uprightBitmap(image);
+    const Bitmap& source = image.orientation() == ImageOrientation::Up ? image.bitmap() : upright;
+    Bitmap effect = blurs ? fastGaussianBlur(source, radius * scale) : source;
     if (saturates) saturate(effect, saturationDeltaFactor);
     const auto effectImage = Image::create(std::move(effect), scale);
     if (maskImage) {
@@ -83,7 +81,7 @@ std::shared_ptr<Image> applyBlur(const Image& image, double radius,
     context.setFillColor(*tintColor);
     context.fillRect(bounds);
   }
-  return context.makeImage();
+  return context.takeImage();
 }
 
 }  // namespace ui

@@ -25,13 +25,14 @@ std::shared_ptr<Image> scaledToSize(const Image& image, const Size& size, double
   if (!(size.width > 0 && size.height > 0)) return nullptr;
   GraphicsContext context(size, false, scale);
   context.drawImage(image, Rect({0, 0}, size));
-  return context.makeImage();
+  return context.takeImage();
 }
 
 namespace {
 std::shared_ptr<Image> scaledByEdge(const Image& image, double length, bool longest) {
   const Size size = image.size();
-  const double edge = longest ? std::max(size.width, size.height) : std::min(size.width, size.height);
+  const double edge =
+      longest ? std::max(size.width, size.height) : std::min(size.width, size.height);
   if (!(edge > 0 && length > 0)) return nullptr;
   const double f = length / edge;
   return scaledToSize(image, {size.width * f, size.height * f}, image.scale());
@@ -56,7 +57,7 @@ std::shared_ptr<Image> rotated(const Image& image, double radians) {
   context.translate(canvas.width / 2, canvas.height / 2);
   context.rotate(radians);
   context.drawImage(image, {-size.width / 2, -size.height / 2, size.width, size.height});
-  return context.makeImage();
+  return context.takeImage();
 }
 
 std::shared_ptr<Image> orientationFixed(const Image& image) {
@@ -79,7 +80,7 @@ std::shared_ptr<Image> greyscale(const Image& image) {
 std::shared_ptr<Image> tinted(const Image& image, const Color& tint) {
   GraphicsContext context(image.size(), false, image.scale());
   context.drawTemplateImage(image, Rect({0, 0}, image.size()), tint);
-  return context.makeImage();
+  return context.takeImage();
 }
 
 std::shared_ptr<Image> boxBlurred(const Image& image, int kernelSize) {

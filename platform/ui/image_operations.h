@@ -11,8 +11,8 @@ namespace ui {
 
 class Image;
 
-// The part of the stored bitmap inside `pixelRect` (whole pixels, cut to the bitmap), as an image at
-// scale 1 without orientation: the phone's cut of an image's bitmap.
+// The part of the stored bitmap inside `pixelRect` (whole pixels, cut to the bitmap), as an image
+// at scale 1 without orientation: the phone's cut of an image's bitmap.
 std::shared_ptr<Image> croppedToPixels(const Image& image, const Rect& pixelRect);
 
 // The image stretched to `size` points in a bitmap of that size × `scale`.

@@ -6,10 +6,10 @@ namespace ui {
 
 // In the order and meaning of the phone's orientations; the mirrored ones flip before turning.
 enum class ImageOrientation {
-  Up,             // as stored
-  Down,           // turned 180°
-  Left,           // stored turned 90° clockwise, shown turned back counter-clockwise
-  Right,          // stored turned 90° counter-clockwise, shown turned back clockwise
+  Up,     // as stored
+  Down,   // turned 180°
+  Left,   // stored turned 90° clockwise, shown turned back counter-clockwise
+  Right,  // stored turned 90° counter-clockwise, shown turned back clockwise
   UpMirrored,
   DownMirrored,
   LeftMirrored,
@@ -26,8 +26,8 @@ inline bool swapsWidthAndHeight(ImageOrientation o) {
 ImageOrientation orientationFromExif(int tag);
 
 // Affine map (a, b, c, d, tx, ty as x' = a·x + c·y + tx, y' = b·x + d·y + ty) that takes a stored
-// bitmap of pixelWidth × pixelHeight onto its upright placement in the rectangle (0, 0, uprightWidth,
-// uprightHeight) of the caller's units.
+// bitmap of pixelWidth × pixelHeight onto its upright placement in the rectangle (0, 0,
+// uprightWidth, uprightHeight) of the caller's units.
 struct OrientationMatrix {
   double a, b, c, d, tx, ty;
 };

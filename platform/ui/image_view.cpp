@@ -67,8 +67,8 @@ std::shared_ptr<Image> ImageView::displayedImage() const {
     double elapsed = base::Clock::current().monotonic() - animationStart_;
     double pass = passDuration();
     double position = pass > 0 ? std::fmod(elapsed, pass) / pass : 0;
-    size_t index = std::min(animationImages_.size() - 1,
-                            size_t(position * double(animationImages_.size())));
+    size_t index =
+        std::min(animationImages_.size() - 1, size_t(position * double(animationImages_.size())));
     return animationImages_[index];
   }
   if (highlighted_ && highlightedImage_) return highlightedImage_;

@@ -1,6 +1,6 @@
-#include "platform/ui/blur.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/ui/blur.h"
 
 namespace ui {
 namespace {
@@ -8,7 +8,8 @@ namespace {
 Bitmap stripes(int width, int height) {
   Bitmap b(width, height);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) b.setRgba(x, y, x % 2 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255});
+    for (int x = 0; x < width; ++x)
+      b.setRgba(x, y, x % 2 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255});
   return b;
 }
 
@@ -33,15 +34,17 @@ TEST(BoxConvolve, MatchesTheMeanOfEachBoxWithEdgesExtended) {
     for (int x = 0; x < source.width(); ++x) {
       seed = seed * 1103515245 + 12345;
       const auto v = static_cast<std::uint8_t>(seed >> 16);
-      source.setRgba(x, y, {v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(v / 2),
-                            static_cast<std::uint8_t>(128 + v / 2)});
+      source.setRgba(x, y,
+                     {v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(v / 2),
+                      static_cast<std::uint8_t>(128 + v / 2)});
     }
   for (int k : {1, 3, 5, 11}) {
     auto blurred = boxConvolve(source, k, k);
     ASSERT_TRUE(blurred) << k;
     for (int y = 0; y < source.height(); ++y)
       for (int x = 0; x < source.width(); ++x)
-        ASSERT_EQ(blurred->pixel(x, y), naiveBox(source, x, y, k)) << "k " << k << " at " << x << "," << y;
+        ASSERT_EQ(blurred->pixel(x, y), naiveBox(source, x, y, k))
+            << "k " << k << " at " << x << "," << y;
   }
 }
 

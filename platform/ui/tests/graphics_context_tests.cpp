@@ -1,9 +1,8 @@
-#include "platform/ui/graphics_context.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_bitmap.h"
 #include "platform/ui/view.h"
@@ -28,6 +27,9 @@ TEST(GraphicsContext, HasSizeTimesScalePixelsStartingClearOrBlack) {
   auto image = clear.makeImage();
   ASSERT_TRUE(image);
   EXPECT_EQ(image->scale(), 2);
+  GraphicsContext screenScale({5, 5}, false, 0);
+  EXPECT_EQ(screenScale.scale(), 2) << "the main screen's";
+  EXPECT_EQ(screenScale.bitmap().width(), 10);
 }
 
 TEST(GraphicsContext, FillsAndStrokesInPointsAtScale) {
@@ -126,15 +128,18 @@ TEST(GraphicsContext, ContentModesPlaceContentInTheBounds) {
     ContentMode mode;
     Rect expected;
   };
-  for (const Case& c : {Case{ContentMode::ScaleToFill, bounds}, Case{ContentMode::ScaleAspectFit, {10, 25, 100, 50}},
-                        Case{ContentMode::ScaleAspectFill, {0, 20, 120, 60}},
-                        Case{ContentMode::Center, {50, 45, 20, 10}}, Case{ContentMode::Top, {50, 20, 20, 10}},
-                        Case{ContentMode::Bottom, {50, 70, 20, 10}}, Case{ContentMode::Left, {10, 45, 20, 10}},
-                        Case{ContentMode::Right, {90, 45, 20, 10}}, Case{ContentMode::TopLeft, {10, 20, 20, 10}},
-                        Case{ContentMode::BottomRight, {90, 70, 20, 10}}}) {
+  for (const Case& c :
+       {Case{ContentMode::ScaleToFill, bounds},
+        Case{ContentMode::ScaleAspectFit, {10, 25, 100, 50}},
+        Case{ContentMode::ScaleAspectFill, {0, 20, 120, 60}},
+        Case{ContentMode::Center, {50, 45, 20, 10}}, Case{ContentMode::Top, {50, 20, 20, 10}},
+        Case{ContentMode::Bottom, {50, 70, 20, 10}}, Case{ContentMode::Left, {10, 45, 20, 10}},
+        Case{ContentMode::Right, {90, 45, 20, 10}}, Case{ContentMode::TopLeft, {10, 20, 20, 10}},
+        Case{ContentMode::BottomRight, {90, 70, 20, 10}}}) {
     EXPECT_EQ(contentModeRect(c.mode, content, bounds), c.expected) << int(c.mode);
   }
-  EXPECT_EQ(contentModeRect(ContentMode::ScaleAspectFill, {40, 10}, {0, 0, 20, 20}), (Rect{-30, 0, 80, 20}));
+  EXPECT_EQ(contentModeRect(ContentMode::ScaleAspectFill, {40, 10}, {0, 0, 20, 20}),
+            (Rect{-30, 0, 80, 20}));
 }
 
 // A 3 × 3 image with a distinct colour for each corner, edge and middle, cap insets of one point.
@@ -203,6 +208,26 @@ TEST(GraphicsContext, ReplaysPathsWithTheirOwnLineStyle) {
   arcs.fill(BezierPath::arc({5, 5}, 4, 0, 2 * M_PI, true));
   EXPECT_EQ(at(arcs, 5, 5).a, 255);
   EXPECT_EQ(at(arcs, 0, 0).a, 0);
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(GraphicsContext, TakingTheImageEndsTheContextWithoutTouchingTheImage) {
+  GraphicsContext c({4, 4}, false, 1);
+  c.setFillColor({1, 0, 0, 1});
+  c.fillRect({0, 0, 4, 4});
+  auto copy = c.makeImage();
+  auto taken = c.takeImage();
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->bitmap(), copy->bitmap());
+  c.setFillColor({0, 0, 1, 1});
+  c.fillRect({0, 0, 4, 4});
+  EXPECT_EQ(taken->bitmap().rgba(2, 2), kRed);
+  EXPECT_FALSE(c.takeImage());
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
-#include "platform/ui/image_codec.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 
+#include "platform/ui/image_codec.h"
 #include "platform/ui/tests/image_fixtures.h"
 
 namespace ui {
@@ -89,8 +88,20 @@ TEST(ImageCodec, AnythingElseIsAbsent) {
   EXPECT_FALSE(encodeJpeg(Bitmap(0, 3), 0.5));
 }
 
-// Damaged files of every kind we read: flipped bytes, cut-off ends, spliced garbage. Each must decode
-// to absent or to a sane bitmap, never crash or hang. Fixed seed so a failure reproduces.
+TEST(ImageCodec, RefusesPicturesLargerThanTheLimitBeforeDecodingThem) {
+  const Bytes png = *encodePng(testimages::gradient(40, 30));
+  const Bytes jpeg = *encodeJpeg(testimages::gradient(40, 30), 0.8);
+  const Bytes gif = testimages::twoFrameGif();
+  for (const Bytes* file : {&png, &jpeg}) {
+    EXPECT_TRUE(decodeImage(*file, false, 1200));
+    EXPECT_FALSE(decodeImage(*file, false, 1199));
+  }
+  EXPECT_TRUE(decodeImage(gif, true, 4));
+  EXPECT_FALSE(decodeImage(gif, true, 3));
+}
+
+// Damaged files of every kind we read: flipped bytes, cut-off ends, spliced garbage. Each must
+// decode to absent or to a sane bitmap, never crash or hang. Fixed seed so a failure reproduces.
 TEST(ImageCodec, CorruptFilesNeverCrash) {
   const std::vector<Bytes> originals = {*encodePng(testimages::gradient(24, 16)),
                                         *encodeJpeg(testimages::gradient(24, 16), 0.8),

@@ -1,8 +1,7 @@
-#include "platform/ui/image_effects.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/ui/image.h"
+#include "platform/ui/image_effects.h"
 #include "platform/ui/tests/image_fixtures.h"
 
 namespace ui {

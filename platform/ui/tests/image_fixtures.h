@@ -1,6 +1,6 @@
 #pragma once
-// Small images made in code for the image tests: gradients, a JPEG with a camera orientation, and an
-// animated GIF written by hand (the GIF writer here only needs to serve these tests).
+// Small images made in code for the image tests: gradients, a JPEG with a camera orientation, and
+// an animated GIF written by hand (the GIF writer here only needs to serve these tests).
 
 #include <cstdint>
 #include <vector>
@@ -16,22 +16,48 @@ inline Bitmap gradient(int width, int height) {
   Bitmap b(width, height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      b.setRgba(x, y, {static_cast<std::uint8_t>(x * 255 / std::max(1, width - 1)),
-                       static_cast<std::uint8_t>(y * 255 / std::max(1, height - 1)), 80, 255});
+      b.setRgba(x, y,
+                {static_cast<std::uint8_t>(x * 255 / std::max(1, width - 1)),
+                 static_cast<std::uint8_t>(y * 255 / std::max(1, height - 1)), 80, 255});
   return b;
 }
 
 // A copy of `jpeg` with an EXIF block carrying the orientation tag right after the start marker.
 inline Bytes withExifOrientation(const Bytes& jpeg, int tag) {
-  const Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0,                       // little endian, IFD at 8
-                      1, 0,                                               // one entry
-                      0x12, 0x01, 3, 0, 1, 0, 0, 0,                       // orientation, SHORT, 1
-                      static_cast<std::uint8_t>(tag), 0, 0, 0,            // value
-                      0, 0, 0, 0};                                        // no next IFD
+  const Bytes tiff = {'I',
+                      'I',
+                      42,
+                      0,
+                      8,
+                      0,
+                      0,
+                      0,  // little endian, IFD at 8
+                      1,
+                      0,  // one entry
+                      0x12,
+                      0x01,
+                      3,
+                      0,
+                      1,
+                      0,
+                      0,
+                      0,  // orientation, SHORT, 1
+                      static_cast<std::uint8_t>(tag),
+                      0,
+                      0,
+                      0,  // value
+                      0,
+                      0,
+                      0,
+                      0};  // no next IFD
   Bytes app1 = {'E', 'x', 'i', 'f', 0, 0};
   app1.insert(app1.end(), tiff.begin(), tiff.end());
   const std::size_t length = app1.size() + 2;
-  Bytes out = {0xff, 0xd8, 0xff, 0xe1, static_cast<std::uint8_t>(length >> 8),
+  Bytes out = {0xff,
+               0xd8,
+               0xff,
+               0xe1,
+               static_cast<std::uint8_t>(length >> 8),
                static_cast<std::uint8_t>(length & 0xff)};
   out.insert(out.end(), app1.begin(), app1.end());
   out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
@@ -40,10 +66,11 @@ inline Bytes withExifOrientation(const Bytes& jpeg, int tag) {
 
 // A 2 × 2 GIF of two frames, red for 0.1 s then blue for 0.2 s.
 inline Bytes twoFrameGif() {
-  Bytes out = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x81, 0, 0,
-               255, 0, 0, 0, 0, 255, 0, 255, 0, 255, 255, 255};  // palette: red, blue, green, white
-  const Bytes loop = {0x21, 0xff, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0',
-                      3, 1, 0, 0, 0};
+  Bytes out = {
+      'G', 'I', 'F', '8', '9', 'a', 2, 0,   2, 0,   0x81, 0,  0,
+      255, 0,   0,   0,   0,   255, 0, 255, 0, 255, 255,  255};  // palette: red, blue, green, white
+  const Bytes loop = {0x21, 0xff, 11,  'N', 'E', 'T', 'S', 'C', 'A', 'P',
+                      'E',  '2',  '.', '0', 3,   1,   0,   0,   0};
   out.insert(out.end(), loop.begin(), loop.end());
   auto frame = [&](std::uint8_t index, std::uint8_t delayCs) {
     const Bytes control = {0x21, 0xf9, 4, 0x04, delayCs, 0, 0, 0};

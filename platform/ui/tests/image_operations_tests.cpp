@@ -1,11 +1,10 @@
-#include "platform/ui/image_operations.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/ui/blur.h"
 #include "platform/ui/image.h"
+#include "platform/ui/image_operations.h"
 #include "platform/ui/tests/image_fixtures.h"
 
 namespace ui {
@@ -25,7 +24,8 @@ TEST(ImageOperations, CropCutsStoredPixelsToAScaleOneImage) {
   ASSERT_EQ(part->bitmap().width(), 4);
   ASSERT_EQ(part->bitmap().height(), 3);
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(part->bitmap().pixel(x, y), image->bitmap().pixel(2 + x, 3 + y));
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(part->bitmap().pixel(x, y), image->bitmap().pixel(2 + x, 3 + y));
 
   auto edge = croppedToPixels(*image, {8, 6, 10, 10});
   ASSERT_TRUE(edge);
@@ -81,10 +81,12 @@ TEST(ImageOperations, GreyUsesLuminanceWeightsAndKeepsAlpha) {
     Rgba in;
     Rgba out;
   };
-  for (const Case& c : {Case{{255, 0, 0, 255}, {76, 76, 76, 255}}, Case{{0, 255, 0, 255}, {150, 150, 150, 255}},
-                        Case{{0, 0, 255, 255}, {28, 28, 28, 255}}, Case{{255, 255, 255, 0}, {0, 0, 0, 0}}}) {
+  for (const Case& c :
+       {Case{{255, 0, 0, 255}, {76, 76, 76, 255}}, Case{{0, 255, 0, 255}, {150, 150, 150, 255}},
+        Case{{0, 0, 255, 255}, {28, 28, 28, 255}}, Case{{255, 255, 255, 0}, {0, 0, 0, 0}}}) {
     auto grey = greyscale(*solid(2, 2, c.in));
-    EXPECT_EQ(grey->bitmap().rgba(1, 1), c.out) << int(c.in.r) << "," << int(c.in.g) << "," << int(c.in.b);
+    EXPECT_EQ(grey->bitmap().rgba(1, 1), c.out)
+        << int(c.in.r) << "," << int(c.in.g) << "," << int(c.in.b);
   }
 }
 

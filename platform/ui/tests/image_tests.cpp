@@ -1,11 +1,10 @@
-#include "platform/ui/image.h"
-
 #include <glib.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "platform/ui/image.h"
 #include "platform/ui/image_codec.h"
 #include "platform/ui/tests/image_fixtures.h"
 #include "tests/support/base/test_environment.h"
@@ -14,8 +13,9 @@ namespace ui {
 namespace {
 
 void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(Image, SizeIsInPointsAndUpright) {
@@ -24,10 +24,11 @@ TEST(Image, SizeIsInPointsAndUpright) {
     ImageOrientation orientation;
     Size expected;
   };
-  for (const Case& c : {Case{1, ImageOrientation::Up, {30, 20}}, Case{2, ImageOrientation::Up, {15, 10}},
-                        Case{2, ImageOrientation::Right, {10, 15}},
-                        Case{1, ImageOrientation::LeftMirrored, {20, 30}},
-                        Case{3, ImageOrientation::Down, {10, 20.0 / 3}}}) {
+  for (const Case& c :
+       {Case{1, ImageOrientation::Up, {30, 20}}, Case{2, ImageOrientation::Up, {15, 10}},
+        Case{2, ImageOrientation::Right, {10, 15}},
+        Case{1, ImageOrientation::LeftMirrored, {20, 30}},
+        Case{3, ImageOrientation::Down, {10, 20.0 / 3}}}) {
     auto image = Image::create(testimages::gradient(30, 20), c.scale, c.orientation);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), c.expected) << c.scale << " " << int(c.orientation);
@@ -45,12 +46,13 @@ TEST(Image, UprightPixelsFollowTheOrientation) {
     ImageOrientation orientation;
     int width, height, markX, markY;
   };
-  for (const Case& c : {Case{ImageOrientation::Up, 3, 2, 0, 0}, Case{ImageOrientation::Down, 3, 2, 2, 1},
-                        Case{ImageOrientation::Right, 2, 3, 1, 0}, Case{ImageOrientation::Left, 2, 3, 0, 2},
-                        Case{ImageOrientation::UpMirrored, 3, 2, 2, 0},
-                        Case{ImageOrientation::DownMirrored, 3, 2, 0, 1},
-                        Case{ImageOrientation::LeftMirrored, 2, 3, 0, 0},
-                        Case{ImageOrientation::RightMirrored, 2, 3, 1, 2}}) {
+  for (const Case& c :
+       {Case{ImageOrientation::Up, 3, 2, 0, 0}, Case{ImageOrientation::Down, 3, 2, 2, 1},
+        Case{ImageOrientation::Right, 2, 3, 1, 0}, Case{ImageOrientation::Left, 2, 3, 0, 2},
+        Case{ImageOrientation::UpMirrored, 3, 2, 2, 0},
+        Case{ImageOrientation::DownMirrored, 3, 2, 0, 1},
+        Case{ImageOrientation::LeftMirrored, 2, 3, 0, 0},
+        Case{ImageOrientation::RightMirrored, 2, 3, 1, 2}}) {
     const Bitmap upright = uprightBitmap(*Image::create(stored, 1, c.orientation));
     ASSERT_EQ(upright.width(), c.width) << int(c.orientation);
     ASSERT_EQ(upright.height(), c.height);
@@ -59,7 +61,8 @@ TEST(Image, UprightPixelsFollowTheOrientation) {
 }
 
 TEST(Image, CameraJpegIsShownUprightAndSavedUpright) {
-  const Bytes jpeg = testimages::withExifOrientation(*encodeJpeg(testimages::gradient(40, 20), 0.95), 6);
+  const Bytes jpeg =
+      testimages::withExifOrientation(*encodeJpeg(testimages::gradient(40, 20), 0.95), 6);
   auto image = Image::fromData(jpeg, 2);
   ASSERT_TRUE(image);
   EXPECT_EQ(image->orientation(), ImageOrientation::Right);
