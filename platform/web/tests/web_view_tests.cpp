@@ -319,6 +319,47 @@ TEST_F(WebViewTest, RequestHeaderFieldsGoWithTheLoad) {
   EXPECT_EQ(server.lastRequest().header("X-Token"), "abc");
 }
 
+// Lets go of the web view (the last reference) when it tells the delegate of `releaseAt`.
+class ReleasingDelegate : public RecordingDelegate {
+ public:
+  std::optional<bool> webViewShouldStartLoadWithRequest(web::WebView& view,
+                                                        const web::Request& request,
+                                                        NavigationType type) override {
+    RecordingDelegate::webViewShouldStartLoadWithRequest(view, request, type);
+    if (releaseAt == "ask " + request.url) release();
+    return request.url.rfind("kzjb:", 0) != 0;
+  }
+  void webViewDidStartLoad(web::WebView& view) override {
+    RecordingDelegate::webViewDidStartLoad(view);
+    if (releaseAt == "start") release();
+  }
+  void webViewDidFinishLoad(web::WebView& view) override {
+    RecordingDelegate::webViewDidFinishLoad(view);
+    if (releaseAt == "finish") release();
+  }
+  void release() {
+    holder.reset();
+    released = true;
+  }
+
+  std::string releaseAt;
+  std::shared_ptr<web::WebView> holder;
+  bool released = false;
+};
+
+TEST_F(WebViewTest, AViewReleasedInsideItsOwnDelegateCallsGoesQuietly) {
+  servePage("/framed.html", R"(<html><body><iframe src="kzjb://x"></iframe></body></html>)");
+  for (const char* event : {"ask kzjb://x", "start", "finish"}) {
+    auto releasing = std::make_shared<ReleasingDelegate>();
+    releasing->releaseAt = event;
+    releasing->holder = webtest::makeWebView(releasing);
+    releasing->holder->loadRequest({.url = url("/framed.html")});
+    ASSERT_TRUE(qvtest::runUntil([&] { return releasing->released; }, kPageTimeout)) << event;
+    qvtest::drainMainLoop();
+    EXPECT_EQ(releasing->log.back(), event);
+  }
+}
+
 TEST(WebViewClass, AnswersThePhonesClassNameAndIsMadeByName) {
   auto view = web::WebView::create({0, 0, 100, 100});
   EXPECT_STREQ(view->className(), "UIWebView");

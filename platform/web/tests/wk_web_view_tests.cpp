@@ -113,7 +113,8 @@ TEST_F(WKWebViewTest, ReportsEachStepOfANavigationAfterItsDecisions) {
   EXPECT_EQ(delegate->responses[0].response.url, url("/page.html"));
   EXPECT_EQ(delegate->responses[0].response.mimeType(), "text/html");
   EXPECT_EQ(webView->url(), url("/page.html"));
-  EXPECT_EQ(webView->title(), "Steps");
+  // The title arrives from the page on its own, not bound to the load's steps.
+  EXPECT_TRUE(qvtest::runUntil([&] { return webView->title() == "Steps"; }, kPageTimeout));
 }
 
 TEST_F(WKWebViewTest, ADecisionAnsweredLaterHoldsTheNavigationUntilThen) {

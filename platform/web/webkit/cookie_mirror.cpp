@@ -69,9 +69,10 @@ CookieMirror& CookieMirror::shared() {
   return mirror;
 }
 
-void CookieMirror::attach(WebKitCookieManager* manager) {
+void CookieMirror::attach(WebKitWebsiteDataManager* data) {
   if (manager_) return;
-  manager_ = manager;
+  data_ = data;
+  manager_ = webkit_website_data_manager_get_cookie_manager(data);
   webkit_cookie_manager_set_accept_policy(manager_, WEBKIT_COOKIE_POLICY_ACCEPT_ALWAYS);
   g_signal_connect(manager_, "changed", G_CALLBACK(+[](WebKitCookieManager*, gpointer) {
                      shared().pullWanted_ = true;
@@ -114,24 +115,40 @@ void CookieMirror::push() {
   for (const auto& cookie : net::CookieStore::shared().cookies()) {
     list = g_list_prepend(list, toSoupCookie(shiftedExpiry(cookie, lead)));
   }
+  if (!list) {
+    // WebKit replaces with a list of at least one cookie; none means clearing.
+    webkit_website_data_manager_clear(
+        data_, WEBKIT_WEBSITE_DATA_COOKIES, 0, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer) {
+          webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result,
+                                                   nullptr);
+          shared().readBack();
+        },
+        nullptr);
+    return;
+  }
   list = g_list_reverse(list);
   webkit_cookie_manager_replace_cookies(
       manager_, list, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer) {
-        auto* manager = WEBKIT_COOKIE_MANAGER(source);
-        webkit_cookie_manager_replace_cookies_finish(manager, result, nullptr);
-        // Read back what WebKit took: later changes are measured against that.
-        webkit_cookie_manager_get_all_cookies(
-            manager, nullptr,
-            [](GObject* source, GAsyncResult* result, gpointer) {
-              GList* list = webkit_cookie_manager_get_all_cookies_finish(
-                  WEBKIT_COOKIE_MANAGER(source), result, nullptr);
-              shared().adopt(fromSoupCookies(list), false);
-            },
-            nullptr);
+        webkit_cookie_manager_replace_cookies_finish(WEBKIT_COOKIE_MANAGER(source), result,
+                                                     nullptr);
+        shared().readBack();
       },
       nullptr);
   g_list_free_full(list, reinterpret_cast<GDestroyNotify>(soup_cookie_free));
+}
+
+// What WebKit took is what later changes are measured against.
+void CookieMirror::readBack() {
+  webkit_cookie_manager_get_all_cookies(
+      manager_, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer) {
+        GList* list = webkit_cookie_manager_get_all_cookies_finish(WEBKIT_COOKIE_MANAGER(source),
+                                                                   result, nullptr);
+        shared().adopt(fromSoupCookies(list), false);
+      },
+      nullptr);
 }
 
 void CookieMirror::pull() {

@@ -21,8 +21,8 @@ class CookieMirror {
  public:
   static CookieMirror& shared();
 
-  // Starts mirroring with WebKit's cookie manager (once, when the engine starts).
-  void attach(WebKitCookieManager* manager);
+  // Starts mirroring with the cookies of WebKit's data manager (once, when the engine starts).
+  void attach(WebKitWebsiteDataManager* data);
   // Runs `then` once WebKit holds what the store holds now: at once when it already does, else
   // after copying the store over.
   void whenSynced(std::function<void()> then);
@@ -35,11 +35,13 @@ class CookieMirror {
   void runNext();
   void push();
   void pull();
+  void readBack();
   // `current` is what WebKit holds now; with `applyToStore` the changes since the last look are
   // copied into the store.
   void adopt(std::vector<net::Cookie> current, bool applyToStore);
   bool storeMatchesMirror() const;
 
+  WebKitWebsiteDataManager* data_ = nullptr;
   WebKitCookieManager* manager_ = nullptr;
   base::ObserverToken storeObservation_;
   // What WebKit was last seen to hold, expiry dates on the real clock.

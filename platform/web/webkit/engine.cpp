@@ -39,8 +39,7 @@ bool start() {
     // and its cache stay in memory.
     g_context = webkit_web_context_new_ephemeral();
     webkit_web_context_set_cache_model(g_context, WEBKIT_CACHE_MODEL_WEB_BROWSER);
-    WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(g_context);
-    CookieMirror::shared().attach(webkit_website_data_manager_get_cookie_manager(data));
+    CookieMirror::shared().attach(webkit_web_context_get_website_data_manager(g_context));
     return true;
   }();
   return started;

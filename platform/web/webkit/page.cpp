@@ -184,6 +184,8 @@ struct Page::Impl : std::enable_shared_from_this<Impl> {
   std::optional<Request> allowedRequest;  // the top-level request allowed last
   std::optional<Request> committedRequest;
 
+  // Set while the snapshot is taken, which is no news of new pixels.
+  bool snapshotting = false;
   ui::Size viewport;
   double pixelScale = 1;
   bool scalesToFit = false;
@@ -267,15 +269,16 @@ void Page::Impl::startEngine() {
                    }),
                    this);
   g_signal_connect(view, "context-menu", G_CALLBACK(+[]() -> gboolean { return TRUE; }), nullptr);
-  // Repaints of the backing store: the snapshot has changed.
-  g_signal_connect(window, "damage-event",
-                   G_CALLBACK(+[](GtkWidget*, GdkEvent*, Impl* self) -> gboolean {
-                     self->deliver([self] {
-                       if (self->client) self->client->pageDidChange();
-                     });
-                     return FALSE;
-                   }),
-                   this);
+  // GTK repaints the offscreen window when the engine has new pixels: the snapshot has changed.
+  g_signal_connect_after(view, "draw",
+                         G_CALLBACK(+[](GtkWidget*, cairo_t*, Impl* self) -> gboolean {
+                           if (self->snapshotting) return FALSE;
+                           self->deliver([self] {
+                             if (self->client) self->client->pageDidChange();
+                           });
+                           return FALSE;
+                         }),
+                         this);
 }
 
 void Page::Impl::shutdown() {
@@ -284,7 +287,6 @@ void Page::Impl::shutdown() {
   if (!window) return;
   g_signal_handlers_disconnect_by_data(view, this);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view), this);
-  g_signal_handlers_disconnect_by_data(window, this);
   gtk_widget_destroy(window);
   window = nullptr;
   view = nullptr;
@@ -721,14 +723,30 @@ void Page::scrollTo(const ui::Point& position) {
 
 void Page::draw(ui::GraphicsContext& context, const ui::Point& origin) const {
   if (!impl_->view) return;
+  GtkWidget* widget = GTK_WIDGET(impl_->view);
+  const int width = gtk_widget_get_allocated_width(widget);
+  const int height = gtk_widget_get_allocated_height(widget);
+  if (width <= 1 || height <= 1) return;
+  // The engine copies its pixels, transparent ones included, so it paints into a picture of its
+  // own that is then laid over what lies below: transparent parts of the page show the views
+  // behind it.
+  cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* pictureContext = cairo_create(picture);
+  impl_->snapshotting = true;
+  gtk_widget_draw(widget, pictureContext);
+  impl_->snapshotting = false;
+  cairo_destroy(pictureContext);
+
   auto* cr = static_cast<cairo_t*>(context.cairoHandle());
   cairo_save(cr);
   cairo_translate(cr, origin.x, origin.y);
   cairo_rectangle(cr, 0, 0, impl_->viewport.width, impl_->viewport.height);
   cairo_clip(cr);
   cairo_scale(cr, 1 / impl_->pixelScale, 1 / impl_->pixelScale);
-  gtk_widget_draw(GTK_WIDGET(impl_->view), cr);
+  cairo_set_source_surface(cr, picture, 0, 0);
+  cairo_paint(cr);
   cairo_restore(cr);
+  cairo_surface_destroy(picture);
 }
 
 void Page::tap(const ui::Point& point) {

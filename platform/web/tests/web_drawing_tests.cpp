@@ -1,0 +1,139 @@
+// The page on screen: its snapshot in the renderer, its scroll view, zooming to fit and taps.
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/image.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/web/web_view.h"
+#include "tests/support/base/test_environment.h"
+#include "tests/support/ui/scroll_driver.h"
+#include "tests/support/ui/view_driver.h"
+#include "web_test.h"
+
+namespace {
+
+using webtest::kPageTimeout;
+using webtest::RecordingDelegate;
+
+constexpr ui::Rgba kRed{255, 0, 0, 255};
+constexpr ui::Rgba kBlue{0, 0, 255, 255};
+constexpr ui::Rgba kWhite{255, 255, 255, 255};
+
+// Red above 1000 CSS pixels, blue below, 2000 in all; a 100 × 100 blue square at the top left.
+constexpr const char* kBandsPage = R"(<html><head><style>
+  body { margin: 0; }
+  #top { height: 1000px; background: #f00; position: relative; }
+  #square { position: absolute; left: 0; top: 0; width: 100px; height: 100px; background: #00f; }
+  #bottom { height: 1000px; background: #00f; }
+</style></head><body><div id="top"><div id="square"></div></div><div id="bottom"></div>
+</body></html>)";
+
+class WebDrawingTest : public webtest::WebTest {
+ protected:
+  void SetUp() override {
+    WebTest::SetUp();
+    delegate = std::make_shared<RecordingDelegate>();
+    webView = webtest::makeWebView(delegate);
+  }
+  void load(const std::string& html) {
+    servePage("/page.html", html);
+    webView->loadRequest({.url = url("/page.html")});
+    ASSERT_TRUE(webtest::waitForLoads(*delegate));
+  }
+  // The colour of a point of the web view in its snapshot at scale 2.
+  ui::Rgba colourAt(ui::Point point) {
+    auto image = ui::snapshotView(*webView, 2);
+    if (!image) return {};
+    return image->bitmap().rgba(static_cast<int>(point.x * 2), static_cast<int>(point.y * 2));
+  }
+  // Waits until the snapshot shows `expected`. A snapshot is costly, so it is taken only every
+  // tenth turn of the main loop: a loop that never rests would starve the engine's work, which
+  // runs on the main loop below the default priority.
+  bool showsColours(std::vector<std::pair<ui::Point, ui::Rgba>> expected) {
+    int turns = 0;
+    return qvtest::runUntil(
+        [&] {
+          if (turns++ % 10 != 0) return false;
+          for (const auto& [point, colour] : expected) {
+            if (colourAt(point) != colour) return false;
+          }
+          return true;
+        },
+        kPageTimeout);
+  }
+  std::string eval(const std::string& script) {
+    return webView->stringByEvaluatingJavaScriptFromString(script);
+  }
+
+  std::shared_ptr<RecordingDelegate> delegate;
+  std::shared_ptr<web::WebView> webView;
+};
+
+TEST_F(WebDrawingTest, TheSnapshotShowsThePageAtTheScreensScale) {
+  load(kBandsPage);
+  EXPECT_TRUE(showsColours({{{50, 50}, kBlue}, {{150, 50}, kRed}, {{200, 600}, kRed}}));
+  // One CSS pixel is one point: the square ends at 100 points.
+  EXPECT_EQ(colourAt({99.5, 20}), kBlue);
+  EXPECT_EQ(colourAt({100.5, 20}), kRed);
+}
+
+TEST_F(WebDrawingTest, TheScrollViewCarriesTheDocumentSizeAndScrollsThePage) {
+  load(kBandsPage);
+  auto scroll = webView->scrollView();
+  ASSERT_TRUE(qvtest::runUntil([&] { return scroll->contentSize() == ui::Size{375, 2000}; },
+                               kPageTimeout))
+      << scroll->contentSize().width << " × " << scroll->contentSize().height;
+
+  scroll->setContentOffset({0, 900});
+  ASSERT_TRUE(qvtest::runUntil([&] { return eval("scrollY") == "900"; }, kPageTimeout));
+  EXPECT_TRUE(showsColours({{{200, 50}, kRed}, {{200, 150}, kBlue}}));
+  EXPECT_EQ(scroll->contentOffset(), (ui::Point{0, 900}));
+
+  // The page scrolling by itself moves the offset.
+  eval("scrollTo(0, 300); 1");
+  ASSERT_TRUE(qvtest::runUntil([&] { return scroll->contentOffset() == ui::Point{0, 300}; },
+                               kPageTimeout));
+}
+
+TEST_F(WebDrawingTest, AFingerDragScrollsThePage) {
+  load(kBandsPage);
+  auto window = qvtest::showInWindow(webView);
+  auto scroll = webView->scrollView();
+  ASSERT_TRUE(qvtest::runUntil([&] { return scroll->contentSize().height == 2000; },
+                               kPageTimeout));
+  qvtest::ViewDriver driver;
+  qvtest::scrollBy(driver, *scroll, {0, 400});
+  EXPECT_EQ(scroll->contentOffset(), (ui::Point{0, 400}));
+  EXPECT_TRUE(qvtest::runUntil([&] { return eval("scrollY") == "400"; }, kPageTimeout));
+}
+
+TEST_F(WebDrawingTest, ScalingToFitZoomsWideContentOutToTheViewsWidth) {
+  const std::string wide = R"(<html><head><style>body { margin: 0; }</style></head><body>
+    <div style="width: 750px; height: 300px; background: #00f"></div></body></html>)";
+  load(wide);
+  auto scroll = webView->scrollView();
+  ASSERT_TRUE(qvtest::runUntil([&] { return scroll->contentSize().width == 750; }, kPageTimeout));
+  EXPECT_TRUE(showsColours({{{200, 200}, kBlue}}));
+
+  webView->setScalesPageToFit(true);
+  webView->reload();
+  ASSERT_TRUE(webtest::waitForLoads(*delegate, 2));
+  ASSERT_TRUE(qvtest::runUntil([&] { return scroll->contentSize().width == 375; }, kPageTimeout))
+      << scroll->contentSize().width;
+  // 300 CSS pixels of blue are 150 points now; below, the web view's white background shows.
+  EXPECT_TRUE(showsColours({{{200, 140}, kBlue}, {{200, 160}, kWhite}}));
+}
+
+TEST_F(WebDrawingTest, ATapOnTheViewIsAClickInThePage) {
+  load(R"(<html><body style="margin: 0; height: 2000px"
+      onclick="document.title = 'clicked ' + event.clientX + ',' + event.clientY"></body></html>)");
+  auto window = qvtest::showInWindow(webView);
+  qvtest::ViewDriver driver;
+  driver.tapAt({120, 240});
+  EXPECT_TRUE(qvtest::runUntil([&] { return eval("document.title") == "clicked 120,240"; },
+                               kPageTimeout))
+      << eval("document.title");
+}
+
+}  // namespace
