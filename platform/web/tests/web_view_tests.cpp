@@ -184,6 +184,21 @@ TEST_F(WebViewTest, NavigationTypesSayWhatStartedEachNavigation) {
   }
 }
 
+TEST_F(WebViewTest, ALinkForANewWindowLoadsInPlaceAfterOneQuestion) {
+  servePage("/opener.html", R"(<html><body>
+    <a id="out" href="/opened.html" target="_blank">out</a></body></html>)");
+  servePage("/opened.html", "<html><head><title>Opened</title></head></html>");
+  loadPage("/opener.html");
+
+  eval("document.getElementById('out').click(); 1");
+  ASSERT_TRUE(webtest::waitForLoads(*delegate, 2));
+  auto asked = delegate->questionsFor(url("/opened.html"));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].type, NavigationType::LinkClicked);
+  EXPECT_EQ(webView->request()->url, url("/opened.html"));
+  EXPECT_EQ(eval("document.title"), "Opened");
+}
+
 TEST_F(WebViewTest, RefusingATopLevelNavigationLeavesThePageAsItWas) {
   servePage("/stay.html", R"(<html><head><title>Stay</title></head><body>
     <a id="away" href="/away.html">away</a></body></html>)");

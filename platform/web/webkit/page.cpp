@@ -46,7 +46,7 @@ constexpr const char* kGeometryScript = R"JS(
 )JS";
 
 // Whether `url` is the address of a frame element of the page (frames of frames included, where
-// the page may look into them). WebKit does not say which frame a navigation is for.
+// the page may look into them).
 constexpr const char* kFrameAddressScript = R"JS(
 (function (url) {
   function search(doc) {
@@ -149,9 +149,10 @@ struct Page::Impl : std::enable_shared_from_this<Impl> {
   // ---- Loading ----
   void startLoad(std::function<void()> start);
   void decideNavigation(WebKitPolicyDecision* decision, bool opensNewWindow);
-  void decideResponse(WebKitPolicyDecision* decision);
+  void classifyNavigation(PageNavigation navigation, std::shared_ptr<HeldDecision> held);
+  void askAboutNavigation(PageNavigation navigation, std::shared_ptr<HeldDecision> held);
   void applyNavigation(HeldDecision& held, const PageNavigation& navigation, bool allow);
-  bool isFrameAddress(const std::string& url);
+  void decideResponse(WebKitPolicyDecision* decision);
   void loadChanged(WebKitLoadEvent event);
   void loadFailed(WebKitLoadEvent event, const GError* error);
   void failLoad(base::Error error, bool provisional);
@@ -166,13 +167,18 @@ struct Page::Impl : std::enable_shared_from_this<Impl> {
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
 
-  // Reports held back while a synchronous evaluation runs.
+  // Reports held back while a synchronous evaluation runs, or while the page is asked which
+  // frame a navigation is for.
   int evaluationDepth = 0;
+  bool classifying = false;
   std::deque<std::function<void()>> deferred;
   bool flushPosted = false;
+  bool isHoldingReports() const { return evaluationDepth > 0 || classifying; }
 
   // The next navigation decision is for a load this page started itself (it is top-level).
   bool ownNavigationExpected = false;
+  // A new-window navigation the client allowed, now loading in place: not asked about again.
+  std::optional<std::string> approvedUrl;
   // Loads waiting for the cookie copy; a newer load or a stop makes older ones moot.
   std::uint64_t loadGeneration = 0;
   std::uint64_t navigationCount = 0;
@@ -268,7 +274,6 @@ void Page::Impl::startEngine() {
                      return TRUE;
                    }),
                    this);
-  g_signal_connect(view, "context-menu", G_CALLBACK(+[]() -> gboolean { return TRUE; }), nullptr);
   // GTK repaints the offscreen window when the engine has new pixels: the snapshot has changed.
   g_signal_connect_after(view, "draw",
                          G_CALLBACK(+[](GtkWidget*, cairo_t*, Impl* self) -> gboolean {
@@ -296,7 +301,7 @@ void Page::Impl::shutdown() {
 
 void Page::Impl::deliver(std::function<void()> report) {
   if (!client) return;
-  if (evaluationDepth > 0 || !deferred.empty()) {
+  if (isHoldingReports() || !deferred.empty()) {
     deferred.push_back(std::move(report));
     scheduleFlush();
     return;
@@ -305,7 +310,7 @@ void Page::Impl::deliver(std::function<void()> report) {
 }
 
 void Page::Impl::scheduleFlush() {
-  if (evaluationDepth > 0 || flushPosted || deferred.empty()) return;
+  if (isHoldingReports() || flushPosted || deferred.empty()) return;
   flushPosted = true;
   base::RunLoop::main().post([weak = weak_from_this()] {
     if (auto self = weak.lock()) self->flush();
@@ -315,7 +320,7 @@ void Page::Impl::scheduleFlush() {
 void Page::Impl::flush() {
   flushPosted = false;
   auto keep = shared_from_this();
-  while (!deferred.empty() && evaluationDepth == 0 && client) {
+  while (!deferred.empty() && !isHoldingReports() && client) {
     auto next = std::move(deferred.front());
     deferred.pop_front();
     next();
@@ -347,28 +352,76 @@ void Page::Impl::decideNavigation(WebKitPolicyDecision* decision, bool opensNewW
   navigation.isRedirect = webkit_navigation_action_is_redirect(action);
 
   deliver([this, held, navigation = std::move(navigation)]() mutable {
-    // Which frame: a load this page started is top-level, so is a redirect of a top-level load
-    // under way; otherwise the page is asked whether the address is one of its frames'.
-    if (navigation.opensNewWindow) {
-      navigation.isMainFrame = true;
-    } else if (ownNavigationExpected) {
-      ownNavigationExpected = false;
-      navigation.isMainFrame = true;
-    } else if (navigation.isRedirect && currentNavigation && !currentCommitted) {
-      navigation.isMainFrame = true;
-    } else {
-      navigation.isMainFrame = !isFrameAddress(navigation.request.url);
-    }
-    navigation.request.mainDocumentUrl =
-        navigation.isMainFrame ? navigation.request.url
-                               : (committedRequest ? committedRequest->url : std::string());
-    if (!client) return;
-    client->decideNavigation(navigation, [weak = weak_from_this(), held, navigation](bool allow) {
-      if (held->answered) return;
-      auto self = weak.lock();
-      if (!self || !self->view) return;
-      self->applyNavigation(*held, navigation, allow);
-    });
+    classifyNavigation(std::move(navigation), std::move(held));
+  });
+}
+
+// WebKit does not say which frame a navigation is for. A load this page started is top-level, so
+// is a redirect of a top-level load under way; otherwise the page is asked whether the address is
+// one of its frames'. Reports wait meanwhile, so the question keeps its place among them.
+void Page::Impl::classifyNavigation(PageNavigation navigation, std::shared_ptr<HeldDecision> held) {
+  if (navigation.opensNewWindow) {
+    navigation.isMainFrame = true;
+  } else if (ownNavigationExpected) {
+    ownNavigationExpected = false;
+    navigation.isMainFrame = true;
+  } else if (navigation.isRedirect && currentNavigation && !currentCommitted) {
+    navigation.isMainFrame = true;
+  } else {
+    struct Pending {
+      std::weak_ptr<Impl> page;
+      PageNavigation navigation;
+      std::shared_ptr<HeldDecision> held;
+    };
+    classifying = true;
+    const std::string script =
+        std::string(kFrameAddressScript) + "(" + base::Json(navigation.request.url).dump() + ")";
+    // In the platform's world, where the page's own scripts cannot change the answer.
+    webkit_web_view_evaluate_javascript(
+        view, script.c_str(), -1, engine::kPlatformWorld, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+          std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+          JSCValue* value =
+              webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+          const bool isFrame = value && jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
+          if (value) g_object_unref(value);
+          auto self = pending->page.lock();
+          if (!self) return;
+          self->classifying = false;
+          pending->navigation.isMainFrame = !isFrame;
+          auto ask = [self = self.get(), navigation = std::move(pending->navigation),
+                      held = std::move(pending->held)]() mutable {
+            self->askAboutNavigation(std::move(navigation), std::move(held));
+          };
+          if (self->evaluationDepth > 0) {
+            self->deferred.push_front(std::move(ask));
+          } else {
+            auto keep = self;
+            ask();
+          }
+          self->scheduleFlush();
+        },
+        new Pending{weak_from_this(), std::move(navigation), std::move(held)});
+    return;
+  }
+  askAboutNavigation(std::move(navigation), std::move(held));
+}
+
+void Page::Impl::askAboutNavigation(PageNavigation navigation, std::shared_ptr<HeldDecision> held) {
+  navigation.request.mainDocumentUrl =
+      navigation.isMainFrame ? navigation.request.url
+                             : (committedRequest ? committedRequest->url : std::string());
+  if (!client) return;
+  if (navigation.isMainFrame && approvedUrl && *approvedUrl == navigation.request.url) {
+    approvedUrl.reset();
+    applyNavigation(*held, navigation, true);
+    return;
+  }
+  client->decideNavigation(navigation, [weak = weak_from_this(), held, navigation](bool allow) {
+    if (held->answered) return;
+    auto self = weak.lock();
+    if (!self || !self->view) return;
+    self->applyNavigation(*held, navigation, allow);
   });
 }
 
@@ -382,8 +435,8 @@ void Page::Impl::applyNavigation(HeldDecision& held, const PageNavigation& navig
     // No second window: the page itself goes there.
     webkit_policy_decision_ignore(held.decision);
     WebKitURIRequest* request = webkit_uri_request_new(navigation.request.url.c_str());
-    ownNavigationExpected = false;
-    allowedRequest = navigation.request;
+    ownNavigationExpected = true;
+    approvedUrl = navigation.request.url;
     webkit_web_view_load_request(view, request);
     g_object_unref(request);
     return;
@@ -422,33 +475,6 @@ void Page::Impl::decideResponse(WebKitPolicyDecision* decision) {
       }
     });
   });
-}
-
-bool Page::Impl::isFrameAddress(const std::string& url) {
-  std::string script = std::string(kFrameAddressScript) + "(" + base::Json(url).dump() + ")";
-  // Evaluated in the platform's world, where the page's own scripts cannot change the answer.
-  struct Answer {
-    bool done = false;
-    bool isFrame = false;
-  };
-  auto answer = std::make_shared<Answer>();
-  auto keep = shared_from_this();
-  ++evaluationDepth;
-  webkit_web_view_evaluate_javascript(
-      view, script.c_str(), -1, engine::kPlatformWorld, nullptr, nullptr,
-      [](GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<std::shared_ptr<Answer>> answer(static_cast<std::shared_ptr<Answer>*>(data));
-        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source),
-                                                                     result, nullptr);
-        (*answer)->isFrame = value && jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
-        (*answer)->done = true;
-        if (value) g_object_unref(value);
-      },
-      new std::shared_ptr<Answer>(answer));
-  base::RunLoop::main().runUntil([&] { return answer->done || !view; }, 2.0);
-  --evaluationDepth;
-  scheduleFlush();
-  return answer->isFrame;
 }
 
 void Page::Impl::loadChanged(WebKitLoadEvent event) {
@@ -508,7 +534,10 @@ void Page::Impl::failLoad(base::Error error, bool provisional) {
 
 void Page::Impl::geometryReported(const std::string& message) {
   auto state = base::Json::parse(message, nullptr, false);
-  if (!state.is_array() || state.size() != 4) return;
+  if (!state.is_array() || state.size() != 4 ||
+      !std::all_of(state.begin(), state.end(), [](const base::Json& v) { return v.is_number(); })) {
+    return;
+  }
   scrollCss = {state[0].get<double>(), state[1].get<double>()};
   contentCss = {state[2].get<double>(), state[3].get<double>()};
   if (scalesToFit && contentCss.width > 0 && viewport.width > 0) {
@@ -675,7 +704,11 @@ void Page::evaluate(std::string_view script, EvaluationCompletion completion) {
         }
         if (value) g_object_unref(value);
         auto page = pending->page.lock();
-        if (!page) return;
+        if (!page || !page->client) {
+          pending->completion(nullptr,
+                              evaluationError(kEvaluationErrorPageGone, "The web view is gone"));
+          return;
+        }
         page->deliver([completion = std::move(pending->completion), json = std::move(json),
                        failure = std::move(failure)] { completion(json, failure); });
       },
