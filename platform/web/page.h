@@ -82,7 +82,8 @@ class Page {
   // The answer of an asynchronous evaluation: the result as JSON, or the error.
   using EvaluationCompletion =
       std::function<void(const base::Json& result, const std::optional<base::Error>& error)>;
-  // Error domain and codes of asynchronous evaluation, as the phone's second web-view kind has them.
+  // Error domain and codes of asynchronous evaluation, as the phone's second web-view kind has
+  // them.
   static constexpr const char* kEvaluationErrorDomain = "WKErrorDomain";
   static constexpr long kEvaluationErrorPageGone = 3;
   static constexpr long kEvaluationErrorException = 4;

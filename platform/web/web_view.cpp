@@ -17,7 +17,8 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(std::string_view scr
 void WebView::decideNavigation(const PageNavigation& navigation, Decision decide) {
   auto keep = sharedFromThis();
   std::optional<bool> answer;
-  if (auto d = delegate()) answer = d->webViewShouldStartLoadWithRequest(*this, navigation.request, navigation.type);
+  if (auto d = delegate())
+    answer = d->webViewShouldStartLoadWithRequest(*this, navigation.request, navigation.type);
   decide(answer.value_or(true));
 }
 
@@ -31,11 +32,18 @@ void WebView::pageLoadChanged(const LoadReport& report) {
   auto d = delegate();
   if (!d) return;
   switch (report.stage) {
-    case LoadStage::Started: d->webViewDidStartLoad(*this); break;
-    case LoadStage::Finished: d->webViewDidFinishLoad(*this); break;
-    case LoadStage::Failed: d->webViewDidFailLoadWithError(*this, *report.error); break;
+    case LoadStage::Started:
+      d->webViewDidStartLoad(*this);
+      break;
+    case LoadStage::Finished:
+      d->webViewDidFinishLoad(*this);
+      break;
+    case LoadStage::Failed:
+      d->webViewDidFailLoadWithError(*this, *report.error);
+      break;
     case LoadStage::Redirected:
-    case LoadStage::Committed: break;
+    case LoadStage::Committed:
+      break;
   }
 }
 

@@ -30,8 +30,8 @@ class WebViewBase : public ui::View, protected PageClient {
   void loadRequest(const net::Request& request);
   // HTML text; relative addresses in it resolve against `baseUrl` ("about:blank" when empty).
   void loadHTMLString(std::string_view html, std::string_view baseUrl = {});
-  void loadData(std::string_view data, std::string_view mimeType,
-                std::string_view textEncodingName, std::string_view baseUrl);
+  void loadData(std::string_view data, std::string_view mimeType, std::string_view textEncodingName,
+                std::string_view baseUrl);
   // Ends the load under way; it reports the cancelled code (-999).
   void stopLoading();
   void reload();

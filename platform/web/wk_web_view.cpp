@@ -63,12 +63,18 @@ void WKWebView::pageLoadChanged(const LoadReport& report) {
   if (!d) return;
   const Navigation navigation{report.navigation, report.url};
   switch (report.stage) {
-    case LoadStage::Started: d->webViewDidStartProvisionalNavigation(*this, navigation); break;
+    case LoadStage::Started:
+      d->webViewDidStartProvisionalNavigation(*this, navigation);
+      break;
     case LoadStage::Redirected:
       d->webViewDidReceiveServerRedirectForProvisionalNavigation(*this, navigation);
       break;
-    case LoadStage::Committed: d->webViewDidCommitNavigation(*this, navigation); break;
-    case LoadStage::Finished: d->webViewDidFinishNavigation(*this, navigation); break;
+    case LoadStage::Committed:
+      d->webViewDidCommitNavigation(*this, navigation);
+      break;
+    case LoadStage::Finished:
+      d->webViewDidFinishNavigation(*this, navigation);
+      break;
     case LoadStage::Failed:
       if (report.provisional) {
         d->webViewDidFailProvisionalNavigation(*this, navigation, *report.error);

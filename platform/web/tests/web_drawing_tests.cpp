@@ -81,8 +81,11 @@ TEST_F(WebDrawingTest, TheSnapshotShowsThePageAtTheScreensScale) {
 TEST_F(WebDrawingTest, TheScrollViewCarriesTheDocumentSizeAndScrollsThePage) {
   load(kBandsPage);
   auto scroll = webView->scrollView();
-  ASSERT_TRUE(qvtest::runUntil([&] { return scroll->contentSize() == ui::Size{375, 2000}; },
-                               kPageTimeout))
+  ASSERT_TRUE(qvtest::runUntil(
+      [&] {
+        return scroll->contentSize() == ui::Size{375, 2000};
+      },
+      kPageTimeout))
       << scroll->contentSize().width << " × " << scroll->contentSize().height;
 
   scroll->setContentOffset({0, 900});
@@ -92,16 +95,18 @@ TEST_F(WebDrawingTest, TheScrollViewCarriesTheDocumentSizeAndScrollsThePage) {
 
   // The page scrolling by itself moves the offset.
   eval("scrollTo(0, 300); 1");
-  ASSERT_TRUE(qvtest::runUntil([&] { return scroll->contentOffset() == ui::Point{0, 300}; },
-                               kPageTimeout));
+  ASSERT_TRUE(qvtest::runUntil(
+      [&] {
+        return scroll->contentOffset() == ui::Point{0, 300};
+      },
+      kPageTimeout));
 }
 
 TEST_F(WebDrawingTest, AFingerDragScrollsThePage) {
   load(kBandsPage);
   auto window = qvtest::showInWindow(webView);
   auto scroll = webView->scrollView();
-  ASSERT_TRUE(qvtest::runUntil([&] { return scroll->contentSize().height == 2000; },
-                               kPageTimeout));
+  ASSERT_TRUE(qvtest::runUntil([&] { return scroll->contentSize().height == 2000; }, kPageTimeout));
   qvtest::ViewDriver driver;
   qvtest::scrollBy(driver, *scroll, {0, 400});
   EXPECT_EQ(scroll->contentOffset(), (ui::Point{0, 400}));
@@ -131,8 +136,8 @@ TEST_F(WebDrawingTest, ATapOnTheViewIsAClickInThePage) {
   auto window = qvtest::showInWindow(webView);
   qvtest::ViewDriver driver;
   driver.tapAt({120, 240});
-  EXPECT_TRUE(qvtest::runUntil([&] { return eval("document.title") == "clicked 120,240"; },
-                               kPageTimeout))
+  EXPECT_TRUE(
+      qvtest::runUntil([&] { return eval("document.title") == "clicked 120,240"; }, kPageTimeout))
       << eval("document.title");
 }
 

@@ -65,11 +65,8 @@ TEST_F(WebSessionTest, StoreCookiesGoWithRequestsAndAreVisibleToPages) {
                    .domain = "127.0.0.1",
                    .path = "/",
                    .expiresDate = base::now() + 3600});
-  store.setCookie({.name = "secret",
-                   .value = "h1",
-                   .domain = "127.0.0.1",
-                   .path = "/",
-                   .httpOnly = true});
+  store.setCookie(
+      {.name = "secret", .value = "h1", .domain = "127.0.0.1", .path = "/", .httpOnly = true});
   store.setCookie({.name = "elsewhere", .value = "x", .domain = "other.example", .path = "/"});
 
   auto view = loadedView();
@@ -90,8 +87,7 @@ TEST_F(WebSessionTest, CookiesThatPagesAndTheirAnswersSetLandInTheStore) {
                           .contentType = "text/html",
                           .headers = {{"Set-Cookie", "token=t9; Path=/; Max-Age=600"}}});
   auto view = loadedView("/login.html");
-  view->stringByEvaluatingJavaScriptFromString(
-      "document.cookie = 'fromPage=p1; path=/'; 1");
+  view->stringByEvaluatingJavaScriptFromString("document.cookie = 'fromPage=p1; path=/'; 1");
 
   auto& store = net::CookieStore::shared();
   auto find = [&](const std::string& name) -> std::optional<net::Cookie> {

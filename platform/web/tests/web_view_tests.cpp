@@ -64,8 +64,8 @@ TEST_F(WebViewTest, HiddenFrameOfACustomSchemeReachesShouldStartAndRefusingKeeps
   };
   webView->loadRequest({.url = url("/bridge.html")});
 
-  ASSERT_TRUE(qvtest::runUntil([&] { return !delegate->questionsFor("kzjb://x").empty(); },
-                               kPageTimeout));
+  ASSERT_TRUE(
+      qvtest::runUntil([&] { return !delegate->questionsFor("kzjb://x").empty(); }, kPageTimeout));
   ASSERT_TRUE(webtest::waitForLoads(*delegate));
   qvtest::drainMainLoop();
 
@@ -103,7 +103,7 @@ TEST_F(WebViewTest, SynchronousEvaluationInsideShouldStartAnswersWithoutNestingO
   ASSERT_TRUE(qvtest::runUntil([&] { return fetched.size() == 2; }, kPageTimeout));
 
   EXPECT_EQ(fetched, (std::vector<std::string>{R"([{"methodName":"hello"}])",
-                                                R"([{"methodName":"hello"}])"}));
+                                               R"([{"methodName":"hello"}])"}));
   const std::string trigger = "ask kzjb://_PLENAVIA_JAVASCRIPT_BRIDGE_";
   EXPECT_EQ(delegate->log, (std::vector<std::string>{trigger, "evaluating", "evaluated", trigger,
                                                      "evaluating", "evaluated"}));
@@ -117,11 +117,20 @@ TEST_F(WebViewTest, EvaluationAnswersTheTextFormOfStringsNumbersAndBooleansOnly)
     const char* text;
   };
   const Case cases[] = {
-      {"'a' + 'b'", "ab"},        {"1 + 1", "2"},         {"0.5", "0.5"},
-      {"1 / 0", "Infinity"},      {"true", "true"},       {"3 < 2", "false"},
-      {"'中文'", "中文"},         {"({a: 1})", ""},       {"[1, 2]", ""},
-      {"undefined", ""},          {"null", ""},           {"throw new Error('x')", ""},
-      {"var x = 'set'; x", "set"}, {"syntax error here", ""},
+      {"'a' + 'b'", "ab"},
+      {"1 + 1", "2"},
+      {"0.5", "0.5"},
+      {"1 / 0", "Infinity"},
+      {"true", "true"},
+      {"3 < 2", "false"},
+      {"'中文'", "中文"},
+      {"({a: 1})", ""},
+      {"[1, 2]", ""},
+      {"undefined", ""},
+      {"null", ""},
+      {"throw new Error('x')", ""},
+      {"var x = 'set'; x", "set"},
+      {"syntax error here", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(eval(c.script), c.text) << c.script;
 }
@@ -165,8 +174,8 @@ TEST_F(WebViewTest, NavigationTypesSayWhatStartedEachNavigation) {
       {"link", [&] { eval("document.getElementById('link').click(); 1"); }, url("/two.html"),
        NavigationType::LinkClicked},
       {"back", [&] { webView->goBack(); }, url("/one.html"), NavigationType::BackForward},
-      {"form", [&] { eval("document.getElementById('form').submit(); 1"); },
-       url("/two.html?q=1"), NavigationType::FormSubmitted},
+      {"form", [&] { eval("document.getElementById('form').submit(); 1"); }, url("/two.html?q=1"),
+       NavigationType::FormSubmitted},
       {"reload", [&] { webView->reload(); }, url("/two.html?q=1"), NavigationType::Reload},
       {"script", [&] { eval("location.href = '/one.html'; 1"); }, url("/one.html"),
        NavigationType::Other},
@@ -175,8 +184,7 @@ TEST_F(WebViewTest, NavigationTypesSayWhatStartedEachNavigation) {
     delegate->questions.clear();
     const int finishesBefore = delegate->finishes;
     c.navigate();
-    ASSERT_TRUE(qvtest::runUntil([&] { return delegate->finishes > finishesBefore; },
-                                 kPageTimeout))
+    ASSERT_TRUE(qvtest::runUntil([&] { return delegate->finishes > finishesBefore; }, kPageTimeout))
         << c.name;
     ASSERT_EQ(delegate->questions.size(), 1u) << c.name;
     EXPECT_EQ(delegate->questions[0].request.url, c.address) << c.name;
@@ -253,10 +261,10 @@ TEST_F(WebViewTest, FailedLoadsReportThePhonesNetworkCodes) {
 }
 
 TEST_F(WebViewTest, ANewerLoadEndsTheOneUnderWayWithTheCancelledCode) {
-  server.on("GET", "/slow.html",
-            qvtest::Reply{.body = "<html><body>slow</body></html>",
-                          .contentType = "text/html",
-                          .gate = "slow"});
+  server.on(
+      "GET", "/slow.html",
+      qvtest::Reply{
+          .body = "<html><body>slow</body></html>", .contentType = "text/html", .gate = "slow"});
   servePage("/fast.html", "<html><body>fast</body></html>");
   webView->loadRequest({.url = url("/slow.html")});
   ASSERT_TRUE(qvtest::runUntil([&] { return server.waitingAt("slow") == 1; }, kPageTimeout));

@@ -37,8 +37,8 @@ class RecordingNavigationDelegate : public web::NavigationDelegate {
   void webViewDidStartProvisionalNavigation(web::WKWebView&, const web::Navigation& n) override {
     log.push_back("start " + std::to_string(n.identifier));
   }
-  void webViewDidReceiveServerRedirectForProvisionalNavigation(
-      web::WKWebView&, const web::Navigation& n) override {
+  void webViewDidReceiveServerRedirectForProvisionalNavigation(web::WKWebView&,
+                                                               const web::Navigation& n) override {
     log.push_back("redirect " + std::to_string(n.identifier));
   }
   void webViewDidFailProvisionalNavigation(web::WKWebView&, const web::Navigation& n,
@@ -103,10 +103,9 @@ TEST_F(WKWebViewTest, ReportsEachStepOfANavigationAfterItsDecisions) {
   webView->loadRequest({.url = url("/moved")});
   ASSERT_TRUE(waitForEnds(1));
 
-  EXPECT_EQ(delegate->log,
-            (std::vector<std::string>{"action " + url("/moved"), "start 1",
-                                      "action " + url("/page.html"), "redirect 1",
-                                      "response 200", "commit 1", "finish 1"}));
+  EXPECT_EQ(delegate->log, (std::vector<std::string>{"action " + url("/moved"), "start 1",
+                                                     "action " + url("/page.html"), "redirect 1",
+                                                     "response 200", "commit 1", "finish 1"}));
   ASSERT_EQ(delegate->responses.size(), 1u);
   EXPECT_TRUE(delegate->responses[0].isForMainFrame);
   EXPECT_TRUE(delegate->responses[0].canShowMIMEType);

@@ -155,9 +155,8 @@ void CookieMirror::pull() {
   webkit_cookie_manager_get_all_cookies(
       manager_, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer) {
-        GList* list =
-            webkit_cookie_manager_get_all_cookies_finish(WEBKIT_COOKIE_MANAGER(source), result,
-                                                         nullptr);
+        GList* list = webkit_cookie_manager_get_all_cookies_finish(WEBKIT_COOKIE_MANAGER(source),
+                                                                   result, nullptr);
         shared().adopt(fromSoupCookies(list), true);
       },
       nullptr);

@@ -7,10 +7,10 @@
 // Expiry dates: the store keeps them on the active clock (a manual one in tests), WebKit on the
 // real one; they are converted by the difference of the two when they cross.
 
+#include <webkit2/webkit2.h>
+
 #include <functional>
 #include <vector>
-
-#include <webkit2/webkit2.h>
 
 #include "platform/base/notification_center.h"
 #include "platform/net/cookie_store.h"
@@ -29,7 +29,6 @@ class CookieMirror {
 
  private:
   enum class Step { None, Push, Pull };
-
 
   CookieMirror() = default;
   void runNext();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/base/run_loop.h"
@@ -130,7 +129,8 @@ base::Error evaluationError(long code, std::string description) {
 }  // namespace
 
 struct Page::Impl : std::enable_shared_from_this<Impl> {
-  Impl(PageClient& client, std::string userAgent) : client(&client), userAgent(std::move(userAgent)) {}
+  Impl(PageClient& client, std::string userAgent)
+      : client(&client), userAgent(std::move(userAgent)) {}
   ~Impl() { shutdown(); }
 
   void startEngine();
@@ -160,7 +160,6 @@ struct Page::Impl : std::enable_shared_from_this<Impl> {
   // ---- Geometry ----
   void geometryReported(const std::string& message);
   void applyZoom();
-  double cssToPoints() const { return fit; }
 
   PageClient* client;
   std::string userAgent;
@@ -213,22 +212,23 @@ void Page::Impl::startEngine() {
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, engine::kPlatformWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
-  g_signal_connect(content, "script-message-received::qvPage",
-                   G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult* result,
-                                  Impl* self) {
-                     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-                     JSCValue* value = webkit_javascript_result_get_js_value(result);
-                     G_GNUC_END_IGNORE_DEPRECATIONS
-                     char* text = jsc_value_to_string(value);
-                     self->geometryReported(text ? text : "");
-                     g_free(text);
-                   }),
-                   this);
+  const std::string signal = std::string("script-message-received::") + kGeometryMessage;
+  g_signal_connect(
+      content, signal.c_str(),
+      G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult* result, Impl* self) {
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        JSCValue* value = webkit_javascript_result_get_js_value(result);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+        char* text = jsc_value_to_string(value);
+        self->geometryReported(text ? text : "");
+        g_free(text);
+      }),
+      this);
 
   WebKitSettings* settings = engine::newSettings(userAgent.c_str());
-  view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engine::context(),
-                                      "settings", settings, "user-content-manager", content,
-                                      nullptr));
+  view =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engine::context(),
+                                   "settings", settings, "user-content-manager", content, nullptr));
   g_object_unref(settings);
   g_object_unref(content);
   // Transparent where the page paints nothing, so the scroll view's background shows there.
@@ -246,8 +246,8 @@ void Page::Impl::startEngine() {
                      if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
                        self->decideResponse(decision);
                      } else {
-                       self->decideNavigation(decision,
-                                              type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION);
+                       self->decideNavigation(
+                           decision, type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION);
                      }
                      return TRUE;
                    }),
@@ -347,7 +347,8 @@ void Page::Impl::decideNavigation(WebKitPolicyDecision* decision, bool opensNewW
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   PageNavigation navigation;
   navigation.request = Request(requestFrom(webkit_navigation_action_get_request(action)));
-  navigation.type = static_cast<NavigationType>(webkit_navigation_action_get_navigation_type(action));
+  navigation.type =
+      static_cast<NavigationType>(webkit_navigation_action_get_navigation_type(action));
   navigation.opensNewWindow = opensNewWindow;
   navigation.isRedirect = webkit_navigation_action_is_redirect(action);
 
@@ -461,8 +462,10 @@ void Page::Impl::decideResponse(WebKitPolicyDecision* decision) {
   auto* responseDecision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
   PageResponse response;
   response.response = responseFrom(webkit_response_policy_decision_get_response(responseDecision));
-  response.isMainFrame = webkit_response_policy_decision_is_main_frame_main_resource(responseDecision);
-  response.canShowMimeType = webkit_response_policy_decision_is_mime_type_supported(responseDecision);
+  response.isMainFrame =
+      webkit_response_policy_decision_is_main_frame_main_resource(responseDecision);
+  response.canShowMimeType =
+      webkit_response_policy_decision_is_mime_type_supported(responseDecision);
   deliver([this, held, response = std::move(response)] {
     if (!client) return;
     client->decideResponse(response, [held](bool allow) {
@@ -650,7 +653,8 @@ std::string Page::evaluateToText(std::string_view script, double timeoutSeconds)
   webkit_web_view_evaluate_javascript(
       impl->view, source.c_str(), static_cast<gssize>(source.size()), nullptr, nullptr, nullptr,
       [](GObject* view, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<std::shared_ptr<Answer>> answer(static_cast<std::shared_ptr<Answer>*>(data));
+        std::unique_ptr<std::shared_ptr<Answer>> answer(
+            static_cast<std::shared_ptr<Answer>*>(data));
         JSCValue* value =
             webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
         if (value) {
@@ -695,8 +699,9 @@ void Page::evaluate(std::string_view script, EvaluationCompletion completion) {
               error->message);
           g_error_free(error);
         } else if (jsc_value_is_undefined(value) || jsc_value_is_function(value)) {
-          failure = evaluationError(kEvaluationErrorUnsupportedResult,
-                                    "JavaScript execution returned a result of an unsupported type");
+          failure =
+              evaluationError(kEvaluationErrorUnsupportedResult,
+                              "JavaScript execution returned a result of an unsupported type");
         } else {
           char* text = jsc_value_to_json(value, 0);
           json = text ? base::Json::parse(text, nullptr, false) : base::Json();
