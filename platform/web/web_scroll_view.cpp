@@ -15,12 +15,17 @@ void WebScrollView::pageDidChange() {
   if (!page) return;
   const ui::Size size = page->contentSize();
   if (size != contentSize()) setContentSize(size);
-  // A finger or a running scroll leads; the page catches up with it, not the other way round.
+  // The offset follows the page only when the page has moved (by itself, or stopping short of
+  // where it was sent); an offset just set waits for the page to get there. A finger or a running
+  // scroll leads, and the page catches up with it.
   const ui::Point position = page->scrollPosition();
-  if (!isMoving() && position != contentOffset()) {
-    followingPage_ = true;
-    setContentOffset(position);
-    followingPage_ = false;
+  if (position != lastPagePosition_) {
+    lastPagePosition_ = position;
+    if (!isMoving() && position != contentOffset()) {
+      followingPage_ = true;
+      setContentOffset(position);
+      followingPage_ = false;
+    }
   }
   setNeedsDisplay();
 }

@@ -32,6 +32,8 @@ class WebScrollView : public ui::ScrollView {
   std::weak_ptr<Page> page_;
   // Set while the offset follows the page, so that the change is not sent back to it.
   bool followingPage_ = false;
+  // The page's scroll position when it last reported.
+  ui::Point lastPagePosition_;
 };
 
 }  // namespace web
