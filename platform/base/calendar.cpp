@@ -16,13 +16,13 @@ struct Calendar::Working {
   std::unique_ptr<icu::Calendar> calendar;
   icu::Calendar* operator->() const { return calendar.get(); }
 
-  void setDate(double date) {
+  void setDate(Date date) {
     UErrorCode status = U_ZERO_ERROR;
-    calendar->setTime(date * 1000.0, status);
+    calendar->setTime(date.secondsSince1970 * 1000.0, status);
   }
-  double date() const {
+  Date date() const {
     UErrorCode status = U_ZERO_ERROR;
-    return calendar->getTime(status) / 1000.0;
+    return Date{calendar->getTime(status) / 1000.0};
   }
   int get(UCalendarDateFields field) const {
     UErrorCode status = U_ZERO_ERROR;
@@ -71,7 +71,7 @@ Calendar::Working Calendar::working() const {
   return working;
 }
 
-DateComponents Calendar::components(double date) const {
+DateComponents Calendar::components(Date date) const {
   Working calendar = working();
   calendar.setDate(date);
   DateComponents components;
@@ -85,7 +85,7 @@ DateComponents Calendar::components(double date) const {
   return components;
 }
 
-double Calendar::date(const DateComponents& components) const {
+Date Calendar::date(const DateComponents& components) const {
   Working calendar = working();
   calendar->clear();
   // ICU's month field counts from 0; the lenient calendar carries overflow into the year.
@@ -98,46 +98,46 @@ double Calendar::date(const DateComponents& components) const {
   return calendar.date();
 }
 
-double Calendar::startOfDay(double date) const {
+Date Calendar::startOfDay(Date date) const {
   DateComponents day = components(date);
   day.hour = day.minute = day.second = 0;
   return this->date(day);
 }
 
-double Calendar::startOfMonth(double date) const {
+Date Calendar::startOfMonth(Date date) const {
   DateComponents month = components(date);
   month.day = 1;
   month.hour = month.minute = month.second = 0;
   return this->date(month);
 }
 
-int Calendar::daysInMonth(double date) const {
+int Calendar::daysInMonth(Date date) const {
   Working calendar = working();
   calendar.setDate(date);
   UErrorCode status = U_ZERO_ERROR;
   return calendar->getActualMaximum(UCAL_DATE, status);
 }
 
-double Calendar::addingMonths(double date, int months) const {
+Date Calendar::addingMonths(Date date, int months) const {
   Working calendar = working();
   calendar.setDate(date);
   calendar.add(UCAL_MONTH, months);
   return calendar.date();
 }
 
-double Calendar::addingDays(double date, int days) const {
+Date Calendar::addingDays(Date date, int days) const {
   Working calendar = working();
   calendar.setDate(date);
   calendar.add(UCAL_DATE, days);
   return calendar.date();
 }
 
-long Calendar::wholeDaysBetween(double from, double to) const {
+long Calendar::wholeDaysBetween(Date from, Date to) const {
   Working calendar = working();
   calendar.setDate(from);
   UErrorCode status = U_ZERO_ERROR;
   // fieldDifference moves the calendar toward `to` by whole days and never past it.
-  return calendar->fieldDifference(to * 1000.0, UCAL_DATE, status);
+  return calendar->fieldDifference(to.secondsSince1970 * 1000.0, UCAL_DATE, status);
 }
 
 }  // namespace base

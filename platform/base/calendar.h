@@ -1,13 +1,14 @@
 #pragma once
 // The Gregorian calendar in a time zone: a date's components (with the weekday), dates from
 // components with out-of-range fields carried over, month and day arithmetic and whole-day
-// differences, as the phone's calendar does them. Dates are seconds since 1970. A Calendar is a
-// value; its operations are const and safe to call from several threads.
+// differences, as the phone's calendar does them. A Calendar is a value; its operations are const
+// and safe to call from several threads.
 
 #include <memory>
 #include <string>
 
 #include "platform/base/time_zone.h"
+#include "platform/base/value_types.h"
 
 namespace base {
 
@@ -44,22 +45,22 @@ class Calendar {
   void setFirstWeekday(int weekday);
 
   // Fractions of a second are dropped.
-  DateComponents components(double date) const;
+  DateComponents components(Date date) const;
   // Fields beyond their range carry over (month 13 is January of the next year, day 0 the last
   // day of the month before).
-  double date(const DateComponents& components) const;
+  Date date(const DateComponents& components) const;
 
-  double startOfDay(double date) const;
+  Date startOfDay(Date date) const;
   // Midnight of the first day of the date's month.
-  double startOfMonth(double date) const;
-  int daysInMonth(double date) const;
+  Date startOfMonth(Date date) const;
+  int daysInMonth(Date date) const;
   // The same day and time `months` later (or earlier), the day clamped to the target month's
   // last day: 31 January plus one month is 29 February in 2024.
-  double addingMonths(double date, int months) const;
-  double addingDays(double date, int days) const;
+  Date addingMonths(Date date, int months) const;
+  Date addingDays(Date date, int days) const;
   // Whole days from `from` to `to`, truncated toward zero, negative when `to` is earlier. Counted
   // on the calendar, so a day shortened by a clock change is still one day.
-  long wholeDaysBetween(double from, double to) const;
+  long wholeDaysBetween(Date from, Date to) const;
 
  private:
   struct Prototype;

@@ -130,15 +130,15 @@ const DateFormatter::Engine& DateFormatter::engine() const {
   return *engine_;
 }
 
-std::string DateFormatter::stringFromDate(double date) const {
+std::string DateFormatter::stringFromDate(Date date) const {
   const Engine& current = engine();
   if (!current.format) return {};
   icu::UnicodeString text;
-  current.format->format(date * 1000.0, text);
+  current.format->format(date.secondsSince1970 * 1000.0, text);
   return utf8Of(text);
 }
 
-std::optional<double> DateFormatter::dateFromString(std::string_view text) const {
+std::optional<Date> DateFormatter::dateFromString(std::string_view text) const {
   const Engine& current = engine();
   if (!current.format || text.empty()) return std::nullopt;
   std::unique_ptr<icu::Calendar> calendar(current.format->getCalendar()->clone());
@@ -151,17 +151,17 @@ std::optional<double> DateFormatter::dateFromString(std::string_view text) const
   UErrorCode status = U_ZERO_ERROR;
   UDate parsed = calendar->getTime(status);
   if (U_FAILURE(status)) return std::nullopt;
-  return parsed / 1000.0;
+  return Date{parsed / 1000.0};
 }
 
-std::string formatDate(double date, std::string_view format, std::optional<TimeZone> zone) {
+std::string formatDate(Date date, std::string_view format, std::optional<TimeZone> zone) {
   DateFormatter formatter{std::string(format)};
   if (zone) formatter.setTimeZone(std::move(*zone));
   return formatter.stringFromDate(date);
 }
 
-std::optional<double> parseDate(std::string_view text, std::string_view format,
-                                std::optional<TimeZone> zone) {
+std::optional<Date> parseDate(std::string_view text, std::string_view format,
+                              std::optional<TimeZone> zone) {
   DateFormatter formatter{std::string(format)};
   if (zone) formatter.setTimeZone(std::move(*zone));
   return formatter.dateFromString(text);

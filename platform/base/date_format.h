@@ -2,8 +2,8 @@
 // Writing and reading dates with patterns ("yyyy-MM-dd HH:mm:ss", "yyyy年MM月dd日", "EEEE",
 // "zzz" …, Unicode date-field symbols as the phone's formatter takes them) or with the locale's
 // styles, in a locale and a time zone (by default the current locale and the device's zone when
-// the formatter is made). Dates are seconds since 1970. A formatter is used by one thread at a
-// time; make one per use or per thread.
+// the formatter is made). A formatter is used by one thread at a time; make one per use or per
+// thread.
 
 #include <memory>
 #include <optional>
@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/base/time_zone.h"
+#include "platform/base/value_types.h"
 
 namespace base {
 
@@ -36,10 +37,10 @@ class DateFormatter {
   const TimeZone& timeZone() const { return zone_; }
   void setTimeZone(TimeZone zone);
 
-  std::string stringFromDate(double date) const;
+  std::string stringFromDate(Date date) const;
   // Absent unless all of `text` reads as a valid date in the pattern (no lenient guessing: 30
   // February does not parse). Fields the pattern lacks are taken from 1 January 2000, 00:00.
-  std::optional<double> dateFromString(std::string_view text) const;
+  std::optional<Date> dateFromString(std::string_view text) const;
 
  private:
   struct Engine;
@@ -58,9 +59,9 @@ class DateFormatter {
 };
 
 // One-off helpers: a new formatter in the current locale and the device's zone (or `zone`).
-std::string formatDate(double date, std::string_view format,
+std::string formatDate(Date date, std::string_view format,
                        std::optional<TimeZone> zone = std::nullopt);
-std::optional<double> parseDate(std::string_view text, std::string_view format,
-                                std::optional<TimeZone> zone = std::nullopt);
+std::optional<Date> parseDate(std::string_view text, std::string_view format,
+                              std::optional<TimeZone> zone = std::nullopt);
 
 }  // namespace base

@@ -30,10 +30,10 @@ struct Offsets {
   int32_t daylight = 0;
 };
 
-Offsets offsetsAt(const icu::TimeZone& zone, double date) {
+Offsets offsetsAt(const icu::TimeZone& zone, Date date) {
   Offsets offsets;
   UErrorCode status = U_ZERO_ERROR;
-  zone.getOffset(date * 1000.0, false, offsets.raw, offsets.daylight, status);
+  zone.getOffset(date.secondsSince1970 * 1000.0, false, offsets.raw, offsets.daylight, status);
   return U_SUCCESS(status) ? offsets : Offsets{};
 }
 
@@ -83,22 +83,22 @@ void TimeZone::setSystem(std::optional<TimeZone> zone) {
   g_system = std::move(zone);
 }
 
-int TimeZone::secondsFromGMT(double date) const {
+int TimeZone::secondsFromGMT(Date date) const {
   Offsets offsets = offsetsAt(*zone_->icu, date);
   return (offsets.raw + offsets.daylight) / 1000;
 }
 
-bool TimeZone::isDaylightSavingTime(double date) const {
+bool TimeZone::isDaylightSavingTime(Date date) const {
   return offsetsAt(*zone_->icu, date).daylight != 0;
 }
 
-std::string TimeZone::abbreviation(double date, const std::string& locale) const {
+std::string TimeZone::abbreviation(Date date, const std::string& locale) const {
   UErrorCode status = U_ZERO_ERROR;
   icu::SimpleDateFormat format(icu::UnicodeString("zzz"), icu::Locale(locale.c_str()), status);
   if (U_FAILURE(status)) return name_;
   format.setTimeZone(*zone_->icu);
   icu::UnicodeString text;
-  format.format(date * 1000.0, text);
+  format.format(date.secondsSince1970 * 1000.0, text);
   return utf8Of(text);
 }
 

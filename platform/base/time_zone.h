@@ -1,11 +1,13 @@
 #pragma once
-// Time zones (ICU's database). Dates are seconds since 1970 (UTC), as base::now() gives them.
+// Time zones (ICU's database).
 // A TimeZone is an immutable value, cheap to copy and safe to share between threads.
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/base/value_types.h"
 
 namespace base {
 
@@ -27,10 +29,10 @@ class TimeZone {
   // this zone back.
   const std::string& name() const { return name_; }
   // The offset from GMT at `date`, daylight saving included.
-  int secondsFromGMT(double date) const;
-  bool isDaylightSavingTime(double date) const;
+  int secondsFromGMT(Date date) const;
+  bool isDaylightSavingTime(Date date) const;
   // The short name used by the "zzz" date pattern ("GMT+8" for Asia/Shanghai in zh_CN).
-  std::string abbreviation(double date, const std::string& locale) const;
+  std::string abbreviation(Date date, const std::string& locale) const;
 
   bool operator==(const TimeZone& other) const { return name_ == other.name_; }
 

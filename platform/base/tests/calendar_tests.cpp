@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/base/tests/date_test_fixture.h"
 #include "platform/base/calendar.h"
+#include "platform/base/tests/date_test_fixture.h"
 
 namespace {
 
@@ -9,11 +9,11 @@ using CalendarTest = qvtest::PinnedDateTest;
 using base::DateComponents;
 
 // Moments from `TZ=Asia/Shanghai date -d '<local time>' +%s`.
-constexpr double kMarch1 = 1709222400;       // 2024-03-01 00:00
-constexpr double kJanuary31 = 1706663700;    // 2024-01-31 09:15
-constexpr double kFebruary29 = 1709169300;   // 2024-02-29 09:15
-constexpr double kNewYear2025 = 1735660800;  // 2025-01-01 00:00
-constexpr double kApril1 = 1711900800;       // 2024-04-01 00:00, a Monday
+constexpr base::Date kMarch1 = {1709222400};       // 2024-03-01 00:00
+constexpr base::Date kJanuary31 = {1706663700};    // 2024-01-31 09:15
+constexpr base::Date kFebruary29 = {1709169300};   // 2024-02-29 09:15
+constexpr base::Date kNewYear2025 = {1735660800};  // 2025-01-01 00:00
+constexpr base::Date kApril1 = {1711900800};       // 2024-04-01 00:00, a Monday
 
 TEST_F(CalendarTest, ComponentsIncludeTheWeekday) {
   base::Calendar calendar = base::Calendar::gregorian();
@@ -41,7 +41,7 @@ TEST_F(CalendarTest, FirstWeekdayComesFromTheLocale) {
 TEST_F(CalendarTest, MonthsStartLengthAndArithmetic) {
   base::Calendar calendar = base::Calendar::gregorian();
   EXPECT_EQ(calendar.startOfMonth(kThursdayNoon), kMarch1);
-  EXPECT_EQ(calendar.startOfDay(kThursdayNoon), 1709740800);
+  EXPECT_EQ(calendar.startOfDay(kThursdayNoon), base::Date{1709740800});
   struct Length {
     DateComponents month;
     int days;
@@ -54,9 +54,9 @@ TEST_F(CalendarTest, MonthsStartLengthAndArithmetic) {
         << l.month.year << "-" << l.month.month;
   }
   EXPECT_EQ(calendar.addingMonths(kJanuary31, 1), kFebruary29);
-  EXPECT_EQ(calendar.addingMonths(kFebruary29, -1), kFebruary29 - 31 * 86400.0);
+  EXPECT_EQ(calendar.addingMonths(kFebruary29, -1), kFebruary29.addingTimeInterval(-31 * 86400.0));
   EXPECT_EQ(calendar.addingMonths(kMarch1, 10), kNewYear2025);
-  EXPECT_EQ(calendar.addingDays(kFebruary29, 1), kFebruary29 + 86400);
+  EXPECT_EQ(calendar.addingDays(kFebruary29, 1), kFebruary29.addingTimeInterval(86400));
 }
 
 TEST_F(CalendarTest, OutOfRangeComponentsCarryOver) {
@@ -77,18 +77,20 @@ TEST_F(CalendarTest, WholeDayDifferencesTruncateTowardZero) {
   };
   for (Case c : {Case{36, 1}, Case{-36, -1}, Case{23.99, 0}, Case{-23.99, 0}, Case{24, 1},
                  Case{24 * 30 + 1, 30}}) {
-    EXPECT_EQ(calendar.wholeDaysBetween(kThursdayNoon, kThursdayNoon + c.hours * 3600), c.days)
+    EXPECT_EQ(
+        calendar.wholeDaysBetween(kThursdayNoon, kThursdayNoon.addingTimeInterval(c.hours * 3600)),
+        c.days)
         << c.hours;
   }
   // Noon to noon across the spring-forward night is 23 hours but one calendar day.
   base::Calendar newYork(zone("America/New_York"), "en_US");
-  EXPECT_EQ(newYork.wholeDaysBetween(1710003600, 1710086400), 1);
+  EXPECT_EQ(newYork.wholeDaysBetween(base::Date{1710003600}, base::Date{1710086400}), 1);
 }
 
 TEST_F(CalendarTest, MonthsThatStartOnTheFirstWeekday) {
   base::Calendar calendar = base::Calendar::gregorian();
   auto startsOnFirstWeekday = [&](int month) {
-    double first = calendar.date({.year = 2024, .month = month, .day = 1});
+    base::Date first = calendar.date({.year = 2024, .month = month, .day = 1});
     return calendar.components(first).weekday == calendar.firstWeekday();
   };
   EXPECT_TRUE(startsOnFirstWeekday(4));   // 1 April 2024 is a Monday

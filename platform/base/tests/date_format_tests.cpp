@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/base/tests/date_test_fixture.h"
 #include "platform/base/date_format.h"
+#include "platform/base/tests/date_test_fixture.h"
 
 namespace {
 
@@ -44,13 +44,13 @@ TEST_F(DateFormatTest, ReadsOnlyWholeValidDates) {
   struct Case {
     const char* text;
     const char* pattern;
-    std::optional<double> date;
+    std::optional<base::Date> date;
   };
   // Expected moments from `TZ=Asia/Shanghai date -d '<text>' +%s`.
   const Case cases[] = {
-      {"2024-03-07 12:30:45", "yyyy-MM-dd HH:mm:ss", 1709785845},
-      {"2024年03月07日", "yyyy年MM月dd日", 1709740800},
-      {"10:20", "HH:mm", 946693200},  // missing fields from 2000-01-01
+      {"2024-03-07 12:30:45", "yyyy-MM-dd HH:mm:ss", base::Date{1709785845}},
+      {"2024年03月07日", "yyyy年MM月dd日", base::Date{1709740800}},
+      {"10:20", "HH:mm", base::Date{946693200}},  // missing fields from 2000-01-01
       {"2024-02-30 10:00:00", "yyyy-MM-dd HH:mm:ss", std::nullopt},
       {"2024-03-07", "yyyy-MM-dd HH:mm:ss", std::nullopt},
       {"2024-03-07 12:30:45 extra", "yyyy-MM-dd HH:mm:ss", std::nullopt},
@@ -62,7 +62,7 @@ TEST_F(DateFormatTest, ReadsOnlyWholeValidDates) {
     EXPECT_EQ(base::parseDate(c.text, c.pattern), c.date) << c.text << " as " << c.pattern;
   }
   EXPECT_EQ(base::parseDate("2024-03-06 23:30:45", "yyyy-MM-dd HH:mm:ss", zone("America/New_York")),
-            1709785845);
+            base::Date{1709785845});
 }
 
 TEST_F(DateFormatTest, WhicheverOfStyleAndPatternWasSetLastDecides) {

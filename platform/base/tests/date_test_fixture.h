@@ -5,13 +5,14 @@
 
 #include "platform/base/locale.h"
 #include "platform/base/time_zone.h"
+#include "platform/base/value_types.h"
 
 namespace qvtest {
 
 class PinnedDateTest : public ::testing::Test {
  protected:
   // 2024-03-07 12:30:45.123 in Shanghai (04:30:45 UTC), a Thursday.
-  static constexpr double kThursdayNoon = 1709785845.123;
+  static constexpr base::Date kThursdayNoon{1709785845.123};
 
   void SetUp() override {
     base::setCurrentLocale("zh_CN");

@@ -11,14 +11,15 @@ using TimeZoneTest = qvtest::PinnedDateTest;
 TEST_F(TimeZoneTest, OffsetsFromGmtFollowDaylightSaving) {
   struct Case {
     const char* zone;
-    double date;
+    base::Date date;
     int seconds;
     bool daylight;
   };
   const Case cases[] = {
-      {"Asia/Shanghai", kThursdayNoon, 8 * 3600, false},    {"GMT", kThursdayNoon, 0, false},
-      {"America/New_York", 1710050400, -5 * 3600, false},  // 2024-03-10 01:00 EST
-      {"America/New_York", 1710054000, -4 * 3600, true},   // 2024-03-10 03:00 EDT
+      {"Asia/Shanghai", kThursdayNoon, 8 * 3600, false},
+      {"GMT", kThursdayNoon, 0, false},
+      {"America/New_York", base::Date{1710050400}, -5 * 3600, false},  // 2024-03-10 01:00 EST
+      {"America/New_York", base::Date{1710054000}, -4 * 3600, true},   // 2024-03-10 03:00 EDT
       {"GMT+05:30", kThursdayNoon, 5 * 3600 + 1800, false},
   };
   for (const Case& c : cases) {
@@ -32,8 +33,9 @@ TEST_F(TimeZoneTest, OffsetsFromGmtFollowDaylightSaving) {
 TEST_F(TimeZoneTest, NamesAndFixedOffsets) {
   EXPECT_FALSE(base::TimeZone::named("Mars/Olympus"));
   EXPECT_EQ(base::TimeZone::withSecondsFromGMT(8 * 3600).name(), "GMT+08:00");
-  EXPECT_EQ(base::TimeZone::withSecondsFromGMT(-(3 * 3600 + 1800)).secondsFromGMT(0), -12600);
-  EXPECT_EQ(base::TimeZone::named("GMT+8")->secondsFromGMT(0), 8 * 3600);
+  EXPECT_EQ(base::TimeZone::withSecondsFromGMT(-(3 * 3600 + 1800)).secondsFromGMT(base::Date{}),
+            -12600);
+  EXPECT_EQ(base::TimeZone::named("GMT+8")->secondsFromGMT(base::Date{}), 8 * 3600);
   EXPECT_EQ(zone("Asia/Shanghai").abbreviation(kThursdayNoon, "zh_CN"), "GMT+8");
 }
 
