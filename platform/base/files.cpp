@@ -1,0 +1,198 @@
+#include "platform/base/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+
+namespace base::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::mutex g_hookMutex;
+BeforeRenameHook g_beforeRename;
+
+bool fail(Error* error, long code, const std::string& path, int errorNumber) {
+  if (error) *error = Error(kErrorDomain, code, path + ": " + std::strerror(errorNumber));
+  return false;
+}
+
+long codeForErrno(int errorNumber, long otherwise) {
+  return errorNumber == ENOENT || errorNumber == ENOTDIR ? kNoSuchFileError : otherwise;
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+void syncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+bool createDirectories(const std::string& path, Error* error) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  if (fs::is_directory(path)) return true;
+  return fail(error, kWriteError, path, ec ? ec.value() : EEXIST);
+}
+
+bool writeAtomically(const std::string& path, std::span<const std::uint8_t> contents, Error* error,
+                     mode_t permissions) {
+  fs::path target(path);
+  std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+  std::string temporary = folder + "/." + target.filename().string() + ".tmp-XXXXXX";
+  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return fail(error, codeForErrno(errno, kWriteError), path, errno);
+
+  bool written = ::fchmod(fd, permissions) == 0 && writeAll(fd, contents.data(), contents.size()) &&
+                 ::fsync(fd) == 0;
+  int writeErrno = errno;
+  if (::close(fd) != 0 && written) {
+    written = false;
+    writeErrno = errno;
+  }
+  if (!written) {
+    ::unlink(temporary.c_str());
+    return fail(error, kWriteError, path, writeErrno);
+  }
+
+  BeforeRenameHook hook;
+  {
+    std::lock_guard lock(g_hookMutex);
+    hook = g_beforeRename;
+  }
+  if (hook && !hook(path)) return fail(error, kWriteError, path, EIO);
+
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    int renameErrno = errno;
+    ::unlink(temporary.c_str());
+    return fail(error, kWriteError, path, renameErrno);
+  }
+  syncFolder(folder);
+  return true;
+}
+
+bool writeAtomically(const std::string& path, std::string_view contents, Error* error, mode_t permissions) {
+  return writeAtomically(
+      path, std::span(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()), error,
+      permissions);
+}
+
+std::optional<Bytes> readFile(const std::string& path, Error* error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    fail(error, codeForErrno(errno, kReadError), path, errno);
+    return std::nullopt;
+  }
+  Bytes bytes;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  std::uint8_t buffer[65536];
+  while (true) {
+    ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      int readErrno = errno;
+      ::close(fd);
+      fail(error, kReadError, path, readErrno);
+      return std::nullopt;
+    }
+    if (count == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + count);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+std::optional<std::string> readTextFile(const std::string& path, Error* error) {
+  auto bytes = readFile(path, error);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+bool moveItem(const std::string& from, const std::string& to, Error* error) {
+  // renameat2 with RENAME_NOREPLACE refuses an existing target without a window between check and
+  // move; where the file system lacks it, fall back to checking first.
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EEXIST) return fail(error, kFileExistsError, to, EEXIST);
+  if (errno != EINVAL && errno != ENOSYS) return fail(error, codeForErrno(errno, kWriteError), from, errno);
+  struct stat info {};
+  if (::lstat(to.c_str(), &info) == 0) return fail(error, kFileExistsError, to, EEXIST);
+  if (::rename(from.c_str(), to.c_str()) != 0) return fail(error, codeForErrno(errno, kWriteError), from, errno);
+  return true;
+}
+
+bool removeItem(const std::string& path, Error* error) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(path, ec))) return fail(error, kNoSuchFileError, path, ENOENT);
+  fs::remove_all(path, ec);
+  if (ec) return fail(error, kWriteError, path, ec.value());
+  return true;
+}
+
+bool exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+bool isDirectory(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+std::optional<std::uint64_t> fileSize(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
+  auto size = fs::file_size(path, ec);
+  if (ec) return std::nullopt;
+  return size;
+}
+
+std::vector<std::string> contentsOfDirectory(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> subpathsOfDirectory(const std::string& folder) {
+  std::vector<std::string> paths;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    paths.push_back(it->path().lexically_relative(folder).string());
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+void setBeforeRenameHookForTesting(BeforeRenameHook hook) {
+  std::lock_guard lock(g_hookMutex);
+  g_beforeRename = std::move(hook);
+}
+
+}  // namespace base::files

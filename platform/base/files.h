@@ -1,0 +1,62 @@
+#pragma once
+// File helpers for the sandbox: folders, atomic replacement, moves, removal and listings.
+// Failures come back as false (or nothing) with a base::Error in the phone's file error domain.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/error.h"
+#include "platform/base/value_types.h"
+
+namespace base::files {
+
+inline constexpr const char* kErrorDomain = "NSCocoaErrorDomain";
+inline constexpr long kNoSuchFileError = 4;
+inline constexpr long kReadError = 256;
+inline constexpr long kWriteError = 512;
+inline constexpr long kFileExistsError = 516;
+
+// Creates `path` and its missing parents; true when it is a folder afterwards.
+bool createDirectories(const std::string& path, Error* error = nullptr);
+
+// Replaces the file at `path` with `contents`: written in full to a temporary file beside it,
+// flushed, given `permissions`, then renamed over the old one. A failure at any step (or a crash)
+// leaves the old file as it was. The folder must exist.
+bool writeAtomically(const std::string& path, std::span<const std::uint8_t> contents, Error* error = nullptr,
+                     mode_t permissions = 0644);
+bool writeAtomically(const std::string& path, std::string_view contents, Error* error = nullptr,
+                     mode_t permissions = 0644);
+
+// The whole file; nothing when it cannot be read (or is a folder).
+std::optional<Bytes> readFile(const std::string& path, Error* error = nullptr);
+std::optional<std::string> readTextFile(const std::string& path, Error* error = nullptr);
+
+// Moves (renames) a file or folder. Fails, changing nothing, when `to` already exists.
+bool moveItem(const std::string& from, const std::string& to, Error* error = nullptr);
+// Removes a file, or a folder with everything in it. Fails when nothing is there.
+bool removeItem(const std::string& path, Error* error = nullptr);
+
+bool exists(const std::string& path);
+bool isDirectory(const std::string& path);
+// Size in bytes of a regular file; nothing for folders and missing files.
+std::optional<std::uint64_t> fileSize(const std::string& path);
+
+// Names of the entries directly in `folder`, sorted; empty when it cannot be read.
+std::vector<std::string> contentsOfDirectory(const std::string& folder);
+// Paths relative to `folder` of everything below it, folders included ("a", "a/b.txt"), sorted.
+std::vector<std::string> subpathsOfDirectory(const std::string& folder);
+
+// Test hook, called by writeAtomically after the temporary file is complete and before the rename.
+// Answering false abandons the write at that point, as a crash there would: the temporary file
+// stays behind and the target keeps its old content. An empty function removes the hook.
+using BeforeRenameHook = std::function<bool(const std::string& path)>;
+void setBeforeRenameHookForTesting(BeforeRenameHook hook);
+
+}  // namespace base::files

@@ -1,0 +1,94 @@
+#include "platform/base/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/base/sandbox.h"
+
+namespace {
+
+namespace files = base::files;
+
+class Files : public ::testing::Test {
+ protected:
+  void TearDown() override { files::setBeforeRenameHookForTesting(nullptr); }
+  std::string path(const std::string& name) const { return base::Sandbox::documents() + "/" + name; }
+};
+
+TEST_F(Files, WriteReplacesTheWholeFileWithTheGivenPermissions) {
+  ASSERT_TRUE(files::writeAtomically(path("a.txt"), std::string_view("a much longer first content")));
+  ASSERT_TRUE(files::writeAtomically(path("a.txt"), std::string_view("short"), nullptr, 0600));
+  EXPECT_EQ(files::readTextFile(path("a.txt")), "short");
+  struct stat info {};
+  ASSERT_EQ(::stat(path("a.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  // No temporary file is left beside it.
+  EXPECT_EQ(files::contentsOfDirectory(base::Sandbox::documents()), std::vector<std::string>{"a.txt"});
+}
+
+TEST_F(Files, InterruptedWriteKeepsTheOldContentReadable) {
+  ASSERT_TRUE(files::writeAtomically(path("prefs"), std::string_view("old")));
+  std::string interrupted;
+  files::setBeforeRenameHookForTesting([&](const std::string& target) {
+    interrupted = target;
+    return false;
+  });
+  base::Error error;
+  EXPECT_FALSE(files::writeAtomically(path("prefs"), std::string_view("new"), &error));
+  EXPECT_EQ(interrupted, path("prefs"));
+  EXPECT_EQ(error.code, files::kWriteError);
+  EXPECT_EQ(files::readTextFile(path("prefs")), "old");
+
+  files::setBeforeRenameHookForTesting(nullptr);
+  EXPECT_TRUE(files::writeAtomically(path("prefs"), std::string_view("new")));
+  EXPECT_EQ(files::readTextFile(path("prefs")), "new");
+}
+
+TEST_F(Files, WriteIntoAMissingFolderFailsWithoutCreatingIt) {
+  base::Error error;
+  EXPECT_FALSE(files::writeAtomically(path("missing/a.txt"), std::string_view("x"), &error));
+  EXPECT_EQ(error.code, files::kNoSuchFileError);
+  EXPECT_FALSE(files::exists(path("missing")));
+}
+
+TEST_F(Files, MoveRefusesAnExistingTarget) {
+  ASSERT_TRUE(files::writeAtomically(path("from"), std::string_view("from")));
+  ASSERT_TRUE(files::writeAtomically(path("to"), std::string_view("to")));
+  base::Error error;
+  EXPECT_FALSE(files::moveItem(path("from"), path("to"), &error));
+  EXPECT_EQ(error.code, files::kFileExistsError);
+  EXPECT_EQ(files::readTextFile(path("to")), "to");
+  EXPECT_TRUE(files::exists(path("from")));
+
+  EXPECT_TRUE(files::moveItem(path("from"), path("moved")));
+  EXPECT_FALSE(files::exists(path("from")));
+  EXPECT_EQ(files::readTextFile(path("moved")), "from");
+  EXPECT_FALSE(files::moveItem(path("from"), path("again"), &error));
+  EXPECT_EQ(error.code, files::kNoSuchFileError);
+}
+
+TEST_F(Files, FoldersSizesListingsAndRemoval) {
+  ASSERT_TRUE(files::createDirectories(path("a/b/c")));
+  ASSERT_TRUE(files::writeAtomically(path("a/b/one.bin"), base::Bytes(1234, 7)));
+  ASSERT_TRUE(files::writeAtomically(path("a/two.txt"), std::string_view("")));
+
+  EXPECT_TRUE(files::isDirectory(path("a/b")));
+  EXPECT_FALSE(files::isDirectory(path("a/two.txt")));
+  EXPECT_EQ(files::fileSize(path("a/b/one.bin")), 1234u);
+  EXPECT_EQ(files::fileSize(path("a/two.txt")), 0u);
+  EXPECT_EQ(files::fileSize(path("a/b")), std::nullopt);
+  EXPECT_EQ(files::readFile(path("a/b/one.bin"))->size(), 1234u);
+  EXPECT_EQ(files::readFile(path("a/b")), std::nullopt);
+  EXPECT_EQ(files::subpathsOfDirectory(path("a")),
+            (std::vector<std::string>{"b", "b/c", "b/one.bin", "two.txt"}));
+  EXPECT_EQ(files::contentsOfDirectory(path("a")), (std::vector<std::string>{"b", "two.txt"}));
+
+  EXPECT_TRUE(files::removeItem(path("a")));
+  EXPECT_FALSE(files::exists(path("a")));
+  base::Error error;
+  EXPECT_FALSE(files::removeItem(path("a"), &error));
+  EXPECT_EQ(error.code, files::kNoSuchFileError);
+  EXPECT_TRUE(files::subpathsOfDirectory(path("a")).empty());
+}
+
+}  // namespace
