@@ -1,7 +1,7 @@
 #pragma once
-// Byte buffers of the security routines. Owned bytes are a vector; inputs are taken as a ByteView,
-// which a text (its UTF-8 bytes), a byte vector or a span converts to, so callers hashing or
-// encrypting a text need no copy.
+// Byte buffers of the security routines. Owned bytes are base::Bytes; inputs are taken as a
+// ByteView, which a text (its UTF-8 bytes), a byte vector or a span converts to, so callers hashing
+// or encrypting a text need no copy.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/value_types.h"
+
 namespace security {
 
-using Bytes = std::vector<std::uint8_t>;
+using Bytes = base::Bytes;
 
 class ByteView {
  public:

@@ -1,0 +1,23 @@
+#include "platform/base/locale.h"
+
+#include <mutex>
+
+namespace base {
+namespace {
+
+std::mutex g_mutex;
+std::string g_locale = kDefaultLocale;
+
+}  // namespace
+
+std::string currentLocale() {
+  std::lock_guard lock(g_mutex);
+  return g_locale;
+}
+
+void setCurrentLocale(std::string identifier) {
+  std::lock_guard lock(g_mutex);
+  g_locale = identifier.empty() ? kDefaultLocale : std::move(identifier);
+}
+
+}  // namespace base
