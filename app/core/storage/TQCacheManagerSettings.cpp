@@ -3,9 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/core/storage/AppVersion.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "platform/base/bundle.h"
-#include "platform/base/text.h"
 #include "platform/base/user_defaults.h"
 
 namespace {
@@ -28,18 +28,6 @@ constexpr const char* kGuideLastViewVersionKey = "kGuideHomeLastViewVersion";
 // Push kinds of the settings screen; there is no "3".
 constexpr const char* kPushKinds[] = {"1", "2", "4", "5", "6", "7", "8", "9"};
 
-// True when the running version counts as newer than the stored one, so the first version change
-// is recorded. A beta ("4.2 beta") is compared by its release part and must be strictly newer.
-bool isNewerThanStored(const std::string& running, const std::optional<std::string>& stored) {
-  if (!stored) return true;
-  if (base::findText(running, "beta", base::CaseSensitivity::insensitive)) {
-    auto blank = base::findText(running, " beta", base::CaseSensitivity::insensitive);
-    const std::string release = blank ? base::utf16Prefix(running, blank->location) : running;
-    return base::compareNumeric(release, *stored) > 0;
-  }
-  return base::compareNumeric(running, *stored) >= 0;
-}
-
 }  // namespace
 
 bool TQCacheManager::isInstallorUpdate() { return flag("kConfigIsInstallorUpdate"); }
@@ -54,7 +42,7 @@ std::optional<base::Date> TQCacheManager::updateAppDate() { return defaults().da
 void TQCacheManager::setUpdateAppDate(base::Date date) {
   if (updateAppDate()) return;
   const std::string running = base::Bundle::mainBundle().shortVersion();
-  if (isNewerThanStored(running, sharedCacheManagerForApp()->currentConfigVersion())) {
+  if (storage::isRecordableVersion(running, sharedCacheManagerForApp()->currentConfigVersion())) {
     defaults().setDate(date, kUpdateAppDateKey);
   }
 }
