@@ -4,7 +4,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/account/UserInfoModel.h"
+#include "app/core/storage/TQCacheManager.h"
+#include "app/core/util/OMG.h"
 #include "app/core/util/StringUtil.h"
+#include "platform/base/bundle.h"
 #include "platform/base/text.h"
 #include "platform/base/value.h"
 
@@ -19,6 +23,27 @@ std::string timeStamp() {
 }
 
 }  // namespace
+
+std::string appVersion() { return base::Bundle::mainBundle().shortVersion(); }
+
+std::string udid() {
+  std::string plain = base::Bundle::mainBundle().bundleIdentifier();
+  plain += '_';
+  plain += OMG::halvid();
+  plain += '|';
+  plain += timeStamp();
+  plain += '|';
+  plain += std::to_string(TQCacheManager::sharedCacheManagerForApp()->currentDeviceid());
+  return StringUtil::encrypt3DES(plain);
+}
+
+std::string httpUdid() { return StringUtil::encrypt3DES(OMG::halvid() + '|' + timeStamp()); }
+
+std::optional<std::string> signedInUserKey() {
+  auto user = UserInfoModel::loadModel();
+  if (!user || !user->userkey || user->userkey->empty()) return std::nullopt;
+  return user->userkey;
+}
 
 std::string signature(const base::Json& params) {
   std::vector<std::pair<std::string_view, const base::Json*>> entries;
