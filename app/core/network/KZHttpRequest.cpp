@@ -170,16 +170,16 @@ class KZHttpRequestOperation final : public base::Operation {
     else deliverFailure(error);
   }
 
-  // The answer decoder: status and content type first, then the decoding its kind asks for.
+  // The answer decoder: status, then content type, then the decoding its kind asks for.
   std::optional<KZResponseObject> decode(base::Error* error) const {
     const net::Response response = response_.value_or(net::Response{});
+    if (response.statusCode < 200 || response.statusCode > 299) {
+      *error = requestError(kKZErrorUnacceptableStatusCode, "unacceptable status code");
+      return std::nullopt;
+    }
     const auto& acceptable = decoder_.acceptableContentTypes;
     if (acceptable && !data_.empty() && !acceptable->contains(response.mimeType())) {
       *error = requestError(kKZErrorUnacceptableContentType, "unacceptable content type");
-      return std::nullopt;
-    }
-    if (response.statusCode < 200 || response.statusCode > 299) {
-      *error = requestError(kKZErrorUnacceptableStatusCode, "unacceptable status code");
       return std::nullopt;
     }
     std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(data_.data()), data_.size());
