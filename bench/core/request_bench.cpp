@@ -56,9 +56,9 @@ void prepareDevice() {
 
 // A listing query as the screens send it, before signing: nine parameters; signing adds three.
 Json listingParams() {
-  return {{"pageindex", 1},   {"pagesize", 20},       {"brandid", 33},       {"seriesid", 2761},
-          {"pid", 110000},    {"cid", 110100},        {"orderby", "0"},      {"keyword", "宝马 3系"},
-          {"state", 1}};
+  return {{"pageindex", 1},   {"pagesize", 20},        {"brandid", 33},
+          {"seriesid", 2761}, {"pid", 110000},         {"cid", 110100},
+          {"orderby", "0"},   {"keyword", "宝马 3系"}, {"state", 1}};
 }
 
 std::string typicalAnswer() {
@@ -73,7 +73,8 @@ std::string typicalAnswer() {
                     {"state", 1},
                     {"cname", "北京"}});
   }
-  return Json{{"returncode", 0}, {"message", ""}, {"result", {{"rowcount", 20}, {"carlist", cars}}}}.dump();
+  return Json{{"returncode", 0}, {"message", ""}, {"result", {{"rowcount", 20}, {"carlist", cars}}}}
+      .dump();
 }
 
 void BM_SignPerRequestCode2(benchmark::State& state) {
@@ -148,7 +149,9 @@ void BM_LoopbackSignedRoundTrip(benchmark::State& state) {
     bool done = false;
     TQBaseModel::requestWithUrl<CarProbeModel>(
         url, TQAPIHelper::signNeedOptionParams(listingParams()), KZHttpRequest::kMethodPost,
-        [&](const TQBaseModel::Request&, const TQResponseModel&, const TQRequestResult&) { done = true; },
+        [&](const TQBaseModel::Request&, const TQResponseModel&, const TQRequestResult&) {
+          done = true;
+        },
         [&](const TQBaseModel::Request&, const base::Error&) {
           state.SkipWithError("request failed");
           done = true;

@@ -14,8 +14,8 @@ class CoreNetworkTest : public qvtest::NetTest {
  protected:
   void TearDown() override {
     // A request left running would hold a slot of the shared queue for the next test.
-    EXPECT_TRUE(qvtest::runUntil(
-        [] { return KZNetworkManager::sharedManager().operationCount() == 0; }, 5))
+    EXPECT_TRUE(
+        qvtest::runUntil([] { return KZNetworkManager::sharedManager().operationCount() == 0; }, 5))
         << "a test left requests on the shared queue";
     qvtest::NetTest::TearDown();
   }

@@ -61,7 +61,8 @@ class EnvelopeTest : public coretest::CoreNetworkTest {
     bool done = false;
     TQBaseModel::requestWithUrl<EnvelopeProbeModel>(
         url, Json::object(), KZHttpRequest::kMethodGet, serializer,
-        [&](const TQBaseModel::Request&, const TQResponseModel& envelope, const TQRequestResult& result) {
+        [&](const TQBaseModel::Request&, const TQResponseModel& envelope,
+            const TQRequestResult& result) {
           outcome.succeeded = true;
           outcome.envelope = envelope;
           outcome.result = result;
@@ -91,22 +92,24 @@ TEST_F(EnvelopeTest, EveryAnswerShapeReadsAsItsEnvelopeOnBothPaths) {
     Third third;
   };
   const Json absent = base::absent();
+  // clang-format off
   const Row rows[] = {
       {"empty", "", kMax, {}, absent, {}, -1, Third::WholeAnswer},
       {"not JSON", "<html>500</html>", kMax, {}, absent, -104, 0, Third::WholeAnswer},
       {"top-level number", "5", kMax, {}, absent, -104, 0, Third::WholeAnswer},
       {"array", "[1,2]", kMax, {}, Json{1, 2}, {}, -1, Third::WholeAnswer},
-      {"full", R"({"returncode":0,"message":"成功","result":{"a":3}})", 0, "成功", Json{{"a", 3}}, {}, 0,
-       Third::Object},
-      {"array result", R"({"returncode":0,"result":[{"a":1},{"a":2}]})", 0, {}, Json{{{"a", 1}}, {{"a", 2}}},
-       {}, 0, Third::Array},
+      {"full", R"({"returncode":0,"message":"成功","result":{"a":3}})",
+       0, "成功", Json{{"a", 3}}, {}, 0, Third::Object},
+      {"array result", R"({"returncode":0,"result":[{"a":1},{"a":2}]})",
+       0, {}, Json{{{"a", 1}}, {{"a", 2}}}, {}, 0, Third::Array},
       {"result only", R"({"result":"text"})", 0, {}, "text", {}, 0, Third::Value},
       {"message only", R"({"message":"m"})", 0, "m", absent, {}, -1, Third::WholeAnswer},
-      {"numeric text code", R"({"returncode":"1001","message":"参数错误","result":null})", 1001, "参数错误",
-       Json(nullptr), {}, 1001, Third::WholeAnswer},
+      {"numeric text code", R"({"returncode":"1001","message":"参数错误","result":null})",
+       1001, "参数错误", Json(nullptr), {}, 1001, Third::WholeAnswer},
       {"non-numeric code", R"({"returncode":"abc","result":7})", 0, {}, 7, {}, 0, Third::Value},
       {"null code", R"({"returncode":null})", 0, {}, absent, {}, 0, Third::WholeAnswer},
   };
+  // clang-format on
 
   int index = 0;
   for (const auto& row : rows) {
@@ -168,7 +171,8 @@ TEST_F(EnvelopeTest, RawAndImageDecodersHandOverTheBytesWithoutEnvelope) {
   ASSERT_TRUE(raw.succeeded);
   EXPECT_EQ(raw.envelope.returncode, -1);
   ASSERT_TRUE(raw.result->data());
-  EXPECT_EQ(std::string(raw.result->data()->begin(), raw.result->data()->end()), R"({"returncode":0})");
+  EXPECT_EQ(std::string(raw.result->data()->begin(), raw.result->data()->end()),
+            R"({"returncode":0})");
 
   ClassOutcome image = send(server.url("/image"), KZHttpRequest::kSerializerImage);
   ASSERT_TRUE(image.succeeded);
@@ -184,7 +188,8 @@ TEST_F(EnvelopeTest, SignInExpiryIsPostedOnceAfterTheCompletionHasReturned) {
   server.on("GET", "/expired", Reply::json(R"({"returncode":"2049005","message":"登录失效"})"));
   std::vector<std::string> events;
   auto token = base::NotificationCenter::defaultCenter().observe(
-      this, SignInExpiry::kNotificationLogout, nullptr, [&](const base::Notification& notification) {
+      this, SignInExpiry::kNotificationLogout, nullptr,
+      [&](const base::Notification& notification) {
         EXPECT_EQ(notification.object, nullptr);
         EXPECT_TRUE(notification.userInfo().empty());
         events.push_back("logout");
@@ -220,7 +225,8 @@ TEST_F(EnvelopeTest, EveryTransportFailureBecomesItsErrorValue) {
        "服务器连接失败，请稍后重试"},
       {"no network", net::kErrorNotConnectedToInternet, -100, "网络连接失败，请稍后重试", -100,
        "网络连接失败，请稍后重试"},
-      {"cancel", net::kErrorCancelled, -104, "服务器连接失败，请稍后重试", -104, "服务器连接失败，请稍后重试"},
+      {"cancel", net::kErrorCancelled, -104, "服务器连接失败，请稍后重试", -104,
+       "服务器连接失败，请稍后重试"},
       {"status 500", kKZErrorUnacceptableStatusCode, -104, "服务器连接失败，请稍后重试", -104,
        "服务器连接失败，请稍后重试"},
   };
@@ -249,11 +255,11 @@ TEST_F(EnvelopeTest, EveryTransportFailureBecomesItsErrorValue) {
     auto record = [&](std::optional<base::Error>& into) {
       return [&into](const TQBaseModel::Request&, const base::Error& error) { into = error; };
     };
-    auto rawRequest = KZHttpRequest::requestWhitUrl(url, Json::object(), KZHttpRequest::kMethodGet, nullptr,
-                                                    record(platform));
+    auto rawRequest = KZHttpRequest::requestWhitUrl(url, Json::object(), KZHttpRequest::kMethodGet,
+                                                    nullptr, record(platform));
     rawRequest->start();
-    auto classRequest = TQBaseModel::requestWithUrl(url, Json::object(), KZHttpRequest::kMethodGet, nullptr,
-                                                    record(classError));
+    auto classRequest = TQBaseModel::requestWithUrl(url, Json::object(), KZHttpRequest::kMethodGet,
+                                                    nullptr, record(classError));
     if (row.platformCode == net::kErrorTimedOut || row.platformCode == net::kErrorCancelled) {
       ASSERT_TRUE(qvtest::runUntil([&] { return server.waitingAt(held) == 2; }));
       if (row.platformCode == net::kErrorTimedOut) {

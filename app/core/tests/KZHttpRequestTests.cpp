@@ -20,11 +20,13 @@ using qvtest::Reply;
 class KZHttpRequestTest : public coretest::CoreNetworkTest {
  protected:
   // A request whose completions append "<name> ok" or "<name> failed <code>" to `events`.
-  KZHttpRequest::Ptr logged(const std::string& name, const std::string& url, Json params = Json::object(),
-                            long method = KZHttpRequest::kMethodGet) {
+  KZHttpRequest::Ptr logged(const std::string& name, const std::string& url,
+                            Json params = Json::object(), long method = KZHttpRequest::kMethodGet) {
     return KZHttpRequest::requestWhitUrl(
         url, std::move(params), method,
-        [this, name](const KZHttpRequest::Ptr&, const KZResponseObject&) { events.push_back(name + " ok"); },
+        [this, name](const KZHttpRequest::Ptr&, const KZResponseObject&) {
+          events.push_back(name + " ok");
+        },
         [this, name](const KZHttpRequest::Ptr&, const base::Error& error) {
           events.push_back(name + " failed " + std::to_string(error.code));
         });
@@ -88,8 +90,8 @@ TEST_F(KZHttpRequestTest, ParametersTravelInTheQueryOrTheFormBodyInTheirEncoding
     server.clearRequests();
     events.clear();
     const bool get = c.method == KZHttpRequest::kMethodGet;
-    auto request = logged("r", server.url(get ? "/q" : "/f"), Json{{"city", "北京"}, {"n", 3}, {"e", ""}},
-                          c.method);
+    auto request = logged("r", server.url(get ? "/q" : "/f"),
+                          Json{{"city", "北京"}, {"n", 3}, {"e", ""}}, c.method);
     request->setStringEncoding(c.encoding);
     request->setHeaders({{"X-Probe", "1"}});
     request->start();
@@ -105,27 +107,29 @@ TEST_F(KZHttpRequestTest, ParametersTravelInTheQueryOrTheFormBodyInTheirEncoding
     } else {
       EXPECT_EQ(received.query, "");
       EXPECT_EQ(received.body, expected);
-      EXPECT_EQ(received.header("Content-Type"), std::string("application/x-www-form-urlencoded; charset=") +
-                                                     (c.encoding == 1 ? "gb18030" : "utf-8"));
+      EXPECT_EQ(received.header("Content-Type"),
+                std::string("application/x-www-form-urlencoded; charset=") +
+                    (c.encoding == 1 ? "gb18030" : "utf-8"));
     }
   }
 }
 
 TEST_F(KZHttpRequestTest, AFilePartMakesAMultipartPostWithUploadProgress) {
   server.on("POST", "/upload", Reply::json(R"({"returncode":0})"));
-  auto request = logged("upload", server.url("/upload"), Json{{"imgclass", 2}}, KZHttpRequest::kMethodPost);
+  auto request =
+      logged("upload", server.url("/upload"), Json{{"imgclass", 2}}, KZHttpRequest::kMethodPost);
   const std::string image(20000, '\x7f');
-  request->setFileData(std::make_shared<KZHttpRequestFileData>(base::Bytes(image.begin(), image.end()),
-                                                               "imagefile", "release_car.jpg", "image/png"));
+  request->setFileData(std::make_shared<KZHttpRequestFileData>(
+      base::Bytes(image.begin(), image.end()), "imagefile", "release_car.jpg", "image/png"));
   std::int64_t uploaded = 0, expected = 0;
-  request->setUploadProgressBlock([&](const KZHttpRequest::Ptr&, std::int64_t, std::int64_t total,
-                                      std::int64_t totalExpected) {
-    uploaded = total;
-    expected = totalExpected;
-  });
+  request->setUploadProgressBlock(
+      [&](const KZHttpRequest::Ptr&, std::int64_t, std::int64_t total, std::int64_t totalExpected) {
+        uploaded = total;
+        expected = totalExpected;
+      });
   std::int64_t downloaded = 0;
-  request->setDownloadProgressBlock(
-      [&](const KZHttpRequest::Ptr&, std::int64_t, std::int64_t total, std::int64_t) { downloaded = total; });
+  request->setDownloadProgressBlock([&](const KZHttpRequest::Ptr&, std::int64_t, std::int64_t total,
+                                        std::int64_t) { downloaded = total; });
   request->start();
   ASSERT_TRUE(qvtest::runUntil([&] { return !events.empty(); }));
   EXPECT_EQ(events[0], "upload ok");
@@ -165,7 +169,8 @@ TEST_F(KZHttpRequestTest, StartingAgainCancelsTheRunningExchangeAndRunsAFreshOne
   ASSERT_TRUE(qvtest::runUntil([&] { return server.waitingAt("first") == 1; }));
   request->start();
   ASSERT_TRUE(qvtest::runUntil([&] { return events.size() == 2; }));
-  EXPECT_EQ(events, (std::vector<std::string>{"failed " + std::to_string(net::kErrorCancelled), "ok"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"failed " + std::to_string(net::kErrorCancelled), "ok"}));
   EXPECT_EQ(body, "second");
   EXPECT_EQ(arrivals, 2);
   server.openGate("first");
@@ -176,7 +181,8 @@ TEST_F(KZHttpRequestTest, RequestTimeIsSetBeforeTheCompletionRuns) {
   std::optional<double> seen;
   auto request = KZHttpRequest::requestWhitUrl(
       server.url("/slow"), Json::object(), KZHttpRequest::kMethodGet,
-      [&](const KZHttpRequest::Ptr& self, const KZResponseObject&) { seen = self->requestTime(); }, nullptr);
+      [&](const KZHttpRequest::Ptr& self, const KZResponseObject&) { seen = self->requestTime(); },
+      nullptr);
   request->start();
   ASSERT_TRUE(qvtest::runUntil([&] { return server.waitingAt("slow") == 1; }));
   qvtest::advance(2.5);
@@ -196,7 +202,7 @@ TEST_F(KZHttpRequestTest, DecoderRejectsUnacceptableStatusAndContentType) {
   };
   const Case cases[] = {
       {"/missing", std::nullopt, "failed -1011"},
-      {"/page", std::nullopt, "failed -1016"},         // the JSON decoder's own types
+      {"/page", std::nullopt, "failed -1016"},                       // the JSON decoder's own types
       {"/page", std::set<std::string>{"text/html"}, "failed 3840"},  // accepted, but no JSON
       {"/list", std::nullopt, "ok"},
   };

@@ -40,7 +40,8 @@ struct Outcome {
 class TQBaseModelTest : public coretest::CoreNetworkTest {
  protected:
   TQBaseModel::Success succeed(Outcome& outcome) {
-    return [&outcome](const TQBaseModel::Request&, const TQResponseModel& envelope, const TQRequestResult& result) {
+    return [&outcome](const TQBaseModel::Request&, const TQResponseModel& envelope,
+                      const TQRequestResult& result) {
       outcome.envelope = envelope;
       outcome.result = result;
       outcome.done = true;
@@ -52,7 +53,9 @@ class TQBaseModelTest : public coretest::CoreNetworkTest {
       outcome.done = true;
     };
   }
-  void wait(Outcome& outcome) { ASSERT_TRUE(qvtest::runUntil([&] { return outcome.done; })); }
+  void wait(Outcome& outcome) {
+    ASSERT_TRUE(qvtest::runUntil([&] { return outcome.done; }));
+  }
 };
 
 TEST_F(TQBaseModelTest, SignedParametersReachTheServerAsSigned) {
@@ -63,12 +66,14 @@ TEST_F(TQBaseModelTest, SignedParametersReachTheServerAsSigned) {
   user->userkey = "uk-9";
   ASSERT_TRUE(UserInfoModel::saveModel(user));
   qvtest::clock().set(1700000123.5);
-  server.on("POST", "/wdx/v1/wallet.ashx", Reply::json(R"({"returncode":0,"result":{"balance":"12.50","points":"30"}})"));
+  server.on("POST", "/wdx/v1/wallet.ashx",
+            Reply::json(R"({"returncode":0,"result":{"balance":"12.50","points":"30"}})"));
 
   Outcome outcome;
   const Json params = TQAPIHelper::signNeedOptionParams({{"p10", "十"}, {"p2", ""}, {"page", 1}});
-  TQBaseModel::requestWithUrl<TestWalletModel>(TQAPIHelper::urlWithHost(server.baseUrl(), "/wdx/v1", "/wallet.ashx"),
-                                             params, KZHttpRequest::kMethodPost, succeed(outcome), fail(outcome));
+  TQBaseModel::requestWithUrl<TestWalletModel>(
+      TQAPIHelper::urlWithHost(server.baseUrl(), "/wdx/v1", "/wallet.ashx"), params,
+      KZHttpRequest::kMethodPost, succeed(outcome), fail(outcome));
   wait(outcome);
 
   auto received = server.lastRequest();
@@ -94,11 +99,13 @@ TEST_F(TQBaseModelTest, SignedParametersReachTheServerAsSigned) {
 
 TEST_F(TQBaseModelTest, AdditionalHeadersAndDefaultContentTypesApply) {
   // Servers of the platform often label JSON as a page; the path accepts it.
-  server.on("GET", "/list", Reply::text(R"({"returncode":0,"result":[{"points":1},{"points":2},"x"]})", "text/html"));
+  server.on(
+      "GET", "/list",
+      Reply::text(R"({"returncode":0,"result":[{"points":1},{"points":2},"x"]})", "text/html"));
   Outcome outcome;
-  TQBaseModel::requestWithUrl<TestWalletModel>(server.url("/list"), Json::object(), KZHttpRequest::kMethodGet,
-                                             TQBaseModel::Headers{{"Referer", "http://m.site.test/"}},
-                                             succeed(outcome), fail(outcome));
+  TQBaseModel::requestWithUrl<TestWalletModel>(
+      server.url("/list"), Json::object(), KZHttpRequest::kMethodGet,
+      TQBaseModel::Headers{{"Referer", "http://m.site.test/"}}, succeed(outcome), fail(outcome));
   wait(outcome);
   EXPECT_EQ(server.lastRequest().header("Referer"), "http://m.site.test/");
   ASSERT_TRUE(outcome.result);
@@ -109,8 +116,8 @@ TEST_F(TQBaseModelTest, AdditionalHeadersAndDefaultContentTypesApply) {
   // A type outside the defaults is refused.
   server.on("GET", "/xml", Reply::text(R"({"returncode":0})", "text/xml"));
   Outcome refused;
-  TQBaseModel::requestWithUrl(server.url("/xml"), Json::object(), KZHttpRequest::kMethodGet, succeed(refused),
-                              fail(refused));
+  TQBaseModel::requestWithUrl(server.url("/xml"), Json::object(), KZHttpRequest::kMethodGet,
+                              succeed(refused), fail(refused));
   wait(refused);
   ASSERT_TRUE(refused.error);
   EXPECT_EQ(refused.error->code, -104);
@@ -127,7 +134,8 @@ TEST_F(TQBaseModelTest, OnlyTheOutsideSiteMayPresentAnInvalidCertificate) {
     std::string domain;
     ~Restore() { TQBaseModel::setOutsideSiteDomain(domain); }
   } restore{configured};
-  for (const char* host : {"passport.outside-site.test", "evil.test", "outside-site.test.evil.test"})
+  for (const char* host :
+       {"passport.outside-site.test", "evil.test", "outside-site.test.evil.test"})
     net::Connection::mapHost(host, "127.0.0.1");
 
   struct Case {
@@ -143,8 +151,8 @@ TEST_F(TQBaseModelTest, OnlyTheOutsideSiteMayPresentAnInvalidCertificate) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
     Outcome outcome;
-    auto request = TQBaseModel::requestWithUrl(c.url, Json::object(), KZHttpRequest::kMethodGet, succeed(outcome),
-                                               fail(outcome));
+    auto request = TQBaseModel::requestWithUrl(c.url, Json::object(), KZHttpRequest::kMethodGet,
+                                               succeed(outcome), fail(outcome));
     EXPECT_EQ(request->allowInvalidCertificates(), c.succeeds);
     EXPECT_EQ(request->validatesDomainName(), !c.succeeds);
     wait(outcome);
@@ -163,10 +171,10 @@ TEST_F(TQBaseModelTest, HostNamesAreVerifiedEvenForATrustedCertificate) {
   net::Connection::mapHost("other.test", "127.0.0.1");
 
   Outcome matching, mismatched;
-  TQBaseModel::requestWithUrl(secure.urlWithHost("localhost", "/a"), Json::object(), KZHttpRequest::kMethodGet,
-                              succeed(matching), fail(matching));
-  TQBaseModel::requestWithUrl(secure.urlWithHost("other.test", "/a"), Json::object(), KZHttpRequest::kMethodGet,
-                              succeed(mismatched), fail(mismatched));
+  TQBaseModel::requestWithUrl(secure.urlWithHost("localhost", "/a"), Json::object(),
+                              KZHttpRequest::kMethodGet, succeed(matching), fail(matching));
+  TQBaseModel::requestWithUrl(secure.urlWithHost("other.test", "/a"), Json::object(),
+                              KZHttpRequest::kMethodGet, succeed(mismatched), fail(mismatched));
   wait(matching);
   wait(mismatched);
   EXPECT_TRUE(matching.envelope);
@@ -181,9 +189,9 @@ TEST_F(TQBaseModelTest, ARequestThatDidNotAllowInvalidCertificatesIsNotSentUnver
   net::Connection::mapHost("outside-site.test", "127.0.0.1");
 
   std::optional<base::Error> error;
-  auto request = KZHttpRequest::requestWhitUrl(secure.urlWithHost("outside-site.test", "/a"), Json::object(),
-                                               KZHttpRequest::kMethodGet, nullptr,
-                                               [&](const KZHttpRequest::Ptr&, const base::Error& e) { error = e; });
+  auto request = KZHttpRequest::requestWhitUrl(
+      secure.urlWithHost("outside-site.test", "/a"), Json::object(), KZHttpRequest::kMethodGet,
+      nullptr, [&](const KZHttpRequest::Ptr&, const base::Error& e) { error = e; });
   request->start();
   ASSERT_TRUE(qvtest::runUntil([&] { return error.has_value(); }));
   EXPECT_EQ(error->code, net::kErrorServerCertificateUntrusted);
