@@ -42,7 +42,7 @@ enum class Tag : std::uint8_t {
   Record = 11,
 };
 
-inline constexpr int kMaxDepth = 256;
+inline constexpr int kMaxDepth = 1024;
 
 // Appends values in the layout above. Containers are opened, filled and closed; the count is
 // patched in when closed.

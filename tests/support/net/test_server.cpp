@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
@@ -232,6 +233,7 @@ struct TestServer::State {
   Scheme scheme = Scheme::Http;
   std::unique_ptr<httplib::Server> server;
   std::thread listener;
+  std::atomic<bool> listenerEnded{false};
   int port = 0;
 
   mutable std::mutex mutex;
@@ -435,7 +437,12 @@ struct TestServer::State {
     server->Options(".*", handler);
     port = server->bind_to_any_port("127.0.0.1");
     if (port <= 0) throw std::runtime_error("test server: cannot bind");
-    listener = std::thread([this] { server->listen_after_bind(); });
+    listener = std::thread([this] {
+      server->listen_after_bind();
+      listenerEnded = true;
+    });
+    // stop() only reaches a server whose accept loop is running.
+    while (!server->is_running() && !listenerEnded) std::this_thread::yield();
   }
 
   void stop() {
