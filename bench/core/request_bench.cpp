@@ -161,6 +161,27 @@ void BM_LoopbackSignedRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_LoopbackSignedRoundTrip)->UseRealTime();
 
+// The request object alone on the shared queue: no signing, no envelope, raw bytes.
+void BM_LoopbackRequestObject(benchmark::State& state) {
+  prepareDevice();
+  qvtest::TestServer server;
+  server.on("POST", "/list.ashx", qvtest::Reply::json(typicalAnswer()));
+  const std::string url = server.url("/list.ashx");
+  for (auto _ : state) {
+    bool done = false;
+    auto request = KZHttpRequest::requestWhitUrl(
+        url, Json{{"a", 1}}, KZHttpRequest::kMethodPost,
+        [&](const KZHttpRequest::Ptr&, const KZResponseObject&) { done = true; },
+        [&](const KZHttpRequest::Ptr&, const base::Error&) {
+          state.SkipWithError("request failed");
+          done = true;
+        });
+    request->start();
+    base::RunLoop::main().runUntil([&] { return done; }, 10);
+  }
+}
+BENCHMARK(BM_LoopbackRequestObject)->UseRealTime();
+
 // The same exchange on the bare network layer: the floor under the round trip above.
 void BM_LoopbackPlainConnection(benchmark::State& state) {
   prepareDevice();
