@@ -100,6 +100,16 @@ TEST(OperationQueue, RunsAtMostTheLimitAtOnce) {
   }
 }
 
+TEST(OperationQueue, LimitOfZeroHoldsOperationsUntilRaised) {
+  OperationQueue queue(0);
+  std::atomic<bool> ran{false};
+  queue.addOperation([&] { ran = true; });
+  EXPECT_FALSE(qvtest::runUntil([&] { return ran.load(); }, 0.05));
+  queue.setMaxConcurrentOperationCount(1);
+  queue.waitUntilAllOperationsAreFinished();
+  EXPECT_TRUE(ran);
+}
+
 TEST(OperationQueue, HigherPriorityWaitingOperationStartsFirst) {
   OperationQueue queue(1);
   Gate gate;
