@@ -316,7 +316,10 @@ void AlertView::dismissWithClickedButtonIndex(int index, bool animated) {
     if (!alerts.alerts.empty()) {
       alerts.alerts.back()->setHidden(false);
     } else if (alerts.window) {
+      // No alert left: the window goes until the next one.
       alerts.window->setHidden(true);
+      alerts.window.reset();
+      alerts.backdrop.reset();
     }
     self->dismissing_ = false;
     if (auto d = self->delegate()) d->alertViewDidDismissWithButtonIndex(*self, index);

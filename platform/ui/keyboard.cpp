@@ -212,6 +212,8 @@ void Keyboard::inputWillGoAway(const View* input) {
   if (window_) window_->setHidden(true);
   if (content_) content_->removeFromSuperview();
   if (accessory_) accessory_->removeFromSuperview();
+  window_.reset();
+  keys_.reset();
   content_.reset();
   accessory_.reset();
 }
@@ -338,10 +340,13 @@ void Keyboard::hide() {
       this, kAnimationDuration,
       [this, transition, begin, end] {
         if (transition != transition_) return;
+        // Down: the window goes until the keyboard is needed again; the input's own views may go
+        // to another input next.
         if (window_) window_->setHidden(true);
-        // The input's own views may go to another input next.
         if (content_) content_->removeFromSuperview();
         if (accessory_) accessory_->removeFromSuperview();
+        window_.reset();
+        keys_.reset();
         content_.reset();
         accessory_.reset();
         post(kKeyboardDidChangeFrameNotification, begin, end);

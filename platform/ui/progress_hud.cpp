@@ -300,8 +300,16 @@ void ProgressHUD::dismiss() {
         HUD& state = hud();
         // Shown again meanwhile: that presentation stays.
         if (state.visible || state.showing != showing || !state.window) return;
+        // Gone: the panel and its window are made again for the next overlay.
         state.window->setHidden(true);
         state.spinner->stopAnimating();
+        Settings settings = state.settings;
+        unsigned long presentations = state.showing;
+        unsigned generation = state.generation;
+        state = HUD{};
+        state.settings = settings;
+        state.showing = presentations;
+        state.generation = generation;
       });
 }
 

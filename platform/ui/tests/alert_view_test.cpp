@@ -40,6 +40,9 @@ struct Fixture {
   std::shared_ptr<Window> window = qvtest::showInWindow(root);
   std::shared_ptr<Screen> screen = std::make_shared<Screen>();
   qvtest::ViewDriver driver;
+  ~Fixture() {
+    for (auto& alert : AlertView::shownAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+  }
 };
 
 TEST(AlertViewTest, ButtonTapTellsTheIndexThenDismissesAfterTheFade) {

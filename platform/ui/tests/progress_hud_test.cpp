@@ -23,6 +23,10 @@ struct Fixture {
     root->addSubview(button);
     window = qvtest::showInWindow(root);
   }
+  ~Fixture() {
+    ProgressHUD::dismiss();
+    driver.wait(1);
+  }
 };
 
 TEST(ProgressHUDTest, OnePanelChangesItsContentAndImagesGoAwayByThemselves) {
