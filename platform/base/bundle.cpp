@@ -1,0 +1,131 @@
+#include "platform/base/bundle.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/base/bundle_info.h"
+#include "platform/base/value.h"
+
+namespace base {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::mutex g_mainMutex;
+std::string g_mainPath;
+// Every main bundle handed out stays alive: callers may hold the reference across setMainPath.
+std::vector<std::unique_ptr<Bundle>> g_mainBundles;
+
+bool isImageExtension(std::string_view extension) {
+  return extension == "png" || extension == "jpg" || extension == "jpeg" || extension == "gif";
+}
+
+}  // namespace
+
+Bundle& Bundle::mainBundle() {
+  std::lock_guard lock(g_mainMutex);
+  std::string path = g_mainPath;
+  if (path.empty()) {
+    const char* env = std::getenv(kEnvironmentVariable);
+    path = env && *env ? env : bundle_info::kResourcesPath;
+  }
+  if (g_mainBundles.empty() || g_mainBundles.back()->bundlePath() != path) {
+    g_mainBundles.push_back(std::make_unique<Bundle>(path));
+  }
+  return *g_mainBundles.back();
+}
+
+void Bundle::setMainPath(std::string path) {
+  std::lock_guard lock(g_mainMutex);
+  g_mainPath = std::move(path);
+}
+
+Bundle::Bundle(std::string path) : path_(std::move(path)) {}
+
+const std::map<std::string, std::string, std::less<>>& Bundle::resources() const {
+  std::call_once(indexed_, [this] {
+    std::map<std::string, std::size_t, std::less<>> depths;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(path_, fs::directory_options::follow_directory_symlink, ec), end;
+         !ec && it != end; it.increment(ec)) {
+      std::error_code statError;
+      if (!it->is_regular_file(statError)) continue;
+      std::string name = it->path().filename().string();
+      if (name.empty() || name[0] == '.') continue;
+      std::string path = it->path().string();
+      std::size_t depth = static_cast<std::size_t>(it.depth());
+      auto found = depths.find(name);
+      // The shallowest copy wins, then the first by path, so the choice does not depend on the
+      // order the file system lists entries in.
+      if (found == depths.end() || depth < found->second || (depth == found->second && path < resources_[name])) {
+        depths[name] = depth;
+        resources_[name] = path;
+      }
+    }
+  });
+  return resources_;
+}
+
+std::optional<std::string> Bundle::pathForResource(std::string_view name, std::string_view type) const {
+  if (!type.empty() && type.front() == '.') type.remove_prefix(1);
+  std::string file(name);
+  if (!type.empty()) file += "." + std::string(type);
+  if (file.empty()) return std::nullopt;
+  if (file.find('/') != std::string::npos) {
+    // A path inside the bundle; never one that climbs out of it.
+    fs::path relative = fs::path(file).lexically_normal();
+    if (relative.is_absolute() || (!relative.empty() && *relative.begin() == "..")) return std::nullopt;
+    std::string path = (fs::path(path_) / relative).string();
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) ? std::optional(path) : std::nullopt;
+  }
+  const auto& index = resources();
+  auto found = index.find(file);
+  if (found == index.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<Bundle::ImageResource> Bundle::imageResource(std::string_view name, int screenScale) const {
+  std::string base(name);
+  std::string extension = "png";
+  if (auto dot = base.rfind('.'); dot != std::string::npos && isImageExtension(base.substr(dot + 1))) {
+    extension = base.substr(dot + 1);
+    base.resize(dot);
+  }
+  if (base.size() > 3 && base[base.size() - 3] == '@' && base.back() == 'x' && base[base.size() - 2] >= '1' &&
+      base[base.size() - 2] <= '9') {
+    if (auto path = pathForResource(base, extension)) return ImageResource{*path, double(base[base.size() - 2] - '0')};
+    return std::nullopt;
+  }
+  auto scaled = [&](int scale) -> std::optional<ImageResource> {
+    std::string file = scale == 1 ? base : base + "@" + std::to_string(scale) + "x";
+    if (auto path = pathForResource(file, extension)) return ImageResource{*path, double(scale)};
+    return std::nullopt;
+  };
+  // The screen's own scale first, then lower ones, then (as the phone does for a missing 1x
+  // image) higher ones.
+  for (int scale = std::max(screenScale, 1); scale >= 1; --scale) {
+    if (auto image = scaled(scale)) return image;
+  }
+  for (int scale = std::max(screenScale, 1) + 1; scale <= 3; ++scale) {
+    if (auto image = scaled(scale)) return image;
+  }
+  return std::nullopt;
+}
+
+const Json& Bundle::infoDictionary() const {
+  static const Json info = {{kShortVersionKey, bundle_info::kShortVersion},
+                            {kVersionKey, bundle_info::kBuildVersion},
+                            {kIdentifierKey, bundle_info::kIdentifier},
+                            {kDisplayNameKey, bundle_info::kDisplayName}};
+  return info;
+}
+
+std::string Bundle::shortVersion() const { return bundle_info::kShortVersion; }
+std::string Bundle::buildVersion() const { return bundle_info::kBuildVersion; }
+std::string Bundle::bundleIdentifier() const { return bundle_info::kIdentifier; }
+std::string Bundle::displayName() const { return bundle_info::kDisplayName; }
+
+}  // namespace base
