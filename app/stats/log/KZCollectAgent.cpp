@@ -248,15 +248,15 @@ void KZCollectAgent::getServerBatch() {
   net::ConnectionHandlers handlers;
   handlers.data = [reply](std::string_view chunk) { reply->append(chunk); };
   handlers.finish = [weak, reply] {
-    if (auto agent = weak.lock(); agent && agent->isCurrent()) agent->handleStrategyReply(*reply);
+    if (auto agent = weak.lock(); agent && agent->isCurrent()) agent->updateStrategyWithReply(*reply);
   };
   handlers.failure = [weak](const base::Error&) {
-    if (auto agent = weak.lock(); agent && agent->isCurrent()) agent->handleStrategyReply({});
+    if (auto agent = weak.lock(); agent && agent->isCurrent()) agent->updateStrategyWithReply({});
   };
   net::Connection::start(std::move(request), std::move(handlers));
 }
 
-void KZCollectAgent::handleStrategyReply(const std::string& reply) {
+void KZCollectAgent::updateStrategyWithReply(const std::string& reply) {
   if (!reply.empty()) {
     auto strategy = base::parseJson(reply);
     if (!strategy) {

@@ -77,6 +77,10 @@ class KZCollectAgent : public base::Object, public KZLogManagerDelegate {
   std::shared_ptr<KZLogBatchModel> getBatchObject();
   // Asks the server for the strategy; the reply sets the upload delay.
   void getServerBatch();
+  // Takes the strategy server's reply: a JSON object is stored and becomes the strategy; other
+  // JSON leaves the strategy as it is; a reply that is not JSON brings back the defaults (the
+  // stored copy stays for the next launch); an empty reply changes nothing. Then the delay follows.
+  void updateStrategyWithReply(const std::string& reply);
   // Passes the delay to the log manager.
   void updateDelay(std::int64_t delay);
   // Keeps `object` (keyed archive) at getCacheFilePath("Data", fileName); false when it cannot.
@@ -110,7 +114,6 @@ class KZCollectAgent : public base::Object, public KZLogManagerDelegate {
  private:
   void start(const std::string& appKey, const std::string& chanelid, std::uint64_t startType);
   void observeLifecycle();
-  void handleStrategyReply(const std::string& reply);
   // 0 on Wi-Fi, else the strategy's interval.
   std::int64_t delayForCurrentNetwork();
   // Whether this agent still belongs to the open sandbox (observers of an old one stay quiet).

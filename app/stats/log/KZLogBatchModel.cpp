@@ -36,7 +36,7 @@ void KZLogBatchModel::updateBatchDic(const base::Json* dic) {
   const auto& checkInterval = base::member(source, "CheckInterval");
   checkInterval_ = isNumber(checkInterval) ? base::integerValue(checkInterval) : kDefaultInterval;
   const auto& events = base::member(source, "Events");
-  events_ = events.is_object() ? std::optional<base::Json>(events) : std::nullopt;
+  events_ = events.is_object() ? std::make_shared<const base::Json>(events) : nullptr;
   const auto& domains = base::member(source, "CheckDomain");
   arrPingDomain_ = domains.is_string() ? split(domains.get<std::string>(), '|') : kDefaultPingDomains;
 }

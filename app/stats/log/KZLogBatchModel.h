@@ -3,7 +3,7 @@
 // networks other than Wi-Fi) has an effect.
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,13 +24,13 @@ class KZLogBatchModel : public base::Object {
 
   std::int64_t interval() const { return interval_; }
   std::int64_t checkInterval() const { return checkInterval_; }
-  // The "Events" dictionary, when there is one.
-  const std::optional<base::Json>& events() const { return events_; }
+  // The "Events" dictionary; nullptr when there is none.
+  const base::Json* events() const { return events_.get(); }
   const std::vector<std::string>& arrPingDomain() const { return arrPingDomain_; }
 
  private:
   std::int64_t interval_ = kDefaultInterval;
   std::int64_t checkInterval_ = kDefaultInterval;
-  std::optional<base::Json> events_;
+  std::shared_ptr<const base::Json> events_;
   std::vector<std::string> arrPingDomain_;
 };
