@@ -38,7 +38,7 @@ KZLogStartModel::KZLogStartModel() {
   resolution = facts.getdeviceResolution();
   sysem = facts.getdeviceSystem();
   language = facts.getdeviceLanguage();
-  isjailbroken = facts.getdeviceIsjailbroken() ? "1" : "0";
+  isjailbroken = std::to_string(facts.getdeviceIsjailbroken() ? 1 : 0);
   network = facts.getdeviceNetwork();
   provider = facts.getdeviceProvider();
   deviveid = facts.getdeviceDeviceid();
