@@ -69,11 +69,20 @@ bool KZLogFileHandle::addLog(security::Bytes record, const std::string& kind) {
 bool KZLogFileHandle::addLogs(std::vector<security::Bytes> records, const std::string& kind) {
   std::lock_guard lock(mutex_);
   if (rootPath_.empty() || records.empty() || kind.empty()) return false;
-  auto path = availableLogFileLocked(kind);
-  if (!path) return false;
   KZLogFile file;
   file.setLogs(std::move(records));
-  return file.writeToFile(*path);
+  // A remembered file that no longer takes records (replaced behind our back) costs one more
+  // choice, not the record.
+  for (bool remembered = currentFiles_.contains(kind);; remembered = false) {
+    auto path = availableLogFileLocked(kind);
+    if (!path) return false;
+    if (file.writeToFile(*path)) {
+      currentFiles_[kind] = *path;
+      return true;
+    }
+    currentFiles_.erase(kind);
+    if (!remembered) return false;
+  }
 }
 
 std::optional<std::string> KZLogFileHandle::availableLogFileWithType(const std::string& kind) {
@@ -83,6 +92,12 @@ std::optional<std::string> KZLogFileHandle::availableLogFileWithType(const std::
 
 std::optional<std::string> KZLogFileHandle::availableLogFileLocked(const std::string& kind) {
   if (rootPath_.empty() || kind.empty()) return std::nullopt;
+  if (auto current = currentFiles_.find(kind); current != currentFiles_.end()) {
+    // Its header was good when it last took a record; the append checks it again.
+    auto size = files::fileSize(current->second);
+    if (size && *size < singleLogFileMaxSize_) return current->second;
+    currentFiles_.erase(current);
+  }
   const std::string folder = rootPath_ + "/" + kind;
   for (const auto& name : files::contentsOfDirectory(folder)) {
     if (!endsWith(name, kWriteSuffix)) continue;
@@ -120,6 +135,7 @@ std::optional<std::string> KZLogFileHandle::newLogFilePathLocked(const std::stri
 std::optional<KZLogFileHandle::PostMap> KZLogFileHandle::postLogs() {
   std::lock_guard lock(mutex_);
   if (rootPath_.empty()) return std::nullopt;
+  currentFiles_.clear();
   trimPendingFilesLocked(maxPendingFiles_);
 
   PostMap ready;
@@ -181,6 +197,7 @@ std::string KZLogFileHandle::rootPath() const {
 void KZLogFileHandle::setRootPath(std::string rootPath) {
   std::lock_guard lock(mutex_);
   rootPath_ = std::move(rootPath);
+  currentFiles_.clear();
 }
 
 std::uint64_t KZLogFileHandle::singleLogFileMaxSize() const {

@@ -123,6 +123,15 @@ TEST_F(LogFileHandleTest, AForeignFileIsNeitherWrittenNorChosenAndIsRemovedAtHan
   EXPECT_FALSE(files::exists(foreign));
 }
 
+TEST_F(LogFileHandleTest, AFileSpoiledBetweenAppendsCostsNoRecord) {
+  ASSERT_TRUE(handle.addLog(bytesOf("one"), "log_event"));
+  const std::string first = onlyFileIn("log_event");
+  writeFile(first, bytesOf("overwritten by something else"));
+  qvtest::clock().advance(1);
+  ASSERT_TRUE(handle.addLog(bytesOf("two"), "log_event"));
+  EXPECT_EQ(files::readFile(folder("log_event") + "/1700000001.000000_write.mlog"), fileOf({"two"}));
+}
+
 TEST_F(LogFileHandleTest, HandOverRenamesWriteFilesAndListsEveryReadyFileByKind) {
   ASSERT_TRUE(files::createDirectories(folder("log_event")));
   ASSERT_TRUE(files::createDirectories(folder("log_flow")));
