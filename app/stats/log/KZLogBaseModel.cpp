@@ -5,8 +5,8 @@
 
 #include "platform/base/date_format.h"
 #include "platform/base/locale.h"
-#include "platform/base/time_zone.h"
 #include "platform/base/text.h"
+#include "platform/base/time_zone.h"
 #include "platform/base/value.h"
 
 namespace {
