@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/base/sandbox.h"
+#include "platform/ui/screen.h"
 #include "platform/device/standin/application_stand_in.h"
 #include "platform/device/standin/location_stand_in.h"
 #include "platform/device/standin/telephony_stand_in.h"
@@ -11,6 +12,7 @@
 #include "platform/device/standin/analytics_stand_in.h"
 #include "platform/device/standin/system_screens_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
+#include "platform/device/standin/map_stand_in.h"
 #include "platform/device/standin/speech_stand_in.h"
 #include "platform/device/standin/share_stand_in.h"
 #include "platform/device/standin/feedback_stand_in.h"
@@ -51,9 +53,16 @@ struct Registry {
   Slot<Feedback, FeedbackStandIn> feedback;
   Slot<SocialShare, ShareStandIn> share;
   Slot<Speech, SpeechStandIn> speech;
+  Slot<MapPackage, MapStandIn> map;
 };
 
 std::recursive_mutex g_mutex;
+
+// The screen's bounds and scale are the profile's.
+void applyToScreen(const DeviceProfile& profile) {
+  ui::Screen::main().setBounds({0, 0, profile.screenSize.width, profile.screenSize.height});
+  ui::Screen::main().setScale(profile.scale);
+}
 
 // The registry of the current sandbox; rebuilt when a new sandbox was opened.
 Registry& registry() {
@@ -62,6 +71,7 @@ Registry& registry() {
   if (!current || current->generation != generation) {
     auto fresh = std::make_unique<Registry>();
     fresh->generation = generation;
+    applyToScreen(fresh->profile);
     current.swap(fresh);
   }
   return *current;
@@ -76,7 +86,9 @@ DeviceProfile Services::profile() {
 
 void Services::setProfile(DeviceProfile profile) {
   std::lock_guard lock(g_mutex);
-  registry().profile = std::move(profile);
+  Registry& current = registry();
+  applyToScreen(profile);
+  current.profile = std::move(profile);
 }
 
 // Getter, setter and stand-in accessor of one service; `slot` names the Registry member.
@@ -107,5 +119,6 @@ QV_DEVICE_SERVICE(Analytics, AnalyticsStandIn, analytics, setAnalytics)
 QV_DEVICE_SERVICE(Feedback, FeedbackStandIn, feedback, setFeedback)
 QV_DEVICE_SERVICE(SocialShare, ShareStandIn, share, setShare)
 QV_DEVICE_SERVICE(Speech, SpeechStandIn, speech, setSpeech)
+QV_DEVICE_SERVICE(MapPackage, MapStandIn, map, setMap)
 
 }  // namespace device

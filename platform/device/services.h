@@ -13,6 +13,7 @@
 namespace device {
 
 class Application;
+class MapPackage;
 class Speech;
 class SocialShare;
 class Feedback;
@@ -29,6 +30,7 @@ class MessageComposer;
 class Services {
  public:
   static DeviceProfile profile();
+  // Also gives the screen (ui::Screen) the profile's bounds and scale.
   static void setProfile(DeviceProfile profile);
 
   static std::shared_ptr<Application> application();
@@ -64,6 +66,8 @@ class Services {
   static void setShare(std::shared_ptr<SocialShare> implementation);
   static std::shared_ptr<Speech> speech();
   static void setSpeech(std::shared_ptr<Speech> implementation);
+  static std::shared_ptr<MapPackage> map();
+  static void setMap(std::shared_ptr<MapPackage> implementation);
 };
 
 }  // namespace device

@@ -5,6 +5,7 @@
 namespace device {
 
 class ApplicationStandIn;
+class MapStandIn;
 class SpeechStandIn;
 class ShareStandIn;
 class FeedbackStandIn;
@@ -33,6 +34,7 @@ class StandIns {
   static FeedbackStandIn& feedback();
   static ShareStandIn& share();
   static SpeechStandIn& speech();
+  static MapStandIn& map();
 };
 
 }  // namespace device

@@ -3,6 +3,7 @@
 #include "platform/base/sandbox.h"
 #include "platform/device/device_profile.h"
 #include "platform/device/services.h"
+#include "platform/ui/screen.h"
 #include "tests/support/base/test_environment.h"
 
 namespace {
@@ -78,6 +79,18 @@ TEST(DeviceProfile, InstalledProfileLastsUntilTheNextSandbox) {
 
   base::Sandbox::open(qvtest::sandboxRoot() + "/next");
   EXPECT_EQ(device::Services::profile().machine, "iPhone7,2");
+}
+
+TEST(DeviceProfile, ScreenTakesTheProfilesBoundsAndScale) {
+  device::DeviceProfile plus;
+  plus.machine = "iPhone7,1";
+  plus.screenSize = {414, 736};
+  plus.scale = 3;
+  device::Services::setProfile(plus);
+  EXPECT_EQ(ui::Screen::main().bounds(), (ui::Rect{0, 0, 414, 736}));
+  EXPECT_DOUBLE_EQ(ui::Screen::main().scale(), 3);
+  device::Services::setProfile({});
+  EXPECT_EQ(ui::Screen::main().bounds(), (ui::Rect{0, 0, 375, 667}));
 }
 
 }  // namespace

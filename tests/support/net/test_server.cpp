@@ -241,6 +241,7 @@ struct TestServer::State {
   std::vector<Script> scripts;
   std::string fixtures;
   bool compression = false;
+  bool recording = true;
   std::vector<ReceivedRequest> received;
   std::set<std::string> openGates;
   std::map<std::string, size_t> waiting;
@@ -297,7 +298,7 @@ struct TestServer::State {
                                          : "no boundary in the content type";
     }
     std::lock_guard lock(mutex);
-    this->received.push_back(received);
+    if (recording) this->received.push_back(received);
     return received;
   }
 
@@ -409,6 +410,9 @@ struct TestServer::State {
     // Gated requests hold a thread each; tests hold more than the library's default of eight.
     server->new_task_queue = [] { return new httplib::ThreadPool(32); };
     server->set_keep_alive_timeout(2);
+    // The head and the body go out in separate writes; with Nagle's algorithm the body would wait
+    // for the client's delayed acknowledgement.
+    server->set_tcp_nodelay(true);
     server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
       // httplib parses multipart bodies itself and then keeps no raw bytes; tests need the raw
       // bytes, so the content type goes into a private header while httplib reads the body.
@@ -596,6 +600,11 @@ std::vector<ReceivedRequest> TestServer::requestsFor(std::string_view path) cons
 void TestServer::clearRequests() {
   std::lock_guard lock(state_->mutex);
   state_->received.clear();
+}
+
+void TestServer::setRecording(bool on) {
+  std::lock_guard lock(state_->mutex);
+  state_->recording = on;
 }
 
 void TestServer::openGate(const std::string& name) {

@@ -1,0 +1,86 @@
+// Rendering a full screen (375 × 667 points at scale 2): 30 rounded cards, each with a photo and
+// five labels of mixed Chinese and Latin text; 150 labels and 30 images in all. A phone shows 60
+// frames a second, so a frame has 16.7 ms; the "fps" counter is the figure to hold against that.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/ui/image.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/layer.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/view.h"
+
+namespace {
+
+std::shared_ptr<ui::Image> photo(int seed) {
+  ui::Bitmap pixels(160, 120);
+  for (int y = 0; y < pixels.height(); ++y)
+    for (int x = 0; x < pixels.width(); ++x)
+      pixels.setRgba(x, y,
+                     {static_cast<std::uint8_t>(x + seed * 20), static_cast<std::uint8_t>(y * 2),
+                      static_cast<std::uint8_t>(seed * 9), 255});
+  return ui::Image::create(std::move(pixels), 2);
+}
+
+std::shared_ptr<ui::View> fullScreen() {
+  auto screen = ui::View::create({0, 0, 375, 667});
+  screen->setBackgroundColor(ui::Color::fromRGB(242, 242, 242));
+  const char* texts[] = {"丰田卡罗拉 2016款 1.6L", "¥ 8.98万", "2016年 | 4.5万公里",
+                         "北京 · 认证车源", "Quellfar 保障 延保"};
+  for (int i = 0; i < 30; ++i) {
+    const double x = 8 + (i % 2) * 184, y = 8 + (i / 2) * 44;
+    auto card = ui::View::create({x, y, 175, 40});
+    card->setBackgroundColor(ui::Color::white());
+    card->layer()->setCornerRadius(6);
+    card->setClipsToBounds(true);
+    auto image = ui::ImageView::create(photo(i));
+    image->setFrame({2, 2, 48, 36});
+    image->setContentMode(ui::ContentMode::ScaleAspectFill);
+    image->setClipsToBounds(true);
+    image->layer()->setCornerRadius(4);
+    card->addSubview(image);
+    for (int l = 0; l < 5; ++l) {
+      auto label =
+          ui::Label::create({54.0 + (l % 2) * 60, 1.0 + l * 7.6, l == 0 ? 118.0 : 58.0, 8});
+      label->setFont(l == 0 ? ui::Font::boldSystemFont(7) : ui::Font::systemFont(6));
+      label->setTextColor(l == 1 ? ui::Color::fromRGB(255, 74, 74) : ui::Color::darkGray());
+      label->setText(texts[l] + std::string(" ") + std::to_string(i));
+      card->addSubview(label);
+    }
+    screen->addSubview(card);
+  }
+  return screen;
+}
+
+void BM_RenderFullScreen(benchmark::State& state) {
+  auto screen = fullScreen();
+  for (auto _ : state) benchmark::DoNotOptimize(ui::snapshotView(*screen, 2));
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RenderFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+// Cards with soft shadows: each shadow is a blurred silhouette of its card.
+void BM_RenderShadowedCards(benchmark::State& state) {
+  auto screen = ui::View::create({0, 0, 375, 667});
+  screen->setBackgroundColor(ui::Color::fromRGB(242, 242, 242));
+  for (int i = 0; i < state.range(0); ++i) {
+    auto card = ui::View::create({15, 15.0 + i * 64, 345, 56});
+    card->setBackgroundColor(ui::Color::white());
+    card->layer()->setCornerRadius(6);
+    card->layer()->setShadowOpacity(0.3);
+    card->layer()->setShadowRadius(4);
+    card->layer()->setShadowOffset({0, 2});
+    screen->addSubview(card);
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(ui::snapshotView(*screen, 2));
+}
+BENCHMARK(BM_RenderShadowedCards)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "platform/ui/activity_indicator_view.h"
+
+#include <cmath>
+
+#include "platform/base/clock.h"
+
+namespace ui {
+
+QV_REGISTER_CLASS(ActivityIndicatorView)
+
+std::shared_ptr<ActivityIndicatorView> ActivityIndicatorView::create(ActivityIndicatorStyle style) {
+  double side = style == ActivityIndicatorStyle::WhiteLarge ? 37 : 20;
+  return makeView<ActivityIndicatorView>({0, 0, side, side}, style);
+}
+
+void ActivityIndicatorView::initWithFrame(const Rect& frame) {
+  View::initWithFrame(frame);
+  setUserInteractionEnabled(false);
+  setStyle(style_);
+  setHidden(hidesWhenStopped_);
+}
+
+void ActivityIndicatorView::setStyle(ActivityIndicatorStyle style) {
+  style_ = style;
+  color_ = style == ActivityIndicatorStyle::Gray ? Color::gray() : Color::white();
+  setNeedsDisplay();
+}
+
+void ActivityIndicatorView::setHidesWhenStopped(bool hides) {
+  hidesWhenStopped_ = hides;
+  if (!animating_) setHidden(hides);
+}
+
+void ActivityIndicatorView::startAnimating() {
+  if (animating_) return;
+  animating_ = true;
+  startTime_ = base::Clock::current().monotonic();
+  setHidden(false);
+}
+
+void ActivityIndicatorView::stopAnimating() {
+  animating_ = false;
+  if (hidesWhenStopped_) setHidden(true);
+}
+
+int ActivityIndicatorView::currentStep() const {
+  if (!animating_) return 0;
+  double elapsed = base::Clock::current().monotonic() - startTime_;
+  return int(std::floor(elapsed * 12)) % 12;
+}
+
+Size ActivityIndicatorView::sizeThatFits(const Size&) const {
+  double side = style_ == ActivityIndicatorStyle::WhiteLarge ? 37 : 20;
+  return {side, side};
+}
+
+}  // namespace ui

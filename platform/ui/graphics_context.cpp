@@ -1,0 +1,528 @@
+#include "platform/ui/graphics_context.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/ui/image.h"
+#include "platform/ui/image_bitmap.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/text_layout_pango.h"
+#include "platform/ui/view.h"
+
+namespace ui {
+
+namespace {
+
+thread_local GraphicsContext* currentContext = nullptr;
+
+// What our contexts keep beside Cairo's own state and save with it.
+struct State {
+  Color fill = Color::black();
+  Color stroke = Color::black();
+  double alpha = 1;
+  // A transform that collapses space (a scale of zero) draws nothing until restored; Cairo itself
+  // would refuse the matrix and stop drawing for good.
+  bool collapsed = false;
+};
+
+// A Cairo surface over an image's stored pixels; Cairo only reads them.
+struct SourceSurface {
+  explicit SourceSurface(const Bitmap& bitmap)
+      : surface(cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(bitmap.data())),
+            CAIRO_FORMAT_ARGB32, bitmap.width(), bitmap.height(), bitmap.stride())) {}
+  ~SourceSurface() { cairo_surface_destroy(surface); }
+  SourceSurface(const SourceSurface&) = delete;
+  SourceSurface& operator=(const SourceSurface&) = delete;
+  cairo_surface_t* surface;
+};
+
+bool isSingular(const cairo_matrix_t& m) {
+  const double det = m.xx * m.yy - m.xy * m.yx;
+  return !std::isfinite(det) || std::fabs(det) < 1e-12;
+}
+
+}  // namespace
+
+struct GraphicsContext::Impl {
+  Bitmap bitmap;
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  std::vector<State> states{State{}};
+
+  State& state() { return states.back(); }
+
+  void setSource(const Color& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * state().alpha); }
+
+  // Applies `m` to the current transform unless it would collapse space.
+  void transformBy(const cairo_matrix_t& m) {
+    if (state().collapsed) return;
+    cairo_matrix_t combined;
+    cairo_get_matrix(cr, &combined);
+    cairo_matrix_multiply(&combined, &m, &combined);
+    if (isSingular(combined)) {
+      state().collapsed = true;
+      return;
+    }
+    cairo_transform(cr, &m);
+  }
+
+  // Paints the stored pixels of `image`, turned upright and fitted into `rect`.
+  void paintImage(const Image& image, const Rect& rect, double alpha) {
+    const Bitmap& bitmap = image.bitmap();
+    const Rect r = rect.standardized();
+    if (state().collapsed || r.width() <= 0 || r.height() <= 0 || bitmap.empty()) return;
+    const OrientationMatrix o = orientationMatrix(image.orientation(), bitmap.width(),
+                                                  bitmap.height(), r.width(), r.height());
+    SourceSurface source(bitmap);
+    cairo_save(cr);
+    cairo_translate(cr, r.minX(), r.minY());
+    cairo_matrix_t m{o.a, o.b, o.c, o.d, o.tx, o.ty};
+    cairo_transform(cr, &m);
+    cairo_set_source_surface(cr, source.surface, 0, 0);
+    // Edge pixels repeat outwards so a scaled image keeps sharp edges instead of fading out.
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, 0, 0, bitmap.width(), bitmap.height());
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, alpha * state().alpha);
+    cairo_restore(cr);
+  }
+
+  // Nine parts: corners at their size, edges and middle stretched or tiled.
+  void paintResizable(const Image& image, const Rect& rect, double alpha) {
+    const Rect r = rect.standardized();
+    if (state().collapsed || r.width() <= 0 || r.height() <= 0) return;
+    const Bitmap upright = uprightBitmap(image);
+    const double scale = image.scale();
+    const EdgeInsets caps = image.capInsets();
+    const bool tile = image.resizingMode() == ImageResizingMode::Tile;
+
+    struct Span {
+      double sourceStart, sourceLength;  // pixels
+      double destStart, destLength;      // points
+      bool middle;
+    };
+    auto spans = [&](double capLow, double capHigh, int pixels, double start, double length) {
+      const double lowPx = std::clamp(capLow * scale, 0.0, double(pixels));
+      const double highPx = std::clamp(capHigh * scale, 0.0, double(pixels) - lowPx);
+      double low = lowPx / scale, high = highPx / scale;
+      // Caps that do not fit shrink together, as the phone squeezes them.
+      if (low + high > length) {
+        const double f = length / (low + high);
+        low *= f, high *= f;
+      }
+      return std::array<Span, 3>{
+          Span{0, lowPx, start, low, false},
+          Span{lowPx, pixels - lowPx - highPx, start + low, length - low - high, true},
+          Span{pixels - highPx, highPx, start + length - high, high, false}};
+    };
+    const auto columns = spans(caps.left, caps.right, upright.width(), r.minX(), r.width());
+    const auto rows = spans(caps.top, caps.bottom, upright.height(), r.minY(), r.height());
+
+    SourceSurface source(upright);
+    for (const Span& row : rows) {
+      for (const Span& column : columns) {
+        if (row.sourceLength <= 0 || column.sourceLength <= 0 || row.destLength <= 0 ||
+            column.destLength <= 0) {
+          continue;
+        }
+        const bool tileX = tile && column.middle, tileY = tile && row.middle;
+        const double sx = tileX ? 1 / scale : column.destLength / column.sourceLength;
+        const double sy = tileY ? 1 / scale : row.destLength / row.sourceLength;
+        cairo_surface_t* part =
+            cairo_surface_create_for_rectangle(source.surface, column.sourceStart, row.sourceStart,
+                                               column.sourceLength, row.sourceLength);
+        cairo_save(cr);
+        cairo_translate(cr, column.destStart, row.destStart);
+        cairo_scale(cr, sx, sy);
+        cairo_set_source_surface(cr, part, 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(cr),
+                                 tileX || tileY ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+        cairo_rectangle(cr, 0, 0, column.destLength / sx, row.destLength / sy);
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, alpha * state().alpha);
+        cairo_restore(cr);
+        cairo_surface_destroy(part);
+      }
+    }
+  }
+};
+
+GraphicsContext::GraphicsContext(const Size& size, bool opaque, double scale)
+    : impl_(std::make_unique<Impl>()),
+      size_(size),
+      scale_(scale > 0 ? scale : Screen::main().scale()),
+      opaque_(opaque) {
+  auto pixels = [&](double points) {
+    return points > 0 ? static_cast<int>(std::ceil(points * scale_ - 1e-9)) : 0;
+  };
+  impl_->bitmap = Bitmap(pixels(size.width), pixels(size.height));
+  if (opaque) impl_->bitmap.fill({0, 0, 0, 255});
+  impl_->surface = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(impl_->bitmap.data()), CAIRO_FORMAT_ARGB32,
+      impl_->bitmap.width(), impl_->bitmap.height(), impl_->bitmap.stride());
+  cairo_surface_set_device_scale(impl_->surface, scale_, scale_);
+  impl_->cr = cairo_create(impl_->surface);
+}
+
+GraphicsContext::~GraphicsContext() {
+  cairo_destroy(impl_->cr);
+  cairo_surface_destroy(impl_->surface);
+}
+
+GraphicsContext* GraphicsContext::current() { return currentContext; }
+
+GraphicsContext::CurrentScope::CurrentScope(GraphicsContext& context) : previous_(currentContext) {
+  currentContext = &context;
+}
+GraphicsContext::CurrentScope::~CurrentScope() { currentContext = previous_; }
+
+void GraphicsContext::saveGState() {
+  cairo_save(impl_->cr);
+  impl_->states.push_back(impl_->state());
+}
+
+void GraphicsContext::restoreGState() {
+  if (impl_->states.size() == 1) return;  // unbalanced restore: nothing saved to go back to
+  impl_->states.pop_back();
+  cairo_restore(impl_->cr);
+}
+
+void GraphicsContext::translate(double dx, double dy) {
+  cairo_matrix_t m;
+  cairo_matrix_init_translate(&m, dx, dy);
+  impl_->transformBy(m);
+}
+
+void GraphicsContext::scaleBy(double sx, double sy) {
+  cairo_matrix_t m;
+  cairo_matrix_init_scale(&m, sx, sy);
+  impl_->transformBy(m);
+}
+
+void GraphicsContext::rotate(double radians) {
+  cairo_matrix_t m;
+  cairo_matrix_init_rotate(&m, radians);
+  impl_->transformBy(m);
+}
+
+void GraphicsContext::concat(const AffineTransform& t) {
+  cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
+  impl_->transformBy(m);
+}
+
+AffineTransform GraphicsContext::transform() const {
+  cairo_matrix_t m;
+  cairo_get_matrix(impl_->cr, &m);
+  return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+}
+
+void GraphicsContext::setFillColor(const Color& color) { impl_->state().fill = color; }
+void GraphicsContext::setStrokeColor(const Color& color) { impl_->state().stroke = color; }
+void GraphicsContext::setAlpha(double alpha) { impl_->state().alpha = std::clamp(alpha, 0.0, 1.0); }
+void GraphicsContext::setLineWidth(double width) {
+  cairo_set_line_width(impl_->cr, std::max(0.0, width));
+}
+
+void GraphicsContext::setLineCap(LineCap cap) {
+  cairo_set_line_cap(impl_->cr, cap == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
+                                : cap == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                         : CAIRO_LINE_CAP_BUTT);
+}
+
+void GraphicsContext::setLineJoin(LineJoin join) {
+  cairo_set_line_join(impl_->cr, join == LineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
+                                 : join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                           : CAIRO_LINE_JOIN_MITER);
+}
+
+void GraphicsContext::setMiterLimit(double limit) { cairo_set_miter_limit(impl_->cr, limit); }
+
+void GraphicsContext::setLineDash(double phase, const std::vector<double>& lengths) {
+  // Cairo refuses a pattern of only zeros or with negatives; such a pattern draws solid lines.
+  const bool usable =
+      std::all_of(lengths.begin(), lengths.end(), [](double l) { return l >= 0; }) &&
+      std::any_of(lengths.begin(), lengths.end(), [](double l) { return l > 0; });
+  cairo_set_dash(impl_->cr, usable ? lengths.data() : nullptr,
+                 usable ? static_cast<int>(lengths.size()) : 0, phase);
+}
+
+void GraphicsContext::beginPath() { cairo_new_path(impl_->cr); }
+void GraphicsContext::moveTo(const Point& p) { cairo_move_to(impl_->cr, p.x, p.y); }
+void GraphicsContext::lineTo(const Point& p) { cairo_line_to(impl_->cr, p.x, p.y); }
+
+void GraphicsContext::curveTo(const Point& c1, const Point& c2, const Point& end) {
+  cairo_curve_to(impl_->cr, c1.x, c1.y, c2.x, c2.y, end.x, end.y);
+}
+
+void GraphicsContext::quadCurveTo(const Point& control, const Point& end) {
+  double x0 = control.x, y0 = control.y;
+  if (cairo_has_current_point(impl_->cr)) cairo_get_current_point(impl_->cr, &x0, &y0);
+  // The cubic with the same shape: control points two thirds of the way towards the quad's control.
+  cairo_curve_to(impl_->cr, x0 + 2.0 / 3 * (control.x - x0), y0 + 2.0 / 3 * (control.y - y0),
+                 end.x + 2.0 / 3 * (control.x - end.x), end.y + 2.0 / 3 * (control.y - end.y),
+                 end.x, end.y);
+}
+
+void GraphicsContext::addArc(const Point& center, double radius, double startAngle, double endAngle,
+                             bool clockwise) {
+  // Cairo's positive direction runs from +x towards +y, which is clockwise on a y-down screen.
+  (clockwise ? cairo_arc : cairo_arc_negative)(impl_->cr, center.x, center.y, std::fabs(radius),
+                                               startAngle, endAngle);
+}
+
+void GraphicsContext::addRect(const Rect& rect) {
+  const Rect r = rect.standardized();
+  cairo_rectangle(impl_->cr, r.minX(), r.minY(), r.width(), r.height());
+}
+
+void GraphicsContext::addRoundedRect(const Rect& rect, double cornerRadius) {
+  const Rect r = rect.standardized();
+  const double radius = std::clamp(cornerRadius, 0.0, std::min(r.width(), r.height()) / 2);
+  if (radius <= 0) return addRect(r);
+  cairo_t* cr = impl_->cr;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, r.maxX() - radius, r.minY() + radius, radius, -M_PI / 2, 0);
+  cairo_arc(cr, r.maxX() - radius, r.maxY() - radius, radius, 0, M_PI / 2);
+  cairo_arc(cr, r.minX() + radius, r.maxY() - radius, radius, M_PI / 2, M_PI);
+  cairo_arc(cr, r.minX() + radius, r.minY() + radius, radius, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
+
+void GraphicsContext::addEllipse(const Rect& rect) {
+  const Rect r = rect.standardized();
+  if (r.width() <= 0 || r.height() <= 0) return;
+  cairo_t* cr = impl_->cr;
+  cairo_save(cr);
+  cairo_translate(cr, r.midX(), r.midY());
+  cairo_scale(cr, r.width() / 2, r.height() / 2);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_close_path(cr);
+  cairo_restore(cr);
+}
+
+void GraphicsContext::addPath(const BezierPath& path) {
+  using Kind = BezierPath::Element::Kind;
+  for (const auto& e : path.elements()) {
+    switch (e.kind) {
+      case Kind::MoveTo:
+        moveTo(e.point);
+        break;
+      case Kind::LineTo:
+        lineTo(e.point);
+        break;
+      case Kind::QuadCurveTo:
+        quadCurveTo(e.control1, e.point);
+        break;
+      case Kind::CurveTo:
+        curveTo(e.control1, e.control2, e.point);
+        break;
+      case Kind::Arc:
+        addArc(e.center, e.radius, e.startAngle, e.endAngle, e.clockwise);
+        break;
+      case Kind::Close:
+        closePath();
+        break;
+    }
+  }
+}
+
+void GraphicsContext::closePath() { cairo_close_path(impl_->cr); }
+
+bool GraphicsContext::isPathEmpty() const {
+  double x1, y1, x2, y2;
+  cairo_path_extents(impl_->cr, &x1, &y1, &x2, &y2);
+  return !cairo_has_current_point(impl_->cr) && x1 == x2 && y1 == y2;
+}
+
+void GraphicsContext::fillPath(bool evenOdd) {
+  cairo_t* cr = impl_->cr;
+  if (impl_->state().collapsed) return cairo_new_path(cr);
+  cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  impl_->setSource(impl_->state().fill);
+  cairo_fill(cr);
+}
+
+void GraphicsContext::strokePath() {
+  cairo_t* cr = impl_->cr;
+  if (impl_->state().collapsed || cairo_get_line_width(cr) <= 0) return cairo_new_path(cr);
+  impl_->setSource(impl_->state().stroke);
+  cairo_stroke(cr);
+}
+
+void GraphicsContext::clip(bool evenOdd) {
+  cairo_set_fill_rule(impl_->cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  cairo_clip(impl_->cr);
+}
+
+void GraphicsContext::fillRect(const Rect& rect) {
+  beginPath();
+  addRect(rect);
+  fillPath();
+}
+
+void GraphicsContext::strokeRect(const Rect& rect) {
+  beginPath();
+  addRect(rect);
+  strokePath();
+}
+
+void GraphicsContext::fillEllipse(const Rect& rect) {
+  beginPath();
+  addEllipse(rect);
+  fillPath();
+}
+
+void GraphicsContext::clearRect(const Rect& rect) {
+  cairo_t* cr = impl_->cr;
+  if (impl_->state().collapsed) return;
+  cairo_save(cr);
+  cairo_new_path(cr);
+  addRect(rect);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr, 0, 0, 0, opaque_ ? 1 : 0);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void GraphicsContext::clipToRect(const Rect& rect) {
+  beginPath();
+  addRect(rect);
+  clip();
+}
+
+void GraphicsContext::fill(const BezierPath& path) {
+  beginPath();
+  addPath(path);
+  fillPath();
+}
+
+void GraphicsContext::stroke(const BezierPath& path) {
+  saveGState();
+  setLineWidth(path.lineWidth());
+  setLineCap(path.lineCapStyle());
+  setLineJoin(path.lineJoinStyle());
+  beginPath();
+  addPath(path);
+  strokePath();
+  restoreGState();
+}
+
+void GraphicsContext::drawImage(const Image& image, const Rect& rect, double alpha) {
+  if (image.isResizable()) return impl_->paintResizable(image, rect, alpha);
+  impl_->paintImage(image, rect, alpha);
+}
+
+void GraphicsContext::drawImage(const Image& image, const Rect& rect, ContentMode mode,
+                                double alpha) {
+  drawImage(image, contentModeRect(mode, image.size(), rect), alpha);
+}
+
+void GraphicsContext::drawTemplateImage(const Image& image, const Rect& rect, const Color& tint) {
+  if (impl_->state().collapsed) return;
+  cairo_t* cr = impl_->cr;
+  // Draw the image into a group and use what it covers as the mask of the tint.
+  cairo_push_group(cr);
+  drawImage(image, rect);
+  cairo_pattern_t* mask = cairo_pop_group(cr);
+  impl_->setSource(tint);
+  cairo_mask(cr, mask);
+  cairo_pattern_destroy(mask);
+}
+
+void GraphicsContext::drawText(const TextLayout& layout, const Point& origin) {
+  if (impl_->state().collapsed) return;
+  cairo_t* cr = impl_->cr;
+  cairo_save(cr);
+  // Colours are attributes of the layout; the source only matters for runs the layout leaves
+  // uncoloured. The layout is not updated to this context: its metrics must stay those measured.
+  const Color& colour = layout.spec().color;
+  cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, colour.a);
+  const bool faded = impl_->state().alpha < 1;
+  if (faded) cairo_push_group(cr);
+  cairo_move_to(cr, origin.x, origin.y);
+  pango_cairo_show_layout(cr, pangoLayoutOf(layout));
+  if (faded) {
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, impl_->state().alpha);
+  }
+  cairo_restore(cr);
+}
+
+void GraphicsContext::drawText(const AttributedString& text, const Rect& rect) {
+  const Rect r = rect.standardized();
+  if (text.empty() || r.width() <= 0) return;
+  drawText(TextLayout({.text = text, .width = r.width(), .height = r.height()}), r.origin);
+}
+
+void GraphicsContext::drawText(const std::string& text, const Rect& rect,
+                               const TextAttributes& attributes) {
+  drawText(AttributedString(text, attributes), rect);
+}
+
+void GraphicsContext::drawText(const std::string& text, const Point& point,
+                               const TextAttributes& attributes) {
+  if (text.empty()) return;
+  drawText(TextLayout({.text = AttributedString(text, attributes)}), point);
+}
+
+std::shared_ptr<Image> GraphicsContext::makeImage() const {
+  cairo_surface_flush(impl_->surface);
+  return Image::create(impl_->bitmap, scale_);
+}
+
+std::shared_ptr<Image> GraphicsContext::takeImage() {
+  cairo_surface_finish(impl_->surface);
+  return Image::create(std::exchange(impl_->bitmap, Bitmap(0, 0)), scale_);
+}
+
+const Bitmap& GraphicsContext::bitmap() const {
+  cairo_surface_flush(impl_->surface);
+  return impl_->bitmap;
+}
+
+void* GraphicsContext::cairoHandle() const { return impl_->cr; }
+
+Rect contentModeRect(ContentMode mode, const Size& content, const Rect& bounds) {
+  const Rect b = bounds.standardized();
+  const double w = content.width, h = content.height;
+  auto at = [&](double x, double y) { return Rect(x, y, w, h); };
+  switch (mode) {
+    case ContentMode::ScaleToFill:
+    case ContentMode::Redraw:
+      return b;
+    case ContentMode::ScaleAspectFit:
+    case ContentMode::ScaleAspectFill: {
+      if (w <= 0 || h <= 0) return b;
+      const double fx = b.width() / w, fy = b.height() / h;
+      const double f = mode == ContentMode::ScaleAspectFit ? std::min(fx, fy) : std::max(fx, fy);
+      return {b.midX() - w * f / 2, b.midY() - h * f / 2, w * f, h * f};
+    }
+    case ContentMode::Center:
+      return at(b.midX() - w / 2, b.midY() - h / 2);
+    case ContentMode::Top:
+      return at(b.midX() - w / 2, b.minY());
+    case ContentMode::Bottom:
+      return at(b.midX() - w / 2, b.maxY() - h);
+    case ContentMode::Left:
+      return at(b.minX(), b.midY() - h / 2);
+    case ContentMode::Right:
+      return at(b.maxX() - w, b.midY() - h / 2);
+    case ContentMode::TopLeft:
+      return at(b.minX(), b.minY());
+    case ContentMode::TopRight:
+      return at(b.maxX() - w, b.minY());
+    case ContentMode::BottomLeft:
+      return at(b.minX(), b.maxY() - h);
+    case ContentMode::BottomRight:
+      return at(b.maxX() - w, b.maxY() - h);
+  }
+  return b;
+}
+
+}  // namespace ui

@@ -1,0 +1,183 @@
+#include "platform/ui/image_codec.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace ui {
+
+namespace {
+
+template <typename T>
+struct GObjectUnref {
+  void operator()(T* object) const { g_object_unref(object); }
+};
+template <typename T>
+using GObjectPtr = std::unique_ptr<T, GObjectUnref<T>>;
+
+struct ErrorFree {
+  void operator()(GError* error) const { g_error_free(error); }
+};
+
+// Frames beyond this are dropped: a GIF that claims thousands of frames is not a picture we show.
+constexpr int kMaxFrames = 512;
+
+const char* sniffType(std::span<const std::uint8_t> data) {
+  auto startsWith = [&](std::string_view magic) {
+    return data.size() >= magic.size() && std::memcmp(data.data(), magic.data(), magic.size()) == 0;
+  };
+  if (startsWith("\x89PNG\r\n\x1a\n")) return "png";
+  if (startsWith("\xff\xd8\xff")) return "jpeg";
+  if (startsWith("GIF87a") || startsWith("GIF89a")) return "gif";
+  return nullptr;
+}
+
+Bitmap bitmapFromPixbuf(const GdkPixbuf* pixbuf) {
+  const int width = gdk_pixbuf_get_width(pixbuf);
+  const int height = gdk_pixbuf_get_height(pixbuf);
+  const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+  const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
+  const int rowstride = gdk_pixbuf_get_rowstride(pixbuf);
+  const guint8* pixels = gdk_pixbuf_read_pixels(pixbuf);
+  Bitmap bitmap(width, height);
+  for (int y = 0; y < height; ++y) {
+    const guint8* in = pixels + static_cast<std::size_t>(y) * rowstride;
+    std::uint32_t* out = bitmap.row(y);
+    for (int x = 0; x < width; ++x, in += channels) {
+      out[x] = Bitmap::premultiply({in[0], in[1], in[2], alpha ? in[3] : std::uint8_t{255}});
+    }
+  }
+  return bitmap;
+}
+
+GObjectPtr<GdkPixbuf> pixbufFromBitmap(const Bitmap& bitmap, bool withAlpha) {
+  GObjectPtr<GdkPixbuf> pixbuf(
+      gdk_pixbuf_new(GDK_COLORSPACE_RGB, withAlpha, 8, bitmap.width(), bitmap.height()));
+  if (!pixbuf) return nullptr;
+  const int channels = withAlpha ? 4 : 3;
+  const int rowstride = gdk_pixbuf_get_rowstride(pixbuf.get());
+  guint8* pixels = gdk_pixbuf_get_pixels(pixbuf.get());
+  for (int y = 0; y < bitmap.height(); ++y) {
+    guint8* out = pixels + static_cast<std::size_t>(y) * rowstride;
+    const std::uint32_t* in = bitmap.row(y);
+    for (int x = 0; x < bitmap.width(); ++x, out += channels) {
+      if (withAlpha) {
+        const Rgba c = Bitmap::unpremultiply(in[x]);
+        out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
+      } else {
+        out[0] = (in[x] >> 16) & 0xff, out[1] = (in[x] >> 8) & 0xff, out[2] = in[x] & 0xff;
+      }
+    }
+  }
+  return pixbuf;
+}
+
+void readFrames(GdkPixbufAnimation* animation, DecodedImage& image) {
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS  // the frame iterator still speaks GTimeVal
+      GTimeVal time{0, 0};
+  GObjectPtr<GdkPixbufAnimationIter> iter(gdk_pixbuf_animation_get_iter(animation, &time));
+  for (int n = 0; n < kMaxFrames; ++n) {
+    GdkPixbuf* frame = gdk_pixbuf_animation_iter_get_pixbuf(iter.get());
+    if (!frame) break;
+    const int delayMs = gdk_pixbuf_animation_iter_get_delay_time(iter.get());
+    image.frames.push_back(bitmapFromPixbuf(frame));
+    image.frameDurations.push_back(delayMs > 0 ? delayMs / 1000.0 : 0.0);
+    if (delayMs < 0 || gdk_pixbuf_animation_iter_on_currently_loading_frame(iter.get())) break;
+    g_time_val_add(&time, static_cast<glong>(std::max(delayMs, 1)) * 1000);
+    gdk_pixbuf_animation_iter_advance(iter.get(), &time);
+  }
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+std::optional<Bytes> save(GdkPixbuf* pixbuf, const char* type, const char* optionKey,
+                          const char* optionValue) {
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  GError* error = nullptr;
+  const gboolean ok = gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, type, &error, optionKey,
+                                                optionValue, nullptr);
+  std::unique_ptr<GError, ErrorFree> errorGuard(error);
+  if (!ok) return std::nullopt;
+  Bytes bytes(reinterpret_cast<std::uint8_t*>(buffer),
+              reinterpret_cast<std::uint8_t*>(buffer) + size);
+  g_free(buffer);
+  return bytes;
+}
+
+// Asked by the loader once it knows the size, before it allocates: a size of zero makes every
+// loader stop with an error.
+struct SizeCheck {
+  std::int64_t maxPixels;
+  bool refused = false;
+};
+
+void checkSize(GdkPixbufLoader* loader, gint width, gint height, gpointer data) {
+  auto* check = static_cast<SizeCheck*>(data);
+  if (std::int64_t{width} * height <= check->maxPixels) return;
+  check->refused = true;
+  gdk_pixbuf_loader_set_size(loader, 0, 0);
+}
+
+}  // namespace
+
+std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> data, bool allFrames,
+                                        std::int64_t maxPixels) {
+  // Only the three kinds we ship and download; other loaders stay out of reach of untrusted bytes.
+  const char* type = sniffType(data);
+  if (!type) return std::nullopt;
+  GError* error = nullptr;
+  GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type(type, &error));
+  std::unique_ptr<GError, ErrorFree> errorGuard(error);
+  if (!loader) return std::nullopt;
+  SizeCheck sizeCheck{maxPixels};
+  g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(checkSize), &sizeCheck);
+  // In pieces, so that a refused size stops the work instead of inflating the rest of the file.
+  constexpr std::size_t kPiece = 64 * 1024;
+  bool written = true;
+  for (std::size_t at = 0; at < data.size() && written && !sizeCheck.refused; at += kPiece) {
+    const std::size_t length = std::min(kPiece, data.size() - at);
+    written = gdk_pixbuf_loader_write(loader.get(), data.data() + at, length, &error);
+  }
+  errorGuard.reset(error);
+  error = nullptr;
+  // Close even after a failed write so the loader does not complain of being dropped open.
+  const bool closed = gdk_pixbuf_loader_close(loader.get(), written ? &error : nullptr);
+  errorGuard.reset(error);
+  if (!written || !closed || sizeCheck.refused) return std::nullopt;
+
+  DecodedImage image;
+  GdkPixbufAnimation* animation = gdk_pixbuf_loader_get_animation(loader.get());
+  if (allFrames && animation && !gdk_pixbuf_animation_is_static_image(animation)) {
+    readFrames(animation, image);
+  } else if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get())) {
+    image.frames.push_back(bitmapFromPixbuf(pixbuf));
+    image.frameDurations.push_back(0.0);
+    if (const gchar* tag = gdk_pixbuf_get_option(pixbuf, "orientation")) {
+      image.orientation = orientationFromExif(std::atoi(tag));
+    }
+  }
+  if (image.frames.empty() || image.frames.front().empty()) return std::nullopt;
+  return image;
+}
+
+std::optional<Bytes> encodePng(const Bitmap& bitmap) {
+  if (bitmap.empty()) return std::nullopt;
+  auto pixbuf = pixbufFromBitmap(bitmap, true);
+  if (!pixbuf) return std::nullopt;
+  return save(pixbuf.get(), "png", nullptr, nullptr);
+}
+
+std::optional<Bytes> encodeJpeg(const Bitmap& bitmap, double quality) {
+  if (bitmap.empty()) return std::nullopt;
+  auto pixbuf = pixbufFromBitmap(bitmap, false);
+  if (!pixbuf) return std::nullopt;
+  const int percent = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
+  const std::string value = std::to_string(std::max(percent, 1));
+  return save(pixbuf.get(), "jpeg", "quality", value.c_str());
+}
+
+}  // namespace ui

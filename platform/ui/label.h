@@ -1,0 +1,82 @@
+#pragma once
+// A label: plain or attributed text in a font and colour, on a number of lines, aligned and
+// wrapped or truncated, drawn vertically centred in its bounds.
+
+#include <optional>
+#include <string>
+
+#include "platform/ui/attributed_string.h"
+#include "platform/ui/font.h"
+#include "platform/ui/text_layout.h"
+#include "platform/ui/view.h"
+
+namespace ui {
+
+class Label : public View {
+  QV_CLASS(Label, View)
+
+ public:
+  static std::shared_ptr<Label> create(const Rect& frame = {}) { return makeView<Label>(frame); }
+  void initWithFrame(const Rect& frame) override;
+
+  // The plain text (also of an attributed text); absent until a text is set.
+  std::optional<std::string> text() const;
+  // Replaces any attributed text; the label's font, colour and alignment apply.
+  void setText(std::optional<std::string> text);
+  // Runs without a font or colour take the label's. Absent clears the text.
+  std::optional<AttributedString> attributedText() const;
+  void setAttributedText(std::optional<AttributedString> text);
+
+  // Setting the font or colour also applies it to the whole of an attributed text.
+  const Font& font() const { return font_; }
+  void setFont(const Font& font);
+  Color textColor() const { return textColor_; }
+  void setTextColor(const Color& color);
+  std::optional<Color> highlightedTextColor() const { return highlightedTextColor_; }
+  void setHighlightedTextColor(std::optional<Color> color) { highlightedTextColor_ = color; }
+  bool isHighlighted() const { return highlighted_; }
+  void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+  TextAlignment textAlignment() const { return alignment_; }
+  void setTextAlignment(TextAlignment alignment);
+  // 0 means as many lines as the text needs.
+  int numberOfLines() const { return numberOfLines_; }
+  void setNumberOfLines(int lines);
+  LineBreakMode lineBreakMode() const { return lineBreakMode_; }
+  void setLineBreakMode(LineBreakMode mode);
+
+  // The text's size rounded up to whole points. A one-line label answers its whole line whatever
+  // the width; otherwise the text wraps within size.width (0: no limit). The height is not
+  // limited.
+  Size sizeThatFits(const Size& size) const override;
+  // Fits the current width (one-line labels: the whole line), keeping the origin.
+  void sizeToFit() override;
+
+  // Where the text goes within `bounds` on at most `lines` lines (0: any): the bounds' width and
+  // the text's height, vertically centred.
+  virtual Rect textRectForBounds(const Rect& bounds, int lines) const;
+  // The text as the renderer draws it: laid out for the bounds, with its top-left corner.
+  struct PlacedText {
+    TextLayout layout;
+    Point origin;
+  };
+  PlacedText layoutForDrawing() const;
+
+  std::optional<std::string> displayedText() const override { return text(); }
+
+ private:
+  TextLayoutSpec layoutSpec(double width, double height, int lines) const;
+  void textChanged();
+
+  AttributedString content_;
+  bool hasText_ = false;
+  bool attributed_ = false;
+  Font font_ = Font::systemFont(Font::kLabelFontSize);
+  Color textColor_ = Color::black();
+  std::optional<Color> highlightedTextColor_;
+  bool highlighted_ = false;
+  TextAlignment alignment_ = TextAlignment::Natural;
+  int numberOfLines_ = 1;
+  LineBreakMode lineBreakMode_ = LineBreakMode::TruncateTail;
+};
+
+}  // namespace ui

@@ -1,0 +1,577 @@
+#include "platform/ui/renderer.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include "platform/ui/activity_indicator_view.h"
+#include "platform/ui/blur.h"
+#include "platform/ui/button.h"
+#include "platform/ui/graphics_context.h"
+#include "platform/ui/image.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/layer.h"
+#include "platform/ui/page_control.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/switch_control.h"
+#include "platform/ui/text_layout.h"
+#include "platform/ui/view.h"
+#include "platform/ui/window.h"
+
+namespace ui {
+
+namespace {
+
+// A view or layer at this alpha or below is not drawn at all.
+constexpr double kInvisibleAlpha = 0.0;
+// How much black lies over a pressed button's image, and white over a disabled one's.
+constexpr double kPressedDarkening = 0.3;
+constexpr double kDisabledPaling = 0.4;
+
+bool isSingular(const AffineTransform& t) {
+  const double det = t.a * t.d - t.b * t.c;
+  return !std::isfinite(det) || std::fabs(det) < 1e-12;
+}
+
+// Replays the part of the current path between the fractions `start` and `end` of its length.
+void trimPath(cairo_t* cr, double start, double end) {
+  cairo_path_t* flat = cairo_copy_path_flat(cr);
+  double total = 0;
+  {
+    double cx = 0, cy = 0, sx = 0, sy = 0;
+    for (int i = 0; i < flat->num_data; i += flat->data[i].header.length) {
+      const cairo_path_data_t* d = &flat->data[i];
+      switch (d->header.type) {
+        case CAIRO_PATH_MOVE_TO:
+          cx = sx = d[1].point.x, cy = sy = d[1].point.y;
+          break;
+        case CAIRO_PATH_LINE_TO:
+          total += std::hypot(d[1].point.x - cx, d[1].point.y - cy);
+          cx = d[1].point.x, cy = d[1].point.y;
+          break;
+        case CAIRO_PATH_CLOSE_PATH:
+          total += std::hypot(sx - cx, sy - cy), cx = sx, cy = sy;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  const double from = std::clamp(start, 0.0, 1.0) * total, to = std::clamp(end, 0.0, 1.0) * total;
+  cairo_new_path(cr);
+  if (to <= from) {
+    cairo_path_destroy(flat);
+    return;
+  }
+  double walked = 0, cx = 0, cy = 0, sx = 0, sy = 0;
+  bool penDown = false;
+  auto segment = [&](double x1, double y1) {
+    const double length = std::hypot(x1 - cx, y1 - cy);
+    const double a = std::max(from, walked), b = std::min(to, walked + length);
+    if (length > 0 && a < b) {
+      const double ta = (a - walked) / length, tb = (b - walked) / length;
+      const double ax = cx + (x1 - cx) * ta, ay = cy + (y1 - cy) * ta;
+      if (!penDown) cairo_move_to(cr, ax, ay), penDown = true;
+      cairo_line_to(cr, cx + (x1 - cx) * tb, cy + (y1 - cy) * tb);
+    }
+    walked += length;
+    cx = x1, cy = y1;
+  };
+  for (int i = 0; i < flat->num_data; i += flat->data[i].header.length) {
+    const cairo_path_data_t* d = &flat->data[i];
+    switch (d->header.type) {
+      case CAIRO_PATH_MOVE_TO:
+        cx = sx = d[1].point.x, cy = sy = d[1].point.y;
+        penDown = false;
+        break;
+      case CAIRO_PATH_LINE_TO:
+        segment(d[1].point.x, d[1].point.y);
+        break;
+      case CAIRO_PATH_CLOSE_PATH:
+        segment(sx, sy);
+        break;
+      default:
+        break;
+    }
+  }
+  cairo_path_destroy(flat);
+}
+
+class LayerRenderer {
+ public:
+  explicit LayerRenderer(GraphicsContext& context)
+      : context_(context), cr_(static_cast<cairo_t*>(context.cairoHandle())) {}
+
+  // A view in its superview's coordinates: placed by its centre and transform.
+  void drawPlaced(View& view) {
+    const Look look = lookOf(*view.layer(), view.center(), view.transform());
+    drawAt(*view.layer(), &view, look, view.bounds());
+  }
+
+  // The root of a rendering: already in its own bounds coordinates.
+  void drawRoot(View& view) {
+    const Look look = lookOf(*view.layer(), view.center(), view.transform());
+    if (!look.visible(*view.layer())) return;
+    cairo_save(cr_);
+    drawComposited(*view.layer(), &view, look);
+    cairo_restore(cr_);
+  }
+
+ private:
+  // What a layer shows now: its own values as its running layer animations change them.
+  struct Look {
+    Point position;
+    AffineTransform transform;
+    double opacity = 1;
+    std::optional<Color> background;
+    double cornerRadius = 0;
+    double strokeStart = 0;
+    double strokeEnd = 1;
+
+    bool visible(const Layer& layer) const {
+      return !layer.isHidden() && opacity > kInvisibleAlpha && !isSingular(transform);
+    }
+  };
+
+  static Look lookOf(const Layer& layer, Point position, AffineTransform transform) {
+    Look look{position, transform, layer.opacity(), layer.backgroundColor(), layer.cornerRadius()};
+    const auto* shape = dynamic_cast<const ShapeLayer*>(&layer);
+    if (shape) look.strokeStart = shape->strokeStart(), look.strokeEnd = shape->strokeEnd();
+    if (layer.animationKeys().empty()) return look;
+
+    auto number = [&](const char* keyPath, double model) {
+      const auto value = layer.presentationValue(keyPath);
+      return value && std::holds_alternative<double>(*value) ? std::get<double>(*value) : model;
+    };
+    look.opacity = number("opacity", look.opacity);
+    if (auto p = layer.presentationValue("position"); p && std::holds_alternative<Point>(*p)) {
+      look.position = std::get<Point>(*p);
+    }
+    look.position.x = number("position.x", look.position.x);
+    look.position.y = number("position.y", look.position.y);
+    // Turns and scales the animations add to the model's.
+    const double modelAngle = std::atan2(transform.b, transform.a);
+    double angle = number("transform.rotation", modelAngle);
+    angle = number("transform.rotation.z", angle);
+    if (angle != modelAngle) look.transform = look.transform.rotated(angle - modelAngle);
+    const double modelScale = std::hypot(transform.a, transform.b);
+    const double scale = number("transform.scale", modelScale);
+    if (scale != modelScale && modelScale > 0) {
+      look.transform = look.transform.scaled(scale / modelScale, scale / modelScale);
+    }
+    look.cornerRadius = number("cornerRadius", look.cornerRadius);
+    if (auto c = layer.presentationValue("backgroundColor");
+        c && std::holds_alternative<Color>(*c)) {
+      const Color colour = std::get<Color>(*c);
+      if (look.background || !colour.isClear()) look.background = colour;
+    }
+    if (shape) {
+      look.strokeStart = number("strokeStart", look.strokeStart);
+      look.strokeEnd = number("strokeEnd", look.strokeEnd);
+    }
+    return look;
+  }
+
+  // A standalone sublayer in its superlayer's bounds coordinates.
+  void drawSublayer(const Layer& layer) {
+    const Rect frame = layer.frame();
+    const Look look = lookOf(layer, frame.center(), layer.affineTransform());
+    drawAt(layer, nullptr, look, Rect(0, 0, frame.width(), frame.height()));
+  }
+
+  void drawAt(const Layer& layer, View* view, const Look& look, const Rect& bounds) {
+    if (!look.visible(layer)) return;
+    cairo_save(cr_);
+    cairo_translate(cr_, look.position.x, look.position.y);
+    const AffineTransform& t = look.transform;
+    cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
+    cairo_transform(cr_, &m);
+    cairo_translate(cr_, -bounds.size.width / 2 - bounds.origin.x,
+                    -bounds.size.height / 2 - bounds.origin.y);
+    drawComposited(layer, view, look);
+    cairo_restore(cr_);
+  }
+
+  // A layer that masks to its bounds cuts its own shadow away, as on the phone.
+  static bool hasShadow(const Layer& layer) {
+    return !layer.masksToBounds() && layer.shadowOpacity() > 0 && layer.shadowColor() &&
+           !layer.shadowColor()->isClear();
+  }
+
+  // Opacity and shadow apply to the layer with everything in it, so those draw through a group;
+  // the group covers only where the layer and its shadow can reach, not the whole picture.
+  void drawComposited(const Layer& layer, View* view, const Look& look) {
+    const double opacity = std::min(1.0, look.opacity);
+    const bool shadow = hasShadow(layer);
+    if (opacity >= 1 && !shadow) return drawContent(layer, view, look);
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr_, &ctm);
+    Rect box = toPictureSpace(ctm, extentOf(layer, view));
+    if (shadow) {
+      const Point offset = shadowOffsetInPicture(layer, ctm);
+      const double reach = shadowReach(layer) / context_.scale();
+      box = box.unionWith(box.offsetBy(offset.x, offset.y).insetBy(-reach, -reach));
+    }
+    box = wholePixels(box);
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_rectangle(cr_, box.minX(), box.minY(), box.width(), box.height());
+    cairo_clip(cr_);
+    cairo_set_matrix(cr_, &ctm);
+    cairo_push_group(cr_);
+    if (shadow) {
+      cairo_push_group(cr_);
+      drawContent(layer, view, look);
+      cairo_pattern_t* content = cairo_pop_group(cr_);
+      drawShadow(layer, content, box);
+      cairo_set_source(cr_, content);
+      cairo_paint(cr_);
+      cairo_pattern_destroy(content);
+    } else {
+      drawContent(layer, view, look);
+    }
+    cairo_pop_group_to_source(cr_);
+    cairo_paint_with_alpha(cr_, opacity);
+    cairo_restore(cr_);
+  }
+
+  // Everything a layer and its subtree may draw on, in its bounds coordinates: the bounds, the
+  // sublayers' frames and the subviews' extents (subviews may reach beyond their superview).
+  static Rect extentOf(const Layer& layer, View* view) {
+    Rect extent = layer.bounds();
+    for (const auto& sublayer : layer.sublayers()) {
+      const Rect frame = sublayer->frame();
+      const Rect inner = extentOf(*sublayer, nullptr);
+      extent = extent.unionWith(sublayer->affineTransform()
+                                    .apply(inner.offsetBy(-frame.width() / 2, -frame.height() / 2))
+                                    .offsetBy(frame.midX(), frame.midY()));
+    }
+    if (view) {
+      for (const auto& subview : view->subviews()) {
+        if (subview->isHidden()) continue;
+        extent = extent.unionWith(
+            subview->convertRectToView(extentOf(*subview->layer(), subview.get()), view));
+      }
+    }
+    return extent;
+  }
+
+  // A rectangle of user space as the bounding box in the picture's points.
+  static Rect toPictureSpace(const cairo_matrix_t& ctm, const Rect& r) {
+    const AffineTransform t{ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0};
+    return t.apply(r);
+  }
+
+  Rect wholePixels(const Rect& r) const {
+    const double s = context_.scale();
+    const double x0 = std::floor(r.minX() * s) / s, y0 = std::floor(r.minY() * s) / s;
+    return {x0, y0, std::ceil(r.maxX() * s) / s - x0, std::ceil(r.maxY() * s) / s - y0};
+  }
+
+  // How far a shadow's blur spreads, in pixels.
+  double shadowSigma(const Layer& layer) const {
+    return layer.shadowRadius() * context_.scale() / 2;
+  }
+  int shadowReach(const Layer& layer) const {
+    return static_cast<int>(std::ceil(shadowSigma(layer) * 3)) + 1;
+  }
+  static Point shadowOffsetInPicture(const Layer& layer, const cairo_matrix_t& ctm) {
+    const Size offset = layer.shadowOffset();
+    return {ctm.xx * offset.width + ctm.xy * offset.height,
+            ctm.yx * offset.width + ctm.yy * offset.height};
+  }
+
+  void roundedBounds(const Layer& layer, const Look& look) {
+    context_.beginPath();
+    context_.addRoundedRect(layer.bounds(), look.cornerRadius);
+  }
+
+  void drawContent(const Layer& layer, View* view, const Look& look) {
+    const Rect bounds = layer.bounds();
+    if (look.background && !look.background->isClear()) {
+      context_.setFillColor(*look.background);
+      roundedBounds(layer, look);
+      context_.fillPath();
+    }
+    cairo_save(cr_);
+    if (layer.masksToBounds()) {
+      roundedBounds(layer, look);
+      context_.clip();
+    }
+    if (layer.contents()) context_.drawImage(*layer.contents(), bounds);
+    if (auto* shape = dynamic_cast<const ShapeLayer*>(&layer)) drawShape(*shape, look);
+    if (view) {
+      context_.saveGState();
+      drawOwnContent(*view);
+      context_.restoreGState();
+      context_.saveGState();
+      {
+        GraphicsContext::CurrentScope scope(context_);
+        view->draw(bounds);
+      }
+      context_.restoreGState();
+    }
+    for (const auto& sublayer : layer.sublayersInDrawingOrder()) drawSublayer(*sublayer);
+    if (view) {
+      auto subviews = view->subviews();
+      std::stable_sort(subviews.begin(), subviews.end(), [](const auto& a, const auto& b) {
+        return a->layer()->zPosition() < b->layer()->zPosition();
+      });
+      for (const auto& subview : subviews) drawPlaced(*subview);
+    }
+    cairo_restore(cr_);
+    drawBorder(layer, look);
+  }
+
+  // What the platform's own view classes show: a label's text, an image view's image, the
+  // controls' parts.
+  void drawOwnContent(View& view) {
+    if (auto* label = dynamic_cast<Label*>(&view)) {
+      if (label->text().value_or("").empty()) return;
+      const auto placed = label->layoutForDrawing();
+      context_.drawText(placed.layout, placed.origin);
+    } else if (auto* imageView = dynamic_cast<ImageView*>(&view)) {
+      drawImageView(*imageView);
+    } else if (auto* pages = dynamic_cast<PageControl*>(&view)) {
+      const auto dots = pages->dotFrames();
+      for (int i = 0; i < static_cast<int>(dots.size()); ++i) {
+        context_.setFillColor(i == pages->currentPage() ? pages->currentPageIndicatorTintColor()
+                                                        : pages->pageIndicatorTintColor());
+        context_.fillEllipse(dots[i]);
+      }
+    } else if (auto* spinner = dynamic_cast<ActivityIndicatorView*>(&view)) {
+      drawSpinner(*spinner);
+    } else if (auto* toggle = dynamic_cast<Switch*>(&view)) {
+      drawSwitch(*toggle);
+    }
+  }
+
+  // Twelve spokes, the one at the current step darkest and each after it paler.
+  void drawSpinner(const ActivityIndicatorView& spinner) {
+    const Rect b = spinner.bounds();
+    const double side = std::min(b.width(), b.height());
+    const Point c = b.center();
+    context_.saveGState();
+    context_.setLineWidth(side * 0.09);
+    context_.setLineCap(LineCap::Round);
+    for (int i = 0; i < 12; ++i) {
+      const int age = (spinner.currentStep() - i + 12) % 12;
+      const double angle = i * M_PI / 6 - M_PI / 2;
+      context_.setStrokeColor(spinner.color().withAlpha(spinner.color().a * (1 - age / 14.0)));
+      context_.beginPath();
+      context_.moveTo({c.x + std::cos(angle) * side * 0.25, c.y + std::sin(angle) * side * 0.25});
+      context_.lineTo({c.x + std::cos(angle) * side * 0.45, c.y + std::sin(angle) * side * 0.45});
+      context_.strokePath();
+    }
+    context_.restoreGState();
+  }
+
+  // A rounded track, filled with the on colour when on, and a white thumb at the chosen end.
+  void drawSwitch(const Switch& toggle) {
+    const Rect b = toggle.bounds();
+    const double radius = b.height() / 2;
+    const Color onColour = toggle.onTintColor().value_or(Color::fromRGB(76, 217, 100));
+    context_.beginPath();
+    context_.addRoundedRect(b, radius);
+    context_.setFillColor(toggle.isOn() ? onColour : Color::white());
+    context_.fillPath();
+    if (!toggle.isOn()) {
+      context_.beginPath();
+      context_.addRoundedRect(b.insetBy(0.75, 0.75), radius - 0.75);
+      context_.setStrokeColor(Color::fromRGB(229, 229, 229));
+      context_.setLineWidth(1.5);
+      context_.strokePath();
+    }
+    const double thumb = b.height() - 4;
+    const double x = toggle.isOn() ? b.maxX() - 2 - thumb : b.minX() + 2;
+    const Rect knob{x, b.minY() + 2, thumb, thumb};
+    context_.setFillColor(Color::black().withAlpha(0.15));
+    context_.fillEllipse(knob.offsetBy(0, 1));
+    context_.setFillColor(toggle.thumbTintColor().value_or(Color::white()));
+    context_.fillEllipse(knob);
+  }
+
+  void drawImageView(ImageView& view) {
+    const auto image = view.displayedImage();
+    if (!image) return;
+    const Rect rect = contentModeRect(view.contentMode(), image->size(), view.bounds());
+    if (image->renderingMode() == ImageRenderingMode::AlwaysTemplate) {
+      context_.drawTemplateImage(*image, rect, view.tintColor());
+    } else {
+      context_.drawImage(*image, rect);
+    }
+    // A button's pictures darken while pressed and pale while disabled.
+    const auto button = std::dynamic_pointer_cast<Button>(view.superview());
+    if (!button) return;
+    if (button->isHighlighted() && button->adjustsImageWhenHighlighted()) {
+      context_.drawTemplateImage(*image, rect, Color::black().withAlpha(kPressedDarkening));
+    } else if (!button->isEnabled() && button->adjustsImageWhenDisabled()) {
+      context_.drawTemplateImage(*image, rect, Color::white().withAlpha(kDisabledPaling));
+    }
+  }
+
+  // The border lies inside the bounds, above the content and the subviews.
+  void drawBorder(const Layer& layer, const Look& look) {
+    const double width = layer.borderWidth();
+    if (width <= 0 || layer.borderColor().isClear()) return;
+    const Rect bounds = layer.bounds();
+    context_.beginPath();
+    context_.addRoundedRect(bounds, look.cornerRadius);
+    const double inner = std::max(0.0, look.cornerRadius - width);
+    context_.addRoundedRect(bounds.insetBy(width, width), inner);
+    context_.setFillColor(layer.borderColor());
+    context_.fillPath(true);
+  }
+
+  void drawShape(const ShapeLayer& shape, const Look& look) {
+    if (!shape.path() || shape.path()->isEmpty()) return;
+    if (shape.fillColor() && !shape.fillColor()->isClear()) {
+      context_.beginPath();
+      context_.addPath(*shape.path());
+      context_.setFillColor(*shape.fillColor());
+      context_.fillPath();
+    }
+    if (shape.strokeColor() && !shape.strokeColor()->isClear() && shape.lineWidth() > 0) {
+      context_.saveGState();
+      context_.beginPath();
+      context_.addPath(*shape.path());
+      if (look.strokeStart > 0 || look.strokeEnd < 1) {
+        trimPath(cr_, look.strokeStart, look.strokeEnd);
+      }
+      context_.setStrokeColor(*shape.strokeColor());
+      context_.setLineWidth(shape.lineWidth());
+      context_.setLineCap(shape.lineCap());
+      context_.setLineJoin(shape.lineJoin());
+      context_.setLineDash(0, shape.lineDashPattern());
+      context_.strokePath();
+      context_.restoreGState();
+    }
+  }
+
+  // The shadow: the layer's shadow path, or else what the layer drew, as a blurred silhouette in
+  // the shadow colour, moved by the offset, beneath the content.
+  // The shadow: the layer's shadow path, or else what the layer drew, as a blurred silhouette in
+  // the shadow colour, moved by the offset, beneath the content. `box` (picture points) holds the
+  // layer and its shadow.
+  void drawShadow(const Layer& layer, cairo_pattern_t* content, const Rect& box) {
+    const double scale = context_.scale();
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr_, &ctm);
+
+    // The silhouette in the pixels of the box, drawn with the layer's transform.
+    GraphicsContext shapeContext(box.size, false, scale);
+    auto* cr = static_cast<cairo_t*>(shapeContext.cairoHandle());
+    cairo_matrix_t shifted = ctm;
+    shifted.x0 -= box.minX();
+    shifted.y0 -= box.minY();
+    cairo_set_matrix(cr, &shifted);
+    if (const auto& path = layer.shadowPath()) {
+      shapeContext.fill(*path);
+    } else {
+      cairo_set_source(cr, content);
+      cairo_paint(cr);
+    }
+    const Bitmap& silhouette = shapeContext.bitmap();
+
+    // Only the part with ink, widened by the blur's reach, is blurred.
+    int x0 = silhouette.width(), y0 = silhouette.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < silhouette.height(); ++y) {
+      const std::uint32_t* row = silhouette.row(y);
+      for (int x = 0; x < silhouette.width(); ++x) {
+        if (row[x] >> 24)
+          x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+    }
+    if (x1 < 0) return;
+    const int reach = shadowReach(layer);
+    x0 -= reach, y0 -= reach, x1 += reach, y1 += reach;
+    Bitmap part(x1 - x0 + 1, y1 - y0 + 1);
+    for (int y = std::max(0, y0); y <= std::min(y1, silhouette.height() - 1); ++y) {
+      for (int x = std::max(0, x0); x <= std::min(x1, silhouette.width() - 1); ++x) {
+        part.setPixel(x - x0, y - y0, silhouette.pixel(x, y) & 0xff000000u);
+      }
+    }
+    // Outside the silhouette there is nothing, not a repeat of its edge.
+    const Bitmap blurred = fastGaussianBlur(part, shadowSigma(layer));
+
+    const Point offset = shadowOffsetInPicture(layer, ctm);
+    cairo_surface_t* mask = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(blurred.data())),
+        CAIRO_FORMAT_ARGB32, blurred.width(), blurred.height(), blurred.stride());
+    cairo_surface_set_device_scale(mask, scale, scale);
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    const Color colour = *layer.shadowColor();
+    cairo_set_source_rgba(cr_, colour.r, colour.g, colour.b,
+                          colour.a * std::min(1.0, layer.shadowOpacity()));
+    cairo_mask_surface(cr_, mask, box.minX() + x0 / scale + offset.x,
+                       box.minY() + y0 / scale + offset.y);
+    cairo_restore(cr_);
+    cairo_surface_destroy(mask);
+  }
+
+  GraphicsContext& context_;
+  cairo_t* cr_;
+};
+
+// The status bar's look: carrier at the left, time in the middle, battery at the right, dark or
+// light as its style says, over whatever lies below.
+void drawStatusBar(GraphicsContext& context, double width) {
+  const StatusBar& bar = StatusBar::shared();
+  if (bar.isHidden()) return;
+  const Color ink = bar.style() == StatusBarStyle::LightContent ? Color::white() : Color::black();
+  const double height = StatusBar::kHeight;
+  auto text = [&](const char* s, const Font& font, double x, bool centred) {
+    TextLayout layout({.text = AttributedString(s), .font = font, .color = ink});
+    const Size size = layout.size();
+    context.drawText(layout, {centred ? x - size.width / 2 : x, (height - size.height) / 2});
+  };
+  text("中国移动", Font::systemFont(12), 6, false);
+  text("9:41", Font::boldSystemFont(12), width / 2, true);
+  const Rect battery{width - 6 - 25, (height - 11) / 2, 22, 11};
+  context.setStrokeColor(ink);
+  context.setLineWidth(1);
+  context.beginPath();
+  context.addRoundedRect(battery.insetBy(0.5, 0.5), 2.5);
+  context.strokePath();
+  context.setFillColor(ink);
+  context.fillRect(battery.insetBy(2, 2));
+  context.fillRect({battery.maxX() + 0.5, battery.midY() - 2, 1.5, 4});
+}
+
+}  // namespace
+
+void renderView(View& view, GraphicsContext& context) { LayerRenderer(context).drawRoot(view); }
+
+std::shared_ptr<Image> snapshotView(View& view, double scale, bool opaque) {
+  const Size size = view.bounds().size;
+  if (!(size.width > 0 && size.height > 0)) return nullptr;
+  GraphicsContext context(size, opaque, scale > 0 ? scale : Screen::main().scale());
+  // Content is drawn in bounds coordinates; move the bounds' origin to the image's corner.
+  context.translate(-view.bounds().origin.x, -view.bounds().origin.y);
+  renderView(view, context);
+  return context.takeImage();
+}
+
+std::shared_ptr<Image> snapshotScreen(double scale) {
+  const Rect screen = Screen::main().bounds();
+  GraphicsContext context(screen.size, true, scale > 0 ? scale : Screen::main().scale());
+  context.translate(-screen.origin.x, -screen.origin.y);
+  LayerRenderer renderer(context);
+  // The status bar lies above ordinary windows and below those at its level or higher.
+  bool statusBarDrawn = false;
+  for (const auto& window : Window::windows()) {
+    if (!statusBarDrawn && window->windowLevel() >= kWindowLevelStatusBar) {
+      drawStatusBar(context, screen.width());
+      statusBarDrawn = true;
+    }
+    renderer.drawPlaced(*window);
+  }
+  if (!statusBarDrawn) drawStatusBar(context, screen.width());
+  return context.takeImage();
+}
+
+}  // namespace ui

@@ -1,0 +1,31 @@
+#pragma once
+// Turns a view tree into pixels, as a person would see it: backgrounds, alpha and hidden views,
+// clipping with rounded corners, borders, shadows, transforms, sublayers and shape layers, each
+// view's own drawing (images, text, controls in their state, drawRect), subviews in order.
+// Rendering reads the tree and never changes it; the same tree gives the same pixels.
+//
+//   auto image = ui::snapshotView(*screen, 2);      // the screen at scale 2
+//   ui::renderView(*bar, context);                  // into a context at its current transform
+
+#include <memory>
+
+namespace ui {
+
+class GraphicsContext;
+class Image;
+class View;
+
+// Draws the view and its subtree into `context` in the view's bounds coordinates at the context's
+// current transform; the view's own position and transform are left out (its alpha, hidden state,
+// background and clipping are not). The phone's rendering of a layer into a context.
+void renderView(View& view, GraphicsContext& context);
+
+// An image of the view's bounds at `scale` pixels per point (the screen's when 0), opaque when
+// asked. nullptr for a view without area. The phone's snapshot of a view hierarchy.
+std::shared_ptr<Image> snapshotView(View& view, double scale = 0, bool opaque = false);
+
+// The whole screen as a person sees it, at the screen's scale (or `scale`): every visible window
+// back to front where its frame puts it, then the status bar unless it is hidden.
+std::shared_ptr<Image> snapshotScreen(double scale = 0);
+
+}  // namespace ui

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/ui/graphics_context.h"
+#include "platform/ui/image.h"
+#include "platform/ui/image_bitmap.h"
+#include "platform/ui/view.h"
+
+namespace ui {
+namespace {
+
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kClear{0, 0, 0, 0};
+
+Rgba at(const GraphicsContext& c, int x, int y) { return c.bitmap().rgba(x, y); }
+
+TEST(GraphicsContext, HasSizeTimesScalePixelsStartingClearOrBlack) {
+  GraphicsContext clear({10.25, 3}, false, 2);
+  EXPECT_EQ(clear.bitmap().width(), 21);
+  EXPECT_EQ(clear.bitmap().height(), 6);
+  EXPECT_EQ(at(clear, 5, 5), kClear);
+  GraphicsContext opaque({4, 4}, true, 1);
+  EXPECT_EQ(at(opaque, 2, 2), (Rgba{0, 0, 0, 255}));
+  opaque.clearRect({0, 0, 4, 4});
+  EXPECT_EQ(at(opaque, 2, 2).a, 255) << "an opaque context never turns transparent";
+  auto image = clear.makeImage();
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->scale(), 2);
+  GraphicsContext screenScale({5, 5}, false, 0);
+  EXPECT_EQ(screenScale.scale(), 2) << "the main screen's";
+  EXPECT_EQ(screenScale.bitmap().width(), 10);
+}
+
+TEST(GraphicsContext, FillsAndStrokesInPointsAtScale) {
+  GraphicsContext c({20, 20}, false, 2);
+  c.setFillColor({1, 0, 0, 1});
+  c.fillRect({2, 2, 3, 3});  // pixels 4..9
+  EXPECT_EQ(at(c, 4, 4), kRed);
+  EXPECT_EQ(at(c, 9, 9), kRed);
+  EXPECT_EQ(at(c, 10, 10), kClear);
+
+  c.setStrokeColor({0, 0, 1, 1});
+  c.setLineWidth(2);
+  c.beginPath();
+  c.moveTo({0, 15});
+  c.lineTo({20, 15});
+  c.strokePath();  // y 14..16 points = pixels 28..31
+  EXPECT_EQ(at(c, 20, 28), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(at(c, 20, 31), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(at(c, 20, 27), kClear);
+}
+
+TEST(GraphicsContext, RoundedRectsLeaveTheirCornersEmpty) {
+  GraphicsContext c({20, 20}, false, 1);
+  c.setFillColor({1, 0, 0, 1});
+  c.addRoundedRect({0, 0, 20, 20}, 8);
+  c.fillPath();
+  EXPECT_EQ(at(c, 0, 0), kClear);
+  EXPECT_EQ(at(c, 19, 19), kClear);
+  EXPECT_EQ(at(c, 10, 0), kRed);
+  EXPECT_EQ(at(c, 10, 10), kRed);
+}
+
+TEST(GraphicsContext, DashesLeaveGaps) {
+  GraphicsContext c({20, 4}, false, 1);
+  c.setStrokeColor({0, 0, 0, 1});
+  c.setLineWidth(2);
+  c.setLineDash(0, {4, 4});
+  c.beginPath();
+  c.moveTo({0, 2});
+  c.lineTo({20, 2});
+  c.strokePath();
+  EXPECT_EQ(at(c, 1, 2).a, 255);
+  EXPECT_EQ(at(c, 5, 2).a, 0);
+  EXPECT_EQ(at(c, 9, 2).a, 255);
+  c.setLineDash(0, {0, 0});  // unusable pattern: solid again instead of a broken context
+  c.beginPath();
+  c.moveTo({0, 2});
+  c.lineTo({20, 2});
+  c.strokePath();
+  EXPECT_EQ(at(c, 5, 2).a, 255);
+}
+
+TEST(GraphicsContext, RestoreBringsBackColourTransformAndClip) {
+  GraphicsContext c({10, 10}, false, 1);
+  c.setFillColor({0, 0, 1, 1});
+  c.saveGState();
+  c.setFillColor({1, 0, 0, 1});
+  c.translate(5, 5);
+  c.clipToRect({0, 0, 2, 2});
+  c.fillRect({-5, -5, 10, 10});
+  c.restoreGState();
+  EXPECT_EQ(at(c, 5, 5), kRed);
+  EXPECT_EQ(at(c, 1, 1), kClear) << "clip applied while saved";
+  c.fillRect({0, 0, 1, 1});
+  EXPECT_EQ(at(c, 0, 0), (Rgba{0, 0, 255, 255}));
+  EXPECT_TRUE(c.transform().isIdentity());
+  c.restoreGState();  // one restore too many is ignored
+  c.fillRect({9, 9, 1, 1});
+  EXPECT_EQ(at(c, 9, 9).a, 255);
+}
+
+TEST(GraphicsContext, ACollapsedTransformDrawsNothingUntilRestored) {
+  GraphicsContext c({10, 10}, false, 1);
+  c.setFillColor({1, 0, 0, 1});
+  c.saveGState();
+  c.scaleBy(0, 1);
+  c.fillRect({0, 0, 10, 10});
+  c.restoreGState();
+  EXPECT_EQ(at(c, 5, 5), kClear);
+  c.fillRect({0, 0, 10, 10});
+  EXPECT_EQ(at(c, 5, 5), kRed);
+}
+
+TEST(GraphicsContext, AlphaMultipliesWhatIsDrawn) {
+  GraphicsContext c({4, 4}, false, 1);
+  c.setAlpha(0.5);
+  c.setFillColor({1, 0, 0, 1});
+  c.fillRect({0, 0, 4, 4});
+  EXPECT_NEAR(at(c, 1, 1).a, 128, 1);
+}
+
+TEST(GraphicsContext, ContentModesPlaceContentInTheBounds) {
+  const Rect bounds{10, 20, 100, 60};
+  const Size content{20, 10};
+  struct Case {
+    ContentMode mode;
+    Rect expected;
+  };
+  for (const Case& c :
+       {Case{ContentMode::ScaleToFill, bounds},
+        Case{ContentMode::ScaleAspectFit, {10, 25, 100, 50}},
+        Case{ContentMode::ScaleAspectFill, {0, 20, 120, 60}},
+        Case{ContentMode::Center, {50, 45, 20, 10}}, Case{ContentMode::Top, {50, 20, 20, 10}},
+        Case{ContentMode::Bottom, {50, 70, 20, 10}}, Case{ContentMode::Left, {10, 45, 20, 10}},
+        Case{ContentMode::Right, {90, 45, 20, 10}}, Case{ContentMode::TopLeft, {10, 20, 20, 10}},
+        Case{ContentMode::BottomRight, {90, 70, 20, 10}}}) {
+    EXPECT_EQ(contentModeRect(c.mode, content, bounds), c.expected) << int(c.mode);
+  }
+  EXPECT_EQ(contentModeRect(ContentMode::ScaleAspectFill, {40, 10}, {0, 0, 20, 20}),
+            (Rect{-30, 0, 80, 20}));
+}
+
+// A 3 × 3 image with a distinct colour for each corner, edge and middle, cap insets of one point.
+std::shared_ptr<Image> ninePart(ImageResizingMode mode) {
+  Bitmap b(4, 3);  // the middle column is two pixels, red then blue, to tell tiling from stretching
+  b.fill({0, 255, 0, 255});
+  b.setRgba(1, 1, {255, 0, 0, 255});
+  b.setRgba(2, 1, {0, 0, 255, 255});
+  b.setRgba(0, 0, {255, 255, 255, 255});
+  return Image::create(b)->resizable({1, 1, 1, 1}, mode);
+}
+
+TEST(GraphicsContext, ResizableImagesKeepCapsAndStretchOrTileTheMiddle) {
+  GraphicsContext tiled({12, 6}, false, 1);
+  tiled.drawImage(*ninePart(ImageResizingMode::Tile), {0, 0, 12, 6});
+  EXPECT_EQ(at(tiled, 0, 0), (Rgba{255, 255, 255, 255})) << "corner kept";
+  EXPECT_EQ(at(tiled, 11, 5), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(at(tiled, 1, 3), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(at(tiled, 2, 3), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(at(tiled, 3, 3), (Rgba{255, 0, 0, 255})) << "the middle repeats";
+
+  GraphicsContext stretched({12, 6}, false, 1);
+  stretched.drawImage(*ninePart(ImageResizingMode::Stretch), {0, 0, 12, 6});
+  EXPECT_EQ(at(stretched, 0, 0), (Rgba{255, 255, 255, 255}));
+  EXPECT_EQ(at(stretched, 2, 3).r, 255) << "the left half of the middle is red";
+  EXPECT_EQ(at(stretched, 9, 3).b, 255) << "the right half is blue";
+}
+
+TEST(GraphicsContext, TemplateImagesTakeTheTint) {
+  Bitmap shape(2, 2);
+  shape.setRgba(0, 0, {0, 0, 0, 255});
+  GraphicsContext c({2, 2}, false, 1);
+  c.drawTemplateImage(*Image::create(shape), {0, 0, 2, 2}, {0, 1, 0, 1});
+  EXPECT_EQ(at(c, 0, 0), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(at(c, 1, 1), kClear);
+}
+
+TEST(GraphicsContext, CurrentFollowsNestedScopes) {
+  EXPECT_EQ(GraphicsContext::current(), nullptr);
+  GraphicsContext outer({1, 1}, false, 1), inner({1, 1}, false, 1);
+  {
+    GraphicsContext::CurrentScope a(outer);
+    EXPECT_EQ(GraphicsContext::current(), &outer);
+    {
+      GraphicsContext::CurrentScope b(inner);
+      EXPECT_EQ(GraphicsContext::current(), &inner);
+    }
+    EXPECT_EQ(GraphicsContext::current(), &outer);
+  }
+  EXPECT_EQ(GraphicsContext::current(), nullptr);
+}
+
+TEST(GraphicsContext, ReplaysPathsWithTheirOwnLineStyle) {
+  BezierPath path;
+  path.moveTo({0, 5});
+  path.lineTo({10, 5});
+  path.setLineWidth(4);
+  GraphicsContext c({10, 10}, false, 1);
+  c.setStrokeColor({0, 0, 0, 1});
+  c.stroke(path);
+  EXPECT_EQ(at(c, 5, 3).a, 255);
+  EXPECT_EQ(at(c, 5, 1).a, 0);
+
+  GraphicsContext arcs({10, 10}, false, 1);
+  arcs.setFillColor({0, 0, 0, 1});
+  arcs.fill(BezierPath::arc({5, 5}, 4, 0, 2 * M_PI, true));
+  EXPECT_EQ(at(arcs, 5, 5).a, 255);
+  EXPECT_EQ(at(arcs, 0, 0).a, 0);
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(GraphicsContext, TakingTheImageEndsTheContextWithoutTouchingTheImage) {
+  GraphicsContext c({4, 4}, false, 1);
+  c.setFillColor({1, 0, 0, 1});
+  c.fillRect({0, 0, 4, 4});
+  auto copy = c.makeImage();
+  auto taken = c.takeImage();
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->bitmap(), copy->bitmap());
+  c.setFillColor({0, 0, 1, 1});
+  c.fillRect({0, 0, 4, 4});
+  EXPECT_EQ(taken->bitmap().rgba(2, 2), kRed);
+  EXPECT_FALSE(c.takeImage());
+}
+
+}  // namespace
+}  // namespace ui

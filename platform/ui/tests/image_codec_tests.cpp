@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/ui/image_codec.h"
+#include "platform/ui/tests/image_fixtures.h"
+
+namespace ui {
+namespace {
+
+TEST(ImageCodec, PngKeepsEveryPixelIncludingTransparency) {
+  Bitmap source = testimages::gradient(13, 7);
+  source.setRgba(0, 0, {0, 0, 0, 0});
+  source.setRgba(1, 0, {255, 0, 0, 128});
+  auto png = encodePng(source);
+  ASSERT_TRUE(png);
+  auto decoded = decodeImage(*png);
+  ASSERT_TRUE(decoded);
+  ASSERT_EQ(decoded->frames.size(), 1u);
+  EXPECT_EQ(decoded->frames[0], source);
+  EXPECT_EQ(decoded->orientation, ImageOrientation::Up);
+}
+
+TEST(ImageCodec, JpegQualityTradesSizeForFidelity) {
+  const Bitmap source = testimages::gradient(64, 48);
+  auto low = encodeJpeg(source, 0.1);
+  auto high = encodeJpeg(source, 1.0);
+  ASSERT_TRUE(low && high);
+  EXPECT_LT(low->size(), high->size());
+  auto decoded = decodeImage(*high);
+  ASSERT_TRUE(decoded);
+  const Rgba expected = source.rgba(20, 20), actual = decoded->frames[0].rgba(20, 20);
+  EXPECT_NEAR(actual.r, expected.r, 6);
+  EXPECT_NEAR(actual.g, expected.g, 6);
+  EXPECT_EQ(actual.a, 255);
+}
+
+TEST(ImageCodec, JpegDropsTransparencyOntoBlack) {
+  Bitmap source(8, 8);
+  source.fill({255, 255, 255, 0});
+  auto decoded = decodeImage(*encodeJpeg(source, 0.9));
+  ASSERT_TRUE(decoded);
+  EXPECT_LT(decoded->frames[0].rgba(4, 4).r, 8);
+}
+
+TEST(ImageCodec, ReadsTheCameraOrientationOfAJpeg) {
+  const Bytes plain = *encodeJpeg(testimages::gradient(6, 4), 0.9);
+  struct Case {
+    int tag;
+    ImageOrientation expected;
+  };
+  for (const Case& c : {Case{1, ImageOrientation::Up}, Case{3, ImageOrientation::Down},
+                        Case{6, ImageOrientation::Right}, Case{8, ImageOrientation::Left},
+                        Case{5, ImageOrientation::LeftMirrored}}) {
+    auto decoded = decodeImage(testimages::withExifOrientation(plain, c.tag));
+    ASSERT_TRUE(decoded) << c.tag;
+    EXPECT_EQ(decoded->orientation, c.expected) << c.tag;
+    EXPECT_EQ(decoded->frames[0].width(), 6) << "pixels stay as stored";
+  }
+}
+
+TEST(ImageCodec, GifGivesEveryFrameWithItsDelayOrOnlyTheFirst) {
+  const Bytes gif = testimages::twoFrameGif();
+  auto all = decodeImage(gif, true);
+  ASSERT_TRUE(all);
+  ASSERT_EQ(all->frames.size(), 2u);
+  EXPECT_DOUBLE_EQ(all->frameDurations[0], 0.1);
+  EXPECT_DOUBLE_EQ(all->frameDurations[1], 0.2);
+  EXPECT_EQ(all->frames[0].rgba(0, 0), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(all->frames[1].rgba(0, 0), (Rgba{0, 0, 255, 255}));
+
+  auto first = decodeImage(gif, false);
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->frames.size(), 1u);
+  EXPECT_EQ(first->frames[0], all->frames[0]);
+}
+
+TEST(ImageCodec, AnythingElseIsAbsent) {
+  const Bytes png = *encodePng(testimages::gradient(4, 4));
+  const Bytes empty;
+  const Bytes text = {'h', 'e', 'l', 'l', 'o'};
+  const Bytes truncated(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
+  const Bytes headerOnly(png.begin(), png.begin() + 8);
+  for (const Bytes* data : {&empty, &text, &truncated, &headerOnly}) {
+    EXPECT_FALSE(decodeImage(*data, true));
+  }
+  EXPECT_FALSE(encodePng(Bitmap{}));
+  EXPECT_FALSE(encodeJpeg(Bitmap(0, 3), 0.5));
+}
+
+TEST(ImageCodec, RefusesPicturesLargerThanTheLimitBeforeDecodingThem) {
+  const Bytes png = *encodePng(testimages::gradient(40, 30));
+  const Bytes jpeg = *encodeJpeg(testimages::gradient(40, 30), 0.8);
+  const Bytes gif = testimages::twoFrameGif();
+  for (const Bytes* file : {&png, &jpeg}) {
+    EXPECT_TRUE(decodeImage(*file, false, 1200));
+    EXPECT_FALSE(decodeImage(*file, false, 1199));
+  }
+  EXPECT_TRUE(decodeImage(gif, true, 4));
+  EXPECT_FALSE(decodeImage(gif, true, 3));
+}
+
+// Damaged files of every kind we read: flipped bytes, cut-off ends, spliced garbage. Each must
+// decode to absent or to a sane bitmap, never crash or hang. Fixed seed so a failure reproduces.
+TEST(ImageCodec, CorruptFilesNeverCrash) {
+  const std::vector<Bytes> originals = {*encodePng(testimages::gradient(24, 16)),
+                                        *encodeJpeg(testimages::gradient(24, 16), 0.8),
+                                        testimages::twoFrameGif()};
+  std::mt19937 random(20260412);
+  int decodedCount = 0;
+  for (const Bytes& original : originals) {
+    for (int round = 0; round < 150; ++round) {
+      Bytes damaged = original;
+      switch (round % 3) {
+        case 0:  // flip a few bytes, sparing the signature so the decoder is reached
+          for (int i = 0; i < 1 + round % 5; ++i) {
+            const std::size_t at = 8 + random() % (damaged.size() - 8);
+            damaged[at] ^= static_cast<std::uint8_t>(1 + random() % 255);
+          }
+          break;
+        case 1:  // cut off
+          damaged.resize(8 + random() % (damaged.size() - 8));
+          break;
+        case 2:  // splice garbage into the middle
+          for (int i = 0; i < 16; ++i) {
+            damaged.insert(damaged.begin() + static_cast<long>(8 + random() % (damaged.size() - 8)),
+                           static_cast<std::uint8_t>(random()));
+          }
+          break;
+      }
+      auto decoded = decodeImage(damaged, true);
+      if (!decoded) continue;
+      ++decodedCount;
+      ASSERT_FALSE(decoded->frames.empty());
+      ASSERT_EQ(decoded->frames.size(), decoded->frameDurations.size());
+      for (const Bitmap& frame : decoded->frames) EXPECT_FALSE(frame.empty());
+    }
+  }
+  // Some damage is harmless (a flipped pixel byte); what matters is that nothing crashed.
+  SUCCEED() << decodedCount << " damaged files still decoded";
+}
+
+}  // namespace
+}  // namespace ui

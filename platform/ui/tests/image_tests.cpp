@@ -1,0 +1,130 @@
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ui/image.h"
+#include "platform/ui/image_codec.h"
+#include "platform/ui/tests/image_fixtures.h"
+#include "tests/support/base/test_environment.h"
+
+namespace ui {
+namespace {
+
+void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(Image, SizeIsInPointsAndUpright) {
+  struct Case {
+    double scale;
+    ImageOrientation orientation;
+    Size expected;
+  };
+  for (const Case& c :
+       {Case{1, ImageOrientation::Up, {30, 20}}, Case{2, ImageOrientation::Up, {15, 10}},
+        Case{2, ImageOrientation::Right, {10, 15}},
+        Case{1, ImageOrientation::LeftMirrored, {20, 30}},
+        Case{3, ImageOrientation::Down, {10, 20.0 / 3}}}) {
+    auto image = Image::create(testimages::gradient(30, 20), c.scale, c.orientation);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), c.expected) << c.scale << " " << int(c.orientation);
+  }
+  EXPECT_FALSE(Image::create(Bitmap(0, 5)));
+  EXPECT_FALSE(Image::create(testimages::gradient(2, 2), 0));
+}
+
+TEST(Image, UprightPixelsFollowTheOrientation) {
+  // A 3 × 2 bitmap with a marked top-left corner; where the mark lands tells the turn.
+  Bitmap stored(3, 2);
+  stored.fill({0, 0, 255, 255});
+  stored.setRgba(0, 0, {255, 0, 0, 255});
+  struct Case {
+    ImageOrientation orientation;
+    int width, height, markX, markY;
+  };
+  for (const Case& c :
+       {Case{ImageOrientation::Up, 3, 2, 0, 0}, Case{ImageOrientation::Down, 3, 2, 2, 1},
+        Case{ImageOrientation::Right, 2, 3, 1, 0}, Case{ImageOrientation::Left, 2, 3, 0, 2},
+        Case{ImageOrientation::UpMirrored, 3, 2, 2, 0},
+        Case{ImageOrientation::DownMirrored, 3, 2, 0, 1},
+        Case{ImageOrientation::LeftMirrored, 2, 3, 0, 0},
+        Case{ImageOrientation::RightMirrored, 2, 3, 1, 2}}) {
+    const Bitmap upright = uprightBitmap(*Image::create(stored, 1, c.orientation));
+    ASSERT_EQ(upright.width(), c.width) << int(c.orientation);
+    ASSERT_EQ(upright.height(), c.height);
+    EXPECT_EQ(upright.rgba(c.markX, c.markY), (Rgba{255, 0, 0, 255})) << int(c.orientation);
+  }
+}
+
+TEST(Image, CameraJpegIsShownUprightAndSavedUpright) {
+  const Bytes jpeg =
+      testimages::withExifOrientation(*encodeJpeg(testimages::gradient(40, 20), 0.95), 6);
+  auto image = Image::fromData(jpeg, 2);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->orientation(), ImageOrientation::Right);
+  EXPECT_EQ(image->size(), (Size{10, 20}));
+  auto reread = Image::fromData(*image->pngData());
+  ASSERT_TRUE(reread);
+  EXPECT_EQ(reread->orientation(), ImageOrientation::Up);
+  EXPECT_EQ(reread->bitmap().width(), 20);
+  EXPECT_EQ(reread->bitmap().height(), 40);
+}
+
+TEST(Image, ComesFromBase64AndFromFilesWithTheirScale) {
+  const Bytes png = *encodePng(testimages::gradient(8, 6));
+  gchar* encoded = g_base64_encode(png.data(), png.size());
+  auto fromText = Image::fromBase64(encoded, 2);
+  g_free(encoded);
+  ASSERT_TRUE(fromText);
+  EXPECT_EQ(fromText->size(), (Size{4, 3}));
+  EXPECT_FALSE(Image::fromBase64("not an image"));
+
+  const std::filesystem::path dir = qvtest::sandboxRoot();
+  for (auto [file, scale] : {std::pair{"a.png", 1.0}, {"a@2x.png", 2.0}, {"a@3x.png", 3.0}}) {
+    writeFile(dir / file, png);
+    auto image = Image::fromFile((dir / file).string());
+    ASSERT_TRUE(image) << file;
+    EXPECT_EQ(image->scale(), scale) << file;
+  }
+  EXPECT_FALSE(Image::fromFile((dir / "missing.png").string()));
+}
+
+TEST(Image, AnimatedGifKeepsItsFramesAndDuration) {
+  auto image = Image::animatedFromData(testimages::twoFrameGif(), 2);
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->frames().size(), 2u);
+  EXPECT_DOUBLE_EQ(image->duration(), 0.3);
+  EXPECT_EQ(image->size(), (Size{1, 1}));
+  EXPECT_EQ(image->frames()[1]->bitmap().rgba(1, 1), (Rgba{0, 0, 255, 255}));
+  // The plain reading takes the first frame only, as the phone's image from data does.
+  auto still = Image::fromData(testimages::twoFrameGif());
+  ASSERT_TRUE(still);
+  EXPECT_TRUE(still->frames().empty());
+}
+
+TEST(Image, VariantsShareThePixelsAndLeaveTheSourceAlone) {
+  auto image = Image::create(testimages::gradient(10, 10), 2);
+  auto asTemplate = image->withRenderingMode(ImageRenderingMode::AlwaysTemplate);
+  auto stretchable = image->resizable({1, 2, 1, 2}, ImageResizingMode::Stretch);
+  EXPECT_EQ(image->renderingMode(), ImageRenderingMode::Automatic);
+  EXPECT_FALSE(image->isResizable());
+  EXPECT_EQ(asTemplate->renderingMode(), ImageRenderingMode::AlwaysTemplate);
+  EXPECT_TRUE(stretchable->isResizable());
+  EXPECT_EQ(stretchable->capInsets(), (EdgeInsets{1, 2, 1, 2}));
+  EXPECT_EQ(&stretchable->bitmap(), &image->bitmap());
+}
+
+TEST(Image, JpegDataHonoursQuality) {
+  auto image = Image::create(testimages::gradient(64, 64));
+  auto small = image->jpegData(0.05), large = image->jpegData(1.0);
+  ASSERT_TRUE(small && large);
+  EXPECT_LT(small->size(), large->size());
+  EXPECT_TRUE(Image::fromData(*small));
+}
+
+}  // namespace
+}  // namespace ui

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "tests/support/base/test_environment.h"
+#include "tests/support/ui/view_tree_dump.h"
+
+namespace ui {
+namespace {
+
+std::shared_ptr<Image> imageOfPoints(double width, double height, double scale = 2) {
+  return Image::create(Bitmap(int(width * scale), int(height * scale)), scale);
+}
+
+TEST(LabelTest, SizeToFitRoundsUpTheMeasuredText) {
+  auto label = Label::create({15, 10, 0, 0});
+  label->setFont(Font::systemFont(15));
+  label->setText("旧密码: ");
+  label->sizeToFit();
+  Size exact = sizeOfText("旧密码: ", Font::systemFont(15));
+  EXPECT_EQ(label->frame(), Rect(15, 10, std::ceil(exact.width), std::ceil(exact.height)));
+  EXPECT_EQ(qvtest::describeView(*label),
+            "Label {{15, 10}, {53, 22}} text=\"旧密码: \"");
+}
+
+TEST(LabelTest, OneLineLabelsAnswerTheWholeLineOthersWrapWithinTheWidth) {
+  auto label = Label::create({0, 0, 100, 20});
+  label->setFont(Font::systemFont(15));
+  label->setText("一二三四五六七八九十");  // 150 points on one line
+  EXPECT_EQ(label->sizeThatFits({100, 0}).width, 150);
+  label->setNumberOfLines(0);
+  Size wrapped = label->sizeThatFits({100, 0});
+  EXPECT_EQ(wrapped.width, 90);
+  EXPECT_EQ(wrapped.height, std::ceil(2 * Font::systemFont(15).lineHeight()));
+  label->sizeToFit();  // keeps to the current width
+  EXPECT_EQ(label->frame().size, wrapped);
+  label->setNumberOfLines(1);
+  label->setText(std::nullopt);
+  EXPECT_EQ(label->sizeThatFits({100, 0}), (Size{0, 0}));
+  EXPECT_FALSE(label->text().has_value());
+  label->setText("");
+  EXPECT_EQ(label->text(), "");
+}
+
+TEST(LabelTest, AttributedTextKeepsItsRunsAndTakesTheLabelsFont) {
+  auto label = Label::create();
+  AttributedString text("原价 8.5万");
+  text.addAttributes({.foregroundColor = Color::red()}, {3, 5});
+  label->setAttributedText(text);
+  EXPECT_EQ(label->text(), "原价 8.5万");
+  label->setFont(Font::boldSystemFont(12));  // applies to the whole attributed text
+  auto stored = *label->attributedText();
+  EXPECT_EQ(stored.attributesAt(0).font, Font::boldSystemFont(12));
+  EXPECT_EQ(stored.attributesAt(4).foregroundColor, Color::red());
+  label->setText("plain");  // a plain text replaces it and reads back with the label's look
+  auto plain = *label->attributedText();
+  EXPECT_EQ(plain.attributesAt(0).font, Font::boldSystemFont(12));
+  EXPECT_EQ(plain.attributesAt(0).foregroundColor, Color::black());
+}
+
+TEST(LabelTest, DrawingPlacesTheTextVerticallyCentred) {
+  auto label = Label::create({0, 0, 200, 60});
+  label->setFont(Font::systemFont(15));
+  label->setText("车源");
+  auto placed = label->layoutForDrawing();
+  EXPECT_NEAR(placed.origin.y, (60 - Font::systemFont(15).lineHeight()) / 2, 1e-6);
+  EXPECT_EQ(label->textRectForBounds(label->bounds(), 1).origin.y, placed.origin.y);
+}
+
+TEST(ButtonTest, StateValuesFallBackToNormal) {
+  auto button = Button::create({0, 0, 100, 44});
+  button->setTitle("编辑", ControlState::Normal);
+  button->setTitle("完成", ControlState::Selected);
+  button->setTitleColor(Color::black(), ControlState::Normal);
+  auto image = imageOfPoints(20, 20);
+  button->setImage(image, ControlState::Normal);
+
+  EXPECT_EQ(button->currentTitle(), "编辑");
+  button->setHighlighted(true);
+  EXPECT_EQ(button->currentTitle(), "编辑");
+  EXPECT_EQ(button->currentImage(), image);
+  button->setHighlighted(false);
+  button->setSelected(true);
+  EXPECT_EQ(button->currentTitle(), "完成");
+  EXPECT_EQ(button->titleLabel()->text(), "完成");
+  EXPECT_EQ(button->currentTitleColor(), Color::black());
+  EXPECT_EQ(button->titleForState(ControlState::Disabled), "编辑");
+
+  auto plain = Button::create();
+  plain->setTitle("x", ControlState::Normal);
+  EXPECT_EQ(plain->currentTitleColor(), Color::white());
+  auto system = Button::create(ButtonType::System);
+  system->setTitle("x", ControlState::Normal);
+  EXPECT_EQ(system->currentTitleColor(), system->tintColor());
+}
+
+TEST(ButtonTest, LaysOutImageAndTitleAsACentredGroupMovedByInsets) {
+  Font font = Font::systemFont(10);
+  double t = std::ceil(sizeOfText("在线咨询", font).width);  // 40
+  double h = std::ceil(font.lineHeight());
+  auto button = Button::create({0, 0, 100, 49});
+  button->setImage(imageOfPoints(20, 20), ControlState::Normal);
+  button->setTitle("在线咨询", ControlState::Normal);
+  button->titleLabel()->setFont(font);
+  button->layoutIfNeeded();
+  EXPECT_EQ(button->imageView()->frame(), Rect(20, 14.5, 20, 20));
+  EXPECT_EQ(button->titleLabel()->frame(), Rect(40, (49 - h) / 2, t, h));
+
+  // The image to the right of the title with a space of 5.
+  double i = 20, s = 5;
+  button->setTitleEdgeInsets({0, -(i + s), 0, i});
+  button->setImageEdgeInsets({0, t + s, 0, -t});
+  button->layoutIfNeeded();
+  Rect title = button->titleLabel()->frame();
+  Rect image = button->imageView()->frame();
+  EXPECT_LT(title.maxX(), image.minX());
+  EXPECT_DOUBLE_EQ(image.minX() - title.maxX(), s / 2 + s / 2);
+  EXPECT_EQ(button->sizeThatFits({}), (Size{i + t, h > 20 ? h : 20}));
+
+  button->setContentHorizontalAlignment(ContentHorizontalAlignment::Left);
+  button->setTitleEdgeInsets({});
+  button->setImageEdgeInsets({});
+  button->setContentEdgeInsets({0, 10, 0, 0});
+  button->layoutIfNeeded();
+  EXPECT_EQ(button->imageView()->frame().origin.x, 10);
+  EXPECT_EQ(button->titleLabel()->frame().origin.x, 30);
+}
+
+TEST(ButtonTest, SizeToFitAndTreeShowTitleAndParts) {
+  auto button = Button::create({10, 10, 0, 0});
+  button->setTitle("保存", ControlState::Normal);
+  button->setContentEdgeInsets({5, 10, 5, 10});
+  button->sizeToFit();
+  Font font = Font::systemFont(15);
+  EXPECT_EQ(button->frame().size,
+            (Size{30 + 20, std::ceil(font.lineHeight()) + 10}));
+  button->setBackgroundImage(imageOfPoints(60, 30), ControlState::Normal);
+  button->layoutIfNeeded();
+  EXPECT_EQ(qvtest::dumpViewTree(*button),
+            "Button {{10, 10}, {50, 32}} text=\"保存\"\n"
+            "  ImageView {{0, 0}, {50, 32}}\n"
+            "  Label {{10, 5}, {30, 22}} text=\"保存\"\n");
+}
+
+TEST(ImageViewTest, PlaysAnimationImagesOnTheClock) {
+  auto a = imageOfPoints(10, 10), b = imageOfPoints(10, 10), c = imageOfPoints(10, 10);
+  auto view = ImageView::create(a);
+  EXPECT_EQ(view->frame(), Rect(0, 0, 10, 10));
+  view->setAnimationImages({a, b, c});
+  view->setAnimationDuration(0.3);
+  view->setAnimationRepeatCount(2);
+  view->startAnimating();
+  EXPECT_EQ(view->displayedImage(), a);
+  qvtest::advance(0.15);
+  EXPECT_EQ(view->displayedImage(), b);
+  qvtest::advance(0.3);
+  EXPECT_EQ(view->displayedImage(), b);  // second pass
+  EXPECT_TRUE(view->isAnimating());
+  qvtest::advance(0.2);
+  EXPECT_FALSE(view->isAnimating());
+  view->setHighlightedImage(c);
+  view->setHighlighted(true);
+  EXPECT_EQ(view->displayedImage(), c);
+}
+
+}  // namespace
+}  // namespace ui

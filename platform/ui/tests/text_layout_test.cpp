@@ -1,0 +1,143 @@
+#include "platform/ui/text_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace ui {
+namespace {
+
+const Font kFont = Font::systemFont(15);
+
+TEST(AttributedStringTest, RangesCountUtf16UnitsAndJoinEqualRuns) {
+  AttributedString text("车😀价格");  // the emoji takes two units
+  EXPECT_EQ(text.length(), 5u);
+  text.addAttributes({.foregroundColor = Color::red()}, {1, 2});
+  text.addAttributes({.font = kFont}, {3, 10});  // reaches past the end: cut
+  ASSERT_EQ(text.runs().size(), 3u);
+  EXPECT_EQ(text.runs()[1].range, (Range{1, 2}));
+  EXPECT_EQ(text.runs()[2].range, (Range{3, 2}));
+  EXPECT_EQ(text.attributesAt(4).font, kFont);
+  text.setAttributes({}, {0, 5});
+  EXPECT_EQ(text.runs().size(), 1u);
+  EXPECT_EQ(utf8OffsetOfUtf16Index("车😀价", 1), 3u);
+  EXPECT_EQ(utf8OffsetOfUtf16Index("车😀价", 2), 3u);  // inside the pair: its start
+  EXPECT_EQ(utf8OffsetOfUtf16Index("车😀价", 3), 7u);
+  EXPECT_EQ(utf8OffsetOfUtf16Index("车😀价", 99), 10u);
+}
+
+TEST(FontTest, MetricsAgreeWithMeasuredLinesAndScaleWithSize) {
+  EXPECT_LT(kFont.descender(), 0);
+  EXPECT_NEAR(kFont.lineHeight(), kFont.ascender() - kFont.descender() + kFont.leading(), 1e-9);
+  EXPECT_NEAR(sizeOfText("Ag车", kFont).height, kFont.lineHeight(), 1e-6);
+  EXPECT_NEAR(Font::systemFont(30).lineHeight(), 2 * kFont.lineHeight(), 0.01);
+  EXPECT_GT(kFont.capHeight(), kFont.xHeight());
+  Font bold = Font::fontWithName("Helvetica-Bold", 15);
+  EXPECT_TRUE(bold.isBold());
+  EXPECT_EQ(bold.fontName(), "Helvetica-Bold");
+  EXPECT_GT(sizeOfText("Hello", bold).width, sizeOfText("Hello", kFont).width);
+}
+
+TEST(TextMeasureTest, SingleLineSizesAddUpAndEmptyTextIsZero) {
+  EXPECT_EQ(sizeOfText("", kFont), (Size{0, 0}));
+  // Chinese characters are one em wide.
+  EXPECT_NEAR(sizeOfText("保存", kFont).width, 30, 1e-6);
+  double latin = sizeOfText("abc", kFont).width;
+  double mixed = sizeOfText("abc保存", kFont).width;
+  EXPECT_NEAR(mixed, latin + 30, 0.01);
+  // Line feeds break lines even without a width.
+  EXPECT_NEAR(sizeOfText("a\nb", kFont).height, 2 * kFont.lineHeight(), 1e-6);
+}
+
+TEST(TextMeasureTest, WrapsByWordOrCharacterWithinTheWidth) {
+  std::string text = "Quorvane dealer 车源管理";
+  TextLayout byWord({.text = AttributedString(text), .font = kFont, .width = 100});
+  TextLayout byChar({.text = AttributedString(text),
+                     .font = kFont,
+                     .width = 100,
+                     .lineBreakMode = LineBreakMode::CharWrap});
+  EXPECT_LE(byWord.size().width, 100);
+  EXPECT_LE(byChar.size().width, 100);
+  EXPECT_GT(byWord.lineCount(), 1);
+  // Breaking inside words packs lines fuller, never needing more lines.
+  EXPECT_LE(byChar.lineCount(), byWord.lineCount());
+  EXPECT_NEAR(byWord.size().height, byWord.lineCount() * kFont.lineHeight(), 1e-6);
+  // A word longer than the width is broken by characters under word wrapping too.
+  TextLayout longWord({.text = AttributedString("abcdefghijklmnopqrstuvwxyz"),
+                       .font = kFont,
+                       .width = 60});
+  EXPECT_LE(longWord.size().width, 60);
+  EXPECT_GT(longWord.lineCount(), 1);
+}
+
+TEST(TextMeasureTest, LimitsLinesByCountAndHeightAndTruncates) {
+  std::string text = "一二三四五六七八九十一二三四五六七八九十";  // 20 em
+  TextLayoutSpec spec{.text = AttributedString(text), .font = kFont, .width = 75};  // 5 a line
+  EXPECT_EQ(TextLayout(spec).lineCount(), 4);
+  spec.maximumLines = 2;
+  TextLayout two(spec);
+  EXPECT_EQ(two.lineCount(), 2);
+  EXPECT_TRUE(two.isTruncated());
+  spec.maximumLines = 0;
+  spec.height = kFont.lineHeight() * 3 - 1;  // room for two whole lines
+  EXPECT_EQ(TextLayout(spec).lineCount(), 2);
+  spec.height = 1;  // the first line always stays
+  EXPECT_EQ(TextLayout(spec).lineCount(), 1);
+
+  TextLayout tail({.text = AttributedString(text),
+                   .font = kFont,
+                   .width = 75,
+                   .maximumLines = 1,
+                   .lineBreakMode = LineBreakMode::TruncateTail});
+  EXPECT_EQ(tail.lineCount(), 1);
+  EXPECT_TRUE(tail.isTruncated());
+  EXPECT_LE(tail.size().width, 75);
+}
+
+TEST(TextMeasureTest, LineSpacingGoesBetweenLines) {
+  ParagraphStyle style{.lineSpacing = 6};
+  AttributedString text("一二三四五六七八九十", {.paragraphStyle = style});
+  TextLayout layout({.text = text, .font = kFont, .width = 75});
+  ASSERT_EQ(layout.lineCount(), 2);
+  EXPECT_NEAR(layout.size().height, 2 * kFont.lineHeight() + 6, 1e-6);
+}
+
+TEST(BoundingRectTest, FollowsTheDrawingOptions) {
+  TextAttributes attributes{.font = kFont};
+  std::string text = "这是一段需要换行显示的文字";  // 13 em
+  Rect wrapped = boundingRectOfText(text, {100, 1000}, DrawingOptions::UsesLineFragmentOrigin |
+                                                           DrawingOptions::UsesFontLeading,
+                                    attributes);
+  EXPECT_EQ(wrapped.origin, (Point{0, 0}));
+  EXPECT_NEAR(wrapped.size.height, 3 * kFont.lineHeight(), 1e-6);
+  EXPECT_NEAR(wrapped.size.width, 90, 1e-6);
+
+  // Without the line-fragment origin: one line, measured from the baseline.
+  Rect line = boundingRectOfText(text, {100, 1000}, 0, attributes);
+  EXPECT_NEAR(line.size.width, 195, 1e-6);
+  EXPECT_NEAR(line.origin.y, -kFont.ascender(), 0.01);
+
+  // A truncating paragraph style keeps the measurement to one line.
+  TextAttributes truncating = attributes;
+  truncating.paragraphStyle = ParagraphStyle{.lineBreakMode = LineBreakMode::TruncateTail};
+  Rect truncated =
+      boundingRectOfText(text, {100, 1000}, DrawingOptions::UsesLineFragmentOrigin, truncating);
+  EXPECT_NEAR(truncated.size.height, kFont.lineHeight(), 1e-6);
+
+  // The largest float means no limit.
+  Rect unlimited = boundingRectOfText(text, {3.4e38, 3.4e38},
+                                      DrawingOptions::UsesLineFragmentOrigin, attributes);
+  EXPECT_NEAR(unlimited.size.width, 195, 1e-6);
+}
+
+TEST(TextMeasureTest, RunFontsChangeTheMeasure) {
+  AttributedString text("价格 12.5万");
+  Size plain = TextLayout({.text = text, .font = kFont}).size();
+  text.addAttributes({.font = Font::boldSystemFont(20)}, {3, 4});
+  Size mixed = TextLayout({.text = text, .font = kFont}).size();
+  EXPECT_GT(mixed.width, plain.width);
+  EXPECT_GT(mixed.height, plain.height);
+}
+
+}  // namespace
+}  // namespace ui

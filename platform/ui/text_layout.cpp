@@ -1,0 +1,259 @@
+#include "platform/ui/text_layout.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/text_layout_pango.h"
+
+namespace ui {
+namespace {
+
+// Beyond this a limit counts as none (the application passes the largest float for "unlimited").
+constexpr double kNoLimit = 100000;
+
+bool isLimited(double value) { return value > 0 && value < kNoLimit; }
+
+double fromPango(int units) { return double(units) / PANGO_SCALE; }
+int toPango(double points) { return int(std::lround(points * PANGO_SCALE)); }
+
+bool isTruncating(LineBreakMode mode) {
+  return mode == LineBreakMode::TruncateHead || mode == LineBreakMode::TruncateTail ||
+         mode == LineBreakMode::TruncateMiddle;
+}
+
+PangoEllipsizeMode ellipsizeMode(LineBreakMode mode) {
+  switch (mode) {
+    case LineBreakMode::TruncateHead:
+      return PANGO_ELLIPSIZE_START;
+    case LineBreakMode::TruncateMiddle:
+      return PANGO_ELLIPSIZE_MIDDLE;
+    case LineBreakMode::TruncateTail:
+      return PANGO_ELLIPSIZE_END;
+    default:
+      return PANGO_ELLIPSIZE_NONE;
+  }
+}
+
+guint16 channel(double component) {
+  return guint16(std::lround(std::clamp(component, 0.0, 1.0) * 65535));
+}
+
+void insertAttribute(PangoAttrList* list, PangoAttribute* attribute, guint start, guint end) {
+  attribute->start_index = start;
+  attribute->end_index = end;
+  pango_attr_list_insert(list, attribute);
+}
+
+void insertColor(PangoAttrList* list, const Color& c, bool background, guint start, guint end) {
+  insertAttribute(list,
+                  background ? pango_attr_background_new(channel(c.r), channel(c.g), channel(c.b))
+                             : pango_attr_foreground_new(channel(c.r), channel(c.g), channel(c.b)),
+                  start, end);
+  insertAttribute(list,
+                  background ? pango_attr_background_alpha_new(channel(c.a))
+                             : pango_attr_foreground_alpha_new(channel(c.a)),
+                  start, end);
+}
+
+PangoUnderline pangoUnderline(UnderlineStyle style) {
+  switch (style) {
+    case UnderlineStyle::Single:
+      return PANGO_UNDERLINE_SINGLE;
+    case UnderlineStyle::Thick:
+      return PANGO_UNDERLINE_SINGLE;
+    case UnderlineStyle::Double:
+      return PANGO_UNDERLINE_DOUBLE;
+    default:
+      return PANGO_UNDERLINE_NONE;
+  }
+}
+
+PangoAttrList* attributesFor(const TextLayoutSpec& spec) {
+  PangoAttrList* list = pango_attr_list_new();
+  const std::string& text = spec.text.string();
+  insertColor(list, spec.color, false, 0, G_MAXUINT);
+  for (const auto& run : spec.text.runs()) {
+    guint start = guint(utf8OffsetOfUtf16Index(text, run.range.location));
+    guint end = guint(utf8OffsetOfUtf16Index(text, run.range.end()));
+    const TextAttributes& a = run.attributes;
+    if (a.font) {
+      PangoFontDescription* desc = newPangoFontDescription(*a.font);
+      insertAttribute(list, pango_attr_font_desc_new(desc), start, end);
+      pango_font_description_free(desc);
+    }
+    if (a.foregroundColor) insertColor(list, *a.foregroundColor, false, start, end);
+    if (a.backgroundColor) insertColor(list, *a.backgroundColor, true, start, end);
+    if (a.underline != UnderlineStyle::None) {
+      insertAttribute(list, pango_attr_underline_new(pangoUnderline(a.underline)), start, end);
+    }
+    if (a.strikethrough != UnderlineStyle::None) {
+      insertAttribute(list, pango_attr_strikethrough_new(TRUE), start, end);
+    }
+    if (a.kern) insertAttribute(list, pango_attr_letter_spacing_new(toPango(*a.kern)), start, end);
+  }
+  return list;
+}
+
+// The paragraph style in force: the first one the text carries.
+std::optional<ParagraphStyle> paragraphStyleOf(const AttributedString& text) {
+  for (const auto& run : text.runs()) {
+    if (run.attributes.paragraphStyle) return run.attributes.paragraphStyle;
+  }
+  return std::nullopt;
+}
+
+PangoAlignment pangoAlignment(TextAlignment alignment) {
+  switch (alignment) {
+    case TextAlignment::Center:
+      return PANGO_ALIGN_CENTER;
+    case TextAlignment::Right:
+      return PANGO_ALIGN_RIGHT;
+    default:
+      return PANGO_ALIGN_LEFT;
+  }
+}
+
+// How many lines, from the top, end within `height`; at least one.
+int linesWithinHeight(PangoLayout* layout, double height) {
+  int fitting = 0;
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  do {
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+    if (fromPango(logical.y + logical.height) > height + 1e-6) break;
+    ++fitting;
+  } while (pango_layout_iter_next_line(iter));
+  pango_layout_iter_free(iter);
+  return std::max(fitting, 1);
+}
+
+}  // namespace
+
+PangoContext* sharedPangoContext() {
+  // Per thread: Pango contexts and font maps are not shared between threads.
+  thread_local PangoContext* context = [] {
+    PangoFontMap* fontMap = pango_cairo_font_map_new();
+    PangoContext* ctx = pango_font_map_create_context(fontMap);
+    g_object_unref(fontMap);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(ctx, options);
+    cairo_font_options_destroy(options);
+    pango_cairo_context_set_resolution(ctx, 72);  // one point is one unit
+    pango_context_set_round_glyph_positions(ctx, FALSE);
+    pango_context_set_language(ctx, pango_language_from_string("zh-cn"));
+    return ctx;
+  }();
+  return context;
+}
+
+PangoFontDescription* newPangoFontDescription(const Font& font) {
+  PangoFontDescription* desc = pango_font_description_new();
+  pango_font_description_set_family(desc, font.familyName().c_str());
+  pango_font_description_set_weight(desc, font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_absolute_size(desc, font.pointSize() * PANGO_SCALE);
+  return desc;
+}
+
+TextLayout::Impl::~Impl() {
+  if (layout) g_object_unref(layout);
+}
+
+const TextLayout::Impl& textLayoutImpl(const TextLayout& layout) { return *layout.impl_; }
+
+TextLayout::TextLayout(const TextLayoutSpec& spec) : spec_(spec) {
+  auto impl = std::make_shared<Impl>();
+  PangoLayout* layout = pango_layout_new(sharedPangoContext());
+  impl->layout = layout;
+
+  PangoFontDescription* desc = newPangoFontDescription(spec.font);
+  pango_layout_set_font_description(layout, desc);
+  pango_font_description_free(desc);
+
+  auto paragraph = paragraphStyleOf(spec.text);
+  LineBreakMode mode = paragraph ? paragraph->lineBreakMode : spec.lineBreakMode;
+  TextAlignment alignment = paragraph ? paragraph->alignment : spec.alignment;
+  if (paragraph) {
+    pango_layout_set_spacing(layout, toPango(paragraph->lineSpacing));
+    pango_layout_set_indent(layout, toPango(paragraph->firstLineHeadIndent));
+  }
+  pango_layout_set_alignment(layout, pangoAlignment(alignment));
+  pango_layout_set_justify(layout, alignment == TextAlignment::Justified);
+  // Word wrapping breaks a word that does not fit a line on its own by characters, as the phone.
+  pango_layout_set_wrap(layout,
+                        mode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+  if (isLimited(spec.width)) pango_layout_set_width(layout, toPango(spec.width));
+
+  const std::string& text = spec.text.string();
+  PangoAttrList* attributes = attributesFor(spec);
+  pango_layout_set_attributes(layout, attributes);
+  pango_layout_set_text(layout, text.c_str(), int(text.size()));
+
+  int total = pango_layout_get_line_count(layout);
+  int allowed = total;
+  if (spec.maximumLines > 0) allowed = std::min(allowed, spec.maximumLines);
+  if (isLimited(spec.height)) allowed = std::min(allowed, linesWithinHeight(layout, spec.height));
+  bool wantsEllipsis = isTruncating(mode) && isLimited(spec.width);
+  if (wantsEllipsis) {
+    // An ellipsis also shortens a single line that is wider than the width.
+    pango_layout_set_ellipsize(layout, ellipsizeMode(mode));
+    pango_layout_set_height(layout, -allowed);
+  } else if (allowed < total) {
+    // Wrapping and clipping modes leave out the lines that do not fit.
+    PangoLayoutLine* last = pango_layout_get_line_readonly(layout, allowed - 1);
+    int end = last->start_index + last->length;
+    pango_layout_set_text(layout, text.c_str(), end);
+  }
+  pango_attr_list_unref(attributes);
+
+  lineCount_ = pango_layout_get_line_count(layout);
+  truncated_ = allowed < total || pango_layout_is_ellipsized(layout);
+  if (!text.empty()) {
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    size_ = {fromPango(logical.width), fromPango(logical.height)};
+    firstBaseline_ = fromPango(pango_layout_get_baseline(layout));
+  } else {
+    lineCount_ = 0;
+  }
+  impl_ = std::move(impl);
+}
+
+Size sizeOfText(const std::string& text, const Font& font) {
+  return TextLayout({.text = AttributedString(text), .font = font}).size();
+}
+
+Rect boundingRectOfText(const AttributedString& text, const Size& size, std::uint32_t options) {
+  TextLayoutSpec spec{.text = text, .font = Font::systemFont(Font::kLabelFontSize)};
+  auto paragraph = paragraphStyleOf(text);
+  bool oneLine = !(options & DrawingOptions::UsesLineFragmentOrigin) ||
+                 (paragraph && (isTruncating(paragraph->lineBreakMode) ||
+                                paragraph->lineBreakMode == LineBreakMode::Clip));
+  if (options & DrawingOptions::UsesLineFragmentOrigin) {
+    spec.width = size.width;
+    spec.height = size.height;
+  }
+  if (oneLine) spec.maximumLines = 1;
+  TextLayout layout(spec);
+  Size measured = layout.size();
+  if ((options & DrawingOptions::UsesFontLeading) && layout.lineCount() > 0) {
+    // The leading of the first font met, once per line.
+    auto font = text.runs().empty() ? std::nullopt : text.runs().front().attributes.font;
+    measured.height += layout.lineCount() * (font ? *font : spec.font).leading();
+  }
+  if (!(options & DrawingOptions::UsesLineFragmentOrigin)) {
+    return Rect(0, -layout.firstBaseline(), measured.width, measured.height);
+  }
+  return Rect(0, 0, measured.width, measured.height);
+}
+
+Rect boundingRectOfText(const std::string& text, const Size& size, std::uint32_t options,
+                        const TextAttributes& attributes) {
+  return boundingRectOfText(AttributedString(text, attributes), size, options);
+}
+
+}  // namespace ui

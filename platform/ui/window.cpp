@@ -1,0 +1,82 @@
+#include "platform/ui/window.h"
+
+#include <algorithm>
+
+#include "platform/ui/screen.h"
+
+namespace ui {
+namespace {
+
+struct WindowList {
+  std::vector<std::weak_ptr<Window>> all;
+  std::weak_ptr<Window> key;
+  unsigned long nextOrder = 1;
+};
+
+WindowList& windowList() {
+  static auto* list = new WindowList();
+  return *list;
+}
+
+}  // namespace
+
+QV_REGISTER_CLASS(Window)
+
+std::shared_ptr<Window> Window::create() { return create(Screen::main().bounds()); }
+
+void Window::initWithFrame(const Rect& frame) {
+  View::initWithFrame(frame);
+  setHidden(true);
+  auto& list = windowList();
+  std::erase_if(list.all, [](auto& w) { return w.expired(); });
+  list.all.push_back(std::static_pointer_cast<Window>(sharedFromThis()));
+  order_ = list.nextOrder++;
+}
+
+void Window::bringToFrontOfLevel() { order_ = windowList().nextOrder++; }
+
+void Window::makeKeyAndVisible() {
+  setHidden(false);
+  bringToFrontOfLevel();
+  makeKeyWindow();
+}
+
+void Window::makeKeyWindow() {
+  windowList().key = std::static_pointer_cast<Window>(sharedFromThis());
+}
+
+bool Window::isKeyWindow() const { return windowList().key.lock().get() == this; }
+
+std::shared_ptr<Window> Window::keyWindow() { return windowList().key.lock(); }
+
+void Window::setRootView(const std::shared_ptr<View>& view) {
+  if (auto old = rootView_.lock(); old && old != view) old->removeFromSuperview();
+  rootView_ = view;
+  if (!view) return;
+  view->setFrame(bounds());
+  view->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
+  addSubview(view);
+}
+
+std::vector<std::shared_ptr<Window>> Window::windows() {
+  std::vector<std::shared_ptr<Window>> alive;
+  for (auto& weak : windowList().all) {
+    if (auto w = weak.lock()) alive.push_back(w);
+  }
+  std::stable_sort(alive.begin(), alive.end(), [](auto& a, auto& b) {
+    if (a->level_ != b->level_) return a->level_ < b->level_;
+    return a->order_ < b->order_;
+  });
+  return alive;
+}
+
+std::vector<std::shared_ptr<Window>> Window::windowsFrontToBack() {
+  auto all = windows();
+  std::vector<std::shared_ptr<Window>> visible;
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    if (!(*it)->isHidden()) visible.push_back(*it);
+  }
+  return visible;
+}
+
+}  // namespace ui
