@@ -19,7 +19,10 @@ std::optional<std::string> KZLogKeychain::load() const {
 }
 
 void KZLogKeychain::save(const std::string& text) const {
+  // Replace in place: deleting first would lose the identifier if the add then failed.
   auto query = createKeychainItem();
-  security::KeychainStore::remove(query);
-  security::KeychainStore::add(query, base::archivedData(text));
+  const auto data = base::archivedData(text);
+  if (security::KeychainStore::update(query, data) == security::kKeychainItemNotFound) {
+    security::KeychainStore::add(query, data);
+  }
 }
