@@ -23,7 +23,9 @@ void AnalyticsStatistics::beginEvent(const std::string& eventId) {
   device::Services::analytics()->beginEvent(eventId);
 }
 
-void AnalyticsStatistics::endEvent(const std::string& eventId) { device::Services::analytics()->endEvent(eventId); }
+void AnalyticsStatistics::endEvent(const std::string& eventId) {
+  device::Services::analytics()->endEvent(eventId);
+}
 
 void AnalyticsStatistics::beginPageName(const std::string& pageName) {
   device::Services::analytics()->beginLogPageView(pageName);
