@@ -39,7 +39,19 @@ constexpr MachineModel kMachineModels[] = {
 };
 // clang-format on
 
-constexpr std::string_view kStatusNames[] = {"NotNetwork", "Wifi", "WWAN", "2G", "3G", "4G"};
+// Names of the status codes 0 to 5, and the name of any other code.
+struct StatusNames {
+  std::string_view names[6];
+  std::string_view other;
+
+  std::string nameOf(int status) const {
+    if (status < 0 || status >= static_cast<int>(std::size(names))) return std::string(other);
+    return std::string(names[status]);
+  }
+};
+constexpr StatusNames kStatusNames{{"NotNetwork", "Wifi", "WWAN", "2G", "3G", "4G"}, ""};
+constexpr StatusNames kStatusCNNames{{"无网络", "Wifi", "未知", "2G", "3G", "4G"}, "未知"};
+constexpr StatusNames kStatusStatisticsNames{{"其他", "wifi", "其他", "2G", "3G", "4G"}, "其他"};
 
 }  // namespace
 
@@ -106,7 +118,18 @@ std::string KZDeviceInfo::currentNetworkStatusName() const {
   return networkStatusName(currentNetworkStatusDistinguishWWAN());
 }
 
-std::string KZDeviceInfo::networkStatusName(int status) {
-  if (status < 0 || status >= static_cast<int>(std::size(kStatusNames))) return {};
-  return std::string(kStatusNames[status]);
+std::string KZDeviceInfo::currentNetworkStatusCNName() const {
+  return networkStatusCNName(currentNetworkStatusDistinguishWWAN());
+}
+
+std::string KZDeviceInfo::currentNetworkStatusStatisticsCNName() const {
+  return networkStatusStatisticsCNName(currentNetworkStatusDistinguishWWAN());
+}
+
+std::string KZDeviceInfo::networkStatusName(int status) { return kStatusNames.nameOf(status); }
+
+std::string KZDeviceInfo::networkStatusCNName(int status) { return kStatusCNNames.nameOf(status); }
+
+std::string KZDeviceInfo::networkStatusStatisticsCNName(int status) {
+  return kStatusStatisticsNames.nameOf(status);
 }

@@ -40,7 +40,13 @@ class KZDeviceInfo : public base::Object {
   int currentNetworkStatusDistinguishWWAN() const;
   // "NotNetwork", "Wifi", "WWAN", "2G", "3G", "4G"; empty for another code.
   std::string currentNetworkStatusName() const;
+  // "无网络", "Wifi", "未知", "2G", "3G", "4G"; "未知" for another code.
+  std::string currentNetworkStatusCNName() const;
+  // The statistics' name: "wifi", "2G", "3G", "4G"; "其他" for no network, unknown cellular or another code.
+  std::string currentNetworkStatusStatisticsCNName() const;
   static std::string networkStatusName(int status);
+  static std::string networkStatusCNName(int status);
+  static std::string networkStatusStatisticsCNName(int status);
 
   // The model name of a machine name ("iPhone7,2" → "iPhone 6").
   static std::optional<std::string> modelNameForMachine(const std::string& machine);

@@ -40,18 +40,21 @@ std::string KZLogHalvid::createUDID() {
   static std::mt19937_64 random{std::random_device{}()};
   std::lock_guard lock(randomMutex);
   // A random (version 4) UUID's bytes.
-  std::uint8_t uuid[16];
+  std::array<std::uint8_t, 16> uuid;
   for (auto& byte : uuid) byte = static_cast<std::uint8_t>(random());
   uuid[6] = static_cast<std::uint8_t>((uuid[6] & 0x0f) | 0x40);
   uuid[8] = static_cast<std::uint8_t>((uuid[8] & 0x3f) | 0x80);
+  return udidFromUUID(uuid, static_cast<std::uint32_t>(random()));
+}
+
+std::string KZLogHalvid::udidFromUUID(const std::array<std::uint8_t, 16>& uuid, std::uint32_t random) {
   std::string identifier;
   char digits[9];
   for (auto byte : uuid) {
     std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned>(byte));
     identifier += digits;
   }
-  std::snprintf(digits, sizeof digits, "%08x",
-                static_cast<unsigned>(static_cast<std::uint32_t>(random()) % 4294967295u));
+  std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(random % 4294967295u));
   return identifier + digits;
 }
 
