@@ -37,6 +37,16 @@ bool isNonEmpty(const base::Json& value) {
   return !base::isAbsentOrNull(value) && !base::stringValue(value).empty();
 }
 
+std::optional<std::string> joinedList(const base::Json& list) {
+  if (!list.is_array()) return std::nullopt;
+  std::string joined;
+  for (std::size_t index = 0; index < list.size(); ++index) {
+    if (index > 0) joined += ',';
+    joined += base::stringValue(list[index]);
+  }
+  return joined;
+}
+
 void CopyingEndpoint::operator()(APIHelper& helper, const base::Json& entries) const {
   base::Json params = base::Json::object();
   copyEntries(params, entries);

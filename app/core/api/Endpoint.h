@@ -63,6 +63,8 @@ void putNonEmpty(base::Json& params, std::string_view key, const base::Json& val
 void copyEntries(base::Json& params, const base::Json& entries);
 // True for a value that is there and whose text form is not empty.
 bool isNonEmpty(const base::Json& value);
+// The text forms of a list's elements joined with ","; absent when `list` is not an array.
+std::optional<std::string> joinedList(const base::Json& list);
 
 // An argument as a parameter value: an empty optional is absent.
 template <class T>
