@@ -17,4 +17,12 @@ struct SalesPersonModel : base::Model {
   QV_FIELD(std::optional<std::string>, salesimgurl);
   QV_FIELD(std::optional<std::string>, salesdescription, .json = "description", .archive = "description");
   QV_FIELD(base::Json, saleslinktime);
+  // The display texts of the salesperson form, sent with a new salesperson.
+  QV_FIELD(std::optional<std::string>, txtsaleslinktime);
+  QV_FIELD(std::optional<std::string>, txtsalesdescription);
+  QV_FIELD(std::optional<std::string>, txtsalesname);
+  QV_FIELD(std::optional<std::string>, txtsalesphone);
+  QV_FIELD(std::optional<std::string>, txtsalesqq);
+  QV_FIELD(std::optional<std::string>, txtsalestype);
+  QV_FIELD(std::optional<std::string>, txtsalesimgurl);
 };
