@@ -1,0 +1,698 @@
+// How Linux keeps the promises of connection.h: one worker thread drives a libcurl multi handle
+// for every exchange of the process. Redirects are followed here, hop by hop, rather than by
+// libcurl, so that each hop gets its own cookies and its own certificate rule.
+
+#include <curl/curl.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <pthread.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <condition_variable>
+#include <future>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/base/clock.h"
+#include "platform/base/run_loop.h"
+#include "platform/base/timer.h"
+#include "platform/net/connection.h"
+#include "platform/net/cookie_store.h"
+#include "platform/net/errors.h"
+#include "platform/net/reachability.h"
+#include "platform/net/tls_policy.h"
+#include "platform/net/url.h"
+
+namespace net {
+namespace {
+
+constexpr int kMaxRedirects = 16;
+
+// Where a transfer's events go: the main loop (asynchronous) or a waiting thread (synchronous).
+// Called on the worker thread.
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  virtual void response(Response response) = 0;
+  virtual void data(const char* bytes, size_t length) = 0;
+  virtual void uploadProgress(std::int64_t step, std::int64_t total, std::int64_t expected) = 0;
+  // Bytes moved without an event of their own (a redirect hop).
+  virtual void activity() = 0;
+  // The last call.
+  virtual void complete(std::optional<base::Error> error) = 0;
+};
+
+struct Transfer {
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+    curl_slist_free_all(headerList);
+    curl_slist_free_all(connectTo);
+  }
+
+  std::uint64_t id = 0;
+  bool synchronous = false;
+  Request request;  // the current hop
+  std::shared_ptr<Sink> sink;
+  CURL* easy = nullptr;
+  curl_slist* headerList = nullptr;
+  curl_slist* connectTo = nullptr;
+  std::string trustedPem;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  int redirects = 0;
+
+  // State of the current hop's answer.
+  int status = 0;
+  HeaderFields responseHeaders;
+  std::optional<std::string> redirectTo;
+  bool responseSent = false;
+  std::int64_t uploaded = 0;
+};
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
+                           text.back() == '\n')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+long phoneCodeFor(CURLcode code, long osErrno) {
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+      return kErrorTimedOut;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return kErrorCannotFindHost;
+    case CURLE_COULDNT_CONNECT:
+      return osErrno == ENETUNREACH || osErrno == ENETDOWN ? kErrorNotConnectedToInternet
+                                                           : kErrorCannotConnectToHost;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+      return kErrorServerCertificateUntrusted;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+      return kErrorSecureConnectionFailed;
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+      return kErrorNetworkConnectionLost;
+    case CURLE_URL_MALFORMAT:
+      return kErrorBadUrl;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return kErrorUnsupportedUrl;
+    case CURLE_TOO_MANY_REDIRECTS:
+      return kErrorTooManyRedirects;
+    default:
+      return kErrorUnknown;
+  }
+}
+
+base::Error transportError(CURLcode code, long osErrno, const char* detail) {
+  auto underlying = std::make_shared<base::Error>(
+      kTransportErrorDomain, static_cast<long>(code),
+      detail && *detail ? std::string(detail) : std::string(curl_easy_strerror(code)));
+  return makeError(phoneCodeFor(code, osErrno), std::move(underlying));
+}
+
+base::Error timeoutError(double seconds) {
+  return makeError(kErrorTimedOut,
+                   std::make_shared<base::Error>(
+                       kTransportErrorDomain, static_cast<long>(CURLE_OPERATION_TIMEDOUT),
+                       "no progress for " + std::to_string(static_cast<long>(seconds)) + " s"));
+}
+
+// libcurl calls this on each new TLS context; the extra authorities join the system's.
+CURLcode addTrustedCertificates(CURL*, void* sslContext, void* data) {
+  const auto* pem = static_cast<const std::string*>(data);
+  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+  BIO* bio = BIO_new_mem_buf(pem->data(), static_cast<int>(pem->size()));
+  while (X509* certificate = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
+    X509_STORE_add_cert(store, certificate);
+    X509_free(certificate);
+  }
+  BIO_free(bio);
+  return CURLE_OK;
+}
+
+class Engine {
+ public:
+  static Engine& shared() {
+    // Lives for the whole process: its thread may be mid-exchange while statics are torn down.
+    static auto* engine = new Engine();
+    return *engine;
+  }
+
+  std::uint64_t nextId() { return ++lastId_; }
+
+  void add(std::unique_ptr<Transfer> transfer) {
+    auto* raw = transfer.release();
+    command([this, raw] { begin(std::unique_ptr<Transfer>(raw)); });
+  }
+
+  void cancel(std::uint64_t id) {
+    command([this, id] {
+      auto it = transfers_.find(id);
+      if (it != transfers_.end()) release(it->second.get());
+    });
+  }
+
+  // Returns once every command given before it has run.
+  void barrier() {
+    auto done = std::make_shared<std::promise<void>>();
+    auto future = done->get_future();
+    command([done] { done->set_value(); });
+    future.wait();
+  }
+
+  void mapHost(std::string host, std::string address) {
+    std::lock_guard lock(mutex_);
+    hostMap_[std::move(host)] = std::move(address);
+  }
+
+  void clearHostMappings() {
+    std::lock_guard lock(mutex_);
+    hostMap_.clear();
+  }
+
+ private:
+  Engine() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+    thread_ = std::thread([this] { run(); });
+  }
+
+  void command(std::function<void()> task) {
+    {
+      std::lock_guard lock(mutex_);
+      commands_.push_back(std::move(task));
+    }
+    curl_multi_wakeup(multi_);
+  }
+
+  void run() {
+    pthread_setname_np(pthread_self(), "net.curl");
+    for (;;) {
+      std::vector<std::function<void()>> commands;
+      {
+        std::lock_guard lock(mutex_);
+        commands.swap(commands_);
+      }
+      for (auto& task : commands) task();
+      int running = 0;
+      curl_multi_perform(multi_, &running);
+      int left = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        Transfer* transfer = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        if (transfer) done(*transfer, message->data.result);
+      }
+      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    }
+  }
+
+  void begin(std::unique_ptr<Transfer> transfer) {
+    transfer->easy = curl_easy_init();
+    Transfer* raw = transfer.get();
+    transfers_[raw->id] = std::move(transfer);
+    if (!configure(*raw)) return;
+    curl_multi_add_handle(multi_, raw->easy);
+  }
+
+  // Ends a transfer without reporting anything more.
+  void release(Transfer* transfer) {
+    curl_multi_remove_handle(multi_, transfer->easy);
+    transfers_.erase(transfer->id);
+  }
+
+  void complete(Transfer* transfer, std::optional<base::Error> error) {
+    auto sink = transfer->sink;
+    release(transfer);
+    sink->complete(std::move(error));
+  }
+
+  // Sets the easy handle up for the transfer's current hop; false when the hop cannot start (the
+  // transfer has then been completed with the reason).
+  bool configure(Transfer& transfer) {
+    CURL* easy = transfer.easy;
+    const Request& request = transfer.request;
+    curl_easy_reset(easy);
+    curl_slist_free_all(transfer.headerList);
+    transfer.headerList = nullptr;
+    curl_slist_free_all(transfer.connectTo);
+    transfer.connectTo = nullptr;
+    transfer.status = 0;
+    transfer.responseHeaders = {};
+    transfer.redirectTo.reset();
+    transfer.uploaded = 0;
+    transfer.errorBuffer[0] = '\0';
+
+    auto parts = parseUrl(request.url);
+    if (!parts) {
+      complete(&transfer, makeError(kErrorBadUrl));
+      return false;
+    }
+    if (parts->scheme != "http" && parts->scheme != "https") {
+      complete(&transfer, makeError(kErrorUnsupportedUrl));
+      return false;
+    }
+
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Engine::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Engine::onData);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Engine::onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+
+    if (request.method == "GET") {
+      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (request.method == "HEAD") {
+      curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else {
+      if (request.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+      if (request.method == "POST" || !request.body.empty()) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+      }
+    }
+
+    for (const auto& [name, value] : request.headers) {
+      // libcurl writes Content-Length from the body itself, so it is always the byte count.
+      if (equalsIgnoringCase(name, "Content-Length")) continue;
+      if (equalsIgnoringCase(name, "Cookie") && request.shouldHandleCookies) continue;
+      std::string line = value.empty() ? name + ";" : name + ": " + value;
+      transfer.headerList = curl_slist_append(transfer.headerList, line.c_str());
+    }
+    if (request.shouldHandleCookies) {
+      std::string cookie = request.headers.value("Cookie").value_or("");
+      std::string stored = CookieStore::requestHeaderValue(CookieStore::shared().cookiesForUrl(request.url));
+      if (!stored.empty()) cookie = cookie.empty() ? stored : cookie + "; " + stored;
+      if (!cookie.empty()) {
+        transfer.headerList = curl_slist_append(transfer.headerList, ("Cookie: " + cookie).c_str());
+      }
+    }
+    // A body goes out at once instead of after a "100 Continue" the server may never send.
+    transfer.headerList = curl_slist_append(transfer.headerList, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
+
+    if (TlsPolicy::isException(parts->host)) {
+      curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+      curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+    } else {
+      transfer.trustedPem = TlsPolicy::trustedCertificates();
+      if (!transfer.trustedPem.empty()) {
+        // The authorities must not end up in libcurl's shared cache of the system's store.
+        curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &addTrustedCertificates);
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &transfer.trustedPem);
+      }
+    }
+
+    {
+      std::lock_guard lock(mutex_);
+      auto mapped = hostMap_.find(parts->host);
+      if (mapped != hostMap_.end()) {
+        std::string rule = parts->host + "::" + mapped->second + ":";
+        transfer.connectTo = curl_slist_append(nullptr, rule.c_str());
+        curl_easy_setopt(easy, CURLOPT_CONNECT_TO, transfer.connectTo);
+      }
+    }
+
+    if (transfer.synchronous && request.timeoutInterval > 0) {
+      // Idle time-out on the real clock: connecting, then less than a byte a second.
+      auto seconds = static_cast<long>(std::ceil(request.timeoutInterval));
+      curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                       static_cast<long>(request.timeoutInterval * 1000));
+      curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+      curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, seconds));
+    }
+    return true;
+  }
+
+  static size_t onHeader(char* buffer, size_t size, size_t count, void* data) {
+    auto& transfer = *static_cast<Transfer*>(data);
+    const size_t length = size * count;
+    std::string_view line = trim(std::string_view(buffer, length));
+    if (line.rfind("HTTP/", 0) == 0) {
+      // A new answer head (after a 100 Continue, or the next hop).
+      transfer.responseHeaders = {};
+      size_t space = line.find(' ');
+      int status = 0;
+      if (space != std::string_view::npos) {
+        std::from_chars(line.data() + space + 1, line.data() + line.size(), status);
+      }
+      transfer.status = status;
+    } else if (line.empty()) {
+      headersComplete(transfer);
+    } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
+      transfer.responseHeaders.add(std::string(trim(line.substr(0, colon))),
+                                   std::string(trim(line.substr(colon + 1))));
+    }
+    return length;
+  }
+
+  static void headersComplete(Transfer& transfer) {
+    if (transfer.status >= 100 && transfer.status < 200) return;
+    const Request& request = transfer.request;
+    if (request.shouldHandleCookies) {
+      auto setCookies = transfer.responseHeaders.values("Set-Cookie");
+      if (!setCookies.empty()) CookieStore::shared().setCookiesFromHeaders(setCookies, request.url);
+    }
+    static constexpr int kRedirects[] = {301, 302, 303, 307, 308};
+    auto location = transfer.responseHeaders.value("Location");
+    if (location && std::find(std::begin(kRedirects), std::end(kRedirects), transfer.status) !=
+                        std::end(kRedirects)) {
+      transfer.redirectTo = resolveUrl(request.url, *location);
+      if (transfer.redirectTo) {
+        transfer.sink->activity();
+        return;
+      }
+    }
+    Response response;
+    response.url = request.url;
+    response.statusCode = transfer.status;
+    response.headers = transfer.responseHeaders;
+    if (auto contentLength = response.headers.value("Content-Length")) {
+      std::int64_t value = -1;
+      auto [end, error] =
+          std::from_chars(contentLength->data(), contentLength->data() + contentLength->size(), value);
+      if (error == std::errc() && value >= 0) response.expectedContentLength = value;
+    }
+    transfer.responseSent = true;
+    transfer.sink->response(std::move(response));
+  }
+
+  static size_t onData(char* buffer, size_t size, size_t count, void* data) {
+    auto& transfer = *static_cast<Transfer*>(data);
+    const size_t length = size * count;
+    // The body of a redirect is not the answer.
+    if (!transfer.redirectTo && transfer.responseSent && length > 0) {
+      transfer.sink->data(buffer, length);
+    }
+    return length;
+  }
+
+  static int onProgress(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploadNow) {
+    auto& transfer = *static_cast<Transfer*>(data);
+    if (uploadNow > transfer.uploaded) {
+      transfer.sink->uploadProgress(uploadNow - transfer.uploaded, uploadNow,
+                                    static_cast<std::int64_t>(transfer.request.body.size()));
+      transfer.uploaded = uploadNow;
+    }
+    return 0;
+  }
+
+  void done(Transfer& transfer, CURLcode result) {
+    if (result != CURLE_OK) {
+      long osErrno = 0;
+      curl_easy_getinfo(transfer.easy, CURLINFO_OS_ERRNO, &osErrno);
+      complete(&transfer, transportError(result, osErrno, transfer.errorBuffer));
+      return;
+    }
+    if (transfer.redirectTo) {
+      if (++transfer.redirects > kMaxRedirects) {
+        complete(&transfer, makeError(kErrorTooManyRedirects));
+        return;
+      }
+      follow(transfer);
+      return;
+    }
+    auto sink = transfer.sink;
+    release(&transfer);
+    sink->complete(std::nullopt);
+  }
+
+  void follow(Transfer& transfer) {
+    Request& request = transfer.request;
+    const int status = transfer.status;
+    auto from = parseUrl(request.url);
+    auto to = parseUrl(*transfer.redirectTo);
+    // As browsers do: a POST answered by 301 or 302, and anything but HEAD answered by 303,
+    // is followed by a GET without the body.
+    bool toGet = (status == 303 && request.method != "HEAD") ||
+                 ((status == 301 || status == 302) && request.method == "POST");
+    if (toGet) {
+      request.method = "GET";
+      request.body.clear();
+      request.headers.remove("Content-Type");
+    }
+    if (!from || !to || from->host != to->host) request.headers.remove("Authorization");
+    request.url = *transfer.redirectTo;
+    curl_multi_remove_handle(multi_, transfer.easy);
+    if (configure(transfer)) curl_multi_add_handle(multi_, transfer.easy);
+  }
+
+  std::atomic<std::uint64_t> lastId_{0};
+  std::mutex mutex_;
+  std::vector<std::function<void()>> commands_;
+  std::map<std::string, std::string> hostMap_;
+  CURLM* multi_ = nullptr;
+  std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers_;  // worker thread only
+  std::thread thread_;
+};
+
+class SynchronousSink final : public Sink {
+ public:
+  void response(Response response) override { result_.response = std::move(response); }
+  void data(const char* bytes, size_t length) override { result_.data.append(bytes, length); }
+  void uploadProgress(std::int64_t, std::int64_t, std::int64_t) override {}
+  void activity() override {}
+  void complete(std::optional<base::Error> error) override {
+    std::lock_guard lock(mutex_);
+    result_.error = std::move(error);
+    done_ = true;
+    finished_.notify_all();
+  }
+
+  SynchronousResult wait() {
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [this] { return done_; });
+    return std::move(result_);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable finished_;
+  bool done_ = false;
+  SynchronousResult result_;
+};
+
+// Main thread only.
+std::vector<std::weak_ptr<Connection>>& startedConnections() {
+  static auto* connections = new std::vector<std::weak_ptr<Connection>>();
+  return *connections;
+}
+
+std::mutex g_factoryMutex;
+Connection::Factory g_factory;
+
+class ConnectionCurl final : public Connection,
+                             public std::enable_shared_from_this<ConnectionCurl> {
+ public:
+  ConnectionCurl(Request request, ConnectionHandlers handlers)
+      : request_(std::move(request)), handlers_(std::move(handlers)) {}
+
+  void begin();
+
+  void cancel(CancelNotice notice) override {
+    if (!running_) return;
+    auto failure = handlers_.failure;
+    end();
+    Engine::shared().cancel(id_);
+    if (notice == CancelNotice::Failure && failure) {
+      base::RunLoop::main().post([failure] { failure(makeError(kErrorCancelled)); });
+    }
+  }
+
+  bool isRunning() const override { return running_; }
+  const Request& originalRequest() const override { return request_; }
+
+  // Runs `event` on the main loop unless the connection has ended by then.
+  void deliver(std::function<void(ConnectionCurl&)> event) {
+    base::RunLoop::main().post([self = shared_from_this(), event = std::move(event)] {
+      if (!self->running_) return;
+      self->lastActivity_ = base::now();
+      event(*self);
+    });
+  }
+
+  const ConnectionHandlers& handlers() const { return handlers_; }
+
+  void completed(const std::optional<base::Error>& error) {
+    end();
+    if (error) {
+      if (handlers_.failure) handlers_.failure(*error);
+    } else if (handlers_.finish) {
+      handlers_.finish();
+    }
+  }
+
+ private:
+  void armTimer(double delay) {
+    std::weak_ptr<ConnectionCurl> weak = weak_from_this();
+    timer_ = base::Timer::schedule(delay, false, [weak](base::Timer&) {
+      if (auto self = weak.lock()) self->checkIdleTime();
+    });
+  }
+
+  void checkIdleTime() {
+    if (!running_) return;
+    const double idle = base::now() - lastActivity_;
+    if (idle < request_.timeoutInterval) {
+      armTimer(request_.timeoutInterval - idle);
+      return;
+    }
+    end();
+    Engine::shared().cancel(id_);
+    if (handlers_.failure) handlers_.failure(timeoutError(request_.timeoutInterval));
+  }
+
+  // Stops reporting. The handlers are released in a later task, because this may run inside one.
+  void end() {
+    running_ = false;
+    if (timer_) timer_->invalidate();
+    timer_.reset();
+    base::RunLoop::main().post([self = shared_from_this()] { self->handlers_ = {}; });
+  }
+
+  Request request_;
+  ConnectionHandlers handlers_;
+  std::uint64_t id_ = 0;
+  bool running_ = true;
+  double lastActivity_ = 0;
+  std::shared_ptr<base::Timer> timer_;
+};
+
+class MainLoopSink final : public Sink {
+ public:
+  explicit MainLoopSink(std::shared_ptr<ConnectionCurl> connection)
+      : connection_(std::move(connection)) {}
+
+  void response(Response response) override {
+    connection_->deliver([response = std::move(response)](ConnectionCurl& connection) {
+      if (connection.handlers().response) connection.handlers().response(response);
+    });
+  }
+  void data(const char* bytes, size_t length) override {
+    connection_->deliver([chunk = std::string(bytes, length)](ConnectionCurl& connection) {
+      if (connection.handlers().data) connection.handlers().data(chunk);
+    });
+  }
+  void uploadProgress(std::int64_t step, std::int64_t total, std::int64_t expected) override {
+    connection_->deliver([=](ConnectionCurl& connection) {
+      if (connection.handlers().uploadProgress) {
+        connection.handlers().uploadProgress(step, total, expected);
+      }
+    });
+  }
+  void activity() override {
+    connection_->deliver([](ConnectionCurl&) {});
+  }
+  void complete(std::optional<base::Error> error) override {
+    connection_->deliver([error = std::move(error)](ConnectionCurl& connection) {
+      connection.completed(error);
+    });
+  }
+
+ private:
+  std::shared_ptr<ConnectionCurl> connection_;
+};
+
+void ConnectionCurl::begin() {
+  lastActivity_ = base::now();
+  if (Reachability::forcedStatus() == NetworkStatus::NotReachable) {
+    // No route at all: the phone fails such a request at once.
+    deliver([](ConnectionCurl& connection) {
+      connection.completed(makeError(kErrorNotConnectedToInternet));
+    });
+    return;
+  }
+  if (request_.timeoutInterval > 0) armTimer(request_.timeoutInterval);
+  auto transfer = std::make_unique<Transfer>();
+  transfer->id = id_ = Engine::shared().nextId();
+  transfer->request = request_;
+  transfer->sink = std::make_shared<MainLoopSink>(shared_from_this());
+  Engine::shared().add(std::move(transfer));
+}
+
+}  // namespace
+
+std::shared_ptr<Connection> Connection::start(Request request, ConnectionHandlers handlers) {
+  Factory factory;
+  {
+    std::lock_guard lock(g_factoryMutex);
+    factory = g_factory;
+  }
+  std::shared_ptr<Connection> connection;
+  if (factory) {
+    connection = factory(std::move(request), std::move(handlers));
+  } else {
+    auto curl = std::make_shared<ConnectionCurl>(std::move(request), std::move(handlers));
+    curl->begin();
+    connection = curl;
+  }
+  auto& started = startedConnections();
+  started.erase(std::remove_if(started.begin(), started.end(),
+                               [](const auto& weak) { return weak.expired(); }),
+                started.end());
+  started.push_back(connection);
+  return connection;
+}
+
+SynchronousResult Connection::sendSynchronousRequest(Request request) {
+  if (Reachability::forcedStatus() == NetworkStatus::NotReachable) {
+    SynchronousResult result;
+    result.error = makeError(kErrorNotConnectedToInternet);
+    return result;
+  }
+  auto sink = std::make_shared<SynchronousSink>();
+  auto transfer = std::make_unique<Transfer>();
+  transfer->id = Engine::shared().nextId();
+  transfer->synchronous = true;
+  transfer->request = std::move(request);
+  transfer->sink = sink;
+  Engine::shared().add(std::move(transfer));
+  return sink->wait();
+}
+
+void Connection::setFactory(Factory factory) {
+  std::lock_guard lock(g_factoryMutex);
+  g_factory = std::move(factory);
+}
+
+void Connection::mapHost(std::string host, std::string address) {
+  Engine::shared().mapHost(std::move(host), std::move(address));
+}
+
+void Connection::clearHostMappings() { Engine::shared().clearHostMappings(); }
+
+void Connection::cancelAll() {
+  auto started = std::move(startedConnections());
+  startedConnections().clear();
+  for (const auto& weak : started) {
+    if (auto connection = weak.lock()) connection->cancel();
+  }
+  Engine::shared().barrier();
+}
+
+}  // namespace net

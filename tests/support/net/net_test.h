@@ -1,0 +1,18 @@
+#pragma once
+// A fixture for tests that use the network layer: the layer's process-wide state (running
+// connections, cookies, forced reachability, host mappings, certificate rules) is reset before
+// and after each test, so no test sees another's.
+
+#include <gtest/gtest.h>
+
+namespace qvtest {
+
+void resetNetworkState();
+
+class NetTest : public ::testing::Test {
+ protected:
+  void SetUp() override { resetNetworkState(); }
+  void TearDown() override { resetNetworkState(); }
+};
+
+}  // namespace qvtest
