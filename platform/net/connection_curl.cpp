@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
+#include <deque>
 #include <future>
 #include <map>
 #include <mutex>
@@ -174,6 +175,20 @@ class Engine {
     auto future = done->get_future();
     command([done] { done->set_value(); });
     future.wait();
+  }
+
+  // Queues `event` for the main loop. Events of every exchange share one queue, drained in order
+  // by one task at a time, so a burst of events costs one wake-up of the main loop rather than
+  // one each. A handler that runs a nested loop lets that loop take the next events.
+  void deliver(std::function<void()> event) {
+    bool post;
+    {
+      std::lock_guard lock(deliveryMutex_);
+      deliveries_.push_back(std::move(event));
+      post = !drainPending_;
+      drainPending_ = true;
+    }
+    if (post) base::RunLoop::main().post([this] { drain(); });
   }
 
   void mapHost(std::string host, std::string address) {
@@ -462,6 +477,26 @@ class Engine {
     if (configure(transfer)) curl_multi_add_handle(multi_, transfer.easy);
   }
 
+  void drain() {
+    {
+      std::lock_guard lock(deliveryMutex_);
+      drainPending_ = false;
+    }
+    for (;;) {
+      std::function<void()> event;
+      {
+        std::lock_guard lock(deliveryMutex_);
+        if (deliveries_.empty()) return;
+        event = std::move(deliveries_.front());
+        deliveries_.pop_front();
+      }
+      event();
+    }
+  }
+
+  std::mutex deliveryMutex_;
+  std::deque<std::function<void()>> deliveries_;
+  bool drainPending_ = false;
   std::atomic<std::uint64_t> lastId_{0};
   std::mutex mutex_;
   std::vector<std::function<void()>> commands_;
@@ -529,7 +564,7 @@ class ConnectionCurl final : public Connection,
 
   // Runs `event` on the main loop unless the connection has ended by then.
   void deliver(std::function<void(ConnectionCurl&)> event) {
-    base::RunLoop::main().post([self = shared_from_this(), event = std::move(event)] {
+    Engine::shared().deliver([self = shared_from_this(), event = std::move(event)] {
       if (!self->running_) return;
       self->lastActivity_ = base::now();
       event(*self);

@@ -15,6 +15,7 @@ const char* descriptionOf(long code) {
     case kErrorTooManyRedirects: return "too many HTTP redirects";
     case kErrorNotConnectedToInternet: return "The Internet connection appears to be offline.";
     case kErrorBadServerResponse: return "bad server response";
+    case kErrorFileDoesNotExist: return "The requested URL was not found on this server.";
     case kErrorSecureConnectionFailed:
       return "An SSL error has occurred and a secure connection to the server cannot be made.";
     case kErrorServerCertificateUntrusted: return "The certificate for this server is invalid.";

@@ -24,6 +24,7 @@ inline constexpr long kErrorNetworkConnectionLost = -1005;
 inline constexpr long kErrorTooManyRedirects = -1007;
 inline constexpr long kErrorNotConnectedToInternet = -1009;
 inline constexpr long kErrorBadServerResponse = -1011;
+inline constexpr long kErrorFileDoesNotExist = -1100;
 inline constexpr long kErrorSecureConnectionFailed = -1200;
 inline constexpr long kErrorServerCertificateUntrusted = -1202;
 

@@ -2,6 +2,7 @@
 
 #include "platform/net/connection.h"
 #include "platform/net/cookie_store.h"
+#include "platform/net/image_cache.h"
 #include "platform/net/reachability.h"
 #include "platform/net/tls_policy.h"
 #include "tests/support/base/test_environment.h"
@@ -9,6 +10,7 @@
 namespace qvtest {
 
 void resetNetworkState() {
+  net::ImageCache::shared().reset();
   net::Connection::cancelAll();
   net::Connection::setFactory(nullptr);
   net::Connection::clearHostMappings();

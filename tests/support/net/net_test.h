@@ -1,7 +1,8 @@
 #pragma once
 // A fixture for tests that use the network layer: the layer's process-wide state (running
-// connections, cookies, forced reachability, host mappings, certificate rules) is reset before
-// and after each test, so no test sees another's.
+// connections, cookies, forced reachability, host mappings, certificate rules, the image cache's
+// memory, hooks and failed addresses) is reset before and after each test, so no test sees
+// another's.
 
 #include <gtest/gtest.h>
 

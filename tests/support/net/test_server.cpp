@@ -409,6 +409,9 @@ struct TestServer::State {
     // Gated requests hold a thread each; tests hold more than the library's default of eight.
     server->new_task_queue = [] { return new httplib::ThreadPool(32); };
     server->set_keep_alive_timeout(2);
+    // The head and the body go out in separate writes; with Nagle's algorithm the body would wait
+    // for the client's delayed acknowledgement.
+    server->set_tcp_nodelay(true);
     server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
       // httplib parses multipart bodies itself and then keeps no raw bytes; tests need the raw
       // bytes, so the content type goes into a private header while httplib reads the body.
