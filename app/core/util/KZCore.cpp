@@ -13,6 +13,7 @@
 #include "platform/base/user_defaults.h"
 #include "platform/device/location.h"
 #include "platform/device/services.h"
+#include "platform/ui/alert_view.h"
 
 namespace {
 
@@ -163,7 +164,9 @@ std::optional<std::string> KZCore::dateCheckForTag(long tag, long year, long mon
   return std::to_string(dueYear) + "-" + std::to_string(month);
 }
 
-KZCore::DateSource KZCore::buildDateSource(long yearOffset, const std::string& selected) {
+KZCore::DateSource KZCore::buildDateSource(long yearOffset,
+                                           const std::optional<std::string>& selectedText) {
+  const std::string selected = selectedText.value_or("");
   const long currentYear = base::Calendar::gregorian().components(base::Date::now()).year;
   DateSource source;
   if (yearOffset < 0) {
@@ -213,6 +216,10 @@ void KZCore::setRegistFailure() {
 
 std::optional<std::string> KZCore::getRegistDevice() {
   return base::UserDefaults::standardUserDefaults().stringForKey(kRegistSucceedKey);
+}
+
+void KZCore::showTestAlert(const std::optional<std::string>& title) {
+  ui::AlertView::create(title.value_or("测试提示框"), std::nullopt, nullptr, "取消")->show();
 }
 
 std::optional<std::string> KZCore::gb2312StringFromString(const std::string& text) {

@@ -27,6 +27,7 @@ namespace ui {
 class AttributedString;
 class Image;
 class View;
+class VisualEffectView;
 }  // namespace ui
 class KeyValueObserver;
 
@@ -108,7 +109,7 @@ class KZCore {
   };
   // A negative offset: one column "已过期" and the next two years; otherwise 20 years from the
   // current year plus the offset downwards, and the months "1" to "12".
-  static DateSource buildDateSource(long yearOffset, const std::string& selected);
+  static DateSource buildDateSource(long yearOffset, const std::optional<std::string>& selected);
 
   // --- View effects ---
   // Shakes the view sideways by 10 points three times.
@@ -117,6 +118,9 @@ class KZCore {
   static void addBorderToView(ui::View& view, const ui::Color& color, double width);
   static void addShadowToView(ui::View& view, const ui::Rect& bounds, const ui::Color& color,
                               const ui::Size& offset, double opacity);
+  // A light blur view with the frame; whatever style is asked for, the blur is the light one.
+  static std::shared_ptr<ui::VisualEffectView> blurViewWithStyle(int style);
+  static std::shared_ptr<ui::VisualEffectView> blurViewWithStyle(int style, const ui::Rect& frame);
 
   // --- Text measuring ---
   // The bounding size within `size`, wrapped, each dimension rounded up.

@@ -16,6 +16,7 @@
 #include "platform/ui/layer_animation.h"
 #include "platform/ui/text_layout.h"
 #include "platform/ui/view.h"
+#include "platform/ui/visual_effect_view.h"
 
 namespace {
 
@@ -246,6 +247,17 @@ void KZCore::addBorderToView(ui::View& view, const ui::Color& color, double widt
   view.layer()->setBorderColor(color);
   view.layer()->setBorderWidth(width);
   view.layer()->setMasksToBounds(true);
+}
+
+std::shared_ptr<ui::VisualEffectView> KZCore::blurViewWithStyle(int style) {
+  return blurViewWithStyle(style, {});
+}
+
+std::shared_ptr<ui::VisualEffectView> KZCore::blurViewWithStyle(int /*style*/,
+                                                                const ui::Rect& frame) {
+  auto blur = ui::VisualEffectView::create(ui::BlurEffectStyle::Light, frame);
+  blur->setAlpha(1);
+  return blur;
 }
 
 void KZCore::addShadowToView(ui::View& view, const ui::Rect& bounds, const ui::Color& color,
