@@ -6,9 +6,9 @@ BaseModel read(std::optional<base::Json> answer) {
   BaseModel envelope;
   if (!answer) return envelope;
   if (answer->is_object()) {
-    envelope.returncode = base::integerValue(base::member(*answer, "returncode"));
-    const base::Json& message = base::member(*answer, "message");
-    if (!base::isAbsentOrNull(message)) envelope.message = base::stringValue(message);
+    envelope.returncode = 0;
+    envelope.mapJson(*answer);
+    // The mapper drops a null; this envelope hands the payload over as it came.
     envelope.result = base::member(*answer, "result");
   } else if (answer->is_array()) {
     envelope.result = std::move(*answer);

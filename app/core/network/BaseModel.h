@@ -9,18 +9,20 @@
 #include <string>
 #include <string_view>
 
-#include "platform/base/value.h"
+#include "platform/base/model.h"
 
-struct BaseModel {
+struct BaseModel : base::Model {
+  QV_MODEL(BaseModel, base::Model)
+
   // The code of an answer that held no envelope: empty, not JSON, or a JSON array.
   static constexpr std::int64_t kNoEnvelope = std::numeric_limits<std::int64_t>::max();
 
   // 0 success, 2049005 sign-in expired, anything else a failure the server reports.
-  std::int64_t returncode = kNoEnvelope;
+  QV_FIELD(std::int64_t, returncode) = kNoEnvelope;
   // Text for the user that goes with the code.
-  std::optional<std::string> message;
-  // The payload: any JSON value; absent when the answer had none.
-  base::Json result = base::absent();
+  QV_FIELD(std::optional<std::string>, message);
+  // The payload: any JSON value, null included; absent when the answer had none.
+  QV_FIELD(base::Json, result) = base::absent();
 
   // Reads raw answer bytes; never fails. An object fills the three fields (a missing or
   // non-numeric "returncode" reads as 0), an array becomes `result`, anything else keeps the

@@ -30,8 +30,8 @@ std::optional<ContentTypes> decoderContentTypes(long serializer) {
     case KZHttpRequest::kSerializerPropertyList:
       return ContentTypes{"application/x-plist"};
     case KZHttpRequest::kSerializerImage:
-      return ContentTypes{"image/tiff",  "image/jpeg",  "image/gif",      "image/png",
-                          "image/ico",   "image/x-icon", "image/bmp",     "image/x-bmp",
+      return ContentTypes{"image/tiff",      "image/jpeg",        "image/gif", "image/png",
+                          "image/ico",       "image/x-icon",      "image/bmp", "image/x-bmp",
                           "image/x-xbitmap", "image/x-win-bitmap"};
     default:
       return std::nullopt;
@@ -50,7 +50,8 @@ const char* charsetName(base::TextEncoding encoding) {
 // The encoding a text answer is written in: its declared charset, else the request's own.
 base::TextEncoding answerEncoding(const net::Response& response, base::TextEncoding fallback) {
   std::string charset = response.textEncodingName();
-  if (charset == "gb18030" || charset == "gbk" || charset == "gb2312") return base::TextEncoding::gb18030;
+  if (charset == "gb18030" || charset == "gbk" || charset == "gb2312")
+    return base::TextEncoding::gb18030;
   if (charset.empty()) return fallback;
   return base::TextEncoding::utf8;
 }
@@ -64,6 +65,54 @@ std::string multipartBoundary() {
 
 base::Error requestError(long code, const char* description) {
   return base::Error(kKZHttpRequestErrorDomain, code, description);
+}
+
+// The exchange as the plain request serializer builds it: GET parameters in the query, POST ones
+// as a form body, or as form fields of a multipart body when there is a file part. Nothing, with
+// `error` set, for an address that is none, a verb other than GET and POST, a file part on a GET
+// or parameters the encoding cannot hold.
+std::optional<net::Request> buildHttpRequest(const KZHttpRequest& source,
+                                             base::TextEncoding encoding, base::Error* error) {
+  const long method = source.method();
+  if (!net::parseUrl(source.url()) ||
+      (method != KZHttpRequest::kMethodGet && method != KZHttpRequest::kMethodPost) ||
+      (source.fileData() && method == KZHttpRequest::kMethodGet)) {
+    *error = net::makeError(net::kErrorBadUrl);
+    return std::nullopt;
+  }
+  net::Parameters parameters;
+  if (source.params().is_object()) {
+    for (const auto& entry : source.params().items())
+      parameters.emplace_back(entry.key(), base::stringValue(entry.value()));
+  }
+
+  net::Request request;
+  request.url = source.url();
+  request.method = method == KZHttpRequest::kMethodPost ? "POST" : "GET";
+  if (const auto& file = source.fileData()) {
+    net::MultipartForm form(multipartBoundary());
+    for (auto& [name, value] : parameters) form.addField(name, value);
+    form.addFile(file->name(), file->fileName(), file->mimeType(),
+                 std::string(file->data().begin(), file->data().end()));
+    request.headers.set("Content-Type", form.contentType());
+    request.body = form.body();
+  } else if (auto query = net::formEncode(parameters, encoding)) {
+    if (method == KZHttpRequest::kMethodGet) {
+      request.url = net::appendQuery(request.url, *query);
+    } else {
+      request.headers.set(
+          "Content-Type",
+          std::string("application/x-www-form-urlencoded; charset=") + charsetName(encoding));
+      request.body = std::move(*query);
+    }
+  } else {
+    *error = requestError(kKZErrorParametersNotEncodable,
+                          "parameters cannot be written in the request's encoding");
+    return std::nullopt;
+  }
+  request.timeoutInterval = source.timeout();
+  for (const auto& [name, value] : source.headers()) request.headers.set(name, value);
+  return request;
 }
 
 }  // namespace
@@ -80,7 +129,9 @@ class KZHttpRequestOperation final : public base::Operation {
 
   KZHttpRequestOperation(std::shared_ptr<KZHttpRequest> request, net::Request httpRequest,
                          Decoder decoder)
-      : request_(std::move(request)), httpRequest_(std::move(httpRequest)), decoder_(std::move(decoder)) {}
+      : request_(std::move(request)),
+        httpRequest_(std::move(httpRequest)),
+        decoder_(std::move(decoder)) {}
 
   // On the main thread. The cancellation reaches the request's failure at once, also for an
   // operation still waiting in the queue.
@@ -90,9 +141,8 @@ class KZHttpRequestOperation final : public base::Operation {
       connection_->cancel();
       connection_.reset();
     }
-    base::RunLoop::main().post([self = shared()] {
-      self->deliverFailure(net::makeError(net::kErrorCancelled));
-    });
+    base::RunLoop::main().post(
+        [self = shared()] { self->deliverFailure(net::makeError(net::kErrorCancelled)); });
     // A waiting operation is finished by the queue when its turn comes (it skips its work).
     if (isExecuting()) finish();
   }
@@ -127,7 +177,8 @@ class KZHttpRequestOperation final : public base::Operation {
     handlers.data = [weak](std::string_view chunk) {
       if (auto self = weak.lock()) self->received(chunk);
     };
-    handlers.uploadProgress = [weak](std::int64_t written, std::int64_t total, std::int64_t expected) {
+    handlers.uploadProgress = [weak](std::int64_t written, std::int64_t total,
+                                     std::int64_t expected) {
       auto self = weak.lock();
       if (!self || !self->request_ || !self->request_->upload_) return;
       self->request_->upload_(self->request_, written, total, expected);
@@ -166,23 +217,26 @@ class KZHttpRequestOperation final : public base::Operation {
     finish();
     base::Error error;
     std::optional<KZResponseObject> answer = decode(&error);
-    if (answer) deliverSuccess(*answer);
-    else deliverFailure(error);
+    if (answer)
+      deliverSuccess(*answer);
+    else
+      deliverFailure(error);
   }
 
-  // The answer decoder: status and content type first, then the decoding its kind asks for.
+  // The answer decoder: status, then content type, then the decoding its kind asks for.
   std::optional<KZResponseObject> decode(base::Error* error) const {
     const net::Response response = response_.value_or(net::Response{});
+    if (response.statusCode < 200 || response.statusCode > 299) {
+      *error = requestError(kKZErrorUnacceptableStatusCode, "unacceptable status code");
+      return std::nullopt;
+    }
     const auto& acceptable = decoder_.acceptableContentTypes;
     if (acceptable && !data_.empty() && !acceptable->contains(response.mimeType())) {
       *error = requestError(kKZErrorUnacceptableContentType, "unacceptable content type");
       return std::nullopt;
     }
-    if (response.statusCode < 200 || response.statusCode > 299) {
-      *error = requestError(kKZErrorUnacceptableStatusCode, "unacceptable status code");
-      return std::nullopt;
-    }
-    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(data_.data()), data_.size());
+    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(data_.data()),
+                                        data_.size());
     switch (decoder_.serializer) {
       case KZHttpRequest::kSerializerJson:
         return decodeJson(response, error);
@@ -198,13 +252,15 @@ class KZHttpRequestOperation final : public base::Operation {
 
   // An empty (or single-space) answer and text that cannot be read in its encoding decode to
   // nothing without error; anything else must be a JSON object or array.
-  std::optional<KZResponseObject> decodeJson(const net::Response& response, base::Error* error) const {
+  std::optional<KZResponseObject> decodeJson(const net::Response& response,
+                                             base::Error* error) const {
     auto text = base::decodeText(data_, answerEncoding(response, decoder_.textEncoding));
     if (!text || text->empty() || *text == " ") return KZResponseObject(base::absent());
     auto value = base::parseJson(*text, error);
     if (!value) return std::nullopt;
     if (!value->is_object() && !value->is_array()) {
-      *error = base::Error(base::kJsonErrorDomain, base::kJsonErrorCode, "JSON text did not start with array or object");
+      *error = base::Error(base::kJsonErrorDomain, base::kJsonErrorCode,
+                           "JSON text did not start with array or object");
       return std::nullopt;
     }
     return KZResponseObject(std::move(*value));
@@ -262,58 +318,24 @@ void KZHttpRequest::setCompletionBlockWithSuccess(Success success, Failure failu
 
 std::shared_ptr<base::Operation> KZHttpRequest::requestOperation() {
   startTime_ = base::now();
-
-  // The request as the plain serializer builds it: GET parameters in the query, POST ones as a
-  // form body (or form fields of a multipart body when there is a file part).
   const base::TextEncoding encoding = textEncodingOf(stringEncoding_);
-  net::Parameters parameters;
-  if (params_.is_object()) {
-    for (const auto& entry : params_.items())
-      parameters.emplace_back(entry.key(), base::stringValue(entry.value()));
-  }
-  std::optional<base::Error> buildError;
-  net::Request request;
-  request.url = url_;
-  request.method = method_ == kMethodPost ? "POST" : "GET";
-  if (!net::parseUrl(url_) || (method_ != kMethodGet && method_ != kMethodPost) ||
-      (fileData_ && method_ == kMethodGet)) {
-    buildError = net::makeError(net::kErrorBadUrl);
-  } else if (fileData_) {
-    net::MultipartForm form(multipartBoundary());
-    for (auto& [name, value] : parameters) form.addField(name, value);
-    form.addFile(fileData_->name(), fileData_->fileName(), fileData_->mimeType(),
-                 std::string(fileData_->data().begin(), fileData_->data().end()));
-    request.headers.set("Content-Type", form.contentType());
-    request.body = form.body();
-  } else if (auto query = net::formEncode(parameters, encoding)) {
-    if (method_ == kMethodGet) {
-      request.url = net::appendQuery(url_, *query);
-    } else {
-      request.headers.set("Content-Type", std::string("application/x-www-form-urlencoded; charset=") +
-                                              charsetName(encoding));
-      request.body = std::move(*query);
-    }
-  } else {
-    buildError = requestError(kKZErrorParametersNotEncodable,
-                              "parameters cannot be written in the request's encoding");
-  }
-
-  if (buildError) {
+  base::Error error;
+  auto request = buildHttpRequest(*this, encoding, &error);
+  if (!request) {
     operation_.reset();
     if (failure_) {
-      base::RunLoop::main().post([self = self(), error = *buildError] {
+      base::RunLoop::main().post([self = self(), error] {
         if (self->failure_) self->failure_(self, error);
       });
     }
     return nullptr;
   }
 
-  request.timeoutInterval = timeout_;
-  for (const auto& [name, value] : headers_) request.headers.set(name, value);
-
   KZHttpRequestOperation::Decoder decoder{responseSerializer_, acceptableContentTypes_, encoding};
-  if (!decoder.acceptableContentTypes) decoder.acceptableContentTypes = decoderContentTypes(responseSerializer_);
-  operation_ = std::make_shared<KZHttpRequestOperation>(self(), std::move(request), std::move(decoder));
+  if (!decoder.acceptableContentTypes)
+    decoder.acceptableContentTypes = decoderContentTypes(responseSerializer_);
+  operation_ =
+      std::make_shared<KZHttpRequestOperation>(self(), std::move(*request), std::move(decoder));
   operation_->setQueuePriority(queuePriority_);
   return operation_;
 }

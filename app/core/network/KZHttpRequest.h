@@ -99,7 +99,9 @@ class KZHttpRequest : public base::Object {
     acceptableContentTypes_ = std::move(types);
   }
   const std::shared_ptr<KZHttpRequestFileData>& fileData() const { return fileData_; }
-  void setFileData(std::shared_ptr<KZHttpRequestFileData> fileData) { fileData_ = std::move(fileData); }
+  void setFileData(std::shared_ptr<KZHttpRequestFileData> fileData) {
+    fileData_ = std::move(fileData);
+  }
   // Seconds without progress after which the exchange fails.
   double timeout() const { return timeout_; }
   void setTimeout(double seconds) { timeout_ = seconds; }

@@ -24,7 +24,8 @@ base::Error forClassBasedPath(const base::Error& platformError) {
 }
 
 base::Error forPerRequestPath(const base::Error& platformError, bool networkReachable) {
-  if (!networkReachable) return withDetails(kNetworkUnavailableText, kNetworkUnavailable, platformError);
+  if (!networkReachable)
+    return withDetails(kNetworkUnavailableText, kNetworkUnavailable, platformError);
   if (platformError.code == kPlatformTimedOut)
     return withDetails(kTimedOutText, kTimedOutPerRequest, platformError);
   return withDetails(kServerUnreachableText, kServerUnreachable, platformError);

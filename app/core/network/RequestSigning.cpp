@@ -51,12 +51,11 @@ std::string signature(const base::Json& params) {
     entries.reserve(params.size());
     for (const auto& entry : params.items()) entries.emplace_back(entry.key(), &entry.value());
   }
-  std::sort(entries.begin(), entries.end(),
-            [](const auto& a, const auto& b) {
-              // "a7" and "a07" compare equal by number; their bytes keep the order fixed.
-              int order = base::compareNumeric(a.first, b.first);
-              return order != 0 ? order < 0 : a.first < b.first;
-            });
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    // "a7" and "a07" compare equal by number; their bytes keep the order fixed.
+    int order = base::compareNumeric(a.first, b.first);
+    return order != 0 ? order < 0 : a.first < b.first;
+  });
 
   std::string text = kSignSalt;
   for (const auto& [key, value] : entries) {

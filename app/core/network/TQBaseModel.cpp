@@ -83,7 +83,8 @@ TQBaseModel::Request TQBaseModel::send(const base::ModelInfo& receivingClass, st
     TQRequestResult result = mapResult(receivingClass, envelope, answer);
     if (success) success(request, envelope, result);
   };
-  auto onFailure = [failure = std::move(failure)](const Request& request, const base::Error& error) {
+  auto onFailure = [failure = std::move(failure)](const Request& request,
+                                                  const base::Error& error) {
     if (failure) failure(request, RequestFailure::forClassBasedPath(error));
   };
 

@@ -30,7 +30,7 @@ class TQRequestResult {
  public:
   using Value = std::variant<std::shared_ptr<base::Model>,               // "result" was an object
                              std::vector<std::shared_ptr<base::Model>>,  // "result" was an array
-                             base::Json,  // a text or number "result", else the whole JSON answer
+                             base::Json,    // a text or number "result", else the whole JSON answer
                              base::Bytes>;  // the whole answer of the raw and image decoders
 
   explicit TQRequestResult(Value value) : value_(std::move(value)) {}
@@ -52,7 +52,9 @@ class TQRequestResult {
     }
     return typed;
   }
-  bool isArray() const { return std::holds_alternative<std::vector<std::shared_ptr<base::Model>>>(value_); }
+  bool isArray() const {
+    return std::holds_alternative<std::vector<std::shared_ptr<base::Model>>>(value_);
+  }
   // A text or number "result", or the whole decoded JSON answer (absent for an empty one); null
   // when the result is of another kind.
   const base::Json* value() const { return std::get_if<base::Json>(&value_); }
@@ -85,9 +87,10 @@ struct TQBaseModel : base::Model {
   // The full operation; each returns the started request, which the caller may keep to cancel.
   // An empty `contentTypes` means the decoder's default.
   template <base::Record R = TQBaseModel>
-  static Request requestWithUrl(std::string url, base::Json params, long method, unsigned long encoding,
-                                long responseSerializer, ContentTypes contentTypes,
-                                Headers additionalHeader, Success success, Failure failure) {
+  static Request requestWithUrl(std::string url, base::Json params, long method,
+                                unsigned long encoding, long responseSerializer,
+                                ContentTypes contentTypes, Headers additionalHeader,
+                                Success success, Failure failure) {
     return send(base::modelInfoOf<R>(), std::move(url), std::move(params), method, encoding,
                 responseSerializer, std::move(contentTypes), std::move(additionalHeader),
                 std::move(success), std::move(failure));
@@ -96,30 +99,31 @@ struct TQBaseModel : base::Model {
   template <base::Record R = TQBaseModel>
   static Request requestWithUrl(std::string url, base::Json params, long method, Success success,
                                 Failure failure) {
-    return requestWithUrl<R>(std::move(url), std::move(params), method, KZHttpRequest::kEncodingUtf8,
-                             KZHttpRequest::kSerializerJson, {}, {}, std::move(success),
-                             std::move(failure));
-  }
-  template <base::Record R = TQBaseModel>
-  static Request requestWithUrl(std::string url, base::Json params, long method, Headers additionalHeader,
-                                Success success, Failure failure) {
-    return requestWithUrl<R>(std::move(url), std::move(params), method, KZHttpRequest::kEncodingUtf8,
-                             KZHttpRequest::kSerializerJson, {}, std::move(additionalHeader),
+    return requestWithUrl<R>(std::move(url), std::move(params), method,
+                             KZHttpRequest::kEncodingUtf8, KZHttpRequest::kSerializerJson, {}, {},
                              std::move(success), std::move(failure));
   }
   template <base::Record R = TQBaseModel>
-  static Request requestWithUrl(std::string url, base::Json params, long method, long responseSerializer,
-                                Success success, Failure failure) {
-    return requestWithUrl<R>(std::move(url), std::move(params), method, KZHttpRequest::kEncodingUtf8,
-                             responseSerializer, {}, {}, std::move(success), std::move(failure));
+  static Request requestWithUrl(std::string url, base::Json params, long method,
+                                Headers additionalHeader, Success success, Failure failure) {
+    return requestWithUrl<R>(std::move(url), std::move(params), method,
+                             KZHttpRequest::kEncodingUtf8, KZHttpRequest::kSerializerJson, {},
+                             std::move(additionalHeader), std::move(success), std::move(failure));
+  }
+  template <base::Record R = TQBaseModel>
+  static Request requestWithUrl(std::string url, base::Json params, long method,
+                                long responseSerializer, Success success, Failure failure) {
+    return requestWithUrl<R>(std::move(url), std::move(params), method,
+                             KZHttpRequest::kEncodingUtf8, responseSerializer, {}, {},
+                             std::move(success), std::move(failure));
   }
   // The image decoder with its own content types: the success receives the image's bytes.
   template <base::Record R = TQBaseModel>
-  static Request requestImageWithUrl(std::string url, base::Json params, long method, Success success,
-                                     Failure failure) {
-    return requestWithUrl<R>(std::move(url), std::move(params), method, KZHttpRequest::kEncodingUtf8,
-                             KZHttpRequest::kSerializerImage, {}, {}, std::move(success),
-                             std::move(failure));
+  static Request requestImageWithUrl(std::string url, base::Json params, long method,
+                                     Success success, Failure failure) {
+    return requestWithUrl<R>(std::move(url), std::move(params), method,
+                             KZHttpRequest::kEncodingUtf8, KZHttpRequest::kSerializerImage, {}, {},
+                             std::move(success), std::move(failure));
   }
 
  private:

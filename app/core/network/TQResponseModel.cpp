@@ -6,13 +6,8 @@ TQResponseModel TQResponseModel::initWithAnswer(const base::Json& answer) {
     envelope.returncode = kNoEnvelope;
     return envelope;
   }
-  const base::Json& returncode = base::member(answer, "returncode");
-  envelope.returncode = base::integerValue(returncode);
-  const base::Json& message = base::member(answer, "message");
-  if (!base::isAbsentOrNull(message)) envelope.message = base::stringValue(message);
-  const base::Json& result = base::member(answer, "result");
-  if (!base::isAbsentOrNull(result)) envelope.result = result;
-  if (base::isAbsentOrNull(envelope.result) && base::isAbsent(returncode))
+  envelope.mapJson(answer);
+  if (base::isAbsentOrNull(envelope.result) && base::isAbsent(base::member(answer, "returncode")))
     envelope.returncode = kNoEnvelope;
   return envelope;
 }

@@ -6,17 +6,19 @@
 #include <optional>
 #include <string>
 
-#include "platform/base/value.h"
+#include "platform/base/model.h"
 
-struct TQResponseModel {
+struct TQResponseModel : base::Model {
+  QV_MODEL(TQResponseModel, base::Model)
+
   static constexpr std::int64_t kNoEnvelope = -1;
 
-  std::int64_t returncode = 0;
-  std::optional<std::string> message;
-  base::Json result = base::absent();
+  QV_FIELD(std::int64_t, returncode);
+  QV_FIELD(std::optional<std::string>, message);
+  QV_FIELD(base::Json, result) = base::absent();  // a null "result" maps to none
 
-  // Reads an already decoded answer (absent when the decoder made no JSON of it). -1 when it is
-  // not a JSON object, or holds neither a "result" nor a "returncode" member; a null "result"
-  // counts as none.
+  // Reads an already decoded answer (absent when the decoder made no JSON of it): the members of
+  // an object mapped by name. -1 when it is no JSON object, or holds neither a "result" nor a
+  // "returncode" member.
   static TQResponseModel initWithAnswer(const base::Json& answer);
 };

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/bundle.h"
 
 namespace {
 
@@ -44,6 +45,12 @@ KZDatabaseHelper::Row readRow(sqlite3_stmt* statement) {
 }  // namespace
 
 KZDatabaseHelper::KZDatabaseHelper(std::string dbPath) : dbPath_(std::move(dbPath)) {}
+
+std::optional<KZDatabaseHelper> KZDatabaseHelper::initWithDbName(const std::string& name) {
+  auto path = base::Bundle::mainBundle().pathForResource(name, "sqlite");
+  if (!path) return std::nullopt;
+  return KZDatabaseHelper(*path);
+}
 
 KZDatabaseHelper::~KZDatabaseHelper() { closeDatabase(); }
 

@@ -25,6 +25,9 @@ class KZDatabaseHelper {
   using Row = base::Json;
 
   explicit KZDatabaseHelper(std::string dbPath);
+  // A helper for the bundle's database resource `name` of type "sqlite" (read in place); none when
+  // the bundle has no such resource.
+  static std::optional<KZDatabaseHelper> initWithDbName(const std::string& name);
   ~KZDatabaseHelper();
   KZDatabaseHelper(KZDatabaseHelper&& other) noexcept;
   KZDatabaseHelper& operator=(KZDatabaseHelper&& other) noexcept;

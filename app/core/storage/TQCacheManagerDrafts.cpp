@@ -3,15 +3,14 @@
 // list is stored as dictionaries of the draft models (property names as keys); lists written by
 // earlier versions hold archived models and are read as well.
 
-#include <random>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "app/account/UserInfoModel.h"
-#include "app/core/storage/KZKeychain.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/storage/TQCacheManagerEntries.h"
+#include "app/core/util/KZAppUDID.h"
 #include "platform/base/keyed_archive.h"
 #include "platform/base/user_defaults.h"
 
@@ -19,22 +18,6 @@ namespace {
 
 constexpr const char* kDraftsKeyPrefix = "kCacheCarInfoEditDrafts-";
 constexpr const char* kExchangedFlagKey = "carInfoEditDraftsShouldExchange";
-constexpr const char* kDeviceIdentifierItem = "KZAppUDID";
-
-// The device identifier of the keychain item "KZAppUDID" (40 lowercase hexadecimal digits); made
-// and kept there when the device has none yet, so the device's drafts always have one owner.
-std::string deviceIdentifier() {
-  KZKeychain item(kDeviceIdentifierItem);
-  if (auto stored = item.load(); stored && stored->is_string() && !stored->get<std::string>().empty()) {
-    return stored->get<std::string>();
-  }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::random_device random;
-  std::string identifier;
-  for (int i = 0; i < 40; ++i) identifier += kHex[random() % 16];
-  item.save(identifier);
-  return identifier;
-}
 
 std::string signedInUserText() {
   auto user = UserInfoModel::loadModel();
@@ -43,7 +26,7 @@ std::string signedInUserText() {
 
 std::string writeOwner() {
   const std::string user = signedInUserText();
-  return user.empty() || user == "0" ? deviceIdentifier() : user;
+  return user.empty() || user == "0" ? KZAppUDID::udid() : user;
 }
 
 std::string draftsKey(const std::string& owner) { return kDraftsKeyPrefix + owner; }
@@ -82,7 +65,7 @@ TQCacheManager::Drafts TQCacheManager::currentCarInfoEditDrafts() {
   // The device's drafts follow; one already among the user's is not shown twice.
   std::set<double> seen;
   for (const auto& draft : drafts) seen.insert(draftId(*draft));
-  for (auto& draft : readDrafts(deviceIdentifier())) {
+  for (auto& draft : readDrafts(KZAppUDID::udid())) {
     if (seen.insert(draftId(*draft)).second) drafts.push_back(std::move(draft));
   }
   auto& defaults = base::UserDefaults::standardUserDefaults();
@@ -107,7 +90,7 @@ bool TQCacheManager::setCurrentCarInfoEditDrafts(const std::optional<Drafts>& dr
   if (!storage::entries::writeObject(key.c_str(), dictionaries)) return false;
   // A signed-in user's list was read with the device's drafts in it, so it now carries them; left
   // in the device's entry, a draft the user deleted would come back on the next read.
-  const std::string device = deviceIdentifier();
+  const std::string device = KZAppUDID::udid();
   if (owner != device) storage::entries::removeObject(draftsKey(device).c_str());
   return true;
 }

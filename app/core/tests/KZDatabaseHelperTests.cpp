@@ -97,4 +97,11 @@ TEST_F(KZDatabaseHelperTest, OpeningAMissingFileCreatesAnEmptyDatabase) {
   EXPECT_FALSE(nowhere.querryTable("SELECT 1"));
 }
 
+TEST(KZDatabaseHelperBundleTest, BundleDatabasesOpenByName) {
+  auto cars = KZDatabaseHelper::initWithDbName("Cars");
+  ASSERT_TRUE(cars);
+  EXPECT_EQ(cars->querryTable("SELECT Name FROM CarBrand WHERE BrandId = ?", {33LL})->at(0)["Name"], "奥迪");
+  EXPECT_FALSE(KZDatabaseHelper::initWithDbName("NoSuchDatabase"));
+}
+
 }  // namespace

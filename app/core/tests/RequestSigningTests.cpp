@@ -53,8 +53,14 @@ class RequestSigningTest : public ::testing::Test {
 
 TEST_F(RequestSigningTest, SignatureSortsKeysNumericallyAndSkipsEmptyValues) {
   // The signed text is salt, B upper, _appid…, a9 9, a10 0.1, appversion…, p2, p10 ten, 名车, salt.
-  const Json params = {{"p10", "ten"}, {"p2", ""},       {"a10", 0.1},           {"名", "车"},
-                       {"a9", 9},      {"B", "upper"}, {"appversion", "3.4.1"}, {"_appid", "bxdhii.niy"}};
+  const Json params = {{"p10", "ten"},
+                       {"p2", ""},
+                       {"a10", 0.1},
+                       {"名", "车"},
+                       {"a9", 9},
+                       {"B", "upper"},
+                       {"appversion", "3.4.1"},
+                       {"_appid", "bxdhii.niy"}};
   EXPECT_EQ(MutableDictionaryHTTP::toSorted(params), "8363ca76be5e2bd76f42438e6bd7471b");
   EXPECT_EQ(DictionaryTQHTTP::tqtoSorted(params), "8363ca76be5e2bd76f42438e6bd7471b");
   EXPECT_EQ(APIHelper::getDetailSign(params), "8363ca76be5e2bd76f42438e6bd7471b");
@@ -62,7 +68,8 @@ TEST_F(RequestSigningTest, SignatureSortsKeysNumericallyAndSkipsEmptyValues) {
 
 TEST_F(RequestSigningTest, QueryTextKeepsDictionaryOrderAndWritesEmptyValues) {
   const Json params = {{"p10", "a b/c"}, {"p2", ""}, {"n", 12}, {"城市", "北京"}};
-  EXPECT_EQ(MutableDictionaryHTTP::toContent(params, true), "p10=a%20b%2Fc&p2=&n=12&%E5%9F%8E%E5%B8%82=%E5%8C%97%E4%BA%AC");
+  EXPECT_EQ(MutableDictionaryHTTP::toContent(params, true),
+            "p10=a%20b%2Fc&p2=&n=12&%E5%9F%8E%E5%B8%82=%E5%8C%97%E4%BA%AC");
   EXPECT_EQ(DictionaryTQHTTP::toContent(params, false), "p10=a b/c&p2=&n=12&城市=北京");
   EXPECT_EQ(MutableDictionaryHTTP::toContent(Json::object(), true), std::nullopt);
 }
@@ -75,7 +82,8 @@ TEST_F(RequestSigningTest, UdidDecryptsToBundleDeviceTimeAndDeviceId) {
   ASSERT_TRUE(params.contains("udid"));
   EXPECT_EQ(StringUtil::decrypt3DES(params["udid"].get<std::string>()), expectedUdidPlainText());
   EXPECT_EQ(params["udid"],
-            "1fCRqnTR8Pv0eNg1bmtvDptdHqLCmNwwrJR4M0otLmnliAWUp70gndkVa2UGzNTsG+4m3Viec4bIvpRAWt25IfajA4v31Oqaqfp66/zD+QDeUd1my5vi3w==");
+            "1fCRqnTR8Pv0eNg1bmtvDptdHqLCmNwwrJR4M0otLmnliAWUp70gndkVa2UGzNTsG+"
+            "4m3Viec4bIvpRAWt25IfajA4v31Oqaqfp66/zD+QDeUd1my5vi3w==");
 
   EXPECT_EQ(StringUtil::decrypt3DES(APIHelper::getHttpUdid()),
             std::string(kDeviceIdentifier) + "|1700000000.250000");
@@ -91,17 +99,19 @@ TEST_F(RequestSigningTest, MethodCodesAddTheirCommonParameters) {
   const std::vector<std::string> udid = {"caller", "_appid", "appversion", "udid", "_sign"};
   const std::vector<std::string> userkey = {"caller", "_appid", "appversion", "userkey", "_sign"};
   const Case cases[] = {
-      {0, false, none},    {0, true, none},     {1, false, udid},     {1, true, udid},
-      {2, false, udid},    {2, true, userkey},  {3, false, none},     {3, true, userkey},
-      {4, false, udid},    {4, true, udid},     {5, false, udid},     {5, true, userkey},
-      {6, false, none},    {6, true, none},     {7, false, udid},     {7, true, udid},
-      {8, false, none},    {8, true, userkey},  {9, false, none},     {9, true, none},
-      {10, false, none},   {10, true, none},    {11, true, none},     {-1, true, none},
+      {0, false, none},  {0, true, none},    {1, false, udid}, {1, true, udid},
+      {2, false, udid},  {2, true, userkey}, {3, false, none}, {3, true, userkey},
+      {4, false, udid},  {4, true, udid},    {5, false, udid}, {5, true, userkey},
+      {6, false, none},  {6, true, none},    {7, false, udid}, {7, true, udid},
+      {8, false, none},  {8, true, userkey}, {9, false, none}, {9, true, none},
+      {10, false, none}, {10, true, none},   {11, true, none}, {-1, true, none},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "method " << c.method << (c.signedIn ? " signed in" : ""));
-    if (c.signedIn) signIn("uk-1");
-    else UserInfoModel::deleteModel();
+    if (c.signedIn)
+      signIn("uk-1");
+    else
+      UserInfoModel::deleteModel();
 
     Json params = {{"caller", "x"}};
     Json& same = MutableDictionaryHTTP::addSignWhitHttpMethod(params, c.method);
@@ -113,7 +123,8 @@ TEST_F(RequestSigningTest, MethodCodesAddTheirCommonParameters) {
       EXPECT_EQ(params["userkey"], "uk-1");
     }
     if (params.contains("udid")) {
-      EXPECT_EQ(StringUtil::decrypt3DES(params["udid"].get<std::string>()), expectedUdidPlainText());
+      EXPECT_EQ(StringUtil::decrypt3DES(params["udid"].get<std::string>()),
+                expectedUdidPlainText());
     }
 
     Json unsigned_ = params;
@@ -163,8 +174,10 @@ TEST_F(RequestSigningTest, OptionBitsChooseTheClassBasedCommonParameters) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "options " << c.options << (c.signedIn ? " signed in" : ""));
-    if (c.signedIn) signIn("uk-1");
-    else UserInfoModel::deleteModel();
+    if (c.signedIn)
+      signIn("uk-1");
+    else
+      UserInfoModel::deleteModel();
     const Json common = TQAPIHelper::addSignWhitTQHTTPCommonDataType(c.options);
     EXPECT_EQ(keysOf(common), c.keys);
     if (common.contains("channelid")) {
@@ -178,8 +191,8 @@ TEST_F(RequestSigningTest, ClassBasedSigningOverridesCallerEntriesAndAlwaysSigns
   const Json caller = {{"userkey", "stale"}, {"_sign", "old"}, {"p", 1}};
   const Json signedParams = TQAPIHelper::signNeedOptionParams(caller);
 
-  EXPECT_EQ(keysOf(signedParams),
-            (std::vector<std::string>{"userkey", "_sign", "p", "_appid", "appversion", "channelid", "udid"}));
+  EXPECT_EQ(keysOf(signedParams), (std::vector<std::string>{"userkey", "_sign", "p", "_appid",
+                                                            "appversion", "channelid", "udid"}));
   EXPECT_EQ(signedParams["userkey"], "uk-1");
   // The caller's "_sign" took part in the signed text before it was replaced.
   Json withOld = signedParams;

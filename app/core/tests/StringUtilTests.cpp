@@ -45,7 +45,8 @@ TEST(StringUtilTest, CipherFailuresGiveEmptyOrAbsentText) {
 }
 
 TEST(StringUtilTest, EncryptWithKeyDerivesTheKeyBySha1) {
-  EXPECT_EQ(StringUtil::encryptWithKey("车商ab", "密钥key", "12345678"), "XClgo1DnQYm0tsWYbWOxUA==");
+  EXPECT_EQ(StringUtil::encryptWithKey("车商ab", "密钥key", "12345678"),
+            "XClgo1DnQYm0tsWYbWOxUA==");
 }
 
 TEST(StringUtilTest, EncodeUrlKeepsOnlyUnreservedCharacters) {

@@ -17,7 +17,8 @@ struct Cache {
 Cache& cache() {
   static Cache cache;
   // Another sandbox is another device's keychain.
-  if (cache.sandboxGeneration != base::Sandbox::generation()) cache = {{}, base::Sandbox::generation()};
+  if (cache.sandboxGeneration != base::Sandbox::generation())
+    cache = {{}, base::Sandbox::generation()};
   return cache;
 }
 

@@ -8,10 +8,9 @@
 namespace {
 
 std::string encryptToBase64(std::string_view text, security::ByteView key, std::string_view iv) {
-  auto encrypted =
-      security::tripleDesEncrypt(text, key.first(security::kTripleDesKeySize),
-                                 security::ByteView(iv).first(security::kTripleDesBlockSize),
-                                 security::CipherMode::cbc);
+  auto encrypted = security::tripleDesEncrypt(
+      text, key.first(security::kTripleDesKeySize),
+      security::ByteView(iv).first(security::kTripleDesBlockSize), security::CipherMode::cbc);
   return encrypted ? security::base64Encode(*encrypted) : std::string();
 }
 
