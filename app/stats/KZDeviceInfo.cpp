@@ -15,6 +15,7 @@ struct MachineModel {
   std::string_view model;
 };
 
+// clang-format off
 constexpr MachineModel kMachineModels[] = {
     {"i386", "iPhone Simulator"},       {"x86_64", "iPhone Simulator"},
     {"iPhone1,1", "iPhone"},            {"iPhone1,2", "iPhone 3G"},
@@ -36,6 +37,7 @@ constexpr MachineModel kMachineModels[] = {
     {"iPad4,1", "iPad Air_WiFi"},       {"iPad4,2", "iPad Air_Cellular"},
     {"iPad4,4", "iPad mini 2_WiFi"},    {"iPad4,5", "iPad mini 2_Cellular"},
 };
+// clang-format on
 
 constexpr std::string_view kStatusNames[] = {"NotNetwork", "Wifi", "WWAN", "2G", "3G", "4G"};
 
@@ -92,7 +94,9 @@ std::string KZDeviceInfo::getdeviceProvider() const {
 
 std::string KZDeviceInfo::getdeviceDeviceid() const { return KZLogHalvid::value(); }
 
-std::string KZDeviceInfo::getdeviceSubdeviceid() const { return device::Services::profile().advertisingIdentifier; }
+std::string KZDeviceInfo::getdeviceSubdeviceid() const {
+  return device::Services::profile().advertisingIdentifier;
+}
 
 int KZDeviceInfo::currentNetworkStatusDistinguishWWAN() const {
   return KZLogReachability::reachabilityForInternetConnection()->currentReachabilityStatusDistinguishWWAN();

@@ -8,7 +8,8 @@ std::shared_ptr<KZLogReachability> KZLogReachability::reachabilityWithHostName(s
   return std::make_shared<KZLogReachability>(net::Reachability::forHost(std::move(hostName)));
 }
 
-KZLogReachability::KZLogReachability(std::shared_ptr<net::Reachability> monitor) : monitor_(std::move(monitor)) {}
+KZLogReachability::KZLogReachability(std::shared_ptr<net::Reachability> monitor)
+    : monitor_(std::move(monitor)) {}
 
 int KZLogReachability::currentReachabilityStatusDistinguishWWAN() const {
   return monitor_ ? etworkStatusForFlagsDistinguishWWAN(monitor_->flags()) : kKZNotReachable;

@@ -71,7 +71,8 @@ void BM_EventsWrittenToFiles(benchmark::State& state) {
   AgentSandbox sandbox;
   const int batch = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    for (int i = 0; i < batch; ++i) KZCollectAgent::event("c_app_qvn_home_carlist_item", 1, "TQHomeView", parameters());
+    for (int i = 0; i < batch; ++i)
+      KZCollectAgent::event("c_app_qvn_home_carlist_item", 1, "TQHomeView", parameters());
     sandbox.manager().writeQueue().waitUntilAllOperationsAreFinished();
   }
   state.SetItemsProcessed(state.iterations() * batch);

@@ -75,10 +75,10 @@ TEST_F(AppDelegateTest, OnlineParameterStoresTheOppositeAsTheStopSwitch) {
       {base::Json{{"onStopCollectAgent", " +007"}}, false},
       {base::Json{{"onStopCollectAgent", "false"}}, true},
       {base::Json{{"onStopCollectAgent", "true"}}, false},
-      {base::Json{{"onStopCollectAgent", ""}}, false},         // empty: left alone
-      {base::Json{{"turnOnRurUdu", "1"}}, false},             // missing: left alone
+      {base::Json{{"onStopCollectAgent", ""}}, false},  // empty: left alone
+      {base::Json{{"turnOnRurUdu", "1"}}, false},       // missing: left alone
       {base::Json{{"onStopCollectAgent", "abc"}}, true},
-      {base::Json{{"onStopCollectAgent", 1}}, true},           // not a text: left alone
+      {base::Json{{"onStopCollectAgent", 1}}, true},  // not a text: left alone
   };
   for (const auto& c : cases) {
     analytics->setOnlineParameters(c.parameters);

@@ -67,8 +67,8 @@ void submit(const KZLogBaseModel& record, const char* logKey) {
   KZLogManager::shareManage()->addlog(security::Bytes(text.begin(), text.end()), logKey);
 }
 
-void submitEvent(const std::string& eventId, std::int64_t type, const std::string& page, const base::Json& params,
-                 std::uint64_t itemType) {
+void submitEvent(const std::string& eventId, std::int64_t type, const std::string& page,
+                 const base::Json& params, std::uint64_t itemType) {
   KZLogEventModel record(eventId, type, page, params);
   record.setItemType(itemType);
   submit(record, KZCollectAgent::kLogEvent);
@@ -115,7 +115,8 @@ std::shared_ptr<KZCollectAgent> KZCollectAgent::shareCollect() {
   return shared;
 }
 
-void KZCollectAgent::startWithAppkey(const std::string& appKey, const std::string& chanelid, std::uint64_t startType) {
+void KZCollectAgent::startWithAppkey(const std::string& appKey, const std::string& chanelid,
+                                     std::uint64_t startType) {
   shareCollect()->start(appKey, chanelid, startType);
 }
 
@@ -164,7 +165,8 @@ void KZCollectAgent::endEvent(const std::string& eventId, std::int64_t type, con
   submitEvent(eventId, type, page, params, KZLogBaseModel::kItemEnd);
 }
 
-void KZCollectAgent::reportError(std::int64_t errorType, const std::string& errorMessage, const base::Json& params) {
+void KZCollectAgent::reportError(std::int64_t errorType, const std::string& errorMessage,
+                                 const base::Json& params) {
   submit(KZLogErrorModel(errorType, errorMessage, params), kLogError);
 }
 
@@ -207,19 +209,21 @@ void KZCollectAgent::start(const std::string& appKey, const std::string& chaneli
 void KZCollectAgent::observeLifecycle() {
   if (observing_) return;
   observing_ = true;
-  auto self = std::static_pointer_cast<KZCollectAgent>(shared_from_this());
-  std::weak_ptr<KZCollectAgent> weak = self;
-  auto observe = [&](const char* name, void (KZCollectAgent::*handler)()) {
-    base::NotificationCenter::defaultCenter().addObserver(self, name, nullptr,
-                                                          [weak, handler](const base::Notification&) {
-                                                            auto agent = weak.lock();
-                                                            if (agent && agent->isCurrent()) ((*agent).*handler)();
-                                                          });
+  using Handler = void (KZCollectAgent::*)();
+  const std::pair<const char*, Handler> observed[] = {
+      {device::kApplicationWillTerminateNotification, &KZCollectAgent::applicationWillTerminate},
+      {device::kApplicationDidEnterBackgroundNotification, &KZCollectAgent::applicationDidEnterBackground},
+      {device::kApplicationWillEnterForegroundNotification, &KZCollectAgent::applicationWillEnterForeground},
+      {net::Reachability::kChangedNotification, &KZCollectAgent::reachabilityChanged},
   };
-  observe(device::kApplicationWillTerminateNotification, &KZCollectAgent::applicationWillTerminate);
-  observe(device::kApplicationDidEnterBackgroundNotification, &KZCollectAgent::applicationDidEnterBackground);
-  observe(device::kApplicationWillEnterForegroundNotification, &KZCollectAgent::applicationWillEnterForeground);
-  observe(net::Reachability::kChangedNotification, &KZCollectAgent::reachabilityChanged);
+  auto self = std::static_pointer_cast<KZCollectAgent>(shared_from_this());
+  for (const auto& [name, handler] : observed) {
+    auto onNotice = [weak = std::weak_ptr(self), handler](const base::Notification&) {
+      auto agent = weak.lock();
+      if (agent && agent->isCurrent()) (agent.get()->*handler)();
+    };
+    base::NotificationCenter::defaultCenter().addObserver(self, name, nullptr, std::move(onNotice));
+  }
 }
 
 void KZCollectAgent::updateNeedInitData() {
@@ -320,7 +324,7 @@ void KZCollectAgent::reachabilityChanged() {
 }
 
 std::optional<security::Bytes> KZCollectAgent::OnManagerCustonmDataWithKey(const std::string& /*key*/,
-                                                                          const KZLogFile& logFile) {
+                                                                           const KZLogFile& logFile) {
   std::string joined;
   for (const auto& record : logFile.logs()) {
     std::string_view text(reinterpret_cast<const char*>(record.data()), record.size());

@@ -54,13 +54,15 @@ class KZCollectAgent : public base::Object, public KZLogManagerDelegate {
   static std::shared_ptr<KZCollectAgent> shareCollect();
   // Starts the shared agent: identity, upload addresses (sending the files left on disk), the
   // upload delay, the start record of this launch, the strategy request, the lifecycle observers.
-  static void startWithAppkey(const std::string& appKey, const std::string& chanelid, std::uint64_t startType);
+  static void startWithAppkey(const std::string& appKey, const std::string& chanelid,
+                              std::uint64_t startType);
   static void appStart();
   static void appEnd();
   static void beginFlowPageView(const std::string& page);
   static void endFlowPageView(const std::string& page);
   static void event(const std::string& eventId, std::int64_t type, const std::string& page);
-  static void event(const std::string& eventId, std::int64_t type, const std::string& page, const base::Json& params);
+  static void event(const std::string& eventId, std::int64_t type, const std::string& page,
+                    const base::Json& params);
   static void beginEvent(const std::string& eventId, std::int64_t type, const std::string& page,
                          const base::Json& params);
   static void endEvent(const std::string& eventId, std::int64_t type, const std::string& page,
@@ -96,7 +98,7 @@ class KZCollectAgent : public base::Object, public KZLogManagerDelegate {
 
   // KZLogManagerDelegate: the records of `logFile` as a gzip-compressed JSON array.
   std::optional<security::Bytes> OnManagerCustonmDataWithKey(const std::string& key,
-                                                            const KZLogFile& logFile) override;
+                                                             const KZLogFile& logFile) override;
 
   const std::string& appKey() const { return appKey_; }
   void setAppKey(std::string appKey) { appKey_ = std::move(appKey); }

@@ -1,9 +1,12 @@
 #include "app/stats/log/KZLogBaseModel.h"
 
 #include <cmath>
+#include <memory>
 
 #include "platform/base/date_format.h"
+#include "platform/base/locale.h"
 #include "platform/base/text.h"
+#include "platform/base/time_zone.h"
 #include "platform/base/value.h"
 
 namespace {
@@ -50,7 +53,17 @@ std::string KZLogBaseModel::getDataTOjsonString(const base::Json& params) {
 }
 
 std::string KZLogBaseModel::currentTime() {
-  return base::formatDate(base::Date::now(), "yyyy-MM-dd HH:mm:ss:SSS zzz");
+  // Making a formatter costs far more than using one (and every tap makes a record): each thread
+  // keeps one for as long as the device's locale and time zone stay what they were.
+  thread_local std::unique_ptr<base::DateFormatter> formatter;
+  std::string locale = base::currentLocale();
+  base::TimeZone zone = base::TimeZone::system();
+  if (!formatter || formatter->locale() != locale || !(formatter->timeZone() == zone)) {
+    formatter = std::make_unique<base::DateFormatter>("yyyy-MM-dd HH:mm:ss:SSS zzz");
+    formatter->setLocale(std::move(locale));
+    formatter->setTimeZone(std::move(zone));
+  }
+  return formatter->stringFromDate(base::Date::now());
 }
 
 void KZLogBaseModel::appendField(std::string& text, const char* key, const std::string& value, bool quoted) {

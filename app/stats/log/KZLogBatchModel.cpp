@@ -6,8 +6,8 @@ namespace {
 
 // Hosts of the listing platform checked for reachability when the server names none.
 const std::vector<std::string> kDefaultPingDomains = {
-    "m.quorvane.example", "mh5.quorvane.example", "api.quorvane.example", "app.quorvane.example",
-    "youxuan.m.quorvane.example",
+    "m.quorvane.example",   "mh5.quorvane.example",       "api.quorvane.example",
+    "app.quorvane.example", "youxuan.m.quorvane.example",
 };
 
 // On the phone a JSON boolean is a number as well.

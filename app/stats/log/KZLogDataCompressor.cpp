@@ -2,7 +2,8 @@
 
 #include "platform/security/gzip.h"
 
-std::optional<security::Bytes> KZLogDataCompressor::compressData(security::ByteView data, base::Error* error) {
+std::optional<security::Bytes> KZLogDataCompressor::compressData(security::ByteView data,
+                                                                 base::Error* error) {
   if (data.empty()) return std::nullopt;
   base::Error zlibError;
   auto compressed = security::gzipCompress(data, &zlibError);

@@ -116,8 +116,9 @@ bool KZLogFile::writeToFile(const std::string& path) const {
 
   FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
   struct stat info {};
+  if (fd && ::fstat(fd.get(), &info) != 0) return false;
   off_t end = 0;
-  if (fd && ::fstat(fd.get(), &info) == 0 && info.st_size > 0) {
+  if (fd && info.st_size > 0) {
     std::uint8_t existing[kHeaderSize];
     ssize_t got = readFully(fd.get(), existing, sizeof existing);
     if (got < 0 || !isValid(std::span<const std::uint8_t>(existing, static_cast<std::size_t>(got)))) {

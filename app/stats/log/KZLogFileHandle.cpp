@@ -18,11 +18,17 @@ namespace files = base::files;
 namespace {
 
 bool endsWith(const std::string& text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 bool isLogFileName(const std::string& name) {
   return endsWith(name, KZLogFileHandle::kWriteSuffix) || endsWith(name, KZLogFileHandle::kPostSuffix);
+}
+
+// A kind names one folder right under the root, nothing else.
+bool isKindName(const std::string& kind) {
+  return !kind.empty() && kind != "." && kind != ".." && kind.find('/') == std::string::npos;
 }
 
 bool isRegularFile(const std::string& path) { return files::exists(path) && !files::isDirectory(path); }
@@ -68,12 +74,21 @@ bool KZLogFileHandle::addLog(security::Bytes record, const std::string& kind) {
 
 bool KZLogFileHandle::addLogs(std::vector<security::Bytes> records, const std::string& kind) {
   std::lock_guard lock(mutex_);
-  if (rootPath_.empty() || records.empty() || kind.empty()) return false;
-  auto path = availableLogFileLocked(kind);
-  if (!path) return false;
+  if (rootPath_.empty() || records.empty() || !isKindName(kind)) return false;
   KZLogFile file;
   file.setLogs(std::move(records));
-  return file.writeToFile(*path);
+  // A remembered file that no longer takes records (replaced behind our back) costs one more
+  // choice, not the record.
+  for (bool remembered = currentFiles_.contains(kind);; remembered = false) {
+    auto path = availableLogFileLocked(kind);
+    if (!path) return false;
+    if (file.writeToFile(*path)) {
+      currentFiles_[kind] = *path;
+      return true;
+    }
+    currentFiles_.erase(kind);
+    if (!remembered) return false;
+  }
 }
 
 std::optional<std::string> KZLogFileHandle::availableLogFileWithType(const std::string& kind) {
@@ -82,7 +97,13 @@ std::optional<std::string> KZLogFileHandle::availableLogFileWithType(const std::
 }
 
 std::optional<std::string> KZLogFileHandle::availableLogFileLocked(const std::string& kind) {
-  if (rootPath_.empty() || kind.empty()) return std::nullopt;
+  if (rootPath_.empty() || !isKindName(kind)) return std::nullopt;
+  if (auto current = currentFiles_.find(kind); current != currentFiles_.end()) {
+    // Its header was good when it last took a record; the append checks it again.
+    auto size = files::fileSize(current->second);
+    if (size && *size < singleLogFileMaxSize_) return current->second;
+    currentFiles_.erase(current);
+  }
   const std::string folder = rootPath_ + "/" + kind;
   for (const auto& name : files::contentsOfDirectory(folder)) {
     if (!endsWith(name, kWriteSuffix)) continue;
@@ -102,7 +123,7 @@ std::optional<std::string> KZLogFileHandle::newLogFilePathWithType(const std::st
 }
 
 std::optional<std::string> KZLogFileHandle::newLogFilePathLocked(const std::string& kind) {
-  if (rootPath_.empty() || kind.empty()) return std::nullopt;
+  if (rootPath_.empty() || !isKindName(kind)) return std::nullopt;
   const std::string folder = rootPath_ + "/" + kind;
   if (!files::isDirectory(folder) && !files::createDirectories(folder)) return std::nullopt;
   trimPendingFilesLocked(maxPendingFiles_ > 0 ? maxPendingFiles_ - 1 : 0);
@@ -120,6 +141,7 @@ std::optional<std::string> KZLogFileHandle::newLogFilePathLocked(const std::stri
 std::optional<KZLogFileHandle::PostMap> KZLogFileHandle::postLogs() {
   std::lock_guard lock(mutex_);
   if (rootPath_.empty()) return std::nullopt;
+  currentFiles_.clear();
   trimPendingFilesLocked(maxPendingFiles_);
 
   PostMap ready;
@@ -137,7 +159,8 @@ std::optional<KZLogFileHandle::PostMap> KZLogFileHandle::postLogs() {
         continue;
       }
       if (endsWith(name, kWriteSuffix)) {
-        std::string posted = path.substr(0, path.size() - std::string_view(kWriteSuffix).size()) + kPostSuffix;
+        std::string posted =
+            path.substr(0, path.size() - std::string_view(kWriteSuffix).size()) + kPostSuffix;
         if (!files::moveItem(path, posted)) continue;
         path = std::move(posted);
       }
@@ -181,6 +204,7 @@ std::string KZLogFileHandle::rootPath() const {
 void KZLogFileHandle::setRootPath(std::string rootPath) {
   std::lock_guard lock(mutex_);
   rootPath_ = std::move(rootPath);
+  currentFiles_.clear();
 }
 
 std::uint64_t KZLogFileHandle::singleLogFileMaxSize() const {

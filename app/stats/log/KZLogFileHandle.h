@@ -47,8 +47,9 @@ class KZLogFileHandle : public base::Object {
   // the kind is empty or the write fails.
   bool addLogs(std::vector<security::Bytes> records, const std::string& kind);
 
-  // The file that takes the kind's next record: the first "_write.mlog" file of the kind's folder
-  // below the size limit and with a valid (or no) header, else a new one.
+  // The file that takes the kind's next record: a "_write.mlog" file of the kind's folder below
+  // the size limit and with a valid (or no) header (the one that took the last record while it
+  // qualifies, else the first in listing order), else a new one.
   std::optional<std::string> availableLogFileWithType(const std::string& kind);
   // A free path for a new file of the kind (the file is created by the first write); absent when
   // the root or kind is empty or the folder cannot be created. Makes room under the cap first.
@@ -79,4 +80,6 @@ class KZLogFileHandle : public base::Object {
   std::string rootPath_;
   std::uint64_t singleLogFileMaxSize_ = kDefaultMaxSize;
   std::size_t maxPendingFiles_ = kDefaultMaxPendingFiles;
+  // Kind → the file that took its last record, so an append need not list the folder.
+  std::map<std::string, std::string> currentFiles_;
 };

@@ -19,7 +19,9 @@ std::shared_ptr<KZLogManager> KZLogManager::shareManage() {
   return shared;
 }
 
-bool KZLogManager::isStopped() { return base::UserDefaults::standardUserDefaults().boolForKey(kStopSwitchKey); }
+bool KZLogManager::isStopped() {
+  return base::UserDefaults::standardUserDefaults().boolForKey(kStopSwitchKey);
+}
 
 KZLogManager::KZLogManager()
     : fileHandle_(std::make_shared<KZLogFileHandle>(rootPachWithComponent(kDefaultRootKey))) {

@@ -35,7 +35,7 @@ class KZLogManagerDelegate {
  public:
   virtual ~KZLogManagerDelegate() = default;
   virtual std::optional<security::Bytes> OnManagerCustonmDataWithKey(const std::string& key,
-                                                                    const KZLogFile& logFile) = 0;
+                                                                     const KZLogFile& logFile) = 0;
 };
 
 class KZLogManager : public base::Object, public KZPostDataDelegate {
@@ -100,7 +100,9 @@ class KZLogManager : public base::Object, public KZPostDataDelegate {
   bool hasTimer() const;
 
  private:
-  std::weak_ptr<KZLogManager> weakSelf() { return std::static_pointer_cast<KZLogManager>(shared_from_this()); }
+  std::weak_ptr<KZLogManager> weakSelf() {
+    return std::static_pointer_cast<KZLogManager>(shared_from_this());
+  }
 
   base::OperationQueue writeQueue_{1};
   base::OperationQueue postQueue_{1};

@@ -17,8 +17,12 @@ bool isAccepted(const net::SynchronousResult& result) {
 }  // namespace
 
 KZPostDataOperation::KZPostDataOperation(std::optional<security::Bytes> data, std::string logKey,
-                                         std::optional<std::string> logPath, std::weak_ptr<KZLogManager> manager)
-    : data_(std::move(data)), logKey_(std::move(logKey)), logPath_(std::move(logPath)), manager_(std::move(manager)) {}
+                                         std::optional<std::string> logPath,
+                                         std::weak_ptr<KZLogManager> manager)
+    : data_(std::move(data)),
+      logKey_(std::move(logKey)),
+      logPath_(std::move(logPath)),
+      manager_(std::move(manager)) {}
 
 void KZPostDataOperation::keepRecord(KZLogManager& manager) const {
   if (data_ && !data_->empty()) manager.writelog(*data_, logKey_);

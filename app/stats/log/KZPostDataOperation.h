@@ -26,8 +26,8 @@ class KZPostDataOperation : public base::Operation {
   static constexpr double kTimeout = 10;
 
   // `data` for a record posted at once, or `logPath` for a file.
-  KZPostDataOperation(std::optional<security::Bytes> data, std::string logKey, std::optional<std::string> logPath,
-                      std::weak_ptr<KZLogManager> manager);
+  KZPostDataOperation(std::optional<security::Bytes> data, std::string logKey,
+                      std::optional<std::string> logPath, std::weak_ptr<KZLogManager> manager);
 
   const std::optional<security::Bytes>& data() const { return data_; }
   const std::string& logKey() const { return logKey_; }

@@ -11,7 +11,8 @@ class KZLogFileHandle;
 
 class KZWriteDataOperation : public base::Operation {
  public:
-  KZWriteDataOperation(security::Bytes dataLog, std::string sKey, std::shared_ptr<KZLogFileHandle> fileHandle);
+  KZWriteDataOperation(security::Bytes dataLog, std::string sKey,
+                       std::shared_ptr<KZLogFileHandle> fileHandle);
 
   const security::Bytes& dataLog() const { return dataLog_; }
   const std::string& sKey() const { return sKey_; }

@@ -78,7 +78,8 @@ TEST_F(LogAgentTest, OnWifiTheLeftFilesGoAtOnceAndTheStartRecordIsPostedOnItsOwn
   }));
   waitForQueues();
 
-  EXPECT_EQ(recordsSentTo(kEventPath), (std::vector<std::string>{"{\"0\":\"left 1\"},", "{\"0\":\"left 2\"},"}));
+  EXPECT_EQ(recordsSentTo(kEventPath),
+            (std::vector<std::string>{"{\"0\":\"left 1\"},", "{\"0\":\"left 2\"},"}));
   auto start = recordsSentTo(kStartPath);
   ASSERT_EQ(start.size(), 1u);
   EXPECT_EQ(field(start[0], "0"), "bxdhii.niy");

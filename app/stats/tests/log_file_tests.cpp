@@ -33,13 +33,17 @@ std::vector<std::string> textsOf(const KZLogFile& file) {
   return texts;
 }
 
-void writeFile(const std::string& path, const Bytes& contents) { ASSERT_TRUE(files::writeAtomically(path, contents)); }
+void writeFile(const std::string& path, const Bytes& contents) {
+  ASSERT_TRUE(files::writeAtomically(path, contents));
+}
 
 class LogFileHandleTest : public ::testing::Test {
  protected:
   std::string root() const { return qvtest::sandboxRoot() + "/Library/Caches/log_root"; }
   std::string folder(const std::string& kind) const { return root() + "/" + kind; }
-  std::vector<std::string> namesIn(const std::string& kind) const { return files::contentsOfDirectory(folder(kind)); }
+  std::vector<std::string> namesIn(const std::string& kind) const {
+    return files::contentsOfDirectory(folder(kind));
+  }
   std::string onlyFileIn(const std::string& kind) const {
     auto names = namesIn(kind);
     EXPECT_EQ(names.size(), 1u);
@@ -64,8 +68,10 @@ TEST_F(LogFileHandleTest, AppendsEveryRecordOnceInOrderBehindEarlierOnes) {
   EXPECT_EQ(files::readFile(onlyFileIn("log_flow")), fileOf({"first", "second", "third"}));
 }
 
-TEST_F(LogFileHandleTest, RefusesEmptyKindsRecordsAndRoots) {
-  EXPECT_FALSE(handle.addLog(bytesOf("x"), ""));
+TEST_F(LogFileHandleTest, RefusesEmptyRecordsAndRootsAndKindsThatAreNoFolderName) {
+  for (const char* kind : {"", ".", "..", "../escape", "log_event/sub"}) {
+    EXPECT_FALSE(handle.addLog(bytesOf("x"), kind)) << kind;
+  }
   EXPECT_FALSE(handle.addLogs({}, "log_event"));
   KZLogFileHandle rootless{""};
   EXPECT_FALSE(rootless.addLog(bytesOf("x"), "log_event"));
@@ -123,6 +129,15 @@ TEST_F(LogFileHandleTest, AForeignFileIsNeitherWrittenNorChosenAndIsRemovedAtHan
   EXPECT_FALSE(files::exists(foreign));
 }
 
+TEST_F(LogFileHandleTest, AFileSpoiledBetweenAppendsCostsNoRecord) {
+  ASSERT_TRUE(handle.addLog(bytesOf("one"), "log_event"));
+  const std::string first = onlyFileIn("log_event");
+  writeFile(first, bytesOf("overwritten by something else"));
+  qvtest::clock().advance(1);
+  ASSERT_TRUE(handle.addLog(bytesOf("two"), "log_event"));
+  EXPECT_EQ(files::readFile(folder("log_event") + "/1700000001.000000_write.mlog"), fileOf({"two"}));
+}
+
 TEST_F(LogFileHandleTest, HandOverRenamesWriteFilesAndListsEveryReadyFileByKind) {
   ASSERT_TRUE(files::createDirectories(folder("log_event")));
   ASSERT_TRUE(files::createDirectories(folder("log_flow")));
@@ -134,8 +149,9 @@ TEST_F(LogFileHandleTest, HandOverRenamesWriteFilesAndListsEveryReadyFileByKind)
   auto ready = handle.postLogs();
   ASSERT_TRUE(ready);
   ASSERT_EQ(ready->size(), 1u);
-  EXPECT_EQ(ready->at("log_event"), (std::vector<std::string>{folder("log_event") + "/1680000000.000000_post.mlog",
-                                                              folder("log_event") + "/1690000000.000000_post.mlog"}));
+  EXPECT_EQ(ready->at("log_event"),
+            (std::vector<std::string>{folder("log_event") + "/1680000000.000000_post.mlog",
+                                      folder("log_event") + "/1690000000.000000_post.mlog"}));
   EXPECT_TRUE(files::exists(root() + "/1690000000.000000_write.mlog"));
 
   // The kind's next record begins a new file.
@@ -171,7 +187,8 @@ TEST_F(LogFileHandleTest, PendingFilesAreCappedOldestFirst) {
   auto ready = handle.postLogs();
   ASSERT_TRUE(ready);
   EXPECT_EQ(ready->size(), 1u);
-  EXPECT_EQ(ready->at("log_event"), std::vector<std::string>{folder("log_event") + "/1700000005.000000_post.mlog"});
+  EXPECT_EQ(ready->at("log_event"),
+            std::vector<std::string>{folder("log_event") + "/1700000005.000000_post.mlog"});
   EXPECT_TRUE(namesIn("log_flow").empty());
 }
 
@@ -244,7 +261,8 @@ TEST(LogFile, FuzzedAndTruncatedFilesReadSafely) {
   for (int round = 0; round < 300; ++round) {
     std::vector<std::string> records;
     int count = 1 + round % 7;
-    for (int i = 0; i < count; ++i) records.push_back(std::string(1 + random() % 300, static_cast<char>('a' + i)));
+    for (int i = 0; i < count; ++i)
+      records.push_back(std::string(1 + random() % 300, static_cast<char>('a' + i)));
     const Bytes whole = fileOf(records);
 
     std::size_t cut = random() % (whole.size() + 1);
@@ -261,7 +279,8 @@ TEST(LogFile, FuzzedAndTruncatedFilesReadSafely) {
 
     // Damage bytes behind the header: whatever is read lies within the file.
     Bytes damaged = whole;
-    for (int flips = 0; flips < 4; ++flips) damaged[8 + random() % (damaged.size() - 8)] = static_cast<std::uint8_t>(byte(random));
+    for (int flips = 0; flips < 4; ++flips)
+      damaged[8 + random() % (damaged.size() - 8)] = static_cast<std::uint8_t>(byte(random));
     file.readFromContents(damaged);
     std::size_t framed = 8;
     for (const auto& record : file.logs()) framed += 4 + record.size();

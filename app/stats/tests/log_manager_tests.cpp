@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include "app/stats/log/KZCollectAgent.h"
@@ -109,8 +108,9 @@ TEST_F(LogManagerTest, OnlyStatus200WithAnAnswerReadingAsOneCountsAsTaken) {
     bool taken;
   };
   const Case cases[] = {
-      {Reply::text("0"), false},          {Reply::withStatus(500, "1"), false}, {Reply::text(""), false},
-      {Reply::text("ok"), false},         {Reply::text("2"), false},            {Reply::withStatus(204), false},
+      {Reply::text("0"), false},        {Reply::withStatus(500, "1"), false},
+      {Reply::text(""), false},         {Reply::text("ok"), false},
+      {Reply::text("2"), false},        {Reply::withStatus(204), false},
       {Reply::text(" +01 done"), true},
   };
   std::size_t sent = 0;
@@ -232,7 +232,9 @@ TEST_F(LogManagerTest, SizeAndRootFollowTheirSettings) {
   EXPECT_EQ(manager->fileHandle()->rootPath(), KZLogManager::rootPachWithComponent("other_root"));
   event("elsewhere");
   waitForQueues();
-  EXPECT_EQ(files::contentsOfDirectory(KZLogManager::rootPachWithComponent("other_root") + "/log_event").size(), 1u);
+  EXPECT_EQ(
+      files::contentsOfDirectory(KZLogManager::rootPachWithComponent("other_root") + "/log_event").size(),
+      1u);
 }
 
 }  // namespace

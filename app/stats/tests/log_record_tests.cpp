@@ -113,20 +113,20 @@ TEST_F(LogRecordTest, WritesEachKindExactly) {
          KZLogEventModel record("c_app_qvn_x", 1, "P", base::Json::array({1, 2}));
          return record.stringDescription();
        },
-       R"({"0":"bxdhii.niy","1":"{V}","2":"qvn","3":"c_app_qvn_x","4":1,"5":"P","6":"","7":"","8":"{S}","9":{}},)"},
-      {"bare event record",
-       [] { return KZLogEventModel().stringDescription(); },
+       R"({"0":"bxdhii.niy","1":"{V}","2":"qvn","3":"c_app_qvn_x","4":1,"5":"P","6":"","7":"",)"
+       R"("8":"{S}","9":{}},)"},
+      {"bare event record", [] { return KZLogEventModel().stringDescription(); },
        R"({"0":"","1":"","2":"","3":"","4":-1,"5":"","6":"","7":"","8":"","9":{}},)"},
-      {"error",
-       [] { return KZLogErrorModel(-1001, "请求超时", base::Json()).stringDescription(); },
+      {"error", [] { return KZLogErrorModel(-1001, "请求超时", base::Json()).stringDescription(); },
        R"({"0":"bxdhii.niy","1":"{V}","2":"qvn","3":"{S}","4":"{T}","5":-1001,"6":"请求超时","7":{}},)"},
       {"error whose message needs escaping",
        [] { return KZLogErrorModel(3, "say \"hi\"\\\n\tnow", base::Json()).stringDescription(); },
-       R"({"0":"bxdhii.niy","1":"{V}","2":"qvn","3":"{S}","4":"{T}","5":3,"6":"say \"hi\"\\\n\tnow","7":{}},)"},
+       R"({"0":"bxdhii.niy","1":"{V}","2":"qvn","3":"{S}","4":"{T}","5":3,)"
+       R"("6":"say \"hi\"\\\n\tnow","7":{}},)"},
       {"event whose page is broken UTF-8",
        [] { return KZLogEventModel("c", 1, "ab\xff", base::Json()).stringDescription(); },
-       "{\"0\":\"bxdhii.niy\",\"1\":\"{V}\",\"2\":\"qvn\",\"3\":\"c\",\"4\":1,\"5\":\"ab\xef\xbf\xbd\",\"6\":\"\","
-       "\"7\":\"\",\"8\":\"{S}\",\"9\":{}},"},
+       "{\"0\":\"bxdhii.niy\",\"1\":\"{V}\",\"2\":\"qvn\",\"3\":\"c\",\"4\":1,"
+       "\"5\":\"ab\xef\xbf\xbd\",\"6\":\"\",\"7\":\"\",\"8\":\"{S}\",\"9\":{}},"},
   };
   for (const auto& c : cases) {
     std::string text = c.make();
@@ -155,10 +155,12 @@ TEST_F(LogRecordTest, PagesBegunInOneSessionAreNumberedFromZero) {
 }
 
 TEST_F(LogRecordTest, ParametersThatJsonCannotHoldGiveAnEmptyObject) {
-  EXPECT_EQ(KZLogBaseModel::getDataTOjsonString(base::Json{{"when", base::jsonDate(base::Date::now())}}), "{}");
+  EXPECT_EQ(KZLogBaseModel::getDataTOjsonString(base::Json{{"when", base::jsonDate(base::Date::now())}}),
+            "{}");
   EXPECT_EQ(KZLogBaseModel::getDataTOjsonString(base::Json{{"x", std::nan("")}}), "{}");
   EXPECT_EQ(KZLogBaseModel::getDataTOjsonString(base::Json("text")), "{}");
-  EXPECT_EQ(KZLogBaseModel::getDataTOjsonString(base::Json{{"a", {1, "b"}}}), "{\n  \"a\": [\n    1,\n    \"b\"\n  ]\n}");
+  EXPECT_EQ(KZLogBaseModel::getDataTOjsonString(base::Json{{"a", {1, "b"}}}),
+            "{\n  \"a\": [\n    1,\n    \"b\"\n  ]\n}");
 }
 
 TEST(LogSession, IdsAreTheDigestOfDeviceAndMillisecondsAndDifferOverTime) {

@@ -1,7 +1,7 @@
 #include "app/stats/tests/log_test_support.h"
 
-#include "app/stats/KZLogKeychain.h"
 #include "app/stats/KZLogHalvid.h"
+#include "app/stats/KZLogKeychain.h"
 #include "app/stats/log/KZLogFile.h"
 #include "app/stats/log/KZLogManager.h"
 #include "platform/base/files.h"
@@ -71,8 +71,10 @@ std::vector<std::string> recordsOfBody(const std::string& body) {
   for (std::size_t i = 1; i + 1 < text.size(); ++i) {
     char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
       continue;
     }
     if (c == '"') inString = true;

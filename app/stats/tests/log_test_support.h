@@ -21,7 +21,8 @@ class LogTest : public qvtest::NetTest {
   void TearDown() override;
 
   // Forces the network the device facts and the reachability monitors report.
-  static void setNetwork(net::NetworkStatus status, net::CellularGeneration generation = net::CellularGeneration::G3);
+  static void setNetwork(net::NetworkStatus status,
+                         net::CellularGeneration generation = net::CellularGeneration::G3);
 
   // The log root and a kind's folder in it.
   static std::string logRoot();
