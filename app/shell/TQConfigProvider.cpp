@@ -17,8 +17,7 @@ std::shared_ptr<TQDynamicDomainModel> TQConfigProvider::domainModel() {
   auto bytes = KZCacheManager::sharedCacheManagerForApp()->loadCacheWithDirName(
       KZCacheManager::kConfigDir, kDynamicDomainCacheKey);
   if (bytes) {
-    domainModel_ =
-        base::unarchive<std::shared_ptr<TQDynamicDomainModel>>(*bytes).value_or(nullptr);
+    domainModel_ = base::unarchive<std::shared_ptr<TQDynamicDomainModel>>(*bytes).value_or(nullptr);
   }
   if (!domainModel_) domainModel_ = TQDynamicDomainModel::create();
   return domainModel_;

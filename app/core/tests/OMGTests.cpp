@@ -42,8 +42,10 @@ TEST(OMGTest, TapDebounceAcceptsOnlyTapsAnIntervalAfterTheLastAcceptedOne) {
     std::vector<Tap> taps;
   };
   const Case cases[] = {
-      {"second tap too soon, third late enough", {{0, {}, true}, {0.2, {}, false}, {0.35, {}, true}}},
-      {"a refused tap does not move the stamp", {{0, {}, true}, {0.25, {}, false}, {0.5, {}, true}}},
+      {"second tap too soon, third late enough",
+       {{0, {}, true}, {0.2, {}, false}, {0.35, {}, true}}},
+      {"a refused tap does not move the stamp",
+       {{0, {}, true}, {0.25, {}, false}, {0.5, {}, true}}},
       {"just after the interval", {{0, {}, true}, {0.301, {}, true}}},
       {"a zero interval always counts and moves the stamp",
        {{0, {}, true}, {0.1, 0.0, true}, {0.2, {}, false}, {0.45, {}, true}}},
@@ -312,7 +314,9 @@ class OMGDialTest : public qvtest::PinnedDateTest {
 
   static std::vector<std::string> openedURLs() {
     std::vector<std::string> urls;
-    for (const auto& opened : device::StandIns::application().openedURLs()) urls.push_back(opened.url);
+    for (const auto& opened : device::StandIns::application().openedURLs()) {
+      urls.push_back(opened.url);
+    }
     return urls;
   }
 

@@ -72,7 +72,8 @@ TEST(StringUtilTextTest, FittingBreaksLinesAndCutsWhatDoesNotFitWithAnEllipsis) 
   const ui::Font font = ui::Font::systemFont(14);
   const double lineWidth = StringUtil::sizeWithFontEX("车车车车车", font).width + 1;
   const double unlimited = std::numeric_limits<double>::max();
-  const double oneLine = StringUtil::sizeWithFontEX("车", font, ui::Size{lineWidth, unlimited}, 1).height;
+  const double oneLine =
+      StringUtil::sizeWithFontEX("车", font, ui::Size{lineWidth, unlimited}, 1).height;
   const double twoLines =
       StringUtil::sizeWithFontEX("车\n车", font, ui::Size{lineWidth, unlimited}, 1).height;
 

@@ -26,7 +26,8 @@ TEST_F(TQDynamicDomainModelTest, BuiltInAddressesOnTheConfiguredHosts) {
   EXPECT_EQ(model->authCarDetailPageUrl, "http://m.example.com/authentication/");
   EXPECT_EQ(model->orderPageUrl, "http://m.example.com/user/authentication/orderlist.aspx");
   EXPECT_EQ(model->dealerPageUrl, "http://mapp.example.com/pages/phone/v483/dealershop.aspx");
-  EXPECT_EQ(model->carDetailPageUrlFor486, "http://mapp.example.com/Pages/Phone/v486/CarDetail.aspx");
+  EXPECT_EQ(model->carDetailPageUrlFor486,
+            "http://mapp.example.com/Pages/Phone/v486/CarDetail.aspx");
   EXPECT_EQ(model->carDetailPadPageUrl, "http://mapp.example.com/Pages/pad/v486/CarDetail.aspx");
 }
 

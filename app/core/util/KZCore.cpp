@@ -34,15 +34,24 @@ struct DeviceModel {
 };
 
 constexpr DeviceModel kDeviceModels[] = {
-    {"iPhone1,1", "iPhone 1G"},       {"iPhone1,2", "iPhone 3G"},
-    {"iPhone2,1", "iPhone 3GS"},      {"iPhone3,1", "iPhone 4"},
-    {"iPhone3,2", "Verizon iPhone 4"}, {"iPod1,1", "iPod Touch 1G"},
-    {"iPod2,1", "iPod Touch 2G"},     {"iPod3,1", "iPod Touch 3G"},
-    {"iPod4,1", "iPod Touch 4G"},     {"iPad1,1", "iPad"},
-    {"iPad2,1", "iPad 2 (WiFi)"},     {"iPad2,2", "iPad 2 (GSM)"},
-    {"iPad2,3", "iPad 2 (CDMA)"},     {"iPad3,1", "iPad 3 (WiFi)"},
-    {"iPad3,2", "iPad 3 (GSM)"},      {"iPad3,3", "iPad 3 (CDMA)"},
-    {"i386", "Simulator"},            {"x86_64", "Simulator"},
+    {"iPhone1,1", "iPhone 1G"},
+    {"iPhone1,2", "iPhone 3G"},
+    {"iPhone2,1", "iPhone 3GS"},
+    {"iPhone3,1", "iPhone 4"},
+    {"iPhone3,2", "Verizon iPhone 4"},
+    {"iPod1,1", "iPod Touch 1G"},
+    {"iPod2,1", "iPod Touch 2G"},
+    {"iPod3,1", "iPod Touch 3G"},
+    {"iPod4,1", "iPod Touch 4G"},
+    {"iPad1,1", "iPad"},
+    {"iPad2,1", "iPad 2 (WiFi)"},
+    {"iPad2,2", "iPad 2 (GSM)"},
+    {"iPad2,3", "iPad 2 (CDMA)"},
+    {"iPad3,1", "iPad 3 (WiFi)"},
+    {"iPad3,2", "iPad 3 (GSM)"},
+    {"iPad3,3", "iPad 3 (CDMA)"},
+    {"i386", "Simulator"},
+    {"x86_64", "Simulator"},
 };
 
 // The index of the last entry equal to `text`; 0 when there is none.
@@ -114,8 +123,8 @@ std::optional<base::Date> KZCore::dateFromString(const std::string& text,
   return dateFromString(text, format, false);
 }
 
-std::optional<base::Date> KZCore::dateFromString(const std::string& text,
-                                                 const std::string& format, bool changeLocale) {
+std::optional<base::Date> KZCore::dateFromString(const std::string& text, const std::string& format,
+                                                 bool changeLocale) {
   base::DateFormatter& formatter = defaultDateFormatter();
   formatter.setDateFormat(format);
   auto date = formatter.dateFromString(text);
@@ -152,9 +161,12 @@ std::optional<std::string> KZCore::dateCheckForTag(long tag, long year, long mon
   long addedYears;
   if (tag == 1 && !(yearsAgo > 6 || (yearsAgo == 6 && monthPassed))) {
     // Every two years while the car is young.
-    if (yearsAgo == 0) addedYears = 2;
-    else if (yearsAgo % 2 == 1) addedYears = 1;
-    else addedYears = monthPassed ? 2 : 0;
+    if (yearsAgo == 0)
+      addedYears = 2;
+    else if (yearsAgo % 2 == 1)
+      addedYears = 1;
+    else
+      addedYears = monthPassed ? 2 : 0;
   } else {
     addedYears = yearly();
   }

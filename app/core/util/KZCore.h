@@ -142,9 +142,12 @@ class KZCore {
   // The text without HTML tags, "&nbsp;" and "&gt;"; the empty text for none.
   static std::string trimHTMLtags(const std::optional<std::string>& text);
   // JSON read from bytes (a bare number or text too); none on error and for no data.
-  static std::optional<base::Json> jsonObjectFromData(std::optional<std::span<const std::uint8_t>> data);
-  static std::optional<base::Json> dictionaryFromJsonData(std::optional<std::span<const std::uint8_t>> data);
-  static std::optional<base::Json> arrayFromJsonData(std::optional<std::span<const std::uint8_t>> data);
+  static std::optional<base::Json> jsonObjectFromData(
+      std::optional<std::span<const std::uint8_t>> data);
+  static std::optional<base::Json> dictionaryFromJsonData(
+      std::optional<std::span<const std::uint8_t>> data);
+  static std::optional<base::Json> arrayFromJsonData(
+      std::optional<std::span<const std::uint8_t>> data);
   static std::optional<base::Json> jsonObjectFromJsonString(const std::optional<std::string>& text);
   static std::optional<base::Json> dictionaryFromJsonString(const std::optional<std::string>& text);
   static std::optional<base::Json> arrayFromJsonString(const std::optional<std::string>& text);

@@ -55,7 +55,8 @@ bool isWritableJson(const base::Json& value) {
   return true;
 }
 
-std::optional<base::Json> ofKind(std::optional<base::Json> value, bool (base::Json::*kind)() const) {
+std::optional<base::Json> ofKind(std::optional<base::Json> value,
+                                 bool (base::Json::*kind)() const) {
   if (!value || !((*value).*kind)()) return std::nullopt;
   return value;
 }

@@ -92,8 +92,7 @@ std::string OMG::getCurrentDate() {
   return formatter.stringFromDate(base::Date::now());
 }
 
-std::string OMG::FormattedStringOfNSDate(base::Date date,
-                                         const std::optional<base::TimeZone>& zone,
+std::string OMG::FormattedStringOfNSDate(base::Date date, const std::optional<base::TimeZone>& zone,
                                          const std::string& format) {
   return core_helpers::formattedString(defaultDateFormatter(), date, zone, format);
 }

@@ -33,11 +33,16 @@ void reportLeadContactCalled(bool called) {
 
 const char* dealerKind(long long kindid) {
   switch (kindid) {
-    case 2: return "4S店";
-    case 3: return "经销商";
-    case 4: return "个人经纪";
-    case 5: return "中介公司";
-    default: return nullptr;
+    case 2:
+      return "4S店";
+    case 3:
+      return "经销商";
+    case 4:
+      return "个人经纪";
+    case 5:
+      return "中介公司";
+    default:
+      return nullptr;
   }
 }
 
@@ -102,6 +107,8 @@ class DialConfirmation : public ui::AlertViewDelegate {
       reportLeadContactCalled(false);
     }
   }
+  // An alert closed without an answer (by the application) leaves nothing waiting either.
+  void alertViewDidDismissWithButtonIndex(ui::AlertView&, int) override { release(); }
 
  private:
   static std::vector<std::shared_ptr<DialConfirmation>>& waiting() {

@@ -36,7 +36,8 @@ std::string StringExpand::compareCurrentTime(base::Date date) {
   return stringFromDate(date);
 }
 
-std::string StringExpand::stringFromDate(base::Date date, const std::optional<std::string>& format) {
+std::string StringExpand::stringFromDate(base::Date date,
+                                         const std::optional<std::string>& format) {
   base::DateFormatter formatter;
   // The style goes first, so the pattern set after it decides.
   formatter.setDateStyle(base::DateStyle::fullStyle);

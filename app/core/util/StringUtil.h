@@ -56,7 +56,8 @@ class StringUtil {
   // Every occurrence of `target`, whatever its letter case, replaced.
   static std::string replaceAllString(std::string_view text, std::string_view target,
                                       std::string_view replacement);
-  // The text read as JSON (a bare number, text or literal too); an empty object when it is not JSON.
+  // The text read as JSON (a bare number, text or literal too); an empty object when it is not
+  // JSON.
   static base::Json JsonToVaule(std::string_view text);
   // True when empty or every character takes three bytes in UTF-8 (the common Chinese characters).
   static bool onlyHanCharacter(std::string_view text);

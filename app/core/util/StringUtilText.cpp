@@ -26,8 +26,8 @@ std::size_t sequenceLength(unsigned char lead) {
 std::vector<std::string> characters(std::string_view text) {
   std::vector<std::string> result;
   for (std::size_t at = 0; at < text.size();) {
-    std::size_t length = std::min(sequenceLength(static_cast<unsigned char>(text[at])),
-                                  text.size() - at);
+    std::size_t length =
+        std::min(sequenceLength(static_cast<unsigned char>(text[at])), text.size() - at);
     result.emplace_back(text.substr(at, length));
     at += length;
   }
@@ -61,8 +61,7 @@ std::string StringUtil::dNull(const std::optional<std::string>& text) {
   return text.value_or(std::string());
 }
 
-std::string StringUtil::dNull(const std::optional<std::string>& text,
-                              const std::string& fallback) {
+std::string StringUtil::dNull(const std::optional<std::string>& text, const std::string& fallback) {
   return text && !text->empty() ? *text : fallback;
 }
 
@@ -74,9 +73,7 @@ std::size_t StringUtil::lengthUnicode(std::string_view text) {
   return (core_helpers::nonZeroUtf16Bytes(text) + 1) / 2;
 }
 
-long long StringUtil::numberString(std::string_view text) {
-  return base::integerValueOfText(text);
-}
+long long StringUtil::numberString(std::string_view text) { return base::integerValueOfText(text); }
 
 std::string StringUtil::replaceAllString(std::string_view text, std::string_view target,
                                          std::string_view replacement) {

@@ -35,8 +35,8 @@ void TQConfigHelper::setTQUserAgent() {
 std::string TQConfigHelper::userAgentWithBase(const std::string& baseUserAgent) {
   const std::string version = base::Bundle::mainBundle().shortVersion();
   const device::DeviceProfile profile = device::Services::profile();
-  const std::string payload = TQUtitly::shareTQUtitly().encryptString(
-      areaAndDevicePayload(), kPayloadKey, kPayloadVector);
+  const std::string payload =
+      TQUtitly::shareTQUtitly().encryptString(areaAndDevicePayload(), kPayloadKey, kPayloadVector);
   return baseUserAgent + " Quorvane/" + version + " plenaviaapp/1.0 (qvn_ios;" + version + ";" +
          payload + ";" + StringUtil::encodeURL(profile.systemVersion) + ";" +
          StringUtil::encodeURL(profile.machine) + ")";

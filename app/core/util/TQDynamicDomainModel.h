@@ -39,7 +39,8 @@ struct TQDynamicDomainModel : base::Model {
   static std::shared_ptr<TQDynamicDomainModel> create();
   // From a server dictionary: each value, or the built-in address. Anything but a dictionary
   // gives a model without any address.
-  static std::shared_ptr<TQDynamicDomainModel> modelObjectWithDictionary(const base::Json& dictionary);
+  static std::shared_ptr<TQDynamicDomainModel> modelObjectWithDictionary(
+      const base::Json& dictionary);
   void initWithDictionary(const base::Json& dictionary);
   // The member, or absent when it is null.
   static base::Json objectOrNilForKey(std::string_view key, const base::Json& dictionary);

@@ -112,9 +112,9 @@ std::optional<std::string> TQUtitly::jsonToData(const base::Json& object) const 
 std::string TQUtitly::encryptString(const std::string& text, const std::string& key,
                                     const std::string& /*vector*/) const {
   if (key.size() < security::kTripleDesKeySize) return {};
-  auto encrypted = security::tripleDesEncrypt(
-      text, security::ByteView(key).first(security::kTripleDesKeySize), {},
-      security::CipherMode::ecb);
+  auto encrypted =
+      security::tripleDesEncrypt(text, security::ByteView(key).first(security::kTripleDesKeySize),
+                                 {}, security::CipherMode::ecb);
   return encrypted ? security::base64UrlEncode(*encrypted) : std::string();
 }
 
