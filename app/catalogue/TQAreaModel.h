@@ -31,6 +31,8 @@ struct TQAreaModel : base::Model {
   // Keeps the area (also as the temporary area) and stores it; posts the update when stored.
   // Null removes the stored area. False when the store failed (the area stays in memory).
   static bool setCurrentArea(std::shared_ptr<TQAreaModel> area);
+  // The area of the city the device was last located in; null until the device has been located.
+  static std::shared_ptr<TQAreaModel> currentLocationArea();
   // The temporary area; the current area when none is stored.
   static std::shared_ptr<TQAreaModel> currentTemArea();
   static bool setTemCurrentArea(std::shared_ptr<TQAreaModel> area);

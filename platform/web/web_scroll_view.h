@@ -1,0 +1,37 @@
+#pragma once
+// The scroll view of a web view. Its content is the page: the content size is the document's,
+// moving the content offset scrolls the page, and the page scrolling by itself (anchors, scripts)
+// moves the offset. It draws what the page shows, and a tap on it is a tap on the page.
+
+#include <memory>
+
+#include "platform/ui/scroll_view.h"
+
+namespace web {
+
+class Page;
+
+class WebScrollView : public ui::ScrollView {
+  QV_CLASS(WebScrollView, ui::ScrollView)
+
+ public:
+  static std::shared_ptr<WebScrollView> create(std::weak_ptr<Page> page);
+  explicit WebScrollView(std::weak_ptr<Page> page) : page_(std::move(page)) {}
+
+  // The page's size, scroll position or pixels changed.
+  void pageDidChange();
+
+ protected:
+  void contentOffsetDidChange() override;
+  void drawRect(const ui::Rect& rect) override;
+  void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
+
+ private:
+  bool isMoving() const;
+
+  std::weak_ptr<Page> page_;
+  // Set while the offset follows the page, so that the change is not sent back to it.
+  bool followingPage_ = false;
+};
+
+}  // namespace web

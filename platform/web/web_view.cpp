@@ -1,0 +1,42 @@
+#include "platform/web/web_view.h"
+
+namespace web {
+
+[[maybe_unused]] static const bool registered = base::ClassRegistry::add<WebView>();
+
+void WebView::setDelegate(const std::shared_ptr<WebViewDelegate>& delegate) {
+  delegate_ = delegate;
+  delegateObservers_.notify(*this);
+}
+
+std::string WebView::stringByEvaluatingJavaScriptFromString(std::string_view script) {
+  auto keep = sharedFromThis();
+  return page().evaluateToText(script, kEvaluationTimeout);
+}
+
+void WebView::decideNavigation(const PageNavigation& navigation, Decision decide) {
+  auto keep = sharedFromThis();
+  std::optional<bool> answer;
+  if (auto d = delegate()) answer = d->webViewShouldStartLoadWithRequest(*this, navigation.request, navigation.type);
+  decide(answer.value_or(true));
+}
+
+void WebView::decideResponse(const PageResponse&, Decision decide) {
+  // This kind shows whatever it can.
+  decide(true);
+}
+
+void WebView::pageLoadChanged(const LoadReport& report) {
+  auto keep = sharedFromThis();
+  auto d = delegate();
+  if (!d) return;
+  switch (report.stage) {
+    case LoadStage::Started: d->webViewDidStartLoad(*this); break;
+    case LoadStage::Finished: d->webViewDidFinishLoad(*this); break;
+    case LoadStage::Failed: d->webViewDidFailLoadWithError(*this, *report.error); break;
+    case LoadStage::Redirected:
+    case LoadStage::Committed: break;
+  }
+}
+
+}  // namespace web

@@ -1,0 +1,58 @@
+#include "platform/web/web_view_base.h"
+
+#include "platform/ui/screen.h"
+#include "platform/web/user_agent.h"
+#include "platform/web/web_scroll_view.h"
+
+namespace web {
+
+WebViewBase::~WebViewBase() = default;
+
+void WebViewBase::initWithFrame(const ui::Rect& frame) {
+  ui::View::initWithFrame(frame);
+  setBackgroundColor(ui::Color::white());
+  PageClient& client = *this;
+  page_ = std::make_shared<Page>(client, defaultUserAgent());
+  scrollView_ = WebScrollView::create(page_);
+  scrollView_->setFrame(bounds());
+  scrollView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
+                                   ui::Autoresizing::FlexibleHeight);
+  addSubview(scrollView_);
+  updateViewport();
+}
+
+void WebViewBase::loadRequest(const net::Request& request) { page_->load(request); }
+
+void WebViewBase::loadHTMLString(std::string_view html, std::string_view baseUrl) {
+  page_->loadHTMLString(html, baseUrl);
+}
+
+void WebViewBase::loadData(std::string_view data, std::string_view mimeType,
+                           std::string_view textEncodingName, std::string_view baseUrl) {
+  page_->loadData(data, mimeType, textEncodingName, baseUrl);
+}
+
+void WebViewBase::stopLoading() { page_->stopLoading(); }
+void WebViewBase::reload() { page_->reload(); }
+bool WebViewBase::canGoBack() const { return page_->canGoBack(); }
+bool WebViewBase::canGoForward() const { return page_->canGoForward(); }
+void WebViewBase::goBack() { page_->goBack(); }
+void WebViewBase::goForward() { page_->goForward(); }
+bool WebViewBase::isLoading() const { return page_->isLoading(); }
+const std::optional<Request>& WebViewBase::request() const { return page_->request(); }
+const std::string& WebViewBase::userAgent() const { return page_->userAgent(); }
+
+std::shared_ptr<ui::ScrollView> WebViewBase::scrollView() const { return scrollView_; }
+
+void WebViewBase::layoutSubviews() {
+  ui::View::layoutSubviews();
+  updateViewport();
+}
+
+void WebViewBase::pageDidChange() { scrollView_->pageDidChange(); }
+
+void WebViewBase::updateViewport() {
+  page_->setViewport(bounds().size, ui::Screen::main().scale());
+}
+
+}  // namespace web

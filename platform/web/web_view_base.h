@@ -1,0 +1,67 @@
+#pragma once
+// What the two web-view kinds share: a page of the web engine shown through a scroll view, and
+// loading it. WebView (the phone's first kind) and WKWebView (its second) add their delegates.
+// The base has no class name of its own: both kinds answer theirs and descend from UIView, as on
+// the phone.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/net/http.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/view.h"
+#include "platform/web/page.h"
+#include "platform/web/web_request.h"
+
+namespace web {
+
+class WebScrollView;
+
+class WebViewBase : public ui::View, protected PageClient {
+ public:
+  ~WebViewBase() override;
+  // Creates the page, with the user agent the "UserAgent" default gives now (user_agent.h).
+  void initWithFrame(const ui::Rect& frame) override;
+
+  // ---- Loading the top-level document ----
+  // The request's address and header fields (the engine loads top-level documents with GET).
+  void loadRequest(const net::Request& request);
+  // HTML text; relative addresses in it resolve against `baseUrl` ("about:blank" when empty).
+  void loadHTMLString(std::string_view html, std::string_view baseUrl = {});
+  void loadData(std::string_view data, std::string_view mimeType,
+                std::string_view textEncodingName, std::string_view baseUrl);
+  // Ends the load under way; it reports the cancelled code (-999).
+  void stopLoading();
+  void reload();
+  bool canGoBack() const;
+  bool canGoForward() const;
+  void goBack();
+  void goForward();
+  bool isLoading() const;
+  // The request of the document shown (its address after redirects, and its main document
+  // address); absent until a first document has been committed.
+  const std::optional<Request>& request() const;
+  const std::string& userAgent() const;
+
+  // The page's scroll view: its content size is the document's, its offset the page's scroll
+  // position; its delegate and background belong to the application.
+  std::shared_ptr<ui::ScrollView> scrollView() const;
+
+ protected:
+  WebViewBase() = default;
+  Page& page() { return *page_; }
+  const Page& page() const { return *page_; }
+
+  void layoutSubviews() override;
+  void pageDidChange() override;
+
+ private:
+  void updateViewport();
+
+  std::shared_ptr<Page> page_;
+  std::shared_ptr<WebScrollView> scrollView_;
+};
+
+}  // namespace web

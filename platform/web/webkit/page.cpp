@@ -1,0 +1,753 @@
+#include "platform/web/page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/base/run_loop.h"
+#include "platform/net/errors.h"
+#include "platform/net/reachability.h"
+#include "platform/ui/graphics_context.h"
+#include "platform/web/webkit/cookie_mirror.h"
+#include "platform/web/webkit/engine.h"
+#include "platform/web/webkit/load_error.h"
+
+namespace web {
+namespace {
+
+constexpr const char* kGeometryMessage = "qvPage";
+
+// Runs in the platform's own script world of every top-level document: tells the native side the
+// document's size and scroll position whenever they change.
+constexpr const char* kGeometryScript = R"JS(
+(function () {
+  var last = '';
+  function report() {
+    var root = document.documentElement;
+    if (!root) return;
+    var state = JSON.stringify([scrollX, scrollY, root.scrollWidth, root.scrollHeight]);
+    if (state === last) return;
+    last = state;
+    window.webkit.messageHandlers.qvPage.postMessage(state);
+  }
+  addEventListener('scroll', report, { passive: true });
+  addEventListener('resize', report);
+  addEventListener('load', report);
+  document.addEventListener('DOMContentLoaded', function () {
+    report();
+    if (!window.ResizeObserver) return;
+    var observer = new ResizeObserver(report);
+    observer.observe(document.documentElement);
+    if (document.body) observer.observe(document.body);
+  });
+})();
+)JS";
+
+// Whether `url` is the address of a frame element of the page (frames of frames included, where
+// the page may look into them). WebKit does not say which frame a navigation is for.
+constexpr const char* kFrameAddressScript = R"JS(
+(function (url) {
+  function search(doc) {
+    var frames = doc.querySelectorAll('iframe, frame');
+    for (var i = 0; i < frames.length; i++) {
+      if (frames[i].src === url) return true;
+      try {
+        if (frames[i].contentDocument && search(frames[i].contentDocument)) return true;
+      } catch (e) {}
+    }
+    return false;
+  }
+  return search(document);
+})
+)JS";
+
+bool isWebScheme(std::string_view url) {
+  return url.starts_with("http:") || url.starts_with("https:");
+}
+
+net::Request requestFrom(WebKitURIRequest* source) {
+  net::Request request;
+  request.url = webkit_uri_request_get_uri(source);
+  if (const char* method = webkit_uri_request_get_http_method(source)) request.method = method;
+  if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(source)) {
+    SoupMessageHeadersIter it;
+    soup_message_headers_iter_init(&it, headers);
+    const char* name;
+    const char* value;
+    while (soup_message_headers_iter_next(&it, &name, &value)) request.headers.add(name, value);
+  }
+  return request;
+}
+
+net::Response responseFrom(WebKitURIResponse* source) {
+  net::Response response;
+  response.url = webkit_uri_response_get_uri(source);
+  response.statusCode = static_cast<int>(webkit_uri_response_get_status_code(source));
+  if (SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(source)) {
+    SoupMessageHeadersIter it;
+    soup_message_headers_iter_init(&it, headers);
+    const char* name;
+    const char* value;
+    while (soup_message_headers_iter_next(&it, &name, &value)) response.headers.add(name, value);
+  }
+  guint64 length = webkit_uri_response_get_content_length(source);
+  response.expectedContentLength = length > 0 ? static_cast<std::int64_t>(length) : -1;
+  return response;
+}
+
+// A policy decision WebKit waits for; destroyed unanswered, it refuses.
+struct HeldDecision {
+  explicit HeldDecision(WebKitPolicyDecision* decision)
+      : decision(WEBKIT_POLICY_DECISION(g_object_ref(decision))) {}
+  ~HeldDecision() {
+    if (!answered) webkit_policy_decision_ignore(decision);
+    g_object_unref(decision);
+  }
+  HeldDecision(const HeldDecision&) = delete;
+  HeldDecision& operator=(const HeldDecision&) = delete;
+
+  WebKitPolicyDecision* decision;
+  bool answered = false;
+};
+
+// The text form the phone's synchronous evaluation gives a result.
+std::string textOf(JSCValue* value) {
+  if (!jsc_value_is_string(value) && !jsc_value_is_number(value) && !jsc_value_is_boolean(value)) {
+    return {};
+  }
+  char* text = jsc_value_to_string(value);
+  std::string result = text ? text : "";
+  g_free(text);
+  return result;
+}
+
+base::Error evaluationError(long code, std::string description) {
+  return base::Error(Page::kEvaluationErrorDomain, code, std::move(description));
+}
+
+}  // namespace
+
+struct Page::Impl : std::enable_shared_from_this<Impl> {
+  Impl(PageClient& client, std::string userAgent) : client(&client), userAgent(std::move(userAgent)) {}
+  ~Impl() { shutdown(); }
+
+  void startEngine();
+  void shutdown();
+
+  // ---- Reports ----
+  void deliver(std::function<void()> report);
+  void scheduleFlush();
+  void flush();
+  void report(LoadReport report) {
+    deliver([this, report = std::move(report)] {
+      if (client) client->pageLoadChanged(report);
+    });
+  }
+
+  // ---- Loading ----
+  void startLoad(std::function<void()> start);
+  void decideNavigation(WebKitPolicyDecision* decision, bool opensNewWindow);
+  void decideResponse(WebKitPolicyDecision* decision);
+  void applyNavigation(HeldDecision& held, const PageNavigation& navigation, bool allow);
+  bool isFrameAddress(const std::string& url);
+  void loadChanged(WebKitLoadEvent event);
+  void loadFailed(WebKitLoadEvent event, const GError* error);
+  void failLoad(base::Error error, bool provisional);
+
+  // ---- Geometry ----
+  void geometryReported(const std::string& message);
+  void applyZoom();
+  double cssToPoints() const { return fit; }
+
+  PageClient* client;
+  std::string userAgent;
+  GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
+
+  // Reports held back while a synchronous evaluation runs.
+  int evaluationDepth = 0;
+  std::deque<std::function<void()>> deferred;
+  bool flushPosted = false;
+
+  // The next navigation decision is for a load this page started itself (it is top-level).
+  bool ownNavigationExpected = false;
+  // Loads waiting for the cookie copy; a newer load or a stop makes older ones moot.
+  std::uint64_t loadGeneration = 0;
+  std::uint64_t navigationCount = 0;
+  // The top-level load under way (0 when none), whether it has committed or already failed.
+  std::uint64_t currentNavigation = 0;
+  bool currentCommitted = false;
+  bool currentFailed = false;
+  std::string currentUrl;
+  std::optional<Request> allowedRequest;  // the top-level request allowed last
+  std::optional<Request> committedRequest;
+
+  ui::Size viewport;
+  double pixelScale = 1;
+  bool scalesToFit = false;
+  // Points per CSS pixel: 1, or less while a wide page is zoomed out to fit.
+  double fit = 1;
+  ui::Size contentCss;
+  ui::Point scrollCss;
+};
+
+// ---- Engine ----
+
+void Page::Impl::startEngine() {
+  if (!engine::start()) return;
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  webkit_user_content_manager_register_script_message_handler_in_world(content, kGeometryMessage,
+                                                                       engine::kPlatformWorld);
+  WebKitUserScript* script = webkit_user_script_new_for_world(
+      kGeometryScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, engine::kPlatformWorld, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+  g_signal_connect(content, "script-message-received::qvPage",
+                   G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult* result,
+                                  Impl* self) {
+                     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+                     JSCValue* value = webkit_javascript_result_get_js_value(result);
+                     G_GNUC_END_IGNORE_DEPRECATIONS
+                     char* text = jsc_value_to_string(value);
+                     self->geometryReported(text ? text : "");
+                     g_free(text);
+                   }),
+                   this);
+
+  WebKitSettings* settings = engine::newSettings(userAgent.c_str());
+  view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engine::context(),
+                                      "settings", settings, "user-content-manager", content,
+                                      nullptr));
+  g_object_unref(settings);
+  g_object_unref(content);
+  // Transparent where the page paints nothing, so the scroll view's background shows there.
+  GdkRGBA clear = {0, 0, 0, 0};
+  webkit_web_view_set_background_color(view, &clear);
+
+  window = gtk_offscreen_window_new();
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  gtk_widget_show_all(window);
+
+  g_signal_connect(view, "decide-policy",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision,
+                                  WebKitPolicyDecisionType type, Impl* self) -> gboolean {
+                     auto keep = self->shared_from_this();
+                     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+                       self->decideResponse(decision);
+                     } else {
+                       self->decideNavigation(decision,
+                                              type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION);
+                     }
+                     return TRUE;
+                   }),
+                   this);
+  g_signal_connect(view, "load-changed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, Impl* self) {
+                     auto keep = self->shared_from_this();
+                     self->loadChanged(event);
+                   }),
+                   this);
+  g_signal_connect(view, "load-failed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, char*, GError* error,
+                                  Impl* self) -> gboolean {
+                     auto keep = self->shared_from_this();
+                     self->loadFailed(event, error);
+                     return TRUE;  // no error page: the previous page stays, as on the phone
+                   }),
+                   this);
+  g_signal_connect(view, "load-failed-with-tls-errors",
+                   G_CALLBACK(+[](WebKitWebView*, char*, GTlsCertificate*, GTlsCertificateFlags,
+                                  Impl* self) -> gboolean {
+                     auto keep = self->shared_from_this();
+                     self->failLoad(net::makeError(net::kErrorServerCertificateUntrusted), true);
+                     return TRUE;
+                   }),
+                   this);
+  g_signal_connect(view, "context-menu", G_CALLBACK(+[]() -> gboolean { return TRUE; }), nullptr);
+  // Repaints of the backing store: the snapshot has changed.
+  g_signal_connect(window, "damage-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEvent*, Impl* self) -> gboolean {
+                     self->deliver([self] {
+                       if (self->client) self->client->pageDidChange();
+                     });
+                     return FALSE;
+                   }),
+                   this);
+}
+
+void Page::Impl::shutdown() {
+  client = nullptr;
+  deferred.clear();
+  if (!window) return;
+  g_signal_handlers_disconnect_by_data(view, this);
+  g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view), this);
+  g_signal_handlers_disconnect_by_data(window, this);
+  gtk_widget_destroy(window);
+  window = nullptr;
+  view = nullptr;
+}
+
+// ---- Reports ----
+
+void Page::Impl::deliver(std::function<void()> report) {
+  if (!client) return;
+  if (evaluationDepth > 0 || !deferred.empty()) {
+    deferred.push_back(std::move(report));
+    scheduleFlush();
+    return;
+  }
+  report();
+}
+
+void Page::Impl::scheduleFlush() {
+  if (evaluationDepth > 0 || flushPosted || deferred.empty()) return;
+  flushPosted = true;
+  base::RunLoop::main().post([weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->flush();
+  });
+}
+
+void Page::Impl::flush() {
+  flushPosted = false;
+  auto keep = shared_from_this();
+  while (!deferred.empty() && evaluationDepth == 0 && client) {
+    auto next = std::move(deferred.front());
+    deferred.pop_front();
+    next();
+  }
+}
+
+// ---- Loading ----
+
+void Page::Impl::startLoad(std::function<void()> start) {
+  if (!view) return;
+  const auto generation = ++loadGeneration;
+  CookieMirror::shared().whenSynced(
+      [weak = weak_from_this(), generation, start = std::move(start)] {
+        auto self = weak.lock();
+        if (!self || !self->view || self->loadGeneration != generation) return;
+        self->ownNavigationExpected = true;
+        start();
+      });
+}
+
+void Page::Impl::decideNavigation(WebKitPolicyDecision* decision, bool opensNewWindow) {
+  auto held = std::make_shared<HeldDecision>(decision);
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  PageNavigation navigation;
+  navigation.request = Request(requestFrom(webkit_navigation_action_get_request(action)));
+  navigation.type = static_cast<NavigationType>(webkit_navigation_action_get_navigation_type(action));
+  navigation.opensNewWindow = opensNewWindow;
+  navigation.isRedirect = webkit_navigation_action_is_redirect(action);
+
+  deliver([this, held, navigation = std::move(navigation)]() mutable {
+    // Which frame: a load this page started is top-level, so is a redirect of a top-level load
+    // under way; otherwise the page is asked whether the address is one of its frames'.
+    if (navigation.opensNewWindow) {
+      navigation.isMainFrame = true;
+    } else if (ownNavigationExpected) {
+      ownNavigationExpected = false;
+      navigation.isMainFrame = true;
+    } else if (navigation.isRedirect && currentNavigation && !currentCommitted) {
+      navigation.isMainFrame = true;
+    } else {
+      navigation.isMainFrame = !isFrameAddress(navigation.request.url);
+    }
+    navigation.request.mainDocumentUrl =
+        navigation.isMainFrame ? navigation.request.url
+                               : (committedRequest ? committedRequest->url : std::string());
+    if (!client) return;
+    client->decideNavigation(navigation, [weak = weak_from_this(), held, navigation](bool allow) {
+      if (held->answered) return;
+      auto self = weak.lock();
+      if (!self || !self->view) return;
+      self->applyNavigation(*held, navigation, allow);
+    });
+  });
+}
+
+void Page::Impl::applyNavigation(HeldDecision& held, const PageNavigation& navigation, bool allow) {
+  held.answered = true;
+  if (!allow) {
+    webkit_policy_decision_ignore(held.decision);
+    return;
+  }
+  if (navigation.opensNewWindow) {
+    // No second window: the page itself goes there.
+    webkit_policy_decision_ignore(held.decision);
+    WebKitURIRequest* request = webkit_uri_request_new(navigation.request.url.c_str());
+    ownNavigationExpected = false;
+    allowedRequest = navigation.request;
+    webkit_web_view_load_request(view, request);
+    g_object_unref(request);
+    return;
+  }
+  if (navigation.isMainFrame && isWebScheme(navigation.request.url) &&
+      net::Reachability::forcedStatus() == net::NetworkStatus::NotReachable) {
+    // Offline: the load fails at once, as a connection does.
+    webkit_policy_decision_ignore(held.decision);
+    allowedRequest = navigation.request;
+    const auto number = ++navigationCount;
+    report({LoadStage::Started, number, navigation.request.url});
+    report({LoadStage::Failed, number, navigation.request.url,
+            net::makeError(net::kErrorNotConnectedToInternet), true});
+    return;
+  }
+  if (navigation.isMainFrame) allowedRequest = navigation.request;
+  webkit_policy_decision_use(held.decision);
+}
+
+void Page::Impl::decideResponse(WebKitPolicyDecision* decision) {
+  auto held = std::make_shared<HeldDecision>(decision);
+  auto* responseDecision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+  PageResponse response;
+  response.response = responseFrom(webkit_response_policy_decision_get_response(responseDecision));
+  response.isMainFrame = webkit_response_policy_decision_is_main_frame_main_resource(responseDecision);
+  response.canShowMimeType = webkit_response_policy_decision_is_mime_type_supported(responseDecision);
+  deliver([this, held, response = std::move(response)] {
+    if (!client) return;
+    client->decideResponse(response, [held](bool allow) {
+      if (held->answered) return;
+      held->answered = true;
+      if (allow) {
+        webkit_policy_decision_use(held->decision);
+      } else {
+        webkit_policy_decision_ignore(held->decision);
+      }
+    });
+  });
+}
+
+bool Page::Impl::isFrameAddress(const std::string& url) {
+  std::string script = std::string(kFrameAddressScript) + "(" + base::Json(url).dump() + ")";
+  // Evaluated in the platform's world, where the page's own scripts cannot change the answer.
+  struct Answer {
+    bool done = false;
+    bool isFrame = false;
+  };
+  auto answer = std::make_shared<Answer>();
+  auto keep = shared_from_this();
+  ++evaluationDepth;
+  webkit_web_view_evaluate_javascript(
+      view, script.c_str(), -1, engine::kPlatformWorld, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::shared_ptr<Answer>> answer(static_cast<std::shared_ptr<Answer>*>(data));
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source),
+                                                                     result, nullptr);
+        (*answer)->isFrame = value && jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
+        (*answer)->done = true;
+        if (value) g_object_unref(value);
+      },
+      new std::shared_ptr<Answer>(answer));
+  base::RunLoop::main().runUntil([&] { return answer->done || !view; }, 2.0);
+  --evaluationDepth;
+  scheduleFlush();
+  return answer->isFrame;
+}
+
+void Page::Impl::loadChanged(WebKitLoadEvent event) {
+  switch (event) {
+    case WEBKIT_LOAD_STARTED: {
+      if (currentNavigation && !currentFailed) {
+        // A newer load took over before the engine said what became of this one.
+        report({LoadStage::Failed, currentNavigation, currentUrl,
+                net::makeError(net::kErrorCancelled), !currentCommitted});
+      }
+      currentNavigation = ++navigationCount;
+      currentCommitted = false;
+      currentFailed = false;
+      currentUrl = allowedRequest ? allowedRequest->url : webkit_web_view_get_uri(view);
+      fit = 1;
+      report({LoadStage::Started, currentNavigation, currentUrl});
+      break;
+    }
+    case WEBKIT_LOAD_REDIRECTED:
+      if (const char* uri = webkit_web_view_get_uri(view)) currentUrl = uri;
+      report({LoadStage::Redirected, currentNavigation, currentUrl});
+      break;
+    case WEBKIT_LOAD_COMMITTED: {
+      if (const char* uri = webkit_web_view_get_uri(view)) currentUrl = uri;
+      currentCommitted = true;
+      Request committed = allowedRequest.value_or(Request());
+      committed.url = currentUrl;
+      committed.mainDocumentUrl = currentUrl;
+      committedRequest = std::move(committed);
+      contentCss = {};
+      scrollCss = {};
+      applyZoom();
+      report({LoadStage::Committed, currentNavigation, currentUrl});
+      break;
+    }
+    case WEBKIT_LOAD_FINISHED:
+      if (currentNavigation && !currentFailed) {
+        report({LoadStage::Finished, currentNavigation, currentUrl});
+      }
+      currentNavigation = 0;
+      break;
+  }
+}
+
+void Page::Impl::loadFailed(WebKitLoadEvent event, const GError* error) {
+  failLoad(loadError(g_quark_to_string(error->domain), error->code, error->message),
+           event != WEBKIT_LOAD_COMMITTED);
+}
+
+void Page::Impl::failLoad(base::Error error, bool provisional) {
+  if (!currentNavigation || currentFailed) return;
+  currentFailed = true;
+  report({LoadStage::Failed, currentNavigation, currentUrl, std::move(error), provisional});
+}
+
+// ---- Geometry ----
+
+void Page::Impl::geometryReported(const std::string& message) {
+  auto state = base::Json::parse(message, nullptr, false);
+  if (!state.is_array() || state.size() != 4) return;
+  scrollCss = {state[0].get<double>(), state[1].get<double>()};
+  contentCss = {state[2].get<double>(), state[3].get<double>()};
+  if (scalesToFit && contentCss.width > 0 && viewport.width > 0) {
+    // Wide content is zoomed out until it fits the width; content that fits is shown at 1.
+    double wanted = std::min(1.0, viewport.width / contentCss.width);
+    if (std::fabs(wanted - fit) > 0.001 && contentCss.width * fit > viewport.width + 0.5) {
+      fit = wanted;
+      applyZoom();
+    }
+  }
+  deliver([this] {
+    if (client) client->pageDidChange();
+  });
+}
+
+void Page::Impl::applyZoom() {
+  if (view) webkit_web_view_set_zoom_level(view, pixelScale * fit);
+}
+
+// ---- Page ----
+
+Page::Page(PageClient& client, std::string userAgent)
+    : impl_(std::make_shared<Impl>(client, std::move(userAgent))) {
+  impl_->startEngine();
+}
+
+Page::~Page() { impl_->shutdown(); }
+
+void Page::load(const net::Request& request) {
+  impl_->startLoad([impl = impl_.get(), request] {
+    WebKitURIRequest* source = webkit_uri_request_new(request.url.c_str());
+    if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(source)) {
+      for (const auto& [name, value] : request.headers) {
+        soup_message_headers_replace(headers, name.c_str(), value.c_str());
+      }
+    }
+    webkit_web_view_load_request(impl->view, source);
+    g_object_unref(source);
+  });
+}
+
+void Page::loadHTMLString(std::string_view html, std::string_view baseUrl) {
+  impl_->startLoad([impl = impl_.get(), html = std::string(html), base = std::string(baseUrl)] {
+    webkit_web_view_load_html(impl->view, html.c_str(), base.empty() ? nullptr : base.c_str());
+  });
+}
+
+void Page::loadData(std::string_view data, std::string_view mimeType, std::string_view encoding,
+                    std::string_view baseUrl) {
+  impl_->startLoad([impl = impl_.get(), data = std::string(data), mime = std::string(mimeType),
+                    encoding = std::string(encoding), base = std::string(baseUrl)] {
+    GBytes* bytes = g_bytes_new(data.data(), data.size());
+    webkit_web_view_load_bytes(impl->view, bytes, mime.empty() ? nullptr : mime.c_str(),
+                               encoding.empty() ? nullptr : encoding.c_str(),
+                               base.empty() ? nullptr : base.c_str());
+    g_bytes_unref(bytes);
+  });
+}
+
+void Page::stopLoading() {
+  ++impl_->loadGeneration;
+  if (impl_->view) webkit_web_view_stop_loading(impl_->view);
+}
+
+void Page::reload() {
+  if (!impl_->view) return;
+  impl_->ownNavigationExpected = true;
+  webkit_web_view_reload(impl_->view);
+}
+
+bool Page::canGoBack() const { return impl_->view && webkit_web_view_can_go_back(impl_->view); }
+
+bool Page::canGoForward() const {
+  return impl_->view && webkit_web_view_can_go_forward(impl_->view);
+}
+
+void Page::goBack() {
+  if (!canGoBack()) return;
+  impl_->ownNavigationExpected = true;
+  webkit_web_view_go_back(impl_->view);
+}
+
+void Page::goForward() {
+  if (!canGoForward()) return;
+  impl_->ownNavigationExpected = true;
+  webkit_web_view_go_forward(impl_->view);
+}
+
+bool Page::isLoading() const { return impl_->view && webkit_web_view_is_loading(impl_->view); }
+
+const std::optional<Request>& Page::request() const { return impl_->committedRequest; }
+
+std::string Page::title() const {
+  const char* title = impl_->view ? webkit_web_view_get_title(impl_->view) : nullptr;
+  return title ? title : "";
+}
+
+const std::string& Page::userAgent() const { return impl_->userAgent; }
+
+std::string Page::evaluateToText(std::string_view script, double timeoutSeconds) {
+  if (!impl_->view) return {};
+  struct Answer {
+    bool done = false;
+    std::string text;
+  };
+  auto answer = std::make_shared<Answer>();
+  auto impl = impl_;
+  std::string source(script);
+  ++impl->evaluationDepth;
+  webkit_web_view_evaluate_javascript(
+      impl->view, source.c_str(), static_cast<gssize>(source.size()), nullptr, nullptr, nullptr,
+      [](GObject* view, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::shared_ptr<Answer>> answer(static_cast<std::shared_ptr<Answer>*>(data));
+        JSCValue* value =
+            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+        if (value) {
+          (*answer)->text = textOf(value);
+          g_object_unref(value);
+        }
+        (*answer)->done = true;
+      },
+      new std::shared_ptr<Answer>(answer));
+  base::RunLoop::main().runUntil([&] { return answer->done || !impl->view; }, timeoutSeconds);
+  --impl->evaluationDepth;
+  impl->scheduleFlush();
+  return answer->done ? answer->text : std::string();
+}
+
+void Page::evaluate(std::string_view script, EvaluationCompletion completion) {
+  if (!impl_->view) {
+    base::RunLoop::main().post([completion = std::move(completion)] {
+      completion(nullptr, evaluationError(kEvaluationErrorPageGone, "The web view is gone"));
+    });
+    return;
+  }
+  struct Pending {
+    std::weak_ptr<Impl> page;
+    EvaluationCompletion completion;
+  };
+  std::string source(script);
+  webkit_web_view_evaluate_javascript(
+      impl_->view, source.c_str(), static_cast<gssize>(source.size()), nullptr, nullptr, nullptr,
+      [](GObject* view, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+        GError* error = nullptr;
+        JSCValue* value =
+            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+        base::Json json;
+        std::optional<base::Error> failure;
+        if (error) {
+          bool unsupported = error->domain == WEBKIT_JAVASCRIPT_ERROR &&
+                             error->code == WEBKIT_JAVASCRIPT_ERROR_INVALID_RESULT;
+          failure = evaluationError(
+              unsupported ? kEvaluationErrorUnsupportedResult : kEvaluationErrorException,
+              error->message);
+          g_error_free(error);
+        } else if (jsc_value_is_undefined(value) || jsc_value_is_function(value)) {
+          failure = evaluationError(kEvaluationErrorUnsupportedResult,
+                                    "JavaScript execution returned a result of an unsupported type");
+        } else {
+          char* text = jsc_value_to_json(value, 0);
+          json = text ? base::Json::parse(text, nullptr, false) : base::Json();
+          g_free(text);
+        }
+        if (value) g_object_unref(value);
+        auto page = pending->page.lock();
+        if (!page) return;
+        page->deliver([completion = std::move(pending->completion), json = std::move(json),
+                       failure = std::move(failure)] { completion(json, failure); });
+      },
+      new Pending{impl_, std::move(completion)});
+}
+
+void Page::setViewport(const ui::Size& size, double scale) {
+  auto& impl = *impl_;
+  bool rescaled = scale != impl.pixelScale;
+  impl.viewport = size;
+  impl.pixelScale = scale > 0 ? scale : 1;
+  if (!impl.view) return;
+  int width = std::max(1, static_cast<int>(std::ceil(size.width * impl.pixelScale)));
+  int height = std::max(1, static_cast<int>(std::ceil(size.height * impl.pixelScale)));
+  gtk_widget_set_size_request(GTK_WIDGET(impl.view), width, height);
+  gtk_window_resize(GTK_WINDOW(impl.window), width, height);
+  if (rescaled) impl.applyZoom();
+}
+
+bool Page::scalesToFit() const { return impl_->scalesToFit; }
+
+void Page::setScalesToFit(bool scales) {
+  impl_->scalesToFit = scales;
+  if (!scales && impl_->fit != 1) {
+    impl_->fit = 1;
+    impl_->applyZoom();
+  }
+}
+
+ui::Size Page::contentSize() const {
+  return {impl_->contentCss.width * impl_->fit, impl_->contentCss.height * impl_->fit};
+}
+
+ui::Point Page::scrollPosition() const {
+  return {impl_->scrollCss.x * impl_->fit, impl_->scrollCss.y * impl_->fit};
+}
+
+void Page::scrollTo(const ui::Point& position) {
+  if (!impl_->view) return;
+  std::string script = "scrollTo(" + std::to_string(position.x / impl_->fit) + ", " +
+                       std::to_string(position.y / impl_->fit) + ")";
+  webkit_web_view_evaluate_javascript(impl_->view, script.c_str(), -1, engine::kPlatformWorld,
+                                      nullptr, nullptr, nullptr, nullptr);
+}
+
+void Page::draw(ui::GraphicsContext& context, const ui::Point& origin) const {
+  if (!impl_->view) return;
+  auto* cr = static_cast<cairo_t*>(context.cairoHandle());
+  cairo_save(cr);
+  cairo_translate(cr, origin.x, origin.y);
+  cairo_rectangle(cr, 0, 0, impl_->viewport.width, impl_->viewport.height);
+  cairo_clip(cr);
+  cairo_scale(cr, 1 / impl_->pixelScale, 1 / impl_->pixelScale);
+  gtk_widget_draw(GTK_WIDGET(impl_->view), cr);
+  cairo_restore(cr);
+}
+
+void Page::tap(const ui::Point& point) {
+  if (!impl_->view) return;
+  GtkWidget* widget = GTK_WIDGET(impl_->view);
+  GdkWindow* target = gtk_widget_get_window(widget);
+  GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
+  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(target));
+    event->button.x = point.x * impl_->pixelScale;
+    event->button.y = point.y * impl_->pixelScale;
+    event->button.button = 1;
+    event->button.time = GDK_CURRENT_TIME;
+    event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+    gdk_event_set_device(event, gdk_seat_get_pointer(seat));
+    gtk_widget_event(widget, event);
+    gdk_event_free(event);
+  }
+}
+
+}  // namespace web
