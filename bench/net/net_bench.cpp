@@ -43,6 +43,7 @@ qvtest::TestServer& server() {
   static auto* shared = [] {
     auto* created = new qvtest::TestServer();
     created->on("GET", "/api", qvtest::Reply::json(kAnswer));
+    created->setRecording(false);
     return created;
   }();
   return *shared;

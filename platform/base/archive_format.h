@@ -85,7 +85,7 @@ class Node {
   bool isNull() const { return tag() == Tag::Null; }
   bool isContainer() const;
 
-  // Scalars: false/0/empty when the node holds another kind.
+  // Scalars: nothing when the node holds another kind.
   std::optional<bool> boolean() const;               // false/true tags only
   std::optional<std::int64_t> integer() const;       // integer and unsigned tags, saturating
   std::optional<std::uint64_t> unsignedInteger() const;  // unsigned, and non-negative integers

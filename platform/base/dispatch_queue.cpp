@@ -95,7 +95,9 @@ class GlobalPool {
       std::lock_guard lock(mutex_);
       queues_[static_cast<size_t>(priority)].push_back(std::move(block));
       ++pending_;
-      if (idle_ == 0 && threads_ < maxThreads_) {
+      // Idle threads may already be spoken for by earlier blocks that they have not taken yet;
+      // a block that finds no free thread would wait behind work that may itself be waiting.
+      if (pending_ > idle_ && threads_ < maxThreads_) {
         ++threads_;
         std::thread([this] { loop(); }).detach();
       }

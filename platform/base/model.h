@@ -30,6 +30,9 @@
 //
 // Fields are plain members: writing them directly is fine; writes that observers must hear of go
 // through set(&Class::field, value), setValueForKey, mapJson or setValuesForKeys.
+//
+// Record classes live at namespace scope (not inside functions) and register themselves for
+// creation by name from their header; archives hold the class name, so it must stay stable.
 
 #include <concepts>
 #include <functional>

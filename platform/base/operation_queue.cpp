@@ -89,7 +89,8 @@ struct OperationQueue::State : std::enable_shared_from_this<State> {
   std::vector<std::shared_ptr<Operation>> running;
 
   int limit() const {
-    return maxConcurrent > 0 ? maxConcurrent
+    // 0 holds every operation back, as on the phone; only the default means "as many as cores".
+    return maxConcurrent >= 0 ? maxConcurrent
                              : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   }
 

@@ -36,7 +36,7 @@ void Sandbox::open(std::optional<std::string> root) {
   ::chmod(keychain().c_str(), 0700);
 }
 
-const std::string& Sandbox::root() {
+std::string Sandbox::root() {
   std::lock_guard lock(g_mutex);
   if (g_root.empty()) g_root = defaultRoot();
   return g_root;

@@ -15,7 +15,7 @@ class Sandbox {
   // creates the folders that are missing. May be called again (tests do, once per test).
   static void open(std::optional<std::string> root = std::nullopt);
 
-  static const std::string& root();
+  static std::string root();
   // Counts open() calls, so shared objects that cache files of the sandbox can tell they must
   // reload (each test opens a fresh sandbox).
   static unsigned generation();

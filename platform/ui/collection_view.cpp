@@ -107,6 +107,7 @@ void CollectionView::ensureLayout() const {
   auto* self = const_cast<CollectionView*>(this);
   self->layout_->prepare(*self);
   self->layoutValid_ = true;
+  ++self->layoutGeneration_;
   self->preparedForSize_ = bounds().size;
   self->setContentSize(layout_->contentSize());
 }
@@ -185,7 +186,10 @@ void CollectionView::tile() {
   auto source = dataSource();
   auto d = delegate();
   size_t cellIndex = backgroundView_ && backgroundView_->superview().get() == this ? 1 : 0;
+  unsigned long generation = layoutGeneration_;
   for (auto& path : wanted) {
+    // The delegate reloaded from will-display: the next layout pass places the new items.
+    if (generation != layoutGeneration_ || !layoutValid_) return;
     Rect frame = layout_->frameForItem(path);
     auto it = visibleCells_.find(path);
     if (it != visibleCells_.end()) {

@@ -199,6 +199,7 @@ class CollectionView : public ScrollView {
   std::weak_ptr<CollectionViewDelegate> collectionDelegate_;
   std::shared_ptr<View> backgroundView_;
   bool layoutValid_ = false;
+  unsigned long layoutGeneration_ = 0;
   Size preparedForSize_;
   std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visibleCells_;
   std::map<SupplementaryKey, std::shared_ptr<CollectionReusableView>> visibleSupplementary_;

@@ -189,6 +189,8 @@ class ScrollView : public View {
   void touchesCancelled(const TouchSet& touches, const Event& event) override;
 
   void notify(ScrollEvent event);
+  // The current touch only stopped the moving content.
+  bool touchStoppedMotion() const { return touchStoppedMotion_; }
 
  private:
   friend class ScrollViewPanGestureRecognizer;

@@ -192,6 +192,7 @@ void TableView::computeGeometry() {
   }
   sections_ = std::move(sections);
   geometryValid_ = true;
+  ++geometryGeneration_;
   indexTitles_ = source ? source->sectionIndexTitlesForTableView(*this).value_or(
                               std::vector<std::string>{})
                         : std::vector<std::string>{};
@@ -585,7 +586,11 @@ void TableView::tileCells() {
   }
   size_t cellIndex = backgroundView_ && backgroundView_->superview().get() == this ? 1 : 0;
   auto d = delegate();
+  unsigned long generation = geometryGeneration_;
   for (auto& path : wanted) {
+    // The delegate reloaded or updated the table from will-display: the rows wanted here are
+    // stale, and the layout pass that change asked for places the new ones.
+    if (generation != geometryGeneration_ || !geometryValid_) return;
     Rect frame = rectForRowAtIndexPath(path);
     auto it = visibleCells_.find(path);
     if (it != visibleCells_.end()) {

@@ -338,6 +338,7 @@ class TableView : public ScrollView {
   std::weak_ptr<TableViewDelegate> tableDelegate_;
   std::vector<Section> sections_;
   bool geometryValid_ = false;
+  unsigned long geometryGeneration_ = 0;
   std::map<IndexPath, std::shared_ptr<TableViewCell>> visibleCells_;
   std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reusableCells_;
   std::map<std::string, CellFactory> cellFactories_;

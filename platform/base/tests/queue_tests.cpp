@@ -91,7 +91,7 @@ TEST(OperationQueue, RunsAtMostTheLimitAtOnce) {
     OperationQueue queue(limit);
     Gate gate;
     for (int i = 0; i < 6; ++i) queue.addOperation([&] { gate.pass(); });
-    ASSERT_TRUE(gate.waitForInside(limit));
+    EXPECT_TRUE(gate.waitForInside(limit));
     EXPECT_EQ(queue.operationCount(), 6u);
     gate.open();
     queue.waitUntilAllOperationsAreFinished();
@@ -100,13 +100,23 @@ TEST(OperationQueue, RunsAtMostTheLimitAtOnce) {
   }
 }
 
+TEST(OperationQueue, LimitOfZeroHoldsOperationsUntilRaised) {
+  OperationQueue queue(0);
+  std::atomic<bool> ran{false};
+  queue.addOperation([&] { ran = true; });
+  EXPECT_FALSE(qvtest::runUntil([&] { return ran.load(); }, 0.05));
+  queue.setMaxConcurrentOperationCount(1);
+  queue.waitUntilAllOperationsAreFinished();
+  EXPECT_TRUE(ran);
+}
+
 TEST(OperationQueue, HigherPriorityWaitingOperationStartsFirst) {
   OperationQueue queue(1);
   Gate gate;
   std::vector<std::string> order;
   std::mutex orderMutex;
   queue.addOperation([&] { gate.pass(); });
-  ASSERT_TRUE(gate.waitForInside(1));
+  EXPECT_TRUE(gate.waitForInside(1));
   auto low = std::make_shared<base::BlockOperation>([&] {
     std::lock_guard lock(orderMutex);
     order.push_back("low");
@@ -120,9 +130,11 @@ TEST(OperationQueue, HigherPriorityWaitingOperationStartsFirst) {
   queue.addOperation(low);
   queue.addOperation(high);
   auto listed = queue.operations();
-  ASSERT_EQ(listed.size(), 3u);
-  EXPECT_EQ(listed[1], high);
-  EXPECT_EQ(listed[2], low);
+  EXPECT_EQ(listed.size(), 3u);
+  if (listed.size() == 3u) {
+    EXPECT_EQ(listed[1], high);
+    EXPECT_EQ(listed[2], low);
+  }
   gate.open();
   queue.waitUntilAllOperationsAreFinished();
   EXPECT_EQ(order, (std::vector<std::string>{"high", "low"}));
@@ -132,7 +144,7 @@ TEST(OperationQueue, CancelledWaitingOperationSkipsItsWorkButCompletesOnTheMainL
   OperationQueue queue(1);
   Gate gate;
   queue.addOperation([&] { gate.pass(); });
-  ASSERT_TRUE(gate.waitForInside(1));
+  EXPECT_TRUE(gate.waitForInside(1));
   bool worked = false, completed = false, completedOnMain = false;
   auto operation = std::make_shared<base::BlockOperation>([&] { worked = true; });
   operation->setCompletionBlock([&] {

@@ -386,6 +386,40 @@ TEST(TableViewTest, StandardCellStylesLayOutTheirTexts) {
   EXPECT_EQ(TableViewCell::create()->detailTextLabel(), nullptr);
 }
 
+// Paging as the lists do it: when the last row is about to show, a load-more footer goes up and
+// (here at once) the next page is added and the table reloaded.
+class PagedRows : public Rows {
+ public:
+  std::shared_ptr<View> footer = View::create({0, 0, 375, 40});
+  void tableViewWillDisplayCell(TableView& table, TableViewCell&, IndexPath p) override {
+    if (p.row + 1 != int(sections[0].size()) || sections[0].size() >= 60) return;
+    table.setTableFooterView(footer);
+    auto more = numbered(20, "新");
+    sections[0].insert(sections[0].end(), more.begin(), more.end());
+    table.reloadData();
+  }
+};
+
+TEST(TableViewTest, WillDisplayMayChangeTheTableItIsFillingIn) {
+  auto paged = std::make_shared<PagedRows>();
+  paged->sections = {numbered(20)};
+  auto table = TableView::create({0, 0, 375, 667});
+  table->setDataSource(paged);
+  table->setDelegate(paged);
+  auto window = qvtest::showInWindow(table);
+  qvtest::ViewDriver driver;
+  for (int i = 0; i < 12; ++i) {
+    table->setContentOffset({0, table->maximumContentOffset().y});
+    driver.settle();
+  }
+  EXPECT_EQ(table->numberOfRowsInSection(0), 60);
+  EXPECT_EQ(table->tableFooterView(), paged->footer);
+  EXPECT_EQ(paged->footer->frame().origin.y, 60 * 44);
+  for (auto& path : table->indexPathsForVisibleRows()) {
+    EXPECT_EQ(table->cellForRowAtIndexPath(path)->frame(), table->rectForRowAtIndexPath(path));
+  }
+}
+
 TEST(TableViewTest, MissingDataSourceOrCellGivesAnEmptyTableOrRow) {
   auto table = TableView::create({0, 0, 375, 667});
   table->layoutIfNeeded();

@@ -241,6 +241,7 @@ struct TestServer::State {
   std::vector<Script> scripts;
   std::string fixtures;
   bool compression = false;
+  bool recording = true;
   std::vector<ReceivedRequest> received;
   std::set<std::string> openGates;
   std::map<std::string, size_t> waiting;
@@ -297,7 +298,7 @@ struct TestServer::State {
                                          : "no boundary in the content type";
     }
     std::lock_guard lock(mutex);
-    this->received.push_back(received);
+    if (recording) this->received.push_back(received);
     return received;
   }
 
@@ -599,6 +600,11 @@ std::vector<ReceivedRequest> TestServer::requestsFor(std::string_view path) cons
 void TestServer::clearRequests() {
   std::lock_guard lock(state_->mutex);
   state_->received.clear();
+}
+
+void TestServer::setRecording(bool on) {
+  std::lock_guard lock(state_->mutex);
+  state_->recording = on;
 }
 
 void TestServer::openGate(const std::string& name) {

@@ -127,6 +127,8 @@ class TestServer {
   // Requests of one path (without query), in arrival order.
   std::vector<ReceivedRequest> requestsFor(std::string_view path) const;
   void clearRequests();
+  // Recording is on by default; long benchmark runs turn it off to keep memory flat.
+  void setRecording(bool on);
 
   // Gates are closed until opened. Requests whose reply names a closed gate wait at it.
   void openGate(const std::string& name);

@@ -3,6 +3,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/run_loop.h"
 #include "platform/ui/event_dispatcher.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/responder.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/view.h"
@@ -156,6 +157,14 @@ void ViewDriver::drag(const std::vector<ui::Point>& path, double seconds, int st
 }
 
 bool ViewDriver::typeText(const std::string& text) {
+  auto& keyboard = ui::Keyboard::shared();
+  if (keyboard.currentInput()) {
+    for (const auto& character : characters(text)) {
+      keyboard.typeText(character);
+      settle();
+    }
+    return true;
+  }
   auto responder = ui::Responder::currentFirstResponder();
   auto* input = dynamic_cast<ui::KeyInput*>(responder.get());
   if (!input) return false;
@@ -167,6 +176,14 @@ bool ViewDriver::typeText(const std::string& text) {
 }
 
 bool ViewDriver::deleteBackward(int times) {
+  auto& keyboard = ui::Keyboard::shared();
+  if (keyboard.currentInput()) {
+    for (int i = 0; i < times; ++i) {
+      keyboard.pressDelete();
+      settle();
+    }
+    return true;
+  }
   auto responder = ui::Responder::currentFirstResponder();
   auto* input = dynamic_cast<ui::KeyInput*>(responder.get());
   if (!input) return false;

@@ -62,8 +62,9 @@ class ViewDriver {
   ui::Point screenPointOf(const ui::View& view) const;
 
   // ---- Typing ----
-  // Types into the first responder character by character; false when there is none or it
-  // takes no text.
+  // Types character by character through the on-screen keyboard while it shows (so the input's
+  // delegate is asked about each one), else straight into the first responder; false when there
+  // is none or it takes no text.
   bool typeText(const std::string& text);
   bool deleteBackward(int times = 1);
 

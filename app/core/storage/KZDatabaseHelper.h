@@ -1,0 +1,75 @@
+#pragma once
+// Thin access to one SQLite database file. Every self-contained operation opens the file before its
+// statement and closes it afterwards, so no connection outlives a call; a transaction keeps the
+// connection open from openOrCreateDatabase() to closeDatabase().
+//
+// Values never go into statement texts: a statement names them with "?" and passes them in
+// `params`, which are bound in order.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/base/json_fwd.h"
+
+struct sqlite3;
+
+class KZDatabaseHelper {
+ public:
+  // A bound value: NULL, integer, real or text.
+  using Value = std::variant<std::monostate, long long, double, std::string>;
+  using Params = std::vector<Value>;
+  // One result row: column name (or alias) to the column's text; NULL columns are left out.
+  using Row = base::Json;
+
+  explicit KZDatabaseHelper(std::string dbPath);
+  // A helper for the bundle's database resource `name` of type "sqlite" (read in place); none when
+  // the bundle has no such resource.
+  static std::optional<KZDatabaseHelper> initWithDbName(const std::string& name);
+  ~KZDatabaseHelper();
+  KZDatabaseHelper(KZDatabaseHelper&& other) noexcept;
+  KZDatabaseHelper& operator=(KZDatabaseHelper&& other) noexcept;
+  KZDatabaseHelper(const KZDatabaseHelper&) = delete;
+  KZDatabaseHelper& operator=(const KZDatabaseHelper&) = delete;
+
+  const std::string& dbPath() const { return dbPath_; }
+  void setDbPath(std::string path) { dbPath_ = std::move(path); }
+
+  // Opens dbPath (creating an empty database when none exists); false, with nothing left open, when
+  // that fails.
+  bool openOrCreateDatabase();
+  void closeDatabase();
+
+  // Open, execute, close; true when every statement of `sql` succeeded.
+  bool createTable(const std::string& sql, const Params& params = {});
+  bool updataTable(const std::string& sql, const Params& params = {});
+  bool insertTable(const std::string& sql, const Params& params = {});
+  // With `isOpenAndClose` false the statement runs on the connection the caller opened (false when
+  // there is none) and leaves it open.
+  bool insertTable(const std::string& sql, const Params& params, bool isOpenAndClose);
+  // A probe statement that names a column succeeds only when the column exists.
+  bool isExistColumn(const std::string& sql, bool isOpenAndClose);
+
+  // On the connection the caller opened; they neither open nor close.
+  bool beginTransaction();
+  bool commitTransaction();
+  bool rollbackTransaction();
+
+  // All rows in order (empty when none match); absent when opening or the statement fails.
+  std::optional<std::vector<Row>> querryTable(const std::string& sql, const Params& params = {});
+  // Rows delivered one by one; a statement failing part-way keeps the rows delivered before it.
+  // Absent only when opening fails.
+  std::optional<std::vector<Row>> querryTableByCallBack(const std::string& sql,
+                                                        const Params& params = {});
+
+ private:
+  bool execute(const std::string& sql, const Params& params);
+  bool runSelfContained(const std::string& sql, const Params& params);
+  // Steps the statements of `sql`, handing each row to `onRow`; false at the first failure.
+  bool run(const std::string& sql, const Params& params, const std::function<void(Row)>& onRow);
+
+  std::string dbPath_;
+  sqlite3* sql_ = nullptr;
+};

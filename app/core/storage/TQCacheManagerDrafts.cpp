@@ -1,0 +1,127 @@
+// Drafts of unpublished cars: one list per owner in "Data" under "kCacheCarInfoEditDrafts-<owner>",
+// the owner being the signed-in user's id, or the device identifier when nobody is signed in. The
+// list is stored as dictionaries of the draft models (property names as keys); lists written by
+// earlier versions hold archived models and are read as well.
+
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "app/account/UserInfoModel.h"
+#include "app/core/storage/TQCacheManager.h"
+#include "app/core/storage/TQCacheManagerEntries.h"
+#include "app/core/util/KZAppUDID.h"
+#include "platform/base/keyed_archive.h"
+#include "platform/base/user_defaults.h"
+
+namespace {
+
+constexpr const char* kDraftsKeyPrefix = "kCacheCarInfoEditDrafts-";
+constexpr const char* kExchangedFlagKey = "carInfoEditDraftsShouldExchange";
+
+std::string signedInUserText() {
+  auto user = UserInfoModel::loadModel();
+  return user ? base::stringValue(user->userid) : std::string();
+}
+
+std::string writeOwner() {
+  const std::string user = signedInUserText();
+  return user.empty() || user == "0" ? KZAppUDID::udid() : user;
+}
+
+std::string draftsKey(const std::string& owner) { return kDraftsKeyPrefix + owner; }
+
+TQCacheManager::Drafts readDrafts(const std::string& owner) {
+  using storage::entries::readObject;
+  TQCacheManager::Drafts drafts;
+  if (auto dictionaries = readObject<base::Json>(draftsKey(owner).c_str())) {
+    if (dictionaries->is_array() && !dictionaries->empty() && dictionaries->front().is_object()) {
+      for (const auto& dictionary : *dictionaries) {
+        auto draft = std::make_shared<TQCarInfoEditModel>();
+        draft->setValuesForKeys(dictionary);
+        drafts.push_back(std::move(draft));
+      }
+    }
+    return drafts;
+  }
+  // Earlier versions archived the models themselves.
+  if (auto models = readObject<TQCacheManager::Drafts>(draftsKey(owner).c_str())) return *models;
+  return drafts;
+}
+
+// Car ids compare as decimal numbers, fraction included.
+double draftId(const TQCarInfoEditModel& draft) { return base::doubleValue(draft.carid); }
+
+void appendConversion(base::Json& list, const char* key, const base::Json& value) {
+  if (!base::isAbsentOrNull(value)) list.push_back({{"key", key}, {"value", value}});
+}
+
+}  // namespace
+
+TQCacheManager::Drafts TQCacheManager::currentCarInfoEditDrafts() {
+  Drafts drafts;
+  const std::string user = signedInUserText();
+  if (!user.empty()) drafts = readDrafts(user);
+  // The device's drafts follow; one already among the user's is not shown twice.
+  std::set<double> seen;
+  for (const auto& draft : drafts) seen.insert(draftId(*draft));
+  for (auto& draft : readDrafts(KZAppUDID::udid())) {
+    if (seen.insert(draftId(*draft)).second) drafts.push_back(std::move(draft));
+  }
+  auto& defaults = base::UserDefaults::standardUserDefaults();
+  if (!defaults.stringForKey(kExchangedFlagKey)) {
+    defaults.setString(std::string("1"), kExchangedFlagKey);
+    drafts = exchangeModelForJS(drafts);
+  }
+  return drafts;
+}
+
+bool TQCacheManager::setCurrentCarInfoEditDrafts(const std::optional<Drafts>& drafts) {
+  const std::string owner = writeOwner();
+  const std::string key = draftsKey(owner);
+  if (!drafts) {
+    storage::entries::removeObject(key.c_str());
+    return true;
+  }
+  base::Json dictionaries = base::Json::array();
+  for (const auto& draft : *drafts) {
+    if (draft) dictionaries.push_back(draft->dictionary());
+  }
+  if (!storage::entries::writeObject(key.c_str(), dictionaries)) return false;
+  // A signed-in user's list was read with the device's drafts in it, so it now carries them; left
+  // in the device's entry, a draft the user deleted would come back on the next read.
+  const std::string device = KZAppUDID::udid();
+  if (owner != device) storage::entries::removeObject(draftsKey(device).c_str());
+  return true;
+}
+
+TQCacheManager::Drafts TQCacheManager::exchangeModelForJS(const Drafts& drafts) {
+  for (const auto& draft : drafts) {
+    if (!draft) continue;
+    const TQCarInfoEditModel& d = *draft;
+    auto optionalText = [](const std::optional<std::string>& text) {
+      return text ? base::Json(*text) : base::Json();
+    };
+    base::Json list = base::Json::array();
+    appendConversion(list, "drivemileage", d.drivemileage);
+    appendConversion(list, "purposeid", d.purposeid);
+    appendConversion(list, "colorid", d.colorid);
+    appendConversion(list, "firstregtime", optionalText(d.firstregtime));
+    appendConversion(list, "verifytime", optionalText(d.verifytime));
+    appendConversion(list, "insurancedate", optionalText(d.insurancedate));
+    appendConversion(list, "veticaltaxtime", optionalText(d.veticaltaxtime));
+    appendConversion(list, "transfercount", d.transfercount);
+    appendConversion(list, "vincode", optionalText(d.vincode));
+    appendConversion(list, "driverlicenseimage", optionalText(d.driverlicenseimage));
+    appendConversion(list, "iswarranty", d.isExtendedrepair);
+    appendConversion(list, "bookprice", d.bookprice);
+    appendConversion(list, "isincludetransferfee", d.isincludetransferfee);
+    appendConversion(list, "issaledealer", d.isSellDealer);
+    appendConversion(list, "saledealerprice", d.pifaprice);
+    if (d.salesPerson) list.push_back({{"key", "salesid"}, {"value", d.salesPerson->salesid}});
+    appendConversion(list, "usercomment", optionalText(d.usercomment));
+    draft->extension = list;
+  }
+  setCurrentCarInfoEditDrafts(drafts);
+  return drafts;
+}

@@ -1,0 +1,143 @@
+// The local favourites (purchase list): table Favorite of the working copy of the database
+// "Cache" in "Data". Every row belongs to the user who was signed in when it was filed
+// (CollectionUserid); every statement is limited to the signed-in user's rows. Values are always
+// bound; a missing text goes in as NULL and comes back missing.
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "app/account/UserInfoModel.h"
+#include "app/core/storage/TQCacheManager.h"
+#include "platform/base/notification_center.h"
+
+namespace {
+
+constexpr const char* kFavouritesDatabase = "Cache";
+
+std::optional<KZDatabaseHelper> favouritesDatabase() {
+  auto path = TQCacheManager::cacheDbPathForResource(kFavouritesDatabase);
+  if (!path) return std::nullopt;
+  return KZDatabaseHelper(*path);
+}
+
+long long signedInUser() {
+  auto user = UserInfoModel::loadModel();
+  return user ? base::integerValue(user->userid) : 0;
+}
+
+KZDatabaseHelper::Value text(const std::optional<std::string>& value) {
+  if (!value) return std::monostate{};
+  return *value;
+}
+
+KZDatabaseHelper::Value integer(const base::Json& value) { return base::integerValue(value); }
+
+KZDatabaseHelper::Value integerOfText(const std::optional<std::string>& value) {
+  return base::integerValueOfText(value.value_or(""));
+}
+
+std::string twoDecimals(const std::optional<std::string>& value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.2f", base::doubleValueOfText(value.value_or("")));
+  return buffer;
+}
+
+bool run(const std::string& sql, const KZDatabaseHelper::Params& params) {
+  auto database = favouritesDatabase();
+  return database && database->updataTable(sql, params);
+}
+
+void postRefresh() {
+  base::NotificationCenter::defaultCenter().post(TQCacheManager::kRefreshCollectionNumNotification);
+}
+
+}  // namespace
+
+bool TQCacheManager::saveCarToFavourite(const TQFavoritesModel& f) {
+  const bool ok = run(
+      "INSERT INTO Favorite(ID, Name, CompleteSale, Price, [Image], Mileage, SeriesId, RegistrationDate, "
+      "IsDealer, PublishDate, HasCard, LevelId, IsNewCar, Invoice, CollectionDate, Tips, CollectionType, "
+      "SeriesName, Userid, UserPhone, UserType, UserLocation, UserName, BookPrice, CollectionUserid) "
+      "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {text(f.quoteID), text(f.name), integer(f.completeSale), text(f.price), text(f.image),
+       text(f.mileage), integer(f.seriesId), text(f.registrationDate), integer(f.isDealer),
+       text(f.publishDate), integer(f.hasCard), integer(f.levelId), integer(f.isnewcar),
+       integer(f.invoice), text(f.collectionDate), text(f.tips), integerOfText(f.collectionType),
+       text(f.seriesName), integer(f.userid), text(f.userPhone), text(f.userType),
+       text(f.userLocation), text(f.userName), text(f.bookPrice), signedInUser()});
+  postRefresh();
+  return ok;
+}
+
+bool TQCacheManager::deleteCarFromFavourite(const std::string& carId) {
+  return run("DELETE FROM Favorite WHERE ID = ? AND CollectionUserid = ?", {carId, signedInUser()});
+}
+
+bool TQCacheManager::updateCarFromFavourite(const std::string& carId, const base::Json& collectionType) {
+  const bool ok = run("UPDATE Favorite SET CollectionType = ? WHERE ID = ? AND CollectionUserid = ?",
+                      {base::integerValue(collectionType), carId, signedInUser()});
+  postRefresh();
+  return ok;
+}
+
+bool TQCacheManager::updateCarFromFavourite(const std::string& carId, const std::string& collectionDate,
+                                            const std::string& tips, const base::Json& collectionType,
+                                            const std::string& bookPrice) {
+  const bool ok = run(
+      "UPDATE Favorite SET CollectionDate = ?, Tips = ?, CollectionType = ?, BookPrice = ? "
+      "WHERE ID = ? AND CollectionUserid = ?",
+      {collectionDate, tips, base::integerValue(collectionType), bookPrice, carId, signedInUser()});
+  postRefresh();
+  return ok;
+}
+
+std::vector<TQFavoritesModel> TQCacheManager::currentFavourites() {
+  std::vector<TQFavoritesModel> favourites;
+  auto database = favouritesDatabase();
+  if (!database) return favourites;
+  auto rows = database->querryTable("SELECT * FROM Favorite WHERE CollectionUserid = ? ORDER BY Hid DESC",
+                                    {signedInUser()});
+  if (!rows) return favourites;
+  for (const auto& row : *rows) {
+    auto entry = TQFavoritesModel::initWithJson(row);
+    entry.price = twoDecimals(entry.price);
+    entry.mileage = twoDecimals(entry.mileage);
+    favourites.push_back(std::move(entry));
+  }
+  return favourites;
+}
+
+std::optional<base::Json> TQCacheManager::existInFavourites(const std::string& carId) {
+  auto database = favouritesDatabase();
+  if (!database) return std::nullopt;
+  auto rows = database->querryTable("SELECT * FROM Favorite WHERE ID = ? AND CollectionUserid = ?",
+                                    {carId, signedInUser()});
+  if (!rows || rows->empty()) return std::nullopt;
+  return rows->front();
+}
+
+bool TQCacheManager::existInCollectionListWithinFavourites(const std::string& carId) {
+  auto database = favouritesDatabase();
+  if (!database) return false;
+  auto rows = database->querryTable(
+      "SELECT * FROM Favorite WHERE ID = ? AND CollectionUserid = ? AND CollectionType = ?",
+      {carId, signedInUser(), 0LL});
+  return rows && !rows->empty();
+}
+
+bool TQCacheManager::upgradeFavouritesDatabase() {
+  auto database = favouritesDatabase();
+  if (!database) return false;
+  auto version = database->querryTable("PRAGMA user_version");
+  if (!version || version->empty()) return false;
+  if (base::integerValue(version->front().value("user_version", base::Json())) != 0) return true;
+  if (!database->openOrCreateDatabase()) return false;
+  bool ok = database->beginTransaction() &&
+            database->insertTable("alter table Favorite add IsNewCar INTEGER", {}, false) &&
+            database->insertTable("alter table Favorite add Invoice INTEGER", {}, false) &&
+            database->insertTable("PRAGMA user_version = 1", {}, false);
+  ok = ok ? database->commitTransaction() : (database->rollbackTransaction(), false);
+  database->closeDatabase();
+  return ok;
+}

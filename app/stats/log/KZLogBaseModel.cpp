@@ -1,0 +1,84 @@
+#include "app/stats/log/KZLogBaseModel.h"
+
+#include <cmath>
+#include <memory>
+
+#include "platform/base/date_format.h"
+#include "platform/base/locale.h"
+#include "platform/base/text.h"
+#include "platform/base/time_zone.h"
+#include "platform/base/value.h"
+
+namespace {
+
+// What the phone's JSON writer accepts: objects, arrays, texts, finite numbers, booleans, null.
+bool isWritableJson(const base::Json& value, int depth = 0) {
+  if (depth > base::kMaxJsonDepth) return false;
+  switch (value.type()) {
+    case base::Json::value_t::object:
+      for (const auto& item : value.items()) {
+        if (!isWritableJson(item.value(), depth + 1)) return false;
+      }
+      return true;
+    case base::Json::value_t::array:
+      for (const auto& element : value) {
+        if (!isWritableJson(element, depth + 1)) return false;
+      }
+      return true;
+    case base::Json::value_t::number_float:
+      return std::isfinite(value.get<double>());
+    case base::Json::value_t::string:
+      return base::isValidUtf8(value.get_ref<const std::string&>());
+    case base::Json::value_t::binary:
+    case base::Json::value_t::discarded:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// Clean text goes into a record as it is; anything a JSON string cannot hold raw needs escaping.
+bool isCleanText(const std::string& value) {
+  for (unsigned char c : value) {
+    if (c < 0x20 || c == '"' || c == '\\') return false;
+  }
+  return base::isValidUtf8(value);
+}
+
+}  // namespace
+
+std::string KZLogBaseModel::getDataTOjsonString(const base::Json& params) {
+  if (!params.is_object() || !isWritableJson(params)) return "{}";
+  return base::dumpJson(params, base::JsonStyle::Pretty);
+}
+
+std::string KZLogBaseModel::currentTime() {
+  // Making a formatter costs far more than using one (and every tap makes a record): each thread
+  // keeps one for as long as the device's locale and time zone stay what they were.
+  thread_local std::unique_ptr<base::DateFormatter> formatter;
+  std::string locale = base::currentLocale();
+  base::TimeZone zone = base::TimeZone::system();
+  if (!formatter || formatter->locale() != locale || !(formatter->timeZone() == zone)) {
+    formatter = std::make_unique<base::DateFormatter>("yyyy-MM-dd HH:mm:ss:SSS zzz");
+    formatter->setLocale(std::move(locale));
+    formatter->setTimeZone(std::move(zone));
+  }
+  return formatter->stringFromDate(base::Date::now());
+}
+
+void KZLogBaseModel::appendField(std::string& text, const char* key, const std::string& value, bool quoted) {
+  text += '"';
+  text += key;
+  text += "\":";
+  if (!quoted) {
+    text += value;
+  } else if (isCleanText(value)) {
+    text += '"';
+    text += value;
+    text += '"';
+  } else {
+    // A quotation mark, backslash or control character would end the record's JSON (and with it
+    // the whole uploaded file, refused and sent again forever); broken UTF-8 likewise.
+    text += base::dumpJson(base::Json(value));
+  }
+}

@@ -1,0 +1,165 @@
+#include "app/stats/log/KZLogFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/base/files.h"
+
+namespace {
+
+constexpr std::uint8_t kMagic[4] = {'K', 'M', 'L', '0'};
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  void reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+  explicit operator bool() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+ssize_t readFully(int fd, std::uint8_t* data, std::size_t size) {
+  std::size_t total = 0;
+  while (total < size) {
+    ssize_t got = ::read(fd, data + total, size - total);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (got == 0) break;
+    total += static_cast<std::size_t>(got);
+  }
+  return static_cast<ssize_t>(total);
+}
+
+void appendLittleEndian(security::Bytes& out, std::uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+}  // namespace
+
+KZLogFile::KZLogFile() { setHeader(); }
+
+std::shared_ptr<KZLogFile> KZLogFile::logFile() { return std::make_shared<KZLogFile>(); }
+
+std::shared_ptr<KZLogFile> KZLogFile::logFileWithPath(const std::string& path) {
+  if (path.empty()) return nullptr;
+  auto file = logFile();
+  file->readWithPath(path);
+  return file;
+}
+
+void KZLogFile::setHeader() { std::copy(std::begin(kMagic), std::end(kMagic), header_.begin()); }
+
+void KZLogFile::setVersion(std::int16_t version) {
+  version_ = version;
+  auto bits = static_cast<std::uint16_t>(version);
+  header_[4] = static_cast<std::uint8_t>(bits & 0xff);
+  header_[5] = static_cast<std::uint8_t>(bits >> 8);
+}
+
+bool KZLogFile::isValid(security::ByteView header) const {
+  return header.size() >= kCheckedHeaderSize &&
+         std::equal(header.begin(), header.begin() + kCheckedHeaderSize, header_.begin());
+}
+
+security::Bytes KZLogFile::intToData(std::uint32_t value) {
+  security::Bytes bytes;
+  appendLittleEndian(bytes, value);
+  return bytes;
+}
+
+std::uint32_t KZLogFile::dataToInt(security::ByteView bytes) {
+  if (bytes.size() != 4) return 0;
+  const std::uint8_t* b = bytes.data();
+  return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+         static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+}
+
+bool KZLogFile::writeToFile(const std::string& path) const {
+  if (path.empty()) return false;
+
+  // All frames go out in one write, so an append is rarely cut between a length and its record.
+  security::Bytes frames;
+  for (const auto& record : logs_) {
+    appendLittleEndian(frames, static_cast<std::uint32_t>(record.size()));
+    frames.insert(frames.end(), record.begin(), record.end());
+  }
+
+  FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+  struct stat info {};
+  if (fd && ::fstat(fd.get(), &info) != 0) return false;
+  off_t end = 0;
+  if (fd && info.st_size > 0) {
+    std::uint8_t existing[kHeaderSize];
+    ssize_t got = readFully(fd.get(), existing, sizeof existing);
+    if (got < 0 || !isValid(std::span<const std::uint8_t>(existing, static_cast<std::size_t>(got)))) {
+      return false;
+    }
+    end = info.st_size;
+  } else {
+    // Missing or empty: the file begins with our header.
+    fd.reset(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd || !writeAll(fd.get(), header_.data(), header_.size())) return false;
+    end = static_cast<off_t>(header_.size());
+  }
+
+  if (frames.empty()) return true;
+  if (::lseek(fd.get(), end, SEEK_SET) != end || !writeAll(fd.get(), frames.data(), frames.size())) {
+    // A short append would leave a length that promises more than follows, and every later append
+    // would land behind it: cut the file back to what it held.
+    (void)!::ftruncate(fd.get(), end);
+    return false;
+  }
+  return true;
+}
+
+void KZLogFile::readWithPath(const std::string& path) {
+  if (path.empty()) return;
+  auto contents = base::files::readFile(path);
+  readFromContents(contents ? security::ByteView(*contents) : security::ByteView());
+}
+
+void KZLogFile::readFromContents(security::ByteView contents) {
+  logs_.clear();
+  if (!isValid(contents.first(kHeaderSize))) return;
+  std::size_t offset = std::min(kHeaderSize, contents.size());
+  const std::size_t size = contents.size();
+  while (size - offset >= 4) {
+    std::uint32_t length = dataToInt(std::span<const std::uint8_t>(contents.data() + offset, 4));
+    offset += 4;
+    // A zero length ends the file as it always did; a length beyond what remains is a record cut
+    // short or a damaged prefix, and nothing behind it can be trusted.
+    if (length == 0 || length > size - offset) break;
+    logs_.emplace_back(contents.data() + offset, contents.data() + offset + length);
+    offset += length;
+  }
+}

@@ -1,0 +1,82 @@
+// The log agent's event entry: what one call costs the main thread (building the record and
+// queueing its write), and how many records per second reach the log files through the write
+// queue.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/stats/log/KZCollectAgent.h"
+#include "app/stats/log/KZLogManager.h"
+#include "platform/base/sandbox.h"
+#include "platform/base/time_zone.h"
+#include "platform/base/value.h"
+#include "platform/net/reachability.h"
+
+namespace {
+
+// A throw-away sandbox per benchmark, with the agent set up as after a start on a cellular
+// network (records go to files), but without the server exchange.
+class AgentSandbox {
+ public:
+  AgentSandbox() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvbench-XXXXXX").string();
+    root_ = ::mkdtemp(pattern.data());
+    base::Sandbox::open(root_);
+    base::TimeZone::setSystem(base::TimeZone::named("Asia/Shanghai"));
+    net::Reachability::forceStatus(net::NetworkStatus::ReachableViaWWAN);
+    auto agent = KZCollectAgent::shareCollect();
+    agent->setAppKey("bxdhii.niy");
+    agent->setChannelid("qvn");
+    manager_ = KZLogManager::shareManage();
+    manager_->setDelegate(agent);
+  }
+  ~AgentSandbox() {
+    manager_->writeQueue().waitUntilAllOperationsAreFinished();
+    std::filesystem::remove_all(root_);
+  }
+  KZLogManager& manager() { return *manager_; }
+
+ private:
+  std::string root_;
+  std::shared_ptr<KZLogManager> manager_;
+};
+
+const base::Json& parameters() {
+  static const base::Json params{{"carid", 3318821}, {"from", "TQHomeView"}, {"index", 4}};
+  return params;
+}
+
+// Main-thread cost of one event: the record is built and its write queued. The queue is drained
+// outside the timing every so often so its length does not grow without bound.
+void BM_EventCallOnMainThread(benchmark::State& state) {
+  AgentSandbox sandbox;
+  int sinceDrain = 0;
+  for (auto _ : state) {
+    KZCollectAgent::event("c_app_qvn_home_carlist_item", 1, "TQHomeView", parameters());
+    if (++sinceDrain == 512) {
+      state.PauseTiming();
+      sandbox.manager().writeQueue().waitUntilAllOperationsAreFinished();
+      sinceDrain = 0;
+      state.ResumeTiming();
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EventCallOnMainThread)->Unit(benchmark::kMicrosecond);
+
+// Records per second from the event entry into the files, the write queue's work included.
+void BM_EventsWrittenToFiles(benchmark::State& state) {
+  AgentSandbox sandbox;
+  const int batch = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    for (int i = 0; i < batch; ++i)
+      KZCollectAgent::event("c_app_qvn_home_carlist_item", 1, "TQHomeView", parameters());
+    sandbox.manager().writeQueue().waitUntilAllOperationsAreFinished();
+  }
+  state.SetItemsProcessed(state.iterations() * batch);
+}
+BENCHMARK(BM_EventsWrittenToFiles)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

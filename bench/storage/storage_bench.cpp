@@ -1,0 +1,192 @@
+// Storage against raw SQLite through its C interface running the same statements: a catalogue
+// look-up by id, and filing then listing 1,000 favourites. Both sides open and close the database
+// around every statement, as the storage does; the raw look-up is also measured on one open
+// connection, the least any caller could pay.
+
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/account/UserInfoModel.h"
+#include "app/core/storage/TQCacheManager.h"
+#include "platform/base/sandbox.h"
+
+namespace {
+
+const long long kSpecIds[] = {10012, 11204, 11730, 10433, 11822, 12003, 11109, 11611, 11515, 11688};
+
+void openFreshSandbox() {
+  static int count = 0;
+  const std::string root =
+      (std::filesystem::temp_directory_path() / ("qv-bench-storage-" + std::to_string(::getpid()) + "-" +
+                                                 std::to_string(count++)))
+          .string();
+  std::filesystem::remove_all(root);
+  base::Sandbox::open(root);
+}
+
+std::string catalogueCopy() {
+  openFreshSandbox();
+  return *TQCacheManager::cacheConfigDbPathForResource("Cars");
+}
+
+void BM_CatalogueLookup_Storage(benchmark::State& state) {
+  catalogueCopy();
+  size_t i = 0;
+  for (auto _ : state) {
+    auto rows = TQCacheManager::selectFrome("CarSpec", "SpecId", std::to_string(kSpecIds[i++ % 10]));
+    benchmark::DoNotOptimize(rows);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CatalogueLookup_Storage);
+
+std::string lookUpRaw(sqlite3* db, long long id) {
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "SELECT * FROM CarSpec WHERE SpecId = ?", -1, &statement, nullptr);
+  sqlite3_bind_text(statement, 1, std::to_string(id).c_str(), -1, SQLITE_TRANSIENT);
+  std::string name;
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+  }
+  sqlite3_finalize(statement);
+  return name;
+}
+
+void BM_CatalogueLookup_RawOpenClose(benchmark::State& state) {
+  const std::string path = catalogueCopy();
+  size_t i = 0;
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    benchmark::DoNotOptimize(lookUpRaw(db, kSpecIds[i++ % 10]));
+    sqlite3_close_v2(db);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CatalogueLookup_RawOpenClose);
+
+void BM_CatalogueLookup_RawOpenConnection(benchmark::State& state) {
+  const std::string path = catalogueCopy();
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(lookUpRaw(db, kSpecIds[i++ % 10]));
+  sqlite3_close_v2(db);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CatalogueLookup_RawOpenConnection);
+
+constexpr int kFavourites = 1000;
+
+TQFavoritesModel favourite(int i) {
+  TQFavoritesModel f;
+  f.quoteID = std::to_string(100000 + i);
+  f.name = "2016款 朗逸 1.6L 自动舒适版";
+  f.price = "9.80";
+  f.image = "https://img.example.com/car/" + std::to_string(i) + ".jpg";
+  f.mileage = "3.2";
+  f.seriesId = 164;
+  f.registrationDate = "2016-05";
+  f.isDealer = 2;
+  f.publishDate = "2017-03-01";
+  f.collectionDate = "2017年03月02日";
+  f.tips = "";
+  f.collectionType = "0";
+  f.userPhone = "13800000000";
+  return f;
+}
+
+void fileAndListStorage() {
+  for (int i = 0; i < kFavourites; ++i) TQCacheManager::saveCarToFavourite(favourite(i));
+  benchmark::DoNotOptimize(TQCacheManager::currentFavourites());
+}
+
+void BM_Favourites1000_Storage(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    openFreshSandbox();
+    auto user = std::make_shared<UserInfoModel>();
+    user->userid = 7;
+    user->userkey = "k";
+    UserInfoModel::saveModel(user);
+    TQCacheManager::upgradeFavouritesDatabase();
+    state.ResumeTiming();
+    fileAndListStorage();
+  }
+  state.SetItemsProcessed(state.iterations() * kFavourites);
+}
+BENCHMARK(BM_Favourites1000_Storage)->Unit(benchmark::kMillisecond);
+
+void BM_Favourites1000_Raw(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    openFreshSandbox();
+    TQCacheManager::upgradeFavouritesDatabase();
+    const std::string path = *TQCacheManager::cacheDbPathForResource("Cache");
+    state.ResumeTiming();
+    for (int i = 0; i < kFavourites; ++i) {
+      const TQFavoritesModel f = favourite(i);
+      sqlite3* db = nullptr;
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+      sqlite3_stmt* s = nullptr;
+      sqlite3_prepare_v2(db,
+                         "INSERT INTO Favorite(ID, Name, CompleteSale, Price, [Image], Mileage, SeriesId, "
+                         "RegistrationDate, IsDealer, PublishDate, HasCard, LevelId, IsNewCar, Invoice, "
+                         "CollectionDate, Tips, CollectionType, SeriesName, Userid, UserPhone, UserType, "
+                         "UserLocation, UserName, BookPrice, CollectionUserid) VALUES(?, ?, ?, ?, ?, ?, ?, ?, "
+                         "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                         -1, &s, nullptr);
+      auto text = [&](int index, const std::optional<std::string>& v) {
+        if (v) sqlite3_bind_text(s, index, v->c_str(), -1, SQLITE_TRANSIENT);
+        else sqlite3_bind_null(s, index);
+      };
+      text(1, f.quoteID);
+      text(2, f.name);
+      sqlite3_bind_int64(s, 3, 0);
+      text(4, f.price);
+      text(5, f.image);
+      text(6, f.mileage);
+      sqlite3_bind_int64(s, 7, 164);
+      text(8, f.registrationDate);
+      sqlite3_bind_int64(s, 9, 2);
+      text(10, f.publishDate);
+      for (int k : {11, 12, 13, 14}) sqlite3_bind_int64(s, k, 0);
+      text(15, f.collectionDate);
+      text(16, f.tips);
+      sqlite3_bind_int64(s, 17, 0);
+      text(18, f.seriesName);
+      sqlite3_bind_int64(s, 19, 0);
+      text(20, f.userPhone);
+      for (int k : {21, 22, 23, 24}) sqlite3_bind_null(s, k);
+      sqlite3_bind_int64(s, 25, 7);
+      sqlite3_step(s);
+      sqlite3_finalize(s);
+      sqlite3_close_v2(db);
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM Favorite WHERE CollectionUserid = ? ORDER BY Hid DESC", -1, &s, nullptr);
+    sqlite3_bind_int64(s, 1, 7);
+    size_t bytes = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      for (int c = 0; c < sqlite3_column_count(s); ++c) {
+        if (auto* v = sqlite3_column_text(s, c)) bytes += std::strlen(reinterpret_cast<const char*>(v));
+      }
+    }
+    sqlite3_finalize(s);
+    sqlite3_close_v2(db);
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(state.iterations() * kFavourites);
+}
+BENCHMARK(BM_Favourites1000_Raw)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "platform/ui/action_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/button.h"
+#include "platform/ui/window.h"
+#include "tests/support/base/test_environment.h"
+#include "tests/support/ui/view_driver.h"
+
+namespace ui {
+namespace {
+
+class Screen : public ActionSheetDelegate {
+ public:
+  std::vector<std::string> log;
+  void actionSheetClickedButtonAtIndex(ActionSheet&, int i) override {
+    log.push_back("clicked " + std::to_string(i));
+  }
+  void actionSheetWillDismissWithButtonIndex(ActionSheet&, int i) override {
+    log.push_back("willDismiss " + std::to_string(i));
+  }
+  void actionSheetDidDismissWithButtonIndex(ActionSheet&, int i) override {
+    log.push_back("didDismiss " + std::to_string(i));
+  }
+};
+
+TEST(ActionSheetTest, IndicesRunDestructiveOthersCancelAndTheBackdropCancels) {
+  auto root = View::create();
+  auto window = qvtest::showInWindow(root);
+  auto screen = std::make_shared<Screen>();
+  qvtest::ViewDriver driver;
+  auto sheet = ActionSheet::create("操作", screen, "取消", "删除车源", {"编辑", "分享"});
+  EXPECT_EQ(sheet->destructiveButtonIndex(), 0);
+  EXPECT_EQ(sheet->firstOtherButtonIndex(), 1);
+  EXPECT_EQ(sheet->cancelButtonIndex(), 3);
+  EXPECT_EQ(sheet->buttonTitleAtIndex(2), "分享");
+  sheet->showInView(root);
+  driver.wait(ActionSheet::kSlideDuration);
+  // The cancel button sits apart at the bottom of the screen.
+  EXPECT_GT(sheet->buttons()[3]->convertRectToView(sheet->buttons()[3]->bounds(), nullptr).maxY(),
+            600);
+  EXPECT_TRUE(driver.tap(driver.findByText("分享")));
+  driver.wait(ActionSheet::kSlideDuration);
+  EXPECT_FALSE(sheet->isVisible());
+  EXPECT_EQ(screen->log,
+            (std::vector<std::string>{"clicked 2", "willDismiss 2", "didDismiss 2"}));
+
+  screen->log.clear();
+  sheet->showInView(root);
+  driver.wait(ActionSheet::kSlideDuration);
+  driver.tapAt({187, 100});  // the backdrop
+  driver.wait(ActionSheet::kSlideDuration);
+  EXPECT_EQ(screen->log.front(), "clicked 3");
+  EXPECT_EQ(driver.findByText("编辑"), nullptr);
+}
+
+}  // namespace
+}  // namespace ui

@@ -1,0 +1,95 @@
+#include "platform/ui/progress_hud.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/button.h"
+#include "platform/ui/window.h"
+#include "tests/support/base/test_environment.h"
+#include "tests/support/ui/view_driver.h"
+
+namespace ui {
+namespace {
+
+struct Fixture {
+  std::shared_ptr<View> root = View::create();
+  std::shared_ptr<Button> button = Button::create({0, 300, 375, 100});
+  std::shared_ptr<Window> window;
+  qvtest::ViewDriver driver;
+  int taps = 0;
+
+  Fixture() {
+    button->addTarget(nullptr, [this](Control&, const Event*) { ++taps; },
+                      ControlEvent::TouchUpInside);
+    root->addSubview(button);
+    window = qvtest::showInWindow(root);
+  }
+  ~Fixture() {
+    ProgressHUD::dismiss();
+    driver.wait(1);
+  }
+};
+
+TEST(ProgressHUDTest, OnePanelChangesItsContentAndImagesGoAwayByThemselves) {
+  Fixture f;
+  ProgressHUD::setDefaultStyle(ProgressHUDStyle::Dark);
+  ProgressHUD::showWithStatus("加载中");
+  auto panel = ProgressHUD::panel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(ProgressHUD::content(), ProgressHUDContent::Spinner);
+  EXPECT_NE(f.driver.findByText("加载中"), nullptr);
+  ProgressHUD::showProgress(0.5, "上传中");
+  EXPECT_EQ(ProgressHUD::panel(), panel);  // the same shared panel
+  EXPECT_EQ(ProgressHUD::content(), ProgressHUDContent::Progress);
+
+  ProgressHUD::setMinimumDismissTimeInterval(1);
+  ProgressHUD::showSuccessWithStatus("保存成功");
+  EXPECT_EQ(ProgressHUD::status(), "保存成功");
+  f.driver.wait(0.9);
+  EXPECT_TRUE(ProgressHUD::isVisible());  // the minimum display time holds
+  f.driver.wait(0.2);
+  EXPECT_FALSE(ProgressHUD::isVisible());
+  f.driver.wait(0.2);
+  EXPECT_EQ(f.driver.findByText("保存成功"), nullptr);  // faded out and gone
+}
+
+TEST(ProgressHUDTest, DisplayTimeGrowsWithTheTextWithinTheLimits) {
+  Fixture f;
+  ProgressHUD::setMinimumDismissTimeInterval(1);
+  EXPECT_DOUBLE_EQ(ProgressHUD::displayDurationForString("好"), 1);
+  EXPECT_DOUBLE_EQ(ProgressHUD::displayDurationForString(std::string(50, 'x')), 3.5);
+  ProgressHUD::setMaximumDismissTimeInterval(2);
+  EXPECT_DOUBLE_EQ(ProgressHUD::displayDurationForString(std::string(50, 'x')), 2);
+}
+
+TEST(ProgressHUDTest, BackdropTakesTouchesOnlyWithAMask) {
+  Fixture f;
+  ProgressHUD::show();
+  f.driver.tapAt({187, 350});
+  EXPECT_EQ(f.taps, 1);  // no mask: the touch goes through
+  ProgressHUD::setDefaultMaskType(ProgressHUDMaskType::Black);
+  ProgressHUD::showWithStatus("请稍候");
+  f.driver.tapAt({187, 350});
+  EXPECT_EQ(f.taps, 1);
+  ProgressHUD::dismiss();
+  f.driver.wait(0.2);
+  f.driver.tapAt({187, 350});
+  EXPECT_EQ(f.taps, 2);
+}
+
+TEST(ProgressHUDTest, DismissWithDelayAndShowingAgainMeanwhile) {
+  Fixture f;
+  ProgressHUD::showWithStatus("加载中");
+  ProgressHUD::dismissWithDelay(1);
+  f.driver.wait(0.5);
+  ProgressHUD::showWithStatus("仍在加载");  // a new request cancels the pending dismissal
+  f.driver.wait(1);
+  EXPECT_TRUE(ProgressHUD::isVisible());
+  ProgressHUD::dismiss();
+  ProgressHUD::show();  // shown again during the fade-out: stays
+  f.driver.wait(0.5);
+  EXPECT_TRUE(ProgressHUD::isVisible());
+  EXPECT_NE(ProgressHUD::panel(), nullptr);
+}
+
+}  // namespace
+}  // namespace ui
