@@ -16,7 +16,8 @@
 // every other value goes as given (text, number, boolean) and the transport writes its text form.
 //
 // Each area has its own pair of files (DeviceEndpoints, CarPublishEndpoints, CarSourceEndpoints,
-// MarketEndpoints, AccountEndpoints, ShopEndpoints, LeadEndpoints), all in namespace api.
+// MarketEndpoints, AccountEndpoints, ShopEndpoints, LeadEndpoints with PageAddresses), all in
+// namespace api.
 
 #include <array>
 #include <cstddef>

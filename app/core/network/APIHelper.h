@@ -61,8 +61,7 @@ class APIHelper : public base::Object {
   static constexpr const char* kImagePartName = "imagefile";
   static constexpr const char* kImageFileName = "release_car.jpg";
   static constexpr const char* kImageContentType = "image/png";
-  // Answers to addresses that begin with the API host and this file are read in UTF-8: their
-  // form requests declare the charset.
+  // Asynchronous form requests to this file on the API host declare "charset=UTF-8".
   static constexpr const char* kPublishResultCheckFile =
       "/n/qvn/V1/PublishTool/CheckPubCarResult.ashx";
   // An operation the client does not know: a method code outside 0-10, an unknown car operation.

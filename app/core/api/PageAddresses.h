@@ -1,0 +1,22 @@
+#pragma once
+// Addresses of web pages that screens open or share; they send nothing. The mobile pages host is
+// a fixed server of the catalogue (APIServers::kMobilePages), not the server-provided web domains.
+
+#include <string>
+
+namespace api {
+
+// The caller appends the dealer id.
+std::string getShareDealerStore();
+std::string getSaleHelp();
+std::string getCarDetailContentWebURL(const std::string& carid);
+// The caller appends the city id.
+std::string getShareEmissionResult();
+// The caller appends the type.
+std::string getShareEmissionArea();
+std::string getToolExchangeWebURL();
+std::string getToolExchangeHelpWebURL();
+std::string getToolClaimWebURL();
+std::string getToolClaimHelpWebURL();
+
+}  // namespace api
