@@ -7,20 +7,19 @@
 #include "platform/device/analytics.h"
 #include "platform/device/services.h"
 
-bool AppDelegate::didFinishLaunching(const device::LaunchOptions &options) {
+bool AppDelegate::didFinishLaunching(const device::LaunchOptions& options) {
   onlineConfigObserver_ = base::NotificationCenter::defaultCenter().observe(
       this, device::kOnlineConfigDidFinishedNotification, nullptr,
-      [this](const base::Notification &notification) {
+      [this](const base::Notification& notification) {
         onlineConfigCallBack(notification.userInfo());
       });
   startLogAgent(options);
-  // Before any screen makes a web view, so that every page sees the
-  // application's user agent.
+  // Before any screen makes a web view, so that every page sees the application's user agent.
   TQConfigHelper::setTQUserAgent();
   return true;
 }
 
-void AppDelegate::startLogAgent(const device::LaunchOptions &options) {
+void AppDelegate::startLogAgent(const device::LaunchOptions& options) {
   std::uint64_t startType = KZCollectAgent::kStartLaunch;
   if (options.remoteNotification || options.localNotification) {
     device::Services::analytics()->event(kOpenPushEvent);
@@ -29,12 +28,11 @@ void AppDelegate::startLogAgent(const device::LaunchOptions &options) {
   KZCollectAgent::startWithAppkey(kLogAppKey, kLogChannel, startType);
 }
 
-void AppDelegate::onlineConfigCallBack(const base::Json &parameters) {
-  const auto &value = base::member(parameters, kStopCollectAgentKey);
-  if (!value.is_string() || value.get_ref<const std::string &>().empty())
-    return;
-  auto &defaults = base::UserDefaults::standardUserDefaults();
-  defaults.setBool(!base::boolValueOfText(value.get_ref<const std::string &>()),
+void AppDelegate::onlineConfigCallBack(const base::Json& parameters) {
+  const auto& value = base::member(parameters, kStopCollectAgentKey);
+  if (!value.is_string() || value.get_ref<const std::string&>().empty()) return;
+  auto& defaults = base::UserDefaults::standardUserDefaults();
+  defaults.setBool(!base::boolValueOfText(value.get_ref<const std::string&>()),
                    kStopCollectAgentKey);
   defaults.synchronize();
 }

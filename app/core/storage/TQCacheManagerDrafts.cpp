@@ -3,9 +3,8 @@
 // list is stored as dictionaries of the draft models (property names as keys); lists written by
 // earlier versions hold archived models and are read as well.
 
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "app/account/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
@@ -62,11 +61,15 @@ TQCacheManager::Drafts TQCacheManager::currentCarInfoEditDrafts() {
   Drafts drafts;
   const std::string user = signedInUserText();
   if (!user.empty()) drafts = readDrafts(user);
-  // The device's drafts follow; one already among the user's is not shown twice.
-  std::set<double> seen;
-  for (const auto& draft : drafts) seen.insert(draftId(*draft));
+  // The device's drafts follow; one already among the user's is not shown twice. Only a car id
+  // the user's list holds counts: drafts without one, or sharing one among themselves, all stay.
+  std::set<double> usersCars;
+  for (const auto& draft : drafts) {
+    if (!base::isAbsentOrNull(draft->carid)) usersCars.insert(draftId(*draft));
+  }
   for (auto& draft : readDrafts(KZAppUDID::udid())) {
-    if (seen.insert(draftId(*draft)).second) drafts.push_back(std::move(draft));
+    if (base::isAbsentOrNull(draft->carid) || !usersCars.count(draftId(*draft)))
+      drafts.push_back(std::move(draft));
   }
   auto& defaults = base::UserDefaults::standardUserDefaults();
   if (!defaults.stringForKey(kExchangedFlagKey)) {

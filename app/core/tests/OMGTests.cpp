@@ -431,8 +431,8 @@ TEST_F(OMGDialTest, TelAddressFollowsTheSystemVersionAndEscapesAllButDialCharact
       {"6.1", "13800138000", "telprompt://13800138000"},
       {"9.3", "+86 138-0013-8000", "tel://+86%20138%2D0013%2D8000"},
       {"9.3", "*#06#", "tel://*#06#"},
-      {"9.3", "10086/../sms?body=x", "tel://10086%2F%2E%2E%2Fsms%3Fbody%3Dx"},
-      {"9.3", "400;ext=1", "tel://400%3Bext%3D1"},
+      {"9.3", "10086/../sms?body=x", "tel://10086%2F%2E%2E%2F%73%6D%73%3F%62%6F%64%79%3D%78"},
+      {"9.3", "400;ext=1", "tel://400%3B%65%78%74%3D1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);

@@ -494,6 +494,19 @@ TEST_F(TQCacheManagerTest, DraftsReadTwiceNeverRepeatACar) {
   EXPECT_EQ(drafts[0]->vincode, "VIN");  // the user's copy wins
 }
 
+TEST_F(TQCacheManagerTest, DraftsOfTheDeviceAreNeverMergedAmongThemselves) {
+  base::UserDefaults::standardUserDefaults().setString(std::string("1"), "carInfoEditDraftsShouldExchange");
+  auto withoutId = std::make_shared<TQCarInfoEditModel>();
+  withoutId->vincode = "NOID";
+  ASSERT_TRUE(TQCacheManager::setCurrentCarInfoEditDrafts(
+      TQCacheManager::Drafts{draft(-2, "A"), draft(-2, "B"), withoutId}));
+  signIn(9);
+  auto emptyUser = std::make_shared<TQCarInfoEditModel>();
+  ASSERT_TRUE(TQCacheManager::sharedCacheManagerForApp()->saveCacheWithDirName(
+      "Data", "kCacheCarInfoEditDrafts-9", base::archivedData(Json::array({emptyUser->dictionary()}))));
+  EXPECT_EQ(TQCacheManager::currentCarInfoEditDrafts().size(), 4u);
+}
+
 TEST_F(TQCacheManagerTest, FirstReadConvertsDraftsForTheWebFormOnce) {
   auto withWarranty = draft(-10.5, "LSVAA4182E2123456");
   withWarranty->isExtendedrepair = 1;

@@ -1,13 +1,13 @@
 // OMG's dialling: a confirmation first or a call at once, the dial event with the signed-in
 // user's attributes, and the tel: address.
 
+#include <cctype>
 #include <vector>
 
 #include "app/account/UserInfoModel.h"
 #include "app/core/util/CoreHelpers.h"
 #include "app/core/util/OMG.h"
 #include "app/uikit/AMToastView.h"
-#include "platform/base/text.h"
 #include "platform/base/value.h"
 #include "platform/device/analytics.h"
 #include "platform/device/application.h"
@@ -68,7 +68,16 @@ base::Json dialAttributes(const Call& call) {
 // other byte escaped, so no number can add a path, query or parameter to the address.
 std::string telAddress(const std::string& number) {
   bool beforeSeven = device::Services::profile().systemVersionNumber() < 7;
-  return std::string(beforeSeven ? "telprompt://" : "tel://") + base::percentEncode(number, "+*#");
+  std::string address = beforeSeven ? "telprompt://" : "tel://";
+  for (unsigned char byte : number) {
+    if (std::isdigit(byte) || byte == '+' || byte == '*' || byte == '#') {
+      address += char(byte);
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      address += {'%', kHex[byte >> 4], kHex[byte & 0xF]};
+    }
+  }
+  return address;
 }
 
 void dial(const Call& call) {

@@ -15,14 +15,13 @@
 namespace {
 
 class AppDelegateTest : public qvtest::NetTest {
-protected:
+ protected:
   void SetUp() override {
     NetTest::SetUp();
     net::Reachability::forceStatus(net::NetworkStatus::NotReachable);
-    application = std::dynamic_pointer_cast<device::ApplicationStandIn>(
-        device::Services::application());
-    analytics = std::dynamic_pointer_cast<device::AnalyticsStandIn>(
-        device::Services::analytics());
+    application =
+        std::dynamic_pointer_cast<device::ApplicationStandIn>(device::Services::application());
+    analytics = std::dynamic_pointer_cast<device::AnalyticsStandIn>(device::Services::analytics());
     ASSERT_TRUE(application && analytics);
     application->setDelegate(delegate);
   }
@@ -34,7 +33,7 @@ protected:
 
 TEST_F(AppDelegateTest, StartsTheLogAgentMarkingLaunchesFromNotifications) {
   struct Case {
-    const char *name;
+    const char* name;
     device::LaunchOptions options;
     std::uint64_t startType;
     std::vector<std::string> analyticsEvents;
@@ -51,7 +50,7 @@ TEST_F(AppDelegateTest, StartsTheLogAgentMarkingLaunchesFromNotifications) {
       {"local notification", fromLocal, 1, {"openPush"}},
       {"link", fromUrl, 0, {}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     analytics->clear();
     delegate->didFinishLaunching(c.options);
     auto agent = KZCollectAgent::shareCollect();
@@ -63,7 +62,7 @@ TEST_F(AppDelegateTest, StartsTheLogAgentMarkingLaunchesFromNotifications) {
 }
 
 TEST_F(AppDelegateTest, RegistersTheWebUserAgentAtLaunch) {
-  auto &defaults = base::UserDefaults::standardUserDefaults();
+  auto& defaults = base::UserDefaults::standardUserDefaults();
   ASSERT_FALSE(defaults.stringForKey("UserAgent").has_value());
   application->launch();
   const auto userAgent = defaults.stringForKey("UserAgent");
@@ -74,7 +73,7 @@ TEST_F(AppDelegateTest, RegistersTheWebUserAgentAtLaunch) {
 
 TEST_F(AppDelegateTest, OnlineParameterStoresTheOppositeAsTheStopSwitch) {
   application->launch();
-  auto &defaults = base::UserDefaults::standardUserDefaults();
+  auto& defaults = base::UserDefaults::standardUserDefaults();
   EXPECT_FALSE(KZLogManager::isStopped());
   struct Case {
     base::Json parameters;
@@ -87,19 +86,18 @@ TEST_F(AppDelegateTest, OnlineParameterStoresTheOppositeAsTheStopSwitch) {
       {base::Json{{"onStopCollectAgent", " +007"}}, false},
       {base::Json{{"onStopCollectAgent", "false"}}, true},
       {base::Json{{"onStopCollectAgent", "true"}}, false},
-      {base::Json{{"onStopCollectAgent", ""}}, false}, // empty: left alone
-      {base::Json{{"turnOnRurUdu", "1"}}, false},      // missing: left alone
+      {base::Json{{"onStopCollectAgent", ""}}, false},  // empty: left alone
+      {base::Json{{"turnOnRurUdu", "1"}}, false},       // missing: left alone
       {base::Json{{"onStopCollectAgent", "abc"}}, true},
-      {base::Json{{"onStopCollectAgent", 1}}, true}, // not a text: left alone
+      {base::Json{{"onStopCollectAgent", 1}}, true},  // not a text: left alone
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     analytics->setOnlineParameters(c.parameters);
     analytics->updateOnlineConfig();
     qvtest::drainMainLoop();
-    EXPECT_EQ(defaults.boolForKey("onStopCollectAgent"), c.stopped)
-        << c.parameters.dump();
+    EXPECT_EQ(defaults.boolForKey("onStopCollectAgent"), c.stopped) << c.parameters.dump();
     EXPECT_EQ(KZLogManager::isStopped(), c.stopped) << c.parameters.dump();
   }
 }
 
-} // namespace
+}  // namespace
