@@ -3,19 +3,20 @@
 #include <mutex>
 
 #include "platform/base/sandbox.h"
-#include "platform/ui/screen.h"
-#include "platform/device/standin/application_stand_in.h"
-#include "platform/device/standin/location_stand_in.h"
-#include "platform/device/standin/telephony_stand_in.h"
-#include "platform/device/standin/contacts_stand_in.h"
-#include "platform/device/standin/media_stand_ins.h"
 #include "platform/device/standin/analytics_stand_in.h"
-#include "platform/device/standin/system_screens_stand_in.h"
-#include "platform/device/standin/stand_ins.h"
-#include "platform/device/standin/map_stand_in.h"
-#include "platform/device/standin/speech_stand_in.h"
-#include "platform/device/standin/share_stand_in.h"
+#include "platform/device/standin/application_stand_in.h"
+#include "platform/device/standin/contacts_stand_in.h"
 #include "platform/device/standin/feedback_stand_in.h"
+#include "platform/device/standin/location_stand_in.h"
+#include "platform/device/standin/map_stand_in.h"
+#include "platform/device/standin/media_stand_ins.h"
+#include "platform/device/standin/share_stand_in.h"
+#include "platform/device/standin/speech_stand_in.h"
+#include "platform/device/standin/stand_ins.h"
+#include "platform/device/standin/system_screens_stand_in.h"
+#include "platform/device/standin/telephony_stand_in.h"
+#include "platform/net/reachability.h"
+#include "platform/ui/screen.h"
 
 namespace device {
 namespace {
@@ -58,6 +59,20 @@ struct Registry {
 
 std::recursive_mutex g_mutex;
 
+net::CellularGeneration generationOf(std::optional<RadioAccessTechnology> technology) {
+  if (!technology) return net::CellularGeneration::Unknown;
+  switch (*technology) {
+    case RadioAccessTechnology::GPRS:
+    case RadioAccessTechnology::Edge:
+    case RadioAccessTechnology::CDMA1x:
+      return net::CellularGeneration::G2;
+    case RadioAccessTechnology::LTE:
+      return net::CellularGeneration::G4;
+    default:
+      return net::CellularGeneration::G3;
+  }
+}
+
 // The screen's bounds and scale are the profile's.
 void applyToScreen(const DeviceProfile& profile) {
   ui::Screen::main().setBounds({0, 0, profile.screenSize.width, profile.screenSize.height});
@@ -88,22 +103,25 @@ void Services::setProfile(DeviceProfile profile) {
   std::lock_guard lock(g_mutex);
   Registry& current = registry();
   applyToScreen(profile);
+  // Only a profile set on purpose moves the network layer's generation: the default profile's
+  // (LTE) is already the layer's default, and a test may have set the generation directly.
+  net::Reachability::setCellularGeneration(generationOf(profile.radioAccessTechnology));
   current.profile = std::move(profile);
 }
 
 // Getter, setter and stand-in accessor of one service; `slot` names the Registry member.
-#define QV_DEVICE_SERVICE(Interface, StandIn, slot, setter)             \
-  std::shared_ptr<Interface> Services::slot() {                         \
-    std::lock_guard lock(g_mutex);                                      \
-    return registry().slot.current();                                   \
-  }                                                                     \
-  void Services::setter(std::shared_ptr<Interface> implementation) {    \
-    std::lock_guard lock(g_mutex);                                      \
-    registry().slot.replacement = std::move(implementation);            \
-  }                                                                     \
-  StandIn& StandIns::slot() {                                           \
-    std::lock_guard lock(g_mutex);                                      \
-    return registry().slot.ensureStandIn();                             \
+#define QV_DEVICE_SERVICE(Interface, StandIn, slot, setter)          \
+  std::shared_ptr<Interface> Services::slot() {                      \
+    std::lock_guard lock(g_mutex);                                   \
+    return registry().slot.current();                                \
+  }                                                                  \
+  void Services::setter(std::shared_ptr<Interface> implementation) { \
+    std::lock_guard lock(g_mutex);                                   \
+    registry().slot.replacement = std::move(implementation);         \
+  }                                                                  \
+  StandIn& StandIns::slot() {                                        \
+    std::lock_guard lock(g_mutex);                                   \
+    return registry().slot.ensureStandIn();                          \
   }
 
 QV_DEVICE_SERVICE(Application, ApplicationStandIn, application, setApplication)

@@ -55,8 +55,8 @@ class Reachability : public std::enable_shared_from_this<Reachability> {
   void stopNotifier();
   std::function<void(Reachability&)> onChange;
 
-  // The generation of the cellular link. It belongs to the device profile's radio technology;
-  // until that exists, it is this settable value (G4 by default).
+  // The generation of the cellular link (G4 by default). The device profile of platform/device
+  // sets it from its radio technology.
   static CellularGeneration cellularGeneration();
   static void setCellularGeneration(CellularGeneration generation);
 

@@ -3,6 +3,7 @@
 #include "platform/base/sandbox.h"
 #include "platform/device/device_profile.h"
 #include "platform/device/services.h"
+#include "platform/net/reachability.h"
 #include "platform/ui/screen.h"
 #include "tests/support/base/test_environment.h"
 
@@ -18,7 +19,8 @@ TEST(DeviceProfile, DefaultsAreAnIPhone6OnSystem93) {
   EXPECT_EQ(profile.idiom, device::UserInterfaceIdiom::Phone);
   ASSERT_TRUE(profile.carrier);
   EXPECT_EQ(profile.carrier->mobileCountryCode + profile.carrier->mobileNetworkCode, "46000");
-  EXPECT_STREQ(device::radioAccessTechnologyName(*profile.radioAccessTechnology), "CTRadioAccessTechnologyLTE");
+  EXPECT_STREQ(device::radioAccessTechnologyName(*profile.radioAccessTechnology),
+               "CTRadioAccessTechnologyLTE");
   EXPECT_FALSE(profile.jailbroken);
 }
 
@@ -29,9 +31,9 @@ TEST(DeviceProfile, ComparesVersionsNumericallyByComponent) {
     int expected;
   };
   const Case cases[] = {
-      {"9.3", "10.1", -1}, {"10.1", "9.3", 1}, {"9", "9.0", 0},     {"9.0.1", "9", 1},
-      {"8", "8.4", -1},    {"10.3", "8", 1},   {"10.10", "10.9", 1}, {"", "0", 0},
-      {"9.3 beta", "9.3", 0},
+      {"9.3", "10.1", -1},  {"10.1", "9.3", 1}, {"9", "9.0", 0},
+      {"9.0.1", "9", 1},    {"8", "8.4", -1},   {"10.3", "8", 1},
+      {"10.10", "10.9", 1}, {"", "0", 0},       {"9.3 beta", "9.3", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(device::compareVersions(c.a, c.b), c.expected) << c.a << " vs " << c.b;
@@ -44,7 +46,8 @@ TEST(DeviceProfile, AnswersSystemVersionAsNumberAndThreshold) {
     double number;
     bool atLeast8;
   };
-  const Case cases[] = {{"9.3", 9.3, true}, {"10.2.1", 10.2, true}, {"7.1", 7.1, false}, {"8.0", 8.0, true}};
+  const Case cases[] = {
+      {"9.3", 9.3, true}, {"10.2.1", 10.2, true}, {"7.1", 7.1, false}, {"8.0", 8.0, true}};
   for (const auto& c : cases) {
     device::DeviceProfile profile;
     profile.systemVersion = c.version;
@@ -91,6 +94,27 @@ TEST(DeviceProfile, ScreenTakesTheProfilesBoundsAndScale) {
   EXPECT_DOUBLE_EQ(ui::Screen::main().scale(), 3);
   device::Services::setProfile({});
   EXPECT_EQ(ui::Screen::main().bounds(), (ui::Rect{0, 0, 375, 667}));
+}
+
+TEST(DeviceProfile, RadioTechnologyGivesTheCellularLinksGeneration) {
+  using device::RadioAccessTechnology;
+  using net::CellularGeneration;
+  const std::pair<std::optional<RadioAccessTechnology>, CellularGeneration> cases[] = {
+      {RadioAccessTechnology::Edge, CellularGeneration::G2},
+      {RadioAccessTechnology::CDMA1x, CellularGeneration::G2},
+      {RadioAccessTechnology::WCDMA, CellularGeneration::G3},
+      {RadioAccessTechnology::eHRPD, CellularGeneration::G3},
+      {RadioAccessTechnology::LTE, CellularGeneration::G4},
+      {std::nullopt, CellularGeneration::Unknown},
+  };
+  for (const auto& [technology, generation] : cases) {
+    device::DeviceProfile profile;
+    profile.radioAccessTechnology = technology;
+    device::Services::setProfile(profile);
+    EXPECT_EQ(net::Reachability::cellularGeneration(), generation);
+  }
+  device::Services::setProfile({});
+  EXPECT_EQ(net::Reachability::cellularGeneration(), CellularGeneration::G4);
 }
 
 }  // namespace
