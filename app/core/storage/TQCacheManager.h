@@ -41,7 +41,8 @@ class TQCacheManager : public KZCacheManager {
   static constexpr const char* kRefreshCollectionNumNotification = "refreshCollectionNum";
 
   static std::shared_ptr<TQCacheManager> sharedCacheManagerForApp();
-  static std::shared_ptr<TQCacheManager> sharedCacheManagerForAppGroup(const std::string& groupName);
+  static std::shared_ptr<TQCacheManager> sharedCacheManagerForAppGroup(
+      const std::string& groupName);
   static std::shared_ptr<TQCacheManager> initCacheManagerForApp();
   static std::shared_ptr<TQCacheManager> initCacheManagerForAppGroup(const std::string& groupName);
 

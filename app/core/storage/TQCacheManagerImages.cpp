@@ -2,7 +2,6 @@
 // of the market car lists.
 
 #include <mutex>
-
 #include <nlohmann/json.hpp>
 
 #include "app/core/storage/TQCacheManager.h"
@@ -18,14 +17,10 @@ constexpr const char* kCarListIconsKey = "kCacheCarlistIcons";
 // Label and the bundle image drawn for it (scale 2; sizes 30 × 18 grey, 48 × 18 and 38 × 18
 // orange).
 constexpr std::pair<const char*, const char*> kCarListTags[] = {
-    {"个人", "carlist_tag_personal"},
-    {"商家", "carlist_tag_dealer"},
-    {"保障", "carlist_tag_guarantee"},
-    {"延保", "carlist_tag_extended_warranty"},
-    {"质保", "carlist_tag_quality_warranty"},
-    {"认证", "carlist_tag_certified"},
-    {"Quellfar", "carlist_tag_quellfar"},
-    {"Marlento认证", "carlist_tag_marlento_certified"},
+    {"个人", "carlist_tag_personal"},         {"商家", "carlist_tag_dealer"},
+    {"保障", "carlist_tag_guarantee"},        {"延保", "carlist_tag_extended_warranty"},
+    {"质保", "carlist_tag_quality_warranty"}, {"认证", "carlist_tag_certified"},
+    {"Quellfar", "carlist_tag_quellfar"},     {"Marlento认证", "carlist_tag_marlento_certified"},
 };
 
 // The tag images in memory after their first read, for the rest of the run (or the sandbox).
@@ -48,7 +43,8 @@ std::optional<base::Bytes> TQCacheManager::loadImageWhitName(const std::string& 
   return shared()->KZCacheManager::loadImageWhitName(name);
 }
 
-bool TQCacheManager::saveImageWhitName(const std::string& name, std::span<const std::uint8_t> data) {
+bool TQCacheManager::saveImageWhitName(const std::string& name,
+                                       std::span<const std::uint8_t> data) {
   return shared()->KZCacheManager::saveImageWhitName(name, data);
 }
 
@@ -73,7 +69,8 @@ float TQCacheManager::imageCacheSize() { return shared()->KZCacheManager::imageC
 
 void TQCacheManager::createCarListIcons() {
   const bool stored = shared()->isExistsCachePath(kDataDir, kCarListIconsKey).has_value();
-  if (stored && base::Bundle::mainBundle().shortVersion() == shared()->currentConfigVersion()) return;
+  if (stored && base::Bundle::mainBundle().shortVersion() == shared()->currentConfigVersion())
+    return;
   base::Json icons = base::Json::object();
   for (const auto& [label, image] : kCarListTags) {
     auto resource = base::Bundle::mainBundle().imageResource(image);
