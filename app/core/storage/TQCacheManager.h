@@ -27,6 +27,11 @@
 #include "app/market/TQFilterItemModel.h"
 #include "platform/base/model.h"
 
+namespace ui {
+class Image;
+class View;
+}  // namespace ui
+
 struct UserInfoModel;
 
 class TQCacheManager : public KZCacheManager {
@@ -41,7 +46,8 @@ class TQCacheManager : public KZCacheManager {
   static constexpr const char* kRefreshCollectionNumNotification = "refreshCollectionNum";
 
   static std::shared_ptr<TQCacheManager> sharedCacheManagerForApp();
-  static std::shared_ptr<TQCacheManager> sharedCacheManagerForAppGroup(const std::string& groupName);
+  static std::shared_ptr<TQCacheManager> sharedCacheManagerForAppGroup(
+      const std::string& groupName);
   static std::shared_ptr<TQCacheManager> initCacheManagerForApp();
   static std::shared_ptr<TQCacheManager> initCacheManagerForAppGroup(const std::string& groupName);
 
@@ -259,10 +265,15 @@ class TQCacheManager : public KZCacheManager {
                                const std::optional<std::string>& newName);
   static bool isExistsImage(const std::string& name);
   static float imageCacheSize();
-  // Stores the tag images of the market car lists when none are stored or the version changed.
+  // Draws and stores the tag images of the market car lists when none are stored or the version
+  // changed.
   static void createCarListIcons();
-  // Label to PNG bytes; none when nothing is stored. Read once per run.
+  // Label to the PNG bytes of its image (pixels at the screen's scale); none when nothing is
+  // stored. Read once per run.
   static std::optional<base::Json> getCarListIcons();
+  // The view's bounds as drawn, at the main screen's scale, with transparency where it draws
+  // nothing; none for a view without area.
+  static std::shared_ptr<ui::Image> imageFromView(ui::View& view);
 
  protected:
   using KZCacheManager::KZCacheManager;

@@ -2,31 +2,48 @@
 // of the market car lists.
 
 #include <mutex>
-
 #include <nlohmann/json.hpp>
 
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/storage/TQCacheManagerEntries.h"
+#include "app/uikit/TQBubbleView.h"
 #include "platform/base/bundle.h"
-#include "platform/base/files.h"
 #include "platform/base/sandbox.h"
+#include "platform/ui/image.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/screen.h"
 
 namespace {
 
 constexpr const char* kCarListIconsKey = "kCacheCarlistIcons";
 
-// Label and the bundle image drawn for it (scale 2; sizes 30 × 18 grey, 48 × 18 and 38 × 18
-// orange).
-constexpr std::pair<const char*, const char*> kCarListTags[] = {
-    {"个人", "carlist_tag_personal"},
-    {"商家", "carlist_tag_dealer"},
-    {"保障", "carlist_tag_guarantee"},
-    {"延保", "carlist_tag_extended_warranty"},
-    {"质保", "carlist_tag_quality_warranty"},
-    {"认证", "carlist_tag_certified"},
-    {"Quellfar", "carlist_tag_quellfar"},
-    {"Marlento认证", "carlist_tag_marlento_certified"},
+constexpr ui::Color kGreyTag{2.0 / 3, 2.0 / 3, 2.0 / 3, 1};
+constexpr ui::Color kOrangeTag{1, 0.4, 0.2, 1};
+
+// Each label's bubble: its size in points and the colour of its text and outline.
+struct CarListTag {
+  const char* label;
+  ui::Size size;
+  ui::Color color;
 };
+
+const CarListTag kCarListTags[] = {
+    {"个人", {30, 18}, kGreyTag},       {"商家", {30, 18}, kGreyTag},
+    {"保障", {30, 18}, kGreyTag},       {"延保", {30, 18}, kGreyTag},
+    {"质保", {30, 18}, kGreyTag},       {"认证", {30, 18}, kGreyTag},
+    {"Quellfar", {48, 18}, kOrangeTag}, {"Marlento认证", {38, 18}, kOrangeTag},
+};
+
+std::shared_ptr<ui::Image> drawCarListTag(const CarListTag& tag) {
+  auto bubble = TQBubbleView::create({{0, 0}, tag.size});
+  bubble->setBubbleText(tag.label);
+  bubble->setBubbleTextFont(ui::Font::systemFont(10));
+  bubble->setBubbleTextColor(tag.color);
+  bubble->setBubbleBackgroundColor(ui::Color::clear());
+  bubble->setBubbleStrokeWidth(0.54);
+  bubble->setBubbleStrokeColor(tag.color);
+  return TQCacheManager::imageFromView(*bubble);
+}
 
 // The tag images in memory after their first read, for the rest of the run (or the sandbox).
 struct IconMemory {
@@ -48,7 +65,8 @@ std::optional<base::Bytes> TQCacheManager::loadImageWhitName(const std::string& 
   return shared()->KZCacheManager::loadImageWhitName(name);
 }
 
-bool TQCacheManager::saveImageWhitName(const std::string& name, std::span<const std::uint8_t> data) {
+bool TQCacheManager::saveImageWhitName(const std::string& name,
+                                       std::span<const std::uint8_t> data) {
   return shared()->KZCacheManager::saveImageWhitName(name, data);
 }
 
@@ -73,12 +91,14 @@ float TQCacheManager::imageCacheSize() { return shared()->KZCacheManager::imageC
 
 void TQCacheManager::createCarListIcons() {
   const bool stored = shared()->isExistsCachePath(kDataDir, kCarListIconsKey).has_value();
-  if (stored && base::Bundle::mainBundle().shortVersion() == shared()->currentConfigVersion()) return;
+  if (stored && base::Bundle::mainBundle().shortVersion() == shared()->currentConfigVersion())
+    return;
+  // An image archives as its PNG bytes.
   base::Json icons = base::Json::object();
-  for (const auto& [label, image] : kCarListTags) {
-    auto resource = base::Bundle::mainBundle().imageResource(image);
-    auto bytes = resource ? base::files::readFile(resource->path) : std::nullopt;
-    if (bytes) icons[label] = base::jsonData(std::move(*bytes));
+  for (const auto& tag : kCarListTags) {
+    auto image = drawCarListTag(tag);
+    auto png = image ? image->pngData() : std::nullopt;
+    if (png) icons[tag.label] = base::jsonData(std::move(*png));
   }
   storage::entries::writeObject(kCarListIconsKey, icons);
 }
@@ -95,4 +115,8 @@ std::optional<base::Json> TQCacheManager::getCarListIcons() {
     if (icons && icons->is_object()) memory.icons = std::move(icons);
   }
   return memory.icons;
+}
+
+std::shared_ptr<ui::Image> TQCacheManager::imageFromView(ui::View& view) {
+  return ui::snapshotView(view, ui::Screen::main().scale(), false);
 }

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "app/account/UserInfoModel.h"
 #include "app/core/storage/AppVersion.h"
-#include "app/core/storage/TQCacheManager.h"
 #include "app/core/storage/KZKeychain.h"
+#include "app/core/storage/TQCacheManager.h"
 #include "platform/base/bundle.h"
 #include "platform/base/files.h"
 #include "platform/base/keyed_archive.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/user_defaults.h"
+#include "platform/device/services.h"
+#include "platform/ui/image.h"
 #include "tests/support/base/test_environment.h"
 
 namespace {
@@ -34,7 +39,11 @@ std::vector<std::string> ids(int from, int to) {
 
 class TQCacheManagerTest : public ::testing::Test {
  protected:
-  void TearDown() override { base::files::setBeforeRenameHookForTesting({}); }
+  void TearDown() override {
+    base::files::setBeforeRenameHookForTesting({});
+    // The screen is process-wide: later tests get the default phone's again.
+    device::Services::setProfile(device::DeviceProfile{});
+  }
 };
 
 // ------------------------------------------------------------------ archived objects
@@ -54,7 +63,8 @@ TEST_F(TQCacheManagerTest, ArchivedModelsRoundTripAndNoneRemovesThem) {
   EXPECT_TRUE(stored->isEqualToModel(*order));
 
   auto detail = std::make_shared<TQCarDetailInfoModel>();
-  detail->mapJson(Json{{"carid", 9001}, {"carname", "宝马3系"}, {"salesperson", {{"salesname", "李"}}}});
+  detail->mapJson(
+      Json{{"carid", 9001}, {"carname", "宝马3系"}, {"salesperson", {{"salesname", "李"}}}});
   ASSERT_TRUE(TQCacheManager::setCurrentCarDetailInfoModel(detail));
   EXPECT_EQ(TQCacheManager::currentCarDetailInfoModel()->salesPerson->salesname, "李");
 
@@ -110,14 +120,16 @@ TEST_F(TQCacheManagerTest, ListCapsAndTheirEdges) {
       {"guide list keeps 100",
        [] {
          bool ok = true;
-         for (int i = 1; i <= 105; ++i) ok = TQCacheManager::addBuyCarListArray(std::to_string(i), 1);
+         for (int i = 1; i <= 105; ++i)
+           ok = TQCacheManager::addBuyCarListArray(std::to_string(i), 1);
          return ok;
        },
        [] { return TQCacheManager::currentBuyCarListArrayWithListType(1)->size(); }, 100, "6"},
       {"browsed favourites keep 101, newest first",
        [] {
          bool ok = true;
-         for (int i = 1; i <= 102; ++i) ok = TQCacheManager::insertFavouriteCarid(std::to_string(i));
+         for (int i = 1; i <= 102; ++i)
+           ok = TQCacheManager::insertFavouriteCarid(std::to_string(i));
          return ok;
        },
        [] { return TQCacheManager::currentBrowsedFavourite()->size(); }, 101, "102"},
@@ -248,7 +260,7 @@ TEST_F(TQCacheManagerTest, PushPreferences) {
     std::function<void()> act;
     Json expected;
   };
-  const Json allOff = {{"1", false}, {"2", false}, {"4", false}, {"5", false}, {"6", false},
+  const Json allOff = {{"1", false}, {"2", false}, {"4", false}, {"5", false},     {"6", false},
                        {"7", false}, {"8", false}, {"9", false}, {"begin", "800"}, {"end", "2200"}};
   const Case cases[] = {
       {"master switch resets every kind and the window",
@@ -256,16 +268,14 @@ TEST_F(TQCacheManagerTest, PushPreferences) {
        [] { TQCacheManager::setPushStatus("1", false); }, allOff},
       {"one kind with nothing stored", [] {}, [] { TQCacheManager::setPushStatus("5", true); },
        Json{{"5", true}}},
-      {"one kind keeps the others",
-       [] { TQCacheManager::setPushStatus("1", false); },
+      {"one kind keeps the others", [] { TQCacheManager::setPushStatus("1", false); },
        [] { TQCacheManager::setPushStatus("7", true); },
        [&] {
          Json expected = allOff;
          expected["7"] = true;
          return expected;
        }()},
-      {"window keeps the switches",
-       [] { TQCacheManager::setPushStatus("2", true); },
+      {"window keeps the switches", [] { TQCacheManager::setPushStatus("2", true); },
        [] { TQCacheManager::setPushWithBeginTime("900", "1800"); },
        Json{{"2", true}, {"begin", "900"}, {"end", "1800"}}},
   };
@@ -289,9 +299,9 @@ TEST_F(TQCacheManagerTest, VersionRules) {
     bool recorded;
   };
   const Case cases[] = {
-      {"4.2", std::nullopt, true},      {"4.2", "4.2", true},         {"4.2 beta", "4.2", false},
-      {"4.3 Beta 2", "4.2", true},      {"4.10", "4.9", true},        {"4.9", "4.10", false},
-      {"10.2", "9.12", true},           {"4.2beta", "4.1", true},     {"4.2beta", "4.2beta", false},
+      {"4.2", std::nullopt, true}, {"4.2", "4.2", true},     {"4.2 beta", "4.2", false},
+      {"4.3 Beta 2", "4.2", true}, {"4.10", "4.9", true},    {"4.9", "4.10", false},
+      {"10.2", "9.12", true},      {"4.2beta", "4.1", true}, {"4.2beta", "4.2beta", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(storage::isRecordableVersion(c.running, c.stored), c.recorded)
@@ -317,7 +327,8 @@ TEST_F(TQCacheManagerTest, SharedKeysAndPresenceFlags) {
   EXPECT_TRUE(TQCacheManager::isWalletUIShowed());
   TQCacheManager::setWalletUIShow(false);
   EXPECT_FALSE(TQCacheManager::isWalletUIShowed());
-  EXPECT_FALSE(base::UserDefaults::standardUserDefaults().objectForKey("isWalletUIFirstShow").is_boolean());
+  EXPECT_FALSE(
+      base::UserDefaults::standardUserDefaults().objectForKey("isWalletUIFirstShow").is_boolean());
   TQCacheManager::setCurrentOrder("price");
   TQCacheManager::setCurrentOrder(std::nullopt);
   EXPECT_FALSE(TQCacheManager::currentOrder());
@@ -366,14 +377,22 @@ TEST_F(FavouritesTest, StatementsAffectOnlyTheSignedInUsersRows) {
     int notifications;
   };
   const Step steps[] = {
-      {"user 1 files car 10", 1, [] { return TQCacheManager::saveCarToFavourite(favourite("10")); }, 1},
-      {"user 2 files car 10", 2, [] { return TQCacheManager::saveCarToFavourite(favourite("10")); }, 1},
-      {"user 2 files car 11", 2, [] { return TQCacheManager::saveCarToFavourite(favourite("11")); }, 1},
+      {"user 1 files car 10", 1, [] { return TQCacheManager::saveCarToFavourite(favourite("10")); },
+       1},
+      {"user 2 files car 10", 2, [] { return TQCacheManager::saveCarToFavourite(favourite("10")); },
+       1},
+      {"user 2 files car 11", 2, [] { return TQCacheManager::saveCarToFavourite(favourite("11")); },
+       1},
       {"user 2 marks car 10 contacted", 2,
        [] { return TQCacheManager::updateCarFromFavourite("10", Json("1")); }, 1},
       {"user 2 records an outcome for car 11", 2,
-       [] { return TQCacheManager::updateCarFromFavourite("11", "2016年06月01日", "急售,砍价", Json(2), "11"); }, 1},
-      {"user 1 deletes car 11 (not theirs)", 1, [] { return TQCacheManager::deleteCarFromFavourite("11"); }, 0},
+       [] {
+         return TQCacheManager::updateCarFromFavourite("11", "2016年06月01日", "急售,砍价", Json(2),
+                                                       "11");
+       },
+       1},
+      {"user 1 deletes car 11 (not theirs)", 1,
+       [] { return TQCacheManager::deleteCarFromFavourite("11"); }, 0},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.name);
@@ -426,7 +445,8 @@ TEST_F(FavouritesTest, QuotesAndStatementTextRoundTripUnchanged) {
   const std::string name = "O'Neil \"特价\" 车";
   const std::string id = "30'; DROP TABLE Favorite; --";
   ASSERT_TRUE(TQCacheManager::saveCarToFavourite(favourite(id, name)));
-  ASSERT_TRUE(TQCacheManager::updateCarFromFavourite(id, "今天", "'; DROP TABLE Favorite; --", Json(1), "1'2"));
+  ASSERT_TRUE(TQCacheManager::updateCarFromFavourite(id, "今天", "'; DROP TABLE Favorite; --",
+                                                     Json(1), "1'2"));
   auto list = TQCacheManager::currentFavourites();
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].quoteID, id);
@@ -436,7 +456,8 @@ TEST_F(FavouritesTest, QuotesAndStatementTextRoundTripUnchanged) {
 }
 
 TEST_F(FavouritesTest, WithoutTheUpgradeTheInsertFailsButStillNotifies) {
-  ASSERT_TRUE(TQCacheManager::sharedCacheManagerForApp()->clearCacheWithDirName("Data", "Cache.sqlite"));
+  ASSERT_TRUE(
+      TQCacheManager::sharedCacheManagerForApp()->clearCacheWithDirName("Data", "Cache.sqlite"));
   const int before = refreshes;
   EXPECT_FALSE(TQCacheManager::saveCarToFavourite(favourite("40")));
   EXPECT_EQ(refreshes - before, 1);
@@ -459,10 +480,13 @@ std::vector<double> draftIds(const TQCacheManager::Drafts& drafts) {
 }
 
 TEST_F(TQCacheManagerTest, DraftsOfTheDeviceAndOfTheUser) {
-  base::UserDefaults::standardUserDefaults().setString(std::string("1"), "carInfoEditDraftsShouldExchange");
+  base::UserDefaults::standardUserDefaults().setString(std::string("1"),
+                                                       "carInfoEditDraftsShouldExchange");
   // Nobody signed in: the device's entry.
-  ASSERT_TRUE(TQCacheManager::setCurrentCarInfoEditDrafts(TQCacheManager::Drafts{draft(-1.5), draft(-2.25)}));
-  EXPECT_EQ(draftIds(TQCacheManager::currentCarInfoEditDrafts()), (std::vector<double>{-1.5, -2.25}));
+  ASSERT_TRUE(TQCacheManager::setCurrentCarInfoEditDrafts(
+      TQCacheManager::Drafts{draft(-1.5), draft(-2.25)}));
+  EXPECT_EQ(draftIds(TQCacheManager::currentCarInfoEditDrafts()),
+            (std::vector<double>{-1.5, -2.25}));
 
   signIn(8);
   ASSERT_TRUE(TQCacheManager::sharedCacheManagerForApp()->saveCacheWithDirName(
@@ -475,7 +499,8 @@ TEST_F(TQCacheManagerTest, DraftsOfTheDeviceAndOfTheUser) {
   // The user deletes a device draft and writes: it does not come back, and nothing shows twice.
   drafts.erase(drafts.begin() + 1);
   ASSERT_TRUE(TQCacheManager::setCurrentCarInfoEditDrafts(drafts));
-  EXPECT_EQ(draftIds(TQCacheManager::currentCarInfoEditDrafts()), (std::vector<double>{-3.0, -2.25}));
+  EXPECT_EQ(draftIds(TQCacheManager::currentCarInfoEditDrafts()),
+            (std::vector<double>{-3.0, -2.25}));
 
   // None removes only the current owner's entry.
   ASSERT_TRUE(TQCacheManager::setCurrentCarInfoEditDrafts(std::nullopt));
@@ -483,19 +508,22 @@ TEST_F(TQCacheManagerTest, DraftsOfTheDeviceAndOfTheUser) {
 }
 
 TEST_F(TQCacheManagerTest, DraftsReadTwiceNeverRepeatACar) {
-  base::UserDefaults::standardUserDefaults().setString(std::string("1"), "carInfoEditDraftsShouldExchange");
+  base::UserDefaults::standardUserDefaults().setString(std::string("1"),
+                                                       "carInfoEditDraftsShouldExchange");
   ASSERT_TRUE(TQCacheManager::setCurrentCarInfoEditDrafts(TQCacheManager::Drafts{draft(-1.5)}));
   signIn(9);
   // The same car in both entries (as a user entry written by another version might hold it).
   ASSERT_TRUE(TQCacheManager::sharedCacheManagerForApp()->saveCacheWithDirName(
-      "Data", "kCacheCarInfoEditDrafts-9", base::archivedData(Json::array({draft(-1.5, "VIN")->dictionary()}))));
+      "Data", "kCacheCarInfoEditDrafts-9",
+      base::archivedData(Json::array({draft(-1.5, "VIN")->dictionary()}))));
   auto drafts = TQCacheManager::currentCarInfoEditDrafts();
   ASSERT_EQ(drafts.size(), 1u);
   EXPECT_EQ(drafts[0]->vincode, "VIN");  // the user's copy wins
 }
 
 TEST_F(TQCacheManagerTest, DraftsOfTheDeviceAreNeverMergedAmongThemselves) {
-  base::UserDefaults::standardUserDefaults().setString(std::string("1"), "carInfoEditDraftsShouldExchange");
+  base::UserDefaults::standardUserDefaults().setString(std::string("1"),
+                                                       "carInfoEditDraftsShouldExchange");
   auto withoutId = std::make_shared<TQCarInfoEditModel>();
   withoutId->vincode = "NOID";
   ASSERT_TRUE(TQCacheManager::setCurrentCarInfoEditDrafts(
@@ -503,7 +531,8 @@ TEST_F(TQCacheManagerTest, DraftsOfTheDeviceAreNeverMergedAmongThemselves) {
   signIn(9);
   auto emptyUser = std::make_shared<TQCarInfoEditModel>();
   ASSERT_TRUE(TQCacheManager::sharedCacheManagerForApp()->saveCacheWithDirName(
-      "Data", "kCacheCarInfoEditDrafts-9", base::archivedData(Json::array({emptyUser->dictionary()}))));
+      "Data", "kCacheCarInfoEditDrafts-9",
+      base::archivedData(Json::array({emptyUser->dictionary()}))));
   EXPECT_EQ(TQCacheManager::currentCarInfoEditDrafts().size(), 4u);
 }
 
@@ -524,13 +553,14 @@ TEST_F(TQCacheManagerTest, FirstReadConvertsDraftsForTheWebFormOnce) {
 
   auto drafts = TQCacheManager::currentCarInfoEditDrafts();
   ASSERT_EQ(drafts.size(), 2u);
-  EXPECT_EQ(drafts[0]->extension,
-            (Json{{{"key", "vincode"}, {"value", "LSVAA4182E2123456"}},
-                  {{"key", "iswarranty"}, {"value", 1}},
-                  {{"key", "bookprice"}, {"value", 12.8}},
-                  {{"key", "salesid"}, {"value", 321}}}));
+  EXPECT_EQ(drafts[0]->extension, (Json{{{"key", "vincode"}, {"value", "LSVAA4182E2123456"}},
+                                        {{"key", "iswarranty"}, {"value", 1}},
+                                        {{"key", "bookprice"}, {"value", 12.8}},
+                                        {{"key", "salesid"}, {"value", 321}}}));
   EXPECT_EQ(drafts[1]->extension, (Json{{{"key", "usercomment"}, {"value", "车况好"}}}));
-  EXPECT_EQ(base::UserDefaults::standardUserDefaults().stringForKey("carInfoEditDraftsShouldExchange"), "1");
+  EXPECT_EQ(
+      base::UserDefaults::standardUserDefaults().stringForKey("carInfoEditDraftsShouldExchange"),
+      "1");
 
   // Written back in the dictionary form; a later read converts nothing again.
   drafts[1]->extension = Json::array();
@@ -607,36 +637,107 @@ TEST_F(TQCacheManagerTest, ImageNamesMayBeNone) {
   EXPECT_FALSE(TQCacheManager::replaceImageName(std::nullopt, std::string("x")));
   const base::Bytes jpeg{0xff, 0xd8, 0xff};
   ASSERT_TRUE(TQCacheManager::saveImageWhitName("photo-1", jpeg));
-  EXPECT_TRUE(TQCacheManager::replaceImageName(std::string("photo-1"), std::string("https://img/1.jpg")));
+  EXPECT_TRUE(
+      TQCacheManager::replaceImageName(std::string("photo-1"), std::string("https://img/1.jpg")));
   EXPECT_TRUE(TQCacheManager::isExistsImage("https://img/1.jpg"));
   EXPECT_TRUE(TQCacheManager::deleteImageWhitName(std::string("https://img/1.jpg")));
   EXPECT_FALSE(TQCacheManager::deleteImageWhitName(std::string("https://img/1.jpg")));
 }
 
 TEST_F(TQCacheManagerTest, TagImagesAreMadeOncePerVersion) {
-  TQCacheManager::sharedCacheManagerForApp()->setConfigVersion(base::Bundle::mainBundle().shortVersion());
+  TQCacheManager::sharedCacheManagerForApp()->setConfigVersion(
+      base::Bundle::mainBundle().shortVersion());
   TQCacheManager::createCarListIcons();
   auto icons = TQCacheManager::getCarListIcons();
   ASSERT_TRUE(icons);
   EXPECT_EQ(icons->size(), 8u);
   ASSERT_TRUE(icons->contains("Quellfar"));
   EXPECT_TRUE(base::isData(icons->at("Marlento认证")));
-  const auto stored = TQCacheManager::sharedCacheManagerForApp()->loadCacheWithDirName("Data", "kCacheCarlistIcons");
+  const auto stored = TQCacheManager::sharedCacheManagerForApp()->loadCacheWithDirName(
+      "Data", "kCacheCarlistIcons");
   TQCacheManager::createCarListIcons();
-  EXPECT_EQ(TQCacheManager::sharedCacheManagerForApp()->loadCacheWithDirName("Data", "kCacheCarlistIcons"), stored);
+  EXPECT_EQ(TQCacheManager::sharedCacheManagerForApp()->loadCacheWithDirName("Data",
+                                                                             "kCacheCarlistIcons"),
+            stored);
+}
+
+// Every label's stored image: its bubble's size in points times the screen's scale, clear outside
+// the capsule, and the label's colour on the outline and in the text.
+void expectTagImagesAtScale(double scale) {
+  const ui::Rgba grey{170, 170, 170, 255};
+  const ui::Rgba orange{255, 102, 51, 255};
+  struct Case {
+    const char* label;
+    double width;
+    ui::Rgba colour;
+  };
+  const Case cases[] = {
+      {"个人", 30, grey},       {"商家", 30, grey},           {"保障", 30, grey},
+      {"延保", 30, grey},       {"质保", 30, grey},           {"认证", 30, grey},
+      {"Quellfar", 48, orange}, {"Marlento认证", 38, orange},
+  };
+  TQCacheManager::createCarListIcons();
+  auto icons = TQCacheManager::getCarListIcons();
+  ASSERT_TRUE(icons);
+  EXPECT_EQ(icons->size(), std::size(cases));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_TRUE(icons->contains(c.label));
+    const base::Bytes* png = base::dataValue(icons->at(c.label));
+    ASSERT_TRUE(png);
+    auto image = ui::Image::fromData(*png, scale);
+    ASSERT_TRUE(image);
+    const ui::Bitmap& pixels = image->bitmap();
+    EXPECT_EQ(pixels.width(), std::lround(c.width * scale));
+    EXPECT_EQ(pixels.height(), std::lround(18 * scale));
+    EXPECT_EQ(pixels.rgba(0, 0).a, 0);
+    EXPECT_EQ(pixels.rgba(pixels.width() - 1, pixels.height() - 1).a, 0);
+    // Solid pixels in the label's colour on the top edge (the outline) and between the straight
+    // parts of the outline, past the round ends (the text).
+    auto inColour = [&](int x, int y) {
+      const ui::Rgba p = pixels.rgba(x, y);
+      return p.a >= 128 && std::abs(p.r - c.colour.r) <= 8 && std::abs(p.g - c.colour.g) <= 8 &&
+             std::abs(p.b - c.colour.b) <= 8;
+    };
+    bool outline = false, text = false;
+    for (int y = 0; y < pixels.height(); ++y) {
+      for (int x = 0; x < pixels.width(); ++x) {
+        if (!inColour(x, y)) continue;
+        if (y < scale) outline = true;
+        if (y > 3 * scale && y < 15 * scale && x > 9 * scale && x < (c.width - 9) * scale) {
+          text = true;
+        }
+      }
+    }
+    EXPECT_TRUE(outline);
+    EXPECT_TRUE(text);
+  }
+}
+
+TEST_F(TQCacheManagerTest, TagImagesAreTheLabelsBubblesInTheirColours) {
+  expectTagImagesAtScale(2);
+}
+
+TEST_F(TQCacheManagerTest, TagImagesFollowTheScreensScale) {
+  auto profile = device::Services::profile();
+  profile.scale = 3;
+  device::Services::setProfile(profile);
+  expectTagImagesAtScale(3);
 }
 
 TEST_F(TQCacheManagerTest, CatalogueLookupAfterAVersionChange) {
   auto path = TQCacheManager::cacheConfigDbPathForResource("Cars");
   ASSERT_TRUE(path);
-  ASSERT_TRUE(KZDatabaseHelper(*path).insertTable("INSERT INTO CarBrand (BrandId, Name) VALUES (?, ?)",
-                                                  {900LL, std::string("新品牌")}));
+  ASSERT_TRUE(KZDatabaseHelper(*path).insertTable(
+      "INSERT INTO CarBrand (BrandId, Name) VALUES (?, ?)", {900LL, std::string("新品牌")}));
   EXPECT_EQ((*TQCacheManager::selectFrome("CarBrand", "BrandId", "900"))[0]["Name"], "新品牌");
   EXPECT_FALSE(TQCacheManager::selectFrome("CarBrand", "BrandId", ""));
   // The version change removes the copy; the next look-up sees the shipped catalogue again.
-  ASSERT_TRUE(TQCacheManager::sharedCacheManagerForApp()->clearCacheWithDirName("Config", "Cars.sqlite"));
+  ASSERT_TRUE(
+      TQCacheManager::sharedCacheManagerForApp()->clearCacheWithDirName("Config", "Cars.sqlite"));
   EXPECT_TRUE(TQCacheManager::selectFrome("CarBrand", "BrandId", "900")->empty());
-  EXPECT_EQ((*TQCacheManager::selectFrome("CarSpec", "SpecId", "11204"))[0]["Name"], "2016款 1.6L 自动舒适版");
+  EXPECT_EQ((*TQCacheManager::selectFrome("CarSpec", "SpecId", "11204"))[0]["Name"],
+            "2016款 1.6L 自动舒适版");
 }
 
 }  // namespace
