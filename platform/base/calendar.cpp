@@ -2,8 +2,8 @@
 
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
-#include <unicode/unistr.h>
 
+#include "platform/base/icu_text.h"
 #include "platform/base/locale.h"
 
 namespace base {
@@ -38,7 +38,7 @@ namespace {
 
 std::unique_ptr<icu::Calendar> makeGregorian(const TimeZone& zone, const std::string& locale) {
   UErrorCode status = U_ZERO_ERROR;
-  auto* icuZone = icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone.name()));
+  auto* icuZone = icu::TimeZone::createTimeZone(unicodeOf(zone.name()));
   auto calendar =
       std::make_unique<icu::GregorianCalendar>(icuZone, icu::Locale(locale.c_str()), status);
   // Proleptic, as the phone's: no switch to the Julian calendar before 1582.

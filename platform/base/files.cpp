@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/base/file_descriptor.h"
+
 namespace base::files {
 namespace {
 
@@ -28,24 +30,9 @@ long codeForErrno(int errorNumber, long otherwise) {
   return errorNumber == ENOENT || errorNumber == ENOTDIR ? kNoSuchFileError : otherwise;
 }
 
-bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 void syncFolder(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd) ::fsync(fd.get());
 }
 
 }  // namespace
@@ -65,8 +52,7 @@ bool writeAtomically(const std::string& path, std::span<const std::uint8_t> cont
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return fail(error, codeForErrno(errno, kWriteError), path, errno);
 
-  bool written = ::fchmod(fd, permissions) == 0 && writeAll(fd, contents.data(), contents.size()) &&
-                 ::fsync(fd) == 0;
+  bool written = ::fchmod(fd, permissions) == 0 && writeAll(fd, contents) && ::fsync(fd) == 0;
   int writeErrno = errno;
   if (::close(fd) != 0 && written) {
     written = false;
@@ -100,28 +86,27 @@ bool writeAtomically(const std::string& path, std::string_view contents, Error* 
 }
 
 std::optional<Bytes> readFile(const std::string& path, Error* error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) {
     fail(error, codeForErrno(errno, kReadError), path, errno);
     return std::nullopt;
   }
   Bytes bytes;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode)) {
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+  }
   std::uint8_t buffer[65536];
   while (true) {
-    ssize_t count = ::read(fd, buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
+    ssize_t count = readFully(fd.get(), buffer);
     if (count < 0) {
-      int readErrno = errno;
-      ::close(fd);
-      fail(error, kReadError, path, readErrno);
+      fail(error, kReadError, path, errno);
       return std::nullopt;
     }
-    if (count == 0) break;
     bytes.insert(bytes.end(), buffer, buffer + count);
+    // readFully stops short only at the end of the file.
+    if (static_cast<std::size_t>(count) < sizeof buffer) break;
   }
-  ::close(fd);
   return bytes;
 }
 

@@ -1,21 +1,11 @@
 #include "platform/base/regex.h"
 
 #include <unicode/regex.h>
-#include <unicode/unistr.h>
+
+#include "platform/base/icu_text.h"
 
 namespace base {
 namespace {
-
-icu::UnicodeString unicodeOf(std::string_view text) {
-  return icu::UnicodeString::fromUTF8(
-      icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
-
-std::string utf8Of(const icu::UnicodeString& text) {
-  std::string bytes;
-  text.toUTF8String(bytes);
-  return bytes;
-}
 
 uint32_t flagsOf(const RegexOptions& options) {
   uint32_t flags = 0;

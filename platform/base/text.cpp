@@ -2,7 +2,6 @@
 
 #include <unicode/translit.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
@@ -10,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "platform/base/icu_text.h"
 
 namespace base {
 namespace {
@@ -265,12 +266,9 @@ std::string pinyin(std::string_view text) {
     return U_SUCCESS(status) ? std::move(made) : nullptr;
   }();
   if (!transliterator) return std::string(text);
-  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  icu::UnicodeString unicode = unicodeOf(text);
   transliterator->transliterate(unicode);
-  std::string latin;
-  unicode.toUTF8String(latin);
-  return latin;
+  return utf8Of(unicode);
 }
 
 std::string percentEncode(std::string_view bytes, std::string_view kept) {

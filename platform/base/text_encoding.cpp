@@ -2,10 +2,10 @@
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
-#include <unicode/unistr.h>
 
 #include <memory>
 
+#include "platform/base/icu_text.h"
 #include "platform/base/text.h"
 
 namespace base {
@@ -47,8 +47,7 @@ std::optional<std::string> encodeText(std::string_view text, TextEncoding encodi
   if (encoding == TextEncoding::utf8) return std::string(text);
   Converter converter = strictConverter(encoding);
   if (!converter) return std::nullopt;
-  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  icu::UnicodeString unicode = unicodeOf(text);
   UErrorCode status = U_ZERO_ERROR;
   // GB18030 needs at most four bytes per UTF-16 unit.
   std::string bytes(static_cast<std::size_t>(unicode.length()) * 4, '\0');
@@ -74,9 +73,7 @@ std::optional<std::string> decodeText(std::string_view bytes, TextEncoding encod
                                  bytes.data(), static_cast<int32_t>(bytes.size()), &status);
   unicode.releaseBuffer(U_SUCCESS(status) ? length : 0);
   if (U_FAILURE(status)) return std::nullopt;
-  std::string text;
-  unicode.toUTF8String(text);
-  return text;
+  return utf8Of(unicode);
 }
 
 }  // namespace base

@@ -2,10 +2,11 @@
 
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
-#include <unicode/unistr.h>
 
 #include <cstdio>
 #include <mutex>
+
+#include "platform/base/icu_text.h"
 
 namespace base {
 
@@ -17,12 +18,6 @@ namespace {
 
 std::mutex g_mutex;
 std::optional<TimeZone> g_system;
-
-std::string utf8Of(const icu::UnicodeString& text) {
-  std::string bytes;
-  text.toUTF8String(bytes);
-  return bytes;
-}
 
 // Standard offset and daylight-saving addition at a moment, in milliseconds.
 struct Offsets {
@@ -44,8 +39,7 @@ TimeZone::TimeZone(std::string name, std::shared_ptr<const Zone> zone)
 
 std::optional<TimeZone> TimeZone::named(std::string_view name) {
   auto zone = std::make_shared<Zone>();
-  zone->icu.reset(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(
-      icu::StringPiece(name.data(), static_cast<int32_t>(name.size())))));
+  zone->icu.reset(icu::TimeZone::createTimeZone(unicodeOf(name)));
   icu::UnicodeString id;
   zone->icu->getID(id);
   // ICU answers an unknown name with its "unknown" zone rather than an error.

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/file_descriptor.h"
 #include "platform/base/files.h"
 #include "platform/base/sandbox.h"
 #include "platform/security/digest.h"
@@ -90,23 +91,18 @@ std::optional<Item> decodeItem(std::string_view file) {
 // The file's content when it is one of ours: a regular file (not a link), owned by this user,
 // readable and writable by the owner alone, of a sane size.
 std::optional<std::string> readOwnFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  base::files::FileDescriptor fd(
+      ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) return std::nullopt;
   struct stat info {};
   std::optional<std::string> content;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 07777) == 0600 &&
+  if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 07777) == 0600 &&
       info.st_uid == ::geteuid() && static_cast<std::size_t>(info.st_size) <= kMaxFileSize) {
     std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-      ssize_t count = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-      if (count < 0 && errno == EINTR) continue;
-      if (count <= 0) break;
-      filled += static_cast<std::size_t>(count);
-    }
-    if (filled == bytes.size()) content = std::move(bytes);
+    ssize_t filled = base::files::readFully(
+        fd.get(), std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()));
+    if (filled == static_cast<ssize_t>(bytes.size())) content = std::move(bytes);
   }
-  ::close(fd);
   return content;
 }
 

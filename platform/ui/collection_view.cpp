@@ -237,29 +237,21 @@ void CollectionView::tile() {
 
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(IndexPath path) {
   layoutIfNeeded();
-  auto it = visibleCells_.find(path);
-  return it == visibleCells_.end() ? nullptr : it->second;
+  return visibleCellAt(visibleCells_, path);
 }
 
 std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() {
   layoutIfNeeded();
-  std::vector<std::shared_ptr<CollectionViewCell>> cells;
-  for (auto& [path, cell] : visibleCells_) cells.push_back(cell);
-  return cells;
+  return visibleCellList(visibleCells_);
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() {
   layoutIfNeeded();
-  std::vector<IndexPath> paths;
-  for (auto& [path, cell] : visibleCells_) paths.push_back(path);
-  return paths;
+  return visibleIndexPaths(visibleCells_);
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell& cell) const {
-  for (auto& [path, visible] : visibleCells_) {
-    if (visible.get() == &cell) return path;
-  }
-  return std::nullopt;
+  return indexPathOfVisibleCell(visibleCells_, cell);
 }
 
 std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(const Point& point) const {
@@ -317,8 +309,7 @@ void CollectionView::setItemSelected(IndexPath path, bool selected) {
   } else {
     selected_.erase(path);
   }
-  auto it = visibleCells_.find(path);
-  if (it != visibleCells_.end()) it->second->setSelected(selected);
+  if (auto cell = visibleCellAt(visibleCells_, path)) cell->setSelected(selected);
 }
 
 void CollectionView::selectItemAtIndexPath(std::optional<IndexPath> path, bool animated,

@@ -25,6 +25,7 @@
 #include "platform/ui/collection_view_cell.h"
 #include "platform/ui/collection_view_flow_layout.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/visible_cells.h"
 
 namespace ui {
 
@@ -201,7 +202,7 @@ class CollectionView : public ScrollView {
   bool layoutValid_ = false;
   unsigned long layoutGeneration_ = 0;
   Size preparedForSize_;
-  std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visibleCells_;
+  VisibleCells<CollectionViewCell> visibleCells_;
   std::map<SupplementaryKey, std::shared_ptr<CollectionReusableView>> visibleSupplementary_;
   std::map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> reusableCells_;
   // By kind and identifier.

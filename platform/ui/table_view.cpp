@@ -456,29 +456,21 @@ void TableView::recycleAllCells() {
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(IndexPath path) {
   layoutIfNeeded();
-  auto it = visibleCells_.find(path);
-  return it == visibleCells_.end() ? nullptr : it->second;
+  return visibleCellAt(visibleCells_, path);
 }
 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() {
   layoutIfNeeded();
-  std::vector<std::shared_ptr<TableViewCell>> cells;
-  for (auto& [path, cell] : visibleCells_) cells.push_back(cell);
-  return cells;
+  return visibleCellList(visibleCells_);
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() {
   layoutIfNeeded();
-  std::vector<IndexPath> paths;
-  for (auto& [path, cell] : visibleCells_) paths.push_back(path);
-  return paths;
+  return visibleIndexPaths(visibleCells_);
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const {
-  for (auto& [path, visible] : visibleCells_) {
-    if (visible.get() == &cell) return path;
-  }
-  return std::nullopt;
+  return indexPathOfVisibleCell(visibleCells_, cell);
 }
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(const Point& point) const {
@@ -752,8 +744,7 @@ void TableView::setCellSelected(IndexPath path, bool selected, bool animated) {
   } else {
     selected_.erase(path);
   }
-  auto it = visibleCells_.find(path);
-  if (it != visibleCells_.end()) it->second->setSelected(selected, animated);
+  if (auto cell = visibleCellAt(visibleCells_, path)) cell->setSelected(selected, animated);
 }
 
 void TableView::selectRowAtIndexPath(std::optional<IndexPath> path, bool animated,
@@ -965,9 +956,7 @@ void TableView::reorderMoved(TableViewCell& cell, GestureRecognizer& recognizer)
 std::shared_ptr<View> TableView::hitTest(const Point& point, const Event* event) {
   auto hit = ScrollView::hitTest(point, event);
   if (!hit || !deleteConfirmationRow_) return hit;
-  auto cell = visibleCells_.count(*deleteConfirmationRow_)
-                  ? visibleCells_[*deleteConfirmationRow_]
-                  : nullptr;
+  auto cell = visibleCellAt(visibleCells_, *deleteConfirmationRow_);
   auto button = cell ? cell->deleteConfirmationButton() : nullptr;
   if (button && hit->isDescendantOf(button.get())) return hit;
   // Any other touch only closes the delete button.

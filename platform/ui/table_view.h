@@ -26,6 +26,7 @@
 #include "platform/ui/index_path.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/table_view_cell.h"
+#include "platform/ui/visible_cells.h"
 
 namespace ui {
 
@@ -339,7 +340,7 @@ class TableView : public ScrollView {
   std::vector<Section> sections_;
   bool geometryValid_ = false;
   unsigned long geometryGeneration_ = 0;
-  std::map<IndexPath, std::shared_ptr<TableViewCell>> visibleCells_;
+  VisibleCells<TableViewCell> visibleCells_;
   std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reusableCells_;
   std::map<std::string, CellFactory> cellFactories_;
   std::map<int, std::shared_ptr<View>> headerViews_;

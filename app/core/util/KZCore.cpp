@@ -9,6 +9,7 @@
 
 #include "app/core/util/CoreHelpers.h"
 #include "platform/base/calendar.h"
+#include "platform/base/file_descriptor.h"
 #include "platform/base/text_encoding.h"
 #include "platform/base/user_defaults.h"
 #include "platform/device/location.h"
@@ -249,11 +250,10 @@ void KZCore::redirectNSLogToDocumentFolder() {
   std::string path =
       base::Sandbox::documents() + "/" + formatter.stringFromDate(local) + " +0000.log";
   // Opened first, so a failure leaves the error stream where it was.
-  int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  if (file < 0) return;
+  base::files::FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644));
+  if (!file) return;
   std::fflush(stderr);
-  ::dup2(file, STDERR_FILENO);
-  ::close(file);
+  ::dup2(file.get(), STDERR_FILENO);
 }
 
 std::string KZCore::deviceString() {

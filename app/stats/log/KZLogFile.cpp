@@ -5,60 +5,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
+#include "platform/base/file_descriptor.h"
 #include "platform/base/files.h"
+
+namespace files = base::files;
 
 namespace {
 
 constexpr std::uint8_t kMagic[4] = {'K', 'M', 'L', '0'};
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  void reset(int fd) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-  explicit operator bool() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
-
-bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-ssize_t readFully(int fd, std::uint8_t* data, std::size_t size) {
-  std::size_t total = 0;
-  while (total < size) {
-    ssize_t got = ::read(fd, data + total, size - total);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (got == 0) break;
-    total += static_cast<std::size_t>(got);
-  }
-  return static_cast<ssize_t>(total);
-}
 
 void appendLittleEndian(security::Bytes& out, std::uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
@@ -114,13 +69,13 @@ bool KZLogFile::writeToFile(const std::string& path) const {
     frames.insert(frames.end(), record.begin(), record.end());
   }
 
-  FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+  files::FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
   struct stat info {};
   if (fd && ::fstat(fd.get(), &info) != 0) return false;
   off_t end = 0;
   if (fd && info.st_size > 0) {
     std::uint8_t existing[kHeaderSize];
-    ssize_t got = readFully(fd.get(), existing, sizeof existing);
+    ssize_t got = files::readFully(fd.get(), existing);
     if (got < 0 || !isValid(std::span<const std::uint8_t>(existing, static_cast<std::size_t>(got)))) {
       return false;
     }
@@ -128,12 +83,12 @@ bool KZLogFile::writeToFile(const std::string& path) const {
   } else {
     // Missing or empty: the file begins with our header.
     fd.reset(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!fd || !writeAll(fd.get(), header_.data(), header_.size())) return false;
+    if (!fd || !files::writeAll(fd.get(), header_)) return false;
     end = static_cast<off_t>(header_.size());
   }
 
   if (frames.empty()) return true;
-  if (::lseek(fd.get(), end, SEEK_SET) != end || !writeAll(fd.get(), frames.data(), frames.size())) {
+  if (::lseek(fd.get(), end, SEEK_SET) != end || !files::writeAll(fd.get(), frames)) {
     // A short append would leave a length that promises more than follows, and every later append
     // would land behind it: cut the file back to what it held.
     (void)!::ftruncate(fd.get(), end);
@@ -144,7 +99,7 @@ bool KZLogFile::writeToFile(const std::string& path) const {
 
 void KZLogFile::readWithPath(const std::string& path) {
   if (path.empty()) return;
-  auto contents = base::files::readFile(path);
+  auto contents = files::readFile(path);
   readFromContents(contents ? security::ByteView(*contents) : security::ByteView());
 }
 

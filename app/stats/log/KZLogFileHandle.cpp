@@ -1,7 +1,6 @@
 #include "app/stats/log/KZLogFileHandle.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +9,7 @@
 
 #include "app/stats/log/KZLogFile.h"
 #include "platform/base/clock.h"
+#include "platform/base/file_descriptor.h"
 #include "platform/base/files.h"
 #include "platform/base/sandbox.h"
 
@@ -36,10 +36,9 @@ bool isRegularFile(const std::string& path) { return files::exists(path) && !fil
 // The first bytes of the file, as many as there are up to the header's size.
 security::Bytes readHeader(const std::string& path) {
   security::Bytes header(KZLogFile::kHeaderSize);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  ssize_t got = ::read(fd, header.data(), header.size());
-  ::close(fd);
+  files::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) return {};
+  ssize_t got = files::readFully(fd.get(), header);
   header.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   return header;
 }
