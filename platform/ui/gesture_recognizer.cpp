@@ -74,23 +74,37 @@ void GestureRecognizer::receiveTouchesBegan(const TouchSet& touches, const Event
   touchesBegan(touches, event);
 }
 
+TouchSet GestureRecognizer::followed(const TouchSet& touches) const {
+  TouchSet mine;
+  for (auto& touch : touches) {
+    if (std::find(touches_.begin(), touches_.end(), touch) != touches_.end()) mine.push_back(touch);
+  }
+  return mine;
+}
+
 void GestureRecognizer::receiveTouchesMoved(const TouchSet& touches, const Event& event) {
   auto keep = shared_from_this();
-  for (auto& touch : touches) lastLocation_ = touch->locationInView(nullptr);
-  touchesMoved(touches, event);
+  TouchSet mine = followed(touches);
+  if (mine.empty()) return;
+  for (auto& touch : mine) lastLocation_ = touch->locationInView(nullptr);
+  touchesMoved(mine, event);
 }
 
 void GestureRecognizer::receiveTouchesEnded(const TouchSet& touches, const Event& event) {
   auto keep = shared_from_this();
-  for (auto& touch : touches) lastLocation_ = touch->locationInView(nullptr);
-  touchesEnded(touches, event);
-  for (auto& touch : touches) std::erase(touches_, touch);
+  TouchSet mine = followed(touches);
+  if (mine.empty()) return;
+  for (auto& touch : mine) lastLocation_ = touch->locationInView(nullptr);
+  touchesEnded(mine, event);
+  for (auto& touch : mine) std::erase(touches_, touch);
 }
 
 void GestureRecognizer::receiveTouchesCancelled(const TouchSet& touches, const Event& event) {
   auto keep = shared_from_this();
-  touchesCancelled(touches, event);
-  for (auto& touch : touches) std::erase(touches_, touch);
+  TouchSet mine = followed(touches);
+  if (mine.empty()) return;
+  touchesCancelled(mine, event);
+  for (auto& touch : mine) std::erase(touches_, touch);
 }
 
 void GestureRecognizer::touchesCancelled(const TouchSet&, const Event&) {

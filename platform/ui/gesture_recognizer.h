@@ -115,6 +115,8 @@ class GestureRecognizer : public base::Object {
   // Moves the state. Beginning or recognising is subject to arbitration and may end in Failed.
   void setState(State state);
   const TouchSet& touches() const { return touches_; }
+  // Stops following the touch: the recogniser hears no more of it.
+  void ignoreTouch(const std::shared_ptr<Touch>& touch) { std::erase(touches_, touch); }
   // The window of the touches seen last.
   std::shared_ptr<Window> touchWindow() const { return lastWindow_.lock(); }
 
@@ -126,6 +128,8 @@ class GestureRecognizer : public base::Object {
     Action action;
   };
   bool shouldBegin();
+  // The ones among `touches` this recogniser follows.
+  TouchSet followed(const TouchSet& touches) const;
   void enterState(State state);
   void sendActions();
 

@@ -84,9 +84,11 @@ std::shared_ptr<PanGestureRecognizer> PanGestureRecognizer::create(Action action
   return makeRecognizer<PanGestureRecognizer>(std::move(action));
 }
 
-void PanGestureRecognizer::touchesBegan(const TouchSet&, const Event& event) {
+void PanGestureRecognizer::touchesBegan(const TouchSet& began, const Event& event) {
   if (touches().size() > maximumTouches_) {
-    if (state() == State::Possible) setState(State::Failed);
+    if (state() == State::Possible) return setState(State::Failed);
+    // A pan under way goes on with the fingers it has.
+    for (auto& touch : began) ignoreTouch(touch);
     return;
   }
   Point p = centroid(touches());

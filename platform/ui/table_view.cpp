@@ -175,10 +175,17 @@ void TableView::computeGeometry() {
     section.footerTitle = source->tableViewTitleForFooterInSection(*this, s);
     auto header = d ? d->tableViewHeightForHeaderInSection(*this, s) : std::nullopt;
     auto footer = d ? d->tableViewHeightForFooterInSection(*this, s) : std::nullopt;
-    section.headerHeight = std::max(
-        0.0, header.value_or(grouped || section.headerTitle ? sectionHeaderHeight_ : 0));
-    section.footerHeight = std::max(
-        0.0, footer.value_or(grouped || section.footerTitle ? sectionFooterHeight_ : 0));
+    // Without a height of its own, a title or a view from the delegate shows at the table's.
+    if (!header &&
+        (grouped || section.headerTitle || (d && d->tableViewViewForHeaderInSection(*this, s)))) {
+      header = sectionHeaderHeight_;
+    }
+    if (!footer &&
+        (grouped || section.footerTitle || (d && d->tableViewViewForFooterInSection(*this, s)))) {
+      footer = sectionFooterHeight_;
+    }
+    section.headerHeight = std::max(0.0, header.value_or(0));
+    section.footerHeight = std::max(0.0, footer.value_or(0));
     section.top = y;
     y += section.headerHeight;
     section.rowTops.reserve(size_t(section.rows) + 1);

@@ -91,6 +91,7 @@ class TableViewDelegate : public ScrollViewDelegate {
   virtual std::optional<double> tableViewHeightForHeaderInSection(TableView&, int) {
     return std::nullopt;
   }
+  // Absent: likewise with the section's footer title or view.
   virtual std::optional<double> tableViewHeightForFooterInSection(TableView&, int) {
     return std::nullopt;
   }

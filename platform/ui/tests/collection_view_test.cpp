@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/ui/label.h"
 #include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
@@ -19,7 +23,11 @@ class Photos : public CollectionViewDataSource, public CollectionViewDelegate {
   std::optional<Size> sizeOfThird;
   Size header;
   int made = 0;
+  std::string edition;  // ends every caption: which data a cell was made from
 
+  std::string caption(IndexPath p) const {
+    return "图" + std::to_string(p.section) + "-" + std::to_string(p.row) + edition;
+  }
   int collectionViewNumberOfItemsInSection(CollectionView&, int s) override {
     return counts[size_t(s)];
   }
@@ -36,7 +44,7 @@ class Photos : public CollectionViewDataSource, public CollectionViewDelegate {
       label->setTag(1);
       cell->contentView()->addSubview(label);
     }
-    label->setText("图" + std::to_string(p.section) + "-" + std::to_string(p.row));
+    label->setText(caption(p));
     return cell;
   }
   std::shared_ptr<CollectionReusableView> collectionViewViewForSupplementaryElementOfKind(
@@ -171,6 +179,46 @@ TEST(CollectionViewTest, TapsSelectAsTheDelegateAllows) {
   f.grid->reloadData();
   EXPECT_EQ(f.grid->indexPathsForSelectedItems(), (std::vector<IndexPath>{{0, 0}}));
   EXPECT_TRUE(f.grid->cellForItemAtIndexPath({0, 0})->isSelected());
+}
+
+TEST(CollectionViewTest, ReloadedSectionsAndItemsShowTheNewData) {
+  struct Case {
+    const char* name;
+    std::function<void(CollectionView&)> reload;
+    std::vector<int> counts;  // after the change
+    std::vector<IndexPath> reloaded;
+  };
+  const Case cases[] = {
+      {"a section that gained items",
+       [](CollectionView& v) { v.reloadSections({1}); },
+       {3, 3},
+       {{1, 0}, {1, 1}, {1, 2}}},
+      {"one item",
+       [](CollectionView& v) {
+         v.reloadItemsAtIndexPaths({{0, 1}});
+       },
+       {3, 2},
+       {{0, 1}}},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    f.photos->counts = {3, 2};
+    f.grid->reloadData();
+    f.driver.settle();
+    f.photos->counts = c.counts;
+    f.photos->edition = "新";
+    c.reload(*f.grid);
+    f.driver.settle();
+    EXPECT_EQ(f.grid->numberOfItemsInSection(1), c.counts[1]) << c.name;
+    for (const auto& p : c.reloaded) {
+      auto cell = f.grid->cellForItemAtIndexPath(p);
+      ASSERT_NE(cell, nullptr) << c.name << " " << toString(p);
+      EXPECT_EQ(std::dynamic_pointer_cast<Label>(cell->contentView()->viewWithTag(1))->text(),
+                f.photos->caption(p))
+          << c.name;
+      EXPECT_EQ(cell->frame(), f.grid->frameForItemAtIndexPath(p)) << c.name;
+    }
+  }
 }
 
 }  // namespace

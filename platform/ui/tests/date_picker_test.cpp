@@ -84,15 +84,55 @@ TEST(DatePickerTest, SpinningChangesTheDateAndKeepsTheDayWithinTheMonth) {
   EXPECT_EQ(f.picker->pickerView()->selectedRowInComponent(2), 28);
 }
 
-TEST(DatePickerTest, SpinPastTheMaximumSpringsBackToIt) {
+TEST(DatePickerTest, SpinPastALimitSpringsBackToIt) {
+  struct Case {
+    const char* name;
+    std::optional<base::Date> minimum, maximum;
+    base::Date start;
+    int months;  // spun on the month wheel
+  };
+  const Case cases[] = {
+      {"toward May, past the maximum", std::nullopt, day(2016, 3, 10), day(2016, 1, 20), 4},
+      {"toward January, past the minimum", day(2016, 3, 10), std::nullopt, day(2016, 5, 20), -4},
+  };
+  for (const auto& c : cases) {
+    Fixture f(DatePickerMode::Date);
+    f.picker->setMinimumDate(c.minimum);
+    f.picker->setMaximumDate(c.maximum);
+    f.picker->setDate(c.start);
+    f.spin(1, c.months);
+    ASSERT_TRUE(qvtest::waitForScrollToSettle(f.driver, f.wheel(1))) << c.name;
+    EXPECT_EQ(f.picker->date(), day(2016, 3, 10)) << c.name;
+    EXPECT_EQ(f.picker->pickerView()->selectedRowInComponent(1), 2) << c.name;
+    EXPECT_EQ(f.changes, 1) << c.name;
+  }
+}
+
+TEST(DatePickerTest, DatesSetInCodeKeepWithinTheLimitsQuietly) {
   Fixture f(DatePickerMode::Date);
-  f.picker->setMaximumDate(day(2016, 3, 10));
   f.picker->setDate(day(2016, 1, 20));
-  f.spin(1, 4);  // toward May
-  ASSERT_TRUE(qvtest::waitForScrollToSettle(f.driver, f.wheel(1)));
+  f.picker->setMinimumDate(day(2016, 3, 10));  // the date moves up to it
   EXPECT_EQ(f.picker->date(), day(2016, 3, 10));
-  EXPECT_EQ(f.picker->pickerView()->selectedRowInComponent(1), 2);
-  EXPECT_EQ(f.changes, 1);
+  f.picker->setMaximumDate(day(2016, 4, 1));
+  struct Case {
+    base::Date set, shown;
+  };
+  const Case cases[] = {
+      {day(2015, 12, 1), day(2016, 3, 10)},
+      {day(2016, 3, 20), day(2016, 3, 20)},
+      {day(2017, 1, 1), day(2016, 4, 1)},
+  };
+  for (const auto& c : cases) {
+    f.picker->setDate(c.set);
+    f.driver.settle();
+    EXPECT_EQ(f.picker->date(), c.shown);
+    auto shown = base::Calendar(shanghai(), "zh_CN").components(c.shown);
+    EXPECT_EQ(f.title(f.picker->pickerView()->selectedRowInComponent(1), 1),
+              std::to_string(shown.month) + "月");
+    EXPECT_EQ(f.title(f.picker->pickerView()->selectedRowInComponent(2), 2),
+              std::to_string(shown.day) + "日");
+  }
+  EXPECT_EQ(f.changes, 0);
 }
 
 TEST(DatePickerTest, ServesAsAFieldsInputViewUnderAToolbar) {

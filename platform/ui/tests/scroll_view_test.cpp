@@ -154,6 +154,50 @@ TEST(ScrollViewTest, AnimatedOffsetEasesThereAndSaysSo) {
   EXPECT_EQ(f.delegate->log, (std::vector<std::string>{"scroll"}));
 }
 
+TEST(ScrollViewTest, FastDecelerationComesToRestSoonerAndShorter) {
+  struct Case {
+    double rate;
+    double travel;  // after the release: the finger's speed times -1 / (1000 ln rate)
+  };
+  const Case cases[] = {
+      {ScrollView::kDecelerationRateNormal, 667 * 0.4995},
+      {ScrollView::kDecelerationRateFast, 667 * 0.0995},
+  };
+  std::vector<double> restingTimes;
+  for (const auto& c : cases) {
+    Fixture f;
+    f.scroll->setDecelerationRate(c.rate);
+    qvtest::scrollBy(f.driver, *f.scroll, {0, 200}, qvtest::Release::Flick);
+    double released = qvtest::clock().monotonic();
+    ASSERT_TRUE(qvtest::waitForScrollToSettle(f.driver, *f.scroll));
+    restingTimes.push_back(qvtest::clock().monotonic() - released);
+    EXPECT_NEAR(f.scroll->contentOffset().y, 200 + c.travel, 5) << c.rate;
+  }
+  EXPECT_LT(restingTimes[1], restingTimes[0] / 2);
+}
+
+TEST(ScrollViewTest, IndicatorKeepsWithinItsInsets) {
+  // The vertical bar in the visible area's coordinates, just after a drag to the top or the end.
+  auto bar = [](const EdgeInsets& insets, bool atEnd) {
+    Fixture f;
+    f.scroll->setScrollIndicatorInsets(insets);
+    f.scroll->setContentOffset({0, atEnd ? 2380 : 20});
+    qvtest::scrollBy(f.driver, *f.scroll, {0, atEnd ? 20.0 : -20.0}, qvtest::Release::Hold);
+    auto view = qvtest::ViewDriver(f.scroll).findByClass("ScrollIndicatorView");
+    if (!view) return Rect::null();
+    return view->frame().offsetBy(0, -f.scroll->contentOffset().y);
+  };
+  const EdgeInsets insets{64, 0, 49, 6};
+  Rect plainTop = bar({}, false), insetTop = bar(insets, false);
+  Rect plainEnd = bar({}, true), insetEnd = bar(insets, true);
+  ASSERT_FALSE(plainTop.isNull() || insetTop.isNull() || plainEnd.isNull() || insetEnd.isNull());
+  EXPECT_NEAR(insetTop.minY() - plainTop.minY(), 64, 1e-9);
+  EXPECT_NEAR(plainEnd.maxY() - insetEnd.maxY(), 49, 1e-9);
+  EXPECT_NEAR(plainTop.maxX() - insetTop.maxX(), 6, 1e-9);
+  // The track is shorter by the insets, and the bar with it: 600 of 3000 points show.
+  EXPECT_NEAR(plainTop.height() - insetTop.height(), (64 + 49) * 0.2, 1e-9);
+}
+
 TEST(ScrollViewTest, ScrollRectToVisibleMovesJustEnoughWithinTheInsets) {
   struct Case {
     Rect rect;

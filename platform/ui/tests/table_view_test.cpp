@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,10 @@ class Rows : public TableViewDataSource, public TableViewDelegate {
   bool movesRows = false;
   std::optional<double> height;
   std::vector<std::string> headerTitles;
+  std::map<int, std::string> footerTitles;
+  std::map<int, std::shared_ptr<View>> footerViews;
+  std::map<int, double> footerHeights;
+  std::vector<IndexPath> cellsAsked;
   std::vector<std::string> indexTitles;
   // willSelect: absent unless set; an empty inner optional refuses.
   std::optional<std::optional<IndexPath>> willSelect;
@@ -36,6 +43,7 @@ class Rows : public TableViewDataSource, public TableViewDelegate {
   }
   std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& table,
                                                                 IndexPath p) override {
+    cellsAsked.push_back(p);
     auto cell = table.dequeueReusableCell("row");
     if (!cell) {
       cell = TableViewCell::create(TableViewCellStyle::Default, "row");
@@ -47,6 +55,10 @@ class Rows : public TableViewDataSource, public TableViewDelegate {
   std::optional<std::string> tableViewTitleForHeaderInSection(TableView&, int s) override {
     if (size_t(s) < headerTitles.size()) return headerTitles[size_t(s)];
     return std::nullopt;
+  }
+  std::optional<std::string> tableViewTitleForFooterInSection(TableView&, int s) override {
+    auto it = footerTitles.find(s);
+    return it == footerTitles.end() ? std::nullopt : std::optional(it->second);
   }
   bool respondsToCommitEditingStyle() const override { return commitsEdits; }
   void tableViewCommitEditingStyle(TableView&, TableViewCellEditingStyle, IndexPath p) override {
@@ -68,6 +80,14 @@ class Rows : public TableViewDataSource, public TableViewDelegate {
 
   std::optional<double> tableViewHeightForRowAtIndexPath(TableView&, IndexPath) override {
     return height;
+  }
+  std::optional<double> tableViewHeightForFooterInSection(TableView&, int s) override {
+    auto it = footerHeights.find(s);
+    return it == footerHeights.end() ? std::nullopt : std::optional(it->second);
+  }
+  std::shared_ptr<View> tableViewViewForFooterInSection(TableView&, int s) override {
+    auto it = footerViews.find(s);
+    return it == footerViews.end() ? nullptr : it->second;
   }
   std::optional<std::optional<IndexPath>> tableViewWillSelectRowAtIndexPath(TableView&,
                                                                            IndexPath) override {
@@ -295,6 +315,105 @@ TEST(TableViewTest, UpdatesKeepSurvivingCellsAndSelectionAndFallBackToReloadWhen
   s.table->deleteRowsAtIndexPaths({{1, 4}}, TableViewRowAnimation::Fade);
   EXPECT_EQ(s.table->numberOfRowsInSection(1), 3);
   EXPECT_EQ(s.table->cellForRowAtIndexPath({1, 2})->textLabel()->text(), "行1");
+}
+
+TEST(TableViewTest, ReloadingRowsOrSectionsRemakesOnlyTheirCells) {
+  struct Case {
+    const char* name;
+    std::function<void(TableView&)> reload;
+    bool addsRowToSecondSection;
+    std::vector<IndexPath> remade;
+  };
+  const Case cases[] = {
+      {"one row",
+       [](TableView& t) {
+         t.reloadRowsAtIndexPaths({{0, 1}}, TableViewRowAnimation::None);
+       },
+       false,
+       {{0, 1}}},
+      {"rows of two sections",
+       [](TableView& t) {
+         t.reloadRowsAtIndexPaths({{1, 0}, {0, 2}}, TableViewRowAnimation::Fade);
+       },
+       false,
+       {{0, 2}, {1, 0}}},
+      {"a section, which may change its row count",
+       [](TableView& t) { t.reloadSections({1}, TableViewRowAnimation::Fade); },
+       true,
+       {{1, 0}, {1, 1}, {1, 2}}},
+  };
+  for (const auto& c : cases) {
+    Screen s({numbered(3), numbered(2, "乙")});
+    // The data changes everywhere; only what is reloaded may show it.
+    for (auto& rows : s.rows->sections) {
+      for (auto& text : rows) text += "新";
+    }
+    if (c.addsRowToSecondSection) s.rows->sections[1].push_back("乙2新");
+    for (const auto& p : c.remade) s.rows->sections[size_t(p.section)][size_t(p.row)] += "!";
+    s.rows->cellsAsked.clear();
+    c.reload(*s.table);
+    s.driver.wait(TableView::kRowAnimationDuration);
+    auto asked = s.rows->cellsAsked;
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, c.remade) << c.name;
+    for (const auto& p : c.remade) {
+      auto cell = s.table->cellForRowAtIndexPath(p);
+      ASSERT_NE(cell, nullptr) << c.name << " " << toString(p);
+      EXPECT_EQ(cell->textLabel()->text(), s.rows->sections[size_t(p.section)][size_t(p.row)])
+          << c.name;
+    }
+    EXPECT_EQ(s.table->cellForRowAtIndexPath({0, 0})->textLabel()->text(), "行0") << c.name;
+  }
+}
+
+TEST(TableViewTest, DelegateFooterViewsTakeTheirPlaceBelowTheirSection) {
+  enum class Shows { DelegatesView, Title, Nothing };
+  struct Case {
+    const char* name;
+    bool view;
+    std::optional<std::string> title;
+    std::optional<double> height;
+    double expectedHeight;
+    Shows shows;
+  };
+  const Case cases[] = {
+      {"a view at the delegate's height", true, {}, 30, 30, Shows::DelegatesView},
+      {"a view in the place of the title", true, "合计", 30, 30, Shows::DelegatesView},
+      {"a view without a height: the table's", true, {}, {}, 22, Shows::DelegatesView},
+      {"a title alone", false, "合计", {}, 22, Shows::Title},
+      {"a zero height hides the view", true, {}, 0, 0, Shows::Nothing},
+      {"none", false, {}, {}, 0, Shows::Nothing},
+  };
+  for (const auto& c : cases) {
+    Screen s({numbered(2), numbered(3, "乙")});
+    auto footer = View::create();
+    if (c.view) s.rows->footerViews[0] = footer;
+    if (c.title) s.rows->footerTitles[0] = *c.title;
+    if (c.height) s.rows->footerHeights[0] = *c.height;
+    s.table->reloadData();
+    s.driver.settle();
+    // The footer follows the first section's two rows; the next section follows the footer.
+    EXPECT_EQ(s.table->rectForRowAtIndexPath({1, 0}).minY(), 88 + c.expectedHeight) << c.name;
+    EXPECT_EQ(s.table->contentSize().height, 88 + c.expectedHeight + 132) << c.name;
+    auto shown = s.table->footerViewForSection(0);
+    switch (c.shows) {
+      case Shows::DelegatesView:
+        EXPECT_EQ(shown, footer) << c.name;
+        EXPECT_EQ(footer->frame(), Rect(0, 88, 375, c.expectedHeight)) << c.name;
+        break;
+      case Shows::Title: {
+        auto titled = std::dynamic_pointer_cast<TableViewHeaderFooterView>(shown);
+        ASSERT_NE(titled, nullptr) << c.name;
+        EXPECT_EQ(titled->textLabel()->text(), c.title) << c.name;
+        EXPECT_EQ(titled->frame(), Rect(0, 88, 375, c.expectedHeight)) << c.name;
+        break;
+      }
+      case Shows::Nothing:
+        EXPECT_EQ(shown, nullptr) << c.name;
+        break;
+    }
+    EXPECT_EQ(s.table->footerViewForSection(1), nullptr) << c.name;
+  }
 }
 
 TEST(TableViewTest, ScrollToRowPlacesItWithinTheInsets) {

@@ -4,10 +4,28 @@
 
 #include <cmath>
 
+#include "platform/ui/text_layout_pango.h"
+
 namespace ui {
 namespace {
 
 const Font kFont = Font::systemFont(15);
+
+// What the first line shows: the text of its runs, with "…" for the run an ellipsis stands in.
+std::string shownText(const TextLayout& layout) {
+  PangoLayout* pango = pangoLayoutOf(layout);
+  const char* text = pango_layout_get_text(pango);
+  std::string shown;
+  for (GSList* run = pango_layout_get_line_readonly(pango, 0)->runs; run; run = run->next) {
+    const PangoItem* item = static_cast<PangoGlyphItem*>(run->data)->item;
+    if (item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS) {
+      shown += "…";
+    } else {
+      shown.append(text + item->offset, size_t(item->length));
+    }
+  }
+  return shown;
+}
 
 TEST(AttributedStringTest, RangesCountUtf16UnitsAndJoinEqualRuns) {
   AttributedString text("车😀价格");  // the emoji takes two units
@@ -137,6 +155,38 @@ TEST(TextMeasureTest, RunFontsChangeTheMeasure) {
   Size mixed = TextLayout({.text = text, .font = kFont}).size();
   EXPECT_GT(mixed.width, plain.width);
   EXPECT_GT(mixed.height, plain.height);
+}
+
+TEST(TextMeasureTest, TruncationKeepsTheStartTheEndOrBothAroundTheEllipsis) {
+  struct Case {
+    LineBreakMode mode;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {LineBreakMode::TruncateHead, "…七八九十"},
+      {LineBreakMode::TruncateMiddle, "一二…九十"},
+      {LineBreakMode::TruncateTail, "一二三四…"},
+  };
+  for (const auto& c : cases) {
+    TextLayout layout({.text = AttributedString("一二三四五六七八九十"),  // 10 em in 5
+                       .font = kFont,
+                       .width = 75,
+                       .maximumLines = 1,
+                       .lineBreakMode = c.mode});
+    EXPECT_EQ(shownText(layout), c.shown);
+    EXPECT_TRUE(layout.isTruncated()) << c.shown;
+    EXPECT_LE(layout.size().width, 75) << c.shown;
+  }
+  // A file name keeps its beginning and its extension.
+  TextLayout name({.text = AttributedString("IMG_20160312_153045.jpg"),
+                   .font = kFont,
+                   .width = 75,
+                   .maximumLines = 1,
+                   .lineBreakMode = LineBreakMode::TruncateMiddle});
+  std::string shown = shownText(name);
+  EXPECT_TRUE(shown.starts_with("IMG") && shown.ends_with(".jpg")) << shown;
+  EXPECT_NE(shown.find("…"), std::string::npos) << shown;
+  EXPECT_LE(name.size().width, 75);
 }
 
 }  // namespace

@@ -38,6 +38,64 @@ class ScriptedDelegate : public GestureRecognizerDelegate {
   }
 };
 
+// A finger of the test's own, for what the view driver's one finger at a time cannot do (hold one
+// finger down while others touch). Time moves through the driver.
+struct Finger {
+  int id;
+  ViewDriver& driver;
+  Point at;
+
+  void down(Point point) {
+    at = point;
+    EventDispatcher::shared().touchDown(id, at);
+    driver.settle();
+  }
+  void moveBy(Point distance, int steps = 4) {
+    Point start = at;
+    for (int i = 1; i <= steps; ++i) {
+      driver.wait(0.02);
+      at = {start.x + distance.x * i / steps, start.y + distance.y * i / steps};
+      EventDispatcher::shared().touchMove(id, at);
+      driver.settle();
+    }
+  }
+  void up() {
+    EventDispatcher::shared().touchUp(id, at);
+    driver.settle();
+  }
+  void cancel() {
+    EventDispatcher::shared().touchCancel(id);
+    driver.settle();
+  }
+};
+
+// Records the touch phases that reach it.
+class TouchLogView : public View {
+  QV_CLASS(TouchLogView, View)
+
+ public:
+  static std::shared_ptr<TouchLogView> create(const Rect& frame) {
+    return makeView<TouchLogView>(frame);
+  }
+  std::vector<std::string> log;
+
+ protected:
+  void touchesBegan(const TouchSet&, const Event&) override { log.push_back("began"); }
+  void touchesMoved(const TouchSet&, const Event&) override {}
+  void touchesEnded(const TouchSet&, const Event&) override { log.push_back("ended"); }
+  void touchesCancelled(const TouchSet&, const Event&) override { log.push_back("cancelled"); }
+};
+
+// The names of the states a recogniser's actions see, each change once.
+GestureRecognizer::Action recordStates(std::vector<std::string>& states) {
+  return [&states](GestureRecognizer& g) {
+    const char* names[] = {"possible", "began", "changed", "ended", "cancelled", "failed"};
+    if (states.empty() || states.back() != names[int(g.state())]) {
+      states.push_back(names[int(g.state())]);
+    }
+  };
+}
+
 // A panel with a button; events of both are logged.
 struct Panel {
   std::shared_ptr<View> root = View::create();
@@ -172,16 +230,47 @@ TEST(TouchDeliveryTest, IgnoringInteractionEventsDropsTouches) {
   EXPECT_EQ(p.log.size(), 1u);
 }
 
+TEST(TouchDeliveryTest, WhileAnExclusiveTouchViewIsInvolvedNoOtherFingerGetsThrough) {
+  struct Case {
+    const char* name;
+    bool heldExclusive, otherExclusive;
+    bool onTheHeldView;  // the second finger lands on the view the first one holds
+    bool secondDelivered;
+  };
+  const Case cases[] = {
+      {"neither exclusive: both fingers", false, false, false, true},
+      {"a second finger on the same plain view", false, false, true, true},
+      {"the held view is exclusive: none elsewhere", true, false, false, false},
+      {"the held view is exclusive: none on it either", true, false, true, false},
+      {"an exclusive view takes no finger while another is down", false, true, false, false},
+  };
+  for (const auto& c : cases) {
+    auto root = View::create();
+    auto held = View::create({0, 100, 180, 200});
+    auto other = View::create({195, 100, 180, 200});
+    held->setExclusiveTouch(c.heldExclusive);
+    other->setExclusiveTouch(c.otherExclusive);
+    root->addSubview(held);
+    root->addSubview(other);
+    auto window = qvtest::showInWindow(root);
+    ViewDriver driver;
+    auto target = c.onTheHeldView ? held : other;
+    Finger finger{9001, driver};
+    finger.down(driver.screenPointOf(*held));
+    EXPECT_EQ(driver.tap(target), c.secondDelivered) << c.name;
+    EXPECT_EQ(EventDispatcher::shared().viewOfFinger(finger.id), held) << c.name;
+    finger.up();
+    EXPECT_TRUE(driver.tap(target)) << c.name;  // the first finger gone, taps go through again
+  }
+}
+
 TEST(GestureTest, PanReportsStatesTranslationAndVelocity) {
   Panel p;
   std::vector<std::string> states;
   Point translation, velocity;
-  auto pan = PanGestureRecognizer::create([&](GestureRecognizer& g) {
+  auto pan = PanGestureRecognizer::create(recordStates(states));
+  pan->addTarget(nullptr, [&](GestureRecognizer& g) {
     auto& pan = static_cast<PanGestureRecognizer&>(g);
-    const char* names[] = {"possible", "began", "changed", "ended", "cancelled", "failed"};
-    if (states.empty() || states.back() != names[int(g.state())]) {
-      states.push_back(names[int(g.state())]);
-    }
     translation = pan.translationInView(p.panel.get());
     velocity = pan.velocityInView(p.panel.get());
   });
@@ -197,6 +286,160 @@ TEST(GestureTest, PanReportsStatesTranslationAndVelocity) {
   p.addTap(*p.panel);
   driver.drag({{200, 150}, {205, 150}}, 0.1, 2);
   EXPECT_EQ(p.log, std::vector<std::string>{"tap"});
+}
+
+TEST(GestureTest, DelaysTouchesHoldTheViewsTouchesUntilTheRecogniserDecides) {
+  struct Case {
+    const char* name;
+    bool delaysBegan, delaysEnded;
+    int taps;
+    std::vector<std::string> afterTaps, afterGivingUp;
+  };
+  // A double-tap recogniser decides on a single tap only when the second does not come.
+  const Case cases[] = {
+      {"one tap, defaults: the end waits", false, true, 1, {"began"}, {"began", "ended"}},
+      {"one tap, nothing delayed", false, false, 1, {"began", "ended"}, {"began", "ended"}},
+      {"one tap, all delayed", true, true, 1, {}, {"began", "ended"}},
+      {"one tap, the end follows the delayed began", true, false, 1, {}, {"began", "ended"}},
+      {"double tap: the recogniser cancels what the view saw",
+       false,
+       true,
+       2,
+       {"began", "began", "cancelled", "cancelled"},
+       {"began", "began", "cancelled", "cancelled"}},
+      {"double tap, ends not delayed: the first tap ended already",
+       false,
+       false,
+       2,
+       {"began", "ended", "began", "cancelled"},
+       {"began", "ended", "began", "cancelled"}},
+      {"double tap, began delayed: the view sees nothing", true, true, 2, {}, {}},
+  };
+  for (const auto& c : cases) {
+    auto root = View::create();
+    auto view = TouchLogView::create({0, 100, 375, 200});
+    root->addSubview(view);
+    auto window = qvtest::showInWindow(root);
+    auto doubleTap = TapGestureRecognizer::create();
+    doubleTap->setNumberOfTapsRequired(2);
+    doubleTap->setDelaysTouchesBegan(c.delaysBegan);
+    doubleTap->setDelaysTouchesEnded(c.delaysEnded);
+    view->addGestureRecognizer(doubleTap);
+    ViewDriver driver;
+    for (int i = 0; i < c.taps; ++i) {
+      driver.wait(0.1);
+      driver.tap(view);
+    }
+    EXPECT_EQ(view->log, c.afterTaps) << c.name;
+    driver.wait(TapGestureRecognizer::kMaximumTapGap + 0.1);
+    EXPECT_EQ(view->log, c.afterGivingUp) << c.name;
+    EXPECT_FALSE(EventDispatcher::shared().hasPendingTouches()) << c.name;
+  }
+}
+
+TEST(GestureTest, PanFollowsNoMoreFingersThanItsMaximum) {
+  struct Case {
+    size_t maximum;
+    std::vector<std::string> states;
+  };
+  // Two fingers go down together and move 40 points right.
+  const Case cases[] = {
+      {1, {}},  // too many fingers: the pan fails
+      {2, {"began", "changed", "ended"}},
+  };
+  for (const auto& c : cases) {
+    Panel p;
+    std::vector<std::string> states;
+    auto pan = PanGestureRecognizer::create(recordStates(states));
+    pan->setMaximumNumberOfTouches(c.maximum);
+    p.panel->addGestureRecognizer(pan);
+    ViewDriver driver;
+    Finger a{9001, driver}, b{9002, driver};
+    a.down({200, 150});
+    b.down({300, 150});
+    for (int i = 0; i < 4; ++i) {
+      a.moveBy({10, 0}, 1);
+      b.moveBy({10, 0}, 1);
+    }
+    a.up();
+    b.up();
+    EXPECT_EQ(states, c.states) << c.maximum;
+  }
+
+  // A finger beyond the maximum that joins a pan under way is not followed: it neither moves the
+  // translation nor keeps the pan going when the panning finger lifts.
+  Panel p;
+  std::vector<std::string> states;
+  auto pan = PanGestureRecognizer::create(recordStates(states));
+  pan->setMaximumNumberOfTouches(1);
+  p.panel->addGestureRecognizer(pan);
+  ViewDriver driver;
+  Finger a{9001, driver}, b{9002, driver};
+  a.down({200, 150});
+  a.moveBy({40, 0});
+  b.down({300, 250});
+  a.moveBy({20, 0});
+  b.moveBy({0, 30});
+  EXPECT_EQ(pan->translationInView(p.panel.get()), (Point{60, 0}));
+  a.up();
+  EXPECT_EQ(states, (std::vector<std::string>{"began", "changed", "ended"}));
+  b.up();
+}
+
+TEST(GestureTest, PanInterruptedIsCancelledOnceBegunAndFailsQuietlyBefore) {
+  enum class Interruption { TouchCancelled, RecognizerDisabled };
+  struct Case {
+    const char* name;
+    double moved;  // before the interruption; the pan begins after 10 points
+    Interruption interruption;
+    std::vector<std::string> states;
+    GestureRecognizerState stateAfter;  // right after the interruption
+  };
+  using State = GestureRecognizerState;
+  const Case cases[] = {
+      {"touch cancelled while panning",
+       40,
+       Interruption::TouchCancelled,
+       {"began", "changed", "cancelled"},
+       State::Possible},  // no finger left: ready again
+      {"touch cancelled before the pan began",
+       5,
+       Interruption::TouchCancelled,
+       {},
+       State::Possible},
+      {"disabled while panning",
+       40,
+       Interruption::RecognizerDisabled,
+       {"began", "changed", "cancelled"},
+       State::Cancelled},
+      {"disabled before the pan began", 5, Interruption::RecognizerDisabled, {}, State::Failed},
+  };
+  for (const auto& c : cases) {
+    Panel p;
+    std::vector<std::string> states;
+    auto pan = PanGestureRecognizer::create(recordStates(states));
+    p.panel->addGestureRecognizer(pan);
+    ViewDriver driver;
+    Finger finger{9001, driver};
+    finger.down({200, 150});
+    finger.moveBy({c.moved, 0});
+    if (c.interruption == Interruption::TouchCancelled) {
+      finger.cancel();
+    } else {
+      pan->setEnabled(false);
+    }
+    EXPECT_EQ(pan->state(), c.stateAfter) << c.name;
+    if (c.interruption == Interruption::RecognizerDisabled) {
+      finger.moveBy({40, 0});
+      finger.up();
+      pan->setEnabled(true);
+    }
+    EXPECT_EQ(states, c.states) << c.name;
+    // The next gesture pans from the start.
+    states.clear();
+    driver.drag({{200, 150}, {260, 150}}, 0.3);
+    EXPECT_EQ(states, (std::vector<std::string>{"began", "changed", "ended"})) << c.name;
+  }
 }
 
 TEST(GestureTest, RequireToFailAndSimultaneousRecognition) {
