@@ -18,8 +18,8 @@ const Color kGroupedTitleGrey = Color::fromRGB(109, 109, 114);
 // an insertion. `removed` and `inserted` are sorted.
 int survivorPosition(int oldIndex, const std::vector<int>& removed,
                      const std::vector<int>& inserted) {
-  int k = oldIndex - int(std::lower_bound(removed.begin(), removed.end(), oldIndex) -
-                         removed.begin());
+  int k =
+      oldIndex - int(std::lower_bound(removed.begin(), removed.end(), oldIndex) - removed.begin());
   int position = 0;
   for (int slot = 0;; ++slot) {
     if (std::binary_search(inserted.begin(), inserted.end(), slot)) continue;
@@ -176,16 +176,22 @@ void TableView::computeGeometry() {
     auto header = d ? d->tableViewHeightForHeaderInSection(*this, s) : std::nullopt;
     auto footer = d ? d->tableViewHeightForFooterInSection(*this, s) : std::nullopt;
     // Without a height of its own, a title or a view from the delegate shows at the table's.
-    if (!header &&
-        (grouped || section.headerTitle || (d && d->tableViewViewForHeaderInSection(*this, s)))) {
-      header = sectionHeaderHeight_;
+    double headerHeight = 0;
+    if (header) {
+      headerHeight = *header;
+    } else if (grouped || section.headerTitle ||
+               (d && d->tableViewViewForHeaderInSection(*this, s))) {
+      headerHeight = sectionHeaderHeight_;
     }
-    if (!footer &&
-        (grouped || section.footerTitle || (d && d->tableViewViewForFooterInSection(*this, s)))) {
-      footer = sectionFooterHeight_;
+    double footerHeight = 0;
+    if (footer) {
+      footerHeight = *footer;
+    } else if (grouped || section.footerTitle ||
+               (d && d->tableViewViewForFooterInSection(*this, s))) {
+      footerHeight = sectionFooterHeight_;
     }
-    section.headerHeight = std::max(0.0, header.value_or(0));
-    section.footerHeight = std::max(0.0, footer.value_or(0));
+    section.headerHeight = std::max(0.0, headerHeight);
+    section.footerHeight = std::max(0.0, footerHeight);
     section.top = y;
     y += section.headerHeight;
     section.rowTops.reserve(size_t(section.rows) + 1);
@@ -200,9 +206,9 @@ void TableView::computeGeometry() {
   sections_ = std::move(sections);
   geometryValid_ = true;
   ++geometryGeneration_;
-  indexTitles_ = source ? source->sectionIndexTitlesForTableView(*this).value_or(
-                              std::vector<std::string>{})
-                        : std::vector<std::string>{};
+  indexTitles_ =
+      source ? source->sectionIndexTitlesForTableView(*this).value_or(std::vector<std::string>{})
+             : std::vector<std::string>{};
   updateContentSize();
 }
 
@@ -299,8 +305,8 @@ bool TableView::updatesMatchDataSource(const Updates& u, const std::vector<int>&
   auto source = dataSource();
   if (!source) return false;
   int oldSections = int(oldCounts.size());
-  int newSections = std::max(0, source->numberOfSectionsInTableView(
-                                    const_cast<TableView&>(*this)).value_or(1));
+  int newSections =
+      std::max(0, source->numberOfSectionsInTableView(const_cast<TableView&>(*this)).value_or(1));
   for (int s : u.deletedSections) {
     if (s < 0 || s >= oldSections) return false;
   }
@@ -632,9 +638,9 @@ void TableView::tileHeadersAndFooters(const Rect& visible) {
         double pinned = std::max(section.top, pinnedTop);
         frame.origin.y = std::min(pinned, section.bottom() - height);
       }
-      bool inView = header && plain ? section.bottom() > visible.minY() &&
-                                          section.top < visible.maxY()
-                                    : frame.intersects(visible);
+      bool inView = header && plain
+                        ? section.bottom() > visible.minY() && section.top < visible.maxY()
+                        : frame.intersects(visible);
       if (!inView) continue;
       auto it = views.find(s);
       if (it == views.end()) {
@@ -684,7 +690,8 @@ void TableView::updateIndexBar() {
   Rect b = bounds();
   EdgeInsets inset = contentInset();
   indexBar_->setFrame({b.maxX() - TableViewIndex::kWidth, b.minY() + inset.top,
-                       TableViewIndex::kWidth, std::max(0.0, b.height() - inset.top - inset.bottom)});
+                       TableViewIndex::kWidth,
+                       std::max(0.0, b.height() - inset.top - inset.bottom)});
   bringSubviewToFront(indexBar_.get());
 }
 
@@ -693,8 +700,9 @@ void TableView::indexTitleTouched(int index) {
   auto source = dataSource();
   int section = index;
   if (source) {
-    section = source->tableViewSectionForSectionIndexTitle(*this, indexTitles_[size_t(index)], index)
-                  .value_or(index);
+    section =
+        source->tableViewSectionForSectionIndexTitle(*this, indexTitles_[size_t(index)], index)
+            .value_or(index);
   }
   Rect rect = rectForSection(section);
   if (rect.isNull()) return;
@@ -722,10 +730,17 @@ void TableView::scrollToRowAtIndexPath(IndexPath path, TableViewScrollPosition p
   }
   double y = contentOffset().y;
   switch (position) {
-    case TableViewScrollPosition::Top: y = row.minY() - inset.top; break;
-    case TableViewScrollPosition::Middle: y = row.midY() - inset.top - visibleHeight / 2; break;
-    case TableViewScrollPosition::Bottom: y = row.maxY() - height + inset.bottom; break;
-    case TableViewScrollPosition::None: break;
+    case TableViewScrollPosition::Top:
+      y = row.minY() - inset.top;
+      break;
+    case TableViewScrollPosition::Middle:
+      y = row.midY() - inset.top - visibleHeight / 2;
+      break;
+    case TableViewScrollPosition::Bottom:
+      y = row.maxY() - height + inset.bottom;
+      break;
+    case TableViewScrollPosition::None:
+      break;
   }
   setContentOffset(clampedContentOffset({contentOffset().x, y}), animated);
 }

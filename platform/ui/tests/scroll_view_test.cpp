@@ -181,7 +181,7 @@ TEST(ScrollViewTest, IndicatorKeepsWithinItsInsets) {
   auto bar = [](const EdgeInsets& insets, bool atEnd) {
     Fixture f;
     f.scroll->setScrollIndicatorInsets(insets);
-    f.scroll->setContentOffset({0, atEnd ? 2380 : 20});
+    f.scroll->setContentOffset({0, atEnd ? 2380.0 : 20.0});
     qvtest::scrollBy(f.driver, *f.scroll, {0, atEnd ? 20.0 : -20.0}, qvtest::Release::Hold);
     auto view = qvtest::ViewDriver(f.scroll).findByClass("ScrollIndicatorView");
     if (!view) return Rect::null();
