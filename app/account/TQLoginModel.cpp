@@ -9,7 +9,8 @@ constexpr const char* kOldAccountKey = "account";
 constexpr const char* kOldPasswordKey = "password";
 }  // namespace
 
-bool TQLoginModel::saveLoginInfoWithAccount(const std::string& account, const std::string& password) {
+bool TQLoginModel::saveLoginInfoWithAccount(const std::string& account,
+                                            const std::string& password) {
   const std::string trimmed = base::trimWhitespace(account);
   if (trimmed.empty() || password.empty()) return false;
   TQLoginModel login;

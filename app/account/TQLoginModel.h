@@ -15,7 +15,8 @@ struct TQLoginModel : base::Model {
 
   static constexpr const char* kKeychainIdentifier = "kAPPAuth_Identifier";
 
-  // Saves only when both texts are non-empty (the account trimmed of blanks); the keychain's result.
+  // Saves only when both texts are non-empty (the account trimmed of blanks); the keychain's
+  // result.
   static bool saveLoginInfoWithAccount(const std::string& account, const std::string& password);
   static void deleteLoginInfo();
   // The remembered credentials; credentials that earlier versions kept in the user defaults are

@@ -52,7 +52,8 @@ bool UserInfoModel::saveModel(const std::shared_ptr<UserInfoModel>& model) {
   model->updatetime = base::formatDate(now, "MM-dd HH:mm");
   TQCacheManager::setLastRefreshUserInfoTime(now);
   const base::Bytes bytes = base::archivedData(model->dictionary());
-  if (!cache()->saveCacheWithDirName(KZCacheManager::kDataDir, kUserInfoModelKey, bytes)) return false;
+  if (!cache()->saveCacheWithDirName(KZCacheManager::kDataDir, kUserInfoModelKey, bytes))
+    return false;
   setCurrentUserType(knownUserType(model->type));
   return true;
 }

@@ -17,8 +17,10 @@ struct TQFavoritesModel : base::Model {
   QV_FIELD(std::optional<std::string>, price, .json = "Price", .archive = "Price");
   QV_FIELD(std::optional<std::string>, image, .json = "Image", .archive = "Image");
   QV_FIELD(std::optional<std::string>, mileage, .json = "Mileage", .archive = "Mileage");
-  QV_FIELD(std::optional<std::string>, registrationDate, .json = "RegistrationDate", .archive = "RegistrationDate");
-  QV_FIELD(std::optional<std::string>, publishDate, .json = "PublishDate", .archive = "PublishDate");
+  QV_FIELD(std::optional<std::string>, registrationDate, .json = "RegistrationDate",
+           .archive = "RegistrationDate");
+  QV_FIELD(std::optional<std::string>, publishDate, .json = "PublishDate",
+           .archive = "PublishDate");
   QV_FIELD(base::Json, isDealer, .json = "IsDealer", .archive = "IsDealer");
   QV_FIELD(base::Json, hasCard, .json = "HasCard", .archive = "HasCard");
   QV_FIELD(base::Json, seriesId, .json = "SeriesId", .archive = "SeriesId");
@@ -26,13 +28,16 @@ struct TQFavoritesModel : base::Model {
   QV_FIELD(base::Json, levelId, .json = "LevelId", .archive = "LevelId");
   QV_FIELD(base::Json, isnewcar, .json = "IsNewCar", .archive = "IsNewCar");
   QV_FIELD(base::Json, invoice, .json = "Invoice", .archive = "Invoice");
-  QV_FIELD(std::optional<std::string>, collectionDate, .json = "CollectionDate", .archive = "CollectionDate");
+  QV_FIELD(std::optional<std::string>, collectionDate, .json = "CollectionDate",
+           .archive = "CollectionDate");
   QV_FIELD(std::optional<std::string>, tips, .json = "Tips", .archive = "Tips");
-  QV_FIELD(std::optional<std::string>, collectionType, .json = "CollectionType", .archive = "CollectionType");
+  QV_FIELD(std::optional<std::string>, collectionType, .json = "CollectionType",
+           .archive = "CollectionType");
   QV_FIELD(std::optional<std::string>, seriesName, .json = "SeriesName", .archive = "SeriesName");
   QV_FIELD(std::optional<std::string>, userType, .json = "UserType", .archive = "UserType");
   QV_FIELD(std::optional<std::string>, userPhone, .json = "UserPhone", .archive = "UserPhone");
-  QV_FIELD(std::optional<std::string>, userLocation, .json = "UserLocation", .archive = "UserLocation");
+  QV_FIELD(std::optional<std::string>, userLocation, .json = "UserLocation",
+           .archive = "UserLocation");
   QV_FIELD(base::Json, userid, .json = "Userid", .archive = "Userid");
   QV_FIELD(std::optional<std::string>, userName, .json = "UserName", .archive = "UserName");
   QV_FIELD(std::optional<std::string>, bookPrice, .json = "BookPrice", .archive = "BookPrice");

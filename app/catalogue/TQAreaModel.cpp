@@ -37,13 +37,15 @@ class RememberedArea {
     return cache->saveCacheWithDirName(KZCacheManager::kDataDir, key_, base::archivedData(area));
   }
   bool hasFile() const {
-    return KZCacheManager::sharedCacheManagerForApp()->isExistsCachePath(KZCacheManager::kDataDir, key_)
+    return KZCacheManager::sharedCacheManagerForApp()
+        ->isExistsCachePath(KZCacheManager::kDataDir, key_)
         .has_value();
   }
 
  private:
   std::shared_ptr<TQAreaModel> load() const {
-    auto bytes = KZCacheManager::sharedCacheManagerForApp()->loadCacheWithDirName(KZCacheManager::kDataDir, key_);
+    auto bytes = KZCacheManager::sharedCacheManagerForApp()->loadCacheWithDirName(
+        KZCacheManager::kDataDir, key_);
     if (!bytes) return nullptr;
     auto area = base::unarchive<std::shared_ptr<TQAreaModel>>(*bytes);
     return area ? *area : nullptr;
@@ -87,4 +89,6 @@ std::shared_ptr<TQAreaModel> TQAreaModel::currentTemArea() {
   return currentArea();
 }
 
-bool TQAreaModel::setTemCurrentArea(std::shared_ptr<TQAreaModel> area) { return temporary().write(area); }
+bool TQAreaModel::setTemCurrentArea(std::shared_ptr<TQAreaModel> area) {
+  return temporary().write(area);
+}

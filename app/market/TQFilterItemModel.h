@@ -16,6 +16,7 @@ struct TQFilterItemModel : base::Model {
   QV_FIELD(long long, selected);  // 1 chosen (or holding a choice), 0 not
   QV_FIELD(std::optional<std::string>, value);
   QV_FIELD(std::optional<std::string>, key);
-  QV_FIELD(std::optional<std::string>, type);  // the node's type number as written in the definition
+  QV_FIELD(std::optional<std::string>,
+           type);  // the node's type number as written in the definition
   QV_FIELD(std::vector<std::shared_ptr<TQFilterItemModel>>, items);
 };

@@ -15,7 +15,8 @@ struct SalesPersonModel : base::Model {
   QV_FIELD(std::optional<std::string>, salesqq);
   QV_FIELD(base::Json, salestype);
   QV_FIELD(std::optional<std::string>, salesimgurl);
-  QV_FIELD(std::optional<std::string>, salesdescription, .json = "description", .archive = "description");
+  QV_FIELD(std::optional<std::string>, salesdescription, .json = "description",
+           .archive = "description");
   QV_FIELD(base::Json, saleslinktime);
   // The display texts of the salesperson form, sent with a new salesperson.
   QV_FIELD(std::optional<std::string>, txtsaleslinktime);

@@ -5,7 +5,9 @@
 #include "platform/device/analytics.h"
 #include "platform/device/services.h"
 
-void AnalyticsStatistics::event(const std::string& eventId) { device::Services::analytics()->event(eventId); }
+void AnalyticsStatistics::event(const std::string& eventId) {
+  device::Services::analytics()->event(eventId);
+}
 
 void AnalyticsStatistics::eventLabel(const std::string& eventId, const std::string& label) {
   if (label.empty()) {
@@ -15,7 +17,8 @@ void AnalyticsStatistics::eventLabel(const std::string& eventId, const std::stri
   device::Services::analytics()->eventLabel(eventId, label);
 }
 
-void AnalyticsStatistics::eventAttributes(const std::string& eventId, const base::Json& attributes) {
+void AnalyticsStatistics::eventAttributes(const std::string& eventId,
+                                          const base::Json& attributes) {
   device::Services::analytics()->eventAttributes(eventId, attributes);
 }
 
@@ -35,6 +38,10 @@ void AnalyticsStatistics::endPageName(const std::string& pageName) {
   device::Services::analytics()->endLogPageView(pageName);
 }
 
-void AnalyticsStatistics::beginPageView(const base::Object& screen) { beginPageName(screen.className()); }
+void AnalyticsStatistics::beginPageView(const base::Object& screen) {
+  beginPageName(screen.className());
+}
 
-void AnalyticsStatistics::endPageView(const base::Object& screen) { endPageName(screen.className()); }
+void AnalyticsStatistics::endPageView(const base::Object& screen) {
+  endPageName(screen.className());
+}

@@ -87,7 +87,9 @@ std::string KZDeviceInfo::getdeviceResolution() const {
   return text;
 }
 
-std::string KZDeviceInfo::getdeviceSystem() const { return device::Services::profile().systemVersion; }
+std::string KZDeviceInfo::getdeviceSystem() const {
+  return device::Services::profile().systemVersion;
+}
 
 std::string KZDeviceInfo::getdeviceLanguage() const {
   auto languages = device::Services::profile().preferredLanguages;
@@ -100,7 +102,8 @@ std::string KZDeviceInfo::getdeviceNetwork() const { return currentNetworkStatus
 
 std::string KZDeviceInfo::getdeviceProvider() const {
   auto carrier = device::Services::profile().carrier;
-  if (!carrier || carrier->mobileCountryCode.empty() || carrier->mobileNetworkCode.empty()) return {};
+  if (!carrier || carrier->mobileCountryCode.empty() || carrier->mobileNetworkCode.empty())
+    return {};
   return carrier->mobileCountryCode + carrier->mobileNetworkCode;
 }
 
@@ -111,7 +114,8 @@ std::string KZDeviceInfo::getdeviceSubdeviceid() const {
 }
 
 int KZDeviceInfo::currentNetworkStatusDistinguishWWAN() const {
-  return KZLogReachability::reachabilityForInternetConnection()->currentReachabilityStatusDistinguishWWAN();
+  return KZLogReachability::reachabilityForInternetConnection()
+      ->currentReachabilityStatusDistinguishWWAN();
 }
 
 std::string KZDeviceInfo::currentNetworkStatusName() const {

@@ -42,7 +42,8 @@ class KZDeviceInfo : public base::Object {
   std::string currentNetworkStatusName() const;
   // "无网络", "Wifi", "未知", "2G", "3G", "4G"; "未知" for another code.
   std::string currentNetworkStatusCNName() const;
-  // The statistics' name: "wifi", "2G", "3G", "4G"; "其他" for no network, unknown cellular or another code.
+  // The statistics' name: "wifi", "2G", "3G", "4G"; "其他" for no network, unknown cellular or
+  // another code.
   std::string currentNetworkStatusStatisticsCNName() const;
   static std::string networkStatusName(int status);
   static std::string networkStatusCNName(int status);

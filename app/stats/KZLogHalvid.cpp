@@ -47,7 +47,8 @@ std::string KZLogHalvid::createUDID() {
   return udidFromUUID(uuid, static_cast<std::uint32_t>(random()));
 }
 
-std::string KZLogHalvid::udidFromUUID(const std::array<std::uint8_t, 16>& uuid, std::uint32_t random) {
+std::string KZLogHalvid::udidFromUUID(const std::array<std::uint8_t, 16>& uuid,
+                                      std::uint32_t random) {
   std::string identifier;
   char digits[9];
   for (auto byte : uuid) {

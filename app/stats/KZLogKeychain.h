@@ -13,7 +13,8 @@ class KZLogKeychain : public base::Object {
   QV_CLASS(KZLogKeychain, base::Object)
 
  public:
-  explicit KZLogKeychain(std::string identifier, std::optional<std::string> accessGroup = std::nullopt);
+  explicit KZLogKeychain(std::string identifier,
+                         std::optional<std::string> accessGroup = std::nullopt);
 
   const std::string& identifier() const { return identifier_; }
   const std::optional<std::string>& accessGroup() const { return accessGroup_; }

@@ -4,7 +4,8 @@ std::shared_ptr<KZLogReachability> KZLogReachability::reachabilityForInternetCon
   return std::make_shared<KZLogReachability>(net::Reachability::forInternetConnection());
 }
 
-std::shared_ptr<KZLogReachability> KZLogReachability::reachabilityWithHostName(std::string hostName) {
+std::shared_ptr<KZLogReachability> KZLogReachability::reachabilityWithHostName(
+    std::string hostName) {
   return std::make_shared<KZLogReachability>(net::Reachability::forHost(std::move(hostName)));
 }
 

@@ -10,7 +10,8 @@ std::shared_ptr<Reachability> Reachability::reachabilityWithHostName(std::string
   return std::make_shared<Reachability>(net::Reachability::forHost(std::move(hostName)));
 }
 
-Reachability::Reachability(std::shared_ptr<net::Reachability> monitor) : monitor_(std::move(monitor)) {}
+Reachability::Reachability(std::shared_ptr<net::Reachability> monitor)
+    : monitor_(std::move(monitor)) {}
 
 int Reachability::currentReachabilityStatusDistinguishWWAN() const {
   return monitor_ ? etworkStatusForFlagsDistinguishWWAN(monitor_->flags()) : kKZNotReachable;

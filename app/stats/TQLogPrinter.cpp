@@ -64,14 +64,17 @@ void TQLogPrinter::printLogName(const std::string& name, const std::string& sing
   printLogName(name, params, logType);
 }
 
-void TQLogPrinter::printLogName(const std::string& name, const base::Json& params, std::uint64_t logType) {
+void TQLogPrinter::printLogName(const std::string& name, const base::Json& params,
+                                std::uint64_t logType) {
   printLogName(name, params, logType, -1, std::nullopt);
 }
 
-void TQLogPrinter::printLogName(const std::string& name, const base::Json& params, std::uint64_t logType,
-                                std::int64_t kzEventType, const std::optional<std::string>& kzPage) {
-  const std::string url = "http://" + endpoint() + "/" + base::percentEncode(channelOfLogType(logType)) +
-                          "/" + base::percentEncode(name);
+void TQLogPrinter::printLogName(const std::string& name, const base::Json& params,
+                                std::uint64_t logType, std::int64_t kzEventType,
+                                const std::optional<std::string>& kzPage) {
+  const std::string url = "http://" + endpoint() + "/" +
+                          base::percentEncode(channelOfLogType(logType)) + "/" +
+                          base::percentEncode(name);
   net::Parameters query;
   if (params.is_object() && !params.empty()) {
     if (auto text = jsonStringFromObject(params)) query.emplace_back("提交参数", *text);

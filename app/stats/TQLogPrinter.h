@@ -31,8 +31,9 @@ class TQLogPrinter : public base::Object {
   void printLogName(const std::string& name, const std::string& singleParam, std::uint64_t logType);
   // As below with event type -1 and no page. `params`: a dictionary, or null for none.
   void printLogName(const std::string& name, const base::Json& params, std::uint64_t logType);
-  // GET http://<endpoint>/<channel>/<name> with "提交参数" (the parameters as pretty JSON, when there
-  // are any), and for the log agent's channel "KZEventType" and "PageName" (when a page is given).
+  // GET http://<endpoint>/<channel>/<name> with "提交参数" (the parameters as pretty JSON, when
+  // there are any), and for the log agent's channel "KZEventType" and "PageName" (when a page is
+  // given).
   void printLogName(const std::string& name, const base::Json& params, std::uint64_t logType,
                     std::int64_t kzEventType, const std::optional<std::string>& kzPage);
   // Sends a GET of `url` with `params` as its query; the answer is ignored.

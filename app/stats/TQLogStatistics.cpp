@@ -82,7 +82,9 @@ bool isUsablePart(const base::Json& part) {
 
 namespace tqstats {
 
-void InHouseEvent::operator()(const std::string& page) const { KZCollectAgent::event(id, type, page); }
+void InHouseEvent::operator()(const std::string& page) const {
+  KZCollectAgent::event(id, type, page);
+}
 
 void AnalyticsEvent::operator()(const std::string&) const { AnalyticsStatistics::event(id); }
 
@@ -100,15 +102,21 @@ void ChannelEvent::operator()(const std::string& page) const {
 }
 
 void NetworkEvent::operator()(const std::string& page) const {
-  sendInHouse(id, page,
-              Params().set("network", KZDeviceInfo::shareDevice().currentNetworkStatusStatisticsCNName()));
+  sendInHouse(
+      id, page,
+      Params().set("network", KZDeviceInfo::shareDevice().currentNetworkStatusStatisticsCNName()));
 }
 
-void CallOutcomeEvent::operator()(const std::string& page, const base::Json& cdrID, std::int64_t type,
-                                  std::int64_t source, const base::Json& orderID) const {
+void CallOutcomeEvent::operator()(const std::string& page, const base::Json& cdrID,
+                                  std::int64_t type, std::int64_t source,
+                                  const base::Json& orderID) const {
   Params params;
   if (source == 1) params.set("type", type);
-  params.set("source", source).set("cdrid", cdrID).set("orderid", orderID).userId().dealerIdAsDealerid();
+  params.set("source", source)
+      .set("cdrid", cdrID)
+      .set("orderid", orderID)
+      .userId()
+      .dealerIdAsDealerid();
   sendInHouse(id, page, params);
 }
 
@@ -117,15 +125,17 @@ void CallOutcomeEvent::operator()(const std::string& page, const base::Json& cdr
 // ---- Analytics events ----
 
 void TQLogStatistics::c_app_qvn_um_cluecontactCalled(const std::string&, bool called) {
-  AnalyticsStatistics::eventAttributes("c_app_qvn_nav_buycar", {{"是否拨打电话", called ? "确定" : "取消"}});
+  AnalyticsStatistics::eventAttributes("c_app_qvn_nav_buycar",
+                                       {{"是否拨打电话", called ? "确定" : "取消"}});
 }
 
 void TQLogStatistics::c_app_qvn_um_cluecontactConnected(const std::string&, bool connected) {
-  AnalyticsStatistics::eventAttributes("c_app_qvn_nav_buycar", {{"是否接通", connected ? "是" : "否"}});
+  AnalyticsStatistics::eventAttributes("c_app_qvn_nav_buycar",
+                                       {{"是否接通", connected ? "是" : "否"}});
 }
 
-void TQLogStatistics::c_app_qvn_um_cluecontactTimeCarname(const std::string&, float time,
-                                                          const std::optional<std::string>& carname) {
+void TQLogStatistics::c_app_qvn_um_cluecontactTimeCarname(
+    const std::string&, float time, const std::optional<std::string>& carname) {
   base::Json attributes = base::Json::object();
   if (carname && !carname->empty()) {
     attributes["线索车型"] = *carname;
@@ -146,7 +156,8 @@ base::Json TQLogStatistics::getCAppQvnNavParam() {
 // ---- In-house events with parameters ----
 
 void TQLogStatistics::c_app_qvn_longin(const std::string& page, bool success) {
-  sendInHouse("c_app_qvn_longin", page, Params().set("status", statusText(success)).dealerId().memberId());
+  sendInHouse("c_app_qvn_longin", page,
+              Params().set("status", statusText(success)).dealerId().memberId());
 }
 
 void TQLogStatistics::c_app_qvn_logout(const std::string& page, const base::Json& dealerid,
@@ -160,9 +171,13 @@ void TQLogStatistics::c_app_qvn_recommendclick(const std::string& page, const ba
 
 void TQLogStatistics::c_app_qvn_recommendbtnsubmit(const std::string& page, const base::Json& carid,
                                                    std::int64_t type, bool success) {
-  sendInHouse(
-      "c_app_qvn_recommendsub", page,
-      Params().dealerId().userId().set("car_id", carid).set("status", success ? 0 : 1).set("type", type));
+  sendInHouse("c_app_qvn_recommendsub", page,
+              Params()
+                  .dealerId()
+                  .userId()
+                  .set("car_id", carid)
+                  .set("status", success ? 0 : 1)
+                  .set("type", type));
 }
 
 void TQLogStatistics::c_app_qvn_trackwithpagename(const std::string& page, const base::Json& cdrID,
@@ -171,8 +186,9 @@ void TQLogStatistics::c_app_qvn_trackwithpagename(const std::string& page, const
               Params().set("cdrid", cdrID).set("orderid", orderID).dealerId().userId());
 }
 
-void TQLogStatistics::c_app_qvn_tracksavewithpagename(const std::string& page, const base::Json& cdrID,
-                                                      bool success, const base::Json& orderID) {
+void TQLogStatistics::c_app_qvn_tracksavewithpagename(const std::string& page,
+                                                      const base::Json& cdrID, bool success,
+                                                      const base::Json& orderID) {
   sendInHouse("c_app_qvn_tracksave", page,
               Params()
                   .set("cdrid", cdrID)
@@ -182,7 +198,8 @@ void TQLogStatistics::c_app_qvn_tracksavewithpagename(const std::string& page, c
                   .set("status", success ? 0 : 1));
 }
 
-void TQLogStatistics::c_app_qvn_trackphonewithpagename(const std::string& page, const base::Json& cdrID) {
+void TQLogStatistics::c_app_qvn_trackphonewithpagename(const std::string& page,
+                                                       const base::Json& cdrID) {
   sendInHouse("c_app_qvn_trackphone", page, Params().set("cdrid", cdrID).userId());
 }
 
@@ -190,23 +207,29 @@ void TQLogStatistics::c_app_qvn_offercustomerswithpagename(const std::string& pa
   sendInHouse("c_app_qvn_offercustomers", page, Params().dealerId().userId());
 }
 
-void TQLogStatistics::c_app_qvn_offercusfiterwithpagename(const std::string& page, std::int64_t type) {
+void TQLogStatistics::c_app_qvn_offercusfiterwithpagename(const std::string& page,
+                                                          std::int64_t type) {
   sendInHouse("c_app_qvn_offercusfiter", page, Params().userId().set("type", type));
 }
 
-void TQLogStatistics::c_app_qvn_offertrackdetailwithpagename(const std::string& page, const base::Json& cdrID,
+void TQLogStatistics::c_app_qvn_offertrackdetailwithpagename(const std::string& page,
+                                                             const base::Json& cdrID,
                                                              std::int64_t type) {
-  sendInHouse("c_app_qvn_offertrackdetail", page, Params().set("cdrid", cdrID).userId().set("type", type));
+  sendInHouse("c_app_qvn_offertrackdetail", page,
+              Params().set("cdrid", cdrID).userId().set("type", type));
 }
 
-void TQLogStatistics::c_app_qvn_offermessagewithpagename(const std::string& page, const base::Json& cdrID,
-                                                         std::int64_t type, std::int64_t source) {
+void TQLogStatistics::c_app_qvn_offermessagewithpagename(const std::string& page,
+                                                         const base::Json& cdrID, std::int64_t type,
+                                                         std::int64_t source) {
   Params params;
   if (source == 1) params.set("type", type);
-  sendInHouse("c_app_qvn_offermessage", page, params.set("source", source).set("cdrid", cdrID).userId());
+  sendInHouse("c_app_qvn_offermessage", page,
+              params.set("source", source).set("cdrid", cdrID).userId());
 }
 
-void TQLogStatistics::c_app_qvn_launchpicwithpagename(const std::string& page, const base::Json& adID) {
+void TQLogStatistics::c_app_qvn_launchpicwithpagename(const std::string& page,
+                                                      const base::Json& adID) {
   sendInHouse("c_app_qvn_launchpic", page, Params().set("ad_id", adID), 0);
 }
 
@@ -217,11 +240,12 @@ void TQLogStatistics::c_app_qvn_publicar_submitwithpagename(const std::string& p
 
 void TQLogStatistics::c_app_qvn_publicar_imgupload(const std::string& page, std::uint64_t imgcount,
                                                    bool status) {
-  sendInHouse("c_app_qvn_publicar_imgupload", page,
-              Params()
-                  .set("network", KZDeviceInfo::shareDevice().currentNetworkStatusStatisticsCNName())
-                  .set("status", status ? 1 : 0)
-                  .set("imgcount", imgcount));
+  sendInHouse(
+      "c_app_qvn_publicar_imgupload", page,
+      Params()
+          .set("network", KZDeviceInfo::shareDevice().currentNetworkStatusStatisticsCNName())
+          .set("status", status ? 1 : 0)
+          .set("imgcount", imgcount));
 }
 
 void TQLogStatistics::c_app_qvn_publicar_bindaccount(const std::string& page,

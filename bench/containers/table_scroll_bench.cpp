@@ -84,7 +84,9 @@ void scrollThroughScreens(benchmark::State& state, bool render) {
   state.counters["visible_cells"] = double(table->visibleCells().size());
 }
 
-void BM_ScrollThousandRowTableLayout(benchmark::State& state) { scrollThroughScreens(state, false); }
+void BM_ScrollThousandRowTableLayout(benchmark::State& state) {
+  scrollThroughScreens(state, false);
+}
 BENCHMARK(BM_ScrollThousandRowTableLayout)->Unit(benchmark::kMillisecond);
 
 void BM_ScrollThousandRowTableLayoutAndRender(benchmark::State& state) {

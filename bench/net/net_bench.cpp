@@ -150,9 +150,8 @@ void ImageCacheMemoryHit(benchmark::State& state) {
     bool hit = false;
     cache.download(url, 0, nullptr,
                    [&](const net::ImagePointer& image, const std::optional<base::Error>&,
-                       net::ImageCacheType type, bool, const std::string&) {
-                     hit = image && type == net::ImageCacheType::Memory;
-                   });
+                       net::ImageCacheType type, bool,
+                       const std::string&) { hit = image && type == net::ImageCacheType::Memory; });
     if (!hit) state.SkipWithError("not a memory hit");
   }
 }

@@ -4,14 +4,12 @@
 // connection, the least any caller could pay.
 
 #include <benchmark/benchmark.h>
-
 #include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/account/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
@@ -24,8 +22,8 @@ const long long kSpecIds[] = {10012, 11204, 11730, 10433, 11822, 12003, 11109, 1
 void openFreshSandbox() {
   static int count = 0;
   const std::string root =
-      (std::filesystem::temp_directory_path() / ("qv-bench-storage-" + std::to_string(::getpid()) + "-" +
-                                                 std::to_string(count++)))
+      (std::filesystem::temp_directory_path() /
+       ("qv-bench-storage-" + std::to_string(::getpid()) + "-" + std::to_string(count++)))
           .string();
   std::filesystem::remove_all(root);
   base::Sandbox::open(root);
@@ -40,7 +38,8 @@ void BM_CatalogueLookup_Storage(benchmark::State& state) {
   catalogueCopy();
   size_t i = 0;
   for (auto _ : state) {
-    auto rows = TQCacheManager::selectFrome("CarSpec", "SpecId", std::to_string(kSpecIds[i++ % 10]));
+    auto rows =
+        TQCacheManager::selectFrome("CarSpec", "SpecId", std::to_string(kSpecIds[i++ % 10]));
     benchmark::DoNotOptimize(rows);
   }
   state.SetItemsProcessed(state.iterations());
@@ -136,16 +135,19 @@ void BM_Favourites1000_Raw(benchmark::State& state) {
       sqlite3* db = nullptr;
       sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
       sqlite3_stmt* s = nullptr;
-      sqlite3_prepare_v2(db,
-                         "INSERT INTO Favorite(ID, Name, CompleteSale, Price, [Image], Mileage, SeriesId, "
-                         "RegistrationDate, IsDealer, PublishDate, HasCard, LevelId, IsNewCar, Invoice, "
-                         "CollectionDate, Tips, CollectionType, SeriesName, Userid, UserPhone, UserType, "
-                         "UserLocation, UserName, BookPrice, CollectionUserid) VALUES(?, ?, ?, ?, ?, ?, ?, ?, "
-                         "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                         -1, &s, nullptr);
+      sqlite3_prepare_v2(
+          db,
+          "INSERT INTO Favorite(ID, Name, CompleteSale, Price, [Image], Mileage, SeriesId, "
+          "RegistrationDate, IsDealer, PublishDate, HasCard, LevelId, IsNewCar, Invoice, "
+          "CollectionDate, Tips, CollectionType, SeriesName, Userid, UserPhone, UserType, "
+          "UserLocation, UserName, BookPrice, CollectionUserid) VALUES(?, ?, ?, ?, ?, ?, ?, ?, "
+          "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+          -1, &s, nullptr);
       auto text = [&](int index, const std::optional<std::string>& v) {
-        if (v) sqlite3_bind_text(s, index, v->c_str(), -1, SQLITE_TRANSIENT);
-        else sqlite3_bind_null(s, index);
+        if (v)
+          sqlite3_bind_text(s, index, v->c_str(), -1, SQLITE_TRANSIENT);
+        else
+          sqlite3_bind_null(s, index);
       };
       text(1, f.quoteID);
       text(2, f.name);
@@ -173,12 +175,14 @@ void BM_Favourites1000_Raw(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM Favorite WHERE CollectionUserid = ? ORDER BY Hid DESC", -1, &s, nullptr);
+    sqlite3_prepare_v2(db, "SELECT * FROM Favorite WHERE CollectionUserid = ? ORDER BY Hid DESC",
+                       -1, &s, nullptr);
     sqlite3_bind_int64(s, 1, 7);
     size_t bytes = 0;
     while (sqlite3_step(s) == SQLITE_ROW) {
       for (int c = 0; c < sqlite3_column_count(s); ++c) {
-        if (auto* v = sqlite3_column_text(s, c)) bytes += std::strlen(reinterpret_cast<const char*>(v));
+        if (auto* v = sqlite3_column_text(s, c))
+          bytes += std::strlen(reinterpret_cast<const char*>(v));
       }
     }
     sqlite3_finalize(s);

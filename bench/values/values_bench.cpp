@@ -72,19 +72,50 @@ std::string listText() {
   for (int i = 0; i < kRecords; ++i) {
     std::string n = std::to_string(i);
     base::Json car = {
-        {"carname", "宝马3系 2016款 320Li 时尚型 " + n}, {"brandname", "宝马"}, {"seriesname", "宝马3系"},
-        {"productname", "2016款 320Li 时尚型"}, {"vincode", "LBV3A2105GMA" + n}, {"usercomment", "一手车，4S店保养，无事故"},
-        {"gearbox", "自动"}, {"displacement", "2.0T"}, {"colorname", "白色"}, {"cityname", "北京"},
-        {"provincename", "北京"}, {"firstregtime", "2016-05"}, {"verifytime", "2020-05"},
-        {"insurancedate", "2019-05"}, {"dctionimg", "https://img.example.com/d/" + n + ".jpg"},
+        {"carname", "宝马3系 2016款 320Li 时尚型 " + n},
+        {"brandname", "宝马"},
+        {"seriesname", "宝马3系"},
+        {"productname", "2016款 320Li 时尚型"},
+        {"vincode", "LBV3A2105GMA" + n},
+        {"usercomment", "一手车，4S店保养，无事故"},
+        {"gearbox", "自动"},
+        {"displacement", "2.0T"},
+        {"colorname", "白色"},
+        {"cityname", "北京"},
+        {"provincename", "北京"},
+        {"firstregtime", "2016-05"},
+        {"verifytime", "2020-05"},
+        {"insurancedate", "2019-05"},
+        {"dctionimg", "https://img.example.com/d/" + n + ".jpg"},
         {"carid", std::to_string(1000000 + i)},  // numbers as texts, as servers send them
-        {"brandid", 15}, {"seriesid", "66"}, {"productid", 24512 + i}, {"cityid", 110100}, {"provinceid", "110000"},
-        {"colorid", 3}, {"state", 1}, {"views", i * 7}, {"sharetimes", "2"}, {"bookprice", 25.8},
-        {"saledealerprice", "23.5"}, {"drivemileage", 4.2}, {"bailmoney", 0}, {"transferfee", "0.5"},
-        {"isnewcar", 0}, {"isfixprice", "1"}, {"isrecommend", true}, {"levelid", 3}, {"extension", {{"key", "v"}}},
-        {"errortext", nullptr}, {"imgurls", {"https://img.example.com/1.jpg", "https://img.example.com/2.jpg"}},
-        {"salesperson", {{"salesid", n}, {"salesname", "王小明"}, {"salesphone", "13800138000"}, {"salestype", 1}}},
-        {"publishtime", 1700000000.5 + i}, {"responsibleperson", {{"mobile", "13900139000"}}},
+        {"brandid", 15},
+        {"seriesid", "66"},
+        {"productid", 24512 + i},
+        {"cityid", 110100},
+        {"provinceid", "110000"},
+        {"colorid", 3},
+        {"state", 1},
+        {"views", i * 7},
+        {"sharetimes", "2"},
+        {"bookprice", 25.8},
+        {"saledealerprice", "23.5"},
+        {"drivemileage", 4.2},
+        {"bailmoney", 0},
+        {"transferfee", "0.5"},
+        {"isnewcar", 0},
+        {"isfixprice", "1"},
+        {"isrecommend", true},
+        {"levelid", 3},
+        {"extension", {{"key", "v"}}},
+        {"errortext", nullptr},
+        {"imgurls", {"https://img.example.com/1.jpg", "https://img.example.com/2.jpg"}},
+        {"salesperson",
+         {{"salesid", n},
+          {"salesname", "王小明"},
+          {"salesphone", "13800138000"},
+          {"salestype", 1}}},
+        {"publishtime", 1700000000.5 + i},
+        {"responsibleperson", {{"mobile", "13900139000"}}},
         {"unknownkey", "ignored"}};
     list.push_back(std::move(car));
   }
@@ -120,7 +151,8 @@ void BM_MapParsedList(benchmark::State& state) {
 BENCHMARK(BM_MapParsedList)->Unit(benchmark::kMillisecond);
 
 void BM_ParseAndMapList(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(base::modelsFromJson<BenchCar>(*base::parseJson(text())));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(base::modelsFromJson<BenchCar>(*base::parseJson(text())));
   recordsProcessed(state);
 }
 BENCHMARK(BM_ParseAndMapList)->Unit(benchmark::kMillisecond);

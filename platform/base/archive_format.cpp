@@ -63,7 +63,9 @@ void Writer::writeVarint(std::uint64_t value) {
 
 void Writer::writeNull() { out_.push_back(static_cast<std::uint8_t>(Tag::Null)); }
 
-void Writer::writeBool(bool value) { out_.push_back(static_cast<std::uint8_t>(value ? Tag::True : Tag::False)); }
+void Writer::writeBool(bool value) {
+  out_.push_back(static_cast<std::uint8_t>(value ? Tag::True : Tag::False));
+}
 
 void Writer::writeInteger(std::int64_t value) {
   out_.push_back(static_cast<std::uint8_t>(Tag::Integer));
@@ -101,14 +103,26 @@ void Writer::writeDate(Date date) {
 
 void Writer::writeJson(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::boolean: writeBool(value.get<bool>()); break;
-    case Json::value_t::number_integer: writeInteger(value.get<std::int64_t>()); break;
-    case Json::value_t::number_unsigned: writeUnsigned(value.get<std::uint64_t>()); break;
-    case Json::value_t::number_float: writeDouble(value.get<double>()); break;
-    case Json::value_t::string: writeText(value.get_ref<const std::string&>()); break;
+    case Json::value_t::boolean:
+      writeBool(value.get<bool>());
+      break;
+    case Json::value_t::number_integer:
+      writeInteger(value.get<std::int64_t>());
+      break;
+    case Json::value_t::number_unsigned:
+      writeUnsigned(value.get<std::uint64_t>());
+      break;
+    case Json::value_t::number_float:
+      writeDouble(value.get<double>());
+      break;
+    case Json::value_t::string:
+      writeText(value.get_ref<const std::string&>());
+      break;
     case Json::value_t::binary:
-      if (auto date = dateValue(value)) writeDate(*date);
-      else writeData(value.get_binary());
+      if (auto date = dateValue(value))
+        writeDate(*date);
+      else
+        writeData(value.get_binary());
       break;
     case Json::value_t::array: {
       std::size_t token = beginArray();
@@ -125,7 +139,9 @@ void Writer::writeJson(const Json& value) {
       endContainer(token, static_cast<std::uint32_t>(value.size()));
       break;
     }
-    default: writeNull(); break;
+    default:
+      writeNull();
+      break;
   }
 }
 
@@ -166,8 +182,10 @@ Bytes Writer::finish() {
 // ---- Reader
 
 std::optional<Reader> Reader::open(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < kHeaderSize + 1 + kChecksumSize || bytes.size() > UINT32_MAX) return std::nullopt;
-  if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 || bytes[4] != kVersion) return std::nullopt;
+  if (bytes.size() < kHeaderSize + 1 + kChecksumSize || bytes.size() > UINT32_MAX)
+    return std::nullopt;
+  if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 || bytes[4] != kVersion)
+    return std::nullopt;
   std::size_t end = bytes.size() - kChecksumSize;
   std::uint32_t stored = 0;
   for (int i = 0; i < 4; ++i) stored |= static_cast<std::uint32_t>(bytes[end + i]) << (8 * i);
@@ -220,7 +238,8 @@ bool Reader::parseValue(std::size_t& pos, std::size_t end, int depth, std::uint3
   switch (entry().tag) {
     case Tag::Null:
     case Tag::False:
-    case Tag::True: break;
+    case Tag::True:
+      break;
     case Tag::Integer:
     case Tag::Unsigned: {
       std::uint64_t value = 0;
@@ -288,7 +307,9 @@ std::optional<bool> Node::boolean() const {
 std::optional<std::int64_t> Node::integer() const {
   std::uint64_t bits = reader_->entries_[index_].bits;
   if (tag() == Tag::Integer) return static_cast<std::int64_t>((bits >> 1) ^ (~(bits & 1) + 1));
-  if (tag() == Tag::Unsigned) return bits > static_cast<std::uint64_t>(LLONG_MAX) ? LLONG_MAX : static_cast<std::int64_t>(bits);
+  if (tag() == Tag::Unsigned)
+    return bits > static_cast<std::uint64_t>(LLONG_MAX) ? LLONG_MAX
+                                                        : static_cast<std::int64_t>(bits);
   return std::nullopt;
 }
 
@@ -300,20 +321,27 @@ std::optional<std::uint64_t> Node::unsignedInteger() const {
 
 std::optional<double> Node::number() const {
   switch (tag()) {
-    case Tag::Double: return bitsDouble(reader_->entries_[index_].bits);
-    case Tag::Unsigned: return static_cast<double>(reader_->entries_[index_].bits);
-    case Tag::Integer: return static_cast<double>(*integer());
-    case Tag::True: return 1.0;
-    case Tag::False: return 0.0;
-    default: return std::nullopt;
+    case Tag::Double:
+      return bitsDouble(reader_->entries_[index_].bits);
+    case Tag::Unsigned:
+      return static_cast<double>(reader_->entries_[index_].bits);
+    case Tag::Integer:
+      return static_cast<double>(*integer());
+    case Tag::True:
+      return 1.0;
+    case Tag::False:
+      return 0.0;
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<std::string_view> Node::text() const {
   if (tag() != Tag::Text) return std::nullopt;
   const auto& entry = reader_->entries_[index_];
-  return std::string_view(reinterpret_cast<const char*>(reader_->bytes_.data()) + entry.payloadOffset,
-                          entry.payloadLength);
+  return std::string_view(
+      reinterpret_cast<const char*>(reader_->bytes_.data()) + entry.payloadOffset,
+      entry.payloadLength);
 }
 
 std::optional<std::span<const std::uint8_t>> Node::data() const {
@@ -330,8 +358,9 @@ std::optional<Date> Node::date() const {
 std::string_view Node::className() const {
   if (tag() != Tag::Record) return {};
   const auto& entry = reader_->entries_[index_];
-  return std::string_view(reinterpret_cast<const char*>(reader_->bytes_.data()) + entry.payloadOffset,
-                          entry.payloadLength);
+  return std::string_view(
+      reinterpret_cast<const char*>(reader_->bytes_.data()) + entry.payloadOffset,
+      entry.payloadLength);
 }
 
 std::string_view Node::key() const {
@@ -369,26 +398,36 @@ std::optional<Node> Node::find(std::string_view key, std::uint32_t* hint) const 
 
 std::optional<Json> Node::toJson() const {
   switch (tag()) {
-    case Tag::Null: return Json(nullptr);
-    case Tag::False: return Json(false);
-    case Tag::True: return Json(true);
-    case Tag::Integer: return Json(*integer());
-    case Tag::Unsigned: return Json(reader_->entries_[index_].bits);
-    case Tag::Double: return Json(*number());
-    case Tag::Text: return Json(std::string(*text()));
+    case Tag::Null:
+      return Json(nullptr);
+    case Tag::False:
+      return Json(false);
+    case Tag::True:
+      return Json(true);
+    case Tag::Integer:
+      return Json(*integer());
+    case Tag::Unsigned:
+      return Json(reader_->entries_[index_].bits);
+    case Tag::Double:
+      return Json(*number());
+    case Tag::Text:
+      return Json(std::string(*text()));
     case Tag::Data: {
       auto bytes = *data();
       return jsonData(Bytes(bytes.begin(), bytes.end()));
     }
-    case Tag::Date: return jsonDate(*date());
+    case Tag::Date:
+      return jsonDate(*date());
     case Tag::Array: {
       Json array = Json::array();
       bool ok = true;
       forEachChild([&](Node child) {
         if (!ok) return;
         auto value = child.toJson();
-        if (value) array.push_back(std::move(*value));
-        else ok = false;
+        if (value)
+          array.push_back(std::move(*value));
+        else
+          ok = false;
       });
       if (!ok) return std::nullopt;
       return array;
@@ -399,13 +438,16 @@ std::optional<Json> Node::toJson() const {
       forEachChild([&](Node child) {
         if (!ok) return;
         auto value = child.toJson();
-        if (value) object[std::string(child.key())] = std::move(*value);
-        else ok = false;
+        if (value)
+          object[std::string(child.key())] = std::move(*value);
+        else
+          ok = false;
       });
       if (!ok) return std::nullopt;
       return object;
     }
-    case Tag::Record: return std::nullopt;
+    case Tag::Record:
+      return std::nullopt;
   }
   return std::nullopt;
 }

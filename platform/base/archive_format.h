@@ -86,10 +86,10 @@ class Node {
   bool isContainer() const;
 
   // Scalars: nothing when the node holds another kind.
-  std::optional<bool> boolean() const;               // false/true tags only
-  std::optional<std::int64_t> integer() const;       // integer and unsigned tags, saturating
+  std::optional<bool> boolean() const;                   // false/true tags only
+  std::optional<std::int64_t> integer() const;           // integer and unsigned tags, saturating
   std::optional<std::uint64_t> unsignedInteger() const;  // unsigned, and non-negative integers
-  std::optional<double> number() const;              // any numeric tag (booleans as 0 and 1)
+  std::optional<double> number() const;                  // any numeric tag (booleans as 0 and 1)
   std::optional<std::string_view> text() const;
   std::optional<std::span<const std::uint8_t>> data() const;
   std::optional<Date> date() const;
@@ -130,15 +130,16 @@ class Reader {
   friend class Node;
   struct Entry {
     Tag tag;
-    std::uint32_t next;         // index of the node after this one's subtree
-    std::uint32_t count;        // entries of a container
-    std::uint32_t keyOffset;    // key under which it stands (record: also its class name below)
+    std::uint32_t next;       // index of the node after this one's subtree
+    std::uint32_t count;      // entries of a container
+    std::uint32_t keyOffset;  // key under which it stands (record: also its class name below)
     std::uint32_t keyLength;
     std::uint32_t payloadOffset;  // text/data bytes, record class name
     std::uint32_t payloadLength;
-    std::uint64_t bits;         // integer/unsigned/double/date bits
+    std::uint64_t bits;  // integer/unsigned/double/date bits
   };
-  bool parseValue(std::size_t& pos, std::size_t end, int depth, std::uint32_t keyOffset, std::uint32_t keyLength);
+  bool parseValue(std::size_t& pos, std::size_t end, int depth, std::uint32_t keyOffset,
+                  std::uint32_t keyLength);
   std::span<const std::uint8_t> bytes_;
   std::vector<Entry> entries_;
 };

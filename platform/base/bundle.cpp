@@ -48,7 +48,9 @@ const std::map<std::string, std::string, std::less<>>& Bundle::resources() const
   std::call_once(indexed_, [this] {
     std::map<std::string, std::size_t, std::less<>> depths;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(path_, fs::directory_options::follow_directory_symlink, ec), end;
+    for (fs::recursive_directory_iterator
+             it(path_, fs::directory_options::follow_directory_symlink, ec),
+         end;
          !ec && it != end; it.increment(ec)) {
       std::error_code statError;
       if (!it->is_regular_file(statError)) continue;
@@ -59,7 +61,8 @@ const std::map<std::string, std::string, std::less<>>& Bundle::resources() const
       auto found = depths.find(name);
       // The shallowest copy wins, then the first by path, so the choice does not depend on the
       // order the file system lists entries in.
-      if (found == depths.end() || depth < found->second || (depth == found->second && path < resources_[name])) {
+      if (found == depths.end() || depth < found->second ||
+          (depth == found->second && path < resources_[name])) {
         depths[name] = depth;
         resources_[name] = path;
       }
@@ -68,7 +71,8 @@ const std::map<std::string, std::string, std::less<>>& Bundle::resources() const
   return resources_;
 }
 
-std::optional<std::string> Bundle::pathForResource(std::string_view name, std::string_view type) const {
+std::optional<std::string> Bundle::pathForResource(std::string_view name,
+                                                   std::string_view type) const {
   if (!type.empty() && type.front() == '.') type.remove_prefix(1);
   std::string file(name);
   if (!type.empty()) file += "." + std::string(type);
@@ -76,7 +80,8 @@ std::optional<std::string> Bundle::pathForResource(std::string_view name, std::s
   if (file.find('/') != std::string::npos) {
     // A path inside the bundle; never one that climbs out of it.
     fs::path relative = fs::path(file).lexically_normal();
-    if (relative.is_absolute() || (!relative.empty() && *relative.begin() == "..")) return std::nullopt;
+    if (relative.is_absolute() || (!relative.empty() && *relative.begin() == ".."))
+      return std::nullopt;
     std::string path = (fs::path(path_) / relative).string();
     std::error_code ec;
     return fs::is_regular_file(path, ec) ? std::optional(path) : std::nullopt;
@@ -87,16 +92,19 @@ std::optional<std::string> Bundle::pathForResource(std::string_view name, std::s
   return found->second;
 }
 
-std::optional<Bundle::ImageResource> Bundle::imageResource(std::string_view name, int screenScale) const {
+std::optional<Bundle::ImageResource> Bundle::imageResource(std::string_view name,
+                                                           int screenScale) const {
   std::string base(name);
   std::string extension = "png";
-  if (auto dot = base.rfind('.'); dot != std::string::npos && isImageExtension(base.substr(dot + 1))) {
+  if (auto dot = base.rfind('.');
+      dot != std::string::npos && isImageExtension(base.substr(dot + 1))) {
     extension = base.substr(dot + 1);
     base.resize(dot);
   }
-  if (base.size() > 3 && base[base.size() - 3] == '@' && base.back() == 'x' && base[base.size() - 2] >= '1' &&
-      base[base.size() - 2] <= '9') {
-    if (auto path = pathForResource(base, extension)) return ImageResource{*path, double(base[base.size() - 2] - '0')};
+  if (base.size() > 3 && base[base.size() - 3] == '@' && base.back() == 'x' &&
+      base[base.size() - 2] >= '1' && base[base.size() - 2] <= '9') {
+    if (auto path = pathForResource(base, extension))
+      return ImageResource{*path, double(base[base.size() - 2] - '0')};
     return std::nullopt;
   }
   auto scaled = [&](int scale) -> std::optional<ImageResource> {

@@ -18,7 +18,8 @@ thread_local const DispatchQueue* t_currentQueue = nullptr;
 
 class SerialQueue final : public DispatchQueue {
  public:
-  explicit SerialQueue(std::string label) : label_(std::move(label)), core_(std::make_shared<Core>()) {
+  explicit SerialQueue(std::string label)
+      : label_(std::move(label)), core_(std::make_shared<Core>()) {
     // The thread keeps the core alive, so it may finish queued work after the queue is gone.
     std::thread([core = core_, self = this] { core->loop(self); }).detach();
   }

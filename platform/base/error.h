@@ -1,5 +1,6 @@
 #pragma once
-// A failure as a value: the phone's error object (domain, code, user information) without exceptions.
+// A failure as a value: the phone's error object (domain, code, user information) without
+// exceptions.
 
 #include <memory>
 #include <string>
@@ -17,7 +18,9 @@ struct Error {
   Error() = default;
   Error(std::string domain, long code, std::string description = {},
         std::shared_ptr<const Error> underlying = nullptr)
-      : domain(std::move(domain)), code(code), description(std::move(description)),
+      : domain(std::move(domain)),
+        code(code),
+        description(std::move(description)),
         underlying(std::move(underlying)) {}
 
   bool operator==(const Error& other) const { return domain == other.domain && code == other.code; }

@@ -79,10 +79,11 @@ bool writeAtomically(const std::string& path, std::span<const std::uint8_t> cont
   return true;
 }
 
-bool writeAtomically(const std::string& path, std::string_view contents, Error* error, mode_t permissions) {
+bool writeAtomically(const std::string& path, std::string_view contents, Error* error,
+                     mode_t permissions) {
   return writeAtomically(
-      path, std::span(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()), error,
-      permissions);
+      path, std::span(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()),
+      error, permissions);
 }
 
 std::optional<Bytes> readFile(const std::string& path, Error* error) {
@@ -121,10 +122,12 @@ bool moveItem(const std::string& from, const std::string& to, Error* error) {
   // move; where the file system lacks it, fall back to checking first.
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno == EEXIST) return fail(error, kFileExistsError, to, EEXIST);
-  if (errno != EINVAL && errno != ENOSYS) return fail(error, codeForErrno(errno, kWriteError), from, errno);
+  if (errno != EINVAL && errno != ENOSYS)
+    return fail(error, codeForErrno(errno, kWriteError), from, errno);
   struct stat info {};
   if (::lstat(to.c_str(), &info) == 0) return fail(error, kFileExistsError, to, EEXIST);
-  if (::rename(from.c_str(), to.c_str()) != 0) return fail(error, codeForErrno(errno, kWriteError), from, errno);
+  if (::rename(from.c_str(), to.c_str()) != 0)
+    return fail(error, codeForErrno(errno, kWriteError), from, errno);
   return true;
 }
 
@@ -167,7 +170,9 @@ std::vector<std::string> contentsOfDirectory(const std::string& folder) {
 std::vector<std::string> subpathsOfDirectory(const std::string& folder) {
   std::vector<std::string> paths;
   std::error_code ec;
-  for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+  for (fs::recursive_directory_iterator
+           it(folder, fs::directory_options::skip_permission_denied, ec),
+       end;
        !ec && it != end; it.increment(ec)) {
     paths.push_back(it->path().lexically_relative(folder).string());
   }

@@ -29,8 +29,8 @@ bool createDirectories(const std::string& path, Error* error = nullptr);
 // Replaces the file at `path` with `contents`: written in full to a temporary file beside it,
 // flushed, given `permissions`, then renamed over the old one. A failure at any step (or a crash)
 // leaves the old file as it was. The folder must exist.
-bool writeAtomically(const std::string& path, std::span<const std::uint8_t> contents, Error* error = nullptr,
-                     mode_t permissions = 0644);
+bool writeAtomically(const std::string& path, std::span<const std::uint8_t> contents,
+                     Error* error = nullptr, mode_t permissions = 0644);
 bool writeAtomically(const std::string& path, std::string_view contents, Error* error = nullptr,
                      mode_t permissions = 0644);
 

@@ -42,7 +42,8 @@ std::shared_ptr<Model> unarchiveModel(std::span<const std::uint8_t> bytes);
 
 // Writes the archive of `root` to `path` atomically: a failed write keeps the old file.
 template <class T>
-bool archiveToFile(const T& root, const std::string& path, Error* error = nullptr, mode_t permissions = 0644) {
+bool archiveToFile(const T& root, const std::string& path, Error* error = nullptr,
+                   mode_t permissions = 0644) {
   return files::writeAtomically(path, archivedData(root), error, permissions);
 }
 

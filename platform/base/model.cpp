@@ -19,7 +19,8 @@ std::map<std::string, const ModelInfo& (*)(), std::less<>>& modelClasses() {
 // The chain from the root record class down to `info`.
 std::vector<const ModelInfo*> lineage(const ModelInfo& info) {
   std::vector<const ModelInfo*> chain;
-  for (const ModelInfo* level = &info; level; level = level->superclass()) chain.insert(chain.begin(), level);
+  for (const ModelInfo* level = &info; level; level = level->superclass())
+    chain.insert(chain.begin(), level);
   return chain;
 }
 
@@ -29,7 +30,9 @@ std::vector<const ModelInfo*> lineage(const ModelInfo& info) {
 
 namespace detail {
 
-bool isScalarJson(const Json& value) { return value.is_number() || value.is_boolean() || value.is_string(); }
+bool isScalarJson(const Json& value) {
+  return value.is_number() || value.is_boolean() || value.is_string();
+}
 
 }  // namespace detail
 
@@ -56,7 +59,9 @@ bool FieldCodec<Json>::fromJson(Json& field, const Json& value) {
   return true;
 }
 
-Json FieldCodec<Json>::toJson(const Json& field) { return isAbsentOrNull(field) ? absent() : field; }
+Json FieldCodec<Json>::toJson(const Json& field) {
+  return isAbsentOrNull(field) ? absent() : field;
+}
 
 bool FieldCodec<Json>::decode(archive::Node node, Json& field) {
   auto value = node.toJson();
@@ -98,16 +103,22 @@ bool FieldCodec<Bytes>::decode(archive::Node node, Bytes& field) {
 
 // ---- ModelInfo
 
-ModelInfo::ModelInfo(const char* className, const ModelInfo* superclass, std::vector<FieldInfo> ownFields,
-                     Create create, Encode encode, Decode decode)
-    : className_(className), superclass_(superclass), ownFields_(std::move(ownFields)), create_(create),
-      encode_(encode), decode_(decode) {
+ModelInfo::ModelInfo(const char* className, const ModelInfo* superclass,
+                     std::vector<FieldInfo> ownFields, Create create, Encode encode, Decode decode)
+    : className_(className),
+      superclass_(superclass),
+      ownFields_(std::move(ownFields)),
+      create_(create),
+      encode_(encode),
+      decode_(decode) {
   if (superclass_) fields_ = superclass_->fields_;
   for (const FieldInfo& field : ownFields_) fields_.push_back(&field);
   for (const FieldInfo* field : fields_) {
     byName_[field->name] = field;
-    if (field->jsonPath.isSingleKey()) byJsonKey_[field->jsonPath.firstKey()].push_back(field);
-    else byKeyPath_.push_back(field);
+    if (field->jsonPath.isSingleKey())
+      byJsonKey_[field->jsonPath.firstKey()].push_back(field);
+    else
+      byKeyPath_.push_back(field);
   }
   for (const ModelInfo* level : lineage(*this)) {
     if (level->decode_) continue;
@@ -210,7 +221,8 @@ int Model::addObserver(std::string key, Observer observer) {
 
 void Model::removeObserver(int token) {
   if (!observers_.entries) return;
-  std::erase_if(*observers_.entries, [token](const ObserverEntry& entry) { return entry.token == token; });
+  std::erase_if(*observers_.entries,
+                [token](const ObserverEntry& entry) { return entry.token == token; });
 }
 
 const FieldInfo* Model::fieldAt(const void* address) const {

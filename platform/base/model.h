@@ -12,9 +12,9 @@
 //
 //   struct UserInfoModel : base::Model {
 //     QV_MODEL(UserInfoModel, base::Model)
-//     QV_FIELD(base::Json, userid);                                     // any JSON value, null = none
-//     QV_FIELD(std::string, responsiblePersonMobile, "responsibleperson.mobile");  // JSON key path
-//     QV_FIELD(double, pifaprice, .json = "saledealerprice", .archive = "selldealerprice");
+//     QV_FIELD(base::Json, userid);                                     // any JSON value, null =
+//     none QV_FIELD(std::string, responsiblePersonMobile, "responsibleperson.mobile");  // JSON key
+//     path QV_FIELD(double, pifaprice, .json = "saledealerprice", .archive = "selldealerprice");
 //     QV_FIELD(int, carsaleing) = 0;                                    // default value
 //     QV_FIELD(std::vector<SalesPersonModel>, staff);                   // arrays of records
 //     QV_FIELD(std::shared_ptr<SalesPersonModel>, salesPerson);         // shared, may be absent
@@ -107,14 +107,18 @@ struct FieldCodec<bool> : detail::PlainCodec<bool> {
 };
 
 template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> : detail::PlainCodec<T> {
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>
+    : detail::PlainCodec<T> {
   static T clamp(long long value) {
     if constexpr (std::is_unsigned_v<T>) {
       if (value < 0) return 0;
-      if (static_cast<unsigned long long>(value) > std::numeric_limits<T>::max()) return std::numeric_limits<T>::max();
+      if (static_cast<unsigned long long>(value) > std::numeric_limits<T>::max())
+        return std::numeric_limits<T>::max();
     } else {
-      if (value < static_cast<long long>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
-      if (value > static_cast<long long>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+      if (value < static_cast<long long>(std::numeric_limits<T>::min()))
+        return std::numeric_limits<T>::min();
+      if (value > static_cast<long long>(std::numeric_limits<T>::max()))
+        return std::numeric_limits<T>::max();
     }
     return static_cast<T>(value);
   }
@@ -131,8 +135,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
   }
   static Json toJson(T field) { return Json(field); }
   static void encode(archive::Writer& writer, T field) {
-    if constexpr (std::is_unsigned_v<T>) writer.writeUnsigned(field);
-    else writer.writeInteger(field);
+    if constexpr (std::is_unsigned_v<T>)
+      writer.writeUnsigned(field);
+    else
+      writer.writeInteger(field);
   }
   static bool decode(archive::Node node, T& field) {
     if constexpr (std::is_unsigned_v<T> && sizeof(T) == 8) {
@@ -162,7 +168,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> : detail::PlainCodec<T
     field = static_cast<T>(raw);
     return true;
   }
-  static Json toJson(T field) { return Underlying::toJson(static_cast<std::underlying_type_t<T>>(field)); }
+  static Json toJson(T field) {
+    return Underlying::toJson(static_cast<std::underlying_type_t<T>>(field));
+  }
   static void encode(archive::Writer& writer, T field) {
     Underlying::encode(writer, static_cast<std::underlying_type_t<T>>(field));
   }
@@ -234,10 +242,14 @@ struct FieldCodec<std::optional<T>> {
     field = std::move(inner);
     return true;
   }
-  static Json toJson(const std::optional<T>& field) { return field ? Inner::toJson(*field) : absent(); }
+  static Json toJson(const std::optional<T>& field) {
+    return field ? Inner::toJson(*field) : absent();
+  }
   static void encode(archive::Writer& writer, const std::optional<T>& field) {
-    if (field) Inner::encode(writer, *field);
-    else writer.writeNull();
+    if (field)
+      Inner::encode(writer, *field);
+    else
+      writer.writeNull();
   }
   static bool decode(archive::Node node, std::optional<T>& field) {
     if (node.isNull()) {
@@ -346,7 +358,9 @@ struct FieldCodec<R> {
     return true;
   }
   static Json toJson(const R& field) { return field.dictionary(); }
-  static void encode(archive::Writer& writer, const R& field) { detail::encodeModel(writer, field); }
+  static void encode(archive::Writer& writer, const R& field) {
+    detail::encodeModel(writer, field);
+  }
   static bool decode(archive::Node node, R& field) {
     if (node.className() != R::kClassName) return false;
     return detail::decodeModelInto(node, field);
@@ -369,10 +383,14 @@ struct FieldCodec<std::shared_ptr<R>, std::enable_if_t<std::is_base_of_v<Model, 
       return true;
     }
   }
-  static Json toJson(const std::shared_ptr<R>& field) { return field ? field->dictionary() : absent(); }
+  static Json toJson(const std::shared_ptr<R>& field) {
+    return field ? field->dictionary() : absent();
+  }
   static void encode(archive::Writer& writer, const std::shared_ptr<R>& field) {
-    if (field) detail::encodeModel(writer, *field);
-    else writer.writeNull();
+    if (field)
+      detail::encodeModel(writer, *field);
+    else
+      writer.writeNull();
   }
   static bool decode(archive::Node node, std::shared_ptr<R>& field) {
     if (node.isNull()) {
@@ -466,8 +484,8 @@ class ModelInfo {
   using Encode = void (*)(const Model& model, KeyedArchiver& coder);
   using Decode = void (*)(Model& model, const KeyedUnarchiver& coder);
 
-  ModelInfo(const char* className, const ModelInfo* superclass, std::vector<FieldInfo> ownFields, Create create,
-            Encode encode, Decode decode);
+  ModelInfo(const char* className, const ModelInfo* superclass, std::vector<FieldInfo> ownFields,
+            Create create, Encode encode, Decode decode);
   ModelInfo(const ModelInfo&) = delete;
   ModelInfo& operator=(const ModelInfo&) = delete;
 
@@ -530,7 +548,7 @@ class Model : public Object {
   bool setValueForKey(std::string_view name, const Json& value);
   // Sets a field and tells its observers: model.set(&UserInfoModel::userkey, "k").
   template <class C, class T, class V>
-  void set(T C::* member, V&& value);
+  void set(T C::*member, V&& value);
 
   // A new record of the same class with every field copied deeply (shared records cloned).
   std::shared_ptr<Model> copy() const;
@@ -586,7 +604,7 @@ void Model::observedWrite(const FieldInfo& field, F&& change) {
 }
 
 template <class C, class T, class V>
-void Model::set(T C::* member, V&& value) {
+void Model::set(T C::*member, V&& value) {
   static_assert(std::is_base_of_v<Model, C>, "set() takes a field of a record class");
   T& target = static_cast<C&>(*this).*member;
   const FieldInfo* field = observed() ? fieldAt(&target) : nullptr;
@@ -728,7 +746,9 @@ concept OwnsCoding = requires {
 template <class T>
 ModelInfo::Encode ownEncoder() {
   if constexpr (OwnsCoding<T>) {
-    return [](const Model& m, KeyedArchiver& coder) { static_cast<const T&>(m).encodeWithCoder(coder); };
+    return [](const Model& m, KeyedArchiver& coder) {
+      static_cast<const T&>(m).encodeWithCoder(coder);
+    };
   } else {
     return nullptr;
   }
@@ -768,8 +788,8 @@ const ModelInfo& modelInfoOf() {
   static const ModelInfo info(
       T::kClassName, detail::superclassInfo<T>(),
       detail::ownFields<T>(std::make_integer_sequence<int, detail::ownFieldCount<T>()>{}),
-      [] { return std::static_pointer_cast<Model>(std::make_shared<T>()); }, detail::ownEncoder<T>(),
-      detail::ownDecoder<T>());
+      [] { return std::static_pointer_cast<Model>(std::make_shared<T>()); },
+      detail::ownEncoder<T>(), detail::ownDecoder<T>());
   return info;
 }
 
@@ -777,27 +797,27 @@ const ModelInfo& modelInfoOf() {
 
 // Starts a record class: its stable class name, its superclass (base::Model or another record),
 // its field table and its registration for creation by class name. Leaves the class public.
-#define QV_MODEL(Name, SuperName)                                                                 \
- public:                                                                                          \
-  using qvSelf = Name;                                                                            \
-  using qvSuper = SuperName;                                                                      \
-  static constexpr const char* kClassName = #Name;                                                \
-  static constexpr const char* kSuperclassName = SuperName::kClassName;                           \
-  const char* className() const override { return kClassName; }                                   \
-  const ::base::ModelInfo& modelInfo() const override { return ::base::modelInfoOf<Name>(); }     \
-  static auto qvFieldCount(::base::detail::Rank<0>) -> std::integral_constant<int, 0>;            \
+#define QV_MODEL(Name, SuperName)                                                             \
+ public:                                                                                      \
+  using qvSelf = Name;                                                                        \
+  using qvSuper = SuperName;                                                                  \
+  static constexpr const char* kClassName = #Name;                                            \
+  static constexpr const char* kSuperclassName = SuperName::kClassName;                       \
+  const char* className() const override { return kClassName; }                               \
+  const ::base::ModelInfo& modelInfo() const override { return ::base::modelInfoOf<Name>(); } \
+  static auto qvFieldCount(::base::detail::Rank<0>)->std::integral_constant<int, 0>;          \
   inline static const bool qvRegistered = ::base::detail::registerModel<Name>();
 
 // Declares one field: its type, its name and, optionally, where it travels when that differs from
 // its name: a JSON key path ("responsibleperson.mobile") or FieldOptions designators
 // (.json = "...", .archive = "..."). A default value may follow: QV_FIELD(int, count) = 5;
-#define QV_FIELD(Type, name, ...)                                                                 \
-  static constexpr int qvIndex_##name =                                                          \
-      decltype(qvFieldCount(::base::detail::Rank<::base::detail::kMaxFields>{}))::value;          \
-  static_assert(qvIndex_##name < ::base::detail::kMaxFields, "too many fields in one record");   \
-  static auto qvFieldCount(::base::detail::Rank<qvIndex_##name + 1>)                              \
-      -> std::integral_constant<int, qvIndex_##name + 1>;                                         \
-  static constexpr auto qvField(::base::detail::Slot<qvIndex_##name>) {                           \
-    return ::base::detail::FieldDecl<&qvSelf::name>{#name, ::base::FieldOptions{__VA_ARGS__}};    \
-  }                                                                                               \
-  Type name = ::base::detail::FieldInit<Type>{}
+#define QV_FIELD(Type, name, ...)                                                              \
+  static constexpr int qvIndex_##name =                                                        \
+      decltype(qvFieldCount(::base::detail::Rank<::base::detail::kMaxFields>{}))::value;       \
+  static_assert(qvIndex_##name < ::base::detail::kMaxFields, "too many fields in one record"); \
+  static auto qvFieldCount(::base::detail::Rank<qvIndex_##name + 1>)                           \
+      ->std::integral_constant<int, qvIndex_##name + 1>;                                       \
+  static constexpr auto qvField(::base::detail::Slot<qvIndex_##name>) {                        \
+    return ::base::detail::FieldDecl<&qvSelf::name>{#name, ::base::FieldOptions{__VA_ARGS__}}; \
+  }                                                                                            \
+  Type name = ::base::detail::FieldInit<Type> {}

@@ -116,12 +116,10 @@ void NotificationCenter::postAfterCurrentTask(std::string name, const void* obje
   });
 }
 
-void NotificationCenter::postAfterCurrentTask(std::string name, const void* object,
-                                              Json userInfo) {
+void NotificationCenter::postAfterCurrentTask(std::string name, const void* object, Json userInfo) {
   auto info = std::make_shared<const Json>(std::move(userInfo));
-  RunLoop::main().post([this, notification = Notification{std::move(name), object, info}] {
-    post(notification);
-  });
+  RunLoop::main().post(
+      [this, notification = Notification{std::move(name), object, info}] { post(notification); });
 }
 
 size_t NotificationCenter::observerCount() const {

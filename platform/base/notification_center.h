@@ -26,7 +26,8 @@ struct Notification {
 class ObserverToken {
  public:
   ObserverToken() = default;
-  explicit ObserverToken(std::shared_ptr<void> registration) : registration_(std::move(registration)) {}
+  explicit ObserverToken(std::shared_ptr<void> registration)
+      : registration_(std::move(registration)) {}
   void reset() { registration_.reset(); }
   explicit operator bool() const { return registration_ != nullptr; }
 

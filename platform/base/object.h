@@ -51,12 +51,12 @@ class ClassRegistry {
 
 }  // namespace base
 
-#define QV_CLASS(Name, Super)                                                  \
- public:                                                                       \
-  static constexpr const char* kClassName = #Name;                             \
-  static constexpr const char* kSuperclassName = Super::kClassName;            \
-  const char* className() const override { return kClassName; }              \
-                                                                               \
+#define QV_CLASS(Name, Super)                                       \
+ public:                                                            \
+  static constexpr const char* kClassName = #Name;                  \
+  static constexpr const char* kSuperclassName = Super::kClassName; \
+  const char* className() const override { return kClassName; }     \
+                                                                    \
  private:
 
 #define QV_REGISTER_CLASS(Name) \

@@ -91,7 +91,7 @@ struct OperationQueue::State : std::enable_shared_from_this<State> {
   int limit() const {
     // 0 holds every operation back, as on the phone; only the default means "as many as cores".
     return maxConcurrent >= 0 ? maxConcurrent
-                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+                              : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   }
 
   // Highest priority first; arrival order among equals.

@@ -53,7 +53,8 @@ bool isValidUtf8(std::string_view text) {
       if ((next & 0xc0) != 0x80) return false;
       code = (code << 6) | (next & 0x3f);
     }
-    bool overlong = (extra == 1 && code < 0x80) || (extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000);
+    bool overlong = (extra == 1 && code < 0x80) || (extra == 2 && code < 0x800) ||
+                    (extra == 3 && code < 0x10000);
     if (overlong || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff) return false;
     i += 1 + extra;
   }
@@ -79,11 +80,14 @@ bool binaryStructureSafe(std::span<const std::uint8_t> bytes) {
   std::uint64_t objects = readBigEndian(bytes, trailer + 8, 8);
   std::uint64_t top = readBigEndian(bytes, trailer + 16, 8);
   std::uint64_t table = readBigEndian(bytes, trailer + 24, 8);
-  if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || objects == 0 || top >= objects ||
-      objects > trailer || table < kHeader || table > trailer || (trailer - table) / offsetSize < objects) {
+  if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || objects == 0 ||
+      top >= objects || objects > trailer || table < kHeader || table > trailer ||
+      (trailer - table) / offsetSize < objects) {
     return false;
   }
-  auto offsetOf = [&](std::uint64_t object) { return readBigEndian(bytes, table + object * offsetSize, offsetSize); };
+  auto offsetOf = [&](std::uint64_t object) {
+    return readBigEndian(bytes, table + object * offsetSize, offsetSize);
+  };
   // libplist aborts on a dictionary key holding a NUL or one that does not convert to UTF-8, so
   // keys must be ASCII or well-formed UTF-16 texts without NULs.
   auto validKey = [&](std::uint64_t object) {
@@ -95,7 +99,8 @@ bool binaryStructureSafe(std::span<const std::uint8_t> bytes) {
     std::uint64_t length = bytes[at] & 0xf;
     std::uint64_t position = at + 1;
     if (length == 0xf) {
-      if (position >= table || (bytes[position] >> 4) != 0x1 || (bytes[position] & 0xf) > 3) return false;
+      if (position >= table || (bytes[position] >> 4) != 0x1 || (bytes[position] & 0xf) > 3)
+        return false;
       std::size_t size = std::size_t{1} << (bytes[position] & 0xf);
       if (table - position - 1 < size) return false;
       length = readBigEndian(bytes, position + 1, size);
@@ -104,12 +109,14 @@ bool binaryStructureSafe(std::span<const std::uint8_t> bytes) {
     std::uint64_t unit = kind == 0x5 ? 1 : 2;
     if (length > (table - position) / unit) return false;
     for (std::uint64_t i = 0; i < length; ++i) {
-      std::uint32_t code = static_cast<std::uint32_t>(readBigEndian(bytes, position + i * unit, unit));
+      std::uint32_t code =
+          static_cast<std::uint32_t>(readBigEndian(bytes, position + i * unit, unit));
       if (code == 0 || (kind == 0x5 && code > 0x7f)) return false;
       if (code >= 0xdc00 && code <= 0xdfff) return false;  // a low surrogate without its high one
       if (code >= 0xd800 && code <= 0xdbff) {
         if (i + 1 == length) return false;
-        std::uint32_t low = static_cast<std::uint32_t>(readBigEndian(bytes, position + (i + 1) * unit, unit));
+        std::uint32_t low =
+            static_cast<std::uint32_t>(readBigEndian(bytes, position + (i + 1) * unit, unit));
         if (low < 0xdc00 || low > 0xdfff) return false;
         ++i;
       }
@@ -127,7 +134,8 @@ bool binaryStructureSafe(std::span<const std::uint8_t> bytes) {
     count = marker & 0xf;
     std::uint64_t position = at + 1;
     if (count == 0xf) {
-      if (position >= table || (bytes[position] >> 4) != 0x1 || (bytes[position] & 0xf) > 3) return false;
+      if (position >= table || (bytes[position] >> 4) != 0x1 || (bytes[position] & 0xf) > 3)
+        return false;
       std::size_t size = std::size_t{1} << (bytes[position] & 0xf);
       if (table - position - 1 < size) return false;
       count = readBigEndian(bytes, position + 1, size);
@@ -181,7 +189,8 @@ bool binaryStructureSafe(std::span<const std::uint8_t> bytes) {
       nodes[frame.object] = frame.nodes;
       Frame finished = frame;
       path.pop_back();
-      if (!path.empty() && !addChild(path.back(), finished.tallest + 1, finished.nodes)) return false;
+      if (!path.empty() && !addChild(path.back(), finished.tallest + 1, finished.nodes))
+        return false;
       continue;
     }
     std::uint64_t child = readBigEndian(bytes, frame.first + frame.next * refSize, refSize);
@@ -207,7 +216,9 @@ bool xmlNestingWithinLimit(std::string_view text) {
     std::size_t nameLength = tag.starts_with("array") ? 5 : tag.starts_with("dict") ? 4 : 0;
     if (nameLength == 0 || tag.size() <= nameLength) continue;
     char after = tag[nameLength];
-    if (after != '>' && after != ' ' && after != '\t' && after != '\n' && after != '\r' && after != '/') continue;
+    if (after != '>' && after != ' ' && after != '\t' && after != '\n' && after != '\r' &&
+        after != '/')
+      continue;
     if (closing) {
       --depth;
     } else if (after != '/' && ++depth > kMaxDepth) {
@@ -228,8 +239,10 @@ std::optional<Json> toJson(plist_t node, int depth) {
     case PLIST_UINT:
     case PLIST_UID: {
       std::uint64_t value = 0;
-      if (plist_get_node_type(node) == PLIST_UID) plist_get_uid_val(node, &value);
-      else plist_get_uint_val(node, &value);
+      if (plist_get_node_type(node) == PLIST_UID)
+        plist_get_uid_val(node, &value);
+      else
+        plist_get_uint_val(node, &value);
       return Json(static_cast<std::int64_t>(value));
     }
     case PLIST_REAL: {
@@ -293,7 +306,8 @@ std::optional<Json> toJson(plist_t node, int depth) {
       std::free(iterator);
       return result;
     }
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -304,11 +318,14 @@ PlistPtr toPlist(const Json& value, int depth, std::string& problem) {
     return nullptr;
   }
   switch (value.type()) {
-    case Json::value_t::boolean: return PlistPtr(plist_new_bool(value.get<bool>()));
+    case Json::value_t::boolean:
+      return PlistPtr(plist_new_bool(value.get<bool>()));
     case Json::value_t::number_integer:
       return PlistPtr(plist_new_uint(static_cast<std::uint64_t>(value.get<std::int64_t>())));
-    case Json::value_t::number_unsigned: return PlistPtr(plist_new_uint(value.get<std::uint64_t>()));
-    case Json::value_t::number_float: return PlistPtr(plist_new_real(value.get<double>()));
+    case Json::value_t::number_unsigned:
+      return PlistPtr(plist_new_uint(value.get<std::uint64_t>()));
+    case Json::value_t::number_float:
+      return PlistPtr(plist_new_real(value.get<double>()));
     case Json::value_t::string: {
       const auto& text = value.get_ref<const std::string&>();
       if (!isValidUtf8(text) || text.find('\0') != std::string::npos) {
@@ -379,12 +396,15 @@ std::optional<Json> readPropertyList(std::span<const std::uint8_t> bytes, Error*
   const char* data = reinterpret_cast<const char*>(bytes.data());
   auto length = static_cast<std::uint32_t>(bytes.size());
   bool binary = plist_is_binary(data, length) != 0;
-  if (binary ? !binaryStructureSafe(bytes) : !xmlNestingWithinLimit(std::string_view(data, length))) {
+  if (binary ? !binaryStructureSafe(bytes)
+             : !xmlNestingWithinLimit(std::string_view(data, length))) {
     return fail("Not a property list, or nested too deeply.");
   }
   plist_t root = nullptr;
-  if (binary) plist_from_bin(data, length, &root);
-  else plist_from_xml(data, length, &root);
+  if (binary)
+    plist_from_bin(data, length, &root);
+  else
+    plist_from_xml(data, length, &root);
   PlistPtr owner(root);
   if (!root) return fail("Not a property list.");
   auto value = toJson(root, 0);
@@ -397,18 +417,25 @@ std::optional<Bytes> writePropertyList(const Json& value, PropertyListFormat for
   std::string problem;
   PlistPtr root = toPlist(value, 0, problem);
   if (!root) {
-    if (error) *error = Error(kPropertyListErrorDomain, kPropertyListWriteError, "Cannot write " + problem + ".");
+    if (error)
+      *error =
+          Error(kPropertyListErrorDomain, kPropertyListWriteError, "Cannot write " + problem + ".");
     return std::nullopt;
   }
   char* out = nullptr;
   std::uint32_t length = 0;
-  if (format == PropertyListFormat::Binary) plist_to_bin(root.get(), &out, &length);
-  else plist_to_xml(root.get(), &out, &length);
+  if (format == PropertyListFormat::Binary)
+    plist_to_bin(root.get(), &out, &length);
+  else
+    plist_to_xml(root.get(), &out, &length);
   if (!out) {
-    if (error) *error = Error(kPropertyListErrorDomain, kPropertyListWriteError, "Cannot write the property list.");
+    if (error)
+      *error = Error(kPropertyListErrorDomain, kPropertyListWriteError,
+                     "Cannot write the property list.");
     return std::nullopt;
   }
-  Bytes bytes(reinterpret_cast<const std::uint8_t*>(out), reinterpret_cast<const std::uint8_t*>(out) + length);
+  Bytes bytes(reinterpret_cast<const std::uint8_t*>(out),
+              reinterpret_cast<const std::uint8_t*>(out) + length);
   std::free(out);
   return bytes;
 }

@@ -27,6 +27,7 @@ std::optional<Json> readPropertyList(std::span<const std::uint8_t> bytes, Error*
                                      PropertyListFormat* format = nullptr);
 // Writes `value` in `format`. Fails for what a property list cannot hold: null, absent, texts
 // that are not UTF-8, dates outside 1933-2069.
-std::optional<Bytes> writePropertyList(const Json& value, PropertyListFormat format, Error* error = nullptr);
+std::optional<Bytes> writePropertyList(const Json& value, PropertyListFormat format,
+                                       Error* error = nullptr);
 
 }  // namespace base

@@ -156,8 +156,8 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds)
       g_get_monotonic_time() + static_cast<gint64>(std::max(0.0, timeoutSeconds) * 1e6);
   // A short poll source so conditions changed by other threads without a post are seen.
   GSource* poll = g_timeout_source_new(5);
-  g_source_set_callback(poll, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr,
-                        nullptr);
+  g_source_set_callback(
+      poll, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr, nullptr);
   g_source_attach(poll, state_->context);
   bool result = done();
   while (!result && g_get_monotonic_time() < deadline) {

@@ -28,7 +28,8 @@ class Timer : public std::enable_shared_from_this<Timer> {
   bool repeats() const { return repeats_; }
   bool isValid() const { return valid_; }
 
-  // Runs the callback now. A one-shot timer is then invalidated; a repeating one keeps its schedule.
+  // Runs the callback now. A one-shot timer is then invalidated; a repeating one keeps its
+  // schedule.
   void fire();
   // Stops the timer for good; safe from inside its own callback.
   void invalidate();

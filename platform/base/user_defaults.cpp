@@ -37,7 +37,8 @@ void UserDefaults::reloadIfSandboxChanged() const {
   state->path = Sandbox::preferences() + "/" + file + ".plist";
   // A damaged or foreign file reads as an empty store; the next change replaces it.
   if (auto bytes = files::readFile(state->path)) {
-    if (auto value = readPropertyList(*bytes); value && value->is_object()) state->stored = std::move(*value);
+    if (auto value = readPropertyList(*bytes); value && value->is_object())
+      state->stored = std::move(*value);
   }
   state_ = std::move(state);
 }
@@ -52,7 +53,8 @@ bool UserDefaults::write() {
   auto bytes = writePropertyList(state_->stored, PropertyListFormat::Binary);
   if (!bytes) return false;
   std::string folder = state_->path.substr(0, state_->path.rfind('/'));
-  return files::createDirectories(folder) && files::writeAtomically(state_->path, *bytes, nullptr, 0600);
+  return files::createDirectories(folder) &&
+         files::writeAtomically(state_->path, *bytes, nullptr, 0600);
 }
 
 Json UserDefaults::objectForKey(std::string_view key) const {
@@ -81,7 +83,9 @@ std::optional<std::string> UserDefaults::stringForKey(std::string_view key) cons
   return stringValue(value);
 }
 
-std::optional<Date> UserDefaults::dateForKey(std::string_view key) const { return dateValue(objectForKey(key)); }
+std::optional<Date> UserDefaults::dateForKey(std::string_view key) const {
+  return dateValue(objectForKey(key));
+}
 
 std::optional<Bytes> UserDefaults::dataForKey(std::string_view key) const {
   Json value = objectForKey(key);
@@ -110,8 +114,12 @@ bool UserDefaults::setObject(const Json& value, std::string_view key) {
 }
 
 bool UserDefaults::setBool(bool value, std::string_view key) { return setObject(Json(value), key); }
-bool UserDefaults::setInteger(long long value, std::string_view key) { return setObject(Json(value), key); }
-bool UserDefaults::setDouble(double value, std::string_view key) { return setObject(Json(value), key); }
+bool UserDefaults::setInteger(long long value, std::string_view key) {
+  return setObject(Json(value), key);
+}
+bool UserDefaults::setDouble(double value, std::string_view key) {
+  return setObject(Json(value), key);
+}
 
 bool UserDefaults::setString(std::optional<std::string> value, std::string_view key) {
   return value ? setObject(Json(std::move(*value)), key) : removeObjectForKey(key);
@@ -136,14 +144,16 @@ void UserDefaults::registerDefaults(const Json& dictionary) {
   if (!dictionary.is_object()) return;
   std::lock_guard lock(mutex_);
   reloadIfSandboxChanged();
-  for (auto it = dictionary.begin(); it != dictionary.end(); ++it) state_->registered[it.key()] = it.value();
+  for (auto it = dictionary.begin(); it != dictionary.end(); ++it)
+    state_->registered[it.key()] = it.value();
 }
 
 Json UserDefaults::dictionaryRepresentation() const {
   std::lock_guard lock(mutex_);
   reloadIfSandboxChanged();
   Json all = state_->registered;
-  for (auto it = state_->stored.begin(); it != state_->stored.end(); ++it) all[it.key()] = it.value();
+  for (auto it = state_->stored.begin(); it != state_->stored.end(); ++it)
+    all[it.key()] = it.value();
   return all;
 }
 

@@ -67,7 +67,7 @@ class UserDefaults {
  private:
   struct State;
   void reloadIfSandboxChanged() const;
-  bool write();  // with the mutex held
+  bool write();                             // with the mutex held
   Json lookup(std::string_view key) const;  // with the mutex held
 
   std::string name_;  // empty for the standard store

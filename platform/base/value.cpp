@@ -13,7 +13,9 @@ namespace {
 // Binary subtype that marks a date (8 bytes: the double of seconds since 1970, little-endian).
 constexpr std::uint8_t kDateSubtype = 0x44;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t skipSpace(std::string_view text, std::size_t i = 0) {
@@ -29,9 +31,12 @@ bool nestsTooDeep(std::string_view text) {
   bool escaped = false;
   for (char c : text) {
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -45,7 +50,8 @@ bool nestsTooDeep(std::string_view text) {
 
 std::string dateDescription(Date date) {
   double seconds = std::floor(date.secondsSince1970);
-  if (!std::isfinite(seconds) || std::fabs(seconds) > 1e15) return numberText(date.secondsSince1970);
+  if (!std::isfinite(seconds) || std::fabs(seconds) > 1e15)
+    return numberText(date.secondsSince1970);
   std::time_t t = static_cast<std::time_t>(seconds);
   std::tm parts{};
   if (!::gmtime_r(&t, &parts)) return numberText(date.secondsSince1970);
@@ -89,11 +95,13 @@ std::optional<Json> parseJson(std::string_view text, Error* error) {
 }
 
 std::optional<Json> parseJson(std::span<const std::uint8_t> bytes, Error* error) {
-  return parseJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+  return parseJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                   error);
 }
 
 std::string dumpJson(const Json& value, JsonStyle style) {
-  return value.dump(style == JsonStyle::Pretty ? 2 : -1, ' ', false, Json::error_handler_t::replace);
+  return value.dump(style == JsonStyle::Pretty ? 2 : -1, ' ', false,
+                    Json::error_handler_t::replace);
 }
 
 const Json& absent() {
@@ -115,8 +123,10 @@ KeyPath::KeyPath(std::string_view path) {
   std::size_t i = 0;
   while (true) {
     std::size_t end = path.find_first_of(".[", i);
-    std::string_view name = path.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
-    // "[0]" at the very start, or "a[1]": a name is only a step when it is there or nothing else is.
+    std::string_view name =
+        path.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
+    // "[0]" at the very start, or "a[1]": a name is only a step when it is there or nothing else
+    // is.
     if (!name.empty() || end == std::string_view::npos || path[end] == '.') {
       steps_.push_back(Step{false, std::string(name), 0});
     }
@@ -124,7 +134,8 @@ KeyPath::KeyPath(std::string_view path) {
     i = end;
     while (i < path.size() && path[i] == '[') {
       std::size_t close = path.find(']', i);
-      std::string_view digits = path.substr(i + 1, close == std::string_view::npos ? 0 : close - i - 1);
+      std::string_view digits =
+          path.substr(i + 1, close == std::string_view::npos ? 0 : close - i - 1);
       std::size_t index = 0;
       auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
       if (close == std::string_view::npos || digits.empty() || ec != std::errc() ||
@@ -164,7 +175,9 @@ const Json& KeyPath::find(const Json& root) const {
   return *current;
 }
 
-const Json& valueAtKeyPath(const Json& root, std::string_view path) { return KeyPath(path).find(root); }
+const Json& valueAtKeyPath(const Json& root, std::string_view path) {
+  return KeyPath(path).find(root);
+}
 
 long long integerValueOfText(std::string_view text) {
   std::size_t i = skipSpace(text);
@@ -239,15 +252,20 @@ std::string numberText(double value) {
 
 long long integerValue(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::number_integer: return value.get<std::int64_t>();
+    case Json::value_t::number_integer:
+      return value.get<std::int64_t>();
     case Json::value_t::number_unsigned: {
       auto u = value.get<std::uint64_t>();
       return u > static_cast<std::uint64_t>(LLONG_MAX) ? LLONG_MAX : static_cast<long long>(u);
     }
-    case Json::value_t::number_float: return saturatingInteger(value.get<double>());
-    case Json::value_t::boolean: return value.get<bool>() ? 1 : 0;
-    case Json::value_t::string: return integerValueOfText(value.get_ref<const std::string&>());
-    default: return 0;
+    case Json::value_t::number_float:
+      return saturatingInteger(value.get<double>());
+    case Json::value_t::boolean:
+      return value.get<bool>() ? 1 : 0;
+    case Json::value_t::string:
+      return integerValueOfText(value.get_ref<const std::string&>());
+    default:
+      return 0;
   }
 }
 
@@ -262,37 +280,54 @@ double doubleValue(const Json& value) {
   switch (value.type()) {
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return value.get<double>();
-    case Json::value_t::boolean: return value.get<bool>() ? 1.0 : 0.0;
-    case Json::value_t::string: return doubleValueOfText(value.get_ref<const std::string&>());
-    default: return 0;
+    case Json::value_t::number_float:
+      return value.get<double>();
+    case Json::value_t::boolean:
+      return value.get<bool>() ? 1.0 : 0.0;
+    case Json::value_t::string:
+      return doubleValueOfText(value.get_ref<const std::string&>());
+    default:
+      return 0;
   }
 }
 
 bool boolValue(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::boolean: return value.get<bool>();
-    case Json::value_t::number_integer: return value.get<std::int64_t>() != 0;
-    case Json::value_t::number_unsigned: return value.get<std::uint64_t>() != 0;
-    case Json::value_t::number_float: return value.get<double>() != 0;
-    case Json::value_t::string: return boolValueOfText(value.get_ref<const std::string&>());
-    default: return false;
+    case Json::value_t::boolean:
+      return value.get<bool>();
+    case Json::value_t::number_integer:
+      return value.get<std::int64_t>() != 0;
+    case Json::value_t::number_unsigned:
+      return value.get<std::uint64_t>() != 0;
+    case Json::value_t::number_float:
+      return value.get<double>() != 0;
+    case Json::value_t::string:
+      return boolValueOfText(value.get_ref<const std::string&>());
+    default:
+      return false;
   }
 }
 
 std::string stringValue(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::string: return value.get<std::string>();
-    case Json::value_t::boolean: return value.get<bool>() ? "1" : "0";
-    case Json::value_t::number_integer: return std::to_string(value.get<std::int64_t>());
-    case Json::value_t::number_unsigned: return std::to_string(value.get<std::uint64_t>());
-    case Json::value_t::number_float: return numberText(value.get<double>());
+    case Json::value_t::string:
+      return value.get<std::string>();
+    case Json::value_t::boolean:
+      return value.get<bool>() ? "1" : "0";
+    case Json::value_t::number_integer:
+      return std::to_string(value.get<std::int64_t>());
+    case Json::value_t::number_unsigned:
+      return std::to_string(value.get<std::uint64_t>());
+    case Json::value_t::number_float:
+      return numberText(value.get<double>());
     case Json::value_t::binary:
       if (auto date = dateValue(value)) return dateDescription(*date);
       return dataDescription(value.get_binary());
     case Json::value_t::array:
-    case Json::value_t::object: return dumpJson(value);
-    default: return {};
+    case Json::value_t::object:
+      return dumpJson(value);
+    default:
+      return {};
   }
 }
 

@@ -8,9 +8,8 @@
 // marker (jsonDate, jsonData), so archives, user defaults and property lists can hold them inside
 // dictionaries and arrays.
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
@@ -86,8 +85,8 @@ int intValue(const Json& value);  // integerValue saturated to the int range
 double doubleValue(const Json& value);
 bool boolValue(const Json& value);
 // Text form: texts as they are, integers in decimal, doubles in their shortest decimal form ("5.5",
-// "10", "1e+21"), booleans "1" or "0", dates as "2024-01-02 03:04:05 +0000", bytes as "<0a0b0c0d 0e>",
-// arrays and objects as compact JSON; absent and null give the empty text.
+// "10", "1e+21"), booleans "1" or "0", dates as "2024-01-02 03:04:05 +0000", bytes as "<0a0b0c0d
+// 0e>", arrays and objects as compact JSON; absent and null give the empty text.
 std::string stringValue(const Json& value);
 
 // The phone's text-to-number conversions: leading white space skipped, an optional sign, then the

@@ -12,13 +12,15 @@ namespace device {
 
 // Posted on the main loop (no sender) when the online parameters have been fetched; the user
 // information is the dictionary of all parameters (texts).
-inline constexpr const char* kOnlineConfigDidFinishedNotification = "OnlineConfigDidFinishedNotification";
+inline constexpr const char* kOnlineConfigDidFinishedNotification =
+    "OnlineConfigDidFinishedNotification";
 
 class Analytics {
  public:
   virtual ~Analytics() = default;
 
-  virtual void startWithAppkey(const std::string& appKey, int reportPolicy, const std::string& channelId) = 0;
+  virtual void startWithAppkey(const std::string& appKey, int reportPolicy,
+                               const std::string& channelId) = 0;
   virtual void setAppVersion(const std::string& version) = 0;
 
   virtual void event(const std::string& eventId) = 0;
@@ -26,7 +28,8 @@ class Analytics {
   // `attributes`: a dictionary, values as the caller gives them.
   virtual void eventAttributes(const std::string& eventId, const base::Json& attributes) = 0;
   // An event with a number to add up (a count or a duration).
-  virtual void eventAttributesCounter(const std::string& eventId, const base::Json& attributes, long counter) = 0;
+  virtual void eventAttributesCounter(const std::string& eventId, const base::Json& attributes,
+                                      long counter) = 0;
   virtual void beginEvent(const std::string& eventId) = 0;
   virtual void endEvent(const std::string& eventId) = 0;
   virtual void beginLogPageView(const std::string& pageName) = 0;

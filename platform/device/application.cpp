@@ -4,7 +4,8 @@ namespace device {
 
 bool ApplicationDelegate::didFinishLaunching(const LaunchOptions& /*options*/) { return true; }
 
-bool ApplicationDelegate::openURL(const std::string& /*url*/, const std::string& /*sourceApplication*/) {
+bool ApplicationDelegate::openURL(const std::string& /*url*/,
+                                  const std::string& /*sourceApplication*/) {
   return false;
 }
 

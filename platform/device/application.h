@@ -5,10 +5,9 @@
 // URLs, shortcuts, the push token) reaches the delegate on the main loop, in the phone's order; in
 // tests and the simulator it enters through the stand-in's intake (standin/application_stand_in.h).
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,7 +100,8 @@ class ApplicationDelegate {
   virtual void didReceiveRemoteNotification(const base::Json& /*payload*/) {}
   virtual void didReceiveLocalNotification(const LocalNotification& /*notification*/) {}
   virtual void didRegisterUserNotificationSettings(const UserNotificationSettings& /*settings*/) {}
-  virtual void didRegisterForRemoteNotifications(const std::vector<unsigned char>& /*deviceToken*/) {}
+  virtual void didRegisterForRemoteNotifications(
+      const std::vector<unsigned char>& /*deviceToken*/) {}
   virtual void didFailToRegisterForRemoteNotifications(const base::Error& /*error*/) {}
 };
 

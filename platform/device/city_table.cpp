@@ -1,9 +1,8 @@
 #include "platform/device/city_table.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/device/resources.h"
 
@@ -21,7 +20,8 @@ CityTable CityTable::load(const std::string& path) {
   if (!rows.is_array()) return table;
   for (const auto& row : rows) {
     if (!row.is_object()) continue;
-    City city{row.value("city", ""), row.value("province", ""),
+    City city{row.value("city", ""),
+              row.value("province", ""),
               {row.value("latitude", 0.0), row.value("longitude", 0.0)}};
     if (!city.name.empty()) table.cities_.push_back(std::move(city));
   }
@@ -61,9 +61,9 @@ double distanceMetres(Coordinate a, Coordinate b) {
   constexpr double kRadians = M_PI / 180;
   double dLat = (b.latitude - a.latitude) * kRadians;
   double dLon = (b.longitude - a.longitude) * kRadians;
-  double h = std::sin(dLat / 2) * std::sin(dLat / 2) +
-             std::cos(a.latitude * kRadians) * std::cos(b.latitude * kRadians) * std::sin(dLon / 2) *
-                 std::sin(dLon / 2);
+  double h = std::sin(dLat / 2) * std::sin(dLat / 2) + std::cos(a.latitude * kRadians) *
+                                                           std::cos(b.latitude * kRadians) *
+                                                           std::sin(dLon / 2) * std::sin(dLon / 2);
   return 2 * kEarthRadius * std::asin(std::min(1.0, std::sqrt(h)));
 }
 

@@ -17,7 +17,7 @@ inline constexpr long kContactsErrorCommunication = 1;
 inline constexpr long kContactsErrorAuthorizationDenied = 100;
 
 struct LabeledPhoneNumber {
-  std::string label;  // "mobile", "home", …
+  std::string label;   // "mobile", "home", …
   std::string number;  // as the owner typed it: "+86 138-0013-8000"
 };
 
@@ -37,7 +37,8 @@ std::string fullName(const Contact& contact);
 
 class ContactStore {
  public:
-  using AccessCompletion = std::function<void(bool granted, const std::optional<base::Error>& error)>;
+  using AccessCompletion =
+      std::function<void(bool granted, const std::optional<base::Error>& error)>;
   struct FetchResult {
     std::vector<Contact> contacts;
     std::optional<base::Error> error;

@@ -7,22 +7,35 @@ namespace device {
 
 const char* radioAccessTechnologyName(RadioAccessTechnology technology) {
   switch (technology) {
-    case RadioAccessTechnology::GPRS: return "CTRadioAccessTechnologyGPRS";
-    case RadioAccessTechnology::Edge: return "CTRadioAccessTechnologyEdge";
-    case RadioAccessTechnology::WCDMA: return "CTRadioAccessTechnologyWCDMA";
-    case RadioAccessTechnology::HSDPA: return "CTRadioAccessTechnologyHSDPA";
-    case RadioAccessTechnology::HSUPA: return "CTRadioAccessTechnologyHSUPA";
-    case RadioAccessTechnology::CDMA1x: return "CTRadioAccessTechnologyCDMA1x";
-    case RadioAccessTechnology::CDMAEVDORev0: return "CTRadioAccessTechnologyCDMAEVDORev0";
-    case RadioAccessTechnology::CDMAEVDORevA: return "CTRadioAccessTechnologyCDMAEVDORevA";
-    case RadioAccessTechnology::CDMAEVDORevB: return "CTRadioAccessTechnologyCDMAEVDORevB";
-    case RadioAccessTechnology::eHRPD: return "CTRadioAccessTechnologyeHRPD";
-    case RadioAccessTechnology::LTE: return "CTRadioAccessTechnologyLTE";
+    case RadioAccessTechnology::GPRS:
+      return "CTRadioAccessTechnologyGPRS";
+    case RadioAccessTechnology::Edge:
+      return "CTRadioAccessTechnologyEdge";
+    case RadioAccessTechnology::WCDMA:
+      return "CTRadioAccessTechnologyWCDMA";
+    case RadioAccessTechnology::HSDPA:
+      return "CTRadioAccessTechnologyHSDPA";
+    case RadioAccessTechnology::HSUPA:
+      return "CTRadioAccessTechnologyHSUPA";
+    case RadioAccessTechnology::CDMA1x:
+      return "CTRadioAccessTechnologyCDMA1x";
+    case RadioAccessTechnology::CDMAEVDORev0:
+      return "CTRadioAccessTechnologyCDMAEVDORev0";
+    case RadioAccessTechnology::CDMAEVDORevA:
+      return "CTRadioAccessTechnologyCDMAEVDORevA";
+    case RadioAccessTechnology::CDMAEVDORevB:
+      return "CTRadioAccessTechnologyCDMAEVDORevB";
+    case RadioAccessTechnology::eHRPD:
+      return "CTRadioAccessTechnologyeHRPD";
+    case RadioAccessTechnology::LTE:
+      return "CTRadioAccessTechnologyLTE";
   }
   return "";
 }
 
-ScreenRect DeviceProfile::screenBounds() const { return {0, 0, screenSize.width, screenSize.height}; }
+ScreenRect DeviceProfile::screenBounds() const {
+  return {0, 0, screenSize.width, screenSize.height};
+}
 
 ScreenRect DeviceProfile::applicationFrame() const {
   return {0, statusBarHeight, screenSize.width, screenSize.height - statusBarHeight};
@@ -32,7 +45,9 @@ bool DeviceProfile::canMakePhoneCalls() const {
   return idiom == UserInterfaceIdiom::Phone && model != "iPod touch";
 }
 
-double DeviceProfile::systemVersionNumber() const { return std::strtod(systemVersion.c_str(), nullptr); }
+double DeviceProfile::systemVersionNumber() const {
+  return std::strtod(systemVersion.c_str(), nullptr);
+}
 
 bool DeviceProfile::systemVersionAtLeast(std::string_view version) const {
   return compareVersions(systemVersion, version) >= 0;
@@ -44,7 +59,8 @@ namespace {
 unsigned long nextComponent(std::string_view& text) {
   unsigned long value = 0;
   size_t i = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = value * 10 + (text[i++] - '0');
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+    value = value * 10 + (text[i++] - '0');
   size_t dot = text.find('.', i);
   text = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
   return value;

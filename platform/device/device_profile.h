@@ -14,7 +14,17 @@ namespace device {
 enum class UserInterfaceIdiom { Phone, Pad };
 
 enum class RadioAccessTechnology {
-  GPRS, Edge, WCDMA, HSDPA, HSUPA, CDMA1x, CDMAEVDORev0, CDMAEVDORevA, CDMAEVDORevB, eHRPD, LTE
+  GPRS,
+  Edge,
+  WCDMA,
+  HSDPA,
+  HSUPA,
+  CDMA1x,
+  CDMAEVDORev0,
+  CDMAEVDORevA,
+  CDMAEVDORevB,
+  eHRPD,
+  LTE
 };
 // The phone's constant name of a technology, e.g. "CTRadioAccessTechnologyLTE".
 const char* radioAccessTechnologyName(RadioAccessTechnology technology);
@@ -69,8 +79,8 @@ struct DeviceProfile {
   ScreenRect applicationFrame() const;
   // False on tablets and on the iPod touch.
   bool canMakePhoneCalls() const;
-  // The system version read as a floating-point number, as the phone's floatValue does ("9.3" → 9.3,
-  // "10.2.1" → 10.2).
+  // The system version read as a floating-point number, as the phone's floatValue does ("9.3"
+  // → 9.3, "10.2.1" → 10.2).
   double systemVersionNumber() const;
   // True when the system version is `version` or later, comparing component by component.
   bool systemVersionAtLeast(std::string_view version) const;

@@ -28,7 +28,13 @@ struct Location {
   double timestamp = 0;  // seconds since 1970
 };
 
-enum class AuthorizationStatus { NotDetermined, Restricted, Denied, AuthorizedAlways, AuthorizedWhenInUse };
+enum class AuthorizationStatus {
+  NotDetermined,
+  Restricted,
+  Denied,
+  AuthorizedAlways,
+  AuthorizedWhenInUse
+};
 
 // Desired accuracies and the "no filter" distance, in metres.
 inline constexpr double kLocationAccuracyBest = -1;
@@ -50,9 +56,11 @@ class LocationManagerDelegate {
  public:
   virtual ~LocationManagerDelegate() = default;
   // The newest location is the last.
-  virtual void didUpdateLocations(LocationManager& /*manager*/, const std::vector<Location>& /*locations*/) {}
+  virtual void didUpdateLocations(LocationManager& /*manager*/,
+                                  const std::vector<Location>& /*locations*/) {}
   virtual void didFailWithError(LocationManager& /*manager*/, const base::Error& /*error*/) {}
-  virtual void didChangeAuthorizationStatus(LocationManager& /*manager*/, AuthorizationStatus /*status*/) {}
+  virtual void didChangeAuthorizationStatus(LocationManager& /*manager*/,
+                                            AuthorizationStatus /*status*/) {}
 };
 
 class LocationManager {
@@ -90,7 +98,8 @@ struct Placemark {
 
 class Geocoder {
  public:
-  using Completion = std::function<void(const std::vector<Placemark>& placemarks, const std::optional<base::Error>& error)>;
+  using Completion = std::function<void(const std::vector<Placemark>& placemarks,
+                                        const std::optional<base::Error>& error)>;
   virtual ~Geocoder() = default;
   // One request at a time; a request while another runs is refused (completion not called).
   virtual void reverseGeocodeLocation(const Location& location, Completion completion) = 0;

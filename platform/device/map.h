@@ -39,9 +39,10 @@ class GeoCodeSearch;
 class GeoCodeSearchDelegate {
  public:
   virtual ~GeoCodeSearchDelegate() = default;
-  virtual void onGetGeoCodeResult(GeoCodeSearch& /*search*/, const GeoCodeResult& /*result*/, int /*error*/) {}
-  virtual void onGetReverseGeoCodeResult(GeoCodeSearch& /*search*/, const ReverseGeoCodeResult& /*result*/,
-                                         int /*error*/) {}
+  virtual void onGetGeoCodeResult(GeoCodeSearch& /*search*/, const GeoCodeResult& /*result*/,
+                                  int /*error*/) {}
+  virtual void onGetReverseGeoCodeResult(GeoCodeSearch& /*search*/,
+                                         const ReverseGeoCodeResult& /*result*/, int /*error*/) {}
 };
 
 class GeoCodeSearch {
@@ -61,8 +62,10 @@ class MapLocationServiceDelegate {
  public:
   virtual ~MapLocationServiceDelegate() = default;
   // The user's position, BD-09.
-  virtual void didUpdateUserLocation(MapLocationService& /*service*/, const Location& /*location*/) {}
-  virtual void didFailToLocateUserWithError(MapLocationService& /*service*/, const base::Error& /*error*/) {}
+  virtual void didUpdateUserLocation(MapLocationService& /*service*/,
+                                     const Location& /*location*/) {}
+  virtual void didFailToLocateUserWithError(MapLocationService& /*service*/,
+                                            const base::Error& /*error*/) {}
 };
 
 class MapLocationService {

@@ -11,7 +11,8 @@ constexpr double kAxis = 6378245.0;
 constexpr double kEccentricity = 0.00669342162296594323;
 
 bool outOfChina(Coordinate c) {
-  return c.longitude < 72.004 || c.longitude > 137.8347 || c.latitude < 0.8293 || c.latitude > 55.8271;
+  return c.longitude < 72.004 || c.longitude > 137.8347 || c.latitude < 0.8293 ||
+         c.latitude > 55.8271;
 }
 
 double offsetLatitude(double x, double y) {

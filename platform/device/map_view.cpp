@@ -29,9 +29,12 @@ Coordinate unproject(const ui::Point& p, double zoom) {
 
 ui::Color pinColour(int color) {
   switch (color) {
-    case 1: return ui::Color::fromRGB(76, 175, 80);
-    case 2: return ui::Color::fromRGB(142, 68, 173);
-    default: return ui::Color::fromRGB(229, 57, 53);
+    case 1:
+      return ui::Color::fromRGB(76, 175, 80);
+    case 2:
+      return ui::Color::fromRGB(142, 68, 173);
+    default:
+      return ui::Color::fromRGB(229, 57, 53);
   }
 }
 
@@ -39,12 +42,14 @@ ui::Color pinColour(int color) {
 
 // ---- Pin ----
 
-std::shared_ptr<PinAnnotationView> PinAnnotationView::create(std::shared_ptr<PointAnnotation> annotation,
-                                                             std::string reuseIdentifier) {
-  return ui::makeView<PinAnnotationView>({0, 0, kWidth, kHeight}, std::move(annotation), std::move(reuseIdentifier));
+std::shared_ptr<PinAnnotationView> PinAnnotationView::create(
+    std::shared_ptr<PointAnnotation> annotation, std::string reuseIdentifier) {
+  return ui::makeView<PinAnnotationView>({0, 0, kWidth, kHeight}, std::move(annotation),
+                                         std::move(reuseIdentifier));
 }
 
-PinAnnotationView::PinAnnotationView(std::shared_ptr<PointAnnotation> annotation, std::string reuseIdentifier)
+PinAnnotationView::PinAnnotationView(std::shared_ptr<PointAnnotation> annotation,
+                                     std::string reuseIdentifier)
     : annotation_(std::move(annotation)), reuseIdentifier_(std::move(reuseIdentifier)) {
   setOpaque(false);
 }
@@ -104,7 +109,8 @@ void PinAnnotationView::touchesEnded(const ui::TouchSet& touches, const ui::Even
 }
 
 void PinAnnotationView::touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) {
-  if (dragState_ != AnnotationDragState::Dragging) return ui::View::touchesCancelled(touches, event);
+  if (dragState_ != AnnotationDragState::Dragging)
+    return ui::View::touchesCancelled(touches, event);
   changeDragState(AnnotationDragState::Canceling);
   changeDragState(AnnotationDragState::None);
 }
@@ -153,7 +159,8 @@ std::vector<std::shared_ptr<PointAnnotation>> MapView::annotations() const {
   return result;
 }
 
-void MapView::showAnnotations(const std::vector<std::shared_ptr<PointAnnotation>>& annotations, bool animated) {
+void MapView::showAnnotations(const std::vector<std::shared_ptr<PointAnnotation>>& annotations,
+                              bool animated) {
   if (annotations.empty()) return;
   Coordinate sum;
   for (const auto& annotation : annotations) {
@@ -165,7 +172,8 @@ void MapView::showAnnotations(const std::vector<std::shared_ptr<PointAnnotation>
   layoutIfNeeded();
 }
 
-std::shared_ptr<PinAnnotationView> MapView::viewForAnnotation(const PointAnnotation* annotation) const {
+std::shared_ptr<PinAnnotationView> MapView::viewForAnnotation(
+    const PointAnnotation* annotation) const {
   for (const auto& pin : pins_) {
     if (pin->annotation().get() == annotation) return pin;
   }
@@ -185,8 +193,10 @@ Coordinate MapView::convertPoint(const ui::Point& point) const {
   return unproject({point.x - b.midX() + c.x, point.y - b.midY() + c.y}, zoomLevel_);
 }
 
-void MapView::pinDragStateChanged(PinAnnotationView& pin, AnnotationDragState newState, AnnotationDragState oldState) {
-  if (auto delegate = delegate_.lock()) delegate->didChangeDragState(*this, pin, newState, oldState);
+void MapView::pinDragStateChanged(PinAnnotationView& pin, AnnotationDragState newState,
+                                  AnnotationDragState oldState) {
+  if (auto delegate = delegate_.lock())
+    delegate->didChangeDragState(*this, pin, newState, oldState);
 }
 
 void MapView::layoutSubviews() {

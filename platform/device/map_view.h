@@ -69,11 +69,12 @@ class MapViewDelegate {
  public:
   virtual ~MapViewDelegate() = default;
   // The view of an annotation; nullptr gives the package's default pin.
-  virtual std::shared_ptr<PinAnnotationView> viewForAnnotation(MapView& /*mapView*/,
-                                                               const std::shared_ptr<PointAnnotation>& /*annotation*/) {
+  virtual std::shared_ptr<PinAnnotationView> viewForAnnotation(
+      MapView& /*mapView*/, const std::shared_ptr<PointAnnotation>& /*annotation*/) {
     return nullptr;
   }
-  virtual void didChangeDragState(MapView& /*mapView*/, PinAnnotationView& /*view*/, AnnotationDragState /*newState*/,
+  virtual void didChangeDragState(MapView& /*mapView*/, PinAnnotationView& /*view*/,
+                                  AnnotationDragState /*newState*/,
                                   AnnotationDragState /*oldState*/) {}
 };
 
@@ -82,7 +83,9 @@ class MapView : public ui::View {
 
  public:
   static constexpr double kMaxZoomLevel = 21;
-  static std::shared_ptr<MapView> create(const ui::Rect& frame = {}) { return ui::makeView<MapView>(frame); }
+  static std::shared_ptr<MapView> create(const ui::Rect& frame = {}) {
+    return ui::makeView<MapView>(frame);
+  }
 
   // Held weakly; a map without a delegate shows default pins.
   void setDelegate(std::weak_ptr<MapViewDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -105,7 +108,8 @@ class MapView : public ui::View {
   void removeAnnotation(const PointAnnotation* annotation);
   std::vector<std::shared_ptr<PointAnnotation>> annotations() const;
   // Moves the map so these annotations show (their middle becomes the centre).
-  void showAnnotations(const std::vector<std::shared_ptr<PointAnnotation>>& annotations, bool animated);
+  void showAnnotations(const std::vector<std::shared_ptr<PointAnnotation>>& annotations,
+                       bool animated);
   // The pin of an annotation on this map.
   std::shared_ptr<PinAnnotationView> viewForAnnotation(const PointAnnotation* annotation) const;
 
@@ -114,7 +118,8 @@ class MapView : public ui::View {
   Coordinate convertPoint(const ui::Point& point) const;
 
   // For the pins: a drag changed state.
-  void pinDragStateChanged(PinAnnotationView& pin, AnnotationDragState newState, AnnotationDragState oldState);
+  void pinDragStateChanged(PinAnnotationView& pin, AnnotationDragState newState,
+                           AnnotationDragState oldState);
 
  protected:
   void layoutSubviews() override;

@@ -21,8 +21,8 @@ inline constexpr long kAssetsLibraryWriteFailedError = -3301;
 using ImageData = std::vector<unsigned char>;
 
 struct PhotoAsset {
-  std::string identifier;  // stable within the library
-  std::string path;        // where its bytes are
+  std::string identifier;   // stable within the library
+  std::string path;         // where its bytes are
   double creationDate = 0;  // seconds since 1970
 };
 
@@ -36,9 +36,10 @@ class PhotoLibrary {
   // library's, not on the main loop.
   virtual void requestAuthorization(std::function<void(MediaAuthorization status)> completion) = 0;
   // Adds the image to the saved photos and to the album `album`, creating the album when missing.
-  // `completion` runs on the main loop: no error, kAssetsLibraryAccessUserDeniedError when access is
-  // refused, another error when the image cannot be written.
-  virtual void saveImage(const ImageData& image, const std::string& album, SaveCompletion completion) = 0;
+  // `completion` runs on the main loop: no error, kAssetsLibraryAccessUserDeniedError when access
+  // is refused, another error when the image cannot be written.
+  virtual void saveImage(const ImageData& image, const std::string& album,
+                         SaveCompletion completion) = 0;
   // The saved photos, newest first. Empty without access.
   virtual std::vector<PhotoAsset> assets() const = 0;
   virtual std::vector<std::string> albumNames() const = 0;

@@ -27,7 +27,8 @@ class RecognizerView::Forwarder final : public SpeechRecognizerDelegate {
 };
 
 std::shared_ptr<RecognizerView> RecognizerView::create(const ui::Point& center) {
-  return ui::makeView<RecognizerView>({center.x - kWidth / 2, center.y - kHeight / 2, kWidth, kHeight});
+  return ui::makeView<RecognizerView>(
+      {center.x - kWidth / 2, center.y - kHeight / 2, kWidth, kHeight});
 }
 
 void RecognizerView::initWithFrame(const ui::Rect& frame) {

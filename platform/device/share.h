@@ -71,7 +71,8 @@ class SocialShare {
  public:
   virtual ~SocialShare() = default;
   virtual void setAppKey(const std::string& appKey) = 0;
-  virtual void setMessengerAppId(const std::string& appId, const std::string& appSecret, const std::string& url) = 0;
+  virtual void setMessengerAppId(const std::string& appId, const std::string& appSecret,
+                                 const std::string& url) = 0;
   virtual void openMicroblogSSO(const std::string& redirectURL) = 0;
   virtual void setCompletionToastHidden(bool hidden) = 0;
   virtual ShareData& shareData() = 0;

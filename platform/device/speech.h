@@ -41,7 +41,8 @@ class Speech {
   virtual void setLogging(int level, bool toConsole, const std::string& folder) = 0;
   // Sets the package up with its configuration text ("appid=…,timeout=2000").
   virtual void createUtility(const std::string& configuration) = 0;
-  virtual void startCrashCollection(const std::string& appId, bool captureExceptions, bool autoLocation) = 0;
+  virtual void startCrashCollection(const std::string& appId, bool captureExceptions,
+                                    bool autoLocation) = 0;
   virtual std::shared_ptr<SpeechRecognizer> createRecognizer() = 0;
 };
 

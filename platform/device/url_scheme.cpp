@@ -6,7 +6,8 @@ namespace device {
 
 std::string urlScheme(std::string_view url) {
   size_t colon = url.find(':');
-  if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0]))) {
+  if (colon == std::string_view::npos || colon == 0 ||
+      !std::isalpha(static_cast<unsigned char>(url[0]))) {
     return {};
   }
   std::string scheme;

@@ -303,7 +303,8 @@ class Engine {
     } else if (request.method == "HEAD") {
       curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else {
-      if (request.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+      if (request.method != "POST")
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
       if (request.method == "POST" || !request.body.empty()) {
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(request.body.size()));
@@ -320,7 +321,8 @@ class Engine {
     }
     if (request.shouldHandleCookies) {
       std::string cookie = request.headers.value("Cookie").value_or("");
-      std::string stored = CookieStore::requestHeaderValue(CookieStore::shared().cookiesForUrl(request.url));
+      std::string stored =
+          CookieStore::requestHeaderValue(CookieStore::shared().cookiesForUrl(request.url));
       if (!stored.empty()) cookie = cookie.empty() ? stored : cookie + "; " + stored;
       if (!cookie.empty()) {
         transfer.headerList = curl_slist_append(transfer.headerList, ("Cookie: " + cookie).c_str());
@@ -409,8 +411,8 @@ class Engine {
     response.headers = transfer.responseHeaders;
     if (auto contentLength = response.headers.value("Content-Length")) {
       std::int64_t value = -1;
-      auto [end, error] =
-          std::from_chars(contentLength->data(), contentLength->data() + contentLength->size(), value);
+      auto [end, error] = std::from_chars(contentLength->data(),
+                                          contentLength->data() + contentLength->size(), value);
       if (error == std::errc() && value >= 0) response.expectedContentLength = value;
     }
     transfer.responseSent = true;
@@ -644,9 +646,8 @@ class MainLoopSink final : public Sink {
     connection_->deliver([](ConnectionCurl&) {});
   }
   void complete(std::optional<base::Error> error) override {
-    connection_->deliver([error = std::move(error)](ConnectionCurl& connection) {
-      connection.completed(error);
-    });
+    connection_->deliver(
+        [error = std::move(error)](ConnectionCurl& connection) { connection.completed(error); });
   }
 
  private:

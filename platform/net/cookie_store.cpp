@@ -29,8 +29,9 @@ std::string lowercase(std::string_view text) {
 
 bool isIpAddress(std::string_view host) {
   return host.find(':') != std::string_view::npos ||
-         std::all_of(host.begin(), host.end(),
-                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; });
+         std::all_of(host.begin(), host.end(), [](char c) {
+           return std::isdigit(static_cast<unsigned char>(c)) || c == '.';
+         });
 }
 
 // The path a cookie gets when the answer names none: the request path up to its last "/".
@@ -145,9 +146,8 @@ std::vector<Cookie> CookieStore::cookiesForUrl(std::string_view url) const {
       result.push_back(cookie);
     }
   }
-  std::stable_sort(result.begin(), result.end(), [](const Cookie& a, const Cookie& b) {
-    return a.path.size() > b.path.size();
-  });
+  std::stable_sort(result.begin(), result.end(),
+                   [](const Cookie& a, const Cookie& b) { return a.path.size() > b.path.size(); });
   return result;
 }
 
@@ -163,7 +163,8 @@ void CookieStore::setCookiesFromHeaders(const std::vector<std::string>& setCooki
   if (changed) announceChange();
 }
 
-std::optional<Cookie> CookieStore::parseSetCookie(std::string_view setCookie, std::string_view url) {
+std::optional<Cookie> CookieStore::parseSetCookie(std::string_view setCookie,
+                                                  std::string_view url) {
   auto parts = parseUrl(url);
   if (!parts) return std::nullopt;
   std::string_view pair = setCookie.substr(0, setCookie.find(';'));
@@ -185,8 +186,9 @@ std::optional<Cookie> CookieStore::parseSetCookie(std::string_view setCookie, st
     pos = end;
     size_t attributeEquals = attribute.find('=');
     std::string name = lowercase(trim(attribute.substr(0, attributeEquals)));
-    std::string_view value =
-        attributeEquals == std::string_view::npos ? std::string_view() : trim(attribute.substr(attributeEquals + 1));
+    std::string_view value = attributeEquals == std::string_view::npos
+                                 ? std::string_view()
+                                 : trim(attribute.substr(attributeEquals + 1));
     if (name == "expires") {
       time_t date = curl_getdate(std::string(value).c_str(), nullptr);
       if (date != -1 && !maxAge) cookie.expiresDate = static_cast<double>(date);
@@ -207,7 +209,8 @@ std::optional<Cookie> CookieStore::parseSetCookie(std::string_view setCookie, st
       }
       // A single label (".com") is a top-level domain unless it is the host itself.
       bool singleLabel = domain.find('.', 1) == std::string::npos;
-      if (!hostMatchesDomain(parts->host, domain) || (singleLabel && domain.substr(1) != parts->host)) {
+      if (!hostMatchesDomain(parts->host, domain) ||
+          (singleLabel && domain.substr(1) != parts->host)) {
         return std::nullopt;
       }
       cookie.domain = domain;

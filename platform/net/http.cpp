@@ -32,16 +32,18 @@ HeaderFields::HeaderFields(std::initializer_list<Field> fields) {
 }
 
 void HeaderFields::set(std::string_view name, std::string value) {
-  auto first = std::find_if(fields_.begin(), fields_.end(),
-                            [&](const Field& field) { return equalsIgnoringCase(field.first, name); });
+  auto first = std::find_if(fields_.begin(), fields_.end(), [&](const Field& field) {
+    return equalsIgnoringCase(field.first, name);
+  });
   if (first == fields_.end()) {
     fields_.emplace_back(std::string(name), std::move(value));
     return;
   }
   first->second = std::move(value);
-  fields_.erase(std::remove_if(first + 1, fields_.end(),
-                               [&](const Field& field) { return equalsIgnoringCase(field.first, name); }),
-                fields_.end());
+  fields_.erase(
+      std::remove_if(first + 1, fields_.end(),
+                     [&](const Field& field) { return equalsIgnoringCase(field.first, name); }),
+      fields_.end());
 }
 
 void HeaderFields::add(std::string name, std::string value) {
@@ -49,9 +51,10 @@ void HeaderFields::add(std::string name, std::string value) {
 }
 
 void HeaderFields::remove(std::string_view name) {
-  fields_.erase(std::remove_if(fields_.begin(), fields_.end(),
-                               [&](const Field& field) { return equalsIgnoringCase(field.first, name); }),
-                fields_.end());
+  fields_.erase(
+      std::remove_if(fields_.begin(), fields_.end(),
+                     [&](const Field& field) { return equalsIgnoringCase(field.first, name); }),
+      fields_.end());
 }
 
 std::optional<std::string> HeaderFields::value(std::string_view name) const {

@@ -57,7 +57,8 @@ int priorityOf(ImageOptions options) {
 struct ImageCache::State : std::enable_shared_from_this<State> {
   class Load final : public ImageLoad {
    public:
-    Load(std::weak_ptr<State> state, std::string url) : state_(std::move(state)), url_(std::move(url)) {}
+    Load(std::weak_ptr<State> state, std::string url)
+        : state_(std::move(state)), url_(std::move(url)) {}
     void cancel() override {
       if (cancelled_ || finished_) return;
       cancelled_ = true;
@@ -94,7 +95,8 @@ struct ImageCache::State : std::enable_shared_from_this<State> {
 
     int priority() const {
       int best = 0;
-      for (const auto& subscriber : subscribers) best = std::max(best, priorityOf(subscriber.options));
+      for (const auto& subscriber : subscribers)
+        best = std::max(best, priorityOf(subscriber.options));
       return best;
     }
     bool memoryOnly() const {
@@ -111,7 +113,8 @@ struct ImageCache::State : std::enable_shared_from_this<State> {
   int maxConcurrent = kDefaultMaxConcurrentDownloads;
   std::set<std::string> failedUrls;
   std::list<std::pair<std::string, ImagePointer>> memory;  // most recent first
-  std::unordered_map<std::string, std::list<std::pair<std::string, ImagePointer>>::iterator> memoryIndex;
+  std::unordered_map<std::string, std::list<std::pair<std::string, ImagePointer>>::iterator>
+      memoryIndex;
   std::uint64_t memoryBytes = 0;
   std::uint64_t maxMemoryBytes = kDefaultMaxMemoryBytes;
   // Work of an earlier epoch (before reset()) that comes back late is dropped.
@@ -333,9 +336,10 @@ struct ImageCache::State : std::enable_shared_from_this<State> {
         if (!state.isCurrent(fetch)) return;
         if (!image) {
           state.failedUrls.insert(fetch->url);
-          state.finish(fetch, nullptr,
-                       base::Error(kErrorDomain, kErrorNotAnImage, "Downloaded data is not an image"),
-                       ImageCacheType::None);
+          state.finish(
+              fetch, nullptr,
+              base::Error(kErrorDomain, kErrorNotAnImage, "Downloaded data is not an image"),
+              ImageCacheType::None);
           return;
         }
         state.failedUrls.erase(fetch->url);
@@ -390,7 +394,8 @@ ImageCache::ImageCache() : state_(std::make_shared<State>()) {}
 ImageCache::~ImageCache() = default;
 
 std::shared_ptr<ImageLoad> ImageCache::download(const std::string& url, ImageOptions options,
-                                               ImageProgress progress, ImageCompletion completion) {
+                                                ImageProgress progress,
+                                                ImageCompletion completion) {
   auto load = std::make_shared<State::Load>(state_, url);
   auto fail = [&](base::Error error) {
     load->markFinished();
@@ -507,10 +512,9 @@ void ImageCache::setDecoder(Decoder decoder) {
 size_t ImageCache::downloadCount() const { return state_->fetches.size(); }
 
 size_t ImageCache::waitingDownloadCount() const {
-  return static_cast<size_t>(
-      std::count_if(state_->fetches.begin(), state_->fetches.end(), [](const auto& entry) {
-        return entry.second->phase == State::Fetch::Phase::Waiting;
-      }));
+  return static_cast<size_t>(std::count_if(
+      state_->fetches.begin(), state_->fetches.end(),
+      [](const auto& entry) { return entry.second->phase == State::Fetch::Phase::Waiting; }));
 }
 
 void ImageCache::reset() {

@@ -46,10 +46,9 @@ using ImagePointer = std::shared_ptr<const CachedImage>;
 using ImageProgress = std::function<void(std::int64_t received, std::int64_t expected)>;
 // The image (absent on failure), the error, where the image came from (None when downloaded),
 // whether the load is finished, and the address.
-using ImageCompletion = std::function<void(const ImagePointer& image,
-                                           const std::optional<base::Error>& error,
-                                           ImageCacheType cacheType, bool finished,
-                                           const std::string& url)>;
+using ImageCompletion =
+    std::function<void(const ImagePointer& image, const std::optional<base::Error>& error,
+                       ImageCacheType cacheType, bool finished, const std::string& url)>;
 
 // One load, returned so that its caller can cancel it.
 class ImageLoad {

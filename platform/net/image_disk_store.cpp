@@ -35,8 +35,8 @@ void ImageDiskStore::indexIfNeeded() const {
     if (!entry.is_regular_file(error)) continue;
     std::string name = entry.path().filename().string();
     if (name.size() != 32) continue;  // leftovers of interrupted writes are not entries
-    found.push_back({name, static_cast<std::uint64_t>(entry.file_size(error)),
-                     entry.last_write_time(error)});
+    found.push_back(
+        {name, static_cast<std::uint64_t>(entry.file_size(error)), entry.last_write_time(error)});
   }
   // Files written or read longer ago count as used longer ago.
   std::sort(found.begin(), found.end(),
@@ -91,9 +91,9 @@ void ImageDiskStore::store(const std::string& key, const std::string& data) {
 
 void ImageDiskStore::trim() {
   while (total_ > limit_ && !entries_.empty()) {
-    auto oldest = std::min_element(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
-      return a.second.lastUse < b.second.lastUse;
-    });
+    auto oldest = std::min_element(
+        entries_.begin(), entries_.end(),
+        [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
     std::error_code error;
     fs::remove(directory_ + "/" + oldest->first, error);
     total_ -= oldest->second.size;

@@ -43,7 +43,8 @@ struct Reachability::Monitor {
     delete static_cast<std::weak_ptr<Reachability>*>(data);
   }
   static void hostLookedUp(GObject* source, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<std::weak_ptr<Reachability>> weak(static_cast<std::weak_ptr<Reachability>*>(data));
+    std::unique_ptr<std::weak_ptr<Reachability>> weak(
+        static_cast<std::weak_ptr<Reachability>*>(data));
     gboolean reachable =
         g_network_monitor_can_reach_finish(G_NETWORK_MONITOR(source), result, nullptr);
     auto monitor = weak->lock();

@@ -1,10 +1,10 @@
+#include "platform/net/url.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <memory>
-
-#include "platform/net/url.h"
 
 namespace net {
 namespace {
@@ -70,7 +70,8 @@ bool hostMatchesDomain(std::string_view host, std::string_view domain) {
   if (!domain.empty() && domain.front() == '.') domain.remove_prefix(1);
   if (domain.empty() || host.size() < domain.size()) return false;
   auto equal = [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
   };
   if (!std::equal(domain.rbegin(), domain.rend(), host.rbegin(), equal)) return false;
   return host.size() == domain.size() || host[host.size() - domain.size() - 1] == '.';

@@ -30,7 +30,8 @@ class ActionSheetBackdrop : public View {
  protected:
   void touchesEnded(const TouchSet&, const Event&) override {
     auto target = sheet.lock();
-    if (target && target->cancelButtonIndex() >= 0) target->buttonTapped(target->cancelButtonIndex());
+    if (target && target->cancelButtonIndex() >= 0)
+      target->buttonTapped(target->cancelButtonIndex());
   }
 };
 
@@ -172,11 +173,13 @@ void ActionSheet::showInView(const std::shared_ptr<View>&) {
   Rect rest = frame();
   setFrame(rest.offsetBy(0, rest.height()));
   std::weak_ptr<View> weak = self;
-  View::animate(kSlideDuration, [self, rest] { self->setFrame(rest); }, [weak](bool) {
-    auto sheet = std::static_pointer_cast<ActionSheet>(weak.lock());
-    if (!sheet || !sheet->visible_) return;
-    if (auto d = sheet->delegate()) d->didPresentActionSheet(*sheet);
-  });
+  View::animate(
+      kSlideDuration, [self, rest] { self->setFrame(rest); },
+      [weak](bool) {
+        auto sheet = std::static_pointer_cast<ActionSheet>(weak.lock());
+        if (!sheet || !sheet->visible_) return;
+        if (auto d = sheet->delegate()) d->didPresentActionSheet(*sheet);
+      });
 }
 
 void ActionSheet::buttonTapped(int index) {
@@ -201,8 +204,8 @@ void ActionSheet::dismissWithClickedButtonIndex(int index, bool animated) {
   };
   if (!animated) return finish();
   Rect away = frame().offsetBy(0, frame().height());
-  View::animate(kSlideDuration, [self, away] { self->setFrame(away); },
-                [finish](bool) { finish(); });
+  View::animate(
+      kSlideDuration, [self, away] { self->setFrame(away); }, [finish](bool) { finish(); });
 }
 
 }  // namespace ui

@@ -123,9 +123,14 @@ void AlertView::setAlertViewStyle(AlertViewStyle style) {
     fields_.push_back(field);
   };
   switch (style) {
-    case AlertViewStyle::Default: break;
-    case AlertViewStyle::PlainTextInput: makeField(nullptr, false); break;
-    case AlertViewStyle::SecureTextInput: makeField(nullptr, true); break;
+    case AlertViewStyle::Default:
+      break;
+    case AlertViewStyle::PlainTextInput:
+      makeField(nullptr, false);
+      break;
+    case AlertViewStyle::SecureTextInput:
+      makeField(nullptr, true);
+      break;
     case AlertViewStyle::LoginAndPasswordInput:
       makeField("登录", false);
       makeField("密码", true);
@@ -143,8 +148,8 @@ std::vector<std::shared_ptr<AlertView>> AlertView::shownAlerts() { return stack(
 
 bool AlertView::isVisible() const {
   auto& alerts = stack().alerts;
-  return !dismissing_ && std::any_of(alerts.begin(), alerts.end(),
-                                     [this](auto& a) { return a.get() == this; });
+  return !dismissing_ &&
+         std::any_of(alerts.begin(), alerts.end(), [this](auto& a) { return a.get() == this; });
 }
 
 // ---- Content ----
@@ -287,11 +292,13 @@ void AlertView::show() {
   updateFirstOtherButton();
   setAlpha(0);
   std::weak_ptr<View> weak = self;
-  View::animate(kFadeDuration, [self] { self->setAlpha(1); }, [weak](bool) {
-    auto alert = std::static_pointer_cast<AlertView>(weak.lock());
-    if (!alert) return;
-    if (auto d = alert->delegate()) d->didPresentAlertView(*alert);
-  });
+  View::animate(
+      kFadeDuration, [self] { self->setAlpha(1); },
+      [weak](bool) {
+        auto alert = std::static_pointer_cast<AlertView>(weak.lock());
+        if (!alert) return;
+        if (auto d = alert->delegate()) d->didPresentAlertView(*alert);
+      });
   if (!fields_.empty()) fields_.front()->becomeFirstResponder();
   layoutIfNeeded();
 }
@@ -325,7 +332,8 @@ void AlertView::dismissWithClickedButtonIndex(int index, bool animated) {
     if (auto d = self->delegate()) d->alertViewDidDismissWithButtonIndex(*self, index);
   };
   if (!animated) return finish();
-  View::animate(kFadeDuration, [self] { self->setAlpha(0); }, [finish](bool) { finish(); });
+  View::animate(
+      kFadeDuration, [self] { self->setAlpha(0); }, [finish](bool) { finish(); });
 }
 
 }  // namespace ui

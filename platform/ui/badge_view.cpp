@@ -77,15 +77,33 @@ void BadgeView::layoutSubviews() {
   Rect b = bounds();
   Point anchor;
   switch (alignment_) {
-    case BadgeAlignment::TopLeft: anchor = {b.minX(), b.minY()}; break;
-    case BadgeAlignment::TopRight: anchor = {b.maxX(), b.minY()}; break;
-    case BadgeAlignment::TopCenter: anchor = {b.midX(), b.minY()}; break;
-    case BadgeAlignment::CenterLeft: anchor = {b.minX(), b.midY()}; break;
-    case BadgeAlignment::CenterRight: anchor = {b.maxX(), b.midY()}; break;
-    case BadgeAlignment::BottomLeft: anchor = {b.minX(), b.maxY()}; break;
-    case BadgeAlignment::BottomRight: anchor = {b.maxX(), b.maxY()}; break;
-    case BadgeAlignment::BottomCenter: anchor = {b.midX(), b.maxY()}; break;
-    case BadgeAlignment::Center: anchor = {b.midX(), b.midY()}; break;
+    case BadgeAlignment::TopLeft:
+      anchor = {b.minX(), b.minY()};
+      break;
+    case BadgeAlignment::TopRight:
+      anchor = {b.maxX(), b.minY()};
+      break;
+    case BadgeAlignment::TopCenter:
+      anchor = {b.midX(), b.minY()};
+      break;
+    case BadgeAlignment::CenterLeft:
+      anchor = {b.minX(), b.midY()};
+      break;
+    case BadgeAlignment::CenterRight:
+      anchor = {b.maxX(), b.midY()};
+      break;
+    case BadgeAlignment::BottomLeft:
+      anchor = {b.minX(), b.maxY()};
+      break;
+    case BadgeAlignment::BottomRight:
+      anchor = {b.maxX(), b.maxY()};
+      break;
+    case BadgeAlignment::BottomCenter:
+      anchor = {b.midX(), b.maxY()};
+      break;
+    case BadgeAlignment::Center:
+      anchor = {b.midX(), b.midY()};
+      break;
   }
   anchor = anchor + adjustment_;
   label_->setFrame({anchor.x - width / 2, anchor.y - height / 2, width, height});

@@ -15,10 +15,14 @@ constexpr const char* kHideName = "banner-hide";
 
 Color colourOf(BannerStyle style) {
   switch (style) {
-    case BannerStyle::Success: return Color::fromRGB(76, 175, 80);
-    case BannerStyle::Warning: return Color::fromRGB(255, 152, 0);
-    case BannerStyle::Error: return Color::fromRGB(244, 67, 54);
-    case BannerStyle::Info: return Color::fromRGB(33, 150, 243);
+    case BannerStyle::Success:
+      return Color::fromRGB(76, 175, 80);
+    case BannerStyle::Warning:
+      return Color::fromRGB(255, 152, 0);
+    case BannerStyle::Error:
+      return Color::fromRGB(244, 67, 54);
+    case BannerStyle::Info:
+      return Color::fromRGB(33, 150, 243);
   }
   return Color::black();
 }
@@ -92,7 +96,8 @@ void BannerView::showInView(const std::shared_ptr<View>& view) {
   topInset_ = onScreen.minY() <= 0 ? 20 : 0;
   double width = view->bounds().width();
   double textWidth = width - 2 * kPadding;
-  double height = topInset_ + kPadding + std::ceil(titleLabel_->sizeThatFits({textWidth, 0}).height) +
+  double height = topInset_ + kPadding +
+                  std::ceil(titleLabel_->sizeThatFits({textWidth, 0}).height) +
                   (subtitleLabel_->isHidden()
                        ? 0
                        : 2 + std::ceil(subtitleLabel_->sizeThatFits({textWidth, 0}).height)) +
@@ -129,8 +134,9 @@ void BannerView::hide(bool animated) {
   };
   if (!animated) return finish(true);
   Rect away = frame().offsetBy(0, -frame().height());
-  View::animate(kSlideDuration, 0, AnimationOption::AllowUserInteraction,
-                [self, away] { self->setFrame(away); }, finish);
+  View::animate(
+      kSlideDuration, 0, AnimationOption::AllowUserInteraction,
+      [self, away] { self->setFrame(away); }, finish);
 }
 
 void BannerView::touchesEnded(const TouchSet&, const Event&) {

@@ -171,7 +171,8 @@ Size Button::imageSize() const {
 
 Size Button::titleSizeWithin(const Rect& contentRect) const {
   if (!titleLabel_ || !currentTitle()) return {};
-  double width = contentRect.size.width - imageSize().width - titleInsets_.left - titleInsets_.right;
+  double width =
+      contentRect.size.width - imageSize().width - titleInsets_.left - titleInsets_.right;
   double height = contentRect.size.height - titleInsets_.top - titleInsets_.bottom;
   Size size = titleLabel_->sizeThatFits({std::max(width, 0.0), 0});
   return {std::clamp(size.width, 0.0, std::max(width, 0.0)),

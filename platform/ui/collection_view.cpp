@@ -112,8 +112,7 @@ void CollectionView::ensureLayout() const {
   self->setContentSize(layout_->contentSize());
 }
 
-void CollectionView::recycleCell(const std::shared_ptr<CollectionViewCell>& cell,
-                                 IndexPath path) {
+void CollectionView::recycleCell(const std::shared_ptr<CollectionViewCell>& cell, IndexPath path) {
   if (highlighted_ == path) highlighted_.reset();
   if (auto d = delegate()) d->collectionViewDidEndDisplayingCell(*this, *cell, path);
   cell->removeFromSuperview();
@@ -136,9 +135,8 @@ void CollectionView::reloadData() {
   recycleAll();
   layoutValid_ = false;
   ensureLayout();
-  std::erase_if(selected_, [this](const IndexPath& p) {
-    return layout_->frameForItem(p).isNull();
-  });
+  std::erase_if(selected_,
+                [this](const IndexPath& p) { return layout_->frameForItem(p).isNull(); });
   setNeedsLayout();
 }
 
@@ -206,15 +204,15 @@ void CollectionView::tile() {
   }
   // Section headers and footers that show.
   std::set<SupplementaryKey> shown;
-  for (const char* kind : {kCollectionElementKindSectionHeader,
-                           kCollectionElementKindSectionFooter}) {
+  for (const char* kind :
+       {kCollectionElementKindSectionHeader, kCollectionElementKindSectionFooter}) {
     for (int section : layout_->sectionsWithSupplementaryElementInRect(kind, visible)) {
       SupplementaryKey key{kind, section};
       Rect frame = layout_->frameForSupplementaryElement(kind, section);
       auto it = visibleSupplementary_.find(key);
       if (it == visibleSupplementary_.end()) {
-        auto view = source ? source->collectionViewViewForSupplementaryElementOfKind(
-                                 *this, kind, {section, 0})
+        auto view = source ? source->collectionViewViewForSupplementaryElementOfKind(*this, kind,
+                                                                                     {section, 0})
                            : nullptr;
         if (!view) continue;
         it = visibleSupplementary_.emplace(key, view).first;
@@ -281,16 +279,24 @@ void CollectionView::scrollToItemAtIndexPath(IndexPath path, CollectionViewScrol
   Rect visible = bounds();
   Point offset = contentOffset();
   switch (position) {
-    case CollectionViewScrollPosition::Top: offset.y = item.minY(); break;
+    case CollectionViewScrollPosition::Top:
+      offset.y = item.minY();
+      break;
     case CollectionViewScrollPosition::CenteredVertically:
       offset.y = item.midY() - visible.height() / 2;
       break;
-    case CollectionViewScrollPosition::Bottom: offset.y = item.maxY() - visible.height(); break;
-    case CollectionViewScrollPosition::Left: offset.x = item.minX(); break;
+    case CollectionViewScrollPosition::Bottom:
+      offset.y = item.maxY() - visible.height();
+      break;
+    case CollectionViewScrollPosition::Left:
+      offset.x = item.minX();
+      break;
     case CollectionViewScrollPosition::CenteredHorizontally:
       offset.x = item.midX() - visible.width() / 2;
       break;
-    case CollectionViewScrollPosition::Right: offset.x = item.maxX() - visible.width(); break;
+    case CollectionViewScrollPosition::Right:
+      offset.x = item.maxX() - visible.width();
+      break;
     case CollectionViewScrollPosition::None:
       return scrollRectToVisible(item, animated);
   }
@@ -326,9 +332,7 @@ void CollectionView::selectItemAtIndexPath(std::optional<IndexPath> path, bool a
   }
 }
 
-void CollectionView::deselectItemAtIndexPath(IndexPath path, bool) {
-  setItemSelected(path, false);
-}
+void CollectionView::deselectItemAtIndexPath(IndexPath path, bool) { setItemSelected(path, false); }
 
 void CollectionView::cellTouchBegan(CollectionViewCell& cell) {
   auto path = indexPathForCell(cell);

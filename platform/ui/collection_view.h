@@ -81,8 +81,8 @@ class CollectionViewDelegate : public ScrollViewDelegate {
   }
   virtual void collectionViewDidDeselectItemAtIndexPath(CollectionView&, IndexPath) {}
   virtual void collectionViewWillDisplayCell(CollectionView&, CollectionViewCell&, IndexPath) {}
-  virtual void collectionViewDidEndDisplayingCell(CollectionView&, CollectionViewCell&,
-                                                  IndexPath) {}
+  virtual void collectionViewDidEndDisplayingCell(CollectionView&, CollectionViewCell&, IndexPath) {
+  }
 
   // The flow layout's questions; absent: the layout's own values.
   virtual std::optional<Size> collectionViewSizeForItemAtIndexPath(CollectionView&, IndexPath) {
@@ -111,8 +111,8 @@ class CollectionView : public ScrollView {
   QV_CLASS(CollectionView, ScrollView)
 
  public:
-  static std::shared_ptr<CollectionView> create(
-      const Rect& frame, std::shared_ptr<CollectionViewFlowLayout> layout) {
+  static std::shared_ptr<CollectionView> create(const Rect& frame,
+                                                std::shared_ptr<CollectionViewFlowLayout> layout) {
     return makeView<CollectionView>(frame, std::move(layout));
   }
   explicit CollectionView(std::shared_ptr<CollectionViewFlowLayout> layout = nullptr);
@@ -206,7 +206,8 @@ class CollectionView : public ScrollView {
   std::map<SupplementaryKey, std::shared_ptr<CollectionReusableView>> visibleSupplementary_;
   std::map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> reusableCells_;
   // By kind and identifier.
-  std::map<std::pair<std::string, std::string>, std::vector<std::shared_ptr<CollectionReusableView>>>
+  std::map<std::pair<std::string, std::string>,
+           std::vector<std::shared_ptr<CollectionReusableView>>>
       reusableSupplementary_;
   std::map<std::string, CellFactory> cellFactories_;
   std::map<std::pair<std::string, std::string>, SupplementaryFactory> supplementaryFactories_;

@@ -48,16 +48,19 @@ void CollectionViewFlowLayout::prepare(CollectionView& view) {
     double lineSpacing =
         d ? d->collectionViewMinimumLineSpacingForSectionAtIndex(view, s).value_or(lineSpacing_)
           : lineSpacing_;
-    double itemSpacing = d ? d->collectionViewMinimumInteritemSpacingForSectionAtIndex(view, s)
-                                 .value_or(interitemSpacing_)
-                           : interitemSpacing_;
-    Size header = d ? d->collectionViewReferenceSizeForHeaderInSection(view, s).value_or(headerSize_)
-                    : headerSize_;
-    Size footer = d ? d->collectionViewReferenceSizeForFooterInSection(view, s).value_or(footerSize_)
-                    : footerSize_;
+    double itemSpacing =
+        d ? d->collectionViewMinimumInteritemSpacingForSectionAtIndex(view, s).value_or(
+                interitemSpacing_)
+          : interitemSpacing_;
+    Size header =
+        d ? d->collectionViewReferenceSizeForHeaderInSection(view, s).value_or(headerSize_)
+          : headerSize_;
+    Size footer =
+        d ? d->collectionViewReferenceSizeForFooterInSection(view, s).value_or(footerSize_)
+          : footerSize_;
     double start = position;
-    section.header = axes.across(header) > 0 ? axes.rect(0, position, span, axes.across(header))
-                                             : Rect::null();
+    section.header =
+        axes.across(header) > 0 ? axes.rect(0, position, span, axes.across(header)) : Rect::null();
     position += std::max(0.0, axes.across(header));
     position += axes.before(inset);
 
@@ -93,8 +96,8 @@ void CollectionViewFlowLayout::prepare(CollectionView& view) {
       double along = axes.leading(inset);
       for (size_t i = first; i < end; ++i) {
         double depth = axes.across(sizes[i]);
-        section.items[i] = axes.rect(along, position + (lineDepth - depth) / 2,
-                                     axes.along(sizes[i]), depth);
+        section.items[i] =
+            axes.rect(along, position + (lineDepth - depth) / 2, axes.along(sizes[i]), depth);
         along += axes.along(sizes[i]) + gap;
       }
       position += lineDepth;
@@ -102,8 +105,8 @@ void CollectionViewFlowLayout::prepare(CollectionView& view) {
       first = end;
     }
     position += axes.after(inset);
-    section.footer = axes.across(footer) > 0 ? axes.rect(0, position, span, axes.across(footer))
-                                             : Rect::null();
+    section.footer =
+        axes.across(footer) > 0 ? axes.rect(0, position, span, axes.across(footer)) : Rect::null();
     position += std::max(0.0, axes.across(footer));
     section.extent = axes.rect(0, start, span, position - start);
   }

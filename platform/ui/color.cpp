@@ -18,8 +18,7 @@ Color Color::fromWhite(double white, double alpha) { return {white, white, white
 
 std::string toString(const Color& c) {
   auto byte = [](double v) { return std::to_string(static_cast<int>(std::lround(v * 255))); };
-  return "rgba(" + byte(c.r) + ", " + byte(c.g) + ", " + byte(c.b) + ", " +
-         toString(c.a) + ")";
+  return "rgba(" + byte(c.r) + ", " + byte(c.g) + ", " + byte(c.b) + ", " + toString(c.a) + ")";
 }
 
 }  // namespace ui

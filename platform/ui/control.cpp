@@ -4,13 +4,11 @@
 
 #include "platform/ui/gesture_recognizers.h"
 
-
 namespace ui {
 
 QV_REGISTER_CLASS(Control)
 
-void Control::addTarget(const void* target, Action action, ControlEvents events,
-                        std::string name) {
+void Control::addTarget(const void* target, Action action, ControlEvents events, std::string name) {
   if (!action || events == 0) return;
   if (!name.empty()) {
     for (auto& entry : actions_) {
@@ -129,8 +127,8 @@ void Control::touchesMoved(const TouchSet& touches, const Event& event) {
   touchInside_ = isInsideWithSlop(touch);
   setHighlighted(touchInside_);
   tracking_ = continueTrackingWithTouch(touch, &event);
-  ControlEvents events = touchInside_ ? ControlEvent::TouchDragInside
-                                      : ControlEvent::TouchDragOutside;
+  ControlEvents events =
+      touchInside_ ? ControlEvent::TouchDragInside : ControlEvent::TouchDragOutside;
   if (wasInside != touchInside_) {
     events |= touchInside_ ? ControlEvent::TouchDragEnter : ControlEvent::TouchDragExit;
   }

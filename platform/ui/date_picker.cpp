@@ -35,8 +35,7 @@ QV_REGISTER_CLASS(DatePicker)
 // The wheels' data source and delegate: what each wheel of the mode shows.
 class DatePicker::Wheels : public PickerViewDataSource, public PickerViewDelegate {
  public:
-  explicit Wheels(DatePicker& owner)
-      : owner_(owner), calendar_(owner.zone_, owner.locale_) {}
+  explicit Wheels(DatePicker& owner) : owner_(owner), calendar_(owner.zone_, owner.locale_) {}
 
   void configure() {
     calendar_ = base::Calendar(owner_.zone_, owner_.locale_);
@@ -50,7 +49,9 @@ class DatePicker::Wheels : public PickerViewDataSource, public PickerViewDelegat
         firstYear_ = std::min(firstYear_, now.year);
         lastYear_ = std::max(lastYear_, now.year);
         break;
-      case DatePickerMode::Time: fields_ = {Field::Hour, Field::Minute}; break;
+      case DatePickerMode::Time:
+        fields_ = {Field::Hour, Field::Minute};
+        break;
       case DatePickerMode::DateAndTime: {
         fields_ = {Field::DayOfRange, Field::Hour, Field::Minute};
         base::Date day = calendar_.startOfDay(owner_.date_);
@@ -75,15 +76,22 @@ class DatePicker::Wheels : public PickerViewDataSource, public PickerViewDelegat
     int interval = owner_.minuteInterval_;
     long seconds = long(owner_.countDown_);
     switch (field) {
-      case Field::Year: return c.year - firstYear_;
-      case Field::Month: return c.month - 1;
-      case Field::Day: return c.day - 1;
+      case Field::Year:
+        return c.year - firstYear_;
+      case Field::Month:
+        return c.month - 1;
+      case Field::Day:
+        return c.day - 1;
       case Field::DayOfRange:
         return int(calendar_.wholeDaysBetween(firstDay_, calendar_.startOfDay(owner_.date_)));
-      case Field::Hour: return c.hour;
-      case Field::Minute: return c.minute / interval;
-      case Field::CountHours: return int(seconds / 3600);
-      case Field::CountMinutes: return int(seconds % 3600 / 60) / interval;
+      case Field::Hour:
+        return c.hour;
+      case Field::Minute:
+        return c.minute / interval;
+      case Field::CountHours:
+        return int(seconds / 3600);
+      case Field::CountMinutes:
+        return int(seconds % 3600 / 60) / interval;
     }
     return 0;
   }
@@ -94,14 +102,20 @@ class DatePicker::Wheels : public PickerViewDataSource, public PickerViewDelegat
 
   int pickerViewNumberOfRowsInComponent(PickerView&, int component) override {
     switch (fields_[size_t(component)]) {
-      case Field::Year: return lastYear_ - firstYear_ + 1;
-      case Field::Month: return 12;
-      case Field::Day: return calendar_.daysInMonth(owner_.date_);
-      case Field::DayOfRange: return dayCount_;
+      case Field::Year:
+        return lastYear_ - firstYear_ + 1;
+      case Field::Month:
+        return 12;
+      case Field::Day:
+        return calendar_.daysInMonth(owner_.date_);
+      case Field::DayOfRange:
+        return dayCount_;
       case Field::Hour:
-      case Field::CountHours: return 24;
+      case Field::CountHours:
+        return 24;
       case Field::Minute:
-      case Field::CountMinutes: return 60 / owner_.minuteInterval_;
+      case Field::CountMinutes:
+        return 60 / owner_.minuteInterval_;
     }
     return 0;
   }
@@ -122,9 +136,12 @@ class DatePicker::Wheels : public PickerViewDataSource, public PickerViewDelegat
         if (day == calendar_.startOfDay(base::Date::now())) return zh ? "今天" : "Today";
         return format(zh ? "M月d日 EEE" : "EEE MMM d", day);
       }
-      case Field::Hour: return std::to_string(row);
-      case Field::Minute: return twoDigits(row * owner_.minuteInterval_);
-      case Field::CountHours: return std::to_string(row) + (zh ? " 小时" : " hours");
+      case Field::Hour:
+        return std::to_string(row);
+      case Field::Minute:
+        return twoDigits(row * owner_.minuteInterval_);
+      case Field::CountHours:
+        return std::to_string(row) + (zh ? " 小时" : " hours");
       case Field::CountMinutes:
         return std::to_string(row * owner_.minuteInterval_) + (zh ? " 分钟" : " min");
     }
@@ -146,17 +163,28 @@ class DatePicker::Wheels : public PickerViewDataSource, public PickerViewDelegat
   base::Date dateWith(Field field, int row) const {
     base::DateComponents c = calendar_.components(owner_.date_);
     switch (field) {
-      case Field::Year: c.year = firstYear_ + row; break;
-      case Field::Month: c.month = row + 1; break;
-      case Field::Day: c.day = row + 1; break;
+      case Field::Year:
+        c.year = firstYear_ + row;
+        break;
+      case Field::Month:
+        c.month = row + 1;
+        break;
+      case Field::Day:
+        c.day = row + 1;
+        break;
       case Field::DayOfRange: {
         base::DateComponents day = calendar_.components(calendar_.addingDays(firstDay_, row));
         c.year = day.year, c.month = day.month, c.day = day.day;
         break;
       }
-      case Field::Hour: c.hour = row; break;
-      case Field::Minute: c.minute = row * owner_.minuteInterval_; break;
-      default: return owner_.date_;
+      case Field::Hour:
+        c.hour = row;
+        break;
+      case Field::Minute:
+        c.minute = row * owner_.minuteInterval_;
+        break;
+      default:
+        return owner_.date_;
     }
     int days = calendar_.daysInMonth(calendar_.date({.year = c.year, .month = c.month}));
     c.day = std::min(c.day, days);

@@ -41,9 +41,8 @@ struct EventDispatcher::Record {
     });
   }
   bool cancelledByRecognizer() const {
-    return std::any_of(recognizers.begin(), recognizers.end(), [](auto& g) {
-      return g->hasRecognized() && g->cancelsTouchesInView();
-    });
+    return std::any_of(recognizers.begin(), recognizers.end(),
+                       [](auto& g) { return g->hasRecognized() && g->cancelsTouchesInView(); });
   }
 };
 
@@ -288,8 +287,7 @@ void EventDispatcher::settle() {
       if (r->beganHeld && !r->isHeldBy(&GestureRecognizer::delaysTouchesBegan)) {
         deliverBegan(*r);
       }
-      if (r->endedHeld && !r->beganHeld &&
-          !r->isHeldBy(&GestureRecognizer::delaysTouchesEnded)) {
+      if (r->endedHeld && !r->beganHeld && !r->isHeldBy(&GestureRecognizer::delaysTouchesEnded)) {
         r->endedHeld = false;
         r->viewDone = true;
         if (r->beganDelivered) r->view->deliverTouchesEnded({touch}, event_);

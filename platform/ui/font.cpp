@@ -62,8 +62,7 @@ Font Font::systemFont(double pointSize) { return Font(".SystemFont", pointSize, 
 Font Font::boldSystemFont(double pointSize) { return Font(".BoldSystemFont", pointSize, true); }
 
 Font Font::fontWithName(std::string name, double pointSize) {
-  bool bold = name.find("Bold") != std::string::npos ||
-              name.find("Medium") != std::string::npos ||
+  bool bold = name.find("Bold") != std::string::npos || name.find("Medium") != std::string::npos ||
               name.find("Semibold") != std::string::npos;
   return Font(std::move(name), pointSize, bold);
 }

@@ -69,8 +69,8 @@ class PanGestureRecognizer : public GestureRecognizer {
   Point windowDeltaInView(const Point& delta, const View* view) const;
   size_t minimumTouches_ = 1;
   size_t maximumTouches_ = SIZE_MAX;
-  Point origin_;        // window coordinates where translation is zero
-  Point velocity_;      // window coordinates, points per second
+  Point origin_;    // window coordinates where translation is zero
+  Point velocity_;  // window coordinates, points per second
   Point lastPoint_;
   double lastTime_ = 0;
 };

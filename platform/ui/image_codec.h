@@ -1,7 +1,7 @@
 #pragma once
-// Reading image files (PNG, JPEG, GIF with its frames) as bitmaps and writing PNG and JPEG. Anything
-// that is not a whole, valid file of those kinds reads as absent; nothing here throws or aborts on
-// bad input.
+// Reading image files (PNG, JPEG, GIF with its frames) as bitmaps and writing PNG and JPEG.
+// Anything that is not a whole, valid file of those kinds reads as absent; nothing here throws or
+// aborts on bad input.
 
 #include <cstdint>
 #include <optional>

@@ -55,11 +55,20 @@ std::vector<std::string> characters(const std::string& text) {
 void keyTapped(const KeyboardKey& key) {
   auto& keyboard = Keyboard::shared();
   switch (key.role()) {
-    case KeyboardKey::Role::Delete: keyboard.pressDelete(); break;
-    case KeyboardKey::Role::Return: keyboard.pressReturn(); break;
-    case KeyboardKey::Role::Space: keyboard.typeText(" "); break;
-    case KeyboardKey::Role::Character: keyboard.typeText(key.typedText()); break;
-    case KeyboardKey::Role::Other: break;
+    case KeyboardKey::Role::Delete:
+      keyboard.pressDelete();
+      break;
+    case KeyboardKey::Role::Return:
+      keyboard.pressReturn();
+      break;
+    case KeyboardKey::Role::Space:
+      keyboard.typeText(" ");
+      break;
+    case KeyboardKey::Role::Character:
+      keyboard.typeText(key.typedText());
+      break;
+    case KeyboardKey::Role::Other:
+      break;
   }
 }
 
@@ -155,17 +164,26 @@ bool Keyboard::commitMarkedText(const std::string& text) {
 
 std::string Keyboard::returnKeyTitle(ReturnKeyType type) {
   switch (type) {
-    case ReturnKeyType::Go: return "前往";
+    case ReturnKeyType::Go:
+      return "前往";
     case ReturnKeyType::Google:
     case ReturnKeyType::Yahoo:
-    case ReturnKeyType::Search: return "搜索";
-    case ReturnKeyType::Join: return "加入";
-    case ReturnKeyType::Next: return "下一项";
-    case ReturnKeyType::Route: return "路线";
-    case ReturnKeyType::Send: return "发送";
-    case ReturnKeyType::Done: return "完成";
-    case ReturnKeyType::EmergencyCall: return "紧急呼叫";
-    case ReturnKeyType::Default: return "换行";
+    case ReturnKeyType::Search:
+      return "搜索";
+    case ReturnKeyType::Join:
+      return "加入";
+    case ReturnKeyType::Next:
+      return "下一项";
+    case ReturnKeyType::Route:
+      return "路线";
+    case ReturnKeyType::Send:
+      return "发送";
+    case ReturnKeyType::Done:
+      return "完成";
+    case ReturnKeyType::EmergencyCall:
+      return "紧急呼叫";
+    case ReturnKeyType::Default:
+      return "换行";
   }
   return "换行";
 }
@@ -226,9 +244,9 @@ void Keyboard::reloadInputViews() {
 
 std::shared_ptr<View> Keyboard::buildKeys(const TextInputTraits& traits) {
   Rect screen = Screen::main().bounds();
-  auto keys = View::create({0, 0, screen.width(), isPad(traits.keyboardType)
-                                                      ? kPadKeyboardHeight
-                                                      : kLetterKeyboardHeight});
+  auto keys =
+      View::create({0, 0, screen.width(),
+                    isPad(traits.keyboardType) ? kPadKeyboardHeight : kLetterKeyboardHeight});
   keys->setBackgroundColor(kKeyboardGrey);
   auto add = [&](std::shared_ptr<KeyboardKey> key, const Rect& frame) {
     key->setFrame(frame);
@@ -251,8 +269,8 @@ std::shared_ptr<View> Keyboard::buildKeys(const TextInputTraits& traits) {
     }
     add(KeyboardKey::create("0", KeyboardKey::Role::Character, "0"),
         {keyWidth, keyHeight * 3, keyWidth, keyHeight});
-    add(KeyboardKey::create("⌫", KeyboardKey::Role::Delete), {keyWidth * 2, keyHeight * 3,
-                                                              keyWidth, keyHeight});
+    add(KeyboardKey::create("⌫", KeyboardKey::Role::Delete),
+        {keyWidth * 2, keyHeight * 3, keyWidth, keyHeight});
     return keys;
   }
   const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};

@@ -30,9 +30,9 @@ std::optional<AttributedString> Label::attributedText() const {
   if (attributed_) return content_;
   // A plain text reads back with the label's attributes spelled out.
   ParagraphStyle paragraph{.alignment = alignment_, .lineBreakMode = lineBreakMode_};
-  return AttributedString(content_.string(), {.font = font_,
-                                              .foregroundColor = textColor_,
-                                              .paragraphStyle = paragraph});
+  return AttributedString(
+      content_.string(),
+      {.font = font_, .foregroundColor = textColor_, .paragraphStyle = paragraph});
 }
 
 void Label::setAttributedText(std::optional<AttributedString> text) {

@@ -5,7 +5,6 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/timer.h"
-
 #include "platform/ui/view.h"
 
 namespace ui {
@@ -88,16 +87,16 @@ void Layer::insertSublayerBelow(const std::shared_ptr<Layer>& layer, const Layer
 void Layer::insertSublayerAbove(const std::shared_ptr<Layer>& layer, const Layer* sibling) {
   auto it = std::find_if(sublayers_.begin(), sublayers_.end(),
                          [&](auto& s) { return s.get() == sibling; });
-  insertSublayer(layer, it == sublayers_.end() ? sublayers_.size()
-                                               : size_t(it - sublayers_.begin()) + 1);
+  insertSublayer(layer,
+                 it == sublayers_.end() ? sublayers_.size() : size_t(it - sublayers_.begin()) + 1);
 }
 
 void Layer::removeFromSuperlayer() {
   auto parent = superlayer();
   if (!parent) return;
   auto& siblings = parent->sublayers_;
-  auto it = std::find_if(siblings.begin(), siblings.end(),
-                         [this](auto& s) { return s.get() == this; });
+  auto it =
+      std::find_if(siblings.begin(), siblings.end(), [this](auto& s) { return s.get() == this; });
   if (it != siblings.end()) siblings.erase(it);
   superlayer_.reset();
 }
@@ -114,12 +113,11 @@ std::vector<std::shared_ptr<Layer>> Layer::sublayersInDrawingOrder() const {
 void Layer::addAnimation(const std::shared_ptr<LayerAnimation>& animation, const std::string& key) {
   if (!animation) return;
   if (!key.empty()) removeAnimationForKey(key);
-  RunningAnimation running{
-      .key = key.empty() ? "#" + std::to_string(nextAnonymousKey_++) : key,
-      .named = !key.empty(),
-      .animation = animation->clone(),
-      .start = base::Clock::current().monotonic() + animation->beginOffset(),
-      .endTimer = nullptr};
+  RunningAnimation running{.key = key.empty() ? "#" + std::to_string(nextAnonymousKey_++) : key,
+                           .named = !key.empty(),
+                           .animation = animation->clone(),
+                           .start = base::Clock::current().monotonic() + animation->beginOffset(),
+                           .endTimer = nullptr};
   double total = running.animation->activeDuration() + animation->beginOffset();
   if (std::isfinite(total)) {
     std::weak_ptr<Layer> weak = std::static_pointer_cast<Layer>(shared_from_this());
@@ -128,8 +126,8 @@ void Layer::addAnimation(const std::shared_ptr<LayerAnimation>& animation, const
       auto self = weak.lock();
       if (!self) return;
       auto& list = self->animations_;
-      auto it = std::find_if(list.begin(), list.end(),
-                             [&](auto& r) { return r.key == runningKey; });
+      auto it =
+          std::find_if(list.begin(), list.end(), [&](auto& r) { return r.key == runningKey; });
       if (it == list.end()) return;
       auto stopped = it->animation;
       it->endTimer.reset();
@@ -158,7 +156,8 @@ std::vector<std::string> Layer::animationKeys() const {
 void Layer::stopAnimation(size_t index, bool finished) {
   RunningAnimation running = std::move(animations_[index]);
   animations_.erase(animations_.begin() + long(index));
-  bool wasRunning = running.endTimer != nullptr || !std::isfinite(running.animation->activeDuration());
+  bool wasRunning =
+      running.endTimer != nullptr || !std::isfinite(running.animation->activeDuration());
   if (running.endTimer) running.endTimer->invalidate();
   if (wasRunning && running.animation->didStop) running.animation->didStop(finished);
 }

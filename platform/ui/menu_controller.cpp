@@ -17,11 +17,16 @@ constexpr WindowLevel kMenuLevel = kWindowLevelAlert + 200;
 
 std::string editActionTitle(EditAction action) {
   switch (action) {
-    case EditAction::Cut: return "剪切";
-    case EditAction::Copy: return "拷贝";
-    case EditAction::Paste: return "粘贴";
-    case EditAction::Select: return "选择";
-    case EditAction::SelectAll: return "全选";
+    case EditAction::Cut:
+      return "剪切";
+    case EditAction::Copy:
+      return "拷贝";
+    case EditAction::Paste:
+      return "粘贴";
+    case EditAction::Select:
+      return "选择";
+    case EditAction::SelectAll:
+      return "全选";
   }
   return {};
 }
@@ -68,8 +73,8 @@ void MenuController::showMenu(std::vector<MenuItem> items, const Rect& targetRec
     bar_->addSubview(button);
   }
   Rect target = view.convertRectToView(targetRect, nullptr);
-  if (auto owner = view.window()) target = target.offsetBy(owner->frame().origin.x,
-                                                           owner->frame().origin.y);
+  if (auto owner = view.window())
+    target = target.offsetBy(owner->frame().origin.x, owner->frame().origin.y);
   Rect screen = window_->bounds();
   double left = std::clamp(target.midX() - x / 2, 4.0, std::max(4.0, screen.maxX() - 4 - x));
   double top = target.minY() - kBarHeight - 8;

@@ -1,7 +1,7 @@
 #pragma once
-// The edit menu: a dark bar of commands (拷贝, 粘贴, 全选 …) above the text it concerns, in a window
-// of its own above everything. A command's tap runs it and hides the menu; a touch anywhere else
-// hides it and goes on to whatever lies below.
+// The edit menu: a dark bar of commands (拷贝, 粘贴, 全选 …) above the text it concerns, in a
+// window of its own above everything. A command's tap runs it and hides the menu; a touch anywhere
+// else hides it and goes on to whatever lies below.
 
 #include <functional>
 #include <memory>

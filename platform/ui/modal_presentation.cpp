@@ -55,16 +55,17 @@ void presentModalView(const std::shared_ptr<View>& view, bool animated,
   state.stack.push_back({window, view, previousKey});
   if (!animated) return finish(std::move(completion));
   window->setFrame(screen.offsetBy(0, screen.height()));
-  View::animate(kModalPresentationDuration, [window, screen] { window->setFrame(screen); },
-                [completion = std::move(completion)](bool) {
-                  if (completion) completion();
-                });
+  View::animate(
+      kModalPresentationDuration, [window, screen] { window->setFrame(screen); },
+      [completion = std::move(completion)](bool) {
+        if (completion) completion();
+      });
 }
 
 void dismissModalView(bool animated, std::function<void()> completion) {
   auto& state = presentations();
-  auto it = std::find_if(state.stack.rbegin(), state.stack.rend(),
-                         [](auto& p) { return !p.leaving; });
+  auto it =
+      std::find_if(state.stack.rbegin(), state.stack.rend(), [](auto& p) { return !p.leaving; });
   if (it == state.stack.rend()) return finish(std::move(completion));
   it->leaving = true;
   auto window = it->window;
@@ -83,7 +84,8 @@ void dismissModalView(bool animated, std::function<void()> completion) {
     return;
   }
   Rect away = window->frame().offsetBy(0, Screen::main().bounds().height());
-  View::animate(kModalPresentationDuration, [window, away] { window->setFrame(away); }, done);
+  View::animate(
+      kModalPresentationDuration, [window, away] { window->setFrame(away); }, done);
 }
 
 std::shared_ptr<View> presentedModalView() {

@@ -35,14 +35,16 @@ void NumberPad::initWithFrame(const Rect& frame) {
   for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"}) {
     auto key = makeKey(digit);
     std::string typed = digit;
-    key->addTarget(this, [typed](Control&, const Event*) { Keyboard::shared().typeText(typed); },
-                   ControlEvent::TouchUpInside);
+    key->addTarget(
+        this, [typed](Control&, const Event*) { Keyboard::shared().typeText(typed); },
+        ControlEvent::TouchUpInside);
     keys_.push_back(key);
     addSubview(key);
   }
   auto erase = makeKey("⌫");
-  erase->addTarget(this, [](Control&, const Event*) { Keyboard::shared().pressDelete(); },
-                   ControlEvent::TouchUpInside);
+  erase->addTarget(
+      this, [](Control&, const Event*) { Keyboard::shared().pressDelete(); },
+      ControlEvent::TouchUpInside);
   keys_.push_back(erase);
   addSubview(erase);
   functionButton_ = makeKey("");

@@ -20,9 +20,7 @@ class OverlayWindow : public Window {
 
   // Runs when a touch lands outside every view of the window that takes touches (the touch then
   // goes on below). A menu hides itself here.
-  void setTouchOutsideHandler(std::function<void()> handler) {
-    touchOutside_ = std::move(handler);
-  }
+  void setTouchOutsideHandler(std::function<void()> handler) { touchOutside_ = std::move(handler); }
 
   bool passesTouchesThrough() const { return passesTouchesThrough_; }
   void setPassesTouchesThrough(bool passes) { passesTouchesThrough_ = passes; }

@@ -151,8 +151,8 @@ void build(HUD& h) {
   h.label = Label::create();
   h.label->setNumberOfLines(0);
   h.label->setTextAlignment(TextAlignment::Center);
-  for (auto view : std::vector<std::shared_ptr<View>>{h.spinner, h.ring, h.image, h.glyph,
-                                                      h.label}) {
+  for (auto view :
+       std::vector<std::shared_ptr<View>>{h.spinner, h.ring, h.image, h.glyph, h.label}) {
     h.panel->addSubview(view);
   }
 }
@@ -187,8 +187,9 @@ void layOut(HUD& h) {
     text = {std::ceil(fit.width), std::ceil(fit.height)};
   }
   double width = std::max(s.minimumSize.width, std::max(kTopSize, text.width) + 2 * kPadding);
-  double height = std::max(s.minimumSize.height,
-                           kPadding + kTopSize + (text.height > 0 ? 8 + text.height : 0) + kPadding);
+  double height =
+      std::max(s.minimumSize.height,
+               kPadding + kTopSize + (text.height > 0 ? 8 + text.height : 0) + kPadding);
   // In the middle of what the keyboard leaves free.
   Rect screen = Screen::main().bounds();
   double free = screen.height() - Keyboard::shared().frame().height();
@@ -317,8 +318,8 @@ void ProgressHUD::dismissWithDelay(double seconds) {
   HUD& h = hud();
   base::cancelPreviousPerformRequests(&h, kDismissName);
   if (!h.visible) return;
-  base::performAfterDelay(&h, std::max(0.0, seconds), [] { ProgressHUD::dismiss(); },
-                          kDismissName);
+  base::performAfterDelay(
+      &h, std::max(0.0, seconds), [] { ProgressHUD::dismiss(); }, kDismissName);
 }
 
 bool ProgressHUD::isVisible() { return hud().visible; }

@@ -22,8 +22,8 @@ class ProgressRingView : public View {
   QV_CLASS(ProgressRingView, View)
 
  public:
-  static std::shared_ptr<ProgressRingView> create(const Rect& frame,
-                                                  ProgressRingStyle style = ProgressRingStyle::Ring);
+  static std::shared_ptr<ProgressRingView> create(
+      const Rect& frame, ProgressRingStyle style = ProgressRingStyle::Ring);
   explicit ProgressRingView(ProgressRingStyle style = ProgressRingStyle::Ring) : style_(style) {}
   void initWithFrame(const Rect& frame) override;
   static constexpr double kAnimationDuration = 0.25;

@@ -13,9 +13,12 @@ const Color kTextGrey = Color::fromRGB(90, 90, 90);
 
 size_t slot(PullRefreshState state) {
   switch (state) {
-    case PullRefreshState::Ready: return 1;
-    case PullRefreshState::Refreshing: return 2;
-    default: return 0;
+    case PullRefreshState::Ready:
+      return 1;
+    case PullRefreshState::Refreshing:
+      return 2;
+    default:
+      return 0;
   }
 }
 
@@ -116,9 +119,9 @@ void PullRefreshControl::scrollViewChanged(ScrollView& view, ScrollEvent event) 
       if (isRefreshing()) break;
       double pull = -(view.contentOffset().y + originalTopInset_);
       if (view.isDragging() && isEnabled()) {
-        setState(pull >= kHeight  ? PullRefreshState::Ready
-                 : pull > 0       ? PullRefreshState::Pulling
-                                  : PullRefreshState::Idle);
+        setState(pull >= kHeight ? PullRefreshState::Ready
+                 : pull > 0      ? PullRefreshState::Pulling
+                                 : PullRefreshState::Idle);
       } else if (pull <= 0) {
         setState(PullRefreshState::Idle);
       }

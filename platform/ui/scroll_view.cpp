@@ -562,9 +562,8 @@ void ScrollView::updateIndicators() {
     double inset1 = vertical ? indicatorInsets_.bottom : indicatorInsets_.right;
     double length = vertical ? b.height() : b.width();
     double track = std::max(0.0, length - inset0 - inset1 - 2 * kIndicatorMargin);
-    double content = vertical
-                         ? contentSize_.height + contentInset_.top + contentInset_.bottom
-                         : contentSize_.width + contentInset_.left + contentInset_.right;
+    double content = vertical ? contentSize_.height + contentInset_.top + contentInset_.bottom
+                              : contentSize_.width + contentInset_.left + contentInset_.right;
     double offset = vertical ? contentOffset().y : contentOffset().x;
     double lo = vertical ? minimumContentOffset().y : minimumContentOffset().x;
     double hi = vertical ? maximumContentOffset().y : maximumContentOffset().x;
@@ -575,14 +574,14 @@ void ScrollView::updateIndicators() {
     double progress = hi > lo ? std::clamp((offset - lo) / (hi - lo), 0.0, 1.0) : 0;
     double along = inset0 + kIndicatorMargin + (track - bar) * progress;
     if (vertical) {
-      indicator->setFrame({b.maxX() - indicatorInsets_.right - kIndicatorMargin -
-                               ScrollIndicatorView::kThickness,
-                           b.minY() + along, ScrollIndicatorView::kThickness, bar});
+      indicator->setFrame(
+          {b.maxX() - indicatorInsets_.right - kIndicatorMargin - ScrollIndicatorView::kThickness,
+           b.minY() + along, ScrollIndicatorView::kThickness, bar});
     } else {
-      indicator->setFrame({b.minX() + along,
-                           b.maxY() - indicatorInsets_.bottom - kIndicatorMargin -
-                               ScrollIndicatorView::kThickness,
-                           bar, ScrollIndicatorView::kThickness});
+      indicator->setFrame(
+          {b.minX() + along,
+           b.maxY() - indicatorInsets_.bottom - kIndicatorMargin - ScrollIndicatorView::kThickness,
+           bar, ScrollIndicatorView::kThickness});
     }
   };
   place(verticalIndicator_, true);

@@ -172,7 +172,6 @@ class ScrollView : public View {
   bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
   std::shared_ptr<View> hitTest(const Point& point, const Event* event) override;
 
-
  protected:
   // Runs after the offset changed, before the delegate hears of it; subclasses tile content
   // here. The default does nothing.

@@ -135,8 +135,8 @@ void SwipeableTableViewCell::handlePan() {
     }
     case GestureRecognizerState::Ended:
     case GestureRecognizerState::Cancelled: {
-      double speed = pan_->state() == GestureRecognizerState::Ended ? pan_->velocityInView(this).x
-                                                                    : 0;
+      double speed =
+          pan_->state() == GestureRecognizerState::Ended ? pan_->velocityInView(this).x : 0;
       auto target = SwipeableCellState::Center;
       if (slide_ < 0 && speed <= kFlickSpeed &&
           (-slide_ > widthOf(rightButtons_) / 2 || speed < -kFlickSpeed)) {

@@ -28,11 +28,11 @@ class SwipeableTableViewCellDelegate {
  public:
   virtual ~SwipeableTableViewCellDelegate() = default;
   virtual void swipeableTableViewCellDidTriggerLeftUtilityButtonWithIndex(SwipeableTableViewCell&,
-                                                                         int /*index*/) {}
-  virtual void swipeableTableViewCellDidTriggerRightUtilityButtonWithIndex(SwipeableTableViewCell&,
                                                                           int /*index*/) {}
-  virtual void swipeableTableViewCellScrollingToState(SwipeableTableViewCell&,
-                                                      SwipeableCellState) {}
+  virtual void swipeableTableViewCellDidTriggerRightUtilityButtonWithIndex(SwipeableTableViewCell&,
+                                                                           int /*index*/) {}
+  virtual void swipeableTableViewCellScrollingToState(SwipeableTableViewCell&, SwipeableCellState) {
+  }
   // Absent: false. True: when this row starts to slide, other open rows of its table close.
   virtual std::optional<bool> swipeableTableViewCellShouldHideUtilityButtonsOnSwipe(
       SwipeableTableViewCell&) {

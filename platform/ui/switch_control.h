@@ -10,9 +10,7 @@ class Switch : public Control {
   QV_CLASS(Switch, Control)
 
  public:
-  static std::shared_ptr<Switch> create(const Rect& frame = {}) {
-    return makeView<Switch>(frame);
-  }
+  static std::shared_ptr<Switch> create(const Rect& frame = {}) { return makeView<Switch>(frame); }
   static constexpr Size kSize{51, 31};
 
   bool isOn() const { return on_; }

@@ -96,12 +96,8 @@ class TableViewDelegate : public ScrollViewDelegate {
     return std::nullopt;
   }
   // A view takes the place of the section's title.
-  virtual std::shared_ptr<View> tableViewViewForHeaderInSection(TableView&, int) {
-    return nullptr;
-  }
-  virtual std::shared_ptr<View> tableViewViewForFooterInSection(TableView&, int) {
-    return nullptr;
-  }
+  virtual std::shared_ptr<View> tableViewViewForHeaderInSection(TableView&, int) { return nullptr; }
+  virtual std::shared_ptr<View> tableViewViewForFooterInSection(TableView&, int) { return nullptr; }
   virtual void tableViewWillDisplayCell(TableView&, TableViewCell&, IndexPath) {}
   virtual void tableViewDidEndDisplayingCell(TableView&, TableViewCell&, IndexPath) {}
   virtual void tableViewWillDisplayHeaderView(TableView&, View&, int /*section*/) {}
@@ -114,12 +110,12 @@ class TableViewDelegate : public ScrollViewDelegate {
   // Absent: the tapped row is selected. Present: the row to select instead, or std::nullopt
   // inside to select nothing.
   virtual std::optional<std::optional<IndexPath>> tableViewWillSelectRowAtIndexPath(TableView&,
-                                                                                     IndexPath) {
+                                                                                    IndexPath) {
     return std::nullopt;
   }
   virtual void tableViewDidSelectRowAtIndexPath(TableView&, IndexPath) {}
   virtual std::optional<std::optional<IndexPath>> tableViewWillDeselectRowAtIndexPath(TableView&,
-                                                                                       IndexPath) {
+                                                                                      IndexPath) {
     return std::nullopt;
   }
   virtual void tableViewDidDeselectRowAtIndexPath(TableView&, IndexPath) {}
@@ -240,8 +236,7 @@ class TableView : public ScrollView {
   // ---- Scrolling ----
   // Brings the row to the top, middle or bottom of the area within the content insets; None
   // scrolls only as far as needed to show it.
-  void scrollToRowAtIndexPath(IndexPath indexPath, TableViewScrollPosition position,
-                              bool animated);
+  void scrollToRowAtIndexPath(IndexPath indexPath, TableViewScrollPosition position, bool animated);
 
   // ---- Selection ----
   bool allowsSelection() const { return allowsSelection_; }
@@ -268,7 +263,9 @@ class TableView : public ScrollView {
   Color sectionIndexColor() const { return sectionIndexColor_; }
   void setSectionIndexColor(const Color& color) { sectionIndexColor_ = color; }
   std::optional<Color> sectionIndexBackgroundColor() const { return sectionIndexBackground_; }
-  void setSectionIndexBackgroundColor(std::optional<Color> color) { sectionIndexBackground_ = color; }
+  void setSectionIndexBackgroundColor(std::optional<Color> color) {
+    sectionIndexBackground_ = color;
+  }
   // The index bar's view while it shows.
   std::shared_ptr<TableViewIndex> indexBar() const { return indexBar_; }
 

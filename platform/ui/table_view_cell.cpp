@@ -23,11 +23,16 @@ const Color kInsertGreen = Color::fromRGB(76, 217, 100);
 
 Size accessorySize(TableViewCellAccessoryType type) {
   switch (type) {
-    case TableViewCellAccessoryType::DisclosureIndicator: return {8, 13};
-    case TableViewCellAccessoryType::Checkmark: return {14, 11};
-    case TableViewCellAccessoryType::DetailButton: return {22, 22};
-    case TableViewCellAccessoryType::DetailDisclosureButton: return {22 + 15 + 8, 22};
-    case TableViewCellAccessoryType::None: return {};
+    case TableViewCellAccessoryType::DisclosureIndicator:
+      return {8, 13};
+    case TableViewCellAccessoryType::Checkmark:
+      return {14, 11};
+    case TableViewCellAccessoryType::DetailButton:
+      return {22, 22};
+    case TableViewCellAccessoryType::DetailDisclosureButton:
+      return {22 + 15 + 8, 22};
+    case TableViewCellAccessoryType::None:
+      return {};
   }
   return {};
 }
@@ -101,13 +106,17 @@ std::shared_ptr<Label> TableViewCell::textLabel() {
     textLabel_->setBackgroundColor(std::nullopt);
     textLabel_->setHighlightedTextColor(Color::black());
     switch (style_) {
-      case TableViewCellStyle::Value1: textLabel_->setFont(Font::systemFont(17)); break;
+      case TableViewCellStyle::Value1:
+        textLabel_->setFont(Font::systemFont(17));
+        break;
       case TableViewCellStyle::Value2:
         textLabel_->setFont(Font::boldSystemFont(12));
         textLabel_->setTextColor(Color::fromRGB(0, 122, 255));
         textLabel_->setTextAlignment(TextAlignment::Right);
         break;
-      default: textLabel_->setFont(Font::systemFont(18)); break;
+      default:
+        textLabel_->setFont(Font::systemFont(18));
+        break;
     }
     contentView_->addSubview(textLabel_);
     setNeedsLayout();
@@ -126,8 +135,12 @@ std::shared_ptr<Label> TableViewCell::detailTextLabel() {
         detailTextLabel_->setTextColor(kDetailGrey);
         detailTextLabel_->setTextAlignment(TextAlignment::Right);
         break;
-      case TableViewCellStyle::Value2: detailTextLabel_->setFont(Font::systemFont(15)); break;
-      default: detailTextLabel_->setFont(Font::systemFont(12)); break;
+      case TableViewCellStyle::Value2:
+        detailTextLabel_->setFont(Font::systemFont(15));
+        break;
+      default:
+        detailTextLabel_->setFont(Font::systemFont(12));
+        break;
     }
     contentView_->addSubview(detailTextLabel_);
     setNeedsLayout();
@@ -319,11 +332,12 @@ void TableViewCell::setEditingControls(TableViewCellEditingStyle style, bool reo
     } else {
       reorderControl_ = TableViewCellReorderControl::create();
       std::weak_ptr<View> weak = sharedFromThis();
-      reorderControl_->addGestureRecognizer(PanGestureRecognizer::create([weak](GestureRecognizer& g) {
-        auto self = std::static_pointer_cast<TableViewCell>(weak.lock());
-        if (!self) return;
-        if (auto table = self->tableView()) table->reorderMoved(*self, g);
-      }));
+      reorderControl_->addGestureRecognizer(
+          PanGestureRecognizer::create([weak](GestureRecognizer& g) {
+            auto self = std::static_pointer_cast<TableViewCell>(weak.lock());
+            if (!self) return;
+            if (auto table = self->tableView()) table->reorderMoved(*self, g);
+          }));
       addSubview(reorderControl_);
     }
   }
@@ -367,13 +381,14 @@ void TableViewCell::layoutSubviews() {
                                size.height});
   }
   double accessory = accessoryAreaWidth();
-  contentView_->setFrame(
-      {left - slide, 0, std::max(0.0, b.width() - left - right - accessory), b.height() - hairline});
+  contentView_->setFrame({left - slide, 0, std::max(0.0, b.width() - left - right - accessory),
+                          b.height() - hairline});
   if (editingControl_) {
     editingControl_->setFrame({-slide, 0, kEditingControlWidth, b.height()});
   }
   if (reorderControl_) {
-    reorderControl_->setFrame({b.maxX() - kEditingControlWidth, 0, kEditingControlWidth, b.height()});
+    reorderControl_->setFrame(
+        {b.maxX() - kEditingControlWidth, 0, kEditingControlWidth, b.height()});
   }
   separator_->setFrame({separatorInset_.left, b.height() - hairline,
                         std::max(0.0, b.width() - separatorInset_.left - separatorInset_.right),
@@ -387,8 +402,8 @@ void TableViewCell::layoutStandardParts(const Rect& content) {
   double x = kMargin + indentationLevel_ * indentationWidth_;
   if (imageView_ && imageView_->image()) {
     Size size = imageView_->sizeThatFits({});
-    imageView_->setFrame({x, std::round((content.height() - size.height) / 2), size.width,
-                          size.height});
+    imageView_->setFrame(
+        {x, std::round((content.height() - size.height) / 2), size.width, size.height});
     x += size.width + kMargin;
   } else if (imageView_) {
     imageView_->setFrame({});
@@ -476,7 +491,9 @@ void TableViewCellAccessory::drawRect(const Rect&) {
   if (!context) return;
   Rect b = bounds();
   switch (type_) {
-    case TableViewCellAccessoryType::DisclosureIndicator: drawChevron(*context, b); break;
+    case TableViewCellAccessoryType::DisclosureIndicator:
+      drawChevron(*context, b);
+      break;
     case TableViewCellAccessoryType::Checkmark:
       context->setStrokeColor(tintColor());
       context->setLineWidth(2);
@@ -493,7 +510,8 @@ void TableViewCellAccessory::drawRect(const Rect&) {
       drawDetailButton(*context, {b.minX(), b.minY(), 22, 22}, tintColor());
       drawChevron(*context, {b.maxX() - 8, b.midY() - 6.5, 8, 13});
       break;
-    case TableViewCellAccessoryType::None: break;
+    case TableViewCellAccessoryType::None:
+      break;
   }
 }
 

@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/label.h"
 #include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
 #include "platform/ui/view.h"
 
 namespace ui {
@@ -170,7 +170,8 @@ class TableViewCellAccessory : public View {
 
  public:
   static std::shared_ptr<TableViewCellAccessory> create(TableViewCellAccessoryType type);
-  explicit TableViewCellAccessory(TableViewCellAccessoryType type = TableViewCellAccessoryType::None)
+  explicit TableViewCellAccessory(
+      TableViewCellAccessoryType type = TableViewCellAccessoryType::None)
       : type_(type) {}
   void initWithFrame(const Rect& frame) override;
   TableViewCellAccessoryType type() const { return type_; }

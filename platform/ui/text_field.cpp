@@ -19,10 +19,13 @@ constexpr double kClearMargin = 5;
 
 double textInset(TextBorderStyle style) {
   switch (style) {
-    case TextBorderStyle::RoundedRect: return 7;
+    case TextBorderStyle::RoundedRect:
+      return 7;
     case TextBorderStyle::Line:
-    case TextBorderStyle::Bezel: return 4;
-    case TextBorderStyle::None: return 0;
+    case TextBorderStyle::Bezel:
+      return 4;
+    case TextBorderStyle::None:
+      return 0;
   }
   return 0;
 }
@@ -165,10 +168,14 @@ std::shared_ptr<Control> TextField::clearButton() const {
 
 bool TextField::shows(TextFieldViewMode mode) const {
   switch (mode) {
-    case TextFieldViewMode::Never: return false;
-    case TextFieldViewMode::Always: return true;
-    case TextFieldViewMode::WhileEditing: return editing_;
-    case TextFieldViewMode::UnlessEditing: return !editing_;
+    case TextFieldViewMode::Never:
+      return false;
+    case TextFieldViewMode::Always:
+      return true;
+    case TextFieldViewMode::WhileEditing:
+      return editing_;
+    case TextFieldViewMode::UnlessEditing:
+      return !editing_;
   }
   return false;
 }
@@ -195,7 +202,8 @@ void TextField::updateShownText() {
   if (attributedPlaceholder_) {
     AttributedString styled(attributedPlaceholder_->string(),
                             {.font = font_, .foregroundColor = kPlaceholderGrey});
-    for (auto& run : attributedPlaceholder_->runs()) styled.addAttributes(run.attributes, run.range);
+    for (auto& run : attributedPlaceholder_->runs())
+      styled.addAttributes(run.attributes, run.range);
     placeholderLabel_->setAttributedText(styled);
   } else {
     placeholderLabel_->setText(placeholder_);
@@ -211,7 +219,8 @@ Rect TextField::borderRectForBounds(const Rect& bounds) const { return bounds; }
 Rect TextField::textRectForBounds(const Rect& bounds) const {
   double inset = textInset(borderStyle_);
   double left = bounds.minX() + inset, right = bounds.maxX() - inset;
-  if (leftView_ && shows(leftViewMode_)) left = std::max(left, leftViewRectForBounds(bounds).maxX());
+  if (leftView_ && shows(leftViewMode_))
+    left = std::max(left, leftViewRectForBounds(bounds).maxX());
   if (rightView_ && shows(rightViewMode_)) {
     right = std::min(right, rightViewRectForBounds(bounds).minX());
   }
@@ -283,7 +292,8 @@ void TextField::drawRect(const Rect&) {
   if (!context) return;
   Rect border = borderRectForBounds(bounds());
   switch (borderStyle_) {
-    case TextBorderStyle::None: break;
+    case TextBorderStyle::None:
+      break;
     case TextBorderStyle::Line:
       context->setStrokeColor(Color::black());
       context->setLineWidth(1);

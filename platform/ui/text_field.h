@@ -38,8 +38,8 @@ class TextFieldDelegate {
   virtual std::optional<bool> textFieldShouldEndEditing(TextField&) { return std::nullopt; }
   virtual void textFieldDidEndEditing(TextField&) {}
   // `range` (UTF-16 units) of the current text is to become `replacement`.
-  virtual std::optional<bool> textFieldShouldChangeCharactersInRange(TextField&, Range /*range*/,
-                                                                    const std::string& /*replacement*/) {
+  virtual std::optional<bool> textFieldShouldChangeCharactersInRange(
+      TextField&, Range /*range*/, const std::string& /*replacement*/) {
     return std::nullopt;
   }
   virtual std::optional<bool> textFieldShouldClear(TextField&) { return std::nullopt; }

@@ -93,10 +93,14 @@ bool editActionApplies(const EditableText& text, EditAction action, bool secure)
   Range selection = text.selection();
   switch (action) {
     case EditAction::Cut:
-    case EditAction::Copy: return selection.length > 0 && !secure;
-    case EditAction::Paste: return Pasteboard::general().hasStrings();
-    case EditAction::Select: return selection.length == 0 && text.length() > 0;
-    case EditAction::SelectAll: return text.length() > 0 && selection.length < text.length();
+    case EditAction::Copy:
+      return selection.length > 0 && !secure;
+    case EditAction::Paste:
+      return Pasteboard::general().hasStrings();
+    case EditAction::Select:
+      return selection.length == 0 && text.length() > 0;
+    case EditAction::SelectAll:
+      return text.length() > 0 && selection.length < text.length();
   }
   return false;
 }

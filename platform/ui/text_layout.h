@@ -3,8 +3,8 @@
 // renderer draws. Sizes are exact (fractional points); callers round where the phone did
 // (a label's sizeThatFits rounds up).
 //
-//   ui::TextLayout layout({.text = ui::AttributedString("保存"), .font = ui::Font::systemFont(15)});
-//   ui::Size size = layout.size();
+//   ui::TextLayout layout({.text = ui::AttributedString("保存"), .font =
+//   ui::Font::systemFont(15)}); ui::Size size = layout.size();
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +20,7 @@ namespace ui {
 struct TextLayoutSpec {
   AttributedString text;
   Font font = Font::systemFont(Font::kLabelFontSize);  // for runs without a font
-  Color color = Color::black();                         // for runs without a colour
+  Color color = Color::black();                        // for runs without a colour
   // Limits; 0 (or a huge value) is no limit. Lines that do not fit the height whole are left
   // out, but the first line always stays.
   double width = 0;

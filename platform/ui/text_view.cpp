@@ -211,9 +211,8 @@ void TextView::scrollRangeToVisible(Range range) {
   double bottom = std::ceil(layout.size().height);
   if (!upTo.empty() && upTo.back() == '\n') bottom += std::ceil(font_.lineHeight());
   double top = std::max(0.0, bottom - std::ceil(font_.lineHeight()));
-  scrollRectToVisible({0, textContainerInset_.top + top, 1,
-                       bottom - top + textContainerInset_.bottom},
-                      false);
+  scrollRectToVisible(
+      {0, textContainerInset_.top + top, 1, bottom - top + textContainerInset_.bottom}, false);
 }
 
 }  // namespace ui

@@ -35,7 +35,7 @@ class TextViewDelegate : public ScrollViewDelegate {
   virtual std::optional<bool> textViewShouldEndEditing(TextView&) { return std::nullopt; }
   virtual void textViewDidEndEditing(TextView&) {}
   virtual std::optional<bool> textViewShouldChangeTextInRange(TextView&, Range /*range*/,
-                                                             const std::string& /*replacement*/) {
+                                                              const std::string& /*replacement*/) {
     return std::nullopt;
   }
   virtual void textViewDidChange(TextView&) {}

@@ -13,12 +13,18 @@ constexpr double kItemGap = 10;
 
 std::string systemTitle(BarButtonSystemItem item) {
   switch (item) {
-    case BarButtonSystemItem::Done: return "完成";
-    case BarButtonSystemItem::Cancel: return "取消";
-    case BarButtonSystemItem::Edit: return "编辑";
-    case BarButtonSystemItem::Save: return "存储";
-    case BarButtonSystemItem::Add: return "+";
-    default: return {};
+    case BarButtonSystemItem::Done:
+      return "完成";
+    case BarButtonSystemItem::Cancel:
+      return "取消";
+    case BarButtonSystemItem::Edit:
+      return "编辑";
+    case BarButtonSystemItem::Save:
+      return "存储";
+    case BarButtonSystemItem::Add:
+      return "+";
+    default:
+      return {};
   }
 }
 
@@ -39,10 +45,10 @@ std::shared_ptr<BarButtonItem> BarButtonItem::create(std::string title, BarButto
 std::shared_ptr<BarButtonItem> BarButtonItem::create(BarButtonSystemItem system, Action action) {
   if (system == BarButtonSystemItem::FlexibleSpace) return flexibleSpace();
   if (system == BarButtonSystemItem::FixedSpace) return fixedSpace(0);
-  return create(systemTitle(system),
-                system == BarButtonSystemItem::Done ? BarButtonItemStyle::Done
-                                                    : BarButtonItemStyle::Plain,
-                std::move(action));
+  return create(
+      systemTitle(system),
+      system == BarButtonSystemItem::Done ? BarButtonItemStyle::Done : BarButtonItemStyle::Plain,
+      std::move(action));
 }
 
 std::shared_ptr<BarButtonItem> BarButtonItem::createWithCustomView(std::shared_ptr<View> view) {
@@ -138,7 +144,8 @@ void Toolbar::layoutSubviews() {
     } else if (item->width() > 0) {
       widths[i] = item->width();
     } else if (auto& view = itemViews_[i]) {
-      widths[i] = item->customView() ? view->frame().width() : std::ceil(view->sizeThatFits({}).width);
+      widths[i] =
+          item->customView() ? view->frame().width() : std::ceil(view->sizeThatFits({}).width);
     }
     used += widths[i];
     if (i + 1 < items_.size()) used += kItemGap;

@@ -3,8 +3,8 @@
 // views of the application's, laid out left to right in a 44-point bar. A picker used as a text
 // field's input view usually has one above it as the input accessory view.
 //
-//   auto done = ui::BarButtonItem::create(ui::BarButtonSystemItem::Done, [this](auto&) { close(); });
-//   toolbar->setItems({ui::BarButtonItem::flexibleSpace(), done});
+//   auto done = ui::BarButtonItem::create(ui::BarButtonSystemItem::Done, [this](auto&) { close();
+//   }); toolbar->setItems({ui::BarButtonItem::flexibleSpace(), done});
 
 #include <functional>
 #include <memory>

@@ -156,8 +156,8 @@ void View::insertSubview(const std::shared_ptr<View>& view, size_t index) {
 }
 
 void View::insertSubviewAbove(const std::shared_ptr<View>& view, const View* sibling) {
-  auto it = std::find_if(subviews_.begin(), subviews_.end(),
-                         [&](auto& s) { return s.get() == sibling; });
+  auto it =
+      std::find_if(subviews_.begin(), subviews_.end(), [&](auto& s) { return s.get() == sibling; });
   if (it == subviews_.end()) return addSubview(view);
   size_t index = size_t(it - subviews_.begin()) + 1;
   // Moving a view that sits below the sibling shifts the sibling down by one.
@@ -167,8 +167,8 @@ void View::insertSubviewAbove(const std::shared_ptr<View>& view, const View* sib
 }
 
 void View::insertSubviewBelow(const std::shared_ptr<View>& view, const View* sibling) {
-  auto it = std::find_if(subviews_.begin(), subviews_.end(),
-                         [&](auto& s) { return s.get() == sibling; });
+  auto it =
+      std::find_if(subviews_.begin(), subviews_.end(), [&](auto& s) { return s.get() == sibling; });
   if (it == subviews_.end()) return addSubview(view);
   size_t index = size_t(it - subviews_.begin());
   auto self = std::find(subviews_.begin(), subviews_.end(), view);
@@ -203,8 +203,8 @@ void View::detachFromSuperview() {
   if (!parent) return;
   parent->willRemoveSubview(this);
   auto& siblings = parent->subviews_;
-  auto it = std::find_if(siblings.begin(), siblings.end(),
-                         [this](auto& s) { return s.get() == this; });
+  auto it =
+      std::find_if(siblings.begin(), siblings.end(), [this](auto& s) { return s.get() == this; });
   if (it != siblings.end()) siblings.erase(it);
   superview_.reset();
   parent->setNeedsLayout();
@@ -236,14 +236,14 @@ void View::notifyWindowChange(Window* oldWindow, Window* newWindow, bool before)
 }
 
 void View::bringSubviewToFront(const View* view) {
-  auto it = std::find_if(subviews_.begin(), subviews_.end(),
-                         [view](auto& s) { return s.get() == view; });
+  auto it =
+      std::find_if(subviews_.begin(), subviews_.end(), [view](auto& s) { return s.get() == view; });
   if (it != subviews_.end()) std::rotate(it, it + 1, subviews_.end());
 }
 
 void View::sendSubviewToBack(const View* view) {
-  auto it = std::find_if(subviews_.begin(), subviews_.end(),
-                         [view](auto& s) { return s.get() == view; });
+  auto it =
+      std::find_if(subviews_.begin(), subviews_.end(), [view](auto& s) { return s.get() == view; });
   if (it != subviews_.end()) std::rotate(subviews_.begin(), it, it + 1);
 }
 
@@ -375,8 +375,8 @@ Point View::convertPointFromView(const Point& point, const View* view) const {
 Rect View::convertRectToView(const Rect& rect, const View* view) const {
   if (rect.isNull()) return rect;
   Rect r = rect.standardized();
-  Point corners[] = {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()},
-                     {r.maxX(), r.maxY()}};
+  Point corners[] = {
+      {r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
   Rect box = Rect::null();
   for (const Point& c : corners) {
     Point p = convertPointToView(c, view);

@@ -93,7 +93,9 @@ class View : public Responder {
   // The initialiser; subclasses override it to build their parts and call the superclass's first.
   virtual void initWithFrame(const Rect& frame);
 
-  std::shared_ptr<View> sharedFromThis() { return std::static_pointer_cast<View>(shared_from_this()); }
+  std::shared_ptr<View> sharedFromThis() {
+    return std::static_pointer_cast<View>(shared_from_this());
+  }
 
   // ---- Geometry (points, superview coordinates) ----
   // The frame is derived from centre, bounds size and transform; setting it with a transform

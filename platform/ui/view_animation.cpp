@@ -64,8 +64,8 @@ void run(double duration, double delay, AnimationOptions options,
   for (auto& weak : block->views) {
     auto view = weak.lock();
     if (!view) continue;
-    bool seen = std::any_of(unique.begin(), unique.end(),
-                            [&](auto& u) { return u.lock() == view; });
+    bool seen =
+        std::any_of(unique.begin(), unique.end(), [&](auto& u) { return u.lock() == view; });
     if (!seen) {
       unique.push_back(view);
       view->beginAnimationBlock(block->allowsInteraction);
@@ -100,9 +100,8 @@ void View::animate(double duration, const std::function<void()>& animations,
   run(duration, 0, 0, animations, std::move(completion), nullptr);
 }
 
-void View::transition(const std::shared_ptr<View>& view, double duration,
-                      AnimationOptions options, const std::function<void()>& animations,
-                      Completion completion) {
+void View::transition(const std::shared_ptr<View>& view, double duration, AnimationOptions options,
+                      const std::function<void()>& animations, Completion completion) {
   run(duration, 0, options, animations, std::move(completion), view);
 }
 

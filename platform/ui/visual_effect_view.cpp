@@ -26,9 +26,12 @@ void VisualEffectView::setEffectStyle(BlurEffectStyle style) {
 
 Color VisualEffectView::tintColor(BlurEffectStyle style) {
   switch (style) {
-    case BlurEffectStyle::ExtraLight: return Color::fromWhite(0.97, 0.8);
-    case BlurEffectStyle::Light: return Color::fromWhite(1, 0.3);
-    case BlurEffectStyle::Dark: return Color::fromWhite(0.11, 0.73);
+    case BlurEffectStyle::ExtraLight:
+      return Color::fromWhite(0.97, 0.8);
+    case BlurEffectStyle::Light:
+      return Color::fromWhite(1, 0.3);
+    case BlurEffectStyle::Dark:
+      return Color::fromWhite(0.11, 0.73);
   }
   return Color::clear();
 }
@@ -56,8 +59,8 @@ void VisualEffectView::drawRect(const Rect&) {
       if (blurred) {
         context->saveGState();
         context->concat(toDevice.inverted());
-        context->drawImage(*blurred, {x0 / scale, y0 / scale, (x1 - x0) / scale,
-                                      (y1 - y0) / scale});
+        context->drawImage(*blurred,
+                           {x0 / scale, y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale});
         context->restoreGState();
       }
     }

@@ -28,13 +28,14 @@ void WebProgressView::setProgress(double progress, bool animated) {
   if (progress >= 1) {
     // Done: the bar fades, then waits at zero width for the next page.
     std::weak_ptr<View> weak = sharedFromThis();
-    View::animate(animated ? kFadeAnimationDuration : 0, animated ? kFadeOutDelay : 0,
-                  AnimationOption::AllowUserInteraction, [bar] { bar->setAlpha(0); },
-                  [weak](bool) {
-                    auto self = std::static_pointer_cast<WebProgressView>(weak.lock());
-                    if (!self || self->progress_ < 1) return;
-                    self->bar_->setFrame({0, 0, 0, self->bounds().height()});
-                  });
+    View::animate(
+        animated ? kFadeAnimationDuration : 0, animated ? kFadeOutDelay : 0,
+        AnimationOption::AllowUserInteraction, [bar] { bar->setAlpha(0); },
+        [weak](bool) {
+          auto self = std::static_pointer_cast<WebProgressView>(weak.lock());
+          if (!self || self->progress_ < 1) return;
+          self->bar_->setFrame({0, 0, 0, self->bounds().height()});
+        });
   } else {
     View::animate(animated ? kFadeAnimationDuration : 0, 0, AnimationOption::AllowUserInteraction,
                   [bar] { bar->setAlpha(1); });

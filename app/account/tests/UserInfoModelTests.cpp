@@ -26,9 +26,12 @@ class UserInfoModelTest : public ::testing::Test {
 };
 
 TEST_F(UserInfoModelTest, ALaterRecordWithoutUserKeyKeepsTheSessionToken) {
-  ASSERT_TRUE(UserInfoModel::saveModel(user({{"userid", 1001}, {"userkey", "session-1"}, {"type", 1}})));
-  ASSERT_TRUE(UserInfoModel::saveModel(user({{"userid", 1001}, {"dealerid", 55}, {"username", "车行"}})));
-  ASSERT_TRUE(UserInfoModel::saveModel(user({{"userid", 1001}, {"userkey", ""}, {"cname", "北京"}})));
+  ASSERT_TRUE(
+      UserInfoModel::saveModel(user({{"userid", 1001}, {"userkey", "session-1"}, {"type", 1}})));
+  ASSERT_TRUE(
+      UserInfoModel::saveModel(user({{"userid", 1001}, {"dealerid", 55}, {"username", "车行"}})));
+  ASSERT_TRUE(
+      UserInfoModel::saveModel(user({{"userid", 1001}, {"userkey", ""}, {"cname", "北京"}})));
   auto saved = UserInfoModel::loadModel();
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->userkey, "session-1");
@@ -82,7 +85,8 @@ TEST_F(UserInfoModelTest, DeleteRemovesTheSignedInTracesOnce) {
 
 TEST_F(UserInfoModelTest, UndecodableEntryMeansNobody) {
   const base::Bytes junk{1, 2, 3};
-  ASSERT_TRUE(TQCacheManager::sharedCacheManagerForApp()->saveCacheWithDirName("Data", "kCacheUserInfoModel", junk));
+  ASSERT_TRUE(TQCacheManager::sharedCacheManagerForApp()->saveCacheWithDirName(
+      "Data", "kCacheUserInfoModel", junk));
   EXPECT_FALSE(UserInfoModel::loadModel());
 }
 
@@ -93,7 +97,8 @@ TEST_F(UserInfoModelTest, UserOfEarlierVersionsMovesOnce) {
   UserInfoModel::transferToLatestUserInfoModel();
   EXPECT_EQ(UserInfoModel::loadModel()->userkey, "old-session");
   EXPECT_EQ(UserInfoModel::currentUserType(), 2);
-  EXPECT_FALSE(TQCacheManager::sharedCacheManagerForApp()->isExistsCachePath("Data", "kCacheUserInfo"));
+  EXPECT_FALSE(
+      TQCacheManager::sharedCacheManagerForApp()->isExistsCachePath("Data", "kCacheUserInfo"));
   ASSERT_TRUE(UserInfoModel::deleteModel());
   UserInfoModel::transferToLatestUserInfoModel();
   EXPECT_FALSE(UserInfoModel::loadModel());

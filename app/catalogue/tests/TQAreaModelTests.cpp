@@ -19,7 +19,8 @@ std::shared_ptr<TQAreaModel> beijing() {
 TEST(TQAreaModelTest, CurrentAreaIsStoredAnnouncedAndCopiedToTheTemporaryArea) {
   int updates = 0;
   auto token = base::NotificationCenter::defaultCenter().observe(
-      &updates, TQAreaModel::kAreaUpdateNotification, nullptr, [&](const base::Notification&) { ++updates; });
+      &updates, TQAreaModel::kAreaUpdateNotification, nullptr,
+      [&](const base::Notification&) { ++updates; });
   EXPECT_FALSE(TQAreaModel::currentArea());
   ASSERT_TRUE(TQAreaModel::setCurrentArea(beijing()));
   EXPECT_EQ(updates, 1);

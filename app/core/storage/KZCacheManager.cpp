@@ -1,9 +1,8 @@
 #include "app/core/storage/KZCacheManager.h"
 
 #include <mutex>
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "platform/base/bundle.h"
 #include "platform/base/files.h"
@@ -25,8 +24,8 @@ bool isSafeRelativePath(std::string_view name) {
   size_t start = 0;
   while (start <= name.size()) {
     const size_t slash = name.find('/', start);
-    const std::string_view part =
-        name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    const std::string_view part = name.substr(
+        start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (part.empty() || part == "." || part == "..") return false;
     if (slash == std::string_view::npos) break;
     start = slash + 1;
@@ -137,7 +136,8 @@ bool KZCacheManager::saveCacheWithDirNameFileNameDictionary(const std::string& d
   return bytes && saveCacheWithDirName(dirName, key, *bytes);
 }
 
-bool KZCacheManager::clearCacheWithDirName(const std::string& dirName, const std::string& key) const {
+bool KZCacheManager::clearCacheWithDirName(const std::string& dirName,
+                                           const std::string& key) const {
   auto path = getCacheFilePath(dirName, key);
   return path && base::files::removeItem(*path);
 }
@@ -180,7 +180,8 @@ bool KZCacheManager::saveImageWhitName(const std::string& name, std::nullptr_t) 
   return true;
 }
 
-bool KZCacheManager::replaceImageName(const std::string& oldName, const std::string& newName) const {
+bool KZCacheManager::replaceImageName(const std::string& oldName,
+                                      const std::string& newName) const {
   auto from = isExistsCachePath(kImageDir, oldName);
   auto to = getCacheFilePath(kImageDir, newName);
   return from && to && base::files::moveItem(*from, *to);
@@ -259,7 +260,9 @@ void KZCacheManager::setToken(const std::optional<std::string>& token) const {
   defaults().setString(token, kTokenKey);
 }
 
-long long KZCacheManager::currentDeviceid() const { return defaults().integerForKey(kPushDeviceidKey); }
+long long KZCacheManager::currentDeviceid() const {
+  return defaults().integerForKey(kPushDeviceidKey);
+}
 
 void KZCacheManager::setDeviceid(long long deviceId) const {
   defaults().setInteger(deviceId, kPushDeviceidKey);

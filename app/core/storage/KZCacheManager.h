@@ -41,7 +41,8 @@ class KZCacheManager : public base::Object {
   static std::shared_ptr<KZCacheManager> sharedCacheManagerForApp();
   // The single group-mode instance, made with the first call's identifier; later calls get the
   // same instance whatever they pass.
-  static std::shared_ptr<KZCacheManager> sharedCacheManagerForAppGroup(const std::string& groupName);
+  static std::shared_ptr<KZCacheManager> sharedCacheManagerForAppGroup(
+      const std::string& groupName);
   static std::shared_ptr<KZCacheManager> initCacheManagerForApp();
   static std::shared_ptr<KZCacheManager> initCacheManagerForAppGroup(const std::string& groupName);
 
@@ -54,12 +55,15 @@ class KZCacheManager : public base::Object {
   // Base by type (ignored in group mode); an unknown type gives the folder name itself as a
   // relative path. Absent for a folder name that would leave its base.
   std::optional<std::string> getCacheDirPath(const std::string& dirName, int dirType) const;
-  std::optional<std::string> getCacheFilePath(const std::string& dirName, const std::string& key) const;
+  std::optional<std::string> getCacheFilePath(const std::string& dirName,
+                                              const std::string& key) const;
   // The file's path when a file (not a folder) is there.
-  std::optional<std::string> isExistsCachePath(const std::string& dirName, const std::string& key) const;
+  std::optional<std::string> isExistsCachePath(const std::string& dirName,
+                                               const std::string& key) const;
 
   // --- Files by key ---
-  std::optional<base::Bytes> loadCacheWithDirName(const std::string& dirName, const std::string& key) const;
+  std::optional<base::Bytes> loadCacheWithDirName(const std::string& dirName,
+                                                  const std::string& key) const;
   // Creates the folder when missing, then replaces the file atomically; true when written.
   bool saveCacheWithDirName(const std::string& dirName, const std::string& key,
                             std::span<const std::uint8_t> data) const;

@@ -2,9 +2,8 @@
 
 #include <sqlite3.h>
 
-#include <utility>
-
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "platform/base/bundle.h"
 
@@ -37,7 +36,8 @@ KZDatabaseHelper::Row readRow(sqlite3_stmt* statement) {
     if (sqlite3_column_type(statement, i) == SQLITE_NULL) continue;
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
     const int bytes = sqlite3_column_bytes(statement, i);
-    row[sqlite3_column_name(statement, i)] = std::string(text ? text : "", static_cast<size_t>(bytes));
+    row[sqlite3_column_name(statement, i)] =
+        std::string(text ? text : "", static_cast<size_t>(bytes));
   }
   return row;
 }
@@ -69,8 +69,8 @@ KZDatabaseHelper& KZDatabaseHelper::operator=(KZDatabaseHelper&& other) noexcept
 bool KZDatabaseHelper::openOrCreateDatabase() {
   closeDatabase();
   if (dbPath_.empty()) return false;
-  const int status = sqlite3_open_v2(dbPath_.c_str(), &sql_,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int status =
+      sqlite3_open_v2(dbPath_.c_str(), &sql_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (status != SQLITE_OK) {
     closeDatabase();
     return false;

@@ -8,7 +8,8 @@ KZKeychain::KZKeychain(std::string identifier, std::optional<std::string> access
     : identifier_(std::move(identifier)), accessGroup_(std::move(accessGroup)) {}
 
 security::KeychainQuery KZKeychain::createKeychainItem() const {
-  return security::KeychainQuery{.service = {}, .account = identifier_, .accessGroup = accessGroup_};
+  return security::KeychainQuery{
+      .service = {}, .account = identifier_, .accessGroup = accessGroup_};
 }
 
 std::optional<base::Json> KZKeychain::load() const {

@@ -70,7 +70,8 @@ HaveReadList* haveReadList(int listType) {
 }
 
 std::vector<std::string>& loadedIds(HaveReadList& list) {
-  if (!list.ids) list.ids = readObject<std::vector<std::string>>(list.key).value_or(std::vector<std::string>{});
+  if (!list.ids)
+    list.ids = readObject<std::vector<std::string>>(list.key).value_or(std::vector<std::string>{});
   return *list.ids;
 }
 
@@ -91,7 +92,8 @@ std::shared_ptr<TQCacheManager> TQCacheManager::sharedCacheManagerForApp() {
   return shared;
 }
 
-std::shared_ptr<TQCacheManager> TQCacheManager::sharedCacheManagerForAppGroup(const std::string& groupName) {
+std::shared_ptr<TQCacheManager> TQCacheManager::sharedCacheManagerForAppGroup(
+    const std::string& groupName) {
   static const std::shared_ptr<TQCacheManager> shared = initCacheManagerForAppGroup(groupName);
   return shared;
 }
@@ -100,7 +102,8 @@ std::shared_ptr<TQCacheManager> TQCacheManager::initCacheManagerForApp() {
   return std::shared_ptr<TQCacheManager>(new TQCacheManager(kCacheTypeApp, {}));
 }
 
-std::shared_ptr<TQCacheManager> TQCacheManager::initCacheManagerForAppGroup(const std::string& groupName) {
+std::shared_ptr<TQCacheManager> TQCacheManager::initCacheManagerForAppGroup(
+    const std::string& groupName) {
   return std::shared_ptr<TQCacheManager>(new TQCacheManager(kCacheTypeAppGroup, groupName));
 }
 
@@ -110,7 +113,8 @@ std::shared_ptr<TQCarDetailInfoModel> TQCacheManager::currentCarDetailInfoModel(
   return readObject<std::shared_ptr<TQCarDetailInfoModel>>(kCarDetailInfoKey).value_or(nullptr);
 }
 
-bool TQCacheManager::setCurrentCarDetailInfoModel(const std::shared_ptr<TQCarDetailInfoModel>& model) {
+bool TQCacheManager::setCurrentCarDetailInfoModel(
+    const std::shared_ptr<TQCarDetailInfoModel>& model) {
   return writeOrRemove(kCarDetailInfoKey, model);
 }
 
@@ -210,7 +214,9 @@ base::Json TQCacheManager::currentCompareInfo() {
   return readObject<base::Json>(kCompareInfoKey).value_or(nullptr);
 }
 
-bool TQCacheManager::setCurrentCompareInfo(const base::Json& info) { return writeOrRemove(kCompareInfoKey, info); }
+bool TQCacheManager::setCurrentCompareInfo(const base::Json& info) {
+  return writeOrRemove(kCompareInfoKey, info);
+}
 
 // Have-read lists.
 
@@ -218,19 +224,23 @@ std::vector<std::string> TQCacheManager::currentBuyCarListArray() {
   return *currentBuyCarListArrayWithListType(0);
 }
 
-std::optional<std::vector<std::string>> TQCacheManager::currentBuyCarListArrayWithListType(int listType) {
+std::optional<std::vector<std::string>> TQCacheManager::currentBuyCarListArrayWithListType(
+    int listType) {
   auto* list = haveReadList(listType);
   if (!list) return std::nullopt;
   return loadedIds(*list);
 }
 
-bool TQCacheManager::addBuyCarListArray(const std::string& carId) { return addBuyCarListArray(carId, 0); }
+bool TQCacheManager::addBuyCarListArray(const std::string& carId) {
+  return addBuyCarListArray(carId, 0);
+}
 
 bool TQCacheManager::addBuyCarListArray(const std::string& carId, int listType) {
   auto* list = haveReadList(listType);
   if (!list || carId.empty()) return false;
   auto& ids = loadedIds(*list);
-  if (ids.size() >= list->limit) ids.erase(ids.begin(), ids.end() - static_cast<long>(list->limit - 1));
+  if (ids.size() >= list->limit)
+    ids.erase(ids.begin(), ids.end() - static_cast<long>(list->limit - 1));
   ids.push_back(carId);
   return writeObject(list->key, ids);
 }
@@ -238,18 +248,24 @@ bool TQCacheManager::addBuyCarListArray(const std::string& carId, int listType) 
 // History lists.
 
 base::Json TQCacheManager::getSearchHistory() { return arrayOrEmpty(kSearchHistoryKey); }
-bool TQCacheManager::setSearchHistory(const base::Json& history) { return writeArray(kSearchHistoryKey, history); }
+bool TQCacheManager::setSearchHistory(const base::Json& history) {
+  return writeArray(kSearchHistoryKey, history);
+}
 bool TQCacheManager::removeSearchHistory() { return removeObject(kSearchHistoryKey); }
 
 base::Json TQCacheManager::saleCarLastCity() {
   return readObject<base::Json>(kSaleCarLastCityKey).value_or(nullptr);
 }
-bool TQCacheManager::setSaleCarLastCity(const base::Json& city) { return writeOrRemove(kSaleCarLastCityKey, city); }
+bool TQCacheManager::setSaleCarLastCity(const base::Json& city) {
+  return writeOrRemove(kSaleCarLastCityKey, city);
+}
 
 base::Json TQCacheManager::currentTQToolsConfig() {
   return readObject<base::Json>(kToolsConfigKey).value_or(nullptr);
 }
-bool TQCacheManager::setTQToolsConfig(const base::Json& config) { return writeOrRemove(kToolsConfigKey, config); }
+bool TQCacheManager::setTQToolsConfig(const base::Json& config) {
+  return writeOrRemove(kToolsConfigKey, config);
+}
 
 std::optional<base::Date> TQCacheManager::currentLastRefreshUserInfoTime() {
   return readObject<base::Date>(kLastRefreshUserInfoKey);
@@ -265,11 +281,15 @@ bool TQCacheManager::setMultiFilterHistory(const base::Json& history) {
 }
 bool TQCacheManager::removeMultiFilterHistory() { return removeObject(kMultiFilterHistoryKey); }
 
-base::Json TQCacheManager::getMultiFilterHistoryArray() { return arrayOrEmpty(kMultiFilterHistoryArrayKey); }
+base::Json TQCacheManager::getMultiFilterHistoryArray() {
+  return arrayOrEmpty(kMultiFilterHistoryArrayKey);
+}
 bool TQCacheManager::setMultiFilterHistoryArray(const base::Json& history) {
   return writeArray(kMultiFilterHistoryArrayKey, history);
 }
-bool TQCacheManager::removeMultiFilterHistoryArray() { return removeObject(kMultiFilterHistoryArrayKey); }
+bool TQCacheManager::removeMultiFilterHistoryArray() {
+  return removeObject(kMultiFilterHistoryArrayKey);
+}
 
 std::optional<TQCacheManager::FilterItems> TQCacheManager::currentSearchMultiFilter() {
   return readObject<FilterItems>(kFilterSearchArrayKey);
@@ -279,7 +299,9 @@ bool TQCacheManager::setCurrentSearchMultiFilter(const std::optional<FilterItems
   return writeOrRemove(kFilterSearchArrayKey, filter);
 }
 
-bool TQCacheManager::removeCurrentSearchMultiFilter() { return removeObject(kFilterSearchArrayKey); }
+bool TQCacheManager::removeCurrentSearchMultiFilter() {
+  return removeObject(kFilterSearchArrayKey);
+}
 
 std::shared_ptr<base::Model> TQCacheManager::currentSchemeFilter() {
   return readObject<std::shared_ptr<base::Model>>(kSchemeFilterKey).value_or(nullptr);
@@ -305,12 +327,18 @@ void TQCacheManager::reduceCarListState(int fromState, int toState) {
   if (!user) return;
   auto counter = [&](int state) -> base::Json* {
     switch (state) {
-      case 0: return &user->carsaleing;
-      case 1: return &user->carsaled;
-      case 2: return &user->carchecking;
-      case 3: return &user->carnotpassed;
-      case 5: return &user->carinvalid;
-      default: return nullptr;
+      case 0:
+        return &user->carsaleing;
+      case 1:
+        return &user->carsaled;
+      case 2:
+        return &user->carchecking;
+      case 3:
+        return &user->carnotpassed;
+      case 5:
+        return &user->carinvalid;
+      default:
+        return nullptr;
     }
   };
   if (auto* from = counter(fromState); from && base::integerValue(*from) >= 1) {

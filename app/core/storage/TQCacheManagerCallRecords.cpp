@@ -2,7 +2,6 @@
 // archives in the user defaults, each entry filed by the signed-in user's id.
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "app/account/UserInfoModel.h"
@@ -61,8 +60,8 @@ void removeUploadedTimes(base::Json& storedTimes, const base::Json& uploadedTime
 
 std::optional<base::Json> TQCacheManager::currentCallRecord() { return readList(kCallRecordKey); }
 
-void TQCacheManager::addCurrentCallRecordWithPhoneNum(const std::string& phone, const base::Json& cdrID,
-                                                      long long state) {
+void TQCacheManager::addCurrentCallRecordWithPhoneNum(const std::string& phone,
+                                                      const base::Json& cdrID, long long state) {
   if (phone.empty() || base::isAbsentOrNull(cdrID)) return;
   base::Json dealers = currentCallRecord().value_or(base::Json::array());
   const std::string now = base::formatDate(base::Date::now(), "yyyy-MM-dd HH:mm:ss");
@@ -126,11 +125,15 @@ void TQCacheManager::deleteCallRecord(const base::Json& uploaded) {
       kept.push_back(dealer);
     }
   }
-  if (kept.empty()) base::UserDefaults::standardUserDefaults().removeObjectForKey(kCallRecordKey);
-  else writeList(kCallRecordKey, kept);
+  if (kept.empty())
+    base::UserDefaults::standardUserDefaults().removeObjectForKey(kCallRecordKey);
+  else
+    writeList(kCallRecordKey, kept);
 }
 
-std::optional<base::Json> TQCacheManager::currentSalesLeadsState() { return readList(kSalesLeadsStateKey); }
+std::optional<base::Json> TQCacheManager::currentSalesLeadsState() {
+  return readList(kSalesLeadsStateKey);
+}
 
 void TQCacheManager::addSalesLeadsState(base::Json record) {
   if (!record.is_object()) return;
@@ -155,8 +158,10 @@ void TQCacheManager::deleteSalesLeadsStateWithMobile(const std::string& mobile, 
     const base::Json& queued = *it;
     const base::Json& queuedOffers = base::member(queued, "offerids");
     const bool queuedHasNone = !queuedOffers.is_array() || queuedOffers.empty();
-    const bool offersMatch = noOffers ? queuedHasNone : (!queuedHasNone && queuedOffers == offerids);
-    if (isSignedInUser(base::member(queued, "dealerid"), user) && base::member(queued, "mobile") == mobile &&
+    const bool offersMatch =
+        noOffers ? queuedHasNone : (!queuedHasNone && queuedOffers == offerids);
+    if (isSignedInUser(base::member(queued, "dealerid"), user) &&
+        base::member(queued, "mobile") == mobile &&
         base::integerValue(base::member(queued, "state")) == state && offersMatch) {
       queue->erase(it);
       writeList(kSalesLeadsStateKey, *queue);

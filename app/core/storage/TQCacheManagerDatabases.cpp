@@ -21,23 +21,24 @@ std::optional<std::string> TQCacheManager::cacheDbPathForResource(const std::str
 }
 
 std::optional<std::vector<KZDatabaseHelper::Row>> TQCacheManager::selectFromCacheFolder(
-    const std::string& folder, const std::string& dbName, const std::string& table, const std::string& column,
-    const std::string& value) {
+    const std::string& folder, const std::string& dbName, const std::string& table,
+    const std::string& column, const std::string& value) {
   return shared()->KZCacheManager::selectFromCacheFolder(folder, dbName, table, column, value);
 }
 
 std::optional<std::vector<KZDatabaseHelper::Row>> TQCacheManager::selectFromCacheDB(
-    const std::string& dbName, const std::string& table, const std::string& column, const std::string& value) {
+    const std::string& dbName, const std::string& table, const std::string& column,
+    const std::string& value) {
   return selectFromCacheFolder(kDataDir, dbName, table, column, value);
 }
 
 std::optional<std::vector<KZDatabaseHelper::Row>> TQCacheManager::selectFromConfigDB(
-    const std::string& dbName, const std::string& table, const std::string& column, const std::string& value) {
+    const std::string& dbName, const std::string& table, const std::string& column,
+    const std::string& value) {
   return selectFromCacheFolder(kConfigDir, dbName, table, column, value);
 }
 
-std::optional<std::vector<KZDatabaseHelper::Row>> TQCacheManager::selectFrome(const std::string& table,
-                                                                             const std::string& column,
-                                                                             const std::string& value) {
+std::optional<std::vector<KZDatabaseHelper::Row>> TQCacheManager::selectFrome(
+    const std::string& table, const std::string& column, const std::string& value) {
   return selectFromConfigDB("Cars", table, column, value);
 }

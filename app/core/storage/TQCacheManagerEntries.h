@@ -13,20 +13,22 @@ namespace storage::entries {
 // The stored object; none when the file is missing or does not hold a T (read as missing).
 template <class T>
 std::optional<T> readObject(const char* key) {
-  auto bytes = TQCacheManager::sharedCacheManagerForApp()->loadCacheWithDirName(KZCacheManager::kDataDir, key);
+  auto bytes = TQCacheManager::sharedCacheManagerForApp()->loadCacheWithDirName(
+      KZCacheManager::kDataDir, key);
   if (!bytes) return std::nullopt;
   return base::unarchive<T>(*bytes);
 }
 
 template <class T>
 bool writeObject(const char* key, const T& object) {
-  return TQCacheManager::sharedCacheManagerForApp()->saveCacheWithDirName(KZCacheManager::kDataDir, key,
-                                                                          base::archivedData(object));
+  return TQCacheManager::sharedCacheManagerForApp()->saveCacheWithDirName(
+      KZCacheManager::kDataDir, key, base::archivedData(object));
 }
 
 // True when a file was removed.
 inline bool removeObject(const char* key) {
-  return TQCacheManager::sharedCacheManagerForApp()->clearCacheWithDirName(KZCacheManager::kDataDir, key);
+  return TQCacheManager::sharedCacheManagerForApp()->clearCacheWithDirName(KZCacheManager::kDataDir,
+                                                                           key);
 }
 
 // Setters "on nil": none removes the entry and answers true.

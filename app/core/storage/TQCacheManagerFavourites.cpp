@@ -4,7 +4,6 @@
 // bound; a missing text goes in as NULL and comes back missing.
 
 #include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "app/account/UserInfoModel.h"
@@ -55,17 +54,39 @@ void postRefresh() {
 }  // namespace
 
 bool TQCacheManager::saveCarToFavourite(const TQFavoritesModel& f) {
-  const bool ok = run(
-      "INSERT INTO Favorite(ID, Name, CompleteSale, Price, [Image], Mileage, SeriesId, RegistrationDate, "
-      "IsDealer, PublishDate, HasCard, LevelId, IsNewCar, Invoice, CollectionDate, Tips, CollectionType, "
-      "SeriesName, Userid, UserPhone, UserType, UserLocation, UserName, BookPrice, CollectionUserid) "
-      "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {text(f.quoteID), text(f.name), integer(f.completeSale), text(f.price), text(f.image),
-       text(f.mileage), integer(f.seriesId), text(f.registrationDate), integer(f.isDealer),
-       text(f.publishDate), integer(f.hasCard), integer(f.levelId), integer(f.isnewcar),
-       integer(f.invoice), text(f.collectionDate), text(f.tips), integerOfText(f.collectionType),
-       text(f.seriesName), integer(f.userid), text(f.userPhone), text(f.userType),
-       text(f.userLocation), text(f.userName), text(f.bookPrice), signedInUser()});
+  const bool ok =
+      run("INSERT INTO Favorite(ID, Name, CompleteSale, Price, [Image], Mileage, SeriesId, "
+          "RegistrationDate, "
+          "IsDealer, PublishDate, HasCard, LevelId, IsNewCar, Invoice, CollectionDate, Tips, "
+          "CollectionType, "
+          "SeriesName, Userid, UserPhone, UserType, UserLocation, UserName, BookPrice, "
+          "CollectionUserid) "
+          "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+          {text(f.quoteID),
+           text(f.name),
+           integer(f.completeSale),
+           text(f.price),
+           text(f.image),
+           text(f.mileage),
+           integer(f.seriesId),
+           text(f.registrationDate),
+           integer(f.isDealer),
+           text(f.publishDate),
+           integer(f.hasCard),
+           integer(f.levelId),
+           integer(f.isnewcar),
+           integer(f.invoice),
+           text(f.collectionDate),
+           text(f.tips),
+           integerOfText(f.collectionType),
+           text(f.seriesName),
+           integer(f.userid),
+           text(f.userPhone),
+           text(f.userType),
+           text(f.userLocation),
+           text(f.userName),
+           text(f.bookPrice),
+           signedInUser()});
   postRefresh();
   return ok;
 }
@@ -74,15 +95,19 @@ bool TQCacheManager::deleteCarFromFavourite(const std::string& carId) {
   return run("DELETE FROM Favorite WHERE ID = ? AND CollectionUserid = ?", {carId, signedInUser()});
 }
 
-bool TQCacheManager::updateCarFromFavourite(const std::string& carId, const base::Json& collectionType) {
-  const bool ok = run("UPDATE Favorite SET CollectionType = ? WHERE ID = ? AND CollectionUserid = ?",
-                      {base::integerValue(collectionType), carId, signedInUser()});
+bool TQCacheManager::updateCarFromFavourite(const std::string& carId,
+                                            const base::Json& collectionType) {
+  const bool ok =
+      run("UPDATE Favorite SET CollectionType = ? WHERE ID = ? AND CollectionUserid = ?",
+          {base::integerValue(collectionType), carId, signedInUser()});
   postRefresh();
   return ok;
 }
 
-bool TQCacheManager::updateCarFromFavourite(const std::string& carId, const std::string& collectionDate,
-                                            const std::string& tips, const base::Json& collectionType,
+bool TQCacheManager::updateCarFromFavourite(const std::string& carId,
+                                            const std::string& collectionDate,
+                                            const std::string& tips,
+                                            const base::Json& collectionType,
                                             const std::string& bookPrice) {
   const bool ok = run(
       "UPDATE Favorite SET CollectionDate = ?, Tips = ?, CollectionType = ?, BookPrice = ? "
@@ -96,8 +121,8 @@ std::vector<TQFavoritesModel> TQCacheManager::currentFavourites() {
   std::vector<TQFavoritesModel> favourites;
   auto database = favouritesDatabase();
   if (!database) return favourites;
-  auto rows = database->querryTable("SELECT * FROM Favorite WHERE CollectionUserid = ? ORDER BY Hid DESC",
-                                    {signedInUser()});
+  auto rows = database->querryTable(
+      "SELECT * FROM Favorite WHERE CollectionUserid = ? ORDER BY Hid DESC", {signedInUser()});
   if (!rows) return favourites;
   for (const auto& row : *rows) {
     auto entry = TQFavoritesModel::initWithJson(row);

@@ -31,13 +31,17 @@ constexpr const char* kPushKinds[] = {"1", "2", "4", "5", "6", "7", "8", "9"};
 }  // namespace
 
 bool TQCacheManager::isInstallorUpdate() { return flag("kConfigIsInstallorUpdate"); }
-void TQCacheManager::setIsInstallorUpdate(bool value) { setFlag("kConfigIsInstallorUpdate", value); }
+void TQCacheManager::setIsInstallorUpdate(bool value) {
+  setFlag("kConfigIsInstallorUpdate", value);
+}
 bool TQCacheManager::currentIsUsed() { return flag("kConfigIsUsed"); }
 void TQCacheManager::setCurrentIsUsed(bool value) { setFlag("kConfigIsUsed", value); }
 bool TQCacheManager::isOpenedApp() { return flag("kIsOpenedApp"); }
 void TQCacheManager::setIsOpenedApp(bool value) { setFlag("kIsOpenedApp", value); }
 
-std::optional<base::Date> TQCacheManager::updateAppDate() { return defaults().dateForKey(kUpdateAppDateKey); }
+std::optional<base::Date> TQCacheManager::updateAppDate() {
+  return defaults().dateForKey(kUpdateAppDateKey);
+}
 
 void TQCacheManager::setUpdateAppDate(base::Date date) {
   if (updateAppDate()) return;
@@ -48,8 +52,12 @@ void TQCacheManager::setUpdateAppDate(base::Date date) {
 }
 
 bool TQCacheManager::currentIsMoveDocumentPath() { return flag("kHaveMovedDocumentPath"); }
-void TQCacheManager::setCurrentIsMoveDocumentPath(bool value) { setFlag("kHaveMovedDocumentPath", value); }
-bool TQCacheManager::currentIsShowComparSlidingTips() { return flag("kConfigIsShowComparSlidingTips"); }
+void TQCacheManager::setCurrentIsMoveDocumentPath(bool value) {
+  setFlag("kHaveMovedDocumentPath", value);
+}
+bool TQCacheManager::currentIsShowComparSlidingTips() {
+  return flag("kConfigIsShowComparSlidingTips");
+}
 void TQCacheManager::setCurrentIsShowComparSlidingTips(bool value) {
   setFlag("kConfigIsShowComparSlidingTips", value);
 }
@@ -59,7 +67,9 @@ void TQCacheManager::setCurrentIsImportOldFavourates(bool value) {
 }
 long long TQCacheManager::currentUserType() { return number("kConfigUserType"); }
 void TQCacheManager::setCurrentUserType(long long type) { setNumber("kConfigUserType", type); }
-long long TQCacheManager::currentVersionStartNumber() { return number("kConfigVersionStartNumber"); }
+long long TQCacheManager::currentVersionStartNumber() {
+  return number("kConfigVersionStartNumber");
+}
 void TQCacheManager::setCurrentVersionStartNumber(long long value) {
   setNumber("kConfigVersionStartNumber", value);
 }
@@ -105,21 +115,31 @@ bool TQCacheManager::setPushStatus(long long status, long long type) {
 
 bool TQCacheManager::haveSharedIMCar() { return flag("kHaveSharedIMCar"); }
 void TQCacheManager::setHaveSharedIMCar(bool value) { setFlag("kHaveSharedIMCar", value); }
-long long TQCacheManager::currentConfigStartIMGuideStatus() { return number("kConfigStartIMViewGuide"); }
+long long TQCacheManager::currentConfigStartIMGuideStatus() {
+  return number("kConfigStartIMViewGuide");
+}
 bool TQCacheManager::setConfigStartIMGuideStatus(long long status) {
   return setNumber("kConfigStartIMViewGuide", status);
 }
-long long TQCacheManager::currentConfigFilterGuideStatus() { return number("kConfigFilterViewGuide"); }
+long long TQCacheManager::currentConfigFilterGuideStatus() {
+  return number("kConfigFilterViewGuide");
+}
 bool TQCacheManager::setConfigFilterGuideStatus(long long status) {
   return setNumber("kConfigFilterViewGuide", status);
 }
 long long TQCacheManager::currentConfigHomeGuideStatus() { return number("kGuideHomeView"); }
-bool TQCacheManager::setConfigHomeGuideStatus(long long status) { return setNumber("kGuideHomeView", status); }
-long long TQCacheManager::currentConfigHomeGuideLastViewVersion() { return number(kGuideLastViewVersionKey); }
+bool TQCacheManager::setConfigHomeGuideStatus(long long status) {
+  return setNumber("kGuideHomeView", status);
+}
+long long TQCacheManager::currentConfigHomeGuideLastViewVersion() {
+  return number(kGuideLastViewVersionKey);
+}
 bool TQCacheManager::setConfigHomeGuideLastViewVersion(long long version) {
   return setNumber(kGuideLastViewVersionKey, version);
 }
-long long TQCacheManager::currentConfigFilterGuideLastViewVersion() { return number(kGuideLastViewVersionKey); }
+long long TQCacheManager::currentConfigFilterGuideLastViewVersion() {
+  return number(kGuideLastViewVersionKey);
+}
 bool TQCacheManager::setConfigFilterGuideLastViewVersion(long long version) {
   return setNumber(kGuideLastViewVersionKey, version);
 }
@@ -131,29 +151,43 @@ void TQCacheManager::setSYNCclientCarSuccess(bool value) { setFlag("kSYNCclientC
 bool TQCacheManager::SYNCclientCarNeeded() { return flag("kSYNCclientCarNeeded"); }
 void TQCacheManager::setSYNCclientCarNeeded(bool value) { setFlag("kSYNCclientCarNeeded", value); }
 bool TQCacheManager::SYNCclientSubscriptionSuccess() { return flag("kSYNCclientSubsription"); }
-void TQCacheManager::setSYNCclientSubscriptionSuccess(bool value) { setFlag("kSYNCclientSubsription", value); }
+void TQCacheManager::setSYNCclientSubscriptionSuccess(bool value) {
+  setFlag("kSYNCclientSubsription", value);
+}
 bool TQCacheManager::SYNCclientSubscriptionNeeded() { return flag("kSYNCclientSubsriptionNeeded"); }
 void TQCacheManager::setSYNCclientSubscriptionNeeded(bool value) {
   setFlag("kSYNCclientSubsriptionNeeded", value);
 }
 bool TQCacheManager::SYNCclientFavoritesSuccess() { return flag("kSYNCclientFavorites"); }
-void TQCacheManager::setSYNCclientFavoritesSuccess(bool value) { setFlag("kSYNCclientFavorites", value); }
+void TQCacheManager::setSYNCclientFavoritesSuccess(bool value) {
+  setFlag("kSYNCclientFavorites", value);
+}
 bool TQCacheManager::SYNCclientFavoritesNeeded() { return flag("kSYNCclientFavoritesNeeded"); }
-void TQCacheManager::setSYNCclientFavoritesNeeded(bool value) { setFlag("kSYNCclientFavoritesNeeded", value); }
+void TQCacheManager::setSYNCclientFavoritesNeeded(bool value) {
+  setFlag("kSYNCclientFavoritesNeeded", value);
+}
 
 // Other values.
 
-std::optional<std::string> TQCacheManager::currentOrder() { return defaults().stringForKey("kConfigOrder"); }
+std::optional<std::string> TQCacheManager::currentOrder() {
+  return defaults().stringForKey("kConfigOrder");
+}
 void TQCacheManager::setCurrentOrder(const std::optional<std::string>& order) {
   defaults().setString(order, "kConfigOrder");
 }
 
-bool TQCacheManager::isWalletUIShowed() { return !base::isAbsent(defaults().objectForKey("isWalletUIFirstShow")); }
+bool TQCacheManager::isWalletUIShowed() {
+  return !base::isAbsent(defaults().objectForKey("isWalletUIFirstShow"));
+}
 
 void TQCacheManager::setWalletUIShow(bool shown) {
-  if (shown) defaults().setBool(true, "isWalletUIFirstShow");
-  else defaults().removeObjectForKey("isWalletUIFirstShow");
+  if (shown)
+    defaults().setBool(true, "isWalletUIFirstShow");
+  else
+    defaults().removeObjectForKey("isWalletUIFirstShow");
 }
 
 bool TQCacheManager::isTakePhotoGuideShow() { return flag("isTakePhotoGuideFirstShow"); }
-void TQCacheManager::setTakePhotoGuideShow(bool shown) { setFlag("isTakePhotoGuideFirstShow", shown); }
+void TQCacheManager::setTakePhotoGuideShow(bool shown) {
+  setFlag("isTakePhotoGuideFirstShow", shown);
+}

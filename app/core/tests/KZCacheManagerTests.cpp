@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
 #include <nlohmann/json.hpp>
 
 #include "app/core/storage/KZCacheManager.h"
@@ -48,7 +47,8 @@ TEST_F(KZCacheManagerTest, FolderPathsFollowTheDirectoryType) {
       {2, base::Sandbox::caches() + "/Data"},
       {7, "Data"},
   };
-  for (const auto& c : cases) EXPECT_EQ(cache->getCacheDirPath("Data", c.dirType), c.expected) << c.dirType;
+  for (const auto& c : cases)
+    EXPECT_EQ(cache->getCacheDirPath("Data", c.dirType), c.expected) << c.dirType;
 }
 
 TEST_F(KZCacheManagerTest, FolderNamesThatLeaveTheCachesFolderAreRefused) {
@@ -89,7 +89,8 @@ TEST_F(KZCacheManagerTest, FolderSizeCountsRegularFilesOnly) {
   ASSERT_TRUE(cache->saveImageWhitName("one", base::Bytes(512 * 1024, 1)));
   ASSERT_TRUE(cache->saveImageWhitName("two", base::Bytes(256 * 1024, 2)));
   // Many empty sub-folders add nothing (their own entries are not data).
-  for (int i = 0; i < 50; ++i) fs::create_directories(folder + "/empty" + std::to_string(i) + "/deeper");
+  for (int i = 0; i < 50; ++i)
+    fs::create_directories(folder + "/empty" + std::to_string(i) + "/deeper");
   EXPECT_FLOAT_EQ(cache->imageCacheSize(), 0.75f);
   EXPECT_FLOAT_EQ(cache->dirSizeAtPath(folder + "/missing"), 0.0f);
   EXPECT_EQ(cache->fileSizeAtPath(*cache->isExistsCachePath("Image", "two")), 256u * 1024u);
@@ -149,7 +150,8 @@ TEST_F(KZCacheManagerTest, LookupsTakeOnlyTheDatabasesOwnNamesAndBindTheValue) {
       {"NoTable", "BrandId", "1"},
   };
   for (const auto& c : refused) {
-    EXPECT_FALSE(cache->selectFromConfigDB("Cars", c.table, c.column, c.value)) << c.table << c.column;
+    EXPECT_FALSE(cache->selectFromConfigDB("Cars", c.table, c.column, c.value))
+        << c.table << c.column;
   }
   // A value is only ever a value.
   EXPECT_TRUE(cache->selectFromConfigDB("Cars", "CarBrand", "BrandId", "1' OR '1'='1")->empty());

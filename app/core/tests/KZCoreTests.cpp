@@ -57,15 +57,15 @@ TEST(KZCoreTest, FinalSizeBringsTheLongOrTheShortEdgeDownToTheTargets) {
       {{1000, 700}, {1280, 720}, false, {1000, 700}},  // small enough: unchanged
       {{1000, 700}, {1280, 720}, true, {1000, 700}},
       {{2000, 2000}, {1280, 720}, false, {720, 720}},
-      {{2000, 2000}, {720, 1280}, true, {720, 720}},   // a portrait target has the same edges
-      {{1000, 0}, {1280, 720}, false, {1000, 0}},      // no height: nothing to keep the aspect of
+      {{2000, 2000}, {720, 1280}, true, {720, 720}},  // a portrait target has the same edges
+      {{1000, 0}, {1280, 720}, false, {1000, 0}},     // no height: nothing to keep the aspect of
       {{0, 0}, {1280, 720}, true, {0, 0}},
       {{4000, 3000}, {1280, 0}, false, {4000, 3000}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.image.width << "x" << c.image.height << " into "
-                                    << c.target.width << "x" << c.target.height << " short "
-                                    << c.shortEdge);
+    SCOPED_TRACE(testing::Message()
+                 << c.image.width << "x" << c.image.height << " into " << c.target.width << "x"
+                 << c.target.height << " short " << c.shortEdge);
     ui::Size size = KZCore::finalSizeByImageSize(c.image, c.target, c.shortEdge);
     // The ratio is single precision, as the size rule always had it.
     EXPECT_NEAR(size.width, c.expected.width, 0.001);
@@ -166,22 +166,18 @@ TEST_F(KZCoreDateTest, NextDueDateOfPeriodicChecks) {
     std::optional<std::string> due;
   };
   const Case cases[] = {
-      {2, 2024, 1, "2025"},       // this year: next year
-      {2, 2024, 3, "2025"},
-      {2, 2024, 4, std::nullopt},  // not yet registered
-      {2, 2025, 1, std::nullopt},
-      {2, 2020, 1, "2025"},       // month passed this year: next year
-      {2, 2020, 5, "2024"},       // month still to come: this year
-      {3, 2020, 1, "2025-1"},
-      {1, 2024, 2, "2026-2"},     // new car: two years
-      {1, 2021, 3, "2025-3"},     // odd years back: next year
-      {1, 2022, 2, "2026-2"},     // even years back, month passed: in two years
-      {1, 2022, 5, "2024-5"},     // even years back, month to come: this year
-      {1, 2018, 5, "2024-5"},     // six years, month to come: still the two-year rule
-      {1, 2018, 2, "2025-2"},     // six years, month passed: yearly
-      {1, 2010, 5, "2024-5"},     // older: yearly
-      {4, 2020, 1, std::nullopt},
-      {0, 2020, 1, std::nullopt},
+      {2, 2024, 1, "2025"},                                    // this year: next year
+      {2, 2024, 3, "2025"},       {2, 2024, 4, std::nullopt},  // not yet registered
+      {2, 2025, 1, std::nullopt}, {2, 2020, 1, "2025"},        // month passed this year: next year
+      {2, 2020, 5, "2024"},                                    // month still to come: this year
+      {3, 2020, 1, "2025-1"},     {1, 2024, 2, "2026-2"},      // new car: two years
+      {1, 2021, 3, "2025-3"},                                  // odd years back: next year
+      {1, 2022, 2, "2026-2"},  // even years back, month passed: in two years
+      {1, 2022, 5, "2024-5"},  // even years back, month to come: this year
+      {1, 2018, 5, "2024-5"},  // six years, month to come: still the two-year rule
+      {1, 2018, 2, "2025-2"},  // six years, month passed: yearly
+      {1, 2010, 5, "2024-5"},  // older: yearly
+      {4, 2020, 1, std::nullopt}, {0, 2020, 1, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "tag " << c.tag << " " << c.year << "-" << c.month);
@@ -215,9 +211,7 @@ TEST_F(KZCoreDateTest, PickerRowsAndTheSelectedRows) {
   const Case cases[] = {
       {0, "2020-05", 4, 0},  // "05" is not "5"
       {0, "2020", 0, 0},     // not year and month
-      {0, "2020-5-1", 0, 0},
-      {2, std::nullopt, 0, 0},
-      {2, "2026-12", 0, 11},
+      {0, "2020-5-1", 0, 0}, {2, std::nullopt, 0, 0}, {2, "2026-12", 0, 11},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.selected.value_or("(none)"));
@@ -238,13 +232,10 @@ TEST(KZCoreTest, TextLengthsCountCharactersBytesAndUnits) {
     std::size_t nonZeroUtf16Bytes;
   };
   const Case cases[] = {
-      {"", 0, 0, 0},
-      {"二手车商", 4, 12, 8},
-      {"abc", 2, 3, 3},
-      {"ab车", 2, 5, 4},
-      {"é", 1, 2, 1},        // two UTF-8 bytes count as a half
-      {"🚗", 1, 4, 4},       // two UTF-16 halves of a half each
-      {"ā", 1, 2, 2},        // U+0101: both UTF-16 bytes are non-zero
+      {"", 0, 0, 0},     {"二手车商", 4, 12, 8}, {"abc", 2, 3, 3},
+      {"ab车", 2, 5, 4}, {"é", 1, 2, 1},  // two UTF-8 bytes count as a half
+      {"🚗", 1, 4, 4},                     // two UTF-16 halves of a half each
+      {"ā", 1, 2, 2},                     // U+0101: both UTF-16 bytes are non-zero
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -263,7 +254,7 @@ TEST(KZCoreTest, HtmlTagsAndTwoEntitiesAreRemoved) {
       {"<p>a&nbsp;b</p>", "ab"},
       {"<P>车况良好</p><BR>", "车况良好"},  // tags are removed whatever their case
       {"3 < 5 &GT; 2", "3 < 5  2"},         // no ">" after the "<": the rest stays
-      {"a<<b>c", "a<c"},                     // the tag starts at the last "<"
+      {"a<<b>c", "a<c"},                    // the tag starts at the last "<"
       {"<a href=\"x\">link</a> and <a href=\"x\">again</a>", "link and again"},
       {"   ", "   "},
       {"", ""},
@@ -330,22 +321,33 @@ TEST(KZCoreTest, ValidatorsMatchTheWholeText) {
     std::vector<std::string> invalid;
   };
   const Case cases[] = {
-      {"mobile", KZCore::isValidateMobile,
+      {"mobile",
+       KZCore::isValidateMobile,
        {"13800138000", "15912345678", "17012345678", "18612345678"},
        {"14512345678", "19912345678", "1380013800", "+8613800138000"}},
-      {"user name", KZCore::isValidateUserName,
+      {"user name",
+       KZCore::isValidateUserName,
        {"abcd", "四个汉字", "user_2024", std::string(20, 'a'), "六个汉字可以"},
        {"abc", std::string(21, 'a'), "七个汉字就太长", "ab cd", "车"}},
-      {"user name and length", KZCore::isValidateUserNameAndLength,
-       {"abc", "车商名", std::string(16, 'x')}, {"ab", std::string(17, 'x'), "a b c"}},
-      {"ID card", KZCore::isValidateIDCardNumber,
+      {"user name and length",
+       KZCore::isValidateUserNameAndLength,
+       {"abc", "车商名", std::string(16, 'x')},
+       {"ab", std::string(17, 'x'), "a b c"}},
+      {"ID card",
+       KZCore::isValidateIDCardNumber,
        {"110105199001011234", "11010519900101123X", "110105900101123"},
        {"010105199001011234", "1101051990010112", "11010519900101123Y"}},
-      {"plate", KZCore::isValidateCarPlateNumber, {"京A12345", "粤BD1234", "沪A1234学"},
+      {"plate",
+       KZCore::isValidateCarPlateNumber,
+       {"京A12345", "粤BD1234", "沪A1234学"},
        {"京12345A", "AA12345", "京A1234"}},
-      {"VIN", KZCore::isValidateVinCode, {"LSVAU2180N2183294"},
+      {"VIN",
+       KZCore::isValidateVinCode,
+       {"LSVAU2180N2183294"},
        {"lsvau2180n2183294", "LSVAU2180N218329"}},
-      {"contract", KZCore::isValidateContractCode, {"P2P-ESC-123456"},
+      {"contract",
+       KZCore::isValidateContractCode,
+       {"P2P-ESC-123456"},
        {"P2P-ESC-12345", "P2PESC123456"}},
       {"amount", KZCore::isValidateAmount, {"123456.00", "0.50"}, {"1234567.00", "12.5", "12"}},
       {"mileage", KZCore::isValidateMileage, {"12.50", "0.01"}, {"123.00", "1.5"}},
@@ -370,8 +372,9 @@ TEST(KZCoreTest, DeviceModelNamesFromTheMachineIdentifier) {
     const char* name;
   };
   const Case cases[] = {
-      {"iPhone3,2", "Verizon iPhone 4"}, {"iPad2,3", "iPad 2 (CDMA)"}, {"x86_64", "Simulator"},
-      {"i386", "Simulator"},             {"iPhone7,2", "iPhone7,2"},  // unknown: itself
+      {"iPhone3,2", "Verizon iPhone 4"}, {"iPad2,3", "iPad 2 (CDMA)"},
+      {"x86_64", "Simulator"},           {"i386", "Simulator"},
+      {"iPhone7,2", "iPhone7,2"},  // unknown: itself
   };
   for (const auto& c : cases) {
     auto profile = device::Services::profile();

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
 #include <nlohmann/json.hpp>
 
 #include "app/core/storage/KZDatabaseHelper.h"
@@ -21,7 +20,8 @@ class KZDatabaseHelperTest : public ::testing::Test {
 
 TEST_F(KZDatabaseHelperTest, QueryLeavesNullColumnsOutAndNamesAliases) {
   KZDatabaseHelper helper(path_);
-  ASSERT_TRUE(helper.insertTable("INSERT INTO People VALUES (?, ?, ?)", {1LL, std::string("甲"), {}}));
+  ASSERT_TRUE(
+      helper.insertTable("INSERT INTO People VALUES (?, ?, ?)", {1LL, std::string("甲"), {}}));
   auto rows = helper.querryTable("SELECT Id AS pid, Name, Note FROM People");
   ASSERT_TRUE(rows);
   ASSERT_EQ(rows->size(), 1u);
@@ -100,7 +100,8 @@ TEST_F(KZDatabaseHelperTest, OpeningAMissingFileCreatesAnEmptyDatabase) {
 TEST(KZDatabaseHelperBundleTest, BundleDatabasesOpenByName) {
   auto cars = KZDatabaseHelper::initWithDbName("Cars");
   ASSERT_TRUE(cars);
-  EXPECT_EQ(cars->querryTable("SELECT Name FROM CarBrand WHERE BrandId = ?", {33LL})->at(0)["Name"], "奥迪");
+  EXPECT_EQ(cars->querryTable("SELECT Name FROM CarBrand WHERE BrandId = ?", {33LL})->at(0)["Name"],
+            "奥迪");
   EXPECT_FALSE(KZDatabaseHelper::initWithDbName("NoSuchDatabase"));
 }
 

@@ -63,7 +63,8 @@ TEST_F(KZKeychainTest, StatusTexts) {
       {-50, "-50"},
       {12, "12"},
   };
-  for (const auto& [status, text] : cases) EXPECT_EQ(KZKeychain::keychainErrorToString(status), text);
+  for (const auto& [status, text] : cases)
+    EXPECT_EQ(KZKeychain::keychainErrorToString(status), text);
 }
 
 }  // namespace

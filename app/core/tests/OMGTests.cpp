@@ -89,15 +89,11 @@ TEST_F(OMGDateTest, IntervalSinceNowNamesTheDistance) {
     std::string text;
   };
   const Case cases[] = {
-      {30 * 60, "12:00"},
-      {-30 * 60, "13:00"},           // the future counts as the past
-      {59 * 60 + 59, "11:30"},
-      {3600, "昨天11:30"},            // from one hour on, whatever the day
-      {5 * 3600, "昨天07:30"},
-      {47 * 3600 + 3599, "昨天12:30"},
-      {50 * 3600, "2024/03/05"},      // two days: the date
-      {4 * 86400, "星期日12:30"},
-      {6 * 86400 + 3600, "星期五11:30"},
+      {30 * 60, "12:00"},         {-30 * 60, "13:00"},  // the future counts as the past
+      {59 * 60 + 59, "11:30"},    {3600, "昨天11:30"},  // from one hour on, whatever the day
+      {5 * 3600, "昨天07:30"},    {47 * 3600 + 3599, "昨天12:30"},
+      {50 * 3600, "2024/03/05"},  // two days: the date
+      {4 * 86400, "星期日12:30"}, {6 * 86400 + 3600, "星期五11:30"},
       {10 * 86400, "2024/02/26"},
   };
   for (const auto& c : cases) {
@@ -223,8 +219,10 @@ TEST(OMGTest, LocationServiceChecksOfTheTwoClassesDiffer) {
 
 TEST(OMGTest, MediaAccessIsRefusedOnlyWhenRestrictedOrDenied) {
   using Status = device::MediaAuthorization;
-  for (auto [status, allowed] : {std::pair{Status::NotDetermined, true}, {Status::Authorized, true},
-                                 {Status::Restricted, false}, {Status::Denied, false}}) {
+  for (auto [status, allowed] : {std::pair{Status::NotDetermined, true},
+                                 {Status::Authorized, true},
+                                 {Status::Restricted, false},
+                                 {Status::Denied, false}}) {
     SCOPED_TRACE(int(status));
     device::StandIns::photoLibrary().setAuthorizationStatus(status);
     device::StandIns::camera().setAuthorizationStatus(status);
@@ -392,7 +390,8 @@ TEST_F(OMGDialTest, DialEventCarriesThePlaceAndOnlyKnownDealerKinds) {
     long long kindid;
     std::optional<std::string> cate;
   };
-  const Case cases[] = {{1, std::nullopt}, {2, "4S店"}, {4, "个人经纪"}, {5, "中介公司"}, {6, std::nullopt}};
+  const Case cases[] = {
+      {1, std::nullopt}, {2, "4S店"}, {4, "个人经纪"}, {5, "中介公司"}, {6, std::nullopt}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kindid);
     signIn(c.kindid);

@@ -32,11 +32,11 @@ TEST_F(TQDynamicDomainModelTest, BuiltInAddressesOnTheConfiguredHosts) {
 }
 
 TEST_F(TQDynamicDomainModelTest, ServerValuesReplaceTheBuiltInOnesUnlessNullOrEmpty) {
-  auto model = TQDynamicDomainModel::modelObjectWithDictionary(
-      {{"orderPageUrl", nullptr},
-       {"mtavoro", "https://m2.example.com/"},
-       {"dealerPageUrl", ""},
-       {"unknown", "x"}});
+  auto model =
+      TQDynamicDomainModel::modelObjectWithDictionary({{"orderPageUrl", nullptr},
+                                                       {"mtavoro", "https://m2.example.com/"},
+                                                       {"dealerPageUrl", ""},
+                                                       {"unknown", "x"}});
   EXPECT_EQ(model->orderPageUrl, "http://m.example.com/user/authentication/orderlist.aspx");
   EXPECT_EQ(model->mtavoro, "https://m2.example.com/");
   EXPECT_EQ(model->dealerPageUrl, "http://mapp.example.com/pages/phone/v483/dealershop.aspx");

@@ -73,7 +73,7 @@ TEST_F(TQUtitlyHistoryTest, ReadsTheStoredHistoryOnceAndFindsItemsByNumber) {
 
   // Read once: a later change of the file is not seen.
   KZCacheManager::sharedCacheManagerForApp()->clearCacheWithDirName(KZCacheManager::kDataDir,
-                                                                   TQUtitly::kHistoryFileName);
+                                                                    TQUtitly::kHistoryFileName);
   EXPECT_EQ(utility.getRecentCarDerailList().size(), 3u);
 }
 

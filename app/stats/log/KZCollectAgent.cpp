@@ -155,13 +155,13 @@ void KZCollectAgent::event(const std::string& eventId, std::int64_t type, const 
   submitEvent(eventId, type, page, params, KZLogBaseModel::kItemBegin);
 }
 
-void KZCollectAgent::beginEvent(const std::string& eventId, std::int64_t type, const std::string& page,
-                                const base::Json& params) {
+void KZCollectAgent::beginEvent(const std::string& eventId, std::int64_t type,
+                                const std::string& page, const base::Json& params) {
   submitEvent(eventId, type, page, params, KZLogBaseModel::kItemBegin);
 }
 
-void KZCollectAgent::endEvent(const std::string& eventId, std::int64_t type, const std::string& page,
-                              const base::Json& params) {
+void KZCollectAgent::endEvent(const std::string& eventId, std::int64_t type,
+                              const std::string& page, const base::Json& params) {
   submitEvent(eventId, type, page, params, KZLogBaseModel::kItemEnd);
 }
 
@@ -184,7 +184,8 @@ KZCollectAgent::~KZCollectAgent() {
 
 bool KZCollectAgent::isCurrent() const { return generation_ == base::Sandbox::generation(); }
 
-void KZCollectAgent::start(const std::string& appKey, const std::string& chanelid, std::uint64_t startType) {
+void KZCollectAgent::start(const std::string& appKey, const std::string& chanelid,
+                           std::uint64_t startType) {
   appKey_ = appKey;
   channelid_ = chanelid;
   startType_ = startType;
@@ -212,8 +213,10 @@ void KZCollectAgent::observeLifecycle() {
   using Handler = void (KZCollectAgent::*)();
   const std::pair<const char*, Handler> observed[] = {
       {device::kApplicationWillTerminateNotification, &KZCollectAgent::applicationWillTerminate},
-      {device::kApplicationDidEnterBackgroundNotification, &KZCollectAgent::applicationDidEnterBackground},
-      {device::kApplicationWillEnterForegroundNotification, &KZCollectAgent::applicationWillEnterForeground},
+      {device::kApplicationDidEnterBackgroundNotification,
+       &KZCollectAgent::applicationDidEnterBackground},
+      {device::kApplicationWillEnterForegroundNotification,
+       &KZCollectAgent::applicationWillEnterForeground},
       {net::Reachability::kChangedNotification, &KZCollectAgent::reachabilityChanged},
   };
   auto self = std::static_pointer_cast<KZCollectAgent>(shared_from_this());
@@ -252,7 +255,8 @@ void KZCollectAgent::getServerBatch() {
   net::ConnectionHandlers handlers;
   handlers.data = [reply](std::string_view chunk) { reply->append(chunk); };
   handlers.finish = [weak, reply] {
-    if (auto agent = weak.lock(); agent && agent->isCurrent()) agent->updateStrategyWithReply(*reply);
+    if (auto agent = weak.lock(); agent && agent->isCurrent())
+      agent->updateStrategyWithReply(*reply);
   };
   handlers.failure = [weak](const base::Error&) {
     if (auto agent = weak.lock(); agent && agent->isCurrent()) agent->updateStrategyWithReply({});
@@ -280,7 +284,9 @@ std::int64_t KZCollectAgent::delayForCurrentNetwork() {
   return getBatchObject()->interval();
 }
 
-void KZCollectAgent::updateDelay(std::int64_t delay) { KZLogManager::shareManage()->afterDelay(delay); }
+void KZCollectAgent::updateDelay(std::int64_t delay) {
+  KZLogManager::shareManage()->afterDelay(delay);
+}
 
 bool KZCollectAgent::recodeListAtDocuments(const base::Json& object, const std::string& fileName) {
   if (base::isAbsentOrNull(object)) return false;
@@ -291,7 +297,8 @@ std::optional<base::Json> KZCollectAgent::localListWithFileName(const std::strin
   return base::unarchiveFromFile<base::Json>(getCacheFilePath(kDataFolder, fileName));
 }
 
-std::string KZCollectAgent::getCacheFilePath(const std::string& folder, const std::string& fileName) {
+std::string KZCollectAgent::getCacheFilePath(const std::string& folder,
+                                             const std::string& fileName) {
   return base::Sandbox::caches() + "/" + folder + "/" + security::md5Hex(fileName);
 }
 
@@ -323,8 +330,8 @@ void KZCollectAgent::reachabilityChanged() {
   }
 }
 
-std::optional<security::Bytes> KZCollectAgent::OnManagerCustonmDataWithKey(const std::string& /*key*/,
-                                                                           const KZLogFile& logFile) {
+std::optional<security::Bytes> KZCollectAgent::OnManagerCustonmDataWithKey(
+    const std::string& /*key*/, const KZLogFile& logFile) {
   std::string joined;
   for (const auto& record : logFile.logs()) {
     std::string_view text(reinterpret_cast<const char*>(record.data()), record.size());

@@ -67,7 +67,8 @@ class KZCollectAgent : public base::Object, public KZLogManagerDelegate {
                          const base::Json& params);
   static void endEvent(const std::string& eventId, std::int64_t type, const std::string& page,
                        const base::Json& params);
-  static void reportError(std::int64_t errorType, const std::string& errorMessage, const base::Json& params);
+  static void reportError(std::int64_t errorType, const std::string& errorMessage,
+                          const base::Json& params);
 
   KZCollectAgent();
   ~KZCollectAgent() override;

@@ -66,7 +66,8 @@ std::string KZLogBaseModel::currentTime() {
   return formatter->stringFromDate(base::Date::now());
 }
 
-void KZLogBaseModel::appendField(std::string& text, const char* key, const std::string& value, bool quoted) {
+void KZLogBaseModel::appendField(std::string& text, const char* key, const std::string& value,
+                                 bool quoted) {
   text += '"';
   text += key;
   text += "\":";

@@ -59,7 +59,8 @@ class KZLogBaseModel : public base::Object {
   }
 
  private:
-  static void appendField(std::string& text, const char* key, const std::string& value, bool quoted);
+  static void appendField(std::string& text, const char* key, const std::string& value,
+                          bool quoted);
 
   std::uint64_t itemType_ = 0;
   std::int64_t numCount_ = 0;

@@ -38,5 +38,6 @@ void KZLogBatchModel::updateBatchDic(const base::Json* dic) {
   const auto& events = base::member(source, "Events");
   events_ = events.is_object() ? std::make_shared<const base::Json>(events) : nullptr;
   const auto& domains = base::member(source, "CheckDomain");
-  arrPingDomain_ = domains.is_string() ? split(domains.get<std::string>(), '|') : kDefaultPingDomains;
+  arrPingDomain_ =
+      domains.is_string() ? split(domains.get<std::string>(), '|') : kDefaultPingDomains;
 }

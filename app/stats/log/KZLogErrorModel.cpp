@@ -32,4 +32,6 @@ KZLogErrorModel::KZLogErrorModel(std::int64_t errorType, const std::string& erro
   if (!params.empty()) errorinfo = getDataTOjsonString(params);
 }
 
-std::string KZLogErrorModel::stringDescription() const { return describe<KZLogErrorModel>(*this, kFields); }
+std::string KZLogErrorModel::stringDescription() const {
+  return describe<KZLogErrorModel>(*this, kFields);
+}

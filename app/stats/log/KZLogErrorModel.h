@@ -15,7 +15,8 @@ class KZLogErrorModel : public KZLogBaseModel {
   KZLogErrorModel();
   // As above, then the given values (an empty message keeps the default, parameters only when the
   // dictionary has entries).
-  KZLogErrorModel(std::int64_t errorType, const std::string& errorMessage, const base::Json& params);
+  KZLogErrorModel(std::int64_t errorType, const std::string& errorMessage,
+                  const base::Json& params);
 
   std::string stringDescription() const override;
 

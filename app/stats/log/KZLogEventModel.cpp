@@ -38,4 +38,6 @@ void KZLogEventModel::setItemType(std::uint64_t itemType) {
   if (itemType == kItemEnd) endtime = currentTime();
 }
 
-std::string KZLogEventModel::stringDescription() const { return describe<KZLogEventModel>(*this, kFields); }
+std::string KZLogEventModel::stringDescription() const {
+  return describe<KZLogEventModel>(*this, kFields);
+}

@@ -16,7 +16,8 @@ namespace {
 constexpr std::uint8_t kMagic[4] = {'K', 'M', 'L', '0'};
 
 void appendLittleEndian(security::Bytes& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+  for (int shift = 0; shift < 32; shift += 8)
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
 }  // namespace
@@ -76,7 +77,8 @@ bool KZLogFile::writeToFile(const std::string& path) const {
   if (fd && info.st_size > 0) {
     std::uint8_t existing[kHeaderSize];
     ssize_t got = files::readFully(fd.get(), existing);
-    if (got < 0 || !isValid(std::span<const std::uint8_t>(existing, static_cast<std::size_t>(got)))) {
+    if (got < 0 ||
+        !isValid(std::span<const std::uint8_t>(existing, static_cast<std::size_t>(got)))) {
       return false;
     }
     end = info.st_size;

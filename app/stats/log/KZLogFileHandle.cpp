@@ -23,7 +23,8 @@ bool endsWith(const std::string& text, std::string_view suffix) {
 }
 
 bool isLogFileName(const std::string& name) {
-  return endsWith(name, KZLogFileHandle::kWriteSuffix) || endsWith(name, KZLogFileHandle::kPostSuffix);
+  return endsWith(name, KZLogFileHandle::kWriteSuffix) ||
+         endsWith(name, KZLogFileHandle::kPostSuffix);
 }
 
 // A kind names one folder right under the root, nothing else.
@@ -31,7 +32,9 @@ bool isKindName(const std::string& kind) {
   return !kind.empty() && kind != "." && kind != ".." && kind.find('/') == std::string::npos;
 }
 
-bool isRegularFile(const std::string& path) { return files::exists(path) && !files::isDirectory(path); }
+bool isRegularFile(const std::string& path) {
+  return files::exists(path) && !files::isDirectory(path);
+}
 
 // The first bytes of the file, as many as there are up to the header's size.
 security::Bytes readHeader(const std::string& path) {
@@ -132,7 +135,8 @@ std::optional<std::string> KZLogFileHandle::newLogFilePathLocked(const std::stri
   double stamp = base::now();
   for (int attempt = 0; attempt < 1000; ++attempt, stamp += 1e-6) {
     std::string base = folder + "/" + timeStamp(stamp);
-    if (!files::exists(base + kWriteSuffix) && !files::exists(base + kPostSuffix)) return base + kWriteSuffix;
+    if (!files::exists(base + kWriteSuffix) && !files::exists(base + kPostSuffix))
+      return base + kWriteSuffix;
   }
   return std::nullopt;
 }
@@ -176,7 +180,8 @@ void KZLogFileHandle::trimPendingFilesLocked(std::size_t limit) {
     const std::string folder = rootPath_ + "/" + kind;
     if (!files::isDirectory(folder)) continue;
     for (const auto& name : files::contentsOfDirectory(folder)) {
-      if (isLogFileName(name)) pending.push_back({std::strtod(name.c_str(), nullptr), folder + "/" + name});
+      if (isLogFileName(name))
+        pending.push_back({std::strtod(name.c_str(), nullptr), folder + "/" + name});
     }
   }
   if (pending.size() <= limit) return;

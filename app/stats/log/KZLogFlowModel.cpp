@@ -34,4 +34,6 @@ void KZLogFlowModel::setItemType(std::uint64_t itemType) {
   if (itemType == kItemEnd) endtime = currentTime();
 }
 
-std::string KZLogFlowModel::stringDescription() const { return describe<KZLogFlowModel>(*this, kFields); }
+std::string KZLogFlowModel::stringDescription() const {
+  return describe<KZLogFlowModel>(*this, kFields);
+}

@@ -37,17 +37,20 @@ KZLogManager::~KZLogManager() {
 void KZLogManager::addlog(security::Bytes record, const std::string& logKey) {
   if (isStopped()) return;
   if (afterDelay_ != 0) {
-    writeQueue_.addOperation(std::make_shared<KZWriteDataOperation>(std::move(record), logKey, fileHandle()));
+    writeQueue_.addOperation(
+        std::make_shared<KZWriteDataOperation>(std::move(record), logKey, fileHandle()));
     return;
   }
-  auto operation = std::make_shared<KZPostDataOperation>(std::move(record), logKey, std::nullopt, weakSelf());
+  auto operation =
+      std::make_shared<KZPostDataOperation>(std::move(record), logKey, std::nullopt, weakSelf());
   operation->setDelegate(weakSelf());
   postQueue_.addOperation(std::move(operation));
 }
 
 void KZLogManager::writelog(security::Bytes record, const std::string& logKey) {
   if (isStopped()) return;
-  writeQueue_.addOperation(std::make_shared<KZWriteDataOperation>(std::move(record), logKey, fileHandle()));
+  writeQueue_.addOperation(
+      std::make_shared<KZWriteDataOperation>(std::move(record), logKey, fileHandle()));
 }
 
 void KZLogManager::uploadFilePath(const std::string& path, const std::string& logKey) {
@@ -73,9 +76,10 @@ void KZLogManager::afterDelay(std::int64_t seconds) {
   }
   afterDelay_ = seconds;
   if (seconds > 0) {
-    timer_ = base::Timer::schedule(static_cast<double>(seconds), true, [weak = weakSelf()](base::Timer&) {
-      if (auto self = weak.lock()) self->uploadAllPostFileData();
-    });
+    timer_ = base::Timer::schedule(static_cast<double>(seconds), true,
+                                   [weak = weakSelf()](base::Timer&) {
+                                     if (auto self = weak.lock()) self->uploadAllPostFileData();
+                                   });
   }
 }
 
@@ -104,7 +108,8 @@ std::optional<std::string> KZLogManager::logUrlForKey(const std::string& logKey)
 
 void KZLogManager::setMaxFileCache(std::int64_t kilobytes) {
   maxFileCache_ = kilobytes;
-  fileHandle()->setSingleLogFileMaxSize(static_cast<std::uint64_t>(kilobytes > 0 ? kilobytes : 0) * 1024);
+  fileHandle()->setSingleLogFileMaxSize(static_cast<std::uint64_t>(kilobytes > 0 ? kilobytes : 0) *
+                                        1024);
 }
 
 void KZLogManager::setRootkey(std::string rootkey) {
@@ -146,8 +151,8 @@ void KZLogManager::setDelegate(std::weak_ptr<KZLogManagerDelegate> delegate) {
   delegate_ = std::move(delegate);
 }
 
-std::optional<security::Bytes> KZLogManager::OnPostOperationCustomDataWithKey(const std::string& key,
-                                                                              const KZLogFile& logFile) {
+std::optional<security::Bytes> KZLogManager::OnPostOperationCustomDataWithKey(
+    const std::string& key, const KZLogFile& logFile) {
   auto delegate = this->delegate();
   if (!delegate) return std::nullopt;
   return delegate->OnManagerCustonmDataWithKey(key, logFile);

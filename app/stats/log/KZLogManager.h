@@ -92,8 +92,8 @@ class KZLogManager : public base::Object, public KZPostDataDelegate {
   bool existsOperation(const KZPostDataOperation& operation) const;
 
   // KZPostDataDelegate: the delegate's body.
-  std::optional<security::Bytes> OnPostOperationCustomDataWithKey(const std::string& key,
-                                                                  const KZLogFile& logFile) override;
+  std::optional<security::Bytes> OnPostOperationCustomDataWithKey(
+      const std::string& key, const KZLogFile& logFile) override;
 
   base::OperationQueue& writeQueue() { return writeQueue_; }
   base::OperationQueue& postQueue() { return postQueue_; }

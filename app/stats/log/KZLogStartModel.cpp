@@ -44,4 +44,6 @@ void KZLogStartModel::setItemType(std::uint64_t itemType) {
   if (itemType == kItemEnd) endtime = currentTime();
 }
 
-std::string KZLogStartModel::stringDescription() const { return describe<KZLogStartModel>(*this, kFields); }
+std::string KZLogStartModel::stringDescription() const {
+  return describe<KZLogStartModel>(*this, kFields);
+}

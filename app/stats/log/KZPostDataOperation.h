@@ -17,8 +17,8 @@ class KZPostDataDelegate {
  public:
   virtual ~KZPostDataDelegate() = default;
   // The body for `logFile` of the kind `key`; absent or empty when there is nothing to send.
-  virtual std::optional<security::Bytes> OnPostOperationCustomDataWithKey(const std::string& key,
-                                                                          const KZLogFile& logFile) = 0;
+  virtual std::optional<security::Bytes> OnPostOperationCustomDataWithKey(
+      const std::string& key, const KZLogFile& logFile) = 0;
 };
 
 class KZPostDataOperation : public base::Operation {

@@ -39,20 +39,33 @@ TEST_F(TQLogPrinterTest, EchoesNameChannelAndParameters) {
   const std::string pretty = base::dumpJson(base::Json{{"carid", 7}}, base::JsonStyle::Pretty);
   const Case cases[] = {
       {"agent event with page",
-       [](TQLogPrinter& p) { p.printLogName("c_app_qvn_shop", base::Json{{"carid", 7}}, 0, 1, "TQShopView"); },
+       [](TQLogPrinter& p) {
+         p.printLogName("c_app_qvn_shop", base::Json{{"carid", 7}}, 0, 1, "TQShopView");
+       },
        "/usedcar/c_app_qvn_shop",
        {{"提交参数", pretty}, {"KZEventType", "1"}, {"PageName", "TQShopView"}}},
-      {"agent event, defaults", [](TQLogPrinter& p) { p.printLogName("c_x", base::Json::object(), 0); },
-       "/usedcar/c_x", {{"KZEventType", "-1"}}},
+      {"agent event, defaults",
+       [](TQLogPrinter& p) { p.printLogName("c_x", base::Json::object(), 0); },
+       "/usedcar/c_x",
+       {{"KZEventType", "-1"}}},
       {"analytics ignores type and page",
-       [](TQLogPrinter& p) { p.printLogName("c_wallet", base::Json{{"carid", 7}}, 1, 21, "TQShopView"); },
-       "/anstat/c_wallet", {{"提交参数", pretty}}},
+       [](TQLogPrinter& p) {
+         p.printLogName("c_wallet", base::Json{{"carid", 7}}, 1, 21, "TQShopView");
+       },
+       "/anstat/c_wallet",
+       {{"提交参数", pretty}}},
       {"single parameter",
-       [](TQLogPrinter& p) { p.printLogName("c_share", std::string("微信"), 2); }, "/tovn/c_share",
+       [](TQLogPrinter& p) { p.printLogName("c_share", std::string("微信"), 2); },
+       "/tovn/c_share",
        {{"提交参数", base::dumpJson(base::Json{{"单一参数", "微信"}}, base::JsonStyle::Pretty)}}},
-      {"empty single parameter", [](TQLogPrinter& p) { p.printLogName("c_share", std::string(), 2); },
-       "/tovn/c_share", {}},
-      {"unknown log type", [](TQLogPrinter& p) { p.printLogName("c_y", base::Json(nullptr), 7); }, "//c_y", {}},
+      {"empty single parameter",
+       [](TQLogPrinter& p) { p.printLogName("c_share", std::string(), 2); },
+       "/tovn/c_share",
+       {}},
+      {"unknown log type",
+       [](TQLogPrinter& p) { p.printLogName("c_y", base::Json(nullptr), 7); },
+       "//c_y",
+       {}},
   };
   for (const auto& c : cases) {
     server.clearRequests();

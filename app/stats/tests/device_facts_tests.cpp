@@ -24,7 +24,8 @@ TEST(LogDeviceFacts, ModelNamesComeFromTheMachineTable) {
       {"iPhone7,2", "iPhone 6"},      {"iPad3,3", "iPad 3_GSM"},   {"iPad6,7", "iPad"},
       {"x86_64", "iPhone Simulator"}, {"iPhone8,1", std::nullopt}, {"iPod7,1", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(KZDeviceInfo::modelNameForMachine(c.machine), c.model) << c.machine;
+  for (const auto& c : cases)
+    EXPECT_EQ(KZDeviceInfo::modelNameForMachine(c.machine), c.model) << c.machine;
 }
 
 TEST(LogDeviceFacts, ProfileAnswers) {
@@ -45,17 +46,21 @@ TEST(LogDeviceFacts, ProfileAnswers) {
          p.screenSize = {768, 1024};
        },
        "0", "768x1024", "46000", "iPad 3_GSM"},
-      {"lowercase model name", [](device::DeviceProfile& p) { p.model = "ipad touch"; }, "1", "375x667", "46000",
+      {"lowercase model name", [](device::DeviceProfile& p) { p.model = "ipad touch"; }, "1",
+       "375x667", "46000", "iPhone 6"},
+      {"fractional points round",
+       [](device::DeviceProfile& p) {
+         p.screenSize = {414.4, 736.6};
+       },
+       "0", "414x737", "46000", "iPhone 6"},
+      {"no SIM", [](device::DeviceProfile& p) { p.carrier.reset(); }, "0", "375x667", "",
        "iPhone 6"},
-      {"fractional points round", [](device::DeviceProfile& p) { p.screenSize = {414.4, 736.6}; }, "0", "414x737",
-       "46000", "iPhone 6"},
-      {"no SIM", [](device::DeviceProfile& p) { p.carrier.reset(); }, "0", "375x667", "", "iPhone 6"},
-      {"no network code", [](device::DeviceProfile& p) { p.carrier->mobileNetworkCode.clear(); }, "0", "375x667",
-       "", "iPhone 6"},
-      {"other carrier", [](device::DeviceProfile& p) { p.carrier->mobileNetworkCode = "01"; }, "0", "375x667",
-       "46001", "iPhone 6"},
-      {"newer phone", [](device::DeviceProfile& p) { p.machine = "iPhone8,1"; }, "0", "375x667", "46000",
-       std::nullopt},
+      {"no network code", [](device::DeviceProfile& p) { p.carrier->mobileNetworkCode.clear(); },
+       "0", "375x667", "", "iPhone 6"},
+      {"other carrier", [](device::DeviceProfile& p) { p.carrier->mobileNetworkCode = "01"; }, "0",
+       "375x667", "46001", "iPhone 6"},
+      {"newer phone", [](device::DeviceProfile& p) { p.machine = "iPhone8,1"; }, "0", "375x667",
+       "46000", std::nullopt},
   };
   auto& facts = KZDeviceInfo::shareDevice();
   EXPECT_EQ(facts.getSDKVersion(), "1.0");
@@ -78,9 +83,14 @@ TEST(LogDeviceFacts, StatusCodesHaveThreeSetsOfNames) {
     const char* statisticsName;
   };
   const Case cases[] = {
-      {0, "NotNetwork", "无网络", "其他"}, {1, "Wifi", "Wifi", "wifi"}, {2, "WWAN", "未知", "其他"},
-      {3, "2G", "2G", "2G"},              {4, "3G", "3G", "3G"},     {5, "4G", "4G", "4G"},
-      {6, "", "未知", "其他"},             {-1, "", "未知", "其他"},
+      {0, "NotNetwork", "无网络", "其他"},
+      {1, "Wifi", "Wifi", "wifi"},
+      {2, "WWAN", "未知", "其他"},
+      {3, "2G", "2G", "2G"},
+      {4, "3G", "3G", "3G"},
+      {5, "4G", "4G", "4G"},
+      {6, "", "未知", "其他"},
+      {-1, "", "未知", "其他"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(KZDeviceInfo::networkStatusName(c.status), c.name) << c.status;
@@ -127,7 +137,8 @@ TEST(LogDeviceFacts, TheAgentsMonitorReadsFlagsItsOwnWay) {
            kReachabilityConnectionRequired,
        3},
       {kReachabilityReachable | kReachabilityIsWWAN, 1},
-      {kReachabilityReachable | kReachabilityConnectionRequired | kReachabilityConnectionOnTraffic, 1},
+      {kReachabilityReachable | kReachabilityConnectionRequired | kReachabilityConnectionOnTraffic,
+       1},
       {kReachabilityReachable | kReachabilityConnectionRequired | kReachabilityConnectionOnDemand |
            kReachabilityInterventionRequired,
        0},
@@ -153,8 +164,8 @@ TEST(LogDeviceFacts, TheAPIMonitorAsksTheRadioOnNewerSystems) {
       {0, "9.3", RadioAccessTechnology::LTE, 0},
       {kReachabilityReachable, "9.3", RadioAccessTechnology::LTE, 1},
       {kReachabilityReachable | kReachabilityConnectionRequired, "9.3", std::nullopt, 0},
-      {kReachabilityReachable | kReachabilityConnectionRequired | kReachabilityConnectionOnDemand, "9.3",
-       std::nullopt, 1},
+      {kReachabilityReachable | kReachabilityConnectionRequired | kReachabilityConnectionOnDemand,
+       "9.3", std::nullopt, 1},
       {cellular, "9.3", RadioAccessTechnology::LTE, 5},
       {cellular, "9.3", RadioAccessTechnology::WCDMA, 4},
       {cellular, "9.3", RadioAccessTechnology::Edge, 3},
@@ -186,7 +197,9 @@ TEST(LogDeviceFacts, IdentifiersAreTheUUIDBytesAndARandomNumberInHex) {
     const char* udid;
   };
   const Case cases[] = {
-      {{0x00, 0x01, 0x0a, 0xff, 0x10, 0x20, 0x4f, 0x5e, 0x80, 0x9a, 0xbc, 0xde, 0xf0, 0x12, 0x34, 0x56}, 0x1234abcd,
+      {{0x00, 0x01, 0x0a, 0xff, 0x10, 0x20, 0x4f, 0x5e, 0x80, 0x9a, 0xbc, 0xde, 0xf0, 0x12, 0x34,
+        0x56},
+       0x1234abcd,
        "00010aff10204f5e809abcdef01234561234abcd"},
       {{}, 0, "0000000000000000000000000000000000000000"},
       // The number is taken modulo 4294967295, so the largest one wraps to zero.

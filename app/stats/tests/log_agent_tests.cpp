@@ -38,7 +38,8 @@ class LogAgentTest : public logtest::LogTest {
   }
 
   static std::string strategyPath() {
-    return KZCollectAgent::getCacheFilePath(KZCollectAgent::kDataFolder, KZCollectAgent::kBatchFileName);
+    return KZCollectAgent::getCacheFilePath(KZCollectAgent::kDataFolder,
+                                            KZCollectAgent::kBatchFileName);
   }
 
   // Starts the agent and waits until the strategy reply (a JSON object, which is stored) is in.
@@ -60,7 +61,8 @@ class LogAgentTest : public logtest::LogTest {
   std::vector<std::string> recordsSentTo(const std::string& path) {
     std::vector<std::string> records;
     for (const auto& request : server.requestsFor(path)) {
-      for (auto& record : logtest::recordsOfBody(request.body)) records.push_back(std::move(record));
+      for (auto& record : logtest::recordsOfBody(request.body))
+        records.push_back(std::move(record));
     }
     return records;
   }
@@ -140,7 +142,8 @@ TEST_F(LogAgentTest, TheDelayFollowsTheNetwork) {
 
 TEST_F(LogAgentTest, TheServersIntervalIsUsedAndKeptForTheNextLaunch) {
   setNetwork(net::NetworkStatus::ReachableViaWWAN);
-  startWithStrategy("{\"Interval\":60,\"CheckInterval\":\"x\",\"CheckDomain\":\"a.example|b.example\"}");
+  startWithStrategy(
+      "{\"Interval\":60,\"CheckInterval\":\"x\",\"CheckDomain\":\"a.example|b.example\"}");
   EXPECT_EQ(delay(), 60);
   auto strategy = KZCollectAgent::shareCollect()->getBatchObject();
   EXPECT_EQ(strategy->checkInterval(), 15);
@@ -181,7 +184,8 @@ TEST_F(LogAgentTest, RepliesThatAreNoStrategyObject) {
 TEST_F(LogAgentTest, BackgroundEndsTheSessionAndForegroundBeginsAnother) {
   setNetwork(net::NetworkStatus::ReachableViaWWAN);
   startWithStrategy("{}");
-  auto application = std::dynamic_pointer_cast<device::ApplicationStandIn>(device::Services::application());
+  auto application =
+      std::dynamic_pointer_cast<device::ApplicationStandIn>(device::Services::application());
   ASSERT_TRUE(application);
   application->launch();
   const std::string firstSession = KZCollectAgent::shareCollect()->sessionid();

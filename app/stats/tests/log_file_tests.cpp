@@ -125,7 +125,8 @@ TEST_F(LogFileHandleTest, AForeignFileIsNeitherWrittenNorChosenAndIsRemovedAtHan
   auto ready = handle.postLogs();
   ASSERT_TRUE(ready);
   ASSERT_EQ(ready->at("log_event").size(), 1u);
-  EXPECT_EQ(textsOf(*handle.logFileWithPath(ready->at("log_event")[0])), std::vector<std::string>{"kept"});
+  EXPECT_EQ(textsOf(*handle.logFileWithPath(ready->at("log_event")[0])),
+            std::vector<std::string>{"kept"});
   EXPECT_FALSE(files::exists(foreign));
 }
 
@@ -135,7 +136,8 @@ TEST_F(LogFileHandleTest, AFileSpoiledBetweenAppendsCostsNoRecord) {
   writeFile(first, bytesOf("overwritten by something else"));
   qvtest::clock().advance(1);
   ASSERT_TRUE(handle.addLog(bytesOf("two"), "log_event"));
-  EXPECT_EQ(files::readFile(folder("log_event") + "/1700000001.000000_write.mlog"), fileOf({"two"}));
+  EXPECT_EQ(files::readFile(folder("log_event") + "/1700000001.000000_write.mlog"),
+            fileOf({"two"}));
 }
 
 TEST_F(LogFileHandleTest, HandOverRenamesWriteFilesAndListsEveryReadyFileByKind) {
@@ -178,8 +180,8 @@ TEST_F(LogFileHandleTest, PendingFilesAreCappedOldestFirst) {
     ASSERT_TRUE(handle.addLog(bytesOf("r" + std::to_string(i)), i % 2 ? "log_flow" : "log_event"));
   }
   // Beginning a file makes room for it; the cap holds across kinds.
-  EXPECT_EQ(namesIn("log_event"),
-            (std::vector<std::string>{"1700000003.000000_write.mlog", "1700000005.000000_write.mlog"}));
+  EXPECT_EQ(namesIn("log_event"), (std::vector<std::string>{"1700000003.000000_write.mlog",
+                                                            "1700000005.000000_write.mlog"}));
   EXPECT_EQ(namesIn("log_flow"), (std::vector<std::string>{"1700000004.000000_write.mlog"}));
   EXPECT_EQ(namesIn("log_start").size(), 0u);
 
@@ -202,7 +204,8 @@ TEST(LogFile, LengthsAreLittleEndianAndOnlyFourBytesMakeOne) {
 TEST(LogFile, VersionGoesIntoTheCheckedHeader) {
   KZLogFile file;
   EXPECT_TRUE(file.isValid(header()));
-  EXPECT_TRUE(file.isValid(Bytes{'K', 'M', 'L', '0', 0, 0, 9, 9}));  // reserved bytes are not compared
+  EXPECT_TRUE(
+      file.isValid(Bytes{'K', 'M', 'L', '0', 0, 0, 9, 9}));  // reserved bytes are not compared
   EXPECT_FALSE(file.isValid(Bytes{'K', 'M', 'L', '0', 0}));
   file.setVersion(0x0102);
   EXPECT_FALSE(file.isValid(header()));

@@ -1,7 +1,6 @@
-#include "app/stats/KZLogKeychain.h"
-
 #include <gtest/gtest.h>
 
+#include "app/stats/KZLogKeychain.h"
 #include "platform/base/files.h"
 
 namespace {

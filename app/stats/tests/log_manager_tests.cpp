@@ -118,7 +118,8 @@ TEST_F(LogManagerTest, OnlyStatus200WithAnAnswerReadingAsOneCountsAsTaken) {
     server.on("POST", kEventPath, c.reply);
     qvtest::advance(15);
     ASSERT_TRUE(awaitRequests(++sent)) << c.reply.body;
-    EXPECT_EQ(fileNames("log_event").size(), c.taken ? 0u : 1u) << c.reply.status << " " << c.reply.body;
+    EXPECT_EQ(fileNames("log_event").size(), c.taken ? 0u : 1u)
+        << c.reply.status << " " << c.reply.body;
   }
 }
 
@@ -180,7 +181,8 @@ TEST_F(LogManagerTest, TheStopSwitchDropsRecordsAndHoldsFilesUntilItIsOff) {
   base::UserDefaults::standardUserDefaults().setBool(false, KZLogManager::kStopSwitchKey);
   qvtest::advance(15);
   ASSERT_TRUE(awaitRequests(1));
-  EXPECT_EQ(logtest::recordsOfBody(server.requestsFor(kEventPath)[0].body), std::vector<std::string>{before});
+  EXPECT_EQ(logtest::recordsOfBody(server.requestsFor(kEventPath)[0].body),
+            std::vector<std::string>{before});
 }
 
 TEST_F(LogManagerTest, OnlyAPositiveDelayRunsTheTimer) {
@@ -208,7 +210,8 @@ TEST_F(LogManagerTest, FilesThatCanNeverBeSentAreRemovedAndBrokenRecordsLeftOut)
   giveAddresses();
   ASSERT_TRUE(awaitRequests(1));
   waitForQueues();
-  EXPECT_EQ(logtest::recordsOfBody(server.requestsFor(kEventPath)[0].body), std::vector<std::string>{good});
+  EXPECT_EQ(logtest::recordsOfBody(server.requestsFor(kEventPath)[0].body),
+            std::vector<std::string>{good});
   EXPECT_TRUE(fileNames("log_event").empty());
 }
 
@@ -222,7 +225,8 @@ TEST_F(LogManagerTest, ATruncatedLastRecordIsNotUploaded) {
 
   giveAddresses();
   ASSERT_TRUE(awaitRequests(1));
-  EXPECT_EQ(logtest::recordsOfBody(server.requestsFor(kEventPath)[0].body), std::vector<std::string>{good});
+  EXPECT_EQ(logtest::recordsOfBody(server.requestsFor(kEventPath)[0].body),
+            std::vector<std::string>{good});
 }
 
 TEST_F(LogManagerTest, SizeAndRootFollowTheirSettings) {
@@ -233,7 +237,8 @@ TEST_F(LogManagerTest, SizeAndRootFollowTheirSettings) {
   event("elsewhere");
   waitForQueues();
   EXPECT_EQ(
-      files::contentsOfDirectory(KZLogManager::rootPachWithComponent("other_root") + "/log_event").size(),
+      files::contentsOfDirectory(KZLogManager::rootPachWithComponent("other_root") + "/log_event")
+          .size(),
       1u);
 }
 

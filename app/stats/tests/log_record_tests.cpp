@@ -67,7 +67,8 @@ TEST_F(LogRecordTest, WritesEachKindExactly) {
          profile.jailbroken = true;
          profile.preferredLanguages.clear();
          device::Services::setProfile(profile);
-         logtest::LogTest::setNetwork(net::NetworkStatus::ReachableViaWWAN, net::CellularGeneration::G3);
+         logtest::LogTest::setNetwork(net::NetworkStatus::ReachableViaWWAN,
+                                      net::CellularGeneration::G3);
          KZCollectAgent::shareCollect()->setStartType(2);
          KZLogStartModel record;
          record.setItemType(2);
@@ -102,12 +103,14 @@ TEST_F(LogRecordTest, WritesEachKindExactly) {
        R"("8":"{S}","9":{}},)"},
       {"event with one parameter, ending",
        [] {
-         KZLogEventModel record("c_app_qvn_share", 1, "TQCarDetailView", base::Json{{"carid", 8812}});
+         KZLogEventModel record("c_app_qvn_share", 1, "TQCarDetailView",
+                                base::Json{{"carid", 8812}});
          record.setItemType(2);
          return record.stringDescription();
        },
        "{\"0\":\"bxdhii.niy\",\"1\":\"{V}\",\"2\":\"qvn\",\"3\":\"c_app_qvn_share\",\"4\":1,"
-       "\"5\":\"TQCarDetailView\",\"6\":\"\",\"7\":\"{T}\",\"8\":\"{S}\",\"9\":{\n  \"carid\": 8812\n}},"},
+       "\"5\":\"TQCarDetailView\",\"6\":\"\",\"7\":\"{T}\",\"8\":\"{S}\",\"9\":{\n  \"carid\": "
+       "8812\n}},"},
       {"event with parameters that are no JSON object",
        [] {
          KZLogEventModel record("c_app_qvn_x", 1, "P", base::Json::array({1, 2}));
@@ -155,8 +158,9 @@ TEST_F(LogRecordTest, PagesBegunInOneSessionAreNumberedFromZero) {
 }
 
 TEST_F(LogRecordTest, ParametersThatJsonCannotHoldGiveAnEmptyObject) {
-  EXPECT_EQ(KZLogBaseModel::getDataTOjsonString(base::Json{{"when", base::jsonDate(base::Date::now())}}),
-            "{}");
+  EXPECT_EQ(
+      KZLogBaseModel::getDataTOjsonString(base::Json{{"when", base::jsonDate(base::Date::now())}}),
+      "{}");
   EXPECT_EQ(KZLogBaseModel::getDataTOjsonString(base::Json{{"x", std::nan("")}}), "{}");
   EXPECT_EQ(KZLogBaseModel::getDataTOjsonString(base::Json("text")), "{}");
   EXPECT_EQ(KZLogBaseModel::getDataTOjsonString(base::Json{{"a", {1, "b"}}}),
@@ -184,7 +188,8 @@ TEST(LogSession, ARecordMadeBeforeTheStartCarriesTheAgentsDefaults) {
   KZLogFlowModel record;
   EXPECT_EQ(logtest::field(record.stringDescription(), "0"), "");
   EXPECT_EQ(logtest::field(record.stringDescription(), "2"), "");
-  EXPECT_EQ(logtest::field(record.stringDescription(), "7"), KZCollectAgent::shareCollect()->sessionid());
+  EXPECT_EQ(logtest::field(record.stringDescription(), "7"),
+            KZCollectAgent::shareCollect()->sessionid());
   EXPECT_EQ(KZCollectAgent::shareCollect()->startType(), 0u);
 }
 

@@ -52,7 +52,8 @@ std::vector<std::string> LogTest::recordsIn(const std::string& kind) {
 void LogTest::waitForQueues() {
   auto manager = KZLogManager::shareManage();
   EXPECT_TRUE(qvtest::runUntil([&] {
-    return manager->writeQueue().operationCount() == 0 && manager->postQueue().operationCount() == 0;
+    return manager->writeQueue().operationCount() == 0 &&
+           manager->postQueue().operationCount() == 0;
   }));
 }
 
@@ -60,7 +61,8 @@ std::vector<std::string> recordsOfBody(const std::string& body) {
   auto plain = security::gzipDecompress(security::ByteView(body));
   if (!plain) return {"<not gzip>"};
   auto array = base::parseJson(*plain);
-  if (!array || !array->is_array()) return {"<not a JSON array: " + security::toString(*plain) + ">"};
+  if (!array || !array->is_array())
+    return {"<not a JSON array: " + security::toString(*plain) + ">"};
   // Record texts are written by hand, so compare them as texts: split the array's text at the
   // record boundaries its parsed form tells.
   std::string text = security::toString(*plain);

@@ -21,7 +21,8 @@ std::vector<AgentEvent> StatisticsTest::agentEvents() {
   std::vector<AgentEvent> events;
   for (const auto& record : recordsIn("log_event")) {
     auto params = base::parseJson(logtest::field(record, "9"));
-    events.push_back({logtest::field(record, "3"), logtest::field(record, "4"), logtest::field(record, "5"),
+    events.push_back({logtest::field(record, "3"), logtest::field(record, "4"),
+                      logtest::field(record, "5"),
                       params ? *params : base::Json("<unreadable params>")});
   }
   return events;

@@ -1,7 +1,6 @@
-#include "platform/base/bundle.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/base/bundle.h"
 #include "platform/base/files.h"
 #include "platform/base/sandbox.h"
 #include "platform/base/value.h"
@@ -14,10 +13,11 @@ class BundleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = base::Sandbox::tmp() + "/Bundle";
-    for (const char* file : {"Cars.sqlite", "filter.json", "images/logo.png", "images/logo@2x.png",
-                             "images/only@2x.png", "images/photo.jpg", "images/photo@2x.jpg",
-                             "LaunchImage-700-568h@2x.png", "kal-568h@2x.png", "nested/deeper/filter.json",
-                             "nested/Cars.sqlite", "icon@3x.png", "icon.png"}) {
+    for (const char* file :
+         {"Cars.sqlite", "filter.json", "images/logo.png", "images/logo@2x.png",
+          "images/only@2x.png", "images/photo.jpg", "images/photo@2x.jpg",
+          "LaunchImage-700-568h@2x.png", "kal-568h@2x.png", "nested/deeper/filter.json",
+          "nested/Cars.sqlite", "icon@3x.png", "icon.png"}) {
       std::string path = root_ + "/" + file;
       files::createDirectories(path.substr(0, path.rfind('/')));
       files::writeAtomically(path, std::string_view(file));
@@ -77,8 +77,10 @@ TEST_F(BundleTest, InfoTableComesFromTheBuild) {
   EXPECT_EQ(bundle.shortVersion().find_first_not_of("0123456789."), std::string::npos);
   EXPECT_FALSE(bundle.buildVersion().empty());
   EXPECT_EQ(bundle.bundleIdentifier(), "com.quorvane.dealer");
-  EXPECT_EQ(base::member(bundle.infoDictionary(), base::Bundle::kShortVersionKey), bundle.shortVersion());
-  EXPECT_EQ(base::member(bundle.infoDictionary(), base::Bundle::kDisplayNameKey), bundle.displayName());
+  EXPECT_EQ(base::member(bundle.infoDictionary(), base::Bundle::kShortVersionKey),
+            bundle.shortVersion());
+  EXPECT_EQ(base::member(bundle.infoDictionary(), base::Bundle::kDisplayNameKey),
+            bundle.displayName());
 
   base::Bundle::setMainPath(root_);
   EXPECT_EQ(base::Bundle::mainBundle().bundlePath(), root_);

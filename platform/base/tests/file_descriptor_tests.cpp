@@ -1,5 +1,3 @@
-#include "platform/base/file_descriptor.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/file_descriptor.h"
 #include "platform/base/files.h"
 #include "platform/base/sandbox.h"
 

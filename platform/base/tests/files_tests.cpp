@@ -1,8 +1,7 @@
-#include "platform/base/files.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/base/files.h"
 #include "platform/base/sandbox.h"
 
 namespace {
@@ -12,18 +11,22 @@ namespace files = base::files;
 class Files : public ::testing::Test {
  protected:
   void TearDown() override { files::setBeforeRenameHookForTesting(nullptr); }
-  std::string path(const std::string& name) const { return base::Sandbox::documents() + "/" + name; }
+  std::string path(const std::string& name) const {
+    return base::Sandbox::documents() + "/" + name;
+  }
 };
 
 TEST_F(Files, WriteReplacesTheWholeFileWithTheGivenPermissions) {
-  ASSERT_TRUE(files::writeAtomically(path("a.txt"), std::string_view("a much longer first content")));
+  ASSERT_TRUE(
+      files::writeAtomically(path("a.txt"), std::string_view("a much longer first content")));
   ASSERT_TRUE(files::writeAtomically(path("a.txt"), std::string_view("short"), nullptr, 0600));
   EXPECT_EQ(files::readTextFile(path("a.txt")), "short");
   struct stat info {};
   ASSERT_EQ(::stat(path("a.txt").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   // No temporary file is left beside it.
-  EXPECT_EQ(files::contentsOfDirectory(base::Sandbox::documents()), std::vector<std::string>{"a.txt"});
+  EXPECT_EQ(files::contentsOfDirectory(base::Sandbox::documents()),
+            std::vector<std::string>{"a.txt"});
 }
 
 TEST_F(Files, InterruptedWriteKeepsTheOldContentReadable) {

@@ -1,9 +1,8 @@
-#include "platform/base/keyed_archive.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 
+#include "platform/base/keyed_archive.h"
 #include "platform/base/sandbox.h"
 #include "platform/base/tests/test_records.h"
 
@@ -65,7 +64,9 @@ TEST(KeyedArchive, ArraysOfRecordsAndAnyRecordByClassName) {
   // The root's kind decides what it can be read as: a list of records is no list of dictionaries,
   // and the other way round.
   EXPECT_FALSE(base::unarchive<std::vector<Json>>(bytes).has_value());
-  EXPECT_FALSE(base::unarchive<std::vector<DealerCar>>(base::archivedData(Json::array({Json::object()}))).has_value());
+  EXPECT_FALSE(
+      base::unarchive<std::vector<DealerCar>>(base::archivedData(Json::array({Json::object()})))
+          .has_value());
   EXPECT_FALSE(base::unarchive<DealerCar>(bytes).has_value());
   EXPECT_FALSE(base::unarchive<SalesPerson>(base::archivedData(sampleCar())).has_value());
 
@@ -88,12 +89,14 @@ TEST(KeyedArchive, ValuesRoundTripWithTheirKinds) {
   auto again = base::unarchive<Json>(base::archivedData(value));
   ASSERT_TRUE(again.has_value());
   EXPECT_EQ(*again, value);
-  EXPECT_EQ(base::dumpJson(*again).substr(0, 30), base::dumpJson(value).substr(0, 30));  // order kept
+  EXPECT_EQ(base::dumpJson(*again).substr(0, 30),
+            base::dumpJson(value).substr(0, 30));  // order kept
 
   EXPECT_EQ(base::unarchive<std::string>(base::archivedData(std::string("x"))), "x");
   EXPECT_EQ(base::unarchive<base::Date>(base::archivedData(base::Date{2.25})), base::Date{2.25});
   EXPECT_FALSE(base::unarchive<std::string>(base::archivedData(5)).has_value());
-  EXPECT_EQ(base::unarchive<std::vector<std::string>>(base::archivedData(std::vector<std::string>{"a", "b"})),
+  EXPECT_EQ(base::unarchive<std::vector<std::string>>(
+                base::archivedData(std::vector<std::string>{"a", "b"})),
             (std::vector<std::string>{"a", "b"}));
 }
 
@@ -160,7 +163,8 @@ TEST(KeyedArchive, DamagedAndForeignBytesReadAsNothing) {
   for (int round = 0; round < 2000; ++round) {
     base::Bytes input = valid;
     if (round % 2 == 0) {
-      for (int flips = 1 + random() % 3; flips > 0; --flips) input[random() % input.size()] ^= 1 << (random() % 8);
+      for (int flips = 1 + random() % 3; flips > 0; --flips)
+        input[random() % input.size()] ^= 1 << (random() % 8);
     } else {
       input.resize(random() % 64);
       for (auto& byte : input) byte = static_cast<std::uint8_t>(random());
@@ -202,12 +206,14 @@ TEST(KeyedArchive, LyingLengthsAndCountsReadAsNothing) {
       {"varint without end", {3, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}},
       {"trailing bytes after the root", {0, 0}},
   };
-  for (const auto& c : cases) EXPECT_FALSE(base::archive::Reader::open(seal(c.body)).has_value()) << c.name;
+  for (const auto& c : cases)
+    EXPECT_FALSE(base::archive::Reader::open(seal(c.body)).has_value()) << c.name;
 
   // Nesting beyond the limit.
   base::archive::Writer writer;
   std::vector<std::size_t> tokens;
-  for (int depth = 0; depth <= base::archive::kMaxDepth + 1; ++depth) tokens.push_back(writer.beginArray());
+  for (int depth = 0; depth <= base::archive::kMaxDepth + 1; ++depth)
+    tokens.push_back(writer.beginArray());
   writer.writeNull();
   for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) writer.endContainer(*it, 1);
   EXPECT_FALSE(base::unarchive<Json>(writer.finish()).has_value());

@@ -1,7 +1,6 @@
-#include "platform/base/model.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/base/model.h"
 #include "platform/base/tests/test_records.h"
 
 namespace {
@@ -110,7 +109,8 @@ TEST(ModelClasses, AnswerStableNamesOwnFieldsAndAreCreatedByName) {
   EXPECT_TRUE(DealerCar().isKindOfClass("Car"));
 
   EXPECT_EQ(DealerCar().ownFieldNames(), (std::vector<std::string>{"dealerName", "similar"}));
-  EXPECT_EQ(SalesPerson().ownFieldNames(), (std::vector<std::string>{"salesid", "salesname", "salestype"}));
+  EXPECT_EQ(SalesPerson().ownFieldNames(),
+            (std::vector<std::string>{"salesid", "salesname", "salestype"}));
   EXPECT_EQ(DealerCar().modelInfo().fields().size(), Car().modelInfo().fields().size() + 2);
 
   auto created = base::createModel("DealerCar");
@@ -146,13 +146,15 @@ TEST(ModelObservation, TellsObserversOldAndNewValues) {
   Car car;
   car.carname = "old";
   std::vector<std::string> log;
-  int token = car.addObserver("carname", [&](base::Model& model, const base::Model::Change& change) {
-    EXPECT_EQ(&model, &car);
-    log.push_back(std::string(change.key) + ":" + base::stringValue(change.oldValue) + "->" +
-                  base::stringValue(change.newValue));
-  });
+  int token =
+      car.addObserver("carname", [&](base::Model& model, const base::Model::Change& change) {
+        EXPECT_EQ(&model, &car);
+        log.push_back(std::string(change.key) + ":" + base::stringValue(change.oldValue) + "->" +
+                      base::stringValue(change.newValue));
+      });
   car.addObserver("owner", [&](base::Model&, const base::Model::Change& change) {
-    log.push_back(std::string("owner absent before: ") + (base::isAbsent(change.oldValue) ? "yes" : "no"));
+    log.push_back(std::string("owner absent before: ") +
+                  (base::isAbsent(change.oldValue) ? "yes" : "no"));
   });
 
   car.set(&Car::carname, "new");
@@ -163,8 +165,9 @@ TEST(ModelObservation, TellsObserversOldAndNewValues) {
   car.removeObserver(token);
   car.set(&Car::carname, "quiet");
 
-  EXPECT_EQ(log, (std::vector<std::string>{"carname:old->new", "carname:new->mapped", "owner absent before: yes",
-                                           "carname:mapped->7", "carname:7->"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"carname:old->new", "carname:new->mapped",
+                                           "owner absent before: yes", "carname:mapped->7",
+                                           "carname:7->"}));
   EXPECT_EQ(car.carname, "quiet");
   EXPECT_EQ(car.views, 9);
 

@@ -1,5 +1,3 @@
-#include "platform/base/notification_center.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "platform/base/json_fwd.h"
+#include "platform/base/notification_center.h"
 #include "platform/base/run_loop.h"
 #include "tests/support/base/test_environment.h"
 
@@ -59,7 +58,8 @@ TEST(NotificationCenter, RemovingAllOfAnOwnerDuringAPostStopsItsLaterObservers) 
     log.push_back("first");
     center.removeObserver(&owner);
   });
-  auto second = center.observe(&owner, "A", nullptr, [&](const Notification&) { log.push_back("second"); });
+  auto second =
+      center.observe(&owner, "A", nullptr, [&](const Notification&) { log.push_back("second"); });
   center.post("A");
   center.post("A");
   EXPECT_EQ(log, (std::vector<std::string>{"first"}));

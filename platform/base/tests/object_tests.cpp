@@ -1,6 +1,6 @@
-#include "platform/base/object.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/base/object.h"
 
 namespace {
 

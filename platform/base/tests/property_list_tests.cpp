@@ -1,9 +1,8 @@
-#include "platform/base/property_list.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 
+#include "platform/base/property_list.h"
 #include "platform/base/value.h"
 
 namespace {
@@ -55,17 +54,20 @@ TEST(PropertyList, ReadsHandWrittenXml) {
   <key>CFBundleShortVersionString</key><string>3.4.1</string>
   <key>Items</key><array><integer>7</integer><real>2.5</real><false/></array>
 </dict></plist>)";
-  auto value = base::readPropertyList(std::span(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+  auto value = base::readPropertyList(
+      std::span(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
   ASSERT_TRUE(value.has_value());
-  EXPECT_EQ(*value, (Json{{"CFBundleShortVersionString", "3.4.1"}, {"Items", Json::array({7, 2.5, false})}}));
+  EXPECT_EQ(*value, (Json{{"CFBundleShortVersionString", "3.4.1"},
+                          {"Items", Json::array({7, 2.5, false})}}));
 }
 
 TEST(PropertyList, RefusesWhatAPropertyListCannotHold) {
-  const Json cases[] = {Json(nullptr), base::absent(), Json::array({1, nullptr}), Json{{"bad", "\xff"}},
-                        base::jsonDate(base::Date{1e12})};
+  const Json cases[] = {Json(nullptr), base::absent(), Json::array({1, nullptr}),
+                        Json{{"bad", "\xff"}}, base::jsonDate(base::Date{1e12})};
   for (const Json& value : cases) {
     base::Error error;
-    EXPECT_FALSE(base::writePropertyList(value, PropertyListFormat::Binary, &error).has_value()) << value.dump();
+    EXPECT_FALSE(base::writePropertyList(value, PropertyListFormat::Binary, &error).has_value())
+        << value.dump();
     EXPECT_EQ(error.code, base::kPropertyListWriteError);
   }
 }
@@ -112,7 +114,8 @@ TEST(PropertyList, RefusesNestingThatWouldExhaustTheStack) {
   for (int i = 0; i < 100000; ++i) xml += "<array>";
   for (int i = 0; i < 100000; ++i) xml += "</array>";
   xml += "</plist>";
-  EXPECT_FALSE(base::readPropertyList(std::span(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size())));
+  EXPECT_FALSE(base::readPropertyList(
+      std::span(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size())));
 }
 
 // A binary dictionary of one entry whose key is `key` (ASCII marker), valued true.
@@ -150,14 +153,18 @@ TEST(PropertyList, SurvivesTruncatedAndRandomInput) {
     for (int round = 0; round < 1500; ++round) {
       base::Bytes input = valid;
       switch (round % 3) {
-        case 0: input.resize(random() % (valid.size() + 1)); break;
+        case 0:
+          input.resize(random() % (valid.size() + 1));
+          break;
         case 1:
-          for (int flips = 1 + random() % 4; flips > 0; --flips) input[random() % input.size()] = static_cast<std::uint8_t>(random());
+          for (int flips = 1 + random() % 4; flips > 0; --flips)
+            input[random() % input.size()] = static_cast<std::uint8_t>(random());
           break;
         default:
           input.resize(8 + random() % 64);
           for (auto& byte : input) byte = static_cast<std::uint8_t>(random());
-          std::copy_n(kind == PropertyListFormat::Binary ? "bplist00" : "<plist><", 8, input.begin());
+          std::copy_n(kind == PropertyListFormat::Binary ? "bplist00" : "<plist><", 8,
+                      input.begin());
       }
       base::Error error;
       auto value = base::readPropertyList(input, &error);

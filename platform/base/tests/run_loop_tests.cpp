@@ -1,11 +1,10 @@
-#include "platform/base/run_loop.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 #include <vector>
 
+#include "platform/base/run_loop.h"
 #include "tests/support/base/test_environment.h"
 
 namespace {
@@ -48,7 +47,8 @@ TEST(RunLoop, TasksPostedFromManyThreadsAllRunOnTheMainThread) {
   EXPECT_EQ(offMain.load(), 0);
   for (const auto& perThread : seen) {
     ASSERT_EQ(perThread.size(), static_cast<size_t>(kPerThread));
-    for (int i = 0; i < kPerThread; ++i) ASSERT_EQ(perThread[i], i) << "order of one thread's posts";
+    for (int i = 0; i < kPerThread; ++i)
+      ASSERT_EQ(perThread[i], i) << "order of one thread's posts";
   }
 }
 

@@ -1,5 +1,3 @@
-#include "platform/base/timer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/run_loop.h"
+#include "platform/base/timer.h"
 #include "tests/support/base/test_environment.h"
 
 namespace {
@@ -110,16 +109,20 @@ TEST(DelayedCall, RunsOnceAfterItsDelay) {
 TEST(DelayedCall, CancelByOwnerAndByName) {
   int owner = 0, other = 0;
   std::vector<std::string> log;
-  base::performAfterDelay(&owner, 1, [&] { log.push_back("hide"); }, "hide");
-  base::performAfterDelay(&owner, 1, [&] { log.push_back("show"); }, "show");
+  base::performAfterDelay(
+      &owner, 1, [&] { log.push_back("hide"); }, "hide");
+  base::performAfterDelay(
+      &owner, 1, [&] { log.push_back("show"); }, "show");
   base::performAfterDelay(&other, 1, [&] { log.push_back("other"); });
   base::cancelPreviousPerformRequests(&owner, "hide");
   qvtest::advance(1);
   EXPECT_EQ(log, (std::vector<std::string>{"show", "other"}));
 
   log.clear();
-  base::performAfterDelay(&owner, 1, [&] { log.push_back("a"); }, "a");
-  base::performAfterDelay(&owner, 2, [&] { log.push_back("b"); }, "b");
+  base::performAfterDelay(
+      &owner, 1, [&] { log.push_back("a"); }, "a");
+  base::performAfterDelay(
+      &owner, 2, [&] { log.push_back("b"); }, "b");
   base::cancelPreviousPerformRequests(&owner);
   qvtest::advance(3);
   EXPECT_TRUE(log.empty());

@@ -1,5 +1,3 @@
-#include "platform/base/user_defaults.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,6 +5,7 @@
 #include "platform/base/files.h"
 #include "platform/base/property_list.h"
 #include "platform/base/sandbox.h"
+#include "platform/base/user_defaults.h"
 #include "platform/base/value.h"
 
 namespace {
@@ -35,16 +34,12 @@ TEST(UserDefaults, TypedReadsAnswerTheKindsEmptyValueForOtherKinds) {
     std::optional<std::string> text;
   };
   const Case cases[] = {
-      {"flag", true, 1, 1, "1"},
-      {"count", true, -42, -42, "-42"},
-      {"ratio", true, 2, 2.5, "2.5"},
-      {"numericText", true, 12, 12, "12"},
+      {"flag", true, 1, 1, "1"},           {"count", true, -42, -42, "-42"},
+      {"ratio", true, 2, 2.5, "2.5"},      {"numericText", true, 12, 12, "12"},
       {"text", true, 0, 0, "text"},  // "t…" reads as YES, as on the phone
-      {"date", false, 0, 0, std::nullopt},
-      {"data", false, 0, 0, std::nullopt},
+      {"date", false, 0, 0, std::nullopt}, {"data", false, 0, 0, std::nullopt},
       {"push", false, 0, 0, std::nullopt},  // a dictionary read as an integer gives 0
-      {"list", false, 0, 0, std::nullopt},
-      {"missing", false, 0, 0, std::nullopt},
+      {"list", false, 0, 0, std::nullopt}, {"missing", false, 0, 0, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
@@ -134,8 +129,10 @@ TEST(UserDefaults, DamagedFilesReadAsAnEmptyStore) {
   // The reader's own fuzzing is in the property-list tests; this shows the store copes.
   for (int round = 0; round < 40; ++round) {
     base::Bytes input = valid;
-    if (round % 2 == 0) input.resize(random() % valid.size());
-    else input[random() % input.size()] = static_cast<std::uint8_t>(random());
+    if (round % 2 == 0)
+      input.resize(random() % valid.size());
+    else
+      input[random() % input.size()] = static_cast<std::uint8_t>(random());
     ASSERT_TRUE(base::files::writeAtomically(path, input));
     base::UserDefaults store("com.quorvane.dealer");
     Json all = store.dictionaryRepresentation();

@@ -1,10 +1,10 @@
-#include "platform/base/value.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <random>
+
+#include "platform/base/value.h"
 
 namespace {
 
@@ -24,8 +24,15 @@ TEST(JsonParse, ReportsMalformedInputAsAnError) {
   struct Case {
     std::string text;
   };
-  const Case cases[] = {{""}, {"   "}, {"{"}, {"[1,]"}, {"{\"a\":1} x"}, {"\"\xff\""}, {"// c\n1"},
-                        {std::string(base::kMaxJsonDepth + 1, '[') + std::string(base::kMaxJsonDepth + 1, ']')}};
+  const Case cases[] = {
+      {""},
+      {"   "},
+      {"{"},
+      {"[1,]"},
+      {"{\"a\":1} x"},
+      {"\"\xff\""},
+      {"// c\n1"},
+      {std::string(base::kMaxJsonDepth + 1, '[') + std::string(base::kMaxJsonDepth + 1, ']')}};
   for (const auto& c : cases) {
     base::Error error;
     EXPECT_FALSE(base::parseJson(c.text, &error).has_value()) << c.text;
@@ -50,7 +57,8 @@ TEST(JsonParse, KeepsMemberOrderAndNumberKinds) {
 
 TEST(JsonDump, WritesPrettyTextOneMemberPerLine) {
   Json value = {{"a", 1}, {"b", Json::array({1, 2})}};
-  EXPECT_EQ(base::dumpJson(value, base::JsonStyle::Pretty), "{\n  \"a\": 1,\n  \"b\": [\n    1,\n    2\n  ]\n}");
+  EXPECT_EQ(base::dumpJson(value, base::JsonStyle::Pretty),
+            "{\n  \"a\": 1,\n  \"b\": [\n    1,\n    2\n  ]\n}");
   // Invalid UTF-8 is replaced rather than thrown.
   EXPECT_NO_THROW(base::dumpJson(Json("bad \xff byte")));
 }
@@ -113,7 +121,8 @@ TEST(LenientValues, ReadNumbersTextsAndBooleansAlike) {
       {Json(10.0), 10, 10, true, "10"},
       {Json(0.1), 0, 0.1, true, "0.1"},
       {Json(1e21), LLONG_MAX, 1e21, true, "1e+21"},
-      {Json(18446744073709551615ull), LLONG_MAX, 18446744073709551615.0, true, "18446744073709551615"},
+      {Json(18446744073709551615ull), LLONG_MAX, 18446744073709551615.0, true,
+       "18446744073709551615"},
       {Json(true), 1, 1, true, "1"},
       {Json(false), 0, 0, false, "0"},
       {Json("12"), 12, 12, true, "12"},
@@ -193,9 +202,12 @@ TEST(JsonParse, SurvivesTruncatedAndRandomInput) {
   for (int round = 0; round < 3000; ++round) {
     std::string input = valid;
     switch (round % 3) {
-      case 0: input.resize(random() % (valid.size() + 1)); break;
+      case 0:
+        input.resize(random() % (valid.size() + 1));
+        break;
       case 1:
-        for (int flips = 1 + random() % 4; flips > 0; --flips) input[random() % input.size()] = static_cast<char>(random());
+        for (int flips = 1 + random() % 4; flips > 0; --flips)
+          input[random() % input.size()] = static_cast<char>(random());
         break;
       default:
         input.resize(random() % 48);

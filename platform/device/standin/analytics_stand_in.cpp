@@ -23,7 +23,8 @@ void AnalyticsStandIn::record(Record entry) {
   records_.push_back(std::move(entry));
 }
 
-void AnalyticsStandIn::startWithAppkey(const std::string& appKey, int reportPolicy, const std::string& channelId) {
+void AnalyticsStandIn::startWithAppkey(const std::string& appKey, int reportPolicy,
+                                       const std::string& channelId) {
   started_ = true;
   appKey_ = appKey;
   reportPolicy_ = reportPolicy;
@@ -31,9 +32,13 @@ void AnalyticsStandIn::startWithAppkey(const std::string& appKey, int reportPoli
   record({"start", appKey, channelId, nullptr, reportPolicy});
 }
 
-void AnalyticsStandIn::setAppVersion(const std::string& version) { record({"appVersion", version, "", nullptr, {}}); }
+void AnalyticsStandIn::setAppVersion(const std::string& version) {
+  record({"appVersion", version, "", nullptr, {}});
+}
 
-void AnalyticsStandIn::event(const std::string& eventId) { record({"event", eventId, "", nullptr, {}}); }
+void AnalyticsStandIn::event(const std::string& eventId) {
+  record({"event", eventId, "", nullptr, {}});
+}
 
 void AnalyticsStandIn::eventLabel(const std::string& eventId, const std::string& label) {
   record({"event", eventId, label, nullptr, {}});
@@ -43,24 +48,34 @@ void AnalyticsStandIn::eventAttributes(const std::string& eventId, const base::J
   record({"event", eventId, "", attributes, {}});
 }
 
-void AnalyticsStandIn::eventAttributesCounter(const std::string& eventId, const base::Json& attributes, long counter) {
+void AnalyticsStandIn::eventAttributesCounter(const std::string& eventId,
+                                              const base::Json& attributes, long counter) {
   record({"event", eventId, "", attributes, counter});
 }
 
-void AnalyticsStandIn::beginEvent(const std::string& eventId) { record({"beginEvent", eventId, "", nullptr, {}}); }
+void AnalyticsStandIn::beginEvent(const std::string& eventId) {
+  record({"beginEvent", eventId, "", nullptr, {}});
+}
 
-void AnalyticsStandIn::endEvent(const std::string& eventId) { record({"endEvent", eventId, "", nullptr, {}}); }
+void AnalyticsStandIn::endEvent(const std::string& eventId) {
+  record({"endEvent", eventId, "", nullptr, {}});
+}
 
-void AnalyticsStandIn::beginLogPageView(const std::string& pageName) { record({"beginPage", pageName, "", nullptr, {}}); }
+void AnalyticsStandIn::beginLogPageView(const std::string& pageName) {
+  record({"beginPage", pageName, "", nullptr, {}});
+}
 
-void AnalyticsStandIn::endLogPageView(const std::string& pageName) { record({"endPage", pageName, "", nullptr, {}}); }
+void AnalyticsStandIn::endLogPageView(const std::string& pageName) {
+  record({"endPage", pageName, "", nullptr, {}});
+}
 
 void AnalyticsStandIn::updateOnlineConfig() {
   record({"updateOnlineConfig", "", "", nullptr, {}});
   base::RunLoop::main().post([this, alive = alive_] {
     if (!*alive) return;
     fetchedParameters_ = serverParameters_;
-    base::NotificationCenter::defaultCenter().post(kOnlineConfigDidFinishedNotification, nullptr, fetchedParameters_);
+    base::NotificationCenter::defaultCenter().post(kOnlineConfigDidFinishedNotification, nullptr,
+                                                   fetchedParameters_);
   });
 }
 
@@ -78,7 +93,9 @@ void AnalyticsStandIn::checkUpdate(std::function<void(const base::Json& reply)> 
   });
 }
 
-void AnalyticsStandIn::setOnlineParameters(base::Json parameters) { serverParameters_ = std::move(parameters); }
+void AnalyticsStandIn::setOnlineParameters(base::Json parameters) {
+  serverParameters_ = std::move(parameters);
+}
 
 void AnalyticsStandIn::setUpdateReply(base::Json reply) { updateReply_ = std::move(reply); }
 

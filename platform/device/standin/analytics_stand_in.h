@@ -1,11 +1,10 @@
 #pragma once
-// The Linux analytics package: a recording sink. Every call becomes a record that tests read; with a
-// log file set, each record is also appended to it as one line of JSON. Online parameters and the
+// The Linux analytics package: a recording sink. Every call becomes a record that tests read; with
+// a log file set, each record is also appended to it as one line of JSON. Online parameters and the
 // update check answer what the hooks set.
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -28,12 +27,14 @@ class AnalyticsStandIn final : public Analytics {
   ~AnalyticsStandIn() override;
 
   // Analytics
-  void startWithAppkey(const std::string& appKey, int reportPolicy, const std::string& channelId) override;
+  void startWithAppkey(const std::string& appKey, int reportPolicy,
+                       const std::string& channelId) override;
   void setAppVersion(const std::string& version) override;
   void event(const std::string& eventId) override;
   void eventLabel(const std::string& eventId, const std::string& label) override;
   void eventAttributes(const std::string& eventId, const base::Json& attributes) override;
-  void eventAttributesCounter(const std::string& eventId, const base::Json& attributes, long counter) override;
+  void eventAttributesCounter(const std::string& eventId, const base::Json& attributes,
+                              long counter) override;
   void beginEvent(const std::string& eventId) override;
   void endEvent(const std::string& eventId) override;
   void beginLogPageView(const std::string& pageName) override;

@@ -19,9 +19,9 @@ const char* const kBackgroundExpiry = "backgroundExpiry";
 
 // Schemes the system itself takes; telephone schemes only on devices that can call.
 bool isSystemScheme(const std::string& scheme) {
-  static const std::set<std::string> kSystem = {"http",  "https",         "mailto",    "sms",
-                                                "prefs", "app-settings",  "itms-apps", "itms-services",
-                                                "maps"};
+  static const std::set<std::string> kSystem = {"http",      "https",         "mailto",
+                                                "sms",       "prefs",         "app-settings",
+                                                "itms-apps", "itms-services", "maps"};
   if (kSystem.count(scheme)) return true;
   return (scheme == "tel" || scheme == "telprompt") && Services::profile().canMakePhoneCalls();
 }
@@ -91,7 +91,8 @@ void ApplicationStandIn::answerRemoteRegistration() {
   });
 }
 
-void ApplicationStandIn::registerUserNotificationSettings(const UserNotificationSettings& settings) {
+void ApplicationStandIn::registerUserNotificationSettings(
+    const UserNotificationSettings& settings) {
   settingsRequests_.push_back(settings);
   base::RunLoop::main().post([this, alive = alive_, settings] {
     if (!*alive) return;
@@ -105,7 +106,9 @@ UserNotificationSettings ApplicationStandIn::currentUserNotificationSettings() c
   return currentSettings_;
 }
 
-NotificationTypes ApplicationStandIn::enabledRemoteNotificationTypes() const { return legacyTypes_; }
+NotificationTypes ApplicationStandIn::enabledRemoteNotificationTypes() const {
+  return legacyTypes_;
+}
 
 bool ApplicationStandIn::isRegisteredForRemoteNotifications() const { return registeredForRemote_; }
 
@@ -123,8 +126,9 @@ void ApplicationStandIn::scheduleLocalNotification(LocalNotification notificatio
 }
 
 void ApplicationStandIn::fireLocalNotification(const std::string& identifier) {
-  auto it = std::find_if(scheduled_.begin(), scheduled_.end(),
-                         [&](const Scheduled& s) { return s.notification.identifier == identifier; });
+  auto it = std::find_if(scheduled_.begin(), scheduled_.end(), [&](const Scheduled& s) {
+    return s.notification.identifier == identifier;
+  });
   if (it == scheduled_.end()) return;
   LocalNotification notification = std::move(it->notification);
   scheduled_.erase(it);
@@ -155,14 +159,17 @@ void ApplicationStandIn::cancelAllLocalNotifications() {
   scheduled_.clear();
 }
 
-BackgroundTaskIdentifier ApplicationStandIn::beginBackgroundTask(std::function<void()> expirationHandler) {
+BackgroundTaskIdentifier ApplicationStandIn::beginBackgroundTask(
+    std::function<void()> expirationHandler) {
   BackgroundTaskIdentifier task = nextBackgroundTask_++;
   backgroundTasks_[task] = std::move(expirationHandler);
   if (state_ == ApplicationState::Background) scheduleBackgroundExpiry();
   return task;
 }
 
-void ApplicationStandIn::endBackgroundTask(BackgroundTaskIdentifier task) { backgroundTasks_.erase(task); }
+void ApplicationStandIn::endBackgroundTask(BackgroundTaskIdentifier task) {
+  backgroundTasks_.erase(task);
+}
 
 double ApplicationStandIn::backgroundTimeRemaining() const {
   if (state_ != ApplicationState::Background) return std::numeric_limits<double>::max();
@@ -187,7 +194,9 @@ void ApplicationStandIn::expireBackgroundTime() {
 
 std::vector<ShortcutItem> ApplicationStandIn::shortcutItems() const { return shortcutItems_; }
 
-void ApplicationStandIn::setShortcutItems(std::vector<ShortcutItem> items) { shortcutItems_ = std::move(items); }
+void ApplicationStandIn::setShortcutItems(std::vector<ShortcutItem> items) {
+  shortcutItems_ = std::move(items);
+}
 
 void ApplicationStandIn::suspend() {
   ++suspends_;
@@ -211,7 +220,8 @@ bool ApplicationStandIn::launch(LaunchOptions options) {
   notify(kApplicationDidFinishLaunchingNotification);
   if (proceed && delegate_) {
     if (options.url) delegate_->openURL(*options.url, options.sourceApplication);
-    if (options.shortcutItem) delegate_->performActionForShortcutItem(*options.shortcutItem, [](bool) {});
+    if (options.shortcutItem)
+      delegate_->performActionForShortcutItem(*options.shortcutItem, [](bool) {});
   }
   becomeActive();
   return proceed;
@@ -268,7 +278,8 @@ void ApplicationStandIn::comeToFront(const std::function<void()>& delivery) {
   becomeActive();
 }
 
-bool ApplicationStandIn::openURLFromApplication(const std::string& url, const std::string& sourceApplication) {
+bool ApplicationStandIn::openURLFromApplication(const std::string& url,
+                                                const std::string& sourceApplication) {
   bool handled = false;
   comeToFront([&] {
     if (delegate_) handled = delegate_->openURL(url, sourceApplication);
@@ -279,7 +290,8 @@ bool ApplicationStandIn::openURLFromApplication(const std::string& url, const st
 std::optional<bool> ApplicationStandIn::chooseShortcut(const ShortcutItem& item) {
   auto answer = std::make_shared<std::optional<bool>>();
   comeToFront([&] {
-    if (delegate_) delegate_->performActionForShortcutItem(item, [answer](bool handled) { *answer = handled; });
+    if (delegate_)
+      delegate_->performActionForShortcutItem(item, [answer](bool handled) { *answer = handled; });
   });
   return *answer;
 }
@@ -303,7 +315,8 @@ void ApplicationStandIn::receiveRemoteNotification(const base::Json& payload, bo
   });
 }
 
-void ApplicationStandIn::receiveLocalNotification(const LocalNotification& notification, bool userTapped) {
+void ApplicationStandIn::receiveLocalNotification(const LocalNotification& notification,
+                                                  bool userTapped) {
   if (state_ == ApplicationState::Active) {
     if (delegate_) delegate_->didReceiveLocalNotification(notification);
     return;
@@ -338,6 +351,8 @@ void ApplicationStandIn::removeApplication(const std::string& scheme) {
   installedSchemes_.erase(urlScheme(scheme + ":"));
 }
 
-std::vector<ApplicationStandIn::OpenedURL> ApplicationStandIn::openedURLs() const { return opened_; }
+std::vector<ApplicationStandIn::OpenedURL> ApplicationStandIn::openedURLs() const {
+  return opened_;
+}
 
 }  // namespace device

@@ -103,7 +103,9 @@ class ApplicationStandIn final : public Application {
   // ---- What the application asked ----
   std::vector<OpenedURL> openedURLs() const;
   int remoteRegistrationCount() const { return remoteRegistrations_; }
-  std::vector<UserNotificationSettings> requestedNotificationSettings() const { return settingsRequests_; }
+  std::vector<UserNotificationSettings> requestedNotificationSettings() const {
+    return settingsRequests_;
+  }
   // Local notifications that fired while the application was not active.
   std::vector<LocalNotification> presentedLocalNotifications() const { return presentedLocal_; }
   int suspendCount() const { return suspends_; }

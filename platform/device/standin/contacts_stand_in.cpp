@@ -1,9 +1,8 @@
 #include "platform/device/standin/contacts_stand_in.h"
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/base/dispatch_queue.h"
 #include "platform/device/resources.h"
@@ -53,14 +52,16 @@ ContactStore::FetchResult ContactsStandIn::fetchAllContacts() const {
   for (const auto& row : rows) {
     if (!row.is_object()) continue;
     Contact contact;
-    contact.identifier = row.value("identifier", "contact-" + std::to_string(result.contacts.size() + 1));
+    contact.identifier =
+        row.value("identifier", "contact-" + std::to_string(result.contacts.size() + 1));
     contact.givenName = row.value("givenName", "");
     contact.familyName = row.value("familyName", "");
     contact.middleName = row.value("middleName", "");
     contact.organizationName = row.value("organizationName", "");
     if (auto numbers = row.find("phoneNumbers"); numbers != row.end() && numbers->is_array()) {
       for (const auto& number : *numbers) {
-        if (number.is_object()) contact.phoneNumbers.push_back({number.value("label", ""), number.value("number", "")});
+        if (number.is_object())
+          contact.phoneNumbers.push_back({number.value("label", ""), number.value("number", "")});
       }
     }
     result.contacts.push_back(std::move(contact));
@@ -72,7 +73,8 @@ void ContactsStandIn::setContacts(const std::vector<Contact>& contacts) {
   nlohmann::json rows = nlohmann::json::array();
   for (const auto& contact : contacts) {
     nlohmann::json numbers = nlohmann::json::array();
-    for (const auto& number : contact.phoneNumbers) numbers.push_back({{"label", number.label}, {"number", number.number}});
+    for (const auto& number : contact.phoneNumbers)
+      numbers.push_back({{"label", number.label}, {"number", number.number}});
     rows.push_back({{"identifier", contact.identifier},
                     {"givenName", contact.givenName},
                     {"familyName", contact.familyName},

@@ -14,7 +14,8 @@ namespace {
 
 const char* const kPlaybackEnd = "playbackEnd";
 
-// "yyyy-MM-dd HH:mm:ss" in China's time (UTC+8, no daylight saving), as the package's server writes.
+// "yyyy-MM-dd HH:mm:ss" in China's time (UTC+8, no daylight saving), as the package's server
+// writes.
 std::string chinaTime(double seconds) {
   std::time_t shifted = static_cast<std::time_t>(seconds) + 8 * 3600;
   std::tm parts{};
@@ -40,7 +41,9 @@ void FeedbackStandIn::setAppkey(const std::string& appKey, bool enableAudio) {
   audioEnabled_ = enableAudio;
 }
 
-void FeedbackStandIn::setDataDelegate(std::weak_ptr<FeedbackDataDelegate> delegate) { delegate_ = std::move(delegate); }
+void FeedbackStandIn::setDataDelegate(std::weak_ptr<FeedbackDataDelegate> delegate) {
+  delegate_ = std::move(delegate);
+}
 
 base::Json FeedbackStandIn::topicAndReplies() const {
   std::ifstream in(conversationPath());

@@ -4,10 +4,9 @@
 // (they arrive with the next fetch) and make posts or fetches fail. The recorder measures on the
 // clock: a recording lasts from start to stop, playback ends after the message's length.
 
-#include <nlohmann/json.hpp>
-
 #include <deque>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>

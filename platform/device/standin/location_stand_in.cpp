@@ -13,10 +13,13 @@ namespace {
 // Tiananmen Square: where the simulated device is until a test or the simulator moves it.
 constexpr Coordinate kStartingPoint{39.9087, 116.3975};
 
-base::Error deniedError() { return base::Error(kLocationErrorDomain, kLocationErrorDenied, "定位服务未授权"); }
+base::Error deniedError() {
+  return base::Error(kLocationErrorDomain, kLocationErrorDenied, "定位服务未授权");
+}
 
 bool isAuthorized(AuthorizationStatus status) {
-  return status == AuthorizationStatus::AuthorizedAlways || status == AuthorizationStatus::AuthorizedWhenInUse;
+  return status == AuthorizationStatus::AuthorizedAlways ||
+         status == AuthorizationStatus::AuthorizedWhenInUse;
 }
 
 class ManagerStandIn final : public LocationManager,
@@ -25,7 +28,9 @@ class ManagerStandIn final : public LocationManager,
  public:
   explicit ManagerStandIn(LocationStandIn& services) : services_(services) {}
 
-  void setDelegate(std::weak_ptr<LocationManagerDelegate> delegate) override { delegate_ = std::move(delegate); }
+  void setDelegate(std::weak_ptr<LocationManagerDelegate> delegate) override {
+    delegate_ = std::move(delegate);
+  }
   void setDesiredAccuracy(double metres) override { accuracy_ = metres; }
   double desiredAccuracy() const override { return accuracy_; }
   void setDistanceFilter(double metres) override { distanceFilter_ = metres; }
@@ -41,7 +46,9 @@ class ManagerStandIn final : public LocationManager,
         status == AuthorizationStatus::Restricted) {
       later([](ManagerStandIn& self) { self.fail(deniedError()); });
     } else if (services_.mayLocate() && services_.position()) {
-      later([location = *services_.position()](ManagerStandIn& self) { self.deliver({location}, true); });
+      later([location = *services_.position()](ManagerStandIn& self) {
+        self.deliver({location}, true);
+      });
     }
   }
   void stopUpdatingLocation() override { updating_ = false; }
@@ -56,7 +63,8 @@ class ManagerStandIn final : public LocationManager,
   }
   void authorizationChanged(AuthorizationStatus status) override {
     later([status](ManagerStandIn& self) {
-      if (auto delegate = self.delegate_.lock()) delegate->didChangeAuthorizationStatus(self, status);
+      if (auto delegate = self.delegate_.lock())
+        delegate->didChangeAuthorizationStatus(self, status);
       if (!self.updating_) return;
       bool waited = std::exchange(self.waitingForPermission_, false);
       if (!isAuthorized(status)) {
@@ -111,7 +119,8 @@ Placemark placemarkOf(const City& city, const Location& location) {
   return placemark;
 }
 
-class GeocoderStandIn final : public Geocoder, public std::enable_shared_from_this<GeocoderStandIn> {
+class GeocoderStandIn final : public Geocoder,
+                              public std::enable_shared_from_this<GeocoderStandIn> {
  public:
   explicit GeocoderStandIn(LocationStandIn& services) : services_(services) {}
 
@@ -150,7 +159,8 @@ class GeocoderStandIn final : public Geocoder, public std::enable_shared_from_th
   bool isGeocoding() const override { return static_cast<bool>(pending_); }
 
  private:
-  void run(std::string request, Completion completion, std::function<std::vector<Placemark>()> answer) {
+  void run(std::string request, Completion completion,
+           std::function<std::vector<Placemark>()> answer) {
     if (pending_ || !completion) return;
     services_.recordGeocoding(std::move(request));
     pending_ = std::move(completion);
@@ -166,7 +176,8 @@ class GeocoderStandIn final : public Geocoder, public std::enable_shared_from_th
       }
       auto placemarks = answer();
       if (placemarks.empty()) {
-        completion({}, base::Error(kLocationErrorDomain, kGeocodeErrorFoundNoResult, "没有找到结果"));
+        completion({},
+                   base::Error(kLocationErrorDomain, kGeocodeErrorFoundNoResult, "没有找到结果"));
       } else {
         completion(placemarks, std::nullopt);
       }
@@ -199,7 +210,9 @@ std::shared_ptr<LocationManager> LocationStandIn::createManager() {
   return manager;
 }
 
-std::shared_ptr<Geocoder> LocationStandIn::createGeocoder() { return std::make_shared<GeocoderStandIn>(*this); }
+std::shared_ptr<Geocoder> LocationStandIn::createGeocoder() {
+  return std::make_shared<GeocoderStandIn>(*this);
+}
 
 bool LocationStandIn::mayLocate() const { return enabled_ && isAuthorized(status_); }
 
@@ -255,7 +268,9 @@ void LocationStandIn::setServicesEnabled(bool enabled) {
   if (!enabled) failLocation(deniedError());
 }
 
-void LocationStandIn::setGeocodingFailure(std::optional<base::Error> error) { geocodingFailure_ = std::move(error); }
+void LocationStandIn::setGeocodingFailure(std::optional<base::Error> error) {
+  geocodingFailure_ = std::move(error);
+}
 
 void LocationStandIn::requestAuthorization(bool always) {
   authorizationRequests_.push_back(always ? "always" : "whenInUse");

@@ -12,14 +12,17 @@ namespace device {
 namespace {
 
 bool isAuthorized(AuthorizationStatus status) {
-  return status == AuthorizationStatus::AuthorizedAlways || status == AuthorizationStatus::AuthorizedWhenInUse;
+  return status == AuthorizationStatus::AuthorizedAlways ||
+         status == AuthorizationStatus::AuthorizedWhenInUse;
 }
 
 // A shift of up to ±0.02° fixed by the text (FNV-1a), the same on every run.
 Coordinate shiftFor(const std::string& text) {
   unsigned long long hash = 1469598103934665603ull;
   for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
-  auto unit = [](unsigned long long bits) { return static_cast<double>(bits % 2001) / 1000.0 - 1.0; };
+  auto unit = [](unsigned long long bits) {
+    return static_cast<double>(bits % 2001) / 1000.0 - 1.0;
+  };
   return {0.02 * unit(hash), 0.02 * unit(hash >> 20)};
 }
 
@@ -29,7 +32,9 @@ class LocationServiceStandIn final : public MapLocationService,
  public:
   explicit LocationServiceStandIn(MapStandIn& package) : package_(package) {}
 
-  void setDelegate(std::weak_ptr<MapLocationServiceDelegate> delegate) override { delegate_ = std::move(delegate); }
+  void setDelegate(std::weak_ptr<MapLocationServiceDelegate> delegate) override {
+    delegate_ = std::move(delegate);
+  }
   void setDistanceFilter(double metres) override { distanceFilter_ = metres; }
   void setDesiredAccuracy(double /*metres*/) override {}
 
@@ -43,14 +48,18 @@ class LocationServiceStandIn final : public MapLocationService,
     if (!location.mayLocate()) {
       later([](LocationServiceStandIn& self) { self.fail(denied()); });
     } else if (location.position()) {
-      later([position = *location.position()](LocationServiceStandIn& self) { self.deliver(position, true); });
+      later([position = *location.position()](LocationServiceStandIn& self) {
+        self.deliver(position, true);
+      });
     }
   }
   void stopUserLocationService() override { running_ = false; }
 
   void locationsDelivered(const std::vector<Location>& locations) override {
     if (locations.empty()) return;
-    later([location = locations.back()](LocationServiceStandIn& self) { self.deliver(location, false); });
+    later([location = locations.back()](LocationServiceStandIn& self) {
+      self.deliver(location, false);
+    });
   }
   void locationFailed(const base::Error& error) override {
     later([error](LocationServiceStandIn& self) { self.fail(error); });
@@ -67,7 +76,9 @@ class LocationServiceStandIn final : public MapLocationService,
   }
 
  private:
-  static base::Error denied() { return base::Error(kLocationErrorDomain, kLocationErrorDenied, "定位服务未授权"); }
+  static base::Error denied() {
+    return base::Error(kLocationErrorDomain, kLocationErrorDenied, "定位服务未授权");
+  }
 
   void later(std::function<void(LocationServiceStandIn&)> task) {
     package_.post([weak = weak_from_this(), task = std::move(task)] {
@@ -96,11 +107,14 @@ class LocationServiceStandIn final : public MapLocationService,
   std::optional<Location> last_;  // WGS-84
 };
 
-class GeoCodeSearchStandIn final : public GeoCodeSearch, public std::enable_shared_from_this<GeoCodeSearchStandIn> {
+class GeoCodeSearchStandIn final : public GeoCodeSearch,
+                                   public std::enable_shared_from_this<GeoCodeSearchStandIn> {
  public:
   explicit GeoCodeSearchStandIn(MapStandIn& package) : package_(package) {}
 
-  void setDelegate(std::weak_ptr<GeoCodeSearchDelegate> delegate) override { delegate_ = std::move(delegate); }
+  void setDelegate(std::weak_ptr<GeoCodeSearchDelegate> delegate) override {
+    delegate_ = std::move(delegate);
+  }
 
   bool geoCode(const std::string& city, const std::string& address) override {
     if (!package_.isStarted() || address.empty()) return false;
@@ -110,19 +124,23 @@ class GeoCodeSearchStandIn final : public GeoCodeSearch, public std::enable_shar
     auto found = CityTable::shared().named(city + address);
     if (!error && found) {
       Coordinate shift = shiftFor(address);
-      result.location = wgs84ToBd09({found->centre.latitude + shift.latitude, found->centre.longitude + shift.longitude});
+      result.location = wgs84ToBd09(
+          {found->centre.latitude + shift.latitude, found->centre.longitude + shift.longitude});
       result.address = address;
     } else if (!error) {
       error = kMapSearchNotFound;
     }
-    later([result, error](GeoCodeSearchStandIn& self, GeoCodeSearchDelegate& d) { d.onGetGeoCodeResult(self, result, error); });
+    later([result, error](GeoCodeSearchStandIn& self, GeoCodeSearchDelegate& d) {
+      d.onGetGeoCodeResult(self, result, error);
+    });
     return true;
   }
 
   bool reverseGeoCode(Coordinate location) override {
     if (!package_.isStarted()) return false;
     char search[64];
-    std::snprintf(search, sizeof search, "reverse %.3f,%.3f", location.latitude, location.longitude);
+    std::snprintf(search, sizeof search, "reverse %.3f,%.3f", location.latitude,
+                  location.longitude);
     package_.recordSearch(search);
     ReverseGeoCodeResult result;
     result.location = location;
@@ -172,7 +190,9 @@ std::shared_ptr<MapLocationService> MapStandIn::createLocationService() {
   return service;
 }
 
-std::shared_ptr<GeoCodeSearch> MapStandIn::createGeoCodeSearch() { return std::make_shared<GeoCodeSearchStandIn>(*this); }
+std::shared_ptr<GeoCodeSearch> MapStandIn::createGeoCodeSearch() {
+  return std::make_shared<GeoCodeSearchStandIn>(*this);
+}
 
 void MapStandIn::post(std::function<void()> task) {
   base::RunLoop::main().post([alive = alive_, task = std::move(task)] {

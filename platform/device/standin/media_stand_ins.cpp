@@ -1,12 +1,11 @@
 #include "platform/device/standin/media_stand_ins.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 
 #include "platform/base/dispatch_queue.h"
 #include "platform/base/run_loop.h"
@@ -40,7 +39,9 @@ std::optional<ImageData> readFile(const std::string& path) {
 }
 
 const char* extensionFor(const ImageData& image) {
-  if (image.size() >= 8 && image[0] == 0x89 && image[1] == 'P' && image[2] == 'N' && image[3] == 'G') return ".png";
+  if (image.size() >= 8 && image[0] == 0x89 && image[1] == 'P' && image[2] == 'N' &&
+      image[3] == 'G')
+    return ".png";
   if (image.size() >= 4 && image[0] == 'G' && image[1] == 'I' && image[2] == 'F') return ".gif";
   return ".jpg";
 }
@@ -79,7 +80,8 @@ bool writeAlbums(const nlohmann::json& albums) {
 }
 
 base::Error deniedError() {
-  return base::Error(kAssetsLibraryErrorDomain, kAssetsLibraryAccessUserDeniedError, "用户拒绝访问相册");
+  return base::Error(kAssetsLibraryErrorDomain, kAssetsLibraryAccessUserDeniedError,
+                     "用户拒绝访问相册");
 }
 
 MediaAuthorization answer(MediaAuthorization& status, bool userAllows) {
@@ -111,14 +113,16 @@ std::string PhotoLibraryStandIn::folder() {
 
 MediaAuthorization PhotoLibraryStandIn::authorizationStatus() const { return status_; }
 
-void PhotoLibraryStandIn::requestAuthorization(std::function<void(MediaAuthorization status)> completion) {
+void PhotoLibraryStandIn::requestAuthorization(
+    std::function<void(MediaAuthorization status)> completion) {
   MediaAuthorization status = answer(status_, userAllows_);
   mediaPermissionQueue()->async([completion = std::move(completion), status] {
     if (completion) completion(status);
   });
 }
 
-void PhotoLibraryStandIn::saveImage(const ImageData& image, const std::string& album, SaveCompletion completion) {
+void PhotoLibraryStandIn::saveImage(const ImageData& image, const std::string& album,
+                                    SaveCompletion completion) {
   ++saves_;
   std::optional<base::Error> error;
   if (answer(status_, userAllows_) != MediaAuthorization::Authorized) {
@@ -134,9 +138,11 @@ void PhotoLibraryStandIn::saveImage(const ImageData& image, const std::string& a
     char name[32];
     std::snprintf(name, sizeof name, "IMG_%04d%s", next, extensionFor(image));
     std::ofstream out(folder() + "/" + name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    out.write(reinterpret_cast<const char*>(image.data()),
+              static_cast<std::streamsize>(image.size()));
     nlohmann::json albums = readAlbums();
-    if (!albums.contains(album) || !albums[album].is_array()) albums[album] = nlohmann::json::array();
+    if (!albums.contains(album) || !albums[album].is_array())
+      albums[album] = nlohmann::json::array();
     albums[album].push_back(name);
     if (!out || !writeAlbums(albums)) {
       error = base::Error(kAssetsLibraryErrorDomain, kAssetsLibraryWriteFailedError, "写入失败");
@@ -166,10 +172,13 @@ std::vector<std::string> PhotoLibraryStandIn::albumNames() const {
 std::vector<PhotoAsset> PhotoLibraryStandIn::assetsInAlbum(const std::string& album) const {
   std::vector<PhotoAsset> result;
   auto albums = readAlbums();
-  if (status_ != MediaAuthorization::Authorized || !albums.contains(album) || !albums[album].is_array()) return result;
+  if (status_ != MediaAuthorization::Authorized || !albums.contains(album) ||
+      !albums[album].is_array())
+    return result;
   std::vector<std::string> names;
   for (const auto& name : albums[album]) {
-    if (name.is_string() && fs::exists(folder() + "/" + name.get<std::string>())) names.push_back(name);
+    if (name.is_string() && fs::exists(folder() + "/" + name.get<std::string>()))
+      names.push_back(name);
   }
   std::sort(names.rbegin(), names.rend());
   for (const auto& name : names) result.push_back(assetOf(folder() + "/" + name));
@@ -191,7 +200,9 @@ void PhotoLibraryStandIn::setWriteFails(bool fails) { writeFails_ = fails; }
 
 bool CameraStandIn::isAvailable() const { return available_; }
 
-bool CameraStandIn::isFlashAvailable(CameraDevice device) const { return available_ && device == CameraDevice::Rear; }
+bool CameraStandIn::isFlashAvailable(CameraDevice device) const {
+  return available_ && device == CameraDevice::Rear;
+}
 
 MediaAuthorization CameraStandIn::authorizationStatus() const { return status_; }
 
@@ -203,7 +214,8 @@ void CameraStandIn::requestAccess(std::function<void(bool granted)> completion) 
 }
 
 std::optional<ImageData> CameraStandIn::takePicture() {
-  if (!available_ || status_ == MediaAuthorization::Denied || status_ == MediaAuthorization::Restricted) {
+  if (!available_ || status_ == MediaAuthorization::Denied ||
+      status_ == MediaAuthorization::Restricted) {
     return std::nullopt;
   }
   std::string path;
@@ -211,7 +223,8 @@ std::optional<ImageData> CameraStandIn::takePicture() {
     path = queued_.front();
     queued_.pop_front();
   } else {
-    auto samples = imageFiles(sampleFolder_.empty() ? resourcesDirectory() + "/camera" : sampleFolder_);
+    auto samples =
+        imageFiles(sampleFolder_.empty() ? resourcesDirectory() + "/camera" : sampleFolder_);
     if (samples.empty()) return std::nullopt;
     path = samples[nextSample_++ % samples.size()].string();
   }
@@ -247,7 +260,9 @@ void AudioSessionStandIn::requestRecordPermission(std::function<void(bool grante
   });
 }
 
-void AudioSessionStandIn::setRecordPermission(RecordPermission permission) { permission_ = permission; }
+void AudioSessionStandIn::setRecordPermission(RecordPermission permission) {
+  permission_ = permission;
+}
 
 void AudioSessionStandIn::setUserAllowsRecording(bool allows) { userAllows_ = allows; }
 

@@ -31,7 +31,8 @@ class PhotoLibraryStandIn final : public PhotoLibrary {
   // PhotoLibrary
   MediaAuthorization authorizationStatus() const override;
   void requestAuthorization(std::function<void(MediaAuthorization status)> completion) override;
-  void saveImage(const ImageData& image, const std::string& album, SaveCompletion completion) override;
+  void saveImage(const ImageData& image, const std::string& album,
+                 SaveCompletion completion) override;
   std::vector<PhotoAsset> assets() const override;
   std::vector<std::string> albumNames() const override;
   std::vector<PhotoAsset> assetsInAlbum(const std::string& album) const override;

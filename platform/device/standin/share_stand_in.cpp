@@ -36,10 +36,12 @@ std::optional<SharePlatform> ShareStandIn::platform(const std::string& name) con
 
 void ShareStandIn::share(const std::string& platformName, const ShareRequest& request) {
   if (!platform(platformName)) return;
-  if (auto callbacks = request.callbacks.lock()) callbacks->didSelectSocialPlatform(platformName, data_);
+  if (auto callbacks = request.callbacks.lock())
+    callbacks->didSelectSocialPlatform(platformName, data_);
   shares_.push_back({platformName, request.shareText, data_});
   open_ = request.callbacks;
-  auto response = responses_.count(platformName) ? responses_[platformName] : std::optional<int>(kShareResponseSuccess);
+  auto response = responses_.count(platformName) ? responses_[platformName]
+                                                 : std::optional<int>(kShareResponseSuccess);
   if (!response) return;
   base::RunLoop::main().post([this, alive = alive_, code = *response] {
     if (*alive) finishShare(code);
@@ -62,12 +64,15 @@ void ShareStandIn::setResponse(const std::string& platformName, std::optional<in
 
 bool ShareStandIn::handleOpenURL(const std::string& url) {
   std::string scheme = urlScheme(url);
-  bool taken = urlAnswer_.value_or((!messengerAppId_.empty() && scheme == urlScheme(messengerAppId_ + ":")) ||
-                                   scheme.rfind("wb", 0) == 0);
+  bool taken = urlAnswer_.value_or(
+      (!messengerAppId_.empty() && scheme == urlScheme(messengerAppId_ + ":")) ||
+      scheme.rfind("wb", 0) == 0);
   if (taken) urls_.push_back(url);
   return taken;
 }
 
-bool ShareStandIn::isMessengerInstalled() const { return StandIns::application().canOpenURL("weixin://"); }
+bool ShareStandIn::isMessengerInstalled() const {
+  return StandIns::application().canOpenURL("weixin://");
+}
 
 }  // namespace device

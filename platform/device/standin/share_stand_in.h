@@ -27,7 +27,8 @@ class ShareStandIn final : public SocialShare {
 
   // SocialShare
   void setAppKey(const std::string& appKey) override { appKey_ = appKey; }
-  void setMessengerAppId(const std::string& appId, const std::string& appSecret, const std::string& url) override;
+  void setMessengerAppId(const std::string& appId, const std::string& appSecret,
+                         const std::string& url) override;
   void openMicroblogSSO(const std::string& redirectURL) override { redirectURL_ = redirectURL; }
   void setCompletionToastHidden(bool hidden) override { toastHidden_ = hidden; }
   ShareData& shareData() override { return data_; }

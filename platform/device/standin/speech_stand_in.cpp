@@ -6,13 +6,18 @@
 
 namespace device {
 
-class SpeechStandIn::RecognizerStandIn final : public SpeechRecognizer,
-                                               public std::enable_shared_from_this<RecognizerStandIn> {
+class SpeechStandIn::RecognizerStandIn final
+    : public SpeechRecognizer,
+      public std::enable_shared_from_this<RecognizerStandIn> {
  public:
   explicit RecognizerStandIn(SpeechStandIn& package) : package_(package) {}
 
-  void setDelegate(std::weak_ptr<SpeechRecognizerDelegate> delegate) override { delegate_ = std::move(delegate); }
-  void setParameter(const std::string& value, const std::string& key) override { parameters_[key] = value; }
+  void setDelegate(std::weak_ptr<SpeechRecognizerDelegate> delegate) override {
+    delegate_ = std::move(delegate);
+  }
+  void setParameter(const std::string& value, const std::string& key) override {
+    parameters_[key] = value;
+  }
   bool start() override {
     if (package_.configuration_.empty()) return false;
     // One microphone: a new session ends the one listening.
@@ -28,7 +33,9 @@ class SpeechStandIn::RecognizerStandIn final : public SpeechRecognizer,
     listening_ = false;
     for (size_t i = 0; i < pieces.size(); ++i) {
       base::Json results = base::Json::array({base::Json::object({{pieces[i], "100"}})});
-      deliver([results, last = i + 1 == pieces.size()](SpeechRecognizerDelegate& d) { d.onResults(results, last); });
+      deliver([results, last = i + 1 == pieces.size()](SpeechRecognizerDelegate& d) {
+        d.onResults(results, last);
+      });
     }
   }
   void failWith(const base::Error& error) {
@@ -38,10 +45,11 @@ class SpeechStandIn::RecognizerStandIn final : public SpeechRecognizer,
 
  private:
   void deliver(std::function<void(SpeechRecognizerDelegate&)> call) {
-    base::RunLoop::main().post([alive = package_.alive_, delegate = delegate_, call = std::move(call)] {
-      if (!*alive) return;
-      if (auto d = delegate.lock()) call(*d);
-    });
+    base::RunLoop::main().post(
+        [alive = package_.alive_, delegate = delegate_, call = std::move(call)] {
+          if (!*alive) return;
+          if (auto d = delegate.lock()) call(*d);
+        });
   }
 
   SpeechStandIn& package_;
@@ -54,7 +62,9 @@ SpeechStandIn::SpeechStandIn() = default;
 
 SpeechStandIn::~SpeechStandIn() { *alive_ = false; }
 
-void SpeechStandIn::setLogging(int level, bool /*toConsole*/, const std::string& /*folder*/) { logLevel_ = level; }
+void SpeechStandIn::setLogging(int level, bool /*toConsole*/, const std::string& /*folder*/) {
+  logLevel_ = level;
+}
 
 void SpeechStandIn::startCrashCollection(const std::string& /*appId*/, bool /*captureExceptions*/,
                                          bool /*autoLocation*/) {

@@ -20,7 +20,8 @@ class SpeechStandIn final : public Speech {
   // Speech
   void setLogging(int level, bool toConsole, const std::string& folder) override;
   void createUtility(const std::string& configuration) override { configuration_ = configuration; }
-  void startCrashCollection(const std::string& appId, bool captureExceptions, bool autoLocation) override;
+  void startCrashCollection(const std::string& appId, bool captureExceptions,
+                            bool autoLocation) override;
   std::shared_ptr<SpeechRecognizer> createRecognizer() override;
 
   // ---- Hooks ----

@@ -1,6 +1,6 @@
 #pragma once
-// The Linux stand-ins of the current sandbox, with their hooks, for tests and the simulator. They stay
-// reachable here also while a test has installed another implementation in device::Services.
+// The Linux stand-ins of the current sandbox, with their hooks, for tests and the simulator. They
+// stay reachable here also while a test has installed another implementation in device::Services.
 
 namespace device {
 

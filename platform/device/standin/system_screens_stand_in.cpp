@@ -14,7 +14,8 @@ bool MessageComposerStandIn::canSendText() const {
   return canSendText_.value_or(Services::profile().canMakePhoneCalls());
 }
 
-void MessageComposerStandIn::present(const std::vector<std::string>& recipients, const std::string& body,
+void MessageComposerStandIn::present(const std::vector<std::string>& recipients,
+                                     const std::string& body,
                                      std::function<void(MessageComposeResult result)> completion) {
   messages_.push_back({recipients, body});
   pending_ = std::move(completion);

@@ -47,13 +47,17 @@ std::shared_ptr<CallCenter> TelephonyStandIn::createCallCenter() {
   return centre;
 }
 
-std::optional<Carrier> TelephonyStandIn::subscriberCellularProvider() const { return Services::profile().carrier; }
+std::optional<Carrier> TelephonyStandIn::subscriberCellularProvider() const {
+  return Services::profile().carrier;
+}
 
 std::optional<RadioAccessTechnology> TelephonyStandIn::currentRadioAccessTechnology() const {
   return Services::profile().radioAccessTechnology;
 }
 
-std::optional<std::string> TelephonyStandIn::phoneNumber() const { return Services::profile().phoneNumber; }
+std::optional<std::string> TelephonyStandIn::phoneNumber() const {
+  return Services::profile().phoneNumber;
+}
 
 void TelephonyStandIn::report(CallState state) {
   std::vector<std::shared_ptr<CallCenterStandIn>> centres;

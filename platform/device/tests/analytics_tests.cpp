@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/base/notification_center.h"
 #include "platform/device/analytics.h"
-#include "platform/device/services.h"
 #include "platform/device/message_composer.h"
 #include "platform/device/pasteboard.h"
+#include "platform/device/services.h"
 #include "platform/device/standin/analytics_stand_in.h"
-#include "platform/device/standin/system_screens_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
+#include "platform/device/standin/system_screens_stand_in.h"
 #include "tests/support/base/test_environment.h"
 
 namespace {
@@ -31,7 +31,8 @@ TEST(Analytics, RecordsEveryKindOfCallInOrder) {
   auto& hook = device::StandIns::analytics();
   EXPECT_TRUE(hook.started());
   EXPECT_EQ(hook.channelId(), "qvn");
-  EXPECT_EQ(hook.eventIds(), (std::vector<std::string>{"openPush", "shopMapClick", "cityCheck", "addCarPhotoCount"}));
+  EXPECT_EQ(hook.eventIds(), (std::vector<std::string>{"openPush", "shopMapClick", "cityCheck",
+                                                       "addCarPhotoCount"}));
   auto events = hook.events();
   EXPECT_TRUE(events[0].attributes.is_null());
   EXPECT_EQ(events[1].label, "返回");
@@ -39,13 +40,15 @@ TEST(Analytics, RecordsEveryKindOfCallInOrder) {
   EXPECT_EQ(events[3].counter, 12);
   std::vector<std::string> kinds;
   for (const auto& record : hook.records()) kinds.push_back(record.kind);
-  EXPECT_EQ(kinds, (std::vector<std::string>{"start", "appVersion", "event", "event", "event", "event", "beginEvent",
-                                             "endEvent", "beginPage", "endPage"}));
+  EXPECT_EQ(kinds,
+            (std::vector<std::string>{"start", "appVersion", "event", "event", "event", "event",
+                                      "beginEvent", "endEvent", "beginPage", "endPage"}));
 }
 
 TEST(Analytics, OnlineParametersArriveWithTheirNotification) {
   auto& hook = device::StandIns::analytics();
-  hook.setOnlineParameters({{"onStopCollectAgent", "0"}, {"turnOnRurUdu", "{\"minver\":\"3.10\",\"on\":1}"}});
+  hook.setOnlineParameters(
+      {{"onStopCollectAgent", "0"}, {"turnOnRurUdu", "{\"minver\":\"3.10\",\"on\":1}"}});
   auto analytics = device::Services::analytics();
   std::optional<base::Json> delivered;
   auto token = base::NotificationCenter::defaultCenter().observe(
@@ -61,7 +64,9 @@ TEST(Analytics, OnlineParametersArriveWithTheirNotification) {
 }
 
 TEST(Analytics, UpdateCheckAnswersTheHookedReplyLater) {
-  device::StandIns::analytics().setUpdateReply({{"version", "3.11 beta"}, {"update_log", "~FORCEUPDATE~修复"}, {"path", "https://x/app.plist"}});
+  device::StandIns::analytics().setUpdateReply({{"version", "3.11 beta"},
+                                                {"update_log", "~FORCEUPDATE~修复"},
+                                                {"path", "https://x/app.plist"}});
   std::optional<base::Json> reply;
   device::Services::analytics()->checkUpdate([&](const base::Json& answer) { reply = answer; });
   EXPECT_FALSE(reply);
@@ -98,7 +103,8 @@ TEST(MessageComposer, RecordsTheMessageAndAnswersTheUsersChoice) {
   auto composer = device::Services::messageComposer();
   ASSERT_TRUE(composer->canSendText());
   std::vector<device::MessageComposeResult> results;
-  composer->present({"13800138000"}, "您好", [&](device::MessageComposeResult r) { results.push_back(r); });
+  composer->present({"13800138000"}, "您好",
+                    [&](device::MessageComposeResult r) { results.push_back(r); });
   auto& hook = device::StandIns::messageComposer();
   EXPECT_TRUE(hook.isShowing());
   EXPECT_TRUE(hook.finish(device::MessageComposeResult::Sent));

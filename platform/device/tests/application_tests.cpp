@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/base/notification_center.h"
@@ -14,9 +15,12 @@ using device::ApplicationState;
 
 const char* stateName(ApplicationState state) {
   switch (state) {
-    case ApplicationState::Active: return "active";
-    case ApplicationState::Inactive: return "inactive";
-    case ApplicationState::Background: return "background";
+    case ApplicationState::Active:
+      return "active";
+    case ApplicationState::Inactive:
+      return "inactive";
+    case ApplicationState::Background:
+      return "background";
   }
   return "";
 }
@@ -48,7 +52,9 @@ class LoggingDelegate : public device::ApplicationDelegate {
   void didReceiveRemoteNotification(const base::Json& payload) override {
     add("push " + payload.value("t", std::string()));
   }
-  void didReceiveLocalNotification(const device::LocalNotification& n) override { add("local " + n.alertBody); }
+  void didReceiveLocalNotification(const device::LocalNotification& n) override {
+    add("local " + n.alertBody);
+  }
   void didRegisterUserNotificationSettings(const device::UserNotificationSettings& s) override {
     add("settings " + std::to_string(s.types));
   }
@@ -61,7 +67,8 @@ class LoggingDelegate : public device::ApplicationDelegate {
 
  private:
   void add(std::string entry) {
-    log.push_back(entry + " (" + stateName(device::Services::application()->applicationState()) + ")");
+    log.push_back(entry + " (" + stateName(device::Services::application()->applicationState()) +
+                  ")");
   }
 };
 
@@ -74,7 +81,8 @@ class ApplicationTest : public ::testing::Test {
                              device::kApplicationDidEnterBackgroundNotification,
                              device::kApplicationWillEnterForegroundNotification}) {
       tokens.push_back(base::NotificationCenter::defaultCenter().observe(
-          this, name, nullptr, [this](const base::Notification& n) { delegate->log.push_back("notice " + n.name); }));
+          this, name, nullptr,
+          [this](const base::Notification& n) { delegate->log.push_back("notice " + n.name); }));
     }
   }
   device::ApplicationStandIn& app() { return device::StandIns::application(); }
@@ -120,7 +128,8 @@ TEST_F(ApplicationTest, URLsAndShortcutsFromTheBackgroundArriveBetweenForeground
   takeLog();
   EXPECT_TRUE(app().openURLFromApplication("wx123://pay", "com.tencent.xin"));
   app().enterBackground();
-  EXPECT_EQ(app().chooseShortcut({"com.quorvane.dealer.SaleCar", "发车"}), std::optional<bool>(true));
+  EXPECT_EQ(app().chooseShortcut({"com.quorvane.dealer.SaleCar", "发车"}),
+            std::optional<bool>(true));
 
   std::vector<std::string> log;
   for (auto& entry : takeLog()) {
@@ -146,7 +155,8 @@ TEST_F(ApplicationTest, PushIsDeliveredByStateAndTap) {
 
   app().enterBackground();
   takeLog();
-  app().receiveRemoteNotification({{"t", "unseen"}, {"aps", {{"alert", "hi"}, {"badge", 3}}}}, false);
+  app().receiveRemoteNotification({{"t", "unseen"}, {"aps", {{"alert", "hi"}, {"badge", 3}}}},
+                                  false);
   EXPECT_TRUE(takeLog().empty());
   EXPECT_EQ(app().applicationIconBadgeNumber(), 3);
 
@@ -164,7 +174,8 @@ TEST_F(ApplicationTest, LaunchByPushCarriesItOnlyInTheOptions) {
   app().launch(options);
   std::vector<std::string> log = takeLog();
   EXPECT_EQ(log.front(), "didFinishLaunching push");
-  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& e) { return e.rfind("push", 0) == 0; }), 0);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& e) { return e.rfind("push", 0) == 0; }),
+            0);
 }
 
 TEST_F(ApplicationTest, PushTokenArrivesLaterOnTheMainLoop) {
@@ -193,7 +204,8 @@ TEST_F(ApplicationTest, NotificationSettingsFollowTheUsersAnswer) {
   application->registerUserNotificationSettings({7, {}});
   qvtest::drainMainLoop();
   EXPECT_EQ(application->currentUserNotificationSettings().types, 0u);
-  EXPECT_EQ(takeLog(), (std::vector<std::string>{"settings 7 (inactive)", "settings 0 (inactive)"}));
+  EXPECT_EQ(takeLog(),
+            (std::vector<std::string>{"settings 7 (inactive)", "settings 0 (inactive)"}));
   EXPECT_EQ(app().requestedNotificationSettings().size(), 2u);
 }
 
@@ -277,10 +289,14 @@ TEST_F(ApplicationTest, OpensOnlyURLsThatAnApplicationTakes) {
     bool pad;
   };
   const Case cases[] = {
-      {"https://m.example.com/a", true, true}, {"tel://13800138000", true, false},
-      {"TELPROMPT://10086", true, false},      {"prefs:root", true, true},
-      {"baidumap://map/direction?x=1", true, true}, {"iosamap://navi", false, false},
-      {"no scheme here", false, false},        {"://missing", false, false},
+      {"https://m.example.com/a", true, true},
+      {"tel://13800138000", true, false},
+      {"TELPROMPT://10086", true, false},
+      {"prefs:root", true, true},
+      {"baidumap://map/direction?x=1", true, true},
+      {"iosamap://navi", false, false},
+      {"no scheme here", false, false},
+      {"://missing", false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(device::Services::application()->canOpenURL(c.url), c.phone) << c.url;

@@ -24,12 +24,13 @@ struct Answer {
 };
 
 void ask(Answer& answer) {
-  device::Services::contacts()->requestAccess([&answer](bool granted, const std::optional<base::Error>& error) {
-    answer.granted = granted;
-    answer.error = error;
-    answer.onMainThread = base::RunLoop::main().isMainThread();
-    answer.done = true;
-  });
+  device::Services::contacts()->requestAccess(
+      [&answer](bool granted, const std::optional<base::Error>& error) {
+        answer.granted = granted;
+        answer.error = error;
+        answer.onMainThread = base::RunLoop::main().isMainThread();
+        answer.done = true;
+      });
   device::StandIns::contacts().flush();
 }
 
@@ -104,7 +105,8 @@ TEST(IndexedCollation, PutsNamesInPinyinSections) {
     const char* name;
     const char* section;
   };
-  const Case cases[] = {{"张三", "Z"}, {"阿强", "A"}, {"bob", "B"}, {"Émile", "E"}, {"", "#"}, {"123", "#"}, {"  李四", "L"}};
+  const Case cases[] = {{"张三", "Z"}, {"阿强", "A"}, {"bob", "B"},   {"Émile", "E"},
+                        {"", "#"},     {"123", "#"},  {"  李四", "L"}};
   for (const auto& c : cases) {
     EXPECT_EQ(collation.sectionTitles()[collation.sectionForName(c.name)], c.section) << c.name;
   }
@@ -113,7 +115,8 @@ TEST(IndexedCollation, PutsNamesInPinyinSections) {
 TEST(IndexedCollation, SortsChineseAndLatinNamesTogetherByPinyin) {
   std::vector<std::string> names = {"张三", "Zack", "李四", "li", "阿强", "Bob"};
   const auto& collation = device::IndexedCollation::current();
-  std::sort(names.begin(), names.end(), [&](const auto& a, const auto& b) { return collation.less(a, b); });
+  std::sort(names.begin(), names.end(),
+            [&](const auto& a, const auto& b) { return collation.less(a, b); });
   EXPECT_EQ(names, (std::vector<std::string>{"阿强", "Bob", "li", "李四", "Zack", "张三"}));
 }
 

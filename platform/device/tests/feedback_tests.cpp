@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/device/feedback.h"
@@ -27,7 +28,9 @@ class FeedbackTest : public ::testing::Test {
 };
 
 TEST_F(FeedbackTest, PostedTextStaysInTheConversationAndRepliesComeWithTheFetch) {
-  feedback->post({{"type", "user_reply"}, {"content", "能否增加导出功能"}, {"datetime", "2026-01-01 10:00:00"}});
+  feedback->post({{"type", "user_reply"},
+                  {"content", "能否增加导出功能"},
+                  {"datetime", "2026-01-01 10:00:00"}});
   device::StandIns::feedback().addSupportReply("已记录，谢谢");
   EXPECT_TRUE(delegate->log.empty());
   qvtest::drainMainLoop();

@@ -16,7 +16,8 @@ class RecordingDelegate : public device::LocationManagerDelegate {
   std::vector<std::string> log;
   std::vector<device::Location> locations;
 
-  void didUpdateLocations(device::LocationManager&, const std::vector<device::Location>& update) override {
+  void didUpdateLocations(device::LocationManager&,
+                          const std::vector<device::Location>& update) override {
     log.push_back("update " + std::to_string(update.size()));
     locations.insert(locations.end(), update.begin(), update.end());
   }
@@ -46,7 +47,8 @@ TEST_F(LocationTest, AskingPermissionThenStartingDeliversThePosition) {
   EXPECT_TRUE(delegate->log.empty()) << "nothing arrives inside the calls";
   qvtest::drainMainLoop();
   EXPECT_EQ(delegate->log, (std::vector<std::string>{"status 3", "update 1"}));
-  EXPECT_EQ(device::Services::location()->authorizationStatus(), AuthorizationStatus::AuthorizedAlways);
+  EXPECT_EQ(device::Services::location()->authorizationStatus(),
+            AuthorizationStatus::AuthorizedAlways);
   EXPECT_EQ(hook().authorizationRequests(), std::vector<std::string>{"always"});
 
   hook().moveTo({23.1291, 113.2644});
@@ -88,7 +90,8 @@ TEST_F(LocationTest, StoppedManagerHearsNothingMore) {
   qvtest::drainMainLoop();
   manager->stopUpdatingLocation();
   hook().moveTo({30.5728, 104.0668});
-  hook().failLocation(base::Error(device::kLocationErrorDomain, device::kLocationErrorLocationUnknown));
+  hook().failLocation(
+      base::Error(device::kLocationErrorDomain, device::kLocationErrorLocationUnknown));
   qvtest::drainMainLoop();
   EXPECT_EQ(delegate->log, (std::vector<std::string>{"status 3", "update 1"}));
 }
@@ -135,9 +138,9 @@ TEST(Geocoding, ReverseGeocodingAnswersTheNearestCityOfTheTable) {
     const char* province;
   };
   const Case cases[] = {
-      {{23.13, 113.27}, "广州市", "广东省"},   {{39.95, 116.30}, "北京市", "北京市"},
-      {{23.02, 113.75}, "东莞市", "广东省"},   {{43.80, 87.60}, "乌鲁木齐市", "新疆维吾尔自治区"},
-      {{48.85, 2.35}, nullptr, nullptr},       {{35.0, 95.0}, nullptr, nullptr},
+      {{23.13, 113.27}, "广州市", "广东省"}, {{39.95, 116.30}, "北京市", "北京市"},
+      {{23.02, 113.75}, "东莞市", "广东省"}, {{43.80, 87.60}, "乌鲁木齐市", "新疆维吾尔自治区"},
+      {{48.85, 2.35}, nullptr, nullptr},     {{35.0, 95.0}, nullptr, nullptr},
   };
   auto geocoder = device::Services::location()->createGeocoder();
   for (const auto& c : cases) {
@@ -167,7 +170,8 @@ TEST(Geocoding, ReverseGeocodingAnswersTheNearestCityOfTheTable) {
 TEST(Geocoding, ForwardGeocodingFindsTheCityNamedInTheAddress) {
   auto geocoder = device::Services::location()->createGeocoder();
   std::vector<device::Placemark> found;
-  geocoder->geocodeAddressString("江苏省苏州市工业园区", [&](const auto& placemarks, const auto&) { found = placemarks; });
+  geocoder->geocodeAddressString("江苏省苏州市工业园区",
+                                 [&](const auto& placemarks, const auto&) { found = placemarks; });
   qvtest::drainMainLoop();
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].locality, "苏州市");
@@ -182,7 +186,8 @@ TEST(Geocoding, OneRequestAtATimeAndCancelEndsIt) {
   geocoder->geocodeAddressString("北京", [&](const auto&, const auto& error) {
     log.push_back(error ? "first " + std::to_string(error->code) : "first ok");
   });
-  geocoder->geocodeAddressString("上海", [&](const auto&, const auto&) { log.push_back("second"); });
+  geocoder->geocodeAddressString("上海",
+                                 [&](const auto&, const auto&) { log.push_back("second"); });
   geocoder->cancelGeocode();
   EXPECT_FALSE(geocoder->isGeocoding());
   qvtest::drainMainLoop();
@@ -190,10 +195,12 @@ TEST(Geocoding, OneRequestAtATimeAndCancelEndsIt) {
 }
 
 TEST(Geocoding, HookedFailureReachesTheCompletion) {
-  device::StandIns::location().setGeocodingFailure(base::Error(device::kLocationErrorDomain, device::kLocationErrorNetwork));
+  device::StandIns::location().setGeocodingFailure(
+      base::Error(device::kLocationErrorDomain, device::kLocationErrorNetwork));
   auto geocoder = device::Services::location()->createGeocoder();
   long code = -1;
-  geocoder->geocodeAddressString("北京", [&](const auto&, const auto& error) { code = error ? error->code : 0; });
+  geocoder->geocodeAddressString(
+      "北京", [&](const auto&, const auto& error) { code = error ? error->code : 0; });
   qvtest::drainMainLoop();
   EXPECT_EQ(code, device::kLocationErrorNetwork);
 }

@@ -14,10 +14,12 @@ namespace {
 struct Searcher : device::GeoCodeSearchDelegate {
   std::vector<std::pair<device::GeoCodeResult, int>> forward;
   std::vector<std::pair<device::ReverseGeoCodeResult, int>> reverse;
-  void onGetGeoCodeResult(device::GeoCodeSearch&, const device::GeoCodeResult& r, int error) override {
+  void onGetGeoCodeResult(device::GeoCodeSearch&, const device::GeoCodeResult& r,
+                          int error) override {
     forward.emplace_back(r, error);
   }
-  void onGetReverseGeoCodeResult(device::GeoCodeSearch&, const device::ReverseGeoCodeResult& r, int error) override {
+  void onGetReverseGeoCodeResult(device::GeoCodeSearch&, const device::ReverseGeoCodeResult& r,
+                                 int error) override {
     reverse.emplace_back(r, error);
   }
 };
@@ -25,7 +27,9 @@ struct Searcher : device::GeoCodeSearchDelegate {
 struct Locator : device::MapLocationServiceDelegate {
   std::vector<device::Location> updates;
   std::vector<long> failures;
-  void didUpdateUserLocation(device::MapLocationService&, const device::Location& l) override { updates.push_back(l); }
+  void didUpdateUserLocation(device::MapLocationService&, const device::Location& l) override {
+    updates.push_back(l);
+  }
   void didFailToLocateUserWithError(device::MapLocationService&, const base::Error& e) override {
     failures.push_back(e.code);
   }
@@ -36,7 +40,8 @@ TEST(MapCoordinates, BD09IsOffsetInChinaAndRoundTrips) {
     device::Coordinate wgs;
     bool offset;
   };
-  for (const Case& c : {Case{{39.9087, 116.3975}, true}, Case{{23.1291, 113.2644}, true}, Case{{48.85, 2.35}, false}}) {
+  for (const Case& c : {Case{{39.9087, 116.3975}, true}, Case{{23.1291, 113.2644}, true},
+                        Case{{48.85, 2.35}, false}}) {
     auto bd = device::wgs84ToBd09(c.wgs);
     double moved = device::distanceMetres(bd, c.wgs);
     if (c.offset) {
@@ -105,9 +110,11 @@ TEST(MapPackage, LocationServiceReportsTheDevicePositionInBD09) {
   service->startUserLocationService();
   qvtest::drainMainLoop();
   ASSERT_EQ(locator->updates.size(), 1u) << "permission asked and granted, then the position";
-  EXPECT_EQ(device::StandIns::location().authorizationRequests(), std::vector<std::string>{"whenInUse"});
+  EXPECT_EQ(device::StandIns::location().authorizationRequests(),
+            std::vector<std::string>{"whenInUse"});
   auto device = device::StandIns::location().position()->coordinate;
-  EXPECT_LT(device::distanceMetres(device::bd09ToWgs84(locator->updates[0].coordinate), device), 2.0);
+  EXPECT_LT(device::distanceMetres(device::bd09ToWgs84(locator->updates[0].coordinate), device),
+            2.0);
   EXPECT_GT(device::distanceMetres(locator->updates[0].coordinate, device), 300);
 
   device::StandIns::location().moveTo({31.2304, 121.4737});
@@ -134,7 +141,8 @@ TEST(MapPackage, RecordsTheApplicationsTrips) {
   auto map = device::Services::map();
   map->applicationWillEnterBackground();
   map->applicationDidEnterForeground();
-  EXPECT_EQ(device::StandIns::map().notices(), (std::vector<std::string>{"background", "foreground"}));
+  EXPECT_EQ(device::StandIns::map().notices(),
+            (std::vector<std::string>{"background", "foreground"}));
 }
 
 }  // namespace

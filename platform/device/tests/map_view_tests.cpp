@@ -48,7 +48,8 @@ TEST_F(MapViewTest, ZoomStaysAtOrAboveTheMinimum) {
 }
 
 TEST_F(MapViewTest, ShownAnnotationStandsInTheMiddleWithTheDefaultPin) {
-  auto shop = std::make_shared<device::PointAnnotation>(device::PointAnnotation{{23.135, 113.276}, "宏达车行", "天河路1号"});
+  auto shop = std::make_shared<device::PointAnnotation>(
+      device::PointAnnotation{{23.135, 113.276}, "宏达车行", "天河路1号"});
   map->addAnnotation(shop);
   map->showAnnotations({shop}, true);
   auto pin = map->viewForAnnotation(shop.get());
@@ -77,7 +78,8 @@ TEST_F(MapViewTest, DraggingAPinMovesItsAnnotationAndReportsTheStates) {
   auto delegate = std::make_shared<ShopMap>();
   map->setDelegate(delegate);
   map->setCenterCoordinate({23.135, 113.276});
-  auto shop = std::make_shared<device::PointAnnotation>(device::PointAnnotation{{23.135, 113.276}, "店铺", ""});
+  auto shop = std::make_shared<device::PointAnnotation>(
+      device::PointAnnotation{{23.135, 113.276}, "店铺", ""});
   map->addAnnotation(shop);
   auto pin = map->viewForAnnotation(shop.get());
   ASSERT_TRUE(pin && pin->isDraggable());

@@ -22,7 +22,8 @@ const device::ImageData kPng = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 9};
 
 std::optional<base::Error> save(const device::ImageData& image, const std::string& album) {
   std::optional<std::optional<base::Error>> result;
-  device::Services::photoLibrary()->saveImage(image, album, [&](const auto& error) { result = error; });
+  device::Services::photoLibrary()->saveImage(image, album,
+                                              [&](const auto& error) { result = error; });
   EXPECT_FALSE(result) << "the save answers later, on the main loop";
   qvtest::drainMainLoop();
   return result.value_or(base::Error("not answered", 0));
@@ -97,7 +98,8 @@ TEST(Camera, TakesTheSamplesInTurnAndQueuedPicturesFirst) {
   auto camera = device::Services::camera();
   auto& hook = device::StandIns::camera();
   std::string queued = qvtest::sandboxRoot() + "/shot.jpg";
-  std::ofstream(queued, std::ios::binary).write(reinterpret_cast<const char*>(kJpeg.data()), kJpeg.size());
+  std::ofstream(queued, std::ios::binary)
+      .write(reinterpret_cast<const char*>(kJpeg.data()), kJpeg.size());
   hook.queuePicture(queued);
 
   EXPECT_EQ(camera->takePicture(), kJpeg);

@@ -25,7 +25,8 @@ TEST(SocialShare, KnowsThePlatformsByNameAndType) {
     const char* name;
     int type;
   };
-  for (const Case& c : {Case{"wxsession", 15}, Case{"wxtimeline", 16}, Case{"sina", 11}, Case{"sms", 19}}) {
+  for (const Case& c :
+       {Case{"wxsession", 15}, Case{"wxtimeline", 16}, Case{"sina", 11}, Case{"sms", 19}}) {
     auto platform = share->platform(c.name);
     ASSERT_TRUE(platform) << c.name;
     EXPECT_EQ(platform->type, c.type);
@@ -59,7 +60,8 @@ TEST(SocialShare, HookDecidesEachPlatformsOutcome) {
   qvtest::drainMainLoop();
   hook.closeShareScreen();
   hook.finishShare(200);  // nothing open any more
-  EXPECT_EQ(callbacks->log, (std::vector<std::string>{"select wxsession", "finish 5050", "select sms", "close"}));
+  EXPECT_EQ(callbacks->log,
+            (std::vector<std::string>{"select wxsession", "finish 5050", "select sms", "close"}));
 }
 
 TEST(SocialShare, MessengerIsInstalledWithItsSchemeAndItsURLsGoToThePackage) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/device/services.h"
@@ -18,7 +19,9 @@ struct Listener : device::SpeechRecognizerDelegate {
     }
     log.push_back(text + (isLast ? " (last)" : ""));
   }
-  void onError(const base::Error& error) override { log.push_back("error " + std::to_string(error.code)); }
+  void onError(const base::Error& error) override {
+    log.push_back("error " + std::to_string(error.code));
+  }
 };
 
 TEST(Speech, HeardTextArrivesInPiecesWithTheLastMarked) {

@@ -45,7 +45,8 @@ TEST(Telephony, DialledCallReportsItsEventsOnTheTelephonyQueue) {
   phone.hangUp();
   phone.flush();
 
-  EXPECT_EQ(log.states, (std::vector<CallState>{CallState::Dialing, CallState::Connected, CallState::Disconnected}));
+  EXPECT_EQ(log.states, (std::vector<CallState>{CallState::Dialing, CallState::Connected,
+                                                CallState::Disconnected}));
   EXPECT_FALSE(log.onMainThread);
   EXPECT_TRUE(centre->currentCalls().empty());
   EXPECT_EQ(phone.dialledNumbers(), std::vector<std::string>{"13800138000"});
@@ -90,7 +91,8 @@ TEST(Telephony, IncomingCallsReachEveryCallCentreAndTheLatestHandler) {
   phone.hangUp();
   phone.flush();
   EXPECT_TRUE(replaced.states.empty());
-  EXPECT_EQ(firstLog.states, (std::vector<CallState>{CallState::Incoming, CallState::Disconnected}));
+  EXPECT_EQ(firstLog.states,
+            (std::vector<CallState>{CallState::Incoming, CallState::Disconnected}));
   EXPECT_EQ(secondLog.states, firstLog.states);
 }
 

@@ -1,7 +1,6 @@
-#include "platform/net/body.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/net/body.h"
 #include "platform/net/url.h"
 
 namespace {
@@ -13,16 +12,16 @@ TEST(BodyTest, MultipartFormIsByteExact) {
   EXPECT_EQ(form.contentType(), "multipart/form-data; boundary=AaB03x");
   using namespace std::string_literals;
   EXPECT_EQ(form.body(), ("--AaB03x\r\n"
-                                     "Content-Disposition: form-data; name=\"k\"\r\n"
-                                     "\r\n"
-                                     "值\r\n"
-                                     "--AaB03x\r\n"
-                                     "Content-Disposition: form-data; name=\"imagefile\"; "
-                                     "filename=\"release_car.jpg\"\r\n"
-                                     "Content-Type: image/png\r\n"
-                                     "\r\n"
-                                     "\x89PNG\0\r\n"
-                                     "--AaB03x--\r\n"s));
+                          "Content-Disposition: form-data; name=\"k\"\r\n"
+                          "\r\n"
+                          "值\r\n"
+                          "--AaB03x\r\n"
+                          "Content-Disposition: form-data; name=\"imagefile\"; "
+                          "filename=\"release_car.jpg\"\r\n"
+                          "Content-Type: image/png\r\n"
+                          "\r\n"
+                          "\x89PNG\0\r\n"
+                          "--AaB03x--\r\n"s));
 }
 
 TEST(BodyTest, FormEncodesInTheChosenEncoding) {
@@ -32,7 +31,8 @@ TEST(BodyTest, FormEncodesInTheChosenEncoding) {
     std::optional<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {{{"city", "北京"}, {"a b", "x&y=z+~"}}, base::TextEncoding::utf8,
+      {{{"city", "北京"}, {"a b", "x&y=z+~"}},
+       base::TextEncoding::utf8,
        "city=%E5%8C%97%E4%BA%AC&a%20b=x%26y%3Dz%2B~"},
       {{{"city", "北京"}}, base::TextEncoding::gb18030, "city=%B1%B1%BE%A9"},
       {{{"emoji", "😀"}}, base::TextEncoding::gb18030, "emoji=%949%FC6"},
@@ -57,10 +57,14 @@ TEST(UrlTest, MatchesHostsToDomainsOnLabelBoundaries) {
     bool matches;
   };
   const Case cases[] = {
-      {"site.test", "site.test", true},   {"m.site.test", "site.test", true},
-      {"m.site.test", ".site.test", true}, {"M.Site.Test", "site.TEST", true},
-      {"notsite.test", "site.test", false}, {"site.test", "m.site.test", false},
-      {"site.test", "", false},             {"site.test", ".", false},
+      {"site.test", "site.test", true},
+      {"m.site.test", "site.test", true},
+      {"m.site.test", ".site.test", true},
+      {"M.Site.Test", "site.TEST", true},
+      {"notsite.test", "site.test", false},
+      {"site.test", "m.site.test", false},
+      {"site.test", "", false},
+      {"site.test", ".", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(net::hostMatchesDomain(c.host, c.domain), c.matches) << c.host << " / " << c.domain;

@@ -1,5 +1,3 @@
-#include "platform/net/connection.h"
-
 #include <gtest/gtest.h>
 
 #include <future>
@@ -7,6 +5,7 @@
 
 #include "platform/base/text_encoding.h"
 #include "platform/net/body.h"
+#include "platform/net/connection.h"
 #include "platform/net/cookie_store.h"
 #include "platform/net/errors.h"
 #include "platform/net/reachability.h"
@@ -100,15 +99,16 @@ TEST_F(ConnectionTest, SendsQueriesFormsMultipartAndRawBodiesAsGiven) {
                      EXPECT_EQ(received.formValue("city"), "北京");
                      EXPECT_EQ(received.formValue("empty"), "");
                    }});
-  cases.push_back({"form in GB18030",
-                   post(server.url("/upload"),
-                        *net::formEncode(parameters, base::TextEncoding::gb18030),
-                        "application/x-www-form-urlencoded"),
-                   [&](const qvtest::ReceivedRequest& received) {
-                     EXPECT_EQ(received.formValue("city"), gb18030City);
-                     EXPECT_EQ(received.body.substr(0, 18), "city=%B1%B1%BE%A9&");
-                   }});
-  cases.push_back({"multipart", post(server.url("/upload"), multipart.body(), multipart.contentType()),
+  cases.push_back(
+      {"form in GB18030",
+       post(server.url("/upload"), *net::formEncode(parameters, base::TextEncoding::gb18030),
+            "application/x-www-form-urlencoded"),
+       [&](const qvtest::ReceivedRequest& received) {
+         EXPECT_EQ(received.formValue("city"), gb18030City);
+         EXPECT_EQ(received.body.substr(0, 18), "city=%B1%B1%BE%A9&");
+       }});
+  cases.push_back({"multipart",
+                   post(server.url("/upload"), multipart.body(), multipart.contentType()),
                    [&](const qvtest::ReceivedRequest& received) {
                      EXPECT_EQ(received.body, multipart.body());
                      EXPECT_EQ(received.multipartError, "");
@@ -118,8 +118,9 @@ TEST_F(ConnectionTest, SendsQueriesFormsMultipartAndRawBodiesAsGiven) {
                      EXPECT_EQ(received.part("imagefile")->contentType, "image/png");
                      EXPECT_EQ(received.part("imagefile")->data, photo);
                    }});
-  cases.push_back({"raw bytes", post(server.url("/upload"), raw, "application/octet-stream"),
-                   [&](const qvtest::ReceivedRequest& received) { EXPECT_EQ(received.body, raw); }});
+  cases.push_back(
+      {"raw bytes", post(server.url("/upload"), raw, "application/octet-stream"),
+       [&](const qvtest::ReceivedRequest& received) { EXPECT_EQ(received.body, raw); }});
 
   for (auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -349,7 +350,8 @@ TEST_F(ConnectionTest, CancelFromInsideDataOrUploadEventsStopsEverything) {
   std::shared_ptr<net::Connection> second;
   auto uploadHandlers = fromUpload.handlers();
   auto recordUpload = uploadHandlers.uploadProgress;
-  uploadHandlers.uploadProgress = [&](std::int64_t step, std::int64_t total, std::int64_t expected) {
+  uploadHandlers.uploadProgress = [&](std::int64_t step, std::int64_t total,
+                                      std::int64_t expected) {
     recordUpload(step, total, expected);
     second->cancel();
   };
@@ -477,9 +479,9 @@ TEST_F(ConnectionTest, SynchronousRequestNeedsNoMainLoop) {
   }
   // The main thread does not pump while it waits: a request that needed the main loop would hang.
   auto answer = std::async(std::launch::async, [&] {
-    return std::make_pair(
-        net::Connection::sendSynchronousRequest({server.url("/advert")}),
-        net::Connection::sendSynchronousRequest({"http://127.0.0.1:" + std::to_string(closedPort)}));
+    return std::make_pair(net::Connection::sendSynchronousRequest({server.url("/advert")}),
+                          net::Connection::sendSynchronousRequest(
+                              {"http://127.0.0.1:" + std::to_string(closedPort)}));
   });
   ASSERT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   auto [success, failure] = answer.get();
@@ -497,7 +499,8 @@ TEST_F(ConnectionTest, RejectsAddressesItCannotLoad) {
     const char* url;
     long code;
   };
-  const Case cases[] = {{"not an address", net::kErrorBadUrl}, {"ftp://127.0.0.1/x", net::kErrorUnsupportedUrl}};
+  const Case cases[] = {{"not an address", net::kErrorBadUrl},
+                        {"ftp://127.0.0.1/x", net::kErrorUnsupportedUrl}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
     ConnectionLog log;

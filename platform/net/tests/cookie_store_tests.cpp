@@ -1,11 +1,10 @@
-#include "platform/net/cookie_store.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "platform/base/notification_center.h"
 #include "platform/base/run_loop.h"
+#include "platform/net/cookie_store.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/net/net_test.h"
 
@@ -45,7 +44,7 @@ TEST_F(CookieStoreTest, ReadsSetCookieValuesForTheAddressTheyCameFrom) {
                  std::optional<double> expires = std::nullopt, bool secure = false,
                  bool httpOnly = false) {
     return Cookie{std::move(name), std::move(value), std::move(domain), std::move(path),
-                  expires, secure, httpOnly};
+                  expires,         secure,           httpOnly};
   };
   const std::vector<Case> cases = {
       {"a=1", "http://www.site.test/dir/page", make("a", "1", "www.site.test", "/dir")},
@@ -55,7 +54,8 @@ TEST_F(CookieStoreTest, ReadsSetCookieValuesForTheAddressTheyCameFrom) {
        "http://m.site.test/", make("a", "1", ".site.test", "/", 1792567680.0)},
       {"a=1; max-age=60; Expires=Wed, 21 Oct 2026 07:28:00 GMT", "http://site.test/",
        make("a", "1", "site.test", "/", now + 60)},
-      {"a=1; Secure; HttpOnly", "https://site.test/", make("a", "1", "site.test", "/", {}, true, true)},
+      {"a=1; Secure; HttpOnly", "https://site.test/",
+       make("a", "1", "site.test", "/", {}, true, true)},
       {"a=1; Domain=.SITE.test", "http://site.test/", make("a", "1", ".site.test", "/")},
       {"a=1; Path=relative", "http://site.test/d/p", make("a", "1", "site.test", "/d")},
       {"a=1; Domain=127.0.0.1", "http://127.0.0.1:8080/", make("a", "1", "127.0.0.1", "/")},

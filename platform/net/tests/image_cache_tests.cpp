@@ -1,5 +1,3 @@
-#include "platform/net/image_cache.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
 #include "platform/net/errors.h"
+#include "platform/net/image_cache.h"
 #include "platform/net/image_disk_store.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/net/net_test.h"
@@ -231,7 +230,8 @@ TEST_F(ImageCacheTest, StartsWaitingDownloadsByPriority) {
   ASSERT_TRUE(qvtest::runUntil([&] { return low.completions > 0; }));
   std::vector<std::string> order;
   for (const auto& request : server.requests()) order.push_back(request.path);
-  EXPECT_EQ(order, (std::vector<std::string>{"/first.png", "/high.png", "/normal.png", "/low.png"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"/first.png", "/high.png", "/normal.png", "/low.png"}));
 }
 
 TEST_F(ImageCacheTest, DecoderDecidesWhatIsAnImage) {

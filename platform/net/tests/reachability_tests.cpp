@@ -1,8 +1,7 @@
-#include "platform/net/reachability.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/base/notification_center.h"
+#include "platform/net/reachability.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/net/net_test.h"
 
@@ -71,7 +70,8 @@ TEST_F(ReachabilityTest, StartedMonitorsAreToldOfEachChangeOnTheMainLoop) {
   Reachability::forceStatus(NetworkStatus::NotReachable);
   EXPECT_TRUE(log.empty());  // delivered on the main loop, not from inside the call
   qvtest::drainMainLoop();
-  EXPECT_EQ(log, (std::vector<std::string>{"internet 0", "notice internet", "host 0", "notice host"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"internet 0", "notice internet", "host 0", "notice host"}));
 
   log.clear();
   Reachability::forceStatus(NetworkStatus::NotReachable);  // no change, no notice

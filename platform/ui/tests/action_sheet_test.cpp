@@ -42,8 +42,7 @@ TEST(ActionSheetTest, IndicesRunDestructiveOthersCancelAndTheBackdropCancels) {
   EXPECT_TRUE(driver.tap(driver.findByText("分享")));
   driver.wait(ActionSheet::kSlideDuration);
   EXPECT_FALSE(sheet->isVisible());
-  EXPECT_EQ(screen->log,
-            (std::vector<std::string>{"clicked 2", "willDismiss 2", "didDismiss 2"}));
+  EXPECT_EQ(screen->log, (std::vector<std::string>{"clicked 2", "willDismiss 2", "didDismiss 2"}));
 
   screen->log.clear();
   sheet->showInView(root);

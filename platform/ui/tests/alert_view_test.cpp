@@ -68,7 +68,8 @@ TEST(AlertViewTest, TouchesOutsideDoNothingAndProgrammaticDismissalSkipsTheClick
   Fixture f;
   int taps = 0;
   auto behind = Button::create({0, 0, 375, 100});
-  behind->addTarget(nullptr, [&](Control&, const Event*) { ++taps; }, ControlEvent::TouchUpInside);
+  behind->addTarget(
+      nullptr, [&](Control&, const Event*) { ++taps; }, ControlEvent::TouchUpInside);
   f.root->addSubview(behind);
   auto alert = AlertView::create("提示", std::nullopt, f.screen, "好", {});
   alert->show();

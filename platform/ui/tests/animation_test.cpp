@@ -15,12 +15,13 @@ namespace {
 TEST(ViewAnimationTest, ModelChangesAtOnceAndCompletionFollowsTheClock) {
   auto view = View::create({0, 0, 100, 100});
   std::vector<std::string> log;
-  View::animate(0.3, 0.2, AnimationOption::CurveEaseOut,
-                [&] {
-                  view->setAlpha(0);
-                  view->setFrame({50, 0, 100, 100});
-                },
-                [&](bool finished) { log.push_back(finished ? "done" : "stopped"); });
+  View::animate(
+      0.3, 0.2, AnimationOption::CurveEaseOut,
+      [&] {
+        view->setAlpha(0);
+        view->setFrame({50, 0, 100, 100});
+      },
+      [&](bool finished) { log.push_back(finished ? "done" : "stopped"); });
   EXPECT_EQ(view->alpha(), 0);
   EXPECT_EQ(view->frame().origin.x, 50);
   qvtest::advance(0.49);
@@ -29,7 +30,8 @@ TEST(ViewAnimationTest, ModelChangesAtOnceAndCompletionFollowsTheClock) {
   EXPECT_EQ(log, std::vector<std::string>{"done"});
 
   // A zero duration still completes later, on the main loop.
-  View::animate(0, [&] { view->setAlpha(1); }, [&](bool) { log.push_back("instant"); });
+  View::animate(
+      0, [&] { view->setAlpha(1); }, [&](bool) { log.push_back("instant"); });
   EXPECT_EQ(log.size(), 1u);
   qvtest::drainMainLoop();
   EXPECT_EQ(log.back(), "instant");
@@ -39,15 +41,23 @@ TEST(ViewAnimationTest, ChainedAndNestedAnimationsCompleteInOrder) {
   auto view = View::create({0, 0, 10, 10});
   std::vector<std::string> log;
   View::animate(
-      0.2, [&] { view->setCenter({100, 100}); },
+      0.2,
+      [&] {
+        view->setCenter({100, 100});
+      },
       [&](bool) {
         log.push_back("first");
-        View::animate(0.3, [&] { view->setAlpha(0.5); }, [&](bool) { log.push_back("second"); });
+        View::animate(
+            0.3, [&] { view->setAlpha(0.5); }, [&](bool) { log.push_back("second"); });
       });
-  View::animate(0.25, [&] {
-    View::animate(0.1, [&] { view->setTransform(AffineTransform::makeScale(2, 2)); },
-                  [&](bool) { log.push_back("inner"); });
-  }, [&](bool) { log.push_back("outer"); });
+  View::animate(
+      0.25,
+      [&] {
+        View::animate(
+            0.1, [&] { view->setTransform(AffineTransform::makeScale(2, 2)); },
+            [&](bool) { log.push_back("inner"); });
+      },
+      [&](bool) { log.push_back("outer"); });
   qvtest::advance(0.1);
   qvtest::advance(0.1);
   qvtest::advance(0.05);
@@ -76,9 +86,10 @@ TEST(ViewAnimationTest, AnimatingViewsTakeNoTouchesUnlessAllowed) {
 TEST(ViewAnimationTest, RemovingAnimationsEndsThemUnfinished) {
   auto view = View::create({0, 0, 10, 10});
   std::vector<bool> finished;
-  View::transition(view, 0.2, AnimationOption::TransitionCrossDissolve,
-                   [&] { view->setBackgroundColor(Color::red()); },
-                   [&](bool done) { finished.push_back(done); });
+  View::transition(
+      view, 0.2, AnimationOption::TransitionCrossDissolve,
+      [&] { view->setBackgroundColor(Color::red()); },
+      [&](bool done) { finished.push_back(done); });
   EXPECT_TRUE(view->isInteractionBlockedByAnimation());
   view->layer()->removeAllAnimations();
   EXPECT_FALSE(view->isInteractionBlockedByAnimation());

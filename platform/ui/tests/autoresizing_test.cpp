@@ -16,14 +16,14 @@ struct AxisCase {
 
 // The child starts at 20 with length 60 in a superview of 200: margins 20 and 120.
 const AxisCase kAxisCases[] = {
-    {false, false, false, 20, 60},             // trailing margin absorbs the change
-    {true, false, false, 120, 60},             // leading margin takes it all
-    {false, true, false, 20, 160},             // length takes it all
-    {false, false, true, 20, 60},              // trailing margin takes it all
-    {true, true, false, 20 + 25, 60 + 75},     // 20 : 60
-    {true, false, true, 20 + 100.0 / 7, 60},   // 20 : 120
-    {false, true, true, 20, 60 + 100.0 / 3},   // 60 : 120
-    {true, true, true, 20 + 10, 60 + 30},      // 20 : 60 : 120
+    {false, false, false, 20, 60},            // trailing margin absorbs the change
+    {true, false, false, 120, 60},            // leading margin takes it all
+    {false, true, false, 20, 160},            // length takes it all
+    {false, false, true, 20, 60},             // trailing margin takes it all
+    {true, true, false, 20 + 25, 60 + 75},    // 20 : 60
+    {true, false, true, 20 + 100.0 / 7, 60},  // 20 : 120
+    {false, true, true, 20, 60 + 100.0 / 3},  // 60 : 120
+    {true, true, true, 20 + 10, 60 + 30},     // 20 : 60 : 120
 };
 
 TEST(AutoresizingTest, SharesTheSizeChangeAmongFlexibleParts) {

@@ -14,7 +14,8 @@ TEST(BannerViewTest, SlidesDownBelowTheStatusBarStaysItsDurationAndSlidesAway) {
   auto root = View::create();
   auto window = qvtest::showInWindow(root);
   qvtest::ViewDriver driver;
-  auto banner = BannerView::create("有 2 张图片上传失败，请重试", std::nullopt, BannerStyle::Warning);
+  auto banner =
+      BannerView::create("有 2 张图片上传失败，请重试", std::nullopt, BannerStyle::Warning);
   banner->setTitleFont(Font::systemFont(18));
   banner->setDuration(1);
   bool gone = false;

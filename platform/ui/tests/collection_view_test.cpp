@@ -65,8 +65,7 @@ class Photos : public CollectionViewDataSource, public CollectionViewDelegate {
     if (p.row == 2 && sizeOfThird) return sizeOfThird;
     return std::nullopt;
   }
-  std::optional<Size> collectionViewReferenceSizeForHeaderInSection(CollectionView&,
-                                                                    int) override {
+  std::optional<Size> collectionViewReferenceSizeForHeaderInSection(CollectionView&, int) override {
     return header;
   }
 };
@@ -96,14 +95,13 @@ TEST(CollectionViewTest, FlowLayoutFillsLinesAndSharesTheLeftOverSpace) {
     IndexPath item;
     Rect frame;
   };
-  const Case cases[] = {
-      {{0, 0}, {15, 10, 100, 100}},
-      {{0, 1}, {137.5, 10, 100, 100}},
-      {{0, 2}, {260, 10, 100, 100}},
-      {{0, 3}, {15, 120, 100, 100}},
-      {{0, 6}, {15, 230, 100, 100}},  // the last line starts at the inset
-      {{0, 7}, Rect::null()},
-  };
+  const Case cases[] =
+      {
+          {{0, 0}, {15, 10, 100, 100}},  {{0, 1}, {137.5, 10, 100, 100}},
+          {{0, 2}, {260, 10, 100, 100}}, {{0, 3}, {15, 120, 100, 100}},
+          {{0, 6}, {15, 230, 100, 100}},  // the last line starts at the inset
+          {{0, 7}, Rect::null()},
+      };
   for (const auto& c : cases) {
     EXPECT_EQ(f.grid->frameForItemAtIndexPath(c.item), c.frame) << toString(c.item);
   }
@@ -119,9 +117,9 @@ TEST(CollectionViewTest, FlowLayoutFillsLinesAndSharesTheLeftOverSpace) {
   EXPECT_EQ(f.grid->frameForItemAtIndexPath({0, 2}), Rect(260, 40, 100, 140));
   EXPECT_EQ(f.grid->frameForItemAtIndexPath({0, 4}), Rect(137.5, 190, 100, 100));
   EXPECT_EQ(f.grid->frameForItemAtIndexPath({1, 0}), Rect(15, 300 + 30 + 10, 100, 100));
-  EXPECT_EQ(f.grid->supplementaryViewForElementKind(kCollectionElementKindSectionHeader, 1)
-                ->frame(),
-            Rect(0, 300, 375, 30));
+  EXPECT_EQ(
+      f.grid->supplementaryViewForElementKind(kCollectionElementKindSectionHeader, 1)->frame(),
+      Rect(0, 300, 375, 30));
 }
 
 TEST(CollectionViewTest, HorizontalFlowStacksColumns) {
@@ -159,8 +157,8 @@ TEST(CollectionViewTest, TapsSelectAsTheDelegateAllows) {
   Fixture f;
   f.driver.tap(f.grid->cellForItemAtIndexPath({0, 1}));
   f.driver.tap(f.grid->cellForItemAtIndexPath({0, 4}));
-  EXPECT_EQ(f.photos->log, (std::vector<std::string>{"select {0, 1}", "deselect {0, 1}",
-                                                     "select {0, 4}"}));
+  EXPECT_EQ(f.photos->log,
+            (std::vector<std::string>{"select {0, 1}", "deselect {0, 1}", "select {0, 4}"}));
   EXPECT_TRUE(f.grid->cellForItemAtIndexPath({0, 4})->isSelected());
 
   f.photos->log.clear();

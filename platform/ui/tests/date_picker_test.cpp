@@ -31,8 +31,8 @@ struct Fixture {
   explicit Fixture(DatePickerMode mode) {
     picker->setTimeZone(shanghai());
     picker->setDatePickerMode(mode);
-    picker->addTarget(nullptr, [this](Control&, const Event*) { ++changes; },
-                      ControlEvent::ValueChanged);
+    picker->addTarget(
+        nullptr, [this](Control&, const Event*) { ++changes; }, ControlEvent::ValueChanged);
     auto root = View::create();
     root->addSubview(picker);
     window = qvtest::showInWindow(root);
@@ -142,8 +142,9 @@ TEST(DatePickerTest, ServesAsAFieldsInputViewUnderAToolbar) {
   field->setInputView(f.picker);
   auto toolbar = Toolbar::create({0, 0, 375, Toolbar::kHeight});
   toolbar->setItems({BarButtonItem::flexibleSpace(),
-                     BarButtonItem::create(BarButtonSystemItem::Done,
-                                           [field](BarButtonItem&) { field->resignFirstResponder(); })});
+                     BarButtonItem::create(BarButtonSystemItem::Done, [field](BarButtonItem&) {
+                       field->resignFirstResponder();
+                     })});
   field->setInputAccessoryView(toolbar);
   f.window->rootView()->addSubview(field);
   f.driver.tap(field);

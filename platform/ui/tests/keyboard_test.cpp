@@ -72,16 +72,14 @@ TEST(KeyboardTest, RisesAndFallsWithTheInputAnnouncingItsFrames) {
   form.listener.log.clear();
   form.driver.tap(form.phone);
   form.driver.wait(Keyboard::kAnimationDuration);
-  EXPECT_EQ(form.listener.log,
-            (std::vector<std::string>{"willChangeFrame 216", "willShow 216", "didChangeFrame 216",
-                                      "didShow 216"}));
+  EXPECT_EQ(form.listener.log, (std::vector<std::string>{"willChangeFrame 216", "willShow 216",
+                                                         "didChangeFrame 216", "didShow 216"}));
 
   form.listener.log.clear();
   form.phone->resignFirstResponder();
   form.driver.wait(Keyboard::kAnimationDuration);
-  EXPECT_EQ(form.listener.log,
-            (std::vector<std::string>{"willChangeFrame 216", "willHide 216", "didChangeFrame 216",
-                                      "didHide 216"}));
+  EXPECT_EQ(form.listener.log, (std::vector<std::string>{"willChangeFrame 216", "willHide 216",
+                                                         "didChangeFrame 216", "didHide 216"}));
   EXPECT_FALSE(Keyboard::shared().isVisible());
   EXPECT_EQ(Keyboard::shared().frame(), Rect());
 }

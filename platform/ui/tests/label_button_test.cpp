@@ -23,8 +23,7 @@ TEST(LabelTest, SizeToFitRoundsUpTheMeasuredText) {
   label->sizeToFit();
   Size exact = sizeOfText("旧密码: ", Font::systemFont(15));
   EXPECT_EQ(label->frame(), Rect(15, 10, std::ceil(exact.width), std::ceil(exact.height)));
-  EXPECT_EQ(qvtest::describeView(*label),
-            "Label {{15, 10}, {53, 22}} text=\"旧密码: \"");
+  EXPECT_EQ(qvtest::describeView(*label), "Label {{15, 10}, {53, 22}} text=\"旧密码: \"");
 }
 
 TEST(LabelTest, OneLineLabelsAnswerTheWholeLineOthersWrapWithinTheWidth) {
@@ -136,8 +135,7 @@ TEST(ButtonTest, SizeToFitAndTreeShowTitleAndParts) {
   button->setContentEdgeInsets({5, 10, 5, 10});
   button->sizeToFit();
   Font font = Font::systemFont(15);
-  EXPECT_EQ(button->frame().size,
-            (Size{30 + 20, std::ceil(font.lineHeight()) + 10}));
+  EXPECT_EQ(button->frame().size, (Size{30 + 20, std::ceil(font.lineHeight()) + 10}));
   button->setBackgroundImage(imageOfPoints(60, 30), ControlState::Normal);
   button->layoutIfNeeded();
   EXPECT_EQ(qvtest::dumpViewTree(*button),

@@ -15,7 +15,8 @@ TEST(LoadMoreControlTest, LoadsOnceWhenScrolledIntoViewUntilTheListIsComplete) {
   list->setContentSize({375, 1000});
   auto more = LoadMoreControl::create(list);
   int loads = 0;
-  more->addTarget(nullptr, [&](Control&, const Event*) { ++loads; }, ControlEvent::ValueChanged);
+  more->addTarget(
+      nullptr, [&](Control&, const Event*) { ++loads; }, ControlEvent::ValueChanged);
   auto window = qvtest::showInWindow(list);
   qvtest::ViewDriver driver;
   EXPECT_EQ(list->contentInset().bottom, LoadMoreControl::kHeight);

@@ -18,7 +18,7 @@ class IdentityScreen : public NumberPadDelegate, public TextFieldDelegate {
     input.insertText(key.currentTitle().value_or(""));
   }
   std::optional<bool> textFieldShouldChangeCharactersInRange(TextField& field, Range range,
-                                                            const std::string& s) override {
+                                                             const std::string& s) override {
     return utf16Length(field.text()) - range.length + utf16Length(s) <= 18;
   }
 };

@@ -18,8 +18,8 @@ struct Fixture {
   int taps = 0;
 
   Fixture() {
-    button->addTarget(nullptr, [this](Control&, const Event*) { ++taps; },
-                      ControlEvent::TouchUpInside);
+    button->addTarget(
+        nullptr, [this](Control&, const Event*) { ++taps; }, ControlEvent::TouchUpInside);
     root->addSubview(button);
     window = qvtest::showInWindow(root);
   }

@@ -26,8 +26,8 @@ struct Fixture {
     pull->setTitle("下拉即可刷新", PullRefreshState::Pulling);
     pull->setTitle("松开立即刷新", PullRefreshState::Ready);
     pull->setTitle("正在加载中…", PullRefreshState::Refreshing);
-    pull->addTarget(this, [this](Control&, const Event*) { ++refreshes; },
-                    ControlEvent::ValueChanged);
+    pull->addTarget(
+        this, [this](Control&, const Event*) { ++refreshes; }, ControlEvent::ValueChanged);
     window = qvtest::showInWindow(list);
   }
 };

@@ -204,11 +204,11 @@ TEST(ScrollViewTest, ScrollRectToVisibleMovesJustEnoughWithinTheInsets) {
     Point expected;
   };
   const Case cases[] = {
-      {{0, 100, 375, 44}, {0, 0}},       // already showing
-      {{0, 900, 375, 44}, {0, 344}},     // below: its bottom meets the bottom edge
-      {{0, 2990, 375, 44}, {0, 2434}},   // reaching into the bottom inset
-      {{0, 3100, 375, 44}, {0, 2450}},   // past the end: as far as the content and inset go
-      {{0, -80, 375, 44}, {0, -50}},     // above the content: as far as the top inset
+      {{0, 100, 375, 44}, {0, 0}},      // already showing
+      {{0, 900, 375, 44}, {0, 344}},    // below: its bottom meets the bottom edge
+      {{0, 2990, 375, 44}, {0, 2434}},  // reaching into the bottom inset
+      {{0, 3100, 375, 44}, {0, 2450}},  // past the end: as far as the content and inset go
+      {{0, -80, 375, 44}, {0, -50}},    // above the content: as far as the top inset
   };
   Fixture f;
   f.scroll->setContentInset({50, 0, 50, 0});
@@ -223,8 +223,8 @@ TEST(ScrollViewTest, TouchOnMovingContentStopsItAndReachesNoContentView) {
   Fixture f;
   auto button = Button::create({0, 800, 375, 1000});
   int taps = 0;
-  button->addTarget(nullptr, [&](Control&, const Event*) { ++taps; },
-                    ControlEvent::TouchUpInside);
+  button->addTarget(
+      nullptr, [&](Control&, const Event*) { ++taps; }, ControlEvent::TouchUpInside);
   f.scroll->addSubview(button);
   qvtest::scrollBy(f.driver, *f.scroll, {0, 300}, qvtest::Release::Flick);
   ASSERT_TRUE(f.scroll->isDecelerating());
@@ -304,9 +304,9 @@ TEST(ScrollViewTest, ObserversHearContentSizeAndFrameChangesWhileTheyKeepTheirTo
   f.scroll->setContentSize({375, 100});  // unchanged: nothing
   f.scroll->setFrame({0, 10, 375, 300});
   f.scroll->setContentInset({10, 0, 0, 0});
-  EXPECT_EQ(heard, (std::vector<ScrollEvent>{ScrollEvent::ContentSizeChanged,
-                                             ScrollEvent::FrameChanged,
-                                             ScrollEvent::ContentInsetChanged}));
+  EXPECT_EQ(heard,
+            (std::vector<ScrollEvent>{ScrollEvent::ContentSizeChanged, ScrollEvent::FrameChanged,
+                                      ScrollEvent::ContentInsetChanged}));
   token.reset();
   f.scroll->setContentSize({375, 200});
   EXPECT_EQ(heard.size(), 3u);

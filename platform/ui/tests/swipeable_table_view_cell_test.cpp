@@ -24,8 +24,8 @@ class History : public TableViewDataSource,
   int tableViewNumberOfRowsInSection(TableView&, int) override { return 5; }
   std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& table,
                                                                 IndexPath p) override {
-    auto cell = std::dynamic_pointer_cast<SwipeableTableViewCell>(
-        table.dequeueReusableCell("history"));
+    auto cell =
+        std::dynamic_pointer_cast<SwipeableTableViewCell>(table.dequeueReusableCell("history"));
     if (!cell) {
       cell = SwipeableTableViewCell::create(TableViewCellStyle::Default, "history");
       cell->setRightUtilityButtons(
@@ -39,7 +39,7 @@ class History : public TableViewDataSource,
     log.push_back("select " + toString(p));
   }
   void swipeableTableViewCellDidTriggerRightUtilityButtonWithIndex(SwipeableTableViewCell& cell,
-                                                                  int index) override {
+                                                                   int index) override {
     auto table = cell.tableView();
     log.push_back("button " + std::to_string(index) + " of " +
                   toString(*table->indexPathForCell(cell)));
@@ -83,8 +83,7 @@ TEST(SwipeableTableViewCellTest, OpensPastHalfItsButtonsAndReportsTheTappedButto
   ASSERT_EQ(f.row(1)->cellState(), SwipeableCellState::Right);
   EXPECT_EQ(f.row(1)->contentView()->frame().origin.x, -90);
   EXPECT_TRUE(f.driver.tap(f.driver.findByText("删除")));
-  EXPECT_EQ(f.history->log,
-            (std::vector<std::string>{"to right", "button 0 of {0, 1}"}));
+  EXPECT_EQ(f.history->log, (std::vector<std::string>{"to right", "button 0 of {0, 1}"}));
   // The open row stays open for the delegate to close; a tap on it only closes it.
   f.driver.tap(f.row(1));
   f.driver.wait(SwipeableTableViewCell::kSlideDuration);

@@ -90,7 +90,7 @@ class Rows : public TableViewDataSource, public TableViewDelegate {
     return it == footerViews.end() ? nullptr : it->second;
   }
   std::optional<std::optional<IndexPath>> tableViewWillSelectRowAtIndexPath(TableView&,
-                                                                           IndexPath) override {
+                                                                            IndexPath) override {
     return willSelect;
   }
   void tableViewDidSelectRowAtIndexPath(TableView&, IndexPath p) override {
@@ -220,8 +220,8 @@ TEST(TableViewTest, TappingSelectsAsTheDelegateAllows) {
   Screen s({numbered(5)});
   EXPECT_TRUE(s.driver.tap(s.cellWithText("行1")));
   EXPECT_TRUE(s.driver.tap(s.cellWithText("行3")));
-  EXPECT_EQ(s.rows->log, (std::vector<std::string>{"select {0, 1}", "deselect {0, 1}",
-                                                   "select {0, 3}"}));
+  EXPECT_EQ(s.rows->log,
+            (std::vector<std::string>{"select {0, 1}", "deselect {0, 1}", "select {0, 3}"}));
   EXPECT_EQ(s.table->indexPathForSelectedRow(), (IndexPath{0, 3}));
   EXPECT_TRUE(s.table->cellForRowAtIndexPath({0, 3})->isSelected());
 
@@ -426,9 +426,9 @@ TEST(TableViewTest, ScrollToRowPlacesItWithinTheInsets) {
       {20, TableViewScrollPosition::Top, 20 * 44 - 64},
       {20, TableViewScrollPosition::Bottom, 21 * 44 - 667 + 49},
       {20, TableViewScrollPosition::Middle, 20 * 44 + 22 - 64 - (667 - 64 - 49) / 2.0},
-      {0, TableViewScrollPosition::Top, -64},       // the content's top stays below the inset
-      {99, TableViewScrollPosition::Top, 4400 + 49 - 667},  // no further than the end
-      {3, TableViewScrollPosition::None, 0},        // already showing: no move
+      {0, TableViewScrollPosition::Top, -64},  // the content's top stays below the inset
+      {99, TableViewScrollPosition::Top, 4400 + 49 - 667},      // no further than the end
+      {3, TableViewScrollPosition::None, 0},                    // already showing: no move
       {40, TableViewScrollPosition::None, 41 * 44 - 667 + 49},  // below: to the bottom
   };
   Screen s({numbered(100)});
@@ -458,7 +458,8 @@ TEST(TableViewTest, IndexBarTouchScrollsToTheTitlesSection) {
 
 TEST(TableViewTest, DetailButtonTellsTheDelegateWithoutSelecting) {
   Screen s({numbered(3)});
-  s.table->cellForRowAtIndexPath({0, 1})->setAccessoryType(TableViewCellAccessoryType::DetailButton);
+  s.table->cellForRowAtIndexPath({0, 1})->setAccessoryType(
+      TableViewCellAccessoryType::DetailButton);
   s.driver.settle();
   auto accessory = s.driver.findByClass("TableViewCellAccessory");
   ASSERT_NE(accessory, nullptr);

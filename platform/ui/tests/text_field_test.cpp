@@ -26,9 +26,9 @@ class Gatekeeper : public TextFieldDelegate {
   void textFieldDidBeginEditing(TextField&) override { log.push_back("didBegin"); }
   void textFieldDidEndEditing(TextField&) override { log.push_back("didEnd"); }
   std::optional<bool> textFieldShouldChangeCharactersInRange(TextField&, Range range,
-                                                            const std::string& s) override {
-    log.push_back("change " + std::to_string(range.location) + "+" +
-                  std::to_string(range.length) + " \"" + s + "\"");
+                                                             const std::string& s) override {
+    log.push_back("change " + std::to_string(range.location) + "+" + std::to_string(range.length) +
+                  " \"" + s + "\"");
     if (!accepts) return std::nullopt;
     return accepts(s);
   }
@@ -68,8 +68,8 @@ TEST(TextFieldTest, TypingThroughTheKeyboardAsksTheDelegateAboutEveryCharacter) 
   };
   const Case cases[] = {
       {"no opinion", nullptr, "139 车源", "139 车源"},
-      {"digits only", [](const std::string& s) { return s.empty() || isdigit(s[0]); },
-       "a1b2", "12"},
+      {"digits only", [](const std::string& s) { return s.empty() || isdigit(s[0]); }, "a1b2",
+       "12"},
       {"refuses all", [](const std::string&) { return false; }, "139", ""},
   };
   for (const auto& c : cases) {
@@ -123,8 +123,8 @@ TEST(TextFieldTest, ReturnKeyAsksTheDelegateAndEndsOnExitWhenSomeoneListens) {
   qvtest::pressReturn(form.driver);
   EXPECT_EQ(form.field->text(), "12");  // never a line break
   int exits = 0;
-  form.field->addTarget(nullptr, [&](Control&, const Event*) { ++exits; },
-                        ControlEvent::EditingDidEndOnExit);
+  form.field->addTarget(
+      nullptr, [&](Control&, const Event*) { ++exits; }, ControlEvent::EditingDidEndOnExit);
   qvtest::pressReturn(form.driver);
   EXPECT_EQ(exits, 0);
   EXPECT_TRUE(form.field->isFirstResponder());
@@ -139,8 +139,7 @@ TEST(TextFieldTest, CompositionIsMarkedUntilChosenAndALengthLimitLeavesItWhole) 
   // The application's rule, as its screens write it: at most four characters, cut only when no
   // composition is in progress.
   auto limit = base::NotificationCenter::defaultCenter().observe(
-      &form, kTextFieldTextDidChangeNotification, form.field.get(),
-      [&](const base::Notification&) {
+      &form, kTextFieldTextDidChangeNotification, form.field.get(), [&](const base::Notification&) {
         if (form.field->markedTextRange()) return;
         if (base::utf16Length(form.field->text()) > 4) {
           form.field->setText(base::utf16Prefix(form.field->text(), 4));

@@ -81,15 +81,14 @@ TEST(TextMeasureTest, WrapsByWordOrCharacterWithinTheWidth) {
   EXPECT_LE(byChar.lineCount(), byWord.lineCount());
   EXPECT_NEAR(byWord.size().height, byWord.lineCount() * kFont.lineHeight(), 1e-6);
   // A word longer than the width is broken by characters under word wrapping too.
-  TextLayout longWord({.text = AttributedString("abcdefghijklmnopqrstuvwxyz"),
-                       .font = kFont,
-                       .width = 60});
+  TextLayout longWord(
+      {.text = AttributedString("abcdefghijklmnopqrstuvwxyz"), .font = kFont, .width = 60});
   EXPECT_LE(longWord.size().width, 60);
   EXPECT_GT(longWord.lineCount(), 1);
 }
 
 TEST(TextMeasureTest, LimitsLinesByCountAndHeightAndTruncates) {
-  std::string text = "一二三四五六七八九十一二三四五六七八九十";  // 20 em
+  std::string text = "一二三四五六七八九十一二三四五六七八九十";                    // 20 em
   TextLayoutSpec spec{.text = AttributedString(text), .font = kFont, .width = 75};  // 5 a line
   EXPECT_EQ(TextLayout(spec).lineCount(), 4);
   spec.maximumLines = 2;
@@ -123,9 +122,9 @@ TEST(TextMeasureTest, LineSpacingGoesBetweenLines) {
 TEST(BoundingRectTest, FollowsTheDrawingOptions) {
   TextAttributes attributes{.font = kFont};
   std::string text = "这是一段需要换行显示的文字";  // 13 em
-  Rect wrapped = boundingRectOfText(text, {100, 1000}, DrawingOptions::UsesLineFragmentOrigin |
-                                                           DrawingOptions::UsesFontLeading,
-                                    attributes);
+  Rect wrapped = boundingRectOfText(
+      text, {100, 1000}, DrawingOptions::UsesLineFragmentOrigin | DrawingOptions::UsesFontLeading,
+      attributes);
   EXPECT_EQ(wrapped.origin, (Point{0, 0}));
   EXPECT_NEAR(wrapped.size.height, 3 * kFont.lineHeight(), 1e-6);
   EXPECT_NEAR(wrapped.size.width, 90, 1e-6);

@@ -18,7 +18,7 @@ class TitleRules : public TextViewDelegate {
  public:
   int changes = 0;
   std::optional<bool> textViewShouldChangeTextInRange(TextView& view, Range range,
-                                                     const std::string& text) override {
+                                                      const std::string& text) override {
     if (text == "\n") return false;
     return utf16Length(view.text()) - range.length + utf16Length(text) <= 20;
   }

@@ -127,29 +127,71 @@ struct Panel {
 TEST(TouchDeliveryTest, TapOnAButtonInsideATappableViewGoesToTheRightReceiver) {
   struct Case {
     const char* name;
-    bool onButton;                // the recogniser sits on the button itself, not the panel
+    bool onButton;  // the recogniser sits on the button itself, not the panel
     bool cancelsTouchesInView;
-    int taps;                     // taps the recogniser needs
+    int taps;  // taps the recogniser needs
     std::optional<bool> shouldBegin, shouldReceiveTouchInButton;
     bool buttonEnabled;
     std::vector<std::string> expected;
   };
   const Case cases[] = {
       {"panel tap: the button's action wins", false, true, 1, {}, {}, true, {"button up inside"}},
-      {"panel tap not cancelling: still the button", false, false, 1, {}, {}, true,
+      {"panel tap not cancelling: still the button",
+       false,
+       false,
+       1,
+       {},
+       {},
+       true,
        {"button up inside"}},
-      {"delegate refuses touches in buttons", false, true, 1, {}, false, true,
+      {"delegate refuses touches in buttons",
+       false,
+       true,
+       1,
+       {},
+       false,
+       true,
        {"button up inside"}},
-      {"delegate lets it receive: the control still refuses", false, true, 1, {}, true, true,
+      {"delegate lets it receive: the control still refuses",
+       false,
+       true,
+       1,
+       {},
+       true,
+       true,
        {"button up inside"}},
       {"disabled button: the panel's tap", false, true, 1, {}, {}, false, {"tap"}},
-      {"tap on the button itself cancels its touch", true, true, 1, {}, {}, true,
+      {"tap on the button itself cancels its touch",
+       true,
+       true,
+       1,
+       {},
+       {},
+       true,
        {"tap", "button cancel"}},
-      {"tap on the button, not cancelling: both", true, false, 1, {}, {}, true,
+      {"tap on the button, not cancelling: both",
+       true,
+       false,
+       1,
+       {},
+       {},
+       true,
        {"tap", "button up inside"}},
-      {"tap on the button refused by the delegate", true, true, 1, false, {}, true,
+      {"tap on the button refused by the delegate",
+       true,
+       true,
+       1,
+       false,
+       {},
+       true,
        {"button up inside"}},
-      {"double tap on the panel: the button after it fails", false, true, 2, {}, {}, true,
+      {"double tap on the panel: the button after it fails",
+       false,
+       true,
+       2,
+       {},
+       {},
+       true,
        {"button up inside"}},
   };
   for (const auto& c : cases) {
@@ -176,7 +218,8 @@ TEST(TouchDeliveryTest, ALiftNearTheButtonStillCountsAsInside) {
   Panel p;
   std::vector<bool> highlightedWhileDragging;
   p.button->addTarget(
-      nullptr, [&](Control& c, const Event*) { highlightedWhileDragging.push_back(c.isHighlighted()); },
+      nullptr,
+      [&](Control& c, const Event*) { highlightedWhileDragging.push_back(c.isHighlighted()); },
       ControlEvent::TouchDragInside);
   ViewDriver driver;
   Point start = driver.screenPointOf(*p.button);
@@ -279,7 +322,7 @@ TEST(GestureTest, PanReportsStatesTranslationAndVelocity) {
   driver.drag({{200, 150}, {300, 150}}, 0.5, 10);
   EXPECT_EQ(states, (std::vector<std::string>{"began", "changed", "ended"}));
   EXPECT_EQ(translation, (Point{100, 0}));
-  EXPECT_NEAR(velocity.x, 200, 1e-3);  // 10 points per 0.05 s
+  EXPECT_NEAR(velocity.x, 200, 1e-3);                         // 10 points per 0.05 s
   EXPECT_EQ(pan->state(), GestureRecognizerState::Possible);  // reset for the next gesture
 
   // A short move stays a tap: the pan fails and the panel's tap recognises.
@@ -445,9 +488,8 @@ TEST(GestureTest, PanInterruptedIsCancelledOnceBegunAndFailsQuietlyBefore) {
 TEST(GestureTest, RequireToFailAndSimultaneousRecognition) {
   Panel p;
   auto single = p.addTap(*p.panel);
-  auto doubleTap = TapGestureRecognizer::create([&](GestureRecognizer&) {
-    p.log.push_back("double");
-  });
+  auto doubleTap =
+      TapGestureRecognizer::create([&](GestureRecognizer&) { p.log.push_back("double"); });
   doubleTap->setNumberOfTapsRequired(2);
   p.panel->addGestureRecognizer(doubleTap);
   single->requireGestureRecognizerToFail(doubleTap);
@@ -485,9 +527,8 @@ TEST(GestureTest, LongPressAndSwipeFollowTheClock) {
     states.push_back(g.state() == GestureRecognizerState::Began ? "press began" : "press other");
   });
   p.panel->addGestureRecognizer(press);
-  auto swipe = SwipeGestureRecognizer::create([&](GestureRecognizer&) {
-    states.push_back("swipe");
-  });
+  auto swipe =
+      SwipeGestureRecognizer::create([&](GestureRecognizer&) { states.push_back("swipe"); });
   swipe->setDirection(SwipeDirection::Left);
   p.panel->addGestureRecognizer(swipe);
   ViewDriver driver;
@@ -509,12 +550,13 @@ TEST(ControlTest, TargetActionAddsRemovesAndMergesByName) {
   auto control = Control::create({0, 0, 10, 10});
   int first = 0, second = 0;
   int owner = 0;
-  control->addTarget(&owner, [&](Control&, const Event*) { ++first; }, ControlEvent::TouchDown,
-                     "first");
-  control->addTarget(&owner, [&](Control&, const Event*) { ++first; },
-                     ControlEvent::ValueChanged, "first");  // merges into the first entry
-  control->addTarget(nullptr, [&](Control&, const Event*) { ++second; },
-                     ControlEvent::ValueChanged);
+  control->addTarget(
+      &owner, [&](Control&, const Event*) { ++first; }, ControlEvent::TouchDown, "first");
+  control->addTarget(
+      &owner, [&](Control&, const Event*) { ++first; }, ControlEvent::ValueChanged,
+      "first");  // merges into the first entry
+  control->addTarget(
+      nullptr, [&](Control&, const Event*) { ++second; }, ControlEvent::ValueChanged);
   EXPECT_EQ(control->allControlEvents(), ControlEvent::TouchDown | ControlEvent::ValueChanged);
   control->sendActionsForControlEvents(ControlEvent::ValueChanged);
   EXPECT_EQ(first, 1);

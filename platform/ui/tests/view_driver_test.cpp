@@ -46,8 +46,8 @@ struct Form {
     field->setAccessibilityLabel("phone");
     save->setTitle("保存", ControlState::Normal);
     save->setTag(7);
-    save->addTarget(this, [this](Control&, const Event*) { ++saves; },
-                    ControlEvent::TouchUpInside);
+    save->addTarget(
+        this, [this](Control&, const Event*) { ++saves; }, ControlEvent::TouchUpInside);
     root->addSubview(title);
     root->addSubview(field);
     root->addSubview(save);
@@ -61,7 +61,7 @@ TEST(ViewDriverTest, FindsViewsByTagClassTextAndAccessibilityLabel) {
   EXPECT_EQ(driver.findByTag(7), form.save);
   EXPECT_EQ(driver.findByClass("Button"), form.save);
   EXPECT_EQ(driver.findByClass("Control"), form.save);  // subclasses count
-  EXPECT_EQ(driver.findByText("保存"), form.save);        // the button before its own label
+  EXPECT_EQ(driver.findByText("保存"), form.save);      // the button before its own label
   EXPECT_EQ(driver.findByText("车主电话"), form.title);
   EXPECT_EQ(driver.findByAccessibilityLabel("phone"), form.field);
   form.title->setHidden(true);

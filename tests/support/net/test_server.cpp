@@ -100,9 +100,8 @@ std::optional<std::string> headerParameter(std::string_view header, std::string_
       return std::string(header.substr(valueStart + 1, close - valueStart - 1));
     }
     size_t end = header.find(';', valueStart);
-    return std::string(header.substr(valueStart, end == std::string_view::npos
-                                                      ? std::string_view::npos
-                                                      : end - valueStart));
+    return std::string(header.substr(
+        valueStart, end == std::string_view::npos ? std::string_view::npos : end - valueStart));
   }
   return std::nullopt;
 }
@@ -161,11 +160,16 @@ std::string parseMultipart(const std::string& body, const std::string& boundary,
 
 std::string mimeTypeFor(const std::string& path) {
   static const std::map<std::string, std::string> types = {
-      {".json", "application/json; charset=utf-8"}, {".html", "text/html; charset=utf-8"},
-      {".txt", "text/plain; charset=utf-8"},        {".png", "image/png"},
-      {".jpg", "image/jpeg"},                       {".jpeg", "image/jpeg"},
-      {".gif", "image/gif"},                        {".xml", "text/xml"},
-      {".plist", "application/x-plist"},            {".js", "application/javascript"},
+      {".json", "application/json; charset=utf-8"},
+      {".html", "text/html; charset=utf-8"},
+      {".txt", "text/plain; charset=utf-8"},
+      {".png", "image/png"},
+      {".jpg", "image/jpeg"},
+      {".jpeg", "image/jpeg"},
+      {".gif", "image/gif"},
+      {".xml", "text/xml"},
+      {".plist", "application/x-plist"},
+      {".js", "application/javascript"},
   };
   size_t dot = path.rfind('.');
   if (dot != std::string::npos) {
@@ -380,18 +384,18 @@ struct TestServer::State {
               return provide(offset, sink);
             });
       } else {
-        response.set_content_provider(
-            body->size(), reply.contentType,
-            [provide](size_t offset, size_t, httplib::DataSink& sink) {
-              return provide(offset, sink);
-            });
+        response.set_content_provider(body->size(), reply.contentType,
+                                      [provide](size_t offset, size_t, httplib::DataSink& sink) {
+                                        return provide(offset, sink);
+                                      });
       }
       return;
     }
     if (reply.chunked) {
       response.set_chunked_content_provider(
           reply.contentType, [body](size_t offset, httplib::DataSink& sink) {
-            if (offset < body->size()) return sink.write(body->data() + offset, body->size() - offset);
+            if (offset < body->size())
+              return sink.write(body->data() + offset, body->size() - offset);
             sink.done();
             return true;
           });
@@ -421,7 +425,8 @@ struct TestServer::State {
       std::string contentType = request.get_header_value("Content-Type");
       mutableRequest.headers.erase("Content-Type");
       mutableRequest.set_header("X-Qv-Content-Type", contentType);
-      if (!contentType.empty()) mutableRequest.set_header("Content-Type", "application/octet-stream");
+      if (!contentType.empty())
+        mutableRequest.set_header("Content-Type", "application/octet-stream");
       bool compress;
       {
         std::lock_guard lock(mutex);
@@ -546,8 +551,8 @@ std::string TestServer::baseUrl() const { return urlWithHost("127.0.0.1", ""); }
 std::string TestServer::url(std::string_view path) const { return baseUrl() + std::string(path); }
 
 std::string TestServer::urlWithHost(std::string_view host, std::string_view path) const {
-  return std::string(state_->scheme == Scheme::Https ? "https://" : "http://") +
-         std::string(host) + ":" + std::to_string(state_->port) + std::string(path);
+  return std::string(state_->scheme == Scheme::Https ? "https://" : "http://") + std::string(host) +
+         ":" + std::to_string(state_->port) + std::string(path);
 }
 
 void TestServer::on(std::string method, std::string path, Reply reply) {

@@ -31,8 +31,8 @@ struct ReceivedRequest {
   };
 
   std::string method;
-  std::string path;   // as sent, without the query
-  std::string query;  // the raw text after '?', as sent
+  std::string path;          // as sent, without the query
+  std::string query;         // the raw text after '?', as sent
   NameValueList queryItems;  // percent-decoded bytes, in order
   NameValueList headers;     // grouped by name (case-insensitive), values in arrival order
   std::string body;          // the raw bytes

@@ -44,8 +44,7 @@ void dragFrom(ViewDriver& driver, ui::Point start, ui::Point fingerDistance, Rel
 
 void scrollBy(ViewDriver& driver, ui::ScrollView& view, ui::Point distance, Release release,
               double seconds, int steps) {
-  dragFrom(driver, driver.screenPointOf(view), {-distance.x, -distance.y}, release, seconds,
-           steps);
+  dragFrom(driver, driver.screenPointOf(view), {-distance.x, -distance.y}, release, seconds, steps);
 }
 
 bool waitForScrollToSettle(ViewDriver& driver, ui::ScrollView& view, double maxSeconds) {

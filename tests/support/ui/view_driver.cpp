@@ -64,8 +64,8 @@ std::shared_ptr<ui::View> ViewDriver::findByTag(int tag, bool includeHidden) con
 
 std::shared_ptr<ui::View> ViewDriver::findByClass(std::string_view className,
                                                   bool includeHidden) const {
-  auto found = findAll([className](const ui::View& v) { return v.isKindOfClass(className); },
-                       includeHidden);
+  auto found =
+      findAll([className](const ui::View& v) { return v.isKindOfClass(className); }, includeHidden);
   return found.empty() ? nullptr : found.front();
 }
 

@@ -1,7 +1,5 @@
 // The test server is checked with httplib's own client, independent of the platform's connection.
 
-#include "tests/support/net/test_server.h"
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -10,6 +8,7 @@
 #include <future>
 
 #include "tests/support/base/test_environment.h"
+#include "tests/support/net/test_server.h"
 
 namespace qvtest {
 namespace {
@@ -26,8 +25,9 @@ TEST(TestServerTest, RecordsMethodPathQueryHeadersAndFormBody) {
   server.on("POST", "/submit", Reply::json(R"({"returncode":0})"));
   auto client = clientFor(server);
 
-  auto result = client.Post("/submit?a=1&b=%E4%B8%AD", {{"Referer", "http://site.test/"}},
-                            "name=%E5%BC%A0+san&empty=&plain=x", "application/x-www-form-urlencoded");
+  auto result =
+      client.Post("/submit?a=1&b=%E4%B8%AD", {{"Referer", "http://site.test/"}},
+                  "name=%E5%BC%A0+san&empty=&plain=x", "application/x-www-form-urlencoded");
 
   ASSERT_TRUE(result);
   EXPECT_EQ(result->status, 200);
@@ -61,13 +61,15 @@ TEST(TestServerTest, ParsesMultipartBodiesStrictly) {
        "filename=\"release_car.jpg\"\r\nContent-Type: image/png\r\n\r\n" +
            image + "\r\n--AaB03x--",
        2, true},
-      {"closing CRLF", "--AaB03x\r\nContent-Disposition: form-data; name=\"k\"\r\n\r\nv\r\n--AaB03x--\r\n",
-       1, true},
+      {"closing CRLF",
+       "--AaB03x\r\nContent-Disposition: form-data; name=\"k\"\r\n\r\nv\r\n--AaB03x--\r\n", 1,
+       true},
       {"missing CRLF before delimiter",
        "--AaB03x\r\nContent-Disposition: form-data; name=\"k\"\r\n\r\nv--AaB03x--", 0, false},
-      {"no empty line after head", "--AaB03x\r\nContent-Disposition: form-data; name=\"k\"\r\nv\r\n--AaB03x--",
-       0, false},
-      {"no closing delimiter", "--AaB03x\r\nContent-Disposition: form-data; name=\"k\"\r\n\r\nv", 0, false},
+      {"no empty line after head",
+       "--AaB03x\r\nContent-Disposition: form-data; name=\"k\"\r\nv\r\n--AaB03x--", 0, false},
+      {"no closing delimiter", "--AaB03x\r\nContent-Disposition: form-data; name=\"k\"\r\n\r\nv", 0,
+       false},
   };
   TestServer server;
   auto client = clientFor(server);
@@ -97,9 +99,8 @@ TEST(TestServerTest, AnswersFromScriptsFixturesOrNotFound) {
   server.serveFixtures(fixtures);
   server.on("GET", "/answer", Reply::json("1"));
   server.on("GET", "/answer", Reply::json("2"));  // replaces the first
-  server.on("GET", "/prefix/*", [](const ReceivedRequest& request) {
-    return Reply::text("echo " + request.path);
-  });
+  server.on("GET", "/prefix/*",
+            [](const ReceivedRequest& request) { return Reply::text("echo " + request.path); });
   server.on("GET", "/moved", Reply::redirect("/answer", 301));
   auto client = clientFor(server);
 
