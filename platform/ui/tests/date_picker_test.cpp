@@ -142,9 +142,12 @@ TEST(DatePickerTest, ServesAsAFieldsInputViewUnderAToolbar) {
   field->setInputView(f.picker);
   auto toolbar = Toolbar::create({0, 0, 375, Toolbar::kHeight});
   toolbar->setItems({BarButtonItem::flexibleSpace(),
-                     BarButtonItem::create(BarButtonSystemItem::Done, [field](BarButtonItem&) {
-                       field->resignFirstResponder();
-                     })});
+                     // Weakly, as a screen would: the field owns the toolbar that owns this.
+                     BarButtonItem::create(BarButtonSystemItem::Done,
+                                           [weak = std::weak_ptr(field)](BarButtonItem&) {
+                                             if (auto field = weak.lock())
+                                               field->resignFirstResponder();
+                                           })});
   field->setInputAccessoryView(toolbar);
   f.window->rootView()->addSubview(field);
   f.driver.tap(field);
