@@ -328,18 +328,7 @@ void Keyboard::show(TextInput& input) {
   window_->setHidden(false);
   window_->layoutIfNeeded();
 
-  post(kKeyboardWillChangeFrameNotification, begin, end);
-  post(kKeyboardWillShowNotification, begin, end);
-  unsigned long transition = ++transition_;
-  base::cancelPreviousPerformRequests(this, kTransitionName);
-  base::performAfterDelay(
-      this, kAnimationDuration,
-      [this, transition, begin, end] {
-        if (transition != transition_) return;
-        post(kKeyboardDidChangeFrameNotification, begin, end);
-        post(kKeyboardDidShowNotification, begin, end);
-      },
-      kTransitionName);
+  move(kKeyboardWillShowNotification, kKeyboardDidShowNotification, begin, end);
 }
 
 void Keyboard::hide() {
@@ -350,25 +339,33 @@ void Keyboard::hide() {
   frame_ = {};
   inputView_.reset();
   inputIdentity_ = nullptr;
+  move(kKeyboardWillHideNotification, kKeyboardDidHideNotification, begin, end, [this] {
+    // Down: the window goes until the keyboard is needed again; the input's own views may go
+    // to another input next.
+    if (window_) window_->setHidden(true);
+    if (content_) content_->removeFromSuperview();
+    if (accessory_) accessory_->removeFromSuperview();
+    window_.reset();
+    keys_.reset();
+    content_.reset();
+    accessory_.reset();
+  });
+}
+
+void Keyboard::move(const char* willName, const char* didName, const Rect& begin, const Rect& end,
+                    std::function<void()> landed) {
   post(kKeyboardWillChangeFrameNotification, begin, end);
-  post(kKeyboardWillHideNotification, begin, end);
+  post(willName, begin, end);
   unsigned long transition = ++transition_;
   base::cancelPreviousPerformRequests(this, kTransitionName);
   base::performAfterDelay(
       this, kAnimationDuration,
-      [this, transition, begin, end] {
+      [this, transition, didName, begin, end, landed = std::move(landed)] {
+        // A newer move has taken over.
         if (transition != transition_) return;
-        // Down: the window goes until the keyboard is needed again; the input's own views may go
-        // to another input next.
-        if (window_) window_->setHidden(true);
-        if (content_) content_->removeFromSuperview();
-        if (accessory_) accessory_->removeFromSuperview();
-        window_.reset();
-        keys_.reset();
-        content_.reset();
-        accessory_.reset();
+        if (landed) landed();
         post(kKeyboardDidChangeFrameNotification, begin, end);
-        post(kKeyboardDidHideNotification, begin, end);
+        post(didName, begin, end);
       },
       kTransitionName);
 }

@@ -14,6 +14,7 @@
 //   auto token = center.observe(this, ui::kKeyboardWillShowNotification, nullptr,
 //       [this](const base::Notification& n) { keyboardWillShow(*ui::KeyboardInfo::from(n)); });
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,6 +110,10 @@ class Keyboard {
   void show(TextInput& input);
   void hide();
   void post(const char* name, const Rect& begin, const Rect& end);
+  // Posts the will-notices of a move from `begin` to `end` now and, when the animation is over and
+  // no newer move came, runs `landed` and posts the did-notices.
+  void move(const char* willName, const char* didName, const Rect& begin, const Rect& end,
+            std::function<void()> landed = {});
   std::shared_ptr<View> buildKeys(const TextInputTraits& traits);
 
   std::shared_ptr<OverlayWindow> window_;

@@ -67,6 +67,13 @@ class DeviceIdentifierCache {
   std::string cached_;
 };
 
+// The state each twin keeps for itself, one instance per twin and sandbox.
+struct TwinState {
+  DeviceIdentifierCache identifier;
+  TapDebounce debounce;
+  base::DateFormatter formatter;
+};
+
 // The non-zero bytes of the text's UTF-16 form: 1 for a Latin letter, 2 for a CJK ideograph.
 std::size_t nonZeroUtf16Bytes(std::string_view text);
 

@@ -18,14 +18,8 @@
 
 namespace {
 
-struct State {
-  core_helpers::DeviceIdentifierCache identifier;
-  core_helpers::TapDebounce debounce;
-  base::DateFormatter formatter;
-};
-
-State& state() {
-  static core_helpers::PerSandbox<State> state;
+core_helpers::TwinState& state() {
+  static core_helpers::PerSandbox<core_helpers::TwinState> state;
   return state.get();
 }
 
