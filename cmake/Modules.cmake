@@ -1,35 +1,82 @@
 # How a folder becomes a library, its tests and its benchmarks.
 #
-#   qv_module(<target> [DEPS <targets>...])
-#     Library of every .cpp under the folder (tests/ excluded); includes are rooted at the repository
-#     ("platform/base/run_loop.h"), so a header's path says where it lives.
+#   qv_module(<target> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
+#     Library of every .cpp under the folder (tests/ excluded). DEPS are the modules and libraries
+#     its public headers need; PRIVATE_DEPS those only its .cpp files use. Includes are rooted at the
+#     repository ("platform/base/run_loop.h"), so a header's path says where it lives, but a target
+#     sees only the folders of the modules it links (its own included): each module's folder is
+#     published under build/include/<target>/ and reaches whoever links the module.
 #   qv_tests(<target> [DEPS <targets>...] [LABELS <labels>...])
-#     One GoogleTest executable <target>_tests from tests/*.cpp, registered with CTest as <target>,
-#     labelled with the module name.
+#     One GoogleTest executable <target>_tests from tests/**/*.cpp, registered with CTest as
+#     <target>, labelled with the module name.
 #   qv_bench(<name> [DEPS <targets>...])
 #     One Google Benchmark program from the folder's .cpp files.
+#
+# Modules are linked whole into programs: classes register themselves for creation by name from
+# their own object files, which a plain static link would leave out when nothing else refers to
+# them.
 
 set(QV_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
 function(qv_target_defaults target)
   target_compile_options(${target} PRIVATE ${QV_WARNINGS})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# Publishes the current folder as <root>/<its path in the repository> for `target` and those that
+# link it.
+function(qv_publish_folder target scope)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${PROJECT_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${rel} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT EXISTS ${root}/${rel})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${rel} SYMBOLIC)
+  endif()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
+# Project modules are linked whole (see above); other libraries as they are.
+function(qv_link_items out)
+  set(items)
+  foreach(dep IN LISTS ARGN)
+    if(dep MATCHES "^(platform|app)_")
+      list(APPEND items "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+    else()
+      list(APPEND items ${dep})
+    endif()
+  endforeach()
+  set(${out} ${items} PARENT_SCOPE)
 endfunction()
 
 function(qv_module target)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "(^|/)tests/")
+  qv_link_items(public ${M_DEPS})
+  qv_link_items(private ${M_PRIVATE_DEPS})
   if(srcs)
     add_library(${target} STATIC ${srcs})
     qv_target_defaults(${target})
-    target_link_libraries(${target} PUBLIC ${M_DEPS})
+    qv_publish_folder(${target} PUBLIC)
+    target_link_libraries(${target} PUBLIC ${public} PRIVATE ${private})
   else()
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${target} INTERFACE ${M_DEPS})
+    qv_publish_folder(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE ${public})
   endif()
+endfunction()
+
+# One precompiled GoogleTest header for every test program.
+function(qv_test_pch target)
+  if(NOT TARGET qv_gtest_pch)
+    file(WRITE ${PROJECT_BINARY_DIR}/qv_gtest_pch.cpp "// Owner of the shared test header.\n")
+    add_library(qv_gtest_pch STATIC ${PROJECT_BINARY_DIR}/qv_gtest_pch.cpp)
+    target_link_libraries(qv_gtest_pch PUBLIC GTest::gmock)
+    target_compile_options(qv_gtest_pch PRIVATE ${QV_WARNINGS})
+    target_precompile_headers(qv_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM qv_gtest_pch)
 endfunction()
 
 function(qv_tests target)
@@ -37,15 +84,15 @@ function(qv_tests target)
     return()
   endif()
   cmake_parse_arguments(T "" "" "DEPS;LABELS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT srcs)
     return()
   endif()
   add_executable(${target}_tests ${srcs})
   qv_target_defaults(${target}_tests)
-  target_link_libraries(${target}_tests PRIVATE ${target} test_support_base ${T_DEPS}
-                        GTest::gmock)
-  target_precompile_headers(${target}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  qv_link_items(deps ${target} test_support_base ${T_DEPS})
+  target_link_libraries(${target}_tests PRIVATE ${deps} GTest::gmock)
+  qv_test_pch(${target}_tests)
   add_test(NAME ${target} COMMAND ${target}_tests --gtest_brief=1)
   set_tests_properties(${target} PROPERTIES LABELS "${target};${T_LABELS}" TIMEOUT 900)
 endfunction()
@@ -55,5 +102,7 @@ function(qv_bench name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
   qv_target_defaults(${name})
-  target_link_libraries(${name} PRIVATE ${B_DEPS} benchmark::benchmark_main)
+  qv_publish_folder(${name} PRIVATE)
+  qv_link_items(deps ${B_DEPS})
+  target_link_libraries(${name} PRIVATE ${deps} benchmark::benchmark_main)
 endfunction()

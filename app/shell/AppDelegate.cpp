@@ -1,6 +1,7 @@
 #include "app/shell/AppDelegate.h"
 
 #include "app/core/util/TQConfigHelper.h"
+#include "app/shell/LowerLayerSlots.h"
 #include "app/stats/log/KZCollectAgent.h"
 #include "platform/base/user_defaults.h"
 #include "platform/base/value.h"
@@ -8,6 +9,7 @@
 #include "platform/device/services.h"
 
 bool AppDelegate::didFinishLaunching(const device::LaunchOptions& options) {
+  fillLowerLayerSlots();
   onlineConfigObserver_ = base::NotificationCenter::defaultCenter().observe(
       this, device::kOnlineConfigDidFinishedNotification, nullptr,
       [this](const base::Notification& notification) {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/account/UserInfoModel.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/stats/AnalyticsStatistics.h"
 #include "app/stats/KZDeviceInfo.h"
 #include "app/stats/log/KZCollectAgent.h"

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "app/account/UserInfoModel.h"
 #include "app/core/network/BaseModel.h"
 #include "app/core/network/MutableDictionaryHTTP.h"
 #include "app/core/network/RequestSigning.h"
 #include "app/core/network/TQAPIHelper.h"
 #include "app/core/network/TQBaseModel.h"
 #include "app/core/network/TQResponseModel.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
@@ -35,6 +35,7 @@ struct CarProbeModel : TQBaseModel {
   QV_FIELD(int, state);
   QV_FIELD(std::string, cname);
 };
+QV_DEFINE_MODEL(CarProbeModel)
 
 // A signed-in device with a stored device id, in a sandbox of its own.
 void prepareDevice() {

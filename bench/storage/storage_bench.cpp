@@ -11,8 +11,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/account/UserInfoModel.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
+#include "app/records/TQFavoritesModel.h"
 #include "platform/base/sandbox.h"
 
 namespace {

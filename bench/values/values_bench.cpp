@@ -20,6 +20,7 @@ struct BenchSeller : base::Model {
   QV_FIELD(std::string, salesphone);
   QV_FIELD(int, salestype);
 };
+QV_DEFINE_MODEL(BenchSeller)
 
 // 40 fields of the kinds a list answer carries.
 struct BenchCar : base::Model {
@@ -65,6 +66,7 @@ struct BenchCar : base::Model {
   QV_FIELD(base::Date, publishtime);
   QV_FIELD(std::string, responsiblePersonMobile, "responsibleperson.mobile");
 };
+QV_DEFINE_MODEL(BenchCar)
 static_assert(base::detail::ownFieldCount<BenchCar>() == 40);
 
 std::string listText() {

@@ -4,6 +4,7 @@
 // copying, equality, the list of the class's own fields, creation by class name and observation of
 // field changes with the old value.
 //
+// clang-format off
 //   struct SalesPersonModel : base::Model {
 //     QV_MODEL(SalesPersonModel, base::Model)
 //     QV_FIELD(std::optional<std::string>, salesid);
@@ -12,13 +13,19 @@
 //
 //   struct UserInfoModel : base::Model {
 //     QV_MODEL(UserInfoModel, base::Model)
-//     QV_FIELD(base::Json, userid);                                     // any JSON value, null =
-//     none QV_FIELD(std::string, responsiblePersonMobile, "responsibleperson.mobile");  // JSON key
-//     path QV_FIELD(double, pifaprice, .json = "saledealerprice", .archive = "selldealerprice");
-//     QV_FIELD(int, carsaleing) = 0;                                    // default value
-//     QV_FIELD(std::vector<SalesPersonModel>, staff);                   // arrays of records
-//     QV_FIELD(std::shared_ptr<SalesPersonModel>, salesPerson);         // shared, may be absent
+//     QV_FIELD(base::Json, userid);                                       // any JSON value, null = none
+//     QV_FIELD(std::string, responsiblePersonMobile, "responsibleperson.mobile");  // JSON key path
+//     QV_FIELD(double, pifaprice, .json = "saledealerprice", .archive = "selldealerprice");
+//     QV_FIELD(int, carsaleing) = 0;                                      // default value
+//     QV_FIELD(std::vector<SalesPersonModel>, staff);                     // arrays of records
+//     QV_FIELD(std::shared_ptr<SalesPersonModel>, salesPerson);           // shared, may be absent
 //   };
+//
+//   QV_DEFINE_MODEL(SalesPersonModel)   // once, in the record's .cpp
+// clang-format on
+//
+// The header declares; QV_DEFINE_MODEL builds the field table, with every field's codec, in one
+// translation unit and registers the class there, so including a record's header stays cheap.
 //
 // Field types: bool, integers, enums, floating point, std::string, base::Json, base::Date,
 // base::Bytes, records (by value or std::shared_ptr), and std::optional / std::vector of those.
@@ -31,8 +38,8 @@
 // Fields are plain members: writing them directly is fine; writes that observers must hear of go
 // through set(&Class::field, value), setValueForKey, mapJson or setValuesForKeys.
 //
-// Record classes live at namespace scope (not inside functions) and register themselves for
-// creation by name from their header; archives hold the class name, so it must stay stable.
+// Record classes live at namespace scope (not inside functions); archives hold the class name, so
+// it must stay stable.
 
 #include <concepts>
 #include <functional>
@@ -778,35 +785,51 @@ bool addModelClass(const char* className, const ModelInfo& (*info)());
 
 template <class T>
 bool registerModel() {
-  return ClassRegistry::add<T>() && addModelClass(T::kClassName, &modelInfoOf<T>);
+  return ClassRegistry::add<T>() && addModelClass(T::kClassName, &T::qvInfo);
 }
 
 }  // namespace detail
 
+// The table of a record class (built where the class is defined with QV_DEFINE_MODEL).
 template <class T>
 const ModelInfo& modelInfoOf() {
+  return T::qvInfo();
+}
+
+namespace detail {
+
+template <class T>
+const ModelInfo& buildModelInfo() {
   static const ModelInfo info(
-      T::kClassName, detail::superclassInfo<T>(),
-      detail::ownFields<T>(std::make_integer_sequence<int, detail::ownFieldCount<T>()>{}),
-      [] { return std::static_pointer_cast<Model>(std::make_shared<T>()); },
-      detail::ownEncoder<T>(), detail::ownDecoder<T>());
+      T::kClassName, superclassInfo<T>(),
+      ownFields<T>(std::make_integer_sequence<int, ownFieldCount<T>()>{}),
+      [] { return std::static_pointer_cast<Model>(std::make_shared<T>()); }, ownEncoder<T>(),
+      ownDecoder<T>());
   return info;
 }
 
+}  // namespace detail
+
 }  // namespace base
 
-// Starts a record class: its stable class name, its superclass (base::Model or another record),
-// its field table and its registration for creation by class name. Leaves the class public.
-#define QV_MODEL(Name, SuperName)                                                             \
- public:                                                                                      \
-  using qvSelf = Name;                                                                        \
-  using qvSuper = SuperName;                                                                  \
-  static constexpr const char* kClassName = #Name;                                            \
-  static constexpr const char* kSuperclassName = SuperName::kClassName;                       \
-  const char* className() const override { return kClassName; }                               \
-  const ::base::ModelInfo& modelInfo() const override { return ::base::modelInfoOf<Name>(); } \
-  static auto qvFieldCount(::base::detail::Rank<0>)->std::integral_constant<int, 0>;          \
-  inline static const bool qvRegistered = ::base::detail::registerModel<Name>();
+// Starts a record class: its stable class name, its superclass (base::Model or another record)
+// and the declaration of its field table. Leaves the class public. The record's .cpp defines the
+// table and registers the class for creation by name with QV_DEFINE_MODEL(Name).
+#define QV_MODEL(Name, SuperName)                                          \
+ public:                                                                   \
+  using qvSelf = Name;                                                     \
+  using qvSuper = SuperName;                                               \
+  QV_CLASS_IDENTITY(Name, SuperName)                                       \
+  static const ::base::ModelInfo& qvInfo();                                \
+  const ::base::ModelInfo& modelInfo() const override { return qvInfo(); } \
+  static auto qvFieldCount(::base::detail::Rank<0>)->std::integral_constant<int, 0>;
+
+// Defines the field table of a record declared with QV_MODEL and registers the class; once per
+// record, at namespace scope in its .cpp.
+#define QV_DEFINE_MODEL(Name)                                                                \
+  const ::base::ModelInfo& Name::qvInfo() { return ::base::detail::buildModelInfo<Name>(); } \
+  [[maybe_unused]] static const bool qv_model_registered_##Name =                            \
+      ::base::detail::registerModel<Name>();
 
 // Declares one field: its type, its name and, optionally, where it travels when that differs from
 // its name: a JSON key path ("responsibleperson.mobile") or FieldOptions designators

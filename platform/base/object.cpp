@@ -23,15 +23,6 @@ std::map<std::string, Entry, std::less<>>& registry() {
 
 }  // namespace
 
-bool Object::isKindOfClass(std::string_view name) const {
-  std::string current = className();
-  while (!current.empty()) {
-    if (current == name) return true;
-    current = ClassRegistry::superclassName(current);
-  }
-  return name == kClassName;
-}
-
 bool ClassRegistry::add(std::string name, std::string superName, Factory factory) {
   std::lock_guard lock(registryMutex());
   registry()[std::move(name)] = Entry{std::move(superName), std::move(factory)};

@@ -9,6 +9,7 @@
 //   };
 //   QV_REGISTER_CLASS(TQTopBar)   // in the .cpp, when it must be creatable by name
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,8 +23,10 @@ class Object : public std::enable_shared_from_this<Object> {
   static constexpr const char* kClassName = "NSObject";
   virtual ~Object() = default;
   virtual const char* className() const { return kClassName; }
-  // True when this object's class is `name` or inherits from it (by registered names).
-  bool isKindOfClass(std::string_view name) const;
+  // True when this object's class is `name` or inherits from it. Answered from the class
+  // declarations themselves, so it holds for classes that were never registered.
+  virtual bool isKindOfClass(std::string_view name) const { return classIsKindOf(name); }
+  static bool classIsKindOf(std::string_view name) { return name == kClassName; }
 };
 
 class ClassRegistry {
@@ -40,7 +43,10 @@ class ClassRegistry {
   template <typename T>
   static bool add() {
     Factory factory;
-    if constexpr (requires { T::create(); }) {
+    // A create() inherited from the superclass would make the superclass, so it must return T.
+    if constexpr (requires {
+                    { T::create() } -> std::same_as<std::shared_ptr<T>>;
+                  }) {
       factory = [] { return std::static_pointer_cast<Object>(T::create()); };
     } else if constexpr (std::is_default_constructible_v<T>) {
       factory = [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); };
@@ -51,12 +57,29 @@ class ClassRegistry {
 
 }  // namespace base
 
-#define QV_CLASS(Name, Super)                                       \
- public:                                                            \
-  static constexpr const char* kClassName = #Name;                  \
-  static constexpr const char* kSuperclassName = Super::kClassName; \
-  const char* className() const override { return kClassName; }     \
-                                                                    \
+// The identity every declared class answers: its name, its ancestry, and typed shared and weak
+// references to itself (valid once the object is owned by a std::shared_ptr).
+#define QV_CLASS_IDENTITY(Name, Super)                                                          \
+ public:                                                                                        \
+  static constexpr const char* kClassName = #Name;                                              \
+  static constexpr const char* kSuperclassName = Super::kClassName;                             \
+  const char* className() const override { return kClassName; }                                 \
+  static bool classIsKindOf(std::string_view name) {                                            \
+    return name == kClassName || Super::classIsKindOf(name);                                    \
+  }                                                                                             \
+  bool isKindOfClass(std::string_view name) const override { return classIsKindOf(name); }      \
+  /* The C++ type may differ from the class name (UIWebView is ui::WebView), hence decltype. */ \
+  auto self()->std::shared_ptr<std::remove_pointer_t<decltype(this)>> {                         \
+    return std::static_pointer_cast<std::remove_pointer_t<decltype(this)>>(shared_from_this()); \
+  }                                                                                             \
+  auto self() const->std::shared_ptr<std::remove_pointer_t<decltype(this)>> {                   \
+    return std::static_pointer_cast<std::remove_pointer_t<decltype(this)>>(shared_from_this()); \
+  }                                                                                             \
+  auto weakSelf()->std::weak_ptr<std::remove_pointer_t<decltype(this)>> { return self(); }
+
+#define QV_CLASS(Name, Super)    \
+  QV_CLASS_IDENTITY(Name, Super) \
+                                 \
  private:
 
 #define QV_REGISTER_CLASS(Name) \

@@ -8,8 +8,6 @@
 
 namespace ui {
 
-QV_REGISTER_CLASS(GestureRecognizer)
-
 GestureRecognizer::~GestureRecognizer() = default;
 
 void GestureRecognizer::addTarget(const void* target, Action action) {

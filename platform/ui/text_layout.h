@@ -3,8 +3,10 @@
 // renderer draws. Sizes are exact (fractional points); callers round where the phone did
 // (a label's sizeThatFits rounds up).
 //
-//   ui::TextLayout layout({.text = ui::AttributedString("保存"), .font =
-//   ui::Font::systemFont(15)}); ui::Size size = layout.size();
+// clang-format off
+//   ui::TextLayout layout({.text = ui::AttributedString("保存"), .font = ui::Font::systemFont(15)});
+//   ui::Size size = layout.size();
+// clang-format on
 
 #include <cstdint>
 #include <memory>

@@ -3,8 +3,10 @@
 // views of the application's, laid out left to right in a 44-point bar. A picker used as a text
 // field's input view usually has one above it as the input accessory view.
 //
-//   auto done = ui::BarButtonItem::create(ui::BarButtonSystemItem::Done, [this](auto&) { close();
-//   }); toolbar->setItems({ui::BarButtonItem::flexibleSpace(), done});
+// clang-format off
+//   auto done = ui::BarButtonItem::create(ui::BarButtonSystemItem::Done, [this](auto&) { close(); });
+//   toolbar->setItems({ui::BarButtonItem::flexibleSpace(), done});
+// clang-format on
 
 #include <functional>
 #include <memory>

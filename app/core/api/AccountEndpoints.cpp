@@ -1,7 +1,9 @@
 #include "app/core/api/AccountEndpoints.h"
 
-#include "app/account/UserInfoModel.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/core/util/StringUtil.h"
+#include "app/records/TQRegisterClientModel.h"
+#include "app/records/TQRegisterDealerModel.h"
 
 namespace api {
 namespace {

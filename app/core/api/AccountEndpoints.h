@@ -4,9 +4,10 @@
 // member account. Passwords go out as the triple DES of their MD5 digest, never in plain text
 // (registerClient sends its model's userpwd as the model holds it).
 
-#include "app/account/TQRegisterClientModel.h"
-#include "app/account/TQRegisterDealerModel.h"
 #include "app/core/api/Endpoint.h"
+
+struct TQRegisterClientModel;
+struct TQRegisterDealerModel;
 
 namespace api {
 

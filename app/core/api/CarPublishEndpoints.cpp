@@ -1,6 +1,7 @@
 #include "app/core/api/CarPublishEndpoints.h"
 
-#include "app/account/UserInfoModel.h"
+#include "app/core/session/UserInfoModel.h"
+#include "app/records/TQCarInfoEditModel.h"
 
 namespace api {
 namespace {

@@ -3,7 +3,8 @@
 // parameters, the wire format of a car.
 
 #include "app/core/api/Endpoint.h"
-#include "app/inventory/TQCarInfoEditModel.h"
+
+struct TQCarInfoEditModel;
 
 namespace api {
 

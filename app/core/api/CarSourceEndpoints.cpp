@@ -2,6 +2,9 @@
 
 #include "app/core/api/CarPublishEndpoints.h"
 #include "app/core/network/RequestSigning.h"
+#include "app/records/TQCarInfoEditModel.h"
+#include "app/records/TQEvaluationModel.h"
+#include "app/records/TQPriceModel.h"
 
 namespace api {
 namespace {

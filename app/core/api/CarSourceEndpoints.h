@@ -5,9 +5,10 @@
 #include <string>
 
 #include "app/core/api/Endpoint.h"
-#include "app/inventory/TQCarInfoEditModel.h"
-#include "app/publishing/TQEvaluationModel.h"
-#include "app/publishing/TQPriceModel.h"
+
+struct TQCarInfoEditModel;
+struct TQEvaluationModel;
+struct TQPriceModel;
 
 namespace api {
 

@@ -1,6 +1,6 @@
 #include "app/core/api/DeviceEndpoints.h"
 
-#include "app/catalogue/TQAreaModel.h"
+#include "app/core/session/TQAreaModel.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/util/OMG.h"
 #include "platform/base/bundle.h"

@@ -1,6 +1,6 @@
 #include "app/core/api/LeadEndpoints.h"
 
-#include "app/account/UserInfoModel.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
 
 namespace api {

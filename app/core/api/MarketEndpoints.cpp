@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "app/core/session/TQAreaModel.h"
+#include "app/records/TQCarAttenModel.h"
 #include "platform/device/services.h"
 
 namespace api {

@@ -4,9 +4,10 @@
 
 #include <memory>
 
-#include "app/buying/TQCarAttenModel.h"
-#include "app/catalogue/TQAreaModel.h"
 #include "app/core/api/Endpoint.h"
+
+struct TQAreaModel;
+struct TQCarAttenModel;
 
 namespace api {
 

@@ -1,5 +1,8 @@
 #include "app/core/api/ShopEndpoints.h"
 
+#include "app/core/session/TQAreaModel.h"
+#include "app/records/SalesPersonModel.h"
+
 namespace api {
 namespace {
 

@@ -5,9 +5,10 @@
 
 #include <memory>
 
-#include "app/catalogue/TQAreaModel.h"
 #include "app/core/api/Endpoint.h"
-#include "app/shop/SalesPersonModel.h"
+
+struct SalesPersonModel;
+struct TQAreaModel;
 
 namespace api {
 

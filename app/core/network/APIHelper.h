@@ -185,7 +185,6 @@ class APIHelper : public base::Object {
 
  private:
   APIHelper() = default;
-  Ptr self();
 
   // Ends whatever runs or waits on this client, without notice.
   void endWithoutNotice();

@@ -4,7 +4,6 @@
 
 #include <utility>
 
-#include "app/account/UserInfoModel.h"
 #include "app/core/api/DeviceEndpoints.h"
 #include "app/core/network/APIHelper.h"
 #include "app/core/network/APIServers.h"
@@ -13,6 +12,7 @@
 #include "app/core/network/RequestFailure.h"
 #include "app/core/network/RequestSigning.h"
 #include "app/core/network/SignInExpiry.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/value.h"
@@ -130,8 +130,6 @@ APIHelper::Ptr APIHelper::create() {
   setHostType(0);
   return helper;
 }
-
-APIHelper::Ptr APIHelper::self() { return std::static_pointer_cast<APIHelper>(shared_from_this()); }
 
 // ---- Process-wide state
 

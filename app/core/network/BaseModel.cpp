@@ -1,5 +1,7 @@
 #include "app/core/network/BaseModel.h"
 
+QV_DEFINE_MODEL(BaseModel)
+
 namespace {
 
 BaseModel read(std::optional<base::Json> answer) {

@@ -123,7 +123,6 @@ class KZHttpRequest : public base::Object {
 
  private:
   friend class KZHttpRequestOperation;
-  Ptr self() { return std::static_pointer_cast<KZHttpRequest>(shared_from_this()); }
   // Called by `operation` when its exchange has ended, before the completion runs.
   void operationEnded(const KZHttpRequestOperation& operation);
 

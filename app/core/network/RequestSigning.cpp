@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/account/UserInfoModel.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/util/OMG.h"
 #include "app/core/util/StringUtil.h"

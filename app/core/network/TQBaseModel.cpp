@@ -5,6 +5,8 @@
 #include "platform/net/tls_policy.h"
 #include "platform/net/url.h"
 
+QV_DEFINE_MODEL(TQBaseModel)
+
 namespace {
 
 std::string& configuredOutsideSiteDomain() {

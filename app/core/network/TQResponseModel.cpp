@@ -1,5 +1,7 @@
 #include "app/core/network/TQResponseModel.h"
 
+QV_DEFINE_MODEL(TQResponseModel)
+
 TQResponseModel TQResponseModel::initWithAnswer(const base::Json& answer) {
   TQResponseModel envelope;
   if (!answer.is_object()) {

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <mutex>
 
-#include "app/account/UserInfoModel.h"
+#include "app/core/session/TQAreaModel.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManagerEntries.h"
+#include "app/records/TQCarDetailInfoModel.h"
+#include "app/records/TQCarInfoEditModel.h"
+#include "app/records/TQFavoritesModel.h"
+#include "app/records/TQFilterItemModel.h"
 #include "platform/base/keyed_archive.h"
 #include "platform/base/sandbox.h"
 

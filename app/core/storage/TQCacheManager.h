@@ -19,13 +19,19 @@
 #include <string>
 #include <vector>
 
-#include "app/buying/TQCarDetailInfoModel.h"
-#include "app/buying/TQFavoritesModel.h"
-#include "app/catalogue/TQAreaModel.h"
 #include "app/core/storage/KZCacheManager.h"
-#include "app/inventory/TQCarInfoEditModel.h"
-#include "app/market/TQFilterItemModel.h"
-#include "platform/base/model.h"
+#include "platform/base/json_fwd.h"
+#include "platform/base/object.h"
+
+struct TQAreaModel;
+struct TQCarDetailInfoModel;
+struct TQCarInfoEditModel;
+struct TQFavoritesModel;
+struct TQFilterItemModel;
+
+namespace base {
+class Model;
+}
 
 namespace ui {
 class Image;

@@ -4,8 +4,13 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "app/account/UserInfoModel.h"
+#include "app/core/session/TQAreaModel.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
+#include "app/records/TQCarDetailInfoModel.h"
+#include "app/records/TQCarInfoEditModel.h"
+#include "app/records/TQFavoritesModel.h"
+#include "app/records/TQFilterItemModel.h"
 #include "platform/base/date_format.h"
 #include "platform/base/keyed_archive.h"
 #include "platform/base/user_defaults.h"

@@ -1,7 +1,12 @@
 // Working copies of the shipped databases and look-ups in them, through the application's
 // instance. The catalogue "Cars" lives in "Config", the favourites database "Cache" in "Data".
 
+#include "app/core/session/TQAreaModel.h"
 #include "app/core/storage/TQCacheManager.h"
+#include "app/records/TQCarDetailInfoModel.h"
+#include "app/records/TQCarInfoEditModel.h"
+#include "app/records/TQFavoritesModel.h"
+#include "app/records/TQFilterItemModel.h"
 
 namespace {
 std::shared_ptr<TQCacheManager> shared() { return TQCacheManager::sharedCacheManagerForApp(); }

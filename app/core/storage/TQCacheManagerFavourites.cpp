@@ -6,8 +6,13 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "app/account/UserInfoModel.h"
+#include "app/core/session/TQAreaModel.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
+#include "app/records/TQCarDetailInfoModel.h"
+#include "app/records/TQCarInfoEditModel.h"
+#include "app/records/TQFavoritesModel.h"
+#include "app/records/TQFilterItemModel.h"
 #include "platform/base/notification_center.h"
 
 namespace {

@@ -4,9 +4,14 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "app/core/session/TQAreaModel.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/storage/TQCacheManagerEntries.h"
-#include "app/uikit/TQBubbleView.h"
+#include "app/core/util/CoreSlots.h"
+#include "app/records/TQCarDetailInfoModel.h"
+#include "app/records/TQCarInfoEditModel.h"
+#include "app/records/TQFavoritesModel.h"
+#include "app/records/TQFilterItemModel.h"
 #include "platform/base/bundle.h"
 #include "platform/base/sandbox.h"
 #include "platform/ui/image.h"
@@ -35,14 +40,8 @@ const CarListTag kCarListTags[] = {
 };
 
 std::shared_ptr<ui::Image> drawCarListTag(const CarListTag& tag) {
-  auto bubble = TQBubbleView::create({{0, 0}, tag.size});
-  bubble->setBubbleText(tag.label);
-  bubble->setBubbleTextFont(ui::Font::systemFont(10));
-  bubble->setBubbleTextColor(tag.color);
-  bubble->setBubbleBackgroundColor(ui::Color::clear());
-  bubble->setBubbleStrokeWidth(0.54);
-  bubble->setBubbleStrokeColor(tag.color);
-  return TQCacheManager::imageFromView(*bubble);
+  auto& draw = CoreSlots::drawTag();
+  return draw ? draw(tag.label, tag.size, tag.color) : nullptr;
 }
 
 // The tag images in memory after their first read, for the rest of the run (or the sandbox).
@@ -90,6 +89,8 @@ bool TQCacheManager::isExistsImage(const std::string& name) {
 float TQCacheManager::imageCacheSize() { return shared()->KZCacheManager::imageCacheSize(); }
 
 void TQCacheManager::createCarListIcons() {
+  // Nothing is stored before the UI kit can draw, or this version would keep an empty table.
+  if (!CoreSlots::drawTag()) return;
   const bool stored = shared()->isExistsCachePath(kDataDir, kCarListIconsKey).has_value();
   if (stored && base::Bundle::mainBundle().shortVersion() == shared()->currentConfigVersion())
     return;

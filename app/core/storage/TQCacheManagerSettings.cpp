@@ -3,8 +3,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/core/session/TQAreaModel.h"
 #include "app/core/storage/AppVersion.h"
 #include "app/core/storage/TQCacheManager.h"
+#include "app/records/TQCarDetailInfoModel.h"
+#include "app/records/TQCarInfoEditModel.h"
+#include "app/records/TQFavoritesModel.h"
+#include "app/records/TQFilterItemModel.h"
 #include "platform/base/bundle.h"
 #include "platform/base/user_defaults.h"
 

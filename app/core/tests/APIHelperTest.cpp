@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "app/account/UserInfoModel.h"
 #include "app/core/network/MutableDictionaryHTTP.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/util/StringUtil.h"
 #include "platform/base/bundle.h"

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/account/UserInfoModel.h"
 #include "app/core/api/AccountEndpoints.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/core/tests/APIHelperTest.h"
+#include "app/records/TQRegisterClientModel.h"
+#include "app/records/TQRegisterDealerModel.h"
 
 namespace apitest {
 namespace {

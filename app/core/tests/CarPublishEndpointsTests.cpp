@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/account/UserInfoModel.h"
 #include "app/core/api/CarPublishEndpoints.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/core/tests/APIHelperTest.h"
+#include "app/records/SalesPersonModel.h"
+#include "app/records/TQCarInfoEditModel.h"
 
 namespace apitest {
 namespace {

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/account/UserInfoModel.h"
 #include "app/core/api/CarSourceEndpoints.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/core/tests/APIHelperTest.h"
+#include "app/records/TQCarInfoEditModel.h"
+#include "app/records/TQEvaluationModel.h"
+#include "app/records/TQPriceModel.h"
 
 namespace apitest {
 namespace {

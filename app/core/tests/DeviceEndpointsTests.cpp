@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/catalogue/TQAreaModel.h"
 #include "app/core/api/DeviceEndpoints.h"
+#include "app/core/session/TQAreaModel.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/tests/APIHelperTest.h"
 #include "app/core/util/OMG.h"
@@ -216,6 +216,7 @@ struct ConvertedParent : base::Model {
   QV_MODEL(ConvertedParent, base::Model)
   QV_FIELD(std::optional<std::string>, inherited);
 };
+QV_DEFINE_MODEL(ConvertedParent)
 
 struct ConvertedChild : ConvertedParent {
   QV_MODEL(ConvertedChild, ConvertedParent)
@@ -223,6 +224,7 @@ struct ConvertedChild : ConvertedParent {
   QV_FIELD(base::Json, count);
   QV_FIELD(std::optional<std::string>, missing);
 };
+QV_DEFINE_MODEL(ConvertedChild)
 
 TEST_F(DeviceEndpointsTest, ObjectToDictionaryTakesTheOwnClassFieldsThatHaveValues) {
   ConvertedChild child;

@@ -25,6 +25,7 @@ struct EnvelopeProbeModel : TQBaseModel {
   QV_MODEL(EnvelopeProbeModel, TQBaseModel)
   QV_FIELD(int, a);
 };
+QV_DEFINE_MODEL(EnvelopeProbeModel)
 
 // What the class-based success received beside the envelope.
 enum class Third { Object, Array, Value, WholeAnswer };

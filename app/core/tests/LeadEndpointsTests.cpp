@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/account/UserInfoModel.h"
 #include "app/core/api/LeadEndpoints.h"
 #include "app/core/api/PageAddresses.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/tests/APIHelperTest.h"
 

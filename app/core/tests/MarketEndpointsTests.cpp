@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/core/api/MarketEndpoints.h"
+#include "app/core/session/TQAreaModel.h"
 #include "app/core/tests/APIHelperTest.h"
+#include "app/records/TQCarAttenModel.h"
 #include "platform/device/services.h"
 
 namespace apitest {

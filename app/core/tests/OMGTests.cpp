@@ -5,7 +5,8 @@
 
 #include <limits>
 
-#include "app/account/UserInfoModel.h"
+#include "app/core/session/UserInfoModel.h"
+#include "app/core/tests/ShownMessagesSupport.h"
 #include "app/core/util/KZCore.h"
 #include "app/core/util/KeyValueObserver.h"
 #include "app/core/util/OMG.h"
@@ -21,7 +22,6 @@
 #include "platform/device/standin/stand_ins.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/image.h"
-#include "platform/ui/progress_hud.h"
 #include "platform/ui/view.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/view_driver.h"
@@ -252,12 +252,14 @@ struct ObservedVehicle : base::Model {
   QV_MODEL(ObservedVehicle, base::Model)
   QV_FIELD(std::optional<std::string>, vin);
 };
+QV_DEFINE_MODEL(ObservedVehicle)
 
 struct ObservedSaleCar : ObservedVehicle {
   QV_MODEL(ObservedSaleCar, ObservedVehicle)
   QV_FIELD(std::optional<std::string>, price);
   QV_FIELD(std::optional<std::string>, name);
 };
+QV_DEFINE_MODEL(ObservedSaleCar)
 
 struct Recorder : KeyValueObserver {
   std::vector<std::string> log;
@@ -286,7 +288,6 @@ class OMGDialTest : public qvtest::PinnedDateTest {
  protected:
   void TearDown() override {
     for (auto& alert : ui::AlertView::shownAlerts()) alert->dismissWithClickedButtonIndex(0, false);
-    ui::ProgressHUD::dismiss();
     qvtest::advance(1);
     PinnedDateTest::TearDown();
   }
@@ -336,11 +337,12 @@ TEST_F(OMGDialTest, DevicesWithoutAPhoneAreToldSoEvenWithoutANumber) {
                               {"iPod touch", device::UserInterfaceIdiom::Phone}}) {
     SCOPED_TRACE(model);
     setDevice(model, idiom);
+    ShownMessages shown;
     EXPECT_FALSE(OMG::callPhone(std::nullopt, "客服电话", std::nullopt));
-    EXPECT_TRUE(ui::ProgressHUD::isVisible());
-    EXPECT_EQ(ui::ProgressHUD::status(), "您的设备不支持拨打电话");
+    EXPECT_EQ(shown.messages(), std::vector<std::string>{"您的设备不支持拨打电话"});
+    shown.clear();
     EXPECT_FALSE(OMG::callPhoneImmediatelyWithNum("4008001234", "客服电话", std::nullopt));
-    ui::ProgressHUD::dismiss();
+    EXPECT_EQ(shown.messages(), std::vector<std::string>{"您的设备不支持拨打电话"});
   }
   EXPECT_TRUE(ui::AlertView::shownAlerts().empty());
   EXPECT_TRUE(openedURLs().empty());
@@ -348,9 +350,10 @@ TEST_F(OMGDialTest, DevicesWithoutAPhoneAreToldSoEvenWithoutANumber) {
 }
 
 TEST_F(OMGDialTest, AnEmptyNumberIsRefusedSilently) {
+  ShownMessages shown;
   EXPECT_FALSE(OMG::callPhone("", "收车联系", std::nullopt));
   EXPECT_FALSE(OMG::callPhoneImmediatelyWithNum(std::nullopt, "收车联系", std::nullopt));
-  EXPECT_FALSE(ui::ProgressHUD::isVisible());
+  EXPECT_TRUE(shown.messages().empty());
   EXPECT_TRUE(ui::AlertView::shownAlerts().empty());
   EXPECT_TRUE(events().empty());
 }

@@ -5,11 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/account/UserInfoModel.h"
 #include "app/core/network/APIHelper.h"
 #include "app/core/network/DictionaryTQHTTP.h"
 #include "app/core/network/MutableDictionaryHTTP.h"
 #include "app/core/network/TQAPIHelper.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/KZKeychain.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/util/KZAppUDID.h"

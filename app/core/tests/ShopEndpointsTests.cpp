@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/core/api/ShopEndpoints.h"
+#include "app/core/session/TQAreaModel.h"
 #include "app/core/tests/APIHelperTest.h"
+#include "app/records/SalesPersonModel.h"
 
 namespace apitest {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/account/UserInfoModel.h"
 #include "app/core/network/DictionaryTQHTTP.h"
 #include "app/core/network/TQAPIHelper.h"
 #include "app/core/network/TQBaseModel.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/KZKeychain.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/tests/CoreNetworkTest.h"
@@ -29,6 +29,7 @@ struct TestWalletModel : TQBaseModel {
   QV_FIELD(std::string, balance);
   QV_FIELD(int, points);
 };
+QV_DEFINE_MODEL(TestWalletModel)
 
 struct Outcome {
   bool done = false;

@@ -5,10 +5,16 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
-#include "app/account/UserInfoModel.h"
+#include "app/core/session/TQAreaModel.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/AppVersion.h"
 #include "app/core/storage/KZKeychain.h"
 #include "app/core/storage/TQCacheManager.h"
+#include "app/records/SalesPersonModel.h"
+#include "app/records/TQCarDetailInfoModel.h"
+#include "app/records/TQCarInfoEditModel.h"
+#include "app/records/TQFavoritesModel.h"
+#include "app/records/TQFilterItemModel.h"
 #include "platform/base/bundle.h"
 #include "platform/base/files.h"
 #include "platform/base/keyed_archive.h"
@@ -644,85 +650,9 @@ TEST_F(TQCacheManagerTest, ImageNamesMayBeNone) {
   EXPECT_FALSE(TQCacheManager::deleteImageWhitName(std::string("https://img/1.jpg")));
 }
 
-TEST_F(TQCacheManagerTest, TagImagesAreMadeOncePerVersion) {
-  TQCacheManager::sharedCacheManagerForApp()->setConfigVersion(
-      base::Bundle::mainBundle().shortVersion());
+TEST_F(TQCacheManagerTest, NoTagImagesAreStoredBeforeTheyCanBeDrawn) {
   TQCacheManager::createCarListIcons();
-  auto icons = TQCacheManager::getCarListIcons();
-  ASSERT_TRUE(icons);
-  EXPECT_EQ(icons->size(), 8u);
-  ASSERT_TRUE(icons->contains("Quellfar"));
-  EXPECT_TRUE(base::isData(icons->at("Marlento认证")));
-  const auto stored = TQCacheManager::sharedCacheManagerForApp()->loadCacheWithDirName(
-      "Data", "kCacheCarlistIcons");
-  TQCacheManager::createCarListIcons();
-  EXPECT_EQ(TQCacheManager::sharedCacheManagerForApp()->loadCacheWithDirName("Data",
-                                                                             "kCacheCarlistIcons"),
-            stored);
-}
-
-// Every label's stored image: its bubble's size in points times the screen's scale, clear outside
-// the capsule, and the label's colour on the outline and in the text.
-void expectTagImagesAtScale(double scale) {
-  const ui::Rgba grey{170, 170, 170, 255};
-  const ui::Rgba orange{255, 102, 51, 255};
-  struct Case {
-    const char* label;
-    double width;
-    ui::Rgba colour;
-  };
-  const Case cases[] = {
-      {"个人", 30, grey},       {"商家", 30, grey},           {"保障", 30, grey},
-      {"延保", 30, grey},       {"质保", 30, grey},           {"认证", 30, grey},
-      {"Quellfar", 48, orange}, {"Marlento认证", 38, orange},
-  };
-  TQCacheManager::createCarListIcons();
-  auto icons = TQCacheManager::getCarListIcons();
-  ASSERT_TRUE(icons);
-  EXPECT_EQ(icons->size(), std::size(cases));
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    ASSERT_TRUE(icons->contains(c.label));
-    const base::Bytes* png = base::dataValue(icons->at(c.label));
-    ASSERT_TRUE(png);
-    auto image = ui::Image::fromData(*png, scale);
-    ASSERT_TRUE(image);
-    const ui::Bitmap& pixels = image->bitmap();
-    EXPECT_EQ(pixels.width(), std::lround(c.width * scale));
-    EXPECT_EQ(pixels.height(), std::lround(18 * scale));
-    EXPECT_EQ(pixels.rgba(0, 0).a, 0);
-    EXPECT_EQ(pixels.rgba(pixels.width() - 1, pixels.height() - 1).a, 0);
-    // Solid pixels in the label's colour on the top edge (the outline) and between the straight
-    // parts of the outline, past the round ends (the text).
-    auto inColour = [&](int x, int y) {
-      const ui::Rgba p = pixels.rgba(x, y);
-      return p.a >= 128 && std::abs(p.r - c.colour.r) <= 8 && std::abs(p.g - c.colour.g) <= 8 &&
-             std::abs(p.b - c.colour.b) <= 8;
-    };
-    bool outline = false, text = false;
-    for (int y = 0; y < pixels.height(); ++y) {
-      for (int x = 0; x < pixels.width(); ++x) {
-        if (!inColour(x, y)) continue;
-        if (y < scale) outline = true;
-        if (y > 3 * scale && y < 15 * scale && x > 9 * scale && x < (c.width - 9) * scale) {
-          text = true;
-        }
-      }
-    }
-    EXPECT_TRUE(outline);
-    EXPECT_TRUE(text);
-  }
-}
-
-TEST_F(TQCacheManagerTest, TagImagesAreTheLabelsBubblesInTheirColours) {
-  expectTagImagesAtScale(2);
-}
-
-TEST_F(TQCacheManagerTest, TagImagesFollowTheScreensScale) {
-  auto profile = device::Services::profile();
-  profile.scale = 3;
-  device::Services::setProfile(profile);
-  expectTagImagesAtScale(3);
+  EXPECT_FALSE(TQCacheManager::getCarListIcons());
 }
 
 TEST_F(TQCacheManagerTest, CatalogueLookupAfterAVersionChange) {

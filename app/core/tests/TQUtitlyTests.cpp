@@ -7,6 +7,7 @@
 
 #include "app/core/storage/KZCacheManager.h"
 #include "app/core/storage/TQCacheManager.h"
+#include "app/core/tests/ShownMessagesSupport.h"
 #include "app/core/util/TQUtitly.h"
 #include "platform/base/files.h"
 #include "platform/base/keyed_archive.h"
@@ -17,7 +18,6 @@
 #include "platform/security/base64.h"
 #include "platform/security/triple_des.h"
 #include "platform/ui/image.h"
-#include "platform/ui/progress_hud.h"
 #include "tests/support/base/test_environment.h"
 
 namespace {
@@ -28,6 +28,7 @@ struct RecentCarDetail : base::Model {
   QV_FIELD(base::Json, carid);
   QV_FIELD(std::optional<std::string>, carname);
 };
+QV_DEFINE_MODEL(RecentCarDetail)
 
 std::shared_ptr<base::Model> detail(base::Json carId, std::string name) {
   auto item = std::make_shared<RecentCarDetail>();
@@ -186,14 +187,12 @@ class TQUtitlyAlbumTest : public ::testing::Test {
   void SetUp() override {
     device::StandIns::photoLibrary().setAuthorizationStatus(device::MediaAuthorization::Authorized);
   }
-  void TearDown() override {
-    ui::ProgressHUD::dismiss();
-    qvtest::advance(1);
-  }
+  void TearDown() override { qvtest::advance(1); }
   std::shared_ptr<ui::Image> photo = bandedPng(40, 30, 1, [](int) { return kGreen; });
 };
 
 TEST_F(TQUtitlyAlbumTest, SavedPhotoGoesIntoTheApplicationsAlbum) {
+  ShownMessages shown;
   std::optional<bool> succeeded;
   TQUtitly::shareTQUtitly().saveImageForPhoto(
       photo, [&](bool success, const std::optional<base::Error>& error) {
@@ -203,11 +202,12 @@ TEST_F(TQUtitlyAlbumTest, SavedPhotoGoesIntoTheApplicationsAlbum) {
   ASSERT_TRUE(qvtest::runUntil([&] { return succeeded.has_value(); }));
   EXPECT_TRUE(*succeeded);
   EXPECT_EQ(device::Services::photoLibrary()->assetsInAlbum("Marlento").size(), 1u);
-  EXPECT_FALSE(ui::ProgressHUD::isVisible());
+  EXPECT_TRUE(shown.messages().empty());
 }
 
 TEST_F(TQUtitlyAlbumTest, FailedSaveIsToldToTheCallerAndShownInTheToast) {
   device::StandIns::photoLibrary().setWriteFails(true);
+  ShownMessages shown;
   std::optional<base::Error> failure;
   bool called = false;
   TQUtitly::shareTQUtitly().saveImageForPhoto(
@@ -219,14 +219,13 @@ TEST_F(TQUtitlyAlbumTest, FailedSaveIsToldToTheCallerAndShownInTheToast) {
   ASSERT_TRUE(qvtest::runUntil([&] { return called; }));
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->code, device::kAssetsLibraryWriteFailedError);
-  EXPECT_TRUE(ui::ProgressHUD::isVisible());
-  EXPECT_EQ(ui::ProgressHUD::status(), "图片保存到Marlento相册失败");
+  EXPECT_EQ(shown.messages(), std::vector<std::string>{"图片保存到Marlento相册失败"});
 
   // Without a callback the toast still tells.
-  ui::ProgressHUD::dismiss();
-  qvtest::advance(1);
+  shown.clear();
   TQUtitly::shareTQUtitly().saveImageForPhoto(photo);
-  ASSERT_TRUE(qvtest::runUntil([] { return ui::ProgressHUD::isVisible(); }));
+  ASSERT_TRUE(qvtest::runUntil([&] { return !shown.messages().empty(); }));
+  EXPECT_EQ(shown.messages(), std::vector<std::string>{"图片保存到Marlento相册失败"});
 }
 
 // ------------------------------------------------------------------ maps and photo lists

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <vector>
 
-#include "app/account/UserInfoModel.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/core/util/CoreHelpers.h"
+#include "app/core/util/CoreSlots.h"
 #include "app/core/util/OMG.h"
-#include "app/uikit/AMToastView.h"
 #include "platform/base/value.h"
 #include "platform/device/analytics.h"
 #include "platform/device/application.h"
@@ -89,8 +89,7 @@ void dial(const Call& call) {
 // False, with the toast, on a device without a phone; false for no number.
 bool canDial(const Call& call) {
   if (!device::Services::profile().canMakePhoneCalls()) {
-    AMToastView::toastView()->showMessage("您的设备不支持拨打电话",
-                                          ui::Image::named(AMToastView::kErrorIconName), 2);
+    CoreSlots::show("您的设备不支持拨打电话", "tips_icon_error", 2);
     return false;
   }
   return call.number && !call.number->empty();

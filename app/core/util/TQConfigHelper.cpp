@@ -1,6 +1,7 @@
 #include "app/core/util/TQConfigHelper.h"
 
-#include "app/catalogue/TQAreaModel.h"
+#include "app/core/session/TQAreaModel.h"
+#include "app/core/util/CoreSlots.h"
 #include "app/core/util/OMG.h"
 #include "app/core/util/StringUtil.h"
 #include "app/core/util/TQUtitly.h"
@@ -9,7 +10,6 @@
 #include "platform/base/user_defaults.h"
 #include "platform/base/value.h"
 #include "platform/device/services.h"
-#include "platform/web/web_view.h"
 
 namespace {
 
@@ -23,11 +23,8 @@ std::string ids(const std::shared_ptr<TQAreaModel>& area) {
 }  // namespace
 
 void TQConfigHelper::setTQUserAgent() {
-  std::string base;
-  {
-    auto webView = web::WebView::create();
-    base = webView->stringByEvaluatingJavaScriptFromString("navigator.userAgent");
-  }
+  auto& baseUserAgent = CoreSlots::baseUserAgent();
+  const std::string base = baseUserAgent ? baseUserAgent() : std::string();
   base::UserDefaults::standardUserDefaults().registerDefaults(
       base::Json{{kUserAgentKey, userAgentWithBase(base)}});
 }

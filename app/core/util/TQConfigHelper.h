@@ -14,8 +14,8 @@ class TQConfigHelper {
   static constexpr const char* kPayloadKey = "QarnelPistoWyvernKettu58";
   static constexpr const char* kPayloadVector = "QJVOPLUX";
 
-  // Builds the user agent on the base user agent of a new web view and registers it as the
-  // "UserAgent" default. Main thread (it makes a web view).
+  // Builds the user agent on the web view's base user agent (the core slot the shell fills) and
+  // registers it as the "UserAgent" default. Main thread (the base comes from a web view).
   static void setTQUserAgent();
   // The user agent built on `baseUserAgent`.
   static std::string userAgentWithBase(const std::string& baseUserAgent);

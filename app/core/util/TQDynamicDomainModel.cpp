@@ -4,6 +4,8 @@
 
 #include "platform/base/value.h"
 
+QV_DEFINE_MODEL(TQDynamicDomainModel)
+
 namespace {
 
 struct Field {

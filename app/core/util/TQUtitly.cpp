@@ -5,8 +5,8 @@
 #include "app/core/storage/KZCacheManager.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/util/CoreHelpers.h"
+#include "app/core/util/CoreSlots.h"
 #include "app/core/util/KZCore.h"
-#include "app/uikit/AMToastView.h"
 #include "platform/base/dispatch_queue.h"
 #include "platform/base/keyed_archive.h"
 #include "platform/base/model.h"
@@ -151,7 +151,7 @@ void TQUtitly::saveImageForPhoto(const std::shared_ptr<ui::Image>& image,
                                  SaveCompletion completion) {
   auto failed = [completion](const base::Error& error) {
     if (completion) completion(false, error);
-    AMToastView::toastView()->showMessage(kAlbumSaveFailedMessage, nullptr, 2);
+    CoreSlots::show(kAlbumSaveFailedMessage, "", 2);
   };
   auto bytes = image ? image->pngData() : std::nullopt;
   if (!bytes) {

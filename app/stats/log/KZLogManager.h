@@ -100,10 +100,6 @@ class KZLogManager : public base::Object, public KZPostDataDelegate {
   bool hasTimer() const;
 
  private:
-  std::weak_ptr<KZLogManager> weakSelf() {
-    return std::static_pointer_cast<KZLogManager>(shared_from_this());
-  }
-
   base::OperationQueue writeQueue_{1};
   base::OperationQueue postQueue_{1};
   std::shared_ptr<base::Timer> timer_;

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "app/account/UserInfoModel.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/stats/log/KZLogManager.h"
 #include "platform/device/standin/analytics_stand_in.h"
 #include "platform/device/standin/stand_ins.h"

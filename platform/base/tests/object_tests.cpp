@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/base/object.h"
 
 namespace {
@@ -19,8 +22,18 @@ class Truck : public Vehicle {
   bool madeByFactory = false;
 };
 
+// Never registered, between two registered classes: ancestry must not depend on the registry.
+class TipperTruck : public Truck {
+  QV_CLASS(TipperTruck, Truck)
+};
+
+class MiningTipper : public TipperTruck {
+  QV_CLASS(MiningTipper, TipperTruck)
+};
+
 QV_REGISTER_CLASS(Vehicle)
 QV_REGISTER_CLASS(Truck)
+QV_REGISTER_CLASS(MiningTipper)
 
 TEST(ClassRegistry, CreatesByNameThroughTheClassFactory) {
   auto object = base::ClassRegistry::create("Truck");
@@ -30,12 +43,39 @@ TEST(ClassRegistry, CreatesByNameThroughTheClassFactory) {
   EXPECT_EQ(base::ClassRegistry::create("Bicycle"), nullptr);
 }
 
-TEST(ClassRegistry, KindOfFollowsRegisteredSuperclasses) {
-  Truck truck;
-  EXPECT_TRUE(truck.isKindOfClass("Truck"));
-  EXPECT_TRUE(truck.isKindOfClass("Vehicle"));
-  EXPECT_TRUE(truck.isKindOfClass("NSObject"));
-  EXPECT_FALSE(Vehicle().isKindOfClass("Truck"));
+TEST(ClassIdentity, KindOfFollowsTheDeclarationsRegisteredOrNot) {
+  struct Case {
+    std::shared_ptr<base::Object> object;
+    std::vector<std::string> kinds;
+    std::vector<std::string> notKinds;
+  };
+  const Case cases[] = {
+      {std::make_shared<Vehicle>(), {"Vehicle", "NSObject"}, {"Truck", "TipperTruck"}},
+      {std::make_shared<Truck>(), {"Truck", "Vehicle", "NSObject"}, {"TipperTruck"}},
+      {std::make_shared<TipperTruck>(),
+       {"TipperTruck", "Truck", "Vehicle", "NSObject"},
+       {"MiningTipper", "Tipper"}},
+      {base::ClassRegistry::create("MiningTipper"),
+       {"MiningTipper", "TipperTruck", "Truck", "Vehicle", "NSObject"},
+       {"Bicycle"}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(c.object, nullptr);
+    for (const auto& kind : c.kinds)
+      EXPECT_TRUE(c.object->isKindOfClass(kind)) << c.object->className() << " " << kind;
+    for (const auto& kind : c.notKinds)
+      EXPECT_FALSE(c.object->isKindOfClass(kind)) << c.object->className() << " " << kind;
+  }
+}
+
+TEST(ClassIdentity, SelfAndWeakSelfAreTypedAndDoNotKeepTheObjectAlive) {
+  auto truck = std::make_shared<TipperTruck>();
+  std::shared_ptr<TipperTruck> self = truck->self();
+  EXPECT_EQ(self, truck);
+  std::weak_ptr<TipperTruck> weak = truck->weakSelf();
+  self.reset();
+  truck.reset();
+  EXPECT_TRUE(weak.expired());
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-#include "app/account/TQLoginModel.h"
+#include "app/core/session/TQLoginModel.h"
 
 #include "app/core/storage/KZKeychain.h"
 #include "platform/base/text.h"
 #include "platform/base/user_defaults.h"
+
+QV_DEFINE_MODEL(TQLoginModel)
 
 namespace {
 constexpr const char* kOldAccountKey = "account";

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/shop/SalesPersonModel.h"
+#include "app/records/SalesPersonModel.h"
 #include "platform/base/model.h"
 
 struct TQCarInfoEditModel : base::Model {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/shop/SalesPersonModel.h"
+#include "app/records/SalesPersonModel.h"
 #include "platform/base/model.h"
 
 struct TQCarDetailInfoModel : base::Model {

@@ -1,4 +1,4 @@
-#include "app/catalogue/TQAreaModel.h"
+#include "app/core/session/TQAreaModel.h"
 
 #include <mutex>
 
@@ -6,6 +6,8 @@
 #include "platform/base/keyed_archive.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/sandbox.h"
+
+QV_DEFINE_MODEL(TQAreaModel)
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/account/TQLoginModel.h"
-#include "app/account/UserInfoModel.h"
+#include "app/core/session/TQLoginModel.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/KZKeychain.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "platform/base/files.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/catalogue/TQAreaModel.h"
+#include "app/core/session/TQAreaModel.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/sandbox.h"
 #include "tests/support/base/test_environment.h"

@@ -1,12 +1,14 @@
-#include "app/account/UserInfoModel.h"
+#include "app/core/session/UserInfoModel.h"
 
 #include <mutex>
 
-#include "app/account/TQLoginModel.h"
+#include "app/core/session/TQLoginModel.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "platform/base/date_format.h"
 #include "platform/base/keyed_archive.h"
 #include "platform/base/user_defaults.h"
+
+QV_DEFINE_MODEL(UserInfoModel)
 
 namespace {
 

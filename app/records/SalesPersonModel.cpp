@@ -1,0 +1,3 @@
+#include "app/records/SalesPersonModel.h"
+
+QV_DEFINE_MODEL(SalesPersonModel)

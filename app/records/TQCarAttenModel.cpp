@@ -1,0 +1,3 @@
+#include "app/records/TQCarAttenModel.h"
+
+QV_DEFINE_MODEL(TQCarAttenModel)

@@ -1,0 +1,3 @@
+#include "app/records/TQCarDetailInfoModel.h"
+
+QV_DEFINE_MODEL(TQCarDetailInfoModel)

@@ -1,0 +1,3 @@
+#include "app/records/TQCarInfoEditModel.h"
+
+QV_DEFINE_MODEL(TQCarInfoEditModel)

@@ -1,0 +1,3 @@
+#include "app/records/TQEvaluationModel.h"
+
+QV_DEFINE_MODEL(TQEvaluationModel)

@@ -1,0 +1,3 @@
+#include "app/records/TQFavoritesModel.h"
+
+QV_DEFINE_MODEL(TQFavoritesModel)

@@ -1,0 +1,3 @@
+#include "app/records/TQFilterItemModel.h"
+
+QV_DEFINE_MODEL(TQFilterItemModel)

@@ -1,0 +1,3 @@
+#include "app/records/TQPriceModel.h"
+
+QV_DEFINE_MODEL(TQPriceModel)

@@ -1,0 +1,3 @@
+#include "app/records/TQRegisterClientModel.h"
+
+QV_DEFINE_MODEL(TQRegisterClientModel)

@@ -1,0 +1,3 @@
+#include "app/records/TQRegisterDealerModel.h"
+
+QV_DEFINE_MODEL(TQRegisterDealerModel)

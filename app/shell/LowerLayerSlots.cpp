@@ -1,0 +1,14 @@
+#include "app/shell/LowerLayerSlots.h"
+
+#include "app/core/util/CoreSlots.h"
+#include "app/uikit/UIKitCoreSlots.h"
+#include "platform/web/web_view.h"
+
+void fillLowerLayerSlots() {
+  uikit::installCoreSlots();
+  // A fresh web view reports the platform's own user agent, before ours is registered.
+  CoreSlots::baseUserAgent() = [] {
+    auto webView = web::WebView::create();
+    return webView->stringByEvaluatingJavaScriptFromString("navigator.userAgent");
+  };
+}

@@ -1,0 +1,47 @@
+// The slots the shell fills at launch, seen from the core code that calls them.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/core/util/CoreSlots.h"
+#include "app/core/util/TQConfigHelper.h"
+#include "app/shell/LowerLayerSlots.h"
+#include "platform/base/user_defaults.h"
+#include "platform/ui/image.h"
+#include "platform/web/user_agent.h"
+#include "platform/web/web_view.h"
+
+namespace {
+
+class LowerLayerSlotsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fillLowerLayerSlots(); }
+  void TearDown() override {
+    CoreSlots::showMessage() = nullptr;
+    CoreSlots::drawTag() = nullptr;
+    CoreSlots::baseUserAgent() = nullptr;
+  }
+};
+
+TEST_F(LowerLayerSlotsTest, EveryLaterWebViewTakesTheRegisteredUserAgent) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "web views need a display: run under xvfb-run";
+  TQConfigHelper::setTQUserAgent();
+  auto registered =
+      base::UserDefaults::standardUserDefaults().stringForKey(TQConfigHelper::kUserAgentKey);
+  ASSERT_TRUE(registered);
+  // Built on what a fresh web view reported.
+  EXPECT_EQ(*registered, TQConfigHelper::userAgentWithBase(web::kBaseUserAgent));
+  EXPECT_EQ(web::WebView::create()->userAgent(), *registered);
+  EXPECT_EQ(web::WebView::create()->stringByEvaluatingJavaScriptFromString("navigator.userAgent"),
+            *registered);
+}
+
+TEST_F(LowerLayerSlotsTest, CoreDrawsTagsAndShowsMessagesThroughTheUIKit) {
+  EXPECT_TRUE(CoreSlots::showMessage());
+  auto tag = CoreSlots::drawTag()("认证", {30, 18}, ui::Color{1, 0.4, 0.2, 1});
+  ASSERT_TRUE(tag);
+  EXPECT_EQ(tag->size(), (ui::Size{30, 18}));
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+#include "platform/base/tests/test_records.h"
+
+namespace testrecords {
+
+QV_DEFINE_MODEL(SalesPerson)
+QV_DEFINE_MODEL(Car)
+QV_DEFINE_MODEL(DealerCar)
+QV_DEFINE_MODEL(DomainModel)
+QV_DEFINE_MODEL(MirrorDomain)
+
+}  // namespace testrecords

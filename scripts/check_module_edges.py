@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Checks every #include of the tree against the table of allowed module edges.
+
+The table below is the architecture in one place: a module may include its own headers and those
+of the modules listed for it, nothing else. A module's tests may also include the shared test
+support. Run from anywhere; exits non-zero and prints each offending line as file:line: text.
+
+  scripts/check_module_edges.py [--root DIR]
+  scripts/check_module_edges.py --self-test     plants a back edge in a copy and expects a failure
+"""
+
+import argparse
+import re
+import shutil
+import sys
+import tempfile
+from pathlib import Path
+
+PLATFORM = ["platform/base", "platform/security", "platform/net", "platform/ui", "platform/device"]
+PLATFORM_WITH_WEB = PLATFORM + ["platform/web"]
+# The application's own layers, bottom up; a subsystem sees these (and not, unless listed, another
+# subsystem: screens of other subsystems open through the shell's navigator by class name).
+APP_BELOW_SUBSYSTEMS = ["app/records", "app/core", "app/stats", "app/uikit"]
+SUBSYSTEMS = [
+    "app/account", "app/catalogue", "app/inventory", "app/publishing", "app/saleforms",
+    "app/photos", "app/market", "app/buying", "app/leads", "app/shop", "app/distribution",
+    "app/services",
+]
+TEST_SUPPORT = ["tests/support/base", "tests/support/net", "tests/support/ui"]
+
+ALLOWED = {
+    "platform/base": [],
+    "platform/security": ["platform/base"],
+    "platform/net": ["platform/base", "platform/security"],
+    "platform/ui": ["platform/base"],
+    "platform/web": ["platform/base", "platform/security", "platform/net", "platform/ui"],
+    "platform/device": ["platform/base", "platform/net", "platform/ui"],
+    "tests/support/base": ["platform/base"],
+    "tests/support/net": ["platform/base", "platform/security", "platform/net",
+                          "tests/support/base"],
+    "tests/support/ui": PLATFORM + ["tests/support/base"],
+    "app/records": ["platform/base"],
+    "app/core": ["app/records"] + PLATFORM,
+    "app/stats": ["app/records", "app/core"] + PLATFORM,
+    "app/uikit": ["app/records", "app/core", "app/stats"] + PLATFORM,
+    # The web pages: the only application module besides the shell that sees the web view.
+    "app/web": APP_BELOW_SUBSYSTEMS + PLATFORM_WITH_WEB,
+    **{subsystem: APP_BELOW_SUBSYSTEMS + ["app/web"] + PLATFORM for subsystem in SUBSYSTEMS},
+    "app/shell": APP_BELOW_SUBSYSTEMS + ["app/web"] + SUBSYSTEMS + PLATFORM_WITH_WEB,
+    "sim": ["app/shell"] + APP_BELOW_SUBSYSTEMS + ["app/web"] + SUBSYSTEMS + PLATFORM_WITH_WEB
+    + TEST_SUPPORT,
+    "tests/fuzz": ["app/records", "app/core", "app/stats"] + PLATFORM_WITH_WEB + TEST_SUPPORT,
+    "bench": None,  # benchmarks measure anything
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+SOURCES = ("*.h", "*.cpp", "*.hpp", "*.cc")
+
+
+def module_of(path):
+    """The module a repository path belongs to: the longest table entry that contains it."""
+    best = None
+    for module in ALLOWED:
+        if path == module or path.startswith(module + "/"):
+            if best is None or len(module) > len(best):
+                best = module
+    return best
+
+
+def is_test_file(path, module):
+    return "/tests/" in path[len(module):] + "/" and not module.startswith("tests/")
+
+
+def check(root):
+    problems = []
+    for folder in ("platform", "app", "tests", "bench", "sim"):
+        base = root / folder
+        if not base.is_dir():
+            continue
+        for pattern in SOURCES:
+            for file in sorted(base.rglob(pattern)):
+                relative = file.relative_to(root).as_posix()
+                source = module_of(relative)
+                if source is None or ALLOWED[source] is None:
+                    continue
+                allowed = set(ALLOWED[source]) | {source}
+                if is_test_file(relative, source):
+                    allowed |= set(TEST_SUPPORT)
+                for number, line in enumerate(file.read_text(errors="replace").splitlines(), 1):
+                    match = INCLUDE.match(line)
+                    if not match:
+                        continue
+                    target = module_of(match.group(1))
+                    if target is not None and target not in allowed:
+                        problems.append(f"{relative}:{number}: {line.strip()}  "
+                                        f"({source} may not include {target})")
+    return problems
+
+
+def self_test(root):
+    with tempfile.TemporaryDirectory() as scratch:
+        copy = Path(scratch)
+        for folder in ("platform", "app"):
+            shutil.copytree(root / folder, copy / folder,
+                            ignore=shutil.ignore_patterns("build", "*.png", "*.db", "*.sqlite"))
+        if check(copy):
+            print("self-test: the tree is not clean to begin with", file=sys.stderr)
+            return 1
+        planted = copy / "app/core/util/PlantedBackEdge.cpp"
+        planted.write_text('#include "app/core/util/OMG.h"\n#include "app/shell/AppDelegate.h"\n')
+        problems = check(copy)
+        expected = "app/core/util/PlantedBackEdge.cpp:2: #include \"app/shell/AppDelegate.h\""
+        if len(problems) == 1 and problems[0].startswith(expected):
+            print("self-test: the planted back edge was found")
+            return 0
+        print("self-test: expected one problem at the planted line, got:", *problems,
+              sep="\n  ", file=sys.stderr)
+        return 1
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--root", type=Path, default=Path(__file__).resolve().parent.parent)
+    parser.add_argument("--self-test", action="store_true")
+    args = parser.parse_args()
+    if args.self_test:
+        return self_test(args.root)
+    problems = check(args.root)
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    if problems:
+        print(f"{len(problems)} include(s) against the module table in {__file__}", file=sys.stderr)
+        return 1
+    print("module edges: every include follows the table")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
