@@ -178,6 +178,8 @@ void layOut(HUD& h) {
   h.spinner->setColor(ink);
   h.ring->setProgressTintColor(ink);
   h.ring->setTrackTintColor(ink.withAlpha(0.2));
+  // Template images (the application's icons) take the text's colour, not the tint's blue.
+  h.image->setTintColor(ink);
   h.glyph->colour = ink;
   h.glyph->setNeedsDisplay();
   h.label->setFont(s.font);

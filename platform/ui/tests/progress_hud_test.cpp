@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/image_bitmap.h"
+#include "platform/ui/image_view.h"
 #include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/view_driver.h"
@@ -131,6 +134,16 @@ TEST(ProgressHUDTest, PanelAndBackdropTakeTheColoursSet) {
   ProgressHUD::showWithStatus("加载中");
   EXPECT_EQ(ProgressHUD::panel()->backgroundColor(), Color::black());
   EXPECT_EQ(backdrop->backgroundColor(), Color::black().withAlpha(0.4));
+  // An image drawn as a template shows in the text's colour.
+  ProgressHUD::showImage(Image::create(Bitmap(10, 10), 1), "已保存");
+  std::shared_ptr<ImageView> image;
+  for (const auto& part : ProgressHUD::panel()->subviews()) {
+    if (auto view = std::dynamic_pointer_cast<ImageView>(part); view && !view->isHidden()) {
+      image = view;
+    }
+  }
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->tintColor(), Color::white());
   ProgressHUD::resetDefaults();
 }
 
