@@ -244,7 +244,7 @@ def draw_all(out):
 
     c = Canvas(200, 150)
     c.paint(circle(150, 40, 22), (250, 230, 160))
-    c.paint(circle(160, 32, 19), (26, 26, 26))
+    c.paint(circle(160, 32, 19), (30, 30, 30))  # the prompt's own grey: the moon's bite
     for x, y, r in ((30, 30, 3), (70, 20, 2), (110, 55, 2.5), (40, 100, 2), (90, 120, 3),
                     (170, 110, 2), (130, 90, 1.8), (20, 65, 1.6)):
         c.paint(circle(x, y, r), (250, 240, 200))

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/attributed_string.h"
 #include "platform/ui/button.h"
 #include "platform/ui/font.h"
-#include "platform/ui/text_layout.h"
 #include "platform/ui/view.h"
 
 class TQBottomBar : public ui::View {

@@ -93,4 +93,17 @@ TEST(KZLoadingViewTest, SpinsHalfATurnPerFourTenthsWithReloadOff) {
   EXPECT_EQ(reloads, 2);
 }
 
+TEST(KZLoadingViewTest, ASpinningViewIsFreedWithItsScreen) {
+  std::weak_ptr<KZLoadingView> weak;
+  {
+    auto root = ui::View::create({0, 0, 375, 667});
+    auto view = KZLoadingView::create(root->bounds(), "努力加载中...", picture());
+    root->addSubview(view);
+    view->startLoadAnimation();
+    weak = view;
+  }
+  qvtest::advance(1);
+  EXPECT_TRUE(weak.expired());
+}
+
 }  // namespace

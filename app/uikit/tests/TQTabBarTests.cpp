@@ -123,6 +123,26 @@ TEST(TQTabBarTest, ABarWithoutItemsIsEmptyAndEveryOperationWorks) {
   EXPECT_TRUE(bar->itemAtIndex(1)->viewWithTag(TQTabBarItem::kDividingLineTag)->isHidden());
 }
 
+TEST(TQTabBarTest, UpdatingItemsLaysTheNewOnesOutFromTheLeftKeepingTheSelectionIndex) {
+  auto bar = TQTabBar::create(textItems(3));
+  bar->selectItemAtIndex(2);
+  bar->removeItemAtIndex(0);
+  EXPECT_EQ(bar->itemAtIndex(1)->tag(), 1);
+  EXPECT_EQ(bar->itemAtIndex(1)->frame().minX(), 75);
+  EXPECT_EQ(bar->selectedIndex(), 2u);  // removal leaves the selection as it was
+  auto fresh = textItems(2, 90);
+  bar->updateItems(fresh);
+  ASSERT_EQ(bar->itemCount(), 2u);
+  EXPECT_EQ(bar->itemAtIndex(0), fresh[0]);
+  EXPECT_EQ(fresh[0]->frame().minX(), 0);
+  EXPECT_EQ(fresh[1]->frame().minX(), 90);
+  EXPECT_EQ(fresh[1]->tag(), 1);
+  bar->insertItem(TQTabBarItem::create({0, 0, 50, 44}, "新"), 0);
+  EXPECT_EQ(fresh[0]->frame().minX(), 50);
+  EXPECT_EQ(fresh[1]->tag(), 2);
+  EXPECT_TRUE(fresh[1]->viewWithTag(TQTabBarItem::kDividingLineTag)->isHidden());
+}
+
 TEST(TQTabBarTest, HoldsItsDelegateWeaklyAndIsFreedWithItsScreen) {
   std::weak_ptr<TQTabBar> weakBar;
   {
