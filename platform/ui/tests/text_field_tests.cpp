@@ -103,7 +103,7 @@ TEST(TextFieldTest, BeginningAndEndingFollowTheDelegateAndTheKeyboardFollowsTheF
   form.driver.tap(form.field);
   EXPECT_FALSE(form.field->isFirstResponder());
   EXPECT_FALSE(Keyboard::shared().isVisible());
-  EXPECT_FALSE(form.driver.typeText("1"));
+  EXPECT_FALSE(form.driver.canType());
 
   form.gate->beginAnswer.reset();
   form.driver.tap(form.field);
