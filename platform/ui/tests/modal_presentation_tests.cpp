@@ -1,19 +1,20 @@
-#include "platform/ui/modal_presentation.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/ui/label.h"
+#include "platform/ui/modal_presentation.h"
 #include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/view_driver.h"
 
 namespace ui {
 namespace {
 
 TEST(ModalPresentationTest, RisesOverTheScreenAndGoesBackDown) {
+  qvtest::ScreenHarness harness;
   auto main = View::create();
-  auto window = qvtest::showInWindow(main);
-  qvtest::ViewDriver driver;
+  harness.show(main);
+  auto& driver = harness.driver();
   auto picker = View::create();
   auto title = Label::create({0, 20, 375, 44});
   title->setText("相册");
@@ -33,7 +34,7 @@ TEST(ModalPresentationTest, RisesOverTheScreenAndGoesBackDown) {
   driver.wait(kModalPresentationDuration);
   EXPECT_EQ(log.back(), "dismissed");
   EXPECT_EQ(driver.findByText("相册"), nullptr);
-  EXPECT_EQ(Window::keyWindow(), window);
+  EXPECT_EQ(Window::keyWindow().get(), &harness.window());
   EXPECT_EQ(driver.tapAt({187, 40}), main);
 }
 
