@@ -64,20 +64,22 @@ class ViewDriver {
   // The first view of C++ type T (or a subclass) that matches, or shows exactly `text`.
   template <class T = ui::View>
   std::shared_ptr<T> find(Matcher<T> matches, bool includeHidden = false) const {
-    return std::static_pointer_cast<T>(first(typed<T>("find", std::move(matches)), includeHidden));
+    return std::static_pointer_cast<T>(
+        first(typed<T>(call<T>("find"), std::move(matches)), includeHidden));
   }
   template <class T = ui::View>
   std::shared_ptr<T> find(std::string_view text, bool includeHidden = false) const {
-    return std::static_pointer_cast<T>(first(showing<T>("find", text), includeHidden));
+    return std::static_pointer_cast<T>(first(showing<T>(call<T>("find"), text), includeHidden));
   }
   // The one view that matches; none or several fail the test (listing them) and answer nullptr.
   template <class T = ui::View>
   std::shared_ptr<T> findOne(Matcher<T> matches, bool includeHidden = false) const {
-    return std::static_pointer_cast<T>(one(typed<T>("findOne", std::move(matches)), includeHidden));
+    return std::static_pointer_cast<T>(
+        one(typed<T>(call<T>("findOne"), std::move(matches)), includeHidden));
   }
   template <class T = ui::View>
   std::shared_ptr<T> findOne(std::string_view text, bool includeHidden = false) const {
-    return std::static_pointer_cast<T>(one(showing<T>("findOne", text), includeHidden));
+    return std::static_pointer_cast<T>(one(showing<T>(call<T>("findOne"), text), includeHidden));
   }
 
   // ---- Touching ----
@@ -130,17 +132,21 @@ class ViewDriver {
       return dynamic_cast<const T*>(&view);
     }
   }
+  // "find<Label>": the lookup's name in failure messages.
   template <class T>
-  static Lookup typed(std::string_view verb, Matcher<T> matches) {
-    return {std::string(verb) + "<" + T::kClassName + ">(predicate)",
-            [matches = std::move(matches)](const ui::View& v) {
+  static std::string call(std::string_view verb) {
+    return std::string(verb) + "<" + T::kClassName + ">";
+  }
+  template <class T>
+  static Lookup typed(std::string call, Matcher<T> matches) {
+    return {std::move(call) + "(predicate)", [matches = std::move(matches)](const ui::View& v) {
               const T* view = as<T>(v);
               return view != nullptr && matches(*view);
             }};
   }
   template <class T>
-  static Lookup showing(std::string_view verb, std::string_view text) {
-    return {std::string(verb) + "<" + T::kClassName + ">(\"" + std::string(text) + "\")",
+  static Lookup showing(std::string call, std::string_view text) {
+    return {std::move(call) + "(\"" + std::string(text) + "\")",
             [text = std::string(text)](const ui::View& v) {
               auto shown = v.displayedText();
               return as<T>(v) != nullptr && shown && *shown == text;

@@ -114,10 +114,8 @@ TEST(ViewDriverTest, ActionsThatFindNothingToActOnFailTheTest) {
        "findOne<Label>(predicate) found 2 views, not one:\n  Label"},
       {[&] { driver.findOne<Button>("取消"); }, "findOne<Button>(\"取消\") found 0 views"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
-    EXPECT_NONFATAL_FAILURE(c.act(), c.message);
-  }
+  // No trace here: its text would join the failure's and always contain the expected message.
+  for (const auto& c : cases) EXPECT_NONFATAL_FAILURE(c.act(), c.message);
   EXPECT_EQ(form.saves, 0);
 }
 
