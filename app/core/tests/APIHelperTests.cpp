@@ -11,7 +11,7 @@
 #include "app/core/network/RequestFailure.h"
 #include "app/core/network/SignInExpiry.h"
 #include "app/core/storage/TQCacheManager.h"
-#include "app/core/tests/APIHelperTest.h"
+#include "app/core/tests/APIHelperSupport.h"
 #include "platform/base/bundle.h"
 #include "platform/base/notification_center.h"
 #include "platform/device/services.h"

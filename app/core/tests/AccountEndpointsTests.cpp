@@ -5,7 +5,7 @@
 
 #include "app/core/api/AccountEndpoints.h"
 #include "app/core/session/UserInfoModel.h"
-#include "app/core/tests/APIHelperTest.h"
+#include "app/core/tests/APIHelperSupport.h"
 #include "app/records/TQRegisterClientModel.h"
 #include "app/records/TQRegisterDealerModel.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/core/api/CarPublishEndpoints.h"
 #include "app/core/session/UserInfoModel.h"
-#include "app/core/tests/APIHelperTest.h"
+#include "app/core/tests/APIHelperSupport.h"
 #include "app/records/SalesPersonModel.h"
 #include "app/records/TQCarInfoEditModel.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/core/api/CarSourceEndpoints.h"
 #include "app/core/session/UserInfoModel.h"
-#include "app/core/tests/APIHelperTest.h"
+#include "app/core/tests/APIHelperSupport.h"
 #include "app/records/TQCarInfoEditModel.h"
 #include "app/records/TQEvaluationModel.h"
 #include "app/records/TQPriceModel.h"

@@ -5,7 +5,7 @@
 #include "app/core/api/DeviceEndpoints.h"
 #include "app/core/session/TQAreaModel.h"
 #include "app/core/storage/TQCacheManager.h"
-#include "app/core/tests/APIHelperTest.h"
+#include "app/core/tests/APIHelperSupport.h"
 #include "app/core/util/OMG.h"
 #include "platform/base/bundle.h"
 #include "platform/device/services.h"

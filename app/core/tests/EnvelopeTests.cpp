@@ -11,7 +11,7 @@
 #include "app/core/network/RequestFailure.h"
 #include "app/core/network/SignInExpiry.h"
 #include "app/core/network/TQBaseModel.h"
-#include "app/core/tests/CoreNetworkTest.h"
+#include "app/core/tests/CoreNetworkSupport.h"
 #include "platform/base/notification_center.h"
 #include "platform/net/errors.h"
 #include "platform/net/reachability.h"

@@ -11,11 +11,11 @@
 #include "platform/base/bundle.h"
 #include "platform/base/calendar.h"
 #include "platform/base/files.h"
-#include "platform/base/tests/date_test_fixture.h"
 #include "platform/base/value.h"
 #include "platform/device/services.h"
 #include "platform/security/base64.h"
 #include "platform/ui/image.h"
+#include "tests/support/base/date_support.h"
 #include "tests/support/base/test_environment.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "app/core/network/KZHttpRequest.h"
 #include "app/core/network/KZHttpRequestFileData.h"
 #include "app/core/network/KZNetworkManager.h"
-#include "app/core/tests/CoreNetworkTest.h"
+#include "app/core/tests/CoreNetworkSupport.h"
 #include "platform/net/errors.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "app/core/api/PageAddresses.h"
 #include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
-#include "app/core/tests/APIHelperTest.h"
+#include "app/core/tests/APIHelperSupport.h"
 
 namespace apitest {
 namespace {

@@ -12,7 +12,6 @@
 #include "app/core/util/OMG.h"
 #include "platform/base/calendar.h"
 #include "platform/base/model.h"
-#include "platform/base/tests/date_test_fixture.h"
 #include "platform/base/value.h"
 #include "platform/device/services.h"
 #include "platform/device/standin/analytics_stand_in.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/alert_view.h"
 #include "platform/ui/image.h"
 #include "platform/ui/view.h"
+#include "tests/support/base/date_support.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/view_driver.h"
 

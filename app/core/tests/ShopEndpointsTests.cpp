@@ -4,7 +4,7 @@
 
 #include "app/core/api/ShopEndpoints.h"
 #include "app/core/session/TQAreaModel.h"
-#include "app/core/tests/APIHelperTest.h"
+#include "app/core/tests/APIHelperSupport.h"
 #include "app/records/SalesPersonModel.h"
 
 namespace apitest {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/util/StringExpand.h"
-#include "platform/base/tests/date_test_fixture.h"
+#include "tests/support/base/date_support.h"
 #include "tests/support/base/test_environment.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/KZKeychain.h"
 #include "app/core/storage/TQCacheManager.h"
-#include "app/core/tests/CoreNetworkTest.h"
+#include "app/core/tests/CoreNetworkSupport.h"
 #include "app/core/util/KZAppUDID.h"
 #include "app/core/util/StringUtil.h"
 #include "platform/base/bundle.h"

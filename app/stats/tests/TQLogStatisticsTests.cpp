@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/stats/TQLogStatistics.h"
-#include "app/stats/tests/statistics_test_support.h"
+#include "app/stats/tests/StatisticsSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/calendar.h"
-#include "platform/base/tests/date_test_fixture.h"
+#include "tests/support/base/date_support.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/date_format.h"
-#include "platform/base/tests/date_test_fixture.h"
+#include "tests/support/base/date_support.h"
 
 namespace {
 

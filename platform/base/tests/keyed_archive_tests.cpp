@@ -4,7 +4,7 @@
 
 #include "platform/base/keyed_archive.h"
 #include "platform/base/sandbox.h"
-#include "platform/base/tests/test_records.h"
+#include "platform/base/tests/records_support.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/model.h"
-#include "platform/base/tests/test_records.h"
+#include "platform/base/tests/records_support.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/device/map_view.h"
-#include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/view_driver.h"
 
 namespace {
@@ -31,12 +31,12 @@ class MapViewTest : public ::testing::Test {
     root = ui::View::create({0, 0, 375, 667});
     map = device::MapView::create({0, 64, 375, 603});
     root->addSubview(map);
-    window = qvtest::showInWindow(root);
+    screen.show(root);
   }
 
+  qvtest::ScreenHarness screen;  // first: closes after the members below let go
   std::shared_ptr<ui::View> root;
   std::shared_ptr<device::MapView> map;
-  std::shared_ptr<ui::Window> window;
 };
 
 TEST_F(MapViewTest, ZoomStaysAtOrAboveTheMinimum) {

@@ -7,6 +7,7 @@
 #include "platform/device/standin/speech_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/view_driver.h"
 
 namespace {
@@ -23,10 +24,11 @@ struct CommentField : device::SpeechRecognizerDelegate {
 
 TEST(RecognizerView, ShowsWhileListeningAndHandsOverTheText) {
   device::Services::speech()->createUtility("appid=5a3c9e1f,timeout=2000");
+  qvtest::ScreenHarness harness;
   auto screen = ui::View::create({0, 0, 375, 667});
   auto view = device::RecognizerView::create({187.5, 333.5});
   screen->addSubview(view);
-  auto window = qvtest::showInWindow(screen);
+  harness.show(screen);
   auto field = std::make_shared<CommentField>();
   view->setDelegate(field);
   view->setParameter("iat", "domain");

@@ -9,7 +9,7 @@
 #include "platform/net/cookie_store.h"
 #include "platform/net/errors.h"
 #include "platform/net/reachability.h"
-#include "platform/net/tests/connection_log.h"
+#include "platform/net/tests/connection_support.h"
 #include "platform/net/tls_policy.h"
 #include "tests/support/net/net_test.h"
 #include "tests/support/net/test_server.h"

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "platform/ui/image_codec.h"
-#include "platform/ui/tests/image_fixtures.h"
+#include "platform/ui/tests/image_support.h"
 
 namespace ui {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/ui/image.h"
 #include "platform/ui/image_effects.h"
-#include "platform/ui/tests/image_fixtures.h"
+#include "platform/ui/tests/image_support.h"
 
 namespace ui {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/ui/blur.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_operations.h"
-#include "platform/ui/tests/image_fixtures.h"
+#include "platform/ui/tests/image_support.h"
 
 namespace ui {
 namespace {

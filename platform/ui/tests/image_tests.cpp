@@ -6,7 +6,7 @@
 
 #include "platform/ui/image.h"
 #include "platform/ui/image_codec.h"
-#include "platform/ui/tests/image_fixtures.h"
+#include "platform/ui/tests/image_support.h"
 #include "tests/support/base/test_environment.h"
 
 namespace ui {

@@ -5,11 +5,11 @@
 #include "platform/ui/image.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/web/tests/web_support.h"
 #include "platform/web/web_view.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/scroll_driver.h"
 #include "tests/support/ui/view_driver.h"
-#include "web_test.h"
 
 namespace {
 

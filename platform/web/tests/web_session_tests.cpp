@@ -7,11 +7,11 @@
 
 #include "platform/base/user_defaults.h"
 #include "platform/net/cookie_store.h"
+#include "platform/web/tests/web_support.h"
 #include "platform/web/url_cache.h"
 #include "platform/web/user_agent.h"
 #include "platform/web/web_view.h"
 #include "tests/support/base/test_environment.h"
-#include "web_test.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "platform/base/object.h"
 #include "platform/net/reachability.h"
+#include "platform/web/tests/web_support.h"
 #include "platform/web/web_view.h"
 #include "tests/support/base/test_environment.h"
-#include "web_test.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/web/tests/web_support.h"
 #include "platform/web/wk_web_view.h"
 #include "tests/support/base/test_environment.h"
-#include "web_test.h"
 
 namespace {
 

@@ -12,7 +12,7 @@ namespace qvtest {
 
 class ViewDriver;
 
-// Each answers false when the keyboard is not up for an input.
+// Each fails the test and answers false when the keyboard is not up for an input.
 bool pressReturn(ViewDriver& driver);
 // Types the stages of a composition (the pinyin as it grows) as marked text, then picks
 // `candidate`; an empty candidate leaves the composition open.

@@ -19,6 +19,7 @@ int nextFinger() {
 
 void dragFrom(ViewDriver& driver, ui::Point start, ui::Point fingerDistance, Release release,
               double seconds, int steps) {
+  if (!driver.expectWindowAt(start, "drag")) return;
   auto& dispatcher = ui::EventDispatcher::shared();
   int finger = nextFinger();
   steps = std::max(1, steps);

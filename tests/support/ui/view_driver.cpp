@@ -1,5 +1,7 @@
 #include "tests/support/ui/view_driver.h"
 
+#include <gtest/gtest.h>
+
 #include "platform/base/clock.h"
 #include "platform/base/run_loop.h"
 #include "platform/ui/event_dispatcher.h"
@@ -50,40 +52,108 @@ std::vector<std::shared_ptr<ui::View>> ViewDriver::roots() const {
   return windows;
 }
 
-std::vector<std::shared_ptr<ui::View>> ViewDriver::findAll(
-    const std::function<bool(const ui::View&)>& matches, bool includeHidden) const {
+std::vector<std::shared_ptr<ui::View>> ViewDriver::all(const Lookup& lookup,
+                                                       bool includeHidden) const {
   std::vector<std::shared_ptr<ui::View>> found;
-  for (auto& root : roots()) collect(root, includeHidden, matches, found);
+  for (auto& root : roots()) collect(root, includeHidden, lookup.matches, found);
+  lastLookup_ = lookup.description;
+  lastLookupMissed_ = found.empty();
   return found;
 }
 
-std::shared_ptr<ui::View> ViewDriver::findByTag(int tag, bool includeHidden) const {
-  auto found = findAll([tag](const ui::View& v) { return v.tag() == tag; }, includeHidden);
+std::shared_ptr<ui::View> ViewDriver::first(Lookup lookup, bool includeHidden) const {
+  auto found = all(lookup, includeHidden);
   return found.empty() ? nullptr : found.front();
+}
+
+std::shared_ptr<ui::View> ViewDriver::one(Lookup lookup, bool includeHidden) const {
+  auto found = all(lookup, includeHidden);
+  if (found.size() == 1) return found.front();
+  std::string matches;
+  for (auto& view : found) matches += "\n  " + describeView(*view);
+  ADD_FAILURE() << lookup.description << " found " << found.size() << " views, not one"
+                << (found.empty() ? "; the visible views:\n" + shortDump() : ":" + matches);
+  lastLookupMissed_ = true;
+  return nullptr;
+}
+
+std::vector<std::shared_ptr<ui::View>> ViewDriver::findAll(
+    const std::function<bool(const ui::View&)>& matches, bool includeHidden) const {
+  return all({"findAll(predicate)", matches}, includeHidden);
+}
+
+std::shared_ptr<ui::View> ViewDriver::findByTag(int tag, bool includeHidden) const {
+  return first({"findByTag(" + std::to_string(tag) + ")",
+                [tag](const ui::View& v) { return v.tag() == tag; }},
+               includeHidden);
 }
 
 std::shared_ptr<ui::View> ViewDriver::findByClass(std::string_view className,
                                                   bool includeHidden) const {
-  auto found =
-      findAll([className](const ui::View& v) { return v.isKindOfClass(className); }, includeHidden);
-  return found.empty() ? nullptr : found.front();
+  return first({"findByClass(\"" + std::string(className) + "\")",
+                [className](const ui::View& v) { return v.isKindOfClass(className); }},
+               includeHidden);
 }
 
 std::shared_ptr<ui::View> ViewDriver::findByText(std::string_view text, bool includeHidden) const {
-  auto found = findAll(
-      [text](const ui::View& v) {
-        auto shown = v.displayedText();
-        return shown && *shown == text;
-      },
-      includeHidden);
-  return found.empty() ? nullptr : found.front();
+  return first(showing<ui::View>("findByText", text), includeHidden);
 }
 
 std::shared_ptr<ui::View> ViewDriver::findByAccessibilityLabel(std::string_view label,
                                                                bool includeHidden) const {
-  auto found = findAll([label](const ui::View& v) { return v.accessibilityLabel() == label; },
-                       includeHidden);
-  return found.empty() ? nullptr : found.front();
+  return first({"findByAccessibilityLabel(\"" + std::string(label) + "\")",
+                [label](const ui::View& v) { return v.accessibilityLabel() == label; }},
+               includeHidden);
+}
+
+std::shared_ptr<ui::View> ViewDriver::findByAccessibilityIdentifier(std::string_view identifier,
+                                                                    bool includeHidden) const {
+  return first(
+      {"findByAccessibilityIdentifier(\"" + std::string(identifier) + "\")",
+       [identifier](const ui::View& v) { return v.accessibilityIdentifier() == identifier; }},
+      includeHidden);
+}
+
+std::string ViewDriver::shortDump() const {
+  constexpr int kMaxLines = 40;
+  std::string tree;
+  for (auto& root : roots()) tree += dumpViewTree(*root, {.skipHidden = true});
+  if (tree.empty()) return "  (no visible window)\n";
+  std::string out;
+  int lines = 0;
+  for (size_t start = 0; start < tree.size(); ++lines) {
+    size_t end = tree.find('\n', start);
+    if (lines == kMaxLines) return out + "  …\n";
+    out += "  " + tree.substr(start, end - start + 1);
+    start = end + 1;
+  }
+  return out;
+}
+
+bool ViewDriver::expectTarget(const std::shared_ptr<ui::View>& view,
+                              std::string_view action) const {
+  if (!view) {
+    ADD_FAILURE() << action << ": no view to act on"
+                  << (lastLookupMissed_ ? "; " + lastLookup_ + " found nothing" : std::string())
+                  << ". The visible views:\n"
+                  << shortDump();
+    return false;
+  }
+  if (!view->window()) {
+    ADD_FAILURE() << action << ": " << describeView(*view) << " is in no window";
+    return false;
+  }
+  return true;
+}
+
+bool ViewDriver::expectWindowAt(const ui::Point& point, std::string_view action) const {
+  for (auto& window : ui::Window::windowsFrontToBack()) {
+    if (window->frame().contains(point)) return true;
+  }
+  ADD_FAILURE() << action << ": no visible window at " << ui::toString(point)
+                << "; the visible views:\n"
+                << shortDump();
+  return false;
 }
 
 ui::Point ViewDriver::screenPointOf(const ui::View& view) const {
@@ -98,6 +168,7 @@ ui::Point ViewDriver::screenPointOf(const ui::View& view) const {
 }
 
 std::shared_ptr<ui::View> ViewDriver::tapAt(const ui::Point& point) {
+  if (!expectWindowAt(point, "tapAt")) return nullptr;
   auto& dispatcher = ui::EventDispatcher::shared();
   int finger = finger_++;
   dispatcher.touchDown(finger, point);
@@ -109,13 +180,13 @@ std::shared_ptr<ui::View> ViewDriver::tapAt(const ui::Point& point) {
 }
 
 bool ViewDriver::tap(const std::shared_ptr<ui::View>& view) {
-  if (!view) return false;
+  if (!expectTarget(view, "tap")) return false;
   auto touched = tapAt(screenPointOf(*view));
   return touched && touched->isDescendantOf(view.get());
 }
 
 bool ViewDriver::longPress(const std::shared_ptr<ui::View>& view, double seconds) {
-  if (!view) return false;
+  if (!expectTarget(view, "longPress")) return false;
   auto& dispatcher = ui::EventDispatcher::shared();
   ui::Point point = screenPointOf(*view);
   int finger = finger_++;
@@ -130,7 +201,11 @@ bool ViewDriver::longPress(const std::shared_ptr<ui::View>& view, double seconds
 
 void ViewDriver::drag(const std::vector<ui::Point>& path, double seconds, int stepsPerSegment,
                       bool lift) {
-  if (path.empty()) return;
+  if (path.empty()) {
+    ADD_FAILURE() << "drag: an empty path";
+    return;
+  }
+  if (!expectWindowAt(path.front(), "drag")) return;
   auto& dispatcher = ui::EventDispatcher::shared();
   int finger = finger_++;
   dispatcher.touchDown(finger, path.front());
@@ -156,7 +231,23 @@ void ViewDriver::drag(const std::vector<ui::Point>& path, double seconds, int st
   }
 }
 
+bool ViewDriver::canType() const {
+  if (ui::Keyboard::shared().currentInput()) return true;
+  return dynamic_cast<ui::KeyInput*>(ui::Responder::currentFirstResponder().get()) != nullptr;
+}
+
+bool ViewDriver::expectInput(std::string_view action) const {
+  if (canType()) return true;
+  auto responder = ui::Responder::currentFirstResponder();
+  ADD_FAILURE() << action << ": no input to type into; the first responder is "
+                << (responder ? responder->className() : "nobody")
+                << " and the keyboard is not up. The visible views:\n"
+                << shortDump();
+  return false;
+}
+
 bool ViewDriver::typeText(const std::string& text) {
+  if (!expectInput("typeText(\"" + text + "\")")) return false;
   auto& keyboard = ui::Keyboard::shared();
   if (keyboard.currentInput()) {
     for (const auto& character : characters(text)) {
@@ -167,7 +258,6 @@ bool ViewDriver::typeText(const std::string& text) {
   }
   auto responder = ui::Responder::currentFirstResponder();
   auto* input = dynamic_cast<ui::KeyInput*>(responder.get());
-  if (!input) return false;
   for (const auto& character : characters(text)) {
     input->insertText(character);
     settle();
@@ -176,6 +266,7 @@ bool ViewDriver::typeText(const std::string& text) {
 }
 
 bool ViewDriver::deleteBackward(int times) {
+  if (!expectInput("deleteBackward")) return false;
   auto& keyboard = ui::Keyboard::shared();
   if (keyboard.currentInput()) {
     for (int i = 0; i < times; ++i) {
@@ -186,7 +277,6 @@ bool ViewDriver::deleteBackward(int times) {
   }
   auto responder = ui::Responder::currentFirstResponder();
   auto* input = dynamic_cast<ui::KeyInput*>(responder.get());
-  if (!input) return false;
   for (int i = 0; i < times; ++i) {
     input->deleteBackward();
     settle();

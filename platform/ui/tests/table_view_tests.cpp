@@ -254,7 +254,7 @@ TEST(TableViewTest, MultipleSelectionTogglesAndDisabledSelectionIgnoresTaps) {
 
   s.table->setAllowsSelection(false);
   s.rows->log.clear();
-  s.driver.tap(s.cellWithText("行4"));
+  EXPECT_TRUE(s.driver.tap(s.cellWithText("行4")));  // the cell takes the touch, and no more
   EXPECT_TRUE(s.rows->log.empty());
 }
 

@@ -4,7 +4,7 @@
 #include "app/stats/log/KZLogBatchModel.h"
 #include "app/stats/log/KZLogFile.h"
 #include "app/stats/log/KZLogManager.h"
-#include "app/stats/tests/log_test_support.h"
+#include "app/stats/tests/log/LogSupport.h"
 #include "platform/base/files.h"
 #include "platform/base/keyed_archive.h"
 #include "platform/base/notification_center.h"

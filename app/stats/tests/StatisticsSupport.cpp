@@ -1,4 +1,4 @@
-#include "app/stats/tests/statistics_test_support.h"
+#include "app/stats/tests/StatisticsSupport.h"
 
 #include <ostream>
 

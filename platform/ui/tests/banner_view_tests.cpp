@@ -1,19 +1,19 @@
-#include "platform/ui/banner_view.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/ui/banner_view.h"
 #include "platform/ui/label.h"
-#include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/view_driver.h"
 
 namespace ui {
 namespace {
 
 TEST(BannerViewTest, SlidesDownBelowTheStatusBarStaysItsDurationAndSlidesAway) {
+  qvtest::ScreenHarness harness;
   auto root = View::create();
-  auto window = qvtest::showInWindow(root);
-  qvtest::ViewDriver driver;
+  harness.show(root);
+  auto& driver = harness.driver();
   auto banner =
       BannerView::create("有 2 张图片上传失败，请重试", std::nullopt, BannerStyle::Warning);
   banner->setTitleFont(Font::systemFont(18));
@@ -34,9 +34,10 @@ TEST(BannerViewTest, SlidesDownBelowTheStatusBarStaysItsDurationAndSlidesAway) {
 }
 
 TEST(BannerViewTest, TapHandlerRunsAndHides) {
+  qvtest::ScreenHarness harness;
   auto root = View::create();
-  auto window = qvtest::showInWindow(root);
-  qvtest::ViewDriver driver;
+  harness.show(root);
+  auto& driver = harness.driver();
   auto banner = BannerView::create("新消息", "点击查看", BannerStyle::Info);
   int taps = 0;
   banner->setTapHandler([&] { ++taps; });

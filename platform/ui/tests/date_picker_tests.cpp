@@ -1,14 +1,13 @@
-#include "platform/ui/date_picker.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/base/calendar.h"
+#include "platform/ui/date_picker.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/toolbar.h"
-#include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/scroll_driver.h"
 #include "tests/support/ui/view_driver.h"
 
@@ -23,9 +22,9 @@ base::Date day(int year, int month, int d, int hour = 0, int minute = 0) {
 }
 
 struct Fixture {
+  qvtest::ScreenHarness screen;  // first: closes after the members below let go
   std::shared_ptr<DatePicker> picker = DatePicker::create({0, 451, 375, 216});
-  std::shared_ptr<Window> window;
-  qvtest::ViewDriver driver;
+  qvtest::ViewDriver& driver = screen.driver();
   int changes = 0;
 
   explicit Fixture(DatePickerMode mode) {
@@ -35,7 +34,7 @@ struct Fixture {
         nullptr, [this](Control&, const Event*) { ++changes; }, ControlEvent::ValueChanged);
     auto root = View::create();
     root->addSubview(picker);
-    window = qvtest::showInWindow(root);
+    screen.show(root);
     driver.settle();
   }
   std::string title(int row, int component) {
@@ -149,7 +148,7 @@ TEST(DatePickerTest, ServesAsAFieldsInputViewUnderAToolbar) {
                                                field->resignFirstResponder();
                                            })});
   field->setInputAccessoryView(toolbar);
-  f.window->rootView()->addSubview(field);
+  f.screen.screen().addSubview(field);
   f.driver.tap(field);
   EXPECT_EQ(Keyboard::shared().frame().height(), 216 + Toolbar::kHeight);
   f.driver.settle();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/stats/tests/log_test_support.h"
+#include "app/stats/tests/log/LogSupport.h"
 #include "platform/base/value.h"
 
 namespace statstest {

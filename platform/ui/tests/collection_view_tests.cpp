@@ -1,14 +1,13 @@
-#include "platform/ui/collection_view.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/ui/collection_view.h"
 #include "platform/ui/label.h"
-#include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/scroll_driver.h"
 #include "tests/support/ui/view_driver.h"
 
@@ -71,11 +70,11 @@ class Photos : public CollectionViewDataSource, public CollectionViewDelegate {
 };
 
 struct Fixture {
+  qvtest::ScreenHarness screen;  // first: closes after the members below let go
   std::shared_ptr<CollectionViewFlowLayout> layout = CollectionViewFlowLayout::create();
   std::shared_ptr<CollectionView> grid;
   std::shared_ptr<Photos> photos = std::make_shared<Photos>();
-  std::shared_ptr<Window> window;
-  qvtest::ViewDriver driver;
+  qvtest::ViewDriver& driver = screen.driver();
 
   Fixture() {
     layout->setItemSize({100, 100});
@@ -83,7 +82,7 @@ struct Fixture {
     grid = CollectionView::create({0, 0, 375, 667}, layout);
     grid->setDataSource(photos);
     grid->setDelegate(photos);
-    window = qvtest::showInWindow(grid);
+    screen.show(grid);
     driver.settle();
   }
 };

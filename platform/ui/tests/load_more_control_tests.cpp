@@ -1,9 +1,8 @@
-#include "platform/ui/load_more_control.h"
-
 #include <gtest/gtest.h>
 
-#include "platform/ui/window.h"
+#include "platform/ui/load_more_control.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/scroll_driver.h"
 #include "tests/support/ui/view_driver.h"
 
@@ -11,14 +10,15 @@ namespace ui {
 namespace {
 
 TEST(LoadMoreControlTest, LoadsOnceWhenScrolledIntoViewUntilTheListIsComplete) {
+  qvtest::ScreenHarness harness;
   auto list = ScrollView::create({0, 0, 375, 600});
   list->setContentSize({375, 1000});
   auto more = LoadMoreControl::create(list);
   int loads = 0;
   more->addTarget(
       nullptr, [&](Control&, const Event*) { ++loads; }, ControlEvent::ValueChanged);
-  auto window = qvtest::showInWindow(list);
-  qvtest::ViewDriver driver;
+  harness.show(list);
+  auto& driver = harness.driver();
   EXPECT_EQ(list->contentInset().bottom, LoadMoreControl::kHeight);
   EXPECT_EQ(more->frame(), Rect(0, 1000, 375, LoadMoreControl::kHeight));
 

@@ -1,4 +1,4 @@
-#include "app/stats/tests/log_test_support.h"
+#include "app/stats/tests/log/LogSupport.h"
 
 #include "app/stats/KZLogHalvid.h"
 #include "app/stats/KZLogKeychain.h"

@@ -1,30 +1,30 @@
-#include "platform/ui/progress_hud.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_bitmap.h"
 #include "platform/ui/image_view.h"
+#include "platform/ui/progress_hud.h"
 #include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/view_driver.h"
 
 namespace ui {
 namespace {
 
 struct Fixture {
+  qvtest::ScreenHarness screen;  // first: closes after the members below let go
   std::shared_ptr<View> root = View::create();
   std::shared_ptr<Button> button = Button::create({0, 300, 375, 100});
-  std::shared_ptr<Window> window;
-  qvtest::ViewDriver driver;
+  qvtest::ViewDriver& driver = screen.driver();
   int taps = 0;
 
   Fixture() {
     button->addTarget(
         nullptr, [this](Control&, const Event*) { ++taps; }, ControlEvent::TouchUpInside);
     root->addSubview(button);
-    window = qvtest::showInWindow(root);
+    screen.show(root);
   }
   ~Fixture() {
     ProgressHUD::dismiss();

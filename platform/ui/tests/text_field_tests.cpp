@@ -1,5 +1,3 @@
-#include "platform/ui/text_field.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/base/notification_center.h"
@@ -7,9 +5,10 @@
 #include "platform/ui/keyboard.h"
 #include "platform/ui/menu_controller.h"
 #include "platform/ui/pasteboard.h"
-#include "platform/ui/window.h"
+#include "platform/ui/text_field.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/keyboard_driver.h"
+#include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/view_driver.h"
 
 namespace ui {
@@ -40,11 +39,11 @@ class Gatekeeper : public TextFieldDelegate {
 };
 
 struct Form {
+  qvtest::ScreenHarness screen;  // first: closes after the members below let go
   std::shared_ptr<View> root = View::create();
   std::shared_ptr<TextField> field = TextField::create({15, 100, 345, 40});
   std::shared_ptr<Gatekeeper> gate = std::make_shared<Gatekeeper>();
-  std::shared_ptr<Window> window;
-  qvtest::ViewDriver driver;
+  qvtest::ViewDriver& driver = screen.driver();
   int changes = 0;
   base::ObserverToken token;
 
@@ -52,7 +51,7 @@ struct Form {
     field->setDelegate(gate);
     field->setPlaceholder("请输入手机号");
     root->addSubview(field);
-    window = qvtest::showInWindow(root);
+    screen.show(root);
     token = base::NotificationCenter::defaultCenter().observe(
         this, kTextFieldTextDidChangeNotification, field.get(),
         [this](const base::Notification&) { ++changes; });
@@ -103,7 +102,7 @@ TEST(TextFieldTest, BeginningAndEndingFollowTheDelegateAndTheKeyboardFollowsTheF
   form.driver.tap(form.field);
   EXPECT_FALSE(form.field->isFirstResponder());
   EXPECT_FALSE(Keyboard::shared().isVisible());
-  EXPECT_FALSE(form.driver.typeText("1"));
+  EXPECT_FALSE(form.driver.canType());
 
   form.gate->beginAnswer.reset();
   form.driver.tap(form.field);

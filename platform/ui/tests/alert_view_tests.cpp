@@ -1,13 +1,13 @@
-#include "platform/ui/alert_view.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/view_driver.h"
 
 namespace ui {
@@ -36,10 +36,11 @@ class Screen : public AlertViewDelegate {
 };
 
 struct Fixture {
+  qvtest::ScreenHarness harness;  // first: closes after the members below let go
   std::shared_ptr<View> root = View::create();
-  std::shared_ptr<Window> window = qvtest::showInWindow(root);
   std::shared_ptr<Screen> screen = std::make_shared<Screen>();
-  qvtest::ViewDriver driver;
+  qvtest::ViewDriver& driver = harness.driver();
+  Fixture() { harness.show(root); }
   ~Fixture() {
     for (auto& alert : AlertView::shownAlerts()) alert->dismissWithClickedButtonIndex(0, false);
   }

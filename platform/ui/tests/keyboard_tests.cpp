@@ -1,13 +1,13 @@
-#include "platform/ui/keyboard.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/base/notification_center.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/text_view.h"
 #include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/keyboard_driver.h"
+#include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/view_driver.h"
 
 namespace ui {
@@ -40,18 +40,18 @@ struct Listener {
 };
 
 struct Form {
+  qvtest::ScreenHarness screen;  // first: closes after the members below let go
   std::shared_ptr<View> root = View::create();
   std::shared_ptr<TextField> name = TextField::create({15, 100, 345, 40});
   std::shared_ptr<TextField> phone = TextField::create({15, 150, 345, 40});
-  std::shared_ptr<Window> window;
-  qvtest::ViewDriver driver;
+  qvtest::ViewDriver& driver = screen.driver();
   Listener listener;
 
   Form() {
     phone->setKeyboardType(KeyboardType::NumberPad);
     root->addSubview(name);
     root->addSubview(phone);
-    window = qvtest::showInWindow(root);
+    screen.show(root);
   }
 };
 

@@ -1,13 +1,12 @@
-#include "platform/ui/text_view.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/ui/keyboard.h"
-#include "platform/ui/window.h"
+#include "platform/ui/text_view.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/keyboard_driver.h"
+#include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/view_driver.h"
 
 namespace ui {
@@ -26,16 +25,16 @@ class TitleRules : public TextViewDelegate {
 };
 
 struct Screen {
+  qvtest::ScreenHarness screen;  // first: closes after the members below let go
   std::shared_ptr<View> root = View::create();
   std::shared_ptr<TextView> notes = TextView::create({15, 80, 345, 60});
   std::shared_ptr<TitleRules> rules = std::make_shared<TitleRules>();
-  std::shared_ptr<Window> window;
-  qvtest::ViewDriver driver;
+  qvtest::ViewDriver& driver = screen.driver();
 
   Screen() {
     notes->setFont(Font::systemFont(14));
     root->addSubview(notes);
-    window = qvtest::showInWindow(root);
+    screen.show(root);
   }
 };
 

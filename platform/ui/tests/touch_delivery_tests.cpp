@@ -9,6 +9,7 @@
 #include "platform/ui/switch_control.h"
 #include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/view_driver.h"
 
 namespace ui {
@@ -98,10 +99,10 @@ GestureRecognizer::Action recordStates(std::vector<std::string>& states) {
 
 // A panel with a button; events of both are logged.
 struct Panel {
+  qvtest::ScreenHarness screen;  // first: closes after the members below let go
   std::shared_ptr<View> root = View::create();
   std::shared_ptr<View> panel = View::create({0, 100, 375, 200});
   std::shared_ptr<Button> button = Button::create({20, 20, 100, 44});
-  std::shared_ptr<Window> window;
   std::vector<std::string> log;
 
   Panel() {
@@ -114,7 +115,7 @@ struct Panel {
         ControlEvent::TouchCancel);
     panel->addSubview(button);
     root->addSubview(panel);
-    window = qvtest::showInWindow(root);
+    screen.show(root);
   }
 
   std::shared_ptr<TapGestureRecognizer> addTap(View& to) {
@@ -259,7 +260,7 @@ TEST(TouchDeliveryTest, WindowsAboveTakeTouchesAndHiddenOnesDoNot) {
   overlay->setHidden(true);
   EXPECT_TRUE(driver.tap(p.button));
   EXPECT_EQ(p.log, std::vector<std::string>{"button up inside"});
-  EXPECT_EQ(Window::keyWindow(), p.window);
+  EXPECT_EQ(Window::keyWindow().get(), &p.screen.window());
   EXPECT_EQ(Window::windows().back(), overlay);
 }
 

@@ -6,7 +6,7 @@
 #include "app/stats/log/KZLogFile.h"
 #include "app/stats/log/KZLogFileHandle.h"
 #include "app/stats/log/KZLogManager.h"
-#include "app/stats/tests/log_test_support.h"
+#include "app/stats/tests/log/LogSupport.h"
 #include "platform/base/files.h"
 #include "platform/base/user_defaults.h"
 #include "platform/base/value.h"

@@ -8,7 +8,7 @@
 #include "app/stats/log/KZLogEventModel.h"
 #include "app/stats/log/KZLogFlowModel.h"
 #include "app/stats/log/KZLogStartModel.h"
-#include "app/stats/tests/log_test_support.h"
+#include "app/stats/tests/log/LogSupport.h"
 #include "platform/base/text.h"
 #include "platform/base/value.h"
 #include "platform/device/services.h"

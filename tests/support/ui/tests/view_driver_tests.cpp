@@ -1,11 +1,13 @@
-#include "tests/support/ui/view_driver.h"
-
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/view_driver.h"
 
 namespace ui {
 namespace {
@@ -71,10 +73,56 @@ TEST(ViewDriverTest, FindsViewsByTagClassTextAndAccessibilityLabel) {
   EXPECT_EQ(scoped.findByClass("Button"), nullptr);
 }
 
+TEST(ViewDriverTest, FindsByTypeAndIdentifierAndFindOneAnswersTheOnlyMatch) {
+  Form form;
+  form.save->setAccessibilityIdentifier("form.save");
+  qvtest::ViewDriver driver;
+  EXPECT_EQ(driver.findByAccessibilityIdentifier("form.save"), form.save);
+  EXPECT_EQ(driver.find<Button>("保存"), form.save);
+  EXPECT_EQ(driver.find<Label>("保存"), form.save->titleLabel());  // the button's own label
+  EXPECT_EQ(driver.find<Control>("保存"), form.save);              // subclasses count
+  EXPECT_EQ(driver.find<Button>("车主电话"), nullptr);             // shown, but by a label
+  EXPECT_EQ(driver.findOne<Label>("车主电话"), form.title);
+  EXPECT_EQ(driver.findOne<Field>([](const Field& f) { return f.text.empty(); }), form.field);
+}
+
+TEST(ViewDriverTest, ActionsThatFindNothingToActOnFailTheTest) {
+  Form form;
+  qvtest::ViewDriver driver;
+  auto loose = Button::create({0, 0, 100, 44});
+  struct Case {
+    std::function<void()> act;
+    std::string message;
+  };
+  const Case cases[] = {
+      {[&] { driver.tap(driver.findByText("不存在")); },
+       "tap: no view to act on; findByText(\"不存在\") found nothing"},
+      {[&] { driver.tap(driver.find<Button>("车主电话")); },
+       "find<Button>(\"车主电话\") found nothing"},
+      {[&] { driver.longPress(loose, 1); }, "longPress: Button {{0, 0}, {100, 44}}"},
+      {[&] {
+         driver.tapAt({-5, 300});
+       },
+       "tapAt: no visible window at {-5, 300}"},
+      {[&] {
+         driver.drag({{400, 300}, {100, 300}}, 0.2);
+       },
+       "drag: no visible window at"},
+      {[&] { driver.typeText("x"); }, "typeText(\"x\"): no input to type into"},
+      {[&] { driver.deleteBackward(); }, "deleteBackward: no input to type into"},
+      {[&] { driver.findOne<Label>([](const Label&) { return true; }); },
+       "findOne<Label>(predicate) found 2 views, not one:\n  Label"},
+      {[&] { driver.findOne<Button>("取消"); }, "findOne<Button>(\"取消\") found 0 views"},
+  };
+  // No trace here: its text would join the failure's and always contain the expected message.
+  for (const auto& c : cases) EXPECT_NONFATAL_FAILURE(c.act(), c.message);
+  EXPECT_EQ(form.saves, 0);
+}
+
 TEST(ViewDriverTest, TapsTypesAndDumps) {
   Form form;
   qvtest::ViewDriver driver;
-  EXPECT_FALSE(driver.typeText("x"));  // nobody is first responder yet
+  EXPECT_FALSE(driver.canType());  // nobody is first responder yet
   EXPECT_TRUE(driver.tap(form.field));
   EXPECT_TRUE(driver.typeText("139 车"));
   EXPECT_TRUE(driver.deleteBackward(2));

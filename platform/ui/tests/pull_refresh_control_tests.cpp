@@ -1,10 +1,9 @@
-#include "platform/ui/pull_refresh_control.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/ui/label.h"
-#include "platform/ui/window.h"
+#include "platform/ui/pull_refresh_control.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/scroll_driver.h"
 #include "tests/support/ui/view_driver.h"
 
@@ -12,10 +11,10 @@ namespace ui {
 namespace {
 
 struct Fixture {
+  qvtest::ScreenHarness screen;  // first: closes after the members below let go
   std::shared_ptr<ScrollView> list = ScrollView::create({0, 0, 375, 667});
   std::shared_ptr<PullRefreshControl> pull;
-  std::shared_ptr<Window> window;
-  qvtest::ViewDriver driver;
+  qvtest::ViewDriver& driver = screen.driver();
   int refreshes = 0;
 
   Fixture() {
@@ -28,7 +27,7 @@ struct Fixture {
     pull->setTitle("正在加载中…", PullRefreshState::Refreshing);
     pull->addTarget(
         this, [this](Control&, const Event*) { ++refreshes; }, ControlEvent::ValueChanged);
-    window = qvtest::showInWindow(list);
+    screen.show(list);
   }
 };
 

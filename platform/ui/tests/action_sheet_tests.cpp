@@ -1,10 +1,9 @@
-#include "platform/ui/action_sheet.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/ui/action_sheet.h"
 #include "platform/ui/button.h"
-#include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/view_driver.h"
 
 namespace ui {
@@ -25,10 +24,11 @@ class Screen : public ActionSheetDelegate {
 };
 
 TEST(ActionSheetTest, IndicesRunDestructiveOthersCancelAndTheBackdropCancels) {
+  qvtest::ScreenHarness harness;
   auto root = View::create();
-  auto window = qvtest::showInWindow(root);
+  harness.show(root);
   auto screen = std::make_shared<Screen>();
-  qvtest::ViewDriver driver;
+  auto& driver = harness.driver();
   auto sheet = ActionSheet::create("操作", screen, "取消", "删除车源", {"编辑", "分享"});
   EXPECT_EQ(sheet->destructiveButtonIndex(), 0);
   EXPECT_EQ(sheet->firstOtherButtonIndex(), 1);

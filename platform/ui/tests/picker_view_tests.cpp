@@ -1,10 +1,9 @@
-#include "platform/ui/picker_view.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/ui/label.h"
-#include "platform/ui/window.h"
+#include "platform/ui/picker_view.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/scroll_driver.h"
 #include "tests/support/ui/view_driver.h"
 
@@ -44,17 +43,17 @@ class Regions : public PickerViewDataSource, public PickerViewDelegate {
 };
 
 struct Fixture {
+  qvtest::ScreenHarness screen;  // first: closes after the members below let go
   std::shared_ptr<PickerView> picker = PickerView::create({0, 451, 375, 216});
   std::shared_ptr<Regions> regions = std::make_shared<Regions>();
   std::shared_ptr<View> root = View::create();
-  std::shared_ptr<Window> window;
-  qvtest::ViewDriver driver;
+  qvtest::ViewDriver& driver = screen.driver();
 
   Fixture() {
     picker->setDataSource(regions);
     picker->setDelegate(regions);
     root->addSubview(picker);
-    window = qvtest::showInWindow(root);
+    screen.show(root);
     driver.settle();
   }
   PickerColumn& wheel(int component) { return *picker->columns()[size_t(component)]; }

@@ -1,4 +1,4 @@
-#include "platform/base/tests/test_records.h"
+#include "platform/base/tests/records_support.h"
 
 namespace testrecords {
 

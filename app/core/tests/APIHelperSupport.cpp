@@ -1,4 +1,4 @@
-#include "app/core/tests/APIHelperTest.h"
+#include "app/core/tests/APIHelperSupport.h"
 
 #include <algorithm>
 #include <array>

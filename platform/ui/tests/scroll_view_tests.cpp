@@ -1,13 +1,12 @@
-#include "platform/ui/scroll_view.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/ui/button.h"
-#include "platform/ui/window.h"
+#include "platform/ui/scroll_view.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/scroll_driver.h"
 #include "tests/support/ui/view_driver.h"
 
@@ -49,17 +48,17 @@ class RecordingDelegate : public ScrollViewDelegate {
 };
 
 struct Fixture {
+  qvtest::ScreenHarness screen;  // first: closes after the members below let go
   std::shared_ptr<View> root = View::create();
   std::shared_ptr<ScrollView> scroll = ScrollView::create({0, 0, 375, 600});
   std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
-  std::shared_ptr<Window> window;
-  qvtest::ViewDriver driver;
+  qvtest::ViewDriver& driver = screen.driver();
 
   Fixture() {
     scroll->setContentSize({375, 3000});
     scroll->setDelegate(delegate);
     root->addSubview(scroll);
-    window = qvtest::showInWindow(root);
+    screen.show(root);
   }
 };
 

@@ -1,11 +1,10 @@
-#include "platform/ui/swipeable_table_view_cell.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/ui/button.h"
+#include "platform/ui/swipeable_table_view_cell.h"
 #include "platform/ui/table_view.h"
-#include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/scroll_driver.h"
 #include "tests/support/ui/view_driver.h"
 
@@ -55,15 +54,15 @@ class History : public TableViewDataSource,
 };
 
 struct Fixture {
+  qvtest::ScreenHarness screen;  // first: closes after the members below let go
   std::shared_ptr<TableView> table = TableView::create({0, 0, 375, 667});
   std::shared_ptr<History> history = std::make_shared<History>();
-  std::shared_ptr<Window> window;
-  qvtest::ViewDriver driver;
+  qvtest::ViewDriver& driver = screen.driver();
 
   Fixture() {
     table->setDataSource(history);
     table->setDelegate(history);
-    window = qvtest::showInWindow(table);
+    screen.show(table);
     driver.settle();
   }
   std::shared_ptr<SwipeableTableViewCell> row(int r) {

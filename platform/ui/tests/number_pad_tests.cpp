@@ -1,11 +1,10 @@
-#include "platform/ui/number_pad.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/ui/button.h"
+#include "platform/ui/number_pad.h"
 #include "platform/ui/text_field.h"
-#include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/view_driver.h"
 
 namespace ui {
@@ -24,6 +23,7 @@ class IdentityScreen : public NumberPadDelegate, public TextFieldDelegate {
 };
 
 TEST(NumberPadTest, DigitsDeleteAndTheFunctionKeyTypeIntoTheFieldThroughItsDelegate) {
+  qvtest::ScreenHarness harness;
   auto screen = std::make_shared<IdentityScreen>();
   auto root = View::create();
   auto field = TextField::create({15, 100, 345, 40});
@@ -32,8 +32,8 @@ TEST(NumberPadTest, DigitsDeleteAndTheFunctionKeyTypeIntoTheFieldThroughItsDeleg
   pad->leftFunctionButton()->setTitle("*", ControlState::Normal);
   field->setInputView(pad);
   root->addSubview(field);
-  auto window = qvtest::showInWindow(root);
-  qvtest::ViewDriver driver;
+  harness.show(root);
+  auto& driver = harness.driver();
   driver.tap(field);
   driver.settle();
   for (const char* key : {"4", "1", "0", "9", "⌫", "0"}) {
