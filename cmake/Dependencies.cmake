@@ -25,12 +25,18 @@ qv_pkg(webkit "webkit2gtk-4.1")
 find_package(nlohmann_json 3.10 REQUIRED)
 add_library(Deps::json ALIAS nlohmann_json::nlohmann_json)
 
+# The loopback HTTP server of the tests and of the sandbox server. Debian builds cpp-httplib as a
+# library with OpenSSL, zlib and Brotli switched on; its header must be compiled with the same
+# switches (pkg-config gives them) or the classes would not match the library's.
+find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+pkg_check_modules(qv_httplib_library REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
+add_library(qv_httplib INTERFACE)
+target_include_directories(qv_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
+target_link_libraries(qv_httplib INTERFACE PkgConfig::qv_httplib_library Deps::openssl)
+add_library(Deps::httplib ALIAS qv_httplib)
+
 if(QV_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
-  add_library(qv_httplib INTERFACE)
-  target_include_directories(qv_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
-  add_library(Deps::httplib ALIAS qv_httplib)
 endif()
 if(QV_BUILD_BENCH)
   find_package(benchmark REQUIRED)

@@ -47,7 +47,10 @@ ALLOWED = {
     "app/web": APP_BELOW_SUBSYSTEMS + PLATFORM_WITH_WEB,
     **{subsystem: APP_BELOW_SUBSYSTEMS + ["app/web"] + PLATFORM for subsystem in SUBSYSTEMS},
     "app/shell": APP_BELOW_SUBSYSTEMS + ["app/web"] + SUBSYSTEMS + PLATFORM_WITH_WEB,
-    "sim": ["app/shell"] + APP_BELOW_SUBSYSTEMS + ["app/web"] + SUBSYSTEMS + PLATFORM_WITH_WEB
+    # The sandbox server knows nothing of the application: it checks requests from the platform's
+    # rules, written again, so that a signing fault in the application cannot hide.
+    "sim/server": [],
+    "sim": ["sim/server", "app/shell"] + APP_BELOW_SUBSYSTEMS + ["app/web"] + SUBSYSTEMS + PLATFORM_WITH_WEB
     + TEST_SUPPORT,
     "tests/fuzz": ["app/records", "app/core", "app/stats"] + PLATFORM_WITH_WEB + TEST_SUPPORT,
     "bench": None,  # benchmarks measure anything

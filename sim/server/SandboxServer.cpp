@@ -1,0 +1,235 @@
+#include "sim/server/SandboxServer.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "sim/server/RequestCheck.h"
+
+namespace sandbox {
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+constexpr int kRefusedCode = 1001;
+constexpr int kSignInExpiredCode = 2049005;
+
+Json envelope(int code, const std::string& message, Json result = nullptr) {
+  return Json{{"returncode", code}, {"message", message}, {"result", std::move(result)}};
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot read " + path.string());
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+Json readJson(const fs::path& path) {
+  try {
+    return Json::parse(readFile(path));
+  } catch (const Json::exception& error) {
+    throw std::runtime_error(path.string() + ": " + error.what());
+  }
+}
+
+struct Route {
+  std::string handler;  // a handler of the server's own, or empty
+  Json answer;          // a fixed envelope, when no handler
+  fs::path page;        // an HTML page, served as it is
+  bool signedRoute = true;
+};
+
+}  // namespace
+
+struct SandboxServer::State {
+  ServerOptions options;
+  std::map<std::string, Route> routes;
+  Json demoAccount;
+  Json demoUser;
+
+  httplib::Server http;
+  std::thread thread;
+  int port = 0;
+
+  mutable std::mutex mutex;  // guards what follows: handlers run on the server's threads
+  std::vector<LoggedRequest> log;
+  long long nextDeviceId = 10001;
+  std::string signedInKey;
+  int uploadCount = 0;
+
+  void loadFixtures() {
+    const fs::path file = options.fixtures / "routes.json";
+    const Json table = readJson(file);
+    demoAccount = table.at("demoAccount");
+    demoUser = readJson(options.fixtures / demoAccount.at("user").get<std::string>());
+    for (const auto& entry : table.at("routes")) {
+      Route route;
+      route.handler = entry.value("handler", "");
+      route.signedRoute = entry.value("signed", true);
+      if (entry.contains("answer")) {
+        const Json& answer = entry["answer"];
+        route.answer =
+            answer.is_string() ? readJson(options.fixtures / answer.get<std::string>()) : answer;
+      }
+      if (entry.contains("page")) {
+        route.page = options.fixtures / entry["page"].get<std::string>();
+        route.signedRoute = false;
+        readFile(route.page);  // a missing page is a fixture fault, told at start
+      }
+      if (route.handler.empty() && route.answer.is_null() && route.page.empty())
+        throw std::runtime_error(file.string() + ": route " + entry.dump() + " answers nothing");
+      routes[entry.at("path").get<std::string>()] = std::move(route);
+    }
+  }
+
+  static Params paramsOf(const httplib::Request& request) {
+    Params params(request.params.begin(), request.params.end());
+    for (const auto& [name, part] : request.files)
+      if (part.filename.empty()) params.emplace(name, part.content);
+    return params;
+  }
+
+  static std::string param(const Params& params, const char* key) {
+    auto found = params.find(key);
+    return found == params.end() ? std::string() : found->second;
+  }
+
+  // The handlers a fixed answer cannot play. Called with the mutex held.
+  Json handle(const std::string& handler, const Params& params, const httplib::Request& request) {
+    if (handler == "registerDevice") return envelope(0, "", Json{{"deviceid", nextDeviceId++}});
+    if (handler == "signIn") {
+      const auto password = decryptText(param(params, "pass"));
+      if (param(params, "user") != demoAccount.at("name").get<std::string>() || !password ||
+          *password != md5Hex(demoAccount.at("password").get<std::string>()))
+        return envelope(1, "用户名或密码错误");
+      signedInKey = demoUser.at("userkey").get<std::string>();
+      return envelope(0, "登录成功", demoUser);
+    }
+    if (handler == "userInfo") {
+      if (signedInKey.empty() || param(params, "userkey") != signedInKey)
+        return envelope(kSignInExpiredCode, "登录已过期，请重新登录");
+      return envelope(0, "", demoUser);
+    }
+    if (handler == "signOut") {
+      signedInKey.clear();
+      return envelope(0, "");
+    }
+    if (handler == "upload") {
+      const fs::path folder = options.dataFolder / "uploads";
+      fs::create_directories(folder);
+      Json kept = Json::array();
+      for (const auto& [name, part] : request.files) {
+        if (part.filename.empty()) continue;
+        const fs::path path = folder / (std::to_string(++uploadCount) + "-" +
+                                        fs::path(part.filename).filename().string());
+        std::ofstream(path, std::ios::binary) << part.content;
+        kept.push_back(path.filename().string());
+      }
+      if (!request.body.empty() && request.files.empty()) {
+        const fs::path path = folder / (std::to_string(++uploadCount) + ".body");
+        std::ofstream(path, std::ios::binary) << request.body;
+        kept.push_back(path.filename().string());
+      }
+      return envelope(0, "", Json{{"files", kept}});
+    }
+    throw std::logic_error("unknown handler " + handler);
+  }
+
+  void serve(const httplib::Request& request, httplib::Response& response) {
+    const auto started = std::chrono::steady_clock::now();
+    LoggedRequest logged{request.method, request.path, 200, {}};
+    {
+      std::lock_guard lock(mutex);
+      auto found = routes.find(request.path);
+      if (found == routes.end()) {
+        logged.status = 404;
+        response.status = 404;
+        response.set_content("no fixture for " + request.path, "text/plain; charset=utf-8");
+      } else if (!found->second.page.empty()) {
+        response.set_content(readFile(found->second.page), "text/html; charset=utf-8");
+      } else {
+        const Route& route = found->second;
+        const Params params = paramsOf(request);
+        if (route.signedRoute) logged.refusal = refusalReason(params);
+        const Json answer = !logged.refusal.empty() ? envelope(kRefusedCode, "签名校验失败")
+                            : route.handler.empty() ? route.answer
+                                                    : handle(route.handler, params, request);
+        response.set_content(answer.dump(), "application/json; charset=utf-8");
+      }
+      log.push_back(logged);
+    }
+    if (options.log) {
+      const auto taken = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - started);
+      std::string line = logged.method + " " + logged.path + " " + std::to_string(logged.status) +
+                         " " + std::to_string(taken.count()) + " ms";
+      if (!logged.refusal.empty()) line += " refused: " + logged.refusal;
+      options.log(line);
+    }
+  }
+};
+
+SandboxServer::SandboxServer(ServerOptions options) : state_(std::make_unique<State>()) {
+  state_->options = std::move(options);
+  state_->loadFixtures();
+  auto handler = [state = state_.get()](const httplib::Request& request,
+                                        httplib::Response& response) {
+    state->serve(request, response);
+  };
+  state_->http.Get(".*", handler);
+  state_->http.Post(".*", handler);
+}
+
+SandboxServer::~SandboxServer() { stop(); }
+
+int SandboxServer::start() {
+  State& state = *state_;
+  state.port =
+      state.options.port == 0
+          ? state.http.bind_to_any_port("127.0.0.1")
+          : (state.http.bind_to_port("127.0.0.1", state.options.port) ? state.options.port : -1);
+  if (state.port <= 0)
+    throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(state.options.port));
+  // Bound and listening already: requests wait in the backlog until the loop accepts them.
+  state.thread = std::thread([&state] { state.http.listen_after_bind(); });
+  return state.port;
+}
+
+void SandboxServer::stop() {
+  if (!state_->thread.joinable()) return;
+  // A stop before the accept loop has begun would be lost and the join would never return.
+  while (!state_->http.is_running()) std::this_thread::yield();
+  state_->http.stop();
+  state_->thread.join();
+}
+
+int SandboxServer::port() const { return state_->port; }
+
+std::string SandboxServer::address() const {
+  return "http://127.0.0.1:" + std::to_string(state_->port);
+}
+
+std::vector<LoggedRequest> SandboxServer::requests() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->log;
+}
+
+int SandboxServer::refusedCount() const {
+  std::lock_guard lock(state_->mutex);
+  int refused = 0;
+  for (const auto& request : state_->log) refused += request.refusal.empty() ? 0 : 1;
+  return refused;
+}
+
+}  // namespace sandbox

@@ -1,0 +1,54 @@
+#pragma once
+// The sandbox server: one loopback HTTP server that plays every server role of the application
+// (API, public site, log server, push-token server, web pages) from readable fixtures, with the
+// little state a user would notice (the device id it issued, who is signed in). Every request to a
+// signed route is checked as the listing platform would check it; a request that fails is refused
+// with an error envelope and logged, so a signing fault shows at once.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sandbox {
+
+struct ServerOptions {
+  std::filesystem::path fixtures;    // the folder of routes.json (resources/sandbox)
+  std::filesystem::path dataFolder;  // where uploads are kept; made when missing
+  int port = 0;                      // 0: any free loopback port
+  // One line per request ("POST /wdx/v1/… 200 3 ms"), and why a request was refused.
+  std::function<void(const std::string& line)> log;
+};
+
+struct LoggedRequest {
+  std::string method;
+  std::string path;
+  int status = 0;
+  std::string refusal;  // empty when the request passed its checks
+};
+
+class SandboxServer {
+ public:
+  // Reads the fixtures; throws std::runtime_error naming the file and the fault when they are bad.
+  explicit SandboxServer(ServerOptions options);
+  ~SandboxServer();
+  SandboxServer(const SandboxServer&) = delete;
+  SandboxServer& operator=(const SandboxServer&) = delete;
+
+  // Serves on its own thread until stop(); returns the bound port. Throws when it cannot bind.
+  int start();
+  void stop();
+  int port() const;
+  // "http://127.0.0.1:<port>"
+  std::string address() const;
+
+  std::vector<LoggedRequest> requests() const;
+  int refusedCount() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace sandbox

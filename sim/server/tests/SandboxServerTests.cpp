@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+#include "sim/server/RequestCheck.h"
+#include "sim/server/SandboxServer.h"
+
+namespace {
+
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+// Made outside the project, with the openssl command line, under the platform's key and vector.
+constexpr const char* kDemoPasswordEncrypted =
+    "V92bj/KMXq30Jat0yXFxWevcjjWc5caJ+svPpluY7lVDplVYjYIs0w==";
+constexpr const char* kLongUdid =
+    "1fCRqnTR8Pv0eNg1bmtvDptdHqLCmNwwrJR4M0otLmnliAWUp70gndkVa2UGzNTsG+4m3Viec4ZpNhCFVTPWQWS2wkuU4y"
+    "GROLCiIFUtG1j3cicn0rUIwA==";
+constexpr const char* kUdidOfNoDevice = "ZqmUeBl4D9EKwEvybY0aXQ==";
+
+TEST(RequestCheck, KeysAreSignedInThePlatformsOrder) {
+  struct Case {
+    const char* a;
+    const char* b;
+  };
+  for (const Case& c : {Case{"p2", "p10"}, Case{"_appid", "appversion"}, Case{"a9", "a10"},
+                        Case{"a", "ab"}, Case{"A", "a"}, Case{"x1y", "x1z"}, Case{"v02", "v3"}}) {
+    EXPECT_TRUE(sandbox::signingOrderLess(c.a, c.b)) << c.a << " < " << c.b;
+    EXPECT_FALSE(sandbox::signingOrderLess(c.b, c.a)) << c.b << " < " << c.a;
+  }
+}
+
+TEST(RequestCheck, SignatureIsTheSaltedDigestOfTheSortedPairs) {
+  // Worked by hand from the rule: salt, _appid…, p2 (empty: its key alone), p10, syssn, salt.
+  const sandbox::Params params{
+      {"syssn", "iPhone7,2"},   {"p10", "x"},        {"p2", ""}, {"appversion", "3.4.1"},
+      {"_appid", "bxdhii.niy"}, {"_sign", "ignored"}};
+  EXPECT_EQ(sandbox::expectedSignature(params), "282ddb976c76d6a1a0458c5ba6194d73");
+}
+
+TEST(RequestCheck, UdidDecryptsToTheDeviceIdentityOrIsRejected) {
+  auto identity = sandbox::decryptUdid(kLongUdid);
+  ASSERT_TRUE(identity);
+  EXPECT_EQ(identity->bundleIdentifier, "com.quorvane.dealer");
+  EXPECT_EQ(identity->deviceIdentifier, "0123456789abcdef0123456789abcdef01234567");
+  EXPECT_DOUBLE_EQ(identity->timestamp, 1796000000.123456);
+  EXPECT_EQ(identity->deviceId, 10001);
+  EXPECT_FALSE(sandbox::decryptUdid(kUdidOfNoDevice));
+  EXPECT_FALSE(sandbox::decryptUdid("not base64!"));
+  EXPECT_FALSE(sandbox::decryptUdid(""));
+}
+
+TEST(RequestCheck, RefusalsNameWhatIsWrong) {
+  sandbox::Params good{{"_appid", "bxdhii.niy"}, {"appversion", "3.4.1"}, {"udid", kLongUdid}};
+  good.emplace("_sign", sandbox::expectedSignature(good));
+  EXPECT_EQ(sandbox::refusalReason(good), "");
+
+  struct Case {
+    const char* key;
+    const char* value;  // nullptr: left out
+    const char* reason;
+  };
+  for (const Case& c :
+       {Case{"_appid", "other", "wrong or missing _appid"},
+        Case{"_appid", nullptr, "wrong or missing _appid"},
+        Case{"appversion", nullptr, "missing appversion"}, Case{"_sign", nullptr, "missing _sign"},
+        Case{"_sign", "282ddb976c76d6a1a0458c5ba6194d73", "_sign does not match the parameters"},
+        Case{"udid", kUdidOfNoDevice, "_sign does not match the parameters"}}) {
+    sandbox::Params params = good;
+    params.erase(c.key);
+    if (c.value) params.emplace(c.key, c.value);
+    EXPECT_EQ(sandbox::refusalReason(params), c.reason) << c.key;
+  }
+  // A udid of the wrong form is refused even when the signature covers it.
+  sandbox::Params badUdid{
+      {"_appid", "bxdhii.niy"}, {"appversion", "3.4.1"}, {"udid", kUdidOfNoDevice}};
+  badUdid.emplace("_sign", sandbox::expectedSignature(badUdid));
+  EXPECT_EQ(sandbox::refusalReason(badUdid), "udid of unknown form");
+}
+
+class SandboxServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data = fs::temp_directory_path() /
+           ("qv-sandbox-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(data);
+    server = std::make_unique<sandbox::SandboxServer>(sandbox::ServerOptions{
+        .fixtures = fs::path(QV_SOURCE_DIR) / "resources/sandbox", .dataFolder = data});
+    client = std::make_unique<httplib::Client>("127.0.0.1", server->start());
+  }
+  void TearDown() override {
+    client.reset();
+    server.reset();
+    fs::remove_all(data);
+  }
+
+  static httplib::Params signedParams(httplib::Params params) {
+    params.emplace("_appid", "bxdhii.niy");
+    params.emplace("appversion", "3.4.1");
+    params.emplace("udid", kLongUdid);
+    const sandbox::Params plain(params.begin(), params.end());
+    params.emplace("_sign", sandbox::expectedSignature(plain));
+    return params;
+  }
+
+  Json post(const std::string& path, const httplib::Params& params) {
+    auto result = client->Post(path, params);
+    if (!result) throw std::runtime_error("no answer from the sandbox server");
+    EXPECT_EQ(result->status, 200) << path;
+    return Json::parse(result->body);
+  }
+
+  fs::path data;
+  std::unique_ptr<sandbox::SandboxServer> server;
+  std::unique_ptr<httplib::Client> client;
+};
+
+TEST_F(SandboxServerTest, SignedRequestsAreAnsweredAndTamperedOnesRefused) {
+  auto first = post("/wdx/v1/Push/regUser.ashx", signedParams({{"syssn", "iPhone7,2"}}));
+  EXPECT_EQ(first["returncode"], 0);
+  EXPECT_EQ(first["result"]["deviceid"], 10001);
+  EXPECT_EQ(post("/wdx/v1/Push/regUser.ashx", signedParams({}))["result"]["deviceid"], 10002);
+
+  auto tampered = signedParams({{"syssn", "iPhone7,2"}});
+  tampered.find("syssn")->second = "iPhone8,1";
+  auto refused = post("/wdx/v1/Push/regUser.ashx", tampered);
+  EXPECT_EQ(refused["returncode"], 1001);
+  EXPECT_EQ(refused["message"], "签名校验失败");
+  EXPECT_TRUE(refused["result"].is_null());
+
+  EXPECT_EQ(server->refusedCount(), 1);
+  const auto log = server->requests();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[2].refusal, "_sign does not match the parameters");
+  EXPECT_EQ(log[2].path, "/wdx/v1/Push/regUser.ashx");
+  // A refused registration issues no device id.
+  EXPECT_EQ(post("/wdx/v1/Push/regUser.ashx", signedParams({}))["result"]["deviceid"], 10003);
+}
+
+TEST_F(SandboxServerTest, TheDemoDealerSignsInAndOut) {
+  auto wrong = post("/wdx/v1/dealer/userlogin.ashx",
+                    signedParams({{"user", "qvdemo"}, {"pass", kUdidOfNoDevice}}));
+  EXPECT_EQ(wrong["returncode"], 1);
+  EXPECT_EQ(wrong["message"], "用户名或密码错误");
+
+  auto expired = post("/wdx/v1/car/getuserinfo_new.ashx", signedParams({{"userid", "880001"}}));
+  EXPECT_EQ(expired["returncode"], 2049005);
+
+  auto signedIn = post("/wdx/v1/dealer/userlogin.ashx",
+                       signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}));
+  ASSERT_EQ(signedIn["returncode"], 0);
+  const std::string userkey = signedIn["result"]["userkey"];
+  EXPECT_EQ(signedIn["result"]["username"], "海淀诚信二手车");
+
+  auto info = post("/wdx/v1/car/getuserinfo_new.ashx",
+                   signedParams({{"userid", "880001"}, {"userkey", userkey}}));
+  EXPECT_EQ(info["returncode"], 0);
+  EXPECT_EQ(info["result"]["carsaleing"], 23);
+
+  EXPECT_EQ(post("/wdx/v1/car/userexit.ashx", signedParams({{"userkey", userkey}}))["returncode"],
+            0);
+  EXPECT_EQ(post("/wdx/v1/car/getuserinfo_new.ashx",
+                 signedParams({{"userid", "880001"}, {"userkey", userkey}}))["returncode"],
+            2049005);
+  EXPECT_EQ(server->refusedCount(), 0);
+}
+
+TEST_F(SandboxServerTest, UploadsAreKeptPagesServedAndUnknownPathsLogged) {
+  httplib::MultipartFormDataItems parts{{"log", "第一条日志\n", "events.log", "text/plain"}};
+  auto upload = client->Post("/log/upload", parts);
+  ASSERT_TRUE(upload);
+  EXPECT_EQ(Json::parse(upload->body)["result"]["files"][0], "1-events.log");
+  std::ifstream kept(data / "uploads/1-events.log");
+  std::string line;
+  std::getline(kept, line);
+  EXPECT_EQ(line, "第一条日志");
+
+  auto page = client->Get("/");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_NE(page->body.find("沙盒服务器"), std::string::npos);
+
+  auto missing = client->Get("/wdx/v9/nothing.ashx");
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->status, 404);
+  const auto log = server->requests();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[2].status, 404);
+  EXPECT_EQ(server->refusedCount(), 0);
+}
+
+TEST(SandboxServerFixtures, AFaultyFixtureIsNamedAtStart) {
+  const fs::path folder = fs::temp_directory_path() / "qv-sandbox-bad-fixtures";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::ofstream(folder / "routes.json") << R"({"demoAccount": {"user": "missing.json"}, )";
+  try {
+    sandbox::SandboxServer server({.fixtures = folder});
+    FAIL() << "a broken routes.json was accepted";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("routes.json"), std::string::npos) << error.what();
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
