@@ -221,7 +221,7 @@ void KZCollectAgent::observeLifecycle() {
   };
   auto self = std::static_pointer_cast<KZCollectAgent>(shared_from_this());
   for (const auto& [name, handler] : observed) {
-    auto onNotice = [weak = std::weak_ptr(self), handler](const base::Notification&) {
+    auto onNotice = [weak = std::weak_ptr(self), handler = handler](const base::Notification&) {
       auto agent = weak.lock();
       if (agent && agent->isCurrent()) (agent.get()->*handler)();
     };
