@@ -76,6 +76,47 @@ GObjectPtr<GdkPixbuf> pixbufFromBitmap(const Bitmap& bitmap, bool withAlpha) {
   return pixbuf;
 }
 
+// The most pixels any frame of a GIF claims, read from the file's block structure without decoding
+// anything; 0 when there is no frame. The decoder sizes its buffers by each frame's own
+// descriptor, which may claim far more than the canvas that the size check sees. Reading stops
+// where the structure ends or breaks; the decoder then judges the rest.
+std::int64_t largestGifFrame(std::span<const std::uint8_t> data) {
+  constexpr std::size_t kScreenEnd = 13;  // signature and logical screen descriptor
+  if (data.size() < kScreenEnd) return 0;
+  auto colourTableSize = [](std::uint8_t flags) -> std::size_t {
+    return flags & 0x80 ? std::size_t{3} << ((flags & 7) + 1) : 0;
+  };
+  std::size_t at = kScreenEnd + colourTableSize(data[10]);
+  // Data and extensions are chains of sub-blocks: a length byte, that many bytes, until a 0.
+  auto skipSubBlocks = [&] {
+    while (at < data.size()) {
+      const std::size_t length = data[at++];
+      if (length == 0) return true;
+      at += length;
+    }
+    return false;
+  };
+  std::int64_t largest = 0;
+  while (at < data.size()) {
+    const std::uint8_t kind = data[at++];
+    if (kind == 0x21) {  // extension: a label, then sub-blocks
+      ++at;
+      if (!skipSubBlocks()) break;
+    } else if (kind == 0x2c) {  // image: position, size, flags, colours, code size, sub-blocks
+      constexpr std::size_t kDescriptor = 9;
+      if (at + kDescriptor > data.size()) break;
+      const std::int64_t width = data[at + 4] | data[at + 5] << 8;
+      const std::int64_t height = data[at + 6] | data[at + 7] << 8;
+      largest = std::max(largest, width * height);
+      at += kDescriptor + colourTableSize(data[at + 8]) + 1;
+      if (!skipSubBlocks()) break;
+    } else {
+      break;  // the trailer, or not a block at all
+    }
+  }
+  return largest;
+}
+
 // Calls `visit` with the iterator on each frame in turn, at most kMaxFrames, until it answers
 // false. Moving the iterator composes nothing; asking it for its pixbuf does.
 template <class Visit>
@@ -149,6 +190,7 @@ std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> data, bool
   // Only the three kinds we ship and download; other loaders stay out of reach of untrusted bytes.
   const char* type = sniffType(data);
   if (!type) return std::nullopt;
+  if (std::strcmp(type, "gif") == 0 && largestGifFrame(data) > maxPixels) return std::nullopt;
   GError* error = nullptr;
   GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type(type, &error));
   std::unique_ptr<GError, ErrorFree> errorGuard(error);

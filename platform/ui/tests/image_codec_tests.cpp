@@ -98,6 +98,16 @@ TEST(ImageCodec, RefusesPicturesLargerThanTheLimitBeforeDecodingThem) {
   }
   EXPECT_TRUE(decodeImage(gif, true, 4));
   EXPECT_FALSE(decodeImage(gif, true, 3));
+
+  // A frame may claim more than its canvas; the decoder would size its buffers by the frame.
+  Bytes wideFrame = gif;
+  const std::size_t descriptor = 13 + 12 + 19 + 8;  // screen, colours, loop and frame extensions
+  ASSERT_EQ(wideFrame[descriptor], 0x2c);
+  for (std::size_t at : {descriptor + 5, descriptor + 7}) {
+    wideFrame[at] = 0x10, wideFrame[at + 1] = 0x27;  // 10000 × 10000
+  }
+  EXPECT_FALSE(decodeImage(wideFrame, true));
+  EXPECT_FALSE(decodeImage(wideFrame, false));
 }
 
 // Every frame is a bitmap of the whole canvas, so the limit is on the frames together: a tiny file
