@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,10 @@
 
 namespace base::files {
 namespace {
+
+// Temporary files of atomic writes: ".<name>.tmp-" and mkostemp's six random characters.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryRandomLength = 6;
 
 namespace fs = std::filesystem;
 
@@ -48,7 +53,8 @@ bool writeAtomically(const std::string& path, std::span<const std::uint8_t> cont
                      mode_t permissions) {
   fs::path target(path);
   std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
-  std::string temporary = folder + "/." + target.filename().string() + ".tmp-XXXXXX";
+  std::string temporary = folder + "/." + target.filename().string() + std::string(kTemporaryMark) +
+                          std::string(kTemporaryRandomLength, 'X');
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return fail(error, codeForErrno(errno, kWriteError), path, errno);
 
@@ -77,6 +83,30 @@ bool writeAtomically(const std::string& path, std::span<const std::uint8_t> cont
   }
   syncFolder(folder);
   return true;
+}
+
+namespace {
+
+bool isTemporaryName(std::string_view name) {
+  const std::size_t suffix = kTemporaryMark.size() + kTemporaryRandomLength;
+  if (name.size() < 2 + suffix || name.front() != '.') return false;
+  const std::string_view tail = name.substr(name.size() - suffix);
+  return tail.starts_with(kTemporaryMark) &&
+         std::all_of(tail.begin() + kTemporaryMark.size(), tail.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
+void removeStaleTemporaryFiles(const std::string& folder) {
+  std::error_code ec;
+  fs::recursive_directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    if (!it->is_symlink(ec) && it->is_regular_file(ec) &&
+        isTemporaryName(it->path().filename().string())) {
+      ::unlink(it->path().c_str());
+    }
+  }
 }
 
 bool writeAtomically(const std::string& path, std::string_view contents, Error* error,

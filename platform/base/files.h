@@ -34,6 +34,11 @@ bool writeAtomically(const std::string& path, std::span<const std::uint8_t> cont
 bool writeAtomically(const std::string& path, std::string_view contents, Error* error = nullptr,
                      mode_t permissions = 0644);
 
+// Removes, anywhere below `folder`, the temporary files that writeAtomically leaves when it is
+// interrupted (".<name>.tmp-XXXXXX"); links are not followed. Call when no write can be under
+// way, at start-up.
+void removeStaleTemporaryFiles(const std::string& folder);
+
 // The whole file; nothing when it cannot be read (or is a folder).
 std::optional<Bytes> readFile(const std::string& path, Error* error = nullptr);
 std::optional<std::string> readTextFile(const std::string& path, Error* error = nullptr);

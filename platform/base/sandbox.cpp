@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/base/files.h"
+
 namespace base {
 namespace {
 
@@ -33,7 +35,10 @@ void Sandbox::open(std::optional<std::string> root) {
   for (const auto& dir : {documents(), caches(), preferences(), tmp(), keychain()}) {
     std::filesystem::create_directories(dir, ignored);
   }
-  ::chmod(keychain().c_str(), 0700);
+  // Not through a link: its target is not ours to change.
+  if (!std::filesystem::is_symlink(keychain(), ignored)) ::chmod(keychain().c_str(), 0700);
+  // Writes cut short by the end of an earlier run leave their temporary files behind.
+  files::removeStaleTemporaryFiles(chosen);
 }
 
 std::string Sandbox::root() {

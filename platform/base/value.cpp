@@ -224,7 +224,8 @@ double doubleValueOfText(std::string_view text) {
   double value = 0;
   auto [ptr, ec] = std::from_chars(text.data() + start, text.data() + i, value);
   if (ec == std::errc::result_out_of_range) {
-    bool overflow = static_cast<long long>(integerDigits) + exponent > 0;
+    // Compared, not added: the exponent may be the saturated end of the range.
+    bool overflow = exponent > -static_cast<long long>(integerDigits);
     value = overflow ? std::numeric_limits<double>::infinity() : 0.0;
   } else if (ec != std::errc()) {
     value = 0;

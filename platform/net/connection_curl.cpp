@@ -134,6 +134,30 @@ base::Error timeoutError(double seconds) {
                        "no progress for " + std::to_string(static_cast<long>(seconds)) + " s"));
 }
 
+bool sameOrigin(const UrlParts& a, const UrlParts& b) {
+  return a.scheme == b.scheme && a.host == b.host && a.port == b.port;
+}
+
+// Before a hop to another origin: the caller's fields that carry credentials (Cookie,
+// Authorization) or mean something only to the first server (the application's own) are dropped,
+// unless the caller marked them safe to forward. The new host's cookies come from the store.
+void keepOnlyForwardableHeaders(Request& request) {
+  static constexpr std::string_view kHarmless[] = {
+      "Accept",           "Accept-Language", "Accept-Encoding", "Content-Type",
+      "Content-Language", "User-Agent",      "Cache-Control",   "Pragma"};
+  auto listed = [](const auto& names, std::string_view name) {
+    return std::any_of(std::begin(names), std::end(names), [&](const auto& listedName) {
+      return equalsIgnoringCase(listedName, name);
+    });
+  };
+  HeaderFields kept;
+  for (const auto& [name, value] : request.headers) {
+    if (listed(kHarmless, name) || listed(request.headersSafeToForward, name))
+      kept.add(name, value);
+  }
+  request.headers = std::move(kept);
+}
+
 // libcurl calls this on each new TLS context; the extra authorities join the system's.
 CURLcode addTrustedCertificates(CURL*, void* sslContext, void* data) {
   const auto* pem = static_cast<const std::string*>(data);
@@ -332,7 +356,10 @@ class Engine {
     transfer.headerList = curl_slist_append(transfer.headerList, "Expect:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
 
-    if (TlsPolicy::isException(parts->host)) {
+    const auto& exceptions = request.certificateExceptionDomains;
+    if (std::any_of(exceptions.begin(), exceptions.end(), [&](const std::string& domain) {
+          return hostMatchesDomain(parts->host, domain);
+        })) {
       curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
       curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
     } else {
@@ -473,7 +500,11 @@ class Engine {
       request.body.clear();
       request.headers.remove("Content-Type");
     }
-    if (!from || !to || from->host != to->host) request.headers.remove("Authorization");
+    if (from && to && from->scheme == "https" && to->scheme != "https") {
+      complete(&transfer, makeError(kErrorInsecureRedirect));
+      return;
+    }
+    if (!from || !to || !sameOrigin(*from, *to)) keepOnlyForwardableHeaders(request);
     request.url = *transfer.redirectTo;
     curl_multi_remove_handle(multi_, transfer.easy);
     if (configure(transfer)) curl_multi_add_handle(multi_, transfer.easy);

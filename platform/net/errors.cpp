@@ -25,6 +25,9 @@ const char* descriptionOf(long code) {
       return "The Internet connection appears to be offline.";
     case kErrorBadServerResponse:
       return "bad server response";
+    case kErrorInsecureRedirect:
+      return "The resource could not be loaded because the security policy requires the use of "
+             "a secure connection.";
     case kErrorFileDoesNotExist:
       return "The requested URL was not found on this server.";
     case kErrorSecureConnectionFailed:

@@ -24,6 +24,8 @@ inline constexpr long kErrorNetworkConnectionLost = -1005;
 inline constexpr long kErrorTooManyRedirects = -1007;
 inline constexpr long kErrorNotConnectedToInternet = -1009;
 inline constexpr long kErrorBadServerResponse = -1011;
+// A redirect from a secure address to a plain one.
+inline constexpr long kErrorInsecureRedirect = -1022;
 inline constexpr long kErrorFileDoesNotExist = -1100;
 inline constexpr long kErrorSecureConnectionFailed = -1200;
 inline constexpr long kErrorServerCertificateUntrusted = -1202;

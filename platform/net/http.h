@@ -58,6 +58,13 @@ struct Request {
   double timeoutInterval = 60.0;
   // Sends the stored cookies for the address and stores the cookies the answers set.
   bool shouldHandleCookies = true;
+  // Names (any case) of fields in `headers` that may follow a redirect to another origin. Only
+  // harmless standard fields follow otherwise: credentials and the application's own fields stay
+  // with the origin they were meant for.
+  std::vector<std::string> headersSafeToForward;
+  // Hosts equal to, or under, one of these domains are accepted without certificate verification,
+  // for this request only; every hop is judged by its own host.
+  std::vector<std::string> certificateExceptionDomains;
 };
 
 // The head of an answer.

@@ -12,7 +12,9 @@
 namespace security {
 
 std::string base64Encode(ByteView bytes);
-// Needs a length that is a multiple of four; "=" only as the last one or two characters.
+// Needs a length that is a multiple of four; "=" only as the last one or two characters. Bits
+// of the last character beyond the final byte are ignored, not required to be zero, as the
+// phone's decoder does: servers that write them do not have their text refused.
 std::optional<Bytes> base64Decode(std::string_view text);
 
 std::string base64UrlEncode(ByteView bytes);

@@ -122,8 +122,21 @@ bool matches(const Item& item, const KeychainQuery& query) {
          (!query.accessGroup || item.group == *query.accessGroup);
 }
 
+// The folder, like an item, must be ours: a real folder (not a link), owned by this user, that no
+// one else may write.
+bool isOurFolder(const struct stat& info) {
+  return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+         (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool folderIsOurs(const std::string& folder) {
+  struct stat info {};
+  return ::lstat(folder.c_str(), &info) == 0 && isOurFolder(info);
+}
+
 std::vector<Item> matchingItems(const KeychainQuery& query) {
   std::vector<Item> found;
+  if (!folderIsOurs(base::Sandbox::keychain())) return found;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(base::Sandbox::keychain(), error)) {
     std::string path = entry.path().string();
@@ -141,16 +154,27 @@ std::vector<Item> matchingItems(const KeychainQuery& query) {
   return found;
 }
 
-// Creates the folder when missing and keeps it owner-only; false when it may not be written.
-bool prepareFolder() {
+// Creates the folder owner-only when missing and keeps it so. kKeychainIOError when the folder is
+// not ours, kKeychainAuthFailed when it may not be written.
+KeychainStatus prepareFolder() {
   std::string folder = base::Sandbox::keychain();
-  if (!base::files::createDirectories(folder)) return false;
-  ::chmod(folder.c_str(), 0700);
-  return ::access(folder.c_str(), W_OK | X_OK) == 0;
+  int made = ::mkdir(folder.c_str(), 0700);
+  if (made != 0 && errno == ENOENT) {
+    std::string parent = std::filesystem::path(folder).parent_path().string();
+    made = base::files::createDirectories(parent) ? ::mkdir(folder.c_str(), 0700) : -1;
+  }
+  if (made != 0 && errno != EEXIST) return kKeychainAuthFailed;
+  // Checked and tightened through one descriptor, so a link swapped in meanwhile is not followed.
+  base::files::FileDescriptor fd(
+      ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat info {};
+  if (!fd || ::fstat(fd.get(), &info) != 0 || !isOurFolder(info)) return kKeychainIOError;
+  ::fchmod(fd.get(), 0700);
+  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? kKeychainSuccess : kKeychainAuthFailed;
 }
 
 KeychainStatus write(const std::string& path, const Item& address, ByteView data) {
-  if (!prepareFolder()) return kKeychainAuthFailed;
+  if (KeychainStatus prepared = prepareFolder(); prepared != kKeychainSuccess) return prepared;
   std::string file = encodeItem(address.group, address.service, address.account, data);
   return base::files::writeAtomically(path, file, nullptr, 0600) ? kKeychainSuccess
                                                                  : kKeychainIOError;

@@ -4,7 +4,8 @@
 // sandbox's private keychain folder (owner-only: files 0600, folder 0700), one per item, replaced
 // atomically so a failed save keeps the old item; the folder lies outside Library/Caches, so items
 // survive a cache wipe. A file that is not ours (wrong permissions or owner, a link, unreadable
-// content) reads as no item. Safe on any thread; operations are serialised.
+// content) reads as no item; a folder that is not ours (a link, another user's, writable by others)
+// holds no items and takes none (kKeychainIOError). Safe on any thread; operations are serialised.
 
 #include <optional>
 #include <string>

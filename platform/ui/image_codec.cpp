@@ -76,21 +76,82 @@ GObjectPtr<GdkPixbuf> pixbufFromBitmap(const Bitmap& bitmap, bool withAlpha) {
   return pixbuf;
 }
 
-void readFrames(GdkPixbufAnimation* animation, DecodedImage& image) {
+// The most pixels any frame of a GIF claims, read from the file's block structure without decoding
+// anything; 0 when there is no frame. The decoder sizes its buffers by each frame's own
+// descriptor, which may claim far more than the canvas that the size check sees. Reading stops
+// where the structure ends or breaks; the decoder then judges the rest.
+std::int64_t largestGifFrame(std::span<const std::uint8_t> data) {
+  constexpr std::size_t kScreenEnd = 13;  // signature and logical screen descriptor
+  if (data.size() < kScreenEnd) return 0;
+  auto colourTableSize = [](std::uint8_t flags) -> std::size_t {
+    return flags & 0x80 ? std::size_t{3} << ((flags & 7) + 1) : 0;
+  };
+  std::size_t at = kScreenEnd + colourTableSize(data[10]);
+  // Data and extensions are chains of sub-blocks: a length byte, that many bytes, until a 0.
+  auto skipSubBlocks = [&] {
+    while (at < data.size()) {
+      const std::size_t length = data[at++];
+      if (length == 0) return true;
+      at += length;
+    }
+    return false;
+  };
+  std::int64_t largest = 0;
+  while (at < data.size()) {
+    const std::uint8_t kind = data[at++];
+    if (kind == 0x21) {  // extension: a label, then sub-blocks
+      ++at;
+      if (!skipSubBlocks()) break;
+    } else if (kind == 0x2c) {  // image: position, size, flags, colours, code size, sub-blocks
+      constexpr std::size_t kDescriptor = 9;
+      if (at + kDescriptor > data.size()) break;
+      const std::int64_t width = data[at + 4] | data[at + 5] << 8;
+      const std::int64_t height = data[at + 6] | data[at + 7] << 8;
+      largest = std::max(largest, width * height);
+      at += kDescriptor + colourTableSize(data[at + 8]) + 1;
+      if (!skipSubBlocks()) break;
+    } else {
+      break;  // the trailer, or not a block at all
+    }
+  }
+  return largest;
+}
+
+// Calls `visit` with the iterator on each frame in turn, at most kMaxFrames, until it answers
+// false. Moving the iterator composes nothing; asking it for its pixbuf does.
+template <class Visit>
+void walkFrames(GdkPixbufAnimation* animation, Visit visit) {
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS  // the frame iterator still speaks GTimeVal
       GTimeVal time{0, 0};
   GObjectPtr<GdkPixbufAnimationIter> iter(gdk_pixbuf_animation_get_iter(animation, &time));
   for (int n = 0; n < kMaxFrames; ++n) {
-    GdkPixbuf* frame = gdk_pixbuf_animation_iter_get_pixbuf(iter.get());
-    if (!frame) break;
+    if (!visit(iter.get())) break;
     const int delayMs = gdk_pixbuf_animation_iter_get_delay_time(iter.get());
-    image.frames.push_back(bitmapFromPixbuf(frame));
-    image.frameDurations.push_back(delayMs > 0 ? delayMs / 1000.0 : 0.0);
     if (delayMs < 0 || gdk_pixbuf_animation_iter_on_currently_loading_frame(iter.get())) break;
     g_time_val_add(&time, static_cast<glong>(std::max(delayMs, 1)) * 1000);
     gdk_pixbuf_animation_iter_advance(iter.get(), &time);
   }
   G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+// False, with nothing decoded, when the frames together would take more than `maxBytes`: every
+// frame is a bitmap of the whole canvas, so they are counted before any is composed.
+bool readFrames(GdkPixbufAnimation* animation, std::int64_t maxBytes, DecodedImage& image) {
+  const std::int64_t frameBytes = std::int64_t{gdk_pixbuf_animation_get_width(animation)} *
+                                  gdk_pixbuf_animation_get_height(animation) *
+                                  static_cast<std::int64_t>(sizeof(std::uint32_t));
+  std::int64_t bytes = 0;
+  walkFrames(animation, [&](GdkPixbufAnimationIter*) { return (bytes += frameBytes) <= maxBytes; });
+  if (bytes > maxBytes) return false;
+  walkFrames(animation, [&](GdkPixbufAnimationIter* iter) {
+    GdkPixbuf* frame = gdk_pixbuf_animation_iter_get_pixbuf(iter);
+    if (!frame) return false;
+    const int delayMs = gdk_pixbuf_animation_iter_get_delay_time(iter);
+    image.frames.push_back(bitmapFromPixbuf(frame));
+    image.frameDurations.push_back(delayMs > 0 ? delayMs / 1000.0 : 0.0);
+    return true;
+  });
+  return true;
 }
 
 std::optional<Bytes> save(GdkPixbuf* pixbuf, const char* type, const char* optionKey,
@@ -125,10 +186,11 @@ void checkSize(GdkPixbufLoader* loader, gint width, gint height, gpointer data) 
 }  // namespace
 
 std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> data, bool allFrames,
-                                        std::int64_t maxPixels) {
+                                        std::int64_t maxPixels, std::int64_t maxBytes) {
   // Only the three kinds we ship and download; other loaders stay out of reach of untrusted bytes.
   const char* type = sniffType(data);
   if (!type) return std::nullopt;
+  if (std::strcmp(type, "gif") == 0 && largestGifFrame(data) > maxPixels) return std::nullopt;
   GError* error = nullptr;
   GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type(type, &error));
   std::unique_ptr<GError, ErrorFree> errorGuard(error);
@@ -152,7 +214,7 @@ std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> data, bool
   DecodedImage image;
   GdkPixbufAnimation* animation = gdk_pixbuf_loader_get_animation(loader.get());
   if (allFrames && animation && !gdk_pixbuf_animation_is_static_image(animation)) {
-    readFrames(animation, image);
+    if (!readFrames(animation, maxBytes, image)) return std::nullopt;
   } else if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get())) {
     image.frames.push_back(bitmapFromPixbuf(pixbuf));
     image.frameDurations.push_back(0.0);

@@ -28,9 +28,15 @@ struct DecodedImage {
 // claim a picture of gigabytes. 8192 × 8192 leaves room for any camera photo.
 constexpr std::int64_t kMaxDecodedPixels = std::int64_t{8192} * 8192;
 
-// Decodes a PNG, JPEG or GIF. With `allFrames` false only the first frame is kept.
+// The frames of one animation together may take no more than this: every frame is a bitmap of
+// the whole canvas, so a few kilobytes of GIF can describe gigabytes of frames.
+constexpr std::int64_t kMaxDecodedBytes = std::int64_t{256} * 1024 * 1024;
+
+// Decodes a PNG, JPEG or GIF. With `allFrames` false only the first frame is kept. An animation
+// whose frames would take more than `maxBytes` reads as absent.
 std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> data, bool allFrames = false,
-                                        std::int64_t maxPixels = kMaxDecodedPixels);
+                                        std::int64_t maxPixels = kMaxDecodedPixels,
+                                        std::int64_t maxBytes = kMaxDecodedBytes);
 
 // PNG with alpha.
 std::optional<Bytes> encodePng(const Bitmap& bitmap);

@@ -12,7 +12,6 @@
 #include "platform/net/body.h"
 #include "platform/net/connection.h"
 #include "platform/net/errors.h"
-#include "platform/net/tls_policy.h"
 #include "platform/net/url.h"
 
 namespace {
@@ -111,6 +110,11 @@ std::optional<net::Request> buildHttpRequest(const KZHttpRequest& source,
     return std::nullopt;
   }
   request.timeoutInterval = source.timeout();
+  // Only this request's own host may present an invalid certificate; a redirect elsewhere is
+  // verified.
+  if (source.allowInvalidCertificates()) {
+    request.certificateExceptionDomains = {net::parseUrl(source.url())->host};
+  }
   for (const auto& [name, value] : source.headers()) request.headers.set(name, value);
   return request;
 }
@@ -164,11 +168,6 @@ class KZHttpRequestOperation final : public base::Operation {
 
   void startConnection() {
     if (isCancelled()) return;
-    if (refusedByCertificateRule()) {
-      finish();
-      deliverFailure(net::makeError(net::kErrorServerCertificateUntrusted));
-      return;
-    }
     std::weak_ptr<KZHttpRequestOperation> weak = shared();
     net::ConnectionHandlers handlers;
     handlers.response = [weak](const net::Response& response) {
@@ -194,14 +193,6 @@ class KZHttpRequestOperation final : public base::Operation {
       }
     };
     connection_ = net::Connection::start(httpRequest_, std::move(handlers));
-  }
-
-  // The network layer verifies nothing for hosts on its exception list; a request that did not
-  // allow invalid certificates must not go there unverified.
-  bool refusedByCertificateRule() const {
-    if (!request_ || request_->allowInvalidCertificates_) return false;
-    auto parts = net::parseUrl(httpRequest_.url);
-    return parts && parts->scheme == "https" && net::TlsPolicy::isException(parts->host);
   }
 
   void received(std::string_view chunk) {

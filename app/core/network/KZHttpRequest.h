@@ -110,9 +110,8 @@ class KZHttpRequest : public base::Object {
   // Seconds from building the operation to its completion; set before the completion runs.
   double requestTime() const { return requestTime_; }
 
-  // Certificates are verified in full (chain and host name) unless a request allows invalid ones.
-  // The network layer skips verification only for hosts on its exception list, so a request that
-  // does not allow invalid certificates is refused for such a host rather than sent unverified.
+  // Certificates are verified in full (chain and host name) unless a request allows invalid ones;
+  // then only its own host goes unverified, and a redirect to another host is verified again.
   bool allowInvalidCertificates() const { return allowInvalidCertificates_; }
   void setAllowInvalidCertificates(bool allow) { allowInvalidCertificates_ = allow; }
   bool validatesDomainName() const { return validatesDomainName_; }

@@ -2,7 +2,6 @@
 
 #include "app/core/network/RequestFailure.h"
 #include "app/core/network/SignInExpiry.h"
-#include "platform/net/tls_policy.h"
 #include "platform/net/url.h"
 
 QV_DEFINE_MODEL(TQBaseModel)
@@ -24,12 +23,6 @@ bool isOutsideSite(const std::string& url) {
 void allowInvalidCertificates(KZHttpRequest& request) {
   request.setAllowInvalidCertificates(true);
   request.setValidatesDomainName(false);
-  auto domains = net::TlsPolicy::exceptionDomains();
-  const std::string& domain = configuredOutsideSiteDomain();
-  if (std::find(domains.begin(), domains.end(), domain) == domains.end()) {
-    domains.push_back(domain);
-    net::TlsPolicy::setExceptionDomains(std::move(domains));
-  }
 }
 
 TQRequestResult mapResult(const base::ModelInfo& receivingClass, const TQResponseModel& envelope,
@@ -66,9 +59,6 @@ const TQBaseModel::ContentTypes& TQBaseModel::defaultContentTypes() {
 const std::string& TQBaseModel::outsideSiteDomain() { return configuredOutsideSiteDomain(); }
 
 void TQBaseModel::setOutsideSiteDomain(std::string domain) {
-  auto domains = net::TlsPolicy::exceptionDomains();
-  std::erase(domains, configuredOutsideSiteDomain());
-  net::TlsPolicy::setExceptionDomains(std::move(domains));
   configuredOutsideSiteDomain() = std::move(domain);
 }
 

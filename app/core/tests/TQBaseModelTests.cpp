@@ -124,17 +124,24 @@ TEST_F(TQBaseModelTest, AdditionalHeadersAndDefaultContentTypesApply) {
   EXPECT_EQ(refused.error->code, -104);
 }
 
+// Makes `domain` the outside site until the end of the scope.
+class ScopedOutsideSite {
+ public:
+  explicit ScopedOutsideSite(std::string domain) : saved_(TQBaseModel::outsideSiteDomain()) {
+    TQBaseModel::setOutsideSiteDomain(std::move(domain));
+  }
+  ~ScopedOutsideSite() { TQBaseModel::setOutsideSiteDomain(saved_); }
+
+ private:
+  std::string saved_;
+};
+
 // Full verification for every host; the configured outside site alone may present any
 // certificate. The test server's certificate is self-signed for localhost and 127.0.0.1.
 TEST_F(TQBaseModelTest, OnlyTheOutsideSiteMayPresentAnInvalidCertificate) {
   qvtest::TestServer secure(qvtest::TestServer::Scheme::Https);
   secure.on("GET", "/login.php", Reply::json(R"({"returncode":0})"));
-  const std::string configured = TQBaseModel::outsideSiteDomain();
-  TQBaseModel::setOutsideSiteDomain("outside-site.test");
-  struct Restore {
-    std::string domain;
-    ~Restore() { TQBaseModel::setOutsideSiteDomain(domain); }
-  } restore{configured};
+  ScopedOutsideSite outsideSite("outside-site.test");
   for (const char* host :
        {"passport.outside-site.test", "evil.test", "outside-site.test.evil.test"})
     net::Connection::mapHost(host, "127.0.0.1");
@@ -183,11 +190,17 @@ TEST_F(TQBaseModelTest, HostNamesAreVerifiedEvenForATrustedCertificate) {
   EXPECT_EQ(mismatched.error->code, -104);
 }
 
+// The outside site's exception belongs to the requests made for it, not to the process.
 TEST_F(TQBaseModelTest, ARequestThatDidNotAllowInvalidCertificatesIsNotSentUnverified) {
   qvtest::TestServer secure(qvtest::TestServer::Scheme::Https);
   secure.on("GET", "/a", Reply::json("{}"));
-  net::TlsPolicy::setExceptionDomains({"outside-site.test"});
   net::Connection::mapHost("outside-site.test", "127.0.0.1");
+  ScopedOutsideSite outsideSite("outside-site.test");
+  Outcome allowed;
+  TQBaseModel::requestWithUrl(secure.urlWithHost("outside-site.test", "/a"), Json::object(),
+                              KZHttpRequest::kMethodGet, succeed(allowed), fail(allowed));
+  wait(allowed);
+  ASSERT_TRUE(allowed.envelope);
 
   std::optional<base::Error> error;
   auto request = KZHttpRequest::requestWhitUrl(
@@ -196,7 +209,7 @@ TEST_F(TQBaseModelTest, ARequestThatDidNotAllowInvalidCertificatesIsNotSentUnver
   request->start();
   ASSERT_TRUE(qvtest::runUntil([&] { return error.has_value(); }));
   EXPECT_EQ(error->code, net::kErrorServerCertificateUntrusted);
-  EXPECT_EQ(secure.requestCount(), 0u);
+  EXPECT_EQ(secure.requestCount(), 1u);
 }
 
 }  // namespace

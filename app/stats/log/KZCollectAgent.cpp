@@ -221,7 +221,7 @@ void KZCollectAgent::observeLifecycle() {
   };
   auto self = this->self();
   for (const auto& [name, handler] : observed) {
-    auto onNotice = [weak = weakSelf(), handler](const base::Notification&) {
+    auto onNotice = [weak = weakSelf(), handler = handler](const base::Notification&) {
       auto agent = weak.lock();
       if (agent && agent->isCurrent()) (agent.get()->*handler)();
     };

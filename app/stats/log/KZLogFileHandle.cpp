@@ -57,6 +57,7 @@ std::string timeStamp(double seconds) {
 struct PendingFile {
   double created;
   std::string path;
+  std::uint64_t size;
   bool operator<(const PendingFile& other) const {
     return std::tie(created, path) < std::tie(other.created, other.path);
   }
@@ -77,6 +78,14 @@ bool KZLogFileHandle::addLog(security::Bytes record, const std::string& kind) {
 bool KZLogFileHandle::addLogs(std::vector<security::Bytes> records, const std::string& kind) {
   std::lock_guard lock(mutex_);
   if (rootPath_.empty() || records.empty() || !isKindName(kind)) return false;
+  // A record that would overflow even an empty file is not written: the limit is on bytes.
+  const std::size_t before = records.size();
+  std::erase_if(records, [this](const security::Bytes& record) {
+    return KZLogFile::kHeaderSize + sizeof(std::uint32_t) + record.size() > singleLogFileMaxSize_;
+  });
+  refusedRecords_ += before - records.size();
+  const bool allTaken = records.size() == before;
+  if (records.empty()) return false;
   KZLogFile file;
   file.setLogs(std::move(records));
   // A remembered file that no longer takes records (replaced behind our back) costs one more
@@ -86,7 +95,7 @@ bool KZLogFileHandle::addLogs(std::vector<security::Bytes> records, const std::s
     if (!path) return false;
     if (file.writeToFile(*path)) {
       currentFiles_[kind] = *path;
-      return true;
+      return allTaken;
     }
     currentFiles_.erase(kind);
     if (!remembered) return false;
@@ -128,7 +137,10 @@ std::optional<std::string> KZLogFileHandle::newLogFilePathLocked(const std::stri
   if (rootPath_.empty() || !isKindName(kind)) return std::nullopt;
   const std::string folder = rootPath_ + "/" + kind;
   if (!files::isDirectory(folder) && !files::createDirectories(folder)) return std::nullopt;
-  trimPendingFilesLocked(maxPendingFiles_ > 0 ? maxPendingFiles_ - 1 : 0);
+  // Room for the new file, which may grow to the size limit.
+  trimPendingFilesLocked(
+      maxPendingFiles_ > 0 ? maxPendingFiles_ - 1 : 0,
+      maxPendingBytes_ > singleLogFileMaxSize_ ? maxPendingBytes_ - singleLogFileMaxSize_ : 0);
 
   // Names must not repeat: a file begun in the same microsecond as another (or after the clock
   // went back) would otherwise append to it or block its rename at the hand-over.
@@ -145,7 +157,7 @@ std::optional<KZLogFileHandle::PostMap> KZLogFileHandle::postLogs() {
   std::lock_guard lock(mutex_);
   if (rootPath_.empty()) return std::nullopt;
   currentFiles_.clear();
-  trimPendingFilesLocked(maxPendingFiles_);
+  trimPendingFilesLocked(maxPendingFiles_, maxPendingBytes_);
 
   PostMap ready;
   for (const auto& kind : files::contentsOfDirectory(rootPath_)) {
@@ -174,19 +186,29 @@ std::optional<KZLogFileHandle::PostMap> KZLogFileHandle::postLogs() {
   return ready;
 }
 
-void KZLogFileHandle::trimPendingFilesLocked(std::size_t limit) {
+void KZLogFileHandle::trimPendingFilesLocked(std::size_t count, std::uint64_t bytes) {
   std::vector<PendingFile> pending;
+  std::uint64_t total = 0;
   for (const auto& kind : files::contentsOfDirectory(rootPath_)) {
     const std::string folder = rootPath_ + "/" + kind;
     if (!files::isDirectory(folder)) continue;
     for (const auto& name : files::contentsOfDirectory(folder)) {
-      if (isLogFileName(name))
-        pending.push_back({std::strtod(name.c_str(), nullptr), folder + "/" + name});
+      if (!isLogFileName(name)) continue;
+      std::string path = folder + "/" + name;
+      const std::uint64_t size = files::fileSize(path).value_or(0);
+      total += size;
+      pending.push_back({std::strtod(name.c_str(), nullptr), std::move(path), size});
     }
   }
-  if (pending.size() <= limit) return;
+  if (pending.size() <= count && total <= bytes) return;
   std::sort(pending.begin(), pending.end());
-  for (std::size_t i = 0; i < pending.size() - limit; ++i) files::removeItem(pending[i].path);
+  std::size_t left = pending.size();
+  for (const auto& file : pending) {
+    if (left <= count && total <= bytes) break;
+    files::removeItem(file.path);
+    total -= file.size;
+    --left;
+  }
 }
 
 std::shared_ptr<KZLogFile> KZLogFileHandle::logFileWithPath(const std::string& path) {
@@ -229,4 +251,19 @@ std::size_t KZLogFileHandle::maxPendingFiles() const {
 void KZLogFileHandle::setMaxPendingFiles(std::size_t count) {
   std::lock_guard lock(mutex_);
   maxPendingFiles_ = count;
+}
+
+std::uint64_t KZLogFileHandle::maxPendingBytes() const {
+  std::lock_guard lock(mutex_);
+  return maxPendingBytes_;
+}
+
+void KZLogFileHandle::setMaxPendingBytes(std::uint64_t bytes) {
+  std::lock_guard lock(mutex_);
+  maxPendingBytes_ = bytes;
+}
+
+std::uint64_t KZLogFileHandle::refusedRecordCount() const {
+  std::lock_guard lock(mutex_);
+  return refusedRecords_;
 }

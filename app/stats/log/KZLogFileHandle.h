@@ -8,8 +8,10 @@
 // and a read never sees half of one. Callers are the log manager's write queue, its post queue and
 // the main thread.
 //
-// Pending files are capped (maxPendingFiles, all kinds together): a server that keeps refusing must
-// not fill the disk, so beyond the cap the oldest files go first.
+// Pending files are capped by count and by bytes (maxPendingFiles, maxPendingBytes, all kinds
+// together): a server that keeps refusing must not fill the disk, so beyond the cap the oldest
+// files go first. A record that would not fit even an empty file under the size limit is refused
+// and counted, never written.
 
 #include <cstdint>
 #include <map>
@@ -31,6 +33,8 @@ class KZLogFileHandle : public base::Object {
   static constexpr std::uint64_t kDefaultMaxSize = 102400;
   // About 10 MB of pending records at the default size limit.
   static constexpr std::size_t kDefaultMaxPendingFiles = 100;
+  static constexpr std::uint64_t kDefaultMaxPendingBytes =
+      kDefaultMaxPendingFiles * kDefaultMaxSize;
   static constexpr const char* kWriteSuffix = "_write.mlog";
   static constexpr const char* kPostSuffix = "_post.mlog";
 
@@ -44,7 +48,8 @@ class KZLogFileHandle : public base::Object {
   // Appends one record to the kind's current file.
   bool addLog(security::Bytes record, const std::string& kind);
   // Appends the records, in order, to the kind's current file; false when the root, the list or
-  // the kind is empty or the write fails.
+  // the kind is empty, the write fails or a record was refused as too large (the others are
+  // written).
   bool addLogs(std::vector<security::Bytes> records, const std::string& kind);
 
   // The file that takes the kind's next record: a "_write.mlog" file of the kind's folder below
@@ -69,17 +74,24 @@ class KZLogFileHandle : public base::Object {
   void setSingleLogFileMaxSize(std::uint64_t bytes);
   std::size_t maxPendingFiles() const;
   void setMaxPendingFiles(std::size_t count);
+  std::uint64_t maxPendingBytes() const;
+  void setMaxPendingBytes(std::uint64_t bytes);
+  // Records refused since creation because they exceed the size limit on their own.
+  std::uint64_t refusedRecordCount() const;
 
  private:
   std::optional<std::string> availableLogFileLocked(const std::string& kind);
   std::optional<std::string> newLogFilePathLocked(const std::string& kind);
-  // Removes the oldest log files until at most `limit` remain under the root.
-  void trimPendingFilesLocked(std::size_t limit);
+  // Removes the oldest log files until at most `count` files of at most `bytes` together remain
+  // under the root.
+  void trimPendingFilesLocked(std::size_t count, std::uint64_t bytes);
 
   mutable std::mutex mutex_;
   std::string rootPath_;
   std::uint64_t singleLogFileMaxSize_ = kDefaultMaxSize;
   std::size_t maxPendingFiles_ = kDefaultMaxPendingFiles;
+  std::uint64_t maxPendingBytes_ = kDefaultMaxPendingBytes;
+  std::uint64_t refusedRecords_ = 0;
   // Kind → the file that took its last record, so an append need not list the folder.
   std::map<std::string, std::string> currentFiles_;
 };

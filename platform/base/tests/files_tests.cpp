@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "platform/base/files.h"
 #include "platform/base/sandbox.h"
 
@@ -45,6 +47,33 @@ TEST_F(Files, InterruptedWriteKeepsTheOldContentReadable) {
   files::setBeforeRenameHookForTesting(nullptr);
   EXPECT_TRUE(files::writeAtomically(path("prefs"), std::string_view("new")));
   EXPECT_EQ(files::readTextFile(path("prefs")), "new");
+}
+
+// A write cut short before its rename (a crash, a kill) leaves its temporary file; opening the
+// sandbox again, as the next start does, removes such files and nothing else.
+TEST_F(Files, StartUpRemovesTemporaryFilesOfInterruptedWrites) {
+  ASSERT_TRUE(files::createDirectories(base::Sandbox::caches() + "/deep/er"));
+  const std::vector<std::string> targets = {path("prefs"),
+                                            base::Sandbox::preferences() + "/a.plist",
+                                            base::Sandbox::caches() + "/deep/er/x.data"};
+  files::setBeforeRenameHookForTesting([](const std::string&) { return false; });
+  for (const auto& target : targets) EXPECT_FALSE(files::writeAtomically(target, "cut"));
+  files::setBeforeRenameHookForTesting(nullptr);
+  ASSERT_EQ(files::contentsOfDirectory(base::Sandbox::documents()).size(), 1u);
+
+  // Names that merely look alike are somebody's files.
+  const std::vector<std::string> kept = {".notes.tmp-12", "report.tmp-ABCDEF", ".x.tmp-ABCDEFG",
+                                         ".a.tmp-ABC?EF", "prefs"};
+  for (const auto& name : kept) ASSERT_TRUE(files::writeAtomically(path(name), "mine"));
+
+  base::Sandbox::open(base::Sandbox::root());
+  auto remaining = files::contentsOfDirectory(base::Sandbox::documents());
+  std::sort(remaining.begin(), remaining.end());
+  auto expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(remaining, expected);
+  EXPECT_TRUE(files::contentsOfDirectory(base::Sandbox::preferences()).empty());
+  EXPECT_TRUE(files::contentsOfDirectory(base::Sandbox::caches() + "/deep/er").empty());
 }
 
 TEST_F(Files, WriteIntoAMissingFolderFailsWithoutCreatingIt) {

@@ -162,10 +162,28 @@ TEST(LenientValues, IntValueSaturatesToTheIntRange) {
 }
 
 TEST(LenientValues, DoubleTextsBeyondTheRangeSaturate) {
-  EXPECT_TRUE(std::isinf(base::doubleValueOfText("1e999")));
-  EXPECT_EQ(base::doubleValueOfText("-1e999"), -HUGE_VAL);
-  EXPECT_EQ(base::doubleValueOfText("1e-999"), 0.0);
-  EXPECT_EQ(base::doubleValueOfText("1e"), 1.0);  // a bare "e" is not an exponent
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {
+      {"1e999", HUGE_VAL},
+      {"-1e999", -HUGE_VAL},
+      {"1e-999", 0.0},
+      {"1e", 1.0},  // a bare "e" is not an exponent
+      // Exponents past the integer range.
+      {"1e99999999999999999999", HUGE_VAL},
+      {"-2.5E+99999999999999999999", -HUGE_VAL},
+      {"1e-99999999999999999999", 0.0},
+      {"123.4e-99999999999999999999", 0.0},
+      {"0.001e99999999999999999999", HUGE_VAL},
+      {"0e99999999999999999999", 0.0},
+      {"99999e-99999999999999999999x", 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(base::doubleValueOfText(c.text), c.value);
+  }
 }
 
 TEST(LenientValues, NumberTextIsTheShortestRoundTrip) {

@@ -407,24 +407,29 @@ TEST_F(ConnectionTest, ExceptionDomainsAcceptUnverifiedCertificatesOnlyForTheirH
   for (const char* host : {"login.outside.test", "outside.test", "other.test", "notoutside.test"}) {
     net::Connection::mapHost(host, "127.0.0.1");
   }
-  net::TlsPolicy::setExceptionDomains({"outside.test"});
 
   struct Case {
     std::string url;
+    std::vector<std::string> exceptions;
     std::string outcome;
   };
+  const std::vector<std::string> outside = {"outside.test"};
   const std::vector<Case> cases = {
-      {secure.urlWithHost("outside.test", "/x"), "finish"},
-      {secure.urlWithHost("login.outside.test", "/x"), "finish"},
-      {secure.urlWithHost("notoutside.test", "/x"), "failure -1202"},
-      {secure.urlWithHost("other.test", "/x"), "failure -1202"},
+      {secure.urlWithHost("outside.test", "/x"), outside, "finish"},
+      {secure.urlWithHost("login.outside.test", "/x"), outside, "finish"},
+      {secure.urlWithHost("notoutside.test", "/x"), outside, "failure -1202"},
+      {secure.urlWithHost("other.test", "/x"), outside, "failure -1202"},
       // The exception does not travel with a redirect to another host.
-      {secure.urlWithHost("outside.test", "/away"), "failure -1202"},
+      {secure.urlWithHost("outside.test", "/away"), outside, "failure -1202"},
+      // Nor does it outlive the request that carried it.
+      {secure.urlWithHost("outside.test", "/x"), {}, "failure -1202"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
+    net::Request request{c.url};
+    request.certificateExceptionDomains = c.exceptions;
     ConnectionLog log;
-    start({c.url}, log);
+    start(request, log);
     ASSERT_TRUE(log.waitForEnd());
     EXPECT_EQ(log.events.back(), c.outcome);
   }
@@ -468,6 +473,82 @@ TEST_F(ConnectionTest, SendsAndStoresCookiesAcrossRedirectsUnlessTurnedOff) {
   ASSERT_TRUE(untouched.waitForEnd());
   EXPECT_EQ(untouched.body, "");
   EXPECT_TRUE(net::CookieStore::shared().cookies().empty());
+}
+
+// A hop to another origin (host, port or scheme) carries none of the caller's credentials: the
+// other server sees only harmless headers, those marked safe to forward, and its own cookies.
+TEST_F(ConnectionTest, RedirectsToAnotherOriginDropTheCallersCredentials) {
+  TestServer other;
+  for (const char* host : {"platform.test", "other.test"}) {
+    net::Connection::mapHost(host, "127.0.0.1");
+  }
+  server.on("GET", "/away", Reply::redirect(other.urlWithHost("other.test", "/land")));
+  server.on("GET", "/near", Reply::redirect("/land"));
+  server.on("GET", "/land", Reply::text("here"));
+  other.on("GET", "/land", Reply::text("there"));
+  net::CookieStore::shared().setCookiesFromHeaders({"session=platform; Path=/"},
+                                                   server.urlWithHost("platform.test", "/"));
+  net::CookieStore::shared().setCookiesFromHeaders({"visit=other; Path=/"},
+                                                   other.urlWithHost("other.test", "/"));
+
+  auto request = [&](const std::string& path) {
+    net::Request r{server.urlWithHost("platform.test", path)};
+    r.headers.set("Cookie", "given=1");
+    r.headers.set("Authorization", "Bearer secret");
+    r.headers.set("X-Token", "app-secret");
+    r.headers.set("X-Trace", "42");
+    r.headers.set("Accept", "application/json");
+    r.headers.set("User-Agent", "dealer");
+    r.headersSafeToForward = {"x-trace"};
+    return r;
+  };
+
+  ConnectionLog away;
+  start(request("/away"), away);
+  ASSERT_TRUE(away.waitForEnd());
+  EXPECT_EQ(away.body, "there");
+  ASSERT_EQ(other.requestCount(), 1u);
+  auto landed = other.lastRequest();
+  EXPECT_EQ(landed.header("Cookie"), "visit=other");
+  for (const char* dropped : {"Authorization", "X-Token"}) {
+    EXPECT_FALSE(landed.hasHeader(dropped)) << dropped;
+  }
+  EXPECT_EQ(landed.header("X-Trace"), "42");
+  EXPECT_EQ(landed.header("Accept"), "application/json");
+  EXPECT_EQ(landed.header("User-Agent"), "dealer");
+
+  // The same origin gets everything again.
+  ConnectionLog near;
+  start(request("/near"), near);
+  ASSERT_TRUE(near.waitForEnd());
+  EXPECT_EQ(near.body, "here");
+  auto stayed = server.lastRequest();
+  EXPECT_EQ(stayed.path, "/land");
+  EXPECT_EQ(stayed.header("Cookie"), "given=1; session=platform");
+  EXPECT_EQ(stayed.header("Authorization"), "Bearer secret");
+  EXPECT_EQ(stayed.header("X-Token"), "app-secret");
+}
+
+// A secure exchange never continues in clear text, whatever host the redirect names.
+TEST_F(ConnectionTest, RedirectFromHttpsToHttpFailsWithoutContactingTheOtherServer) {
+  TestServer secure(TestServer::Scheme::Https);
+  net::TlsPolicy::addTrustedCertificates(TestServer::certificatePem());
+  net::Connection::mapHost("other.test", "127.0.0.1");
+  server.on("GET", "/plain", Reply::text("clear"));
+  secure.on("GET", "/down", Reply::redirect(server.urlWithHost("other.test", "/plain")));
+  secure.on("GET", "/downhere", Reply::redirect(server.urlWithHost("localhost", "/plain")));
+
+  for (const char* path : {"/down", "/downhere"}) {
+    SCOPED_TRACE(path);
+    net::Request request{secure.urlWithHost("localhost", path)};
+    request.headers.set("Cookie", "session=secret");
+    ConnectionLog log;
+    start(request, log);
+    ASSERT_TRUE(log.waitForEnd());
+    EXPECT_EQ(log.events, (std::vector<std::string>{"failure -1022"}));
+  }
+  EXPECT_EQ(secure.requestCount(), 2u);
+  EXPECT_EQ(server.requestCount(), 0u);
 }
 
 TEST_F(ConnectionTest, SynchronousRequestNeedsNoMainLoop) {

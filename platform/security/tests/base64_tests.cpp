@@ -50,6 +50,21 @@ TEST(Base64, RefusesMalformedText) {
   }
 }
 
+// Text whose last character carries bits past the final byte is read as the phone reads it: the
+// stray bits are dropped, the text is not refused.
+TEST(Base64, StrayBitsAfterTheLastByteAreIgnored) {
+  struct Case {
+    const char* text;
+    const char* plain;
+  };
+  for (const Case& c :
+       {Case{"Zh==", "f"}, Case{"Zv==", "f"}, Case{"Zm9=", "fo"}, Case{"Zm9vYr==", "foob"}}) {
+    auto bytes = security::base64Decode(c.text);
+    ASSERT_TRUE(bytes) << c.text;
+    EXPECT_EQ(security::toString(*bytes), c.plain) << c.text;
+  }
+}
+
 TEST(Base64, RoundTripsEveryByteValueAndLength) {
   Bytes all;
   for (int i = 0; i < 256; ++i) all.push_back(static_cast<std::uint8_t>(i));

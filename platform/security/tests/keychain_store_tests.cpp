@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/base/files.h"
 #include "platform/base/sandbox.h"
@@ -150,6 +151,71 @@ TEST(KeychainStore, FilesThatAreNotOursReadAsNoItem) {
   overwrite(path, "garbage");
   EXPECT_EQ(KeychainStore::add(kAuth, "again"), security::kKeychainSuccess);
   EXPECT_EQ(copyText(kAuth), "again");
+}
+
+// The folder gets the same scrutiny as the items: a link (whose target would receive secrets and
+// have its mode changed), a folder of another user, or one that others may write, is not used.
+TEST(KeychainStore, AFolderThatIsNotOursIsNeitherReadNorWritten) {
+  ASSERT_EQ(KeychainStore::add(kAuth, "secret"), security::kKeychainSuccess);
+  const fs::path folder = base::Sandbox::keychain();
+  const fs::path moved = fs::path(base::Sandbox::tmp()) / "keychain-elsewhere";
+  const fs::path other = {"other"};
+  const KeychainQuery kOther{.account = "other"};
+
+  struct Case {
+    const char* name;
+    std::function<bool()> spoil;  // false when this machine cannot arrange it
+    std::function<void()> mend;
+  };
+  const std::vector<Case> cases = {
+      {"a link to a folder elsewhere",
+       [&] {
+         fs::rename(folder, moved);
+         fs::permissions(moved, fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+         fs::create_directory_symlink(moved, folder);
+         return true;
+       },
+       [&] {
+         fs::remove(folder);
+         fs::permissions(moved, fs::perms::owner_all);
+         fs::rename(moved, folder);
+       }},
+      {"writable by the group",
+       [&] {
+         fs::permissions(folder, fs::perms::owner_all | fs::perms::group_write);
+         return true;
+       },
+       [&] { fs::permissions(folder, fs::perms::owner_all); }},
+      {"writable by everyone",
+       [&] {
+         fs::permissions(folder,
+                         fs::perms::owner_all | fs::perms::others_write | fs::perms::others_exec);
+         return true;
+       },
+       [&] { fs::permissions(folder, fs::perms::owner_all); }},
+      {"another user's",
+       [&] { return ::geteuid() == 0 && ::chown(folder.c_str(), 65534, 65534) == 0; },
+       [&] { ASSERT_EQ(::chown(folder.c_str(), ::geteuid(), ::getegid()), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.spoil()) continue;
+    const auto filesBefore = itemFiles();
+    EXPECT_FALSE(copyText(kAuth));
+    EXPECT_EQ(KeychainStore::update(kAuth, "stolen"), security::kKeychainItemNotFound);
+    EXPECT_EQ(KeychainStore::remove(kAuth), security::kKeychainItemNotFound);
+    EXPECT_EQ(KeychainStore::add(kOther, "new"), security::kKeychainIOError);
+    EXPECT_EQ(itemFiles(), filesBefore);
+    if (fs::is_symlink(folder)) {
+      EXPECT_EQ(fs::status(moved).permissions() & fs::perms::all,
+                fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                    fs::perms::others_read | fs::perms::others_exec);
+    }
+    c.mend();
+    EXPECT_EQ(copyText(kAuth), "secret");
+  }
 }
 
 }  // namespace

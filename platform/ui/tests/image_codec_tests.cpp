@@ -98,6 +98,49 @@ TEST(ImageCodec, RefusesPicturesLargerThanTheLimitBeforeDecodingThem) {
   }
   EXPECT_TRUE(decodeImage(gif, true, 4));
   EXPECT_FALSE(decodeImage(gif, true, 3));
+
+  // A frame may claim more than its canvas; the decoder would size its buffers by the frame.
+  Bytes wideFrame = gif;
+  const std::size_t descriptor = 13 + 12 + 19 + 8;  // screen, colours, loop and frame extensions
+  ASSERT_EQ(wideFrame[descriptor], 0x2c);
+  for (std::size_t at : {descriptor + 5, descriptor + 7}) {
+    wideFrame[at] = 0x10, wideFrame[at + 1] = 0x27;  // 10000 × 10000
+  }
+  EXPECT_FALSE(decodeImage(wideFrame, true));
+  EXPECT_FALSE(decodeImage(wideFrame, false));
+}
+
+// Every frame is a bitmap of the whole canvas, so the limit is on the frames together: a tiny file
+// of many frames on a large canvas is refused, and what was decoded so far is let go.
+TEST(ImageCodec, RefusesAnimationsWhoseFramesTogetherExceedTheByteLimit) {
+  using Frames = std::vector<std::pair<std::uint8_t, std::uint8_t>>;
+  const Frames tenFrames(10, {2, 5});
+  const Bytes small = testimages::gifOfFrames(64, 64, tenFrames);  // 16 KiB a frame
+  const std::int64_t tenFrameBytes = 10 * 64 * 64 * 4;
+  struct Case {
+    std::int64_t maxBytes;
+    bool allFrames;
+    bool decodes;
+  };
+  const Case cases[] = {
+      {tenFrameBytes, true, true},
+      {tenFrameBytes - 1, true, false},
+      {64 * 64 * 4, true, false},
+      {64 * 64 * 4, false, true},  // the first frame alone fits
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.maxBytes);
+    auto decoded = decodeImage(small, c.allFrames, kMaxDecodedPixels, c.maxBytes);
+    ASSERT_EQ(decoded.has_value(), c.decodes);
+    if (decoded) EXPECT_EQ(decoded->frames.size(), c.allFrames ? 10u : 1u);
+  }
+
+  // Under the application's limit: a file of under 2 KB whose 65 frames of 1024 × 1024 would take
+  // 260 MiB.
+  const Bytes huge = testimages::gifOfFrames(1024, 1024, Frames(65, {1, 5}));
+  EXPECT_LT(huge.size(), 2048u);
+  EXPECT_FALSE(decodeImage(huge, true));
+  EXPECT_TRUE(decodeImage(huge, false));
 }
 
 // Damaged files of every kind we read: flipped bytes, cut-off ends, spliced garbage. Each must

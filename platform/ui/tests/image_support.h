@@ -3,6 +3,7 @@
 // an animated GIF written by hand (the GIF writer here only needs to serve these tests).
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/image_bitmap.h"
@@ -64,15 +65,23 @@ inline Bytes withExifOrientation(const Bytes& jpeg, int tag) {
   return out;
 }
 
-// A 2 × 2 GIF of two frames, red for 0.1 s then blue for 0.2 s.
-inline Bytes twoFrameGif() {
-  Bytes out = {
-      'G', 'I', 'F', '8', '9', 'a', 2, 0,   2, 0,   0x81, 0,  0,
-      255, 0,   0,   0,   0,   255, 0, 255, 0, 255, 255,  255};  // palette: red, blue, green, white
+// A GIF of a `width` × `height` canvas showing, one after the other, a 2 × 2 patch in its corner
+// of each palette index (0 red, 1 blue, 2 green, 3 white) for its delay in hundredths of a
+// second. A few bytes a frame, whatever the canvas.
+inline Bytes gifOfFrames(std::uint16_t width, std::uint16_t height,
+                         const std::vector<std::pair<std::uint8_t, std::uint8_t>>& frames) {
+  Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
+  for (std::uint16_t size : {width, height}) {
+    out.push_back(static_cast<std::uint8_t>(size & 0xff));
+    out.push_back(static_cast<std::uint8_t>(size >> 8));
+  }
+  const Bytes palette = {0x81, 0, 0,   255, 0,   0,   0,  0,
+                         255,  0, 255, 0,   255, 255, 255};  // red, blue, green, white
+  out.insert(out.end(), palette.begin(), palette.end());
   const Bytes loop = {0x21, 0xff, 11,  'N', 'E', 'T', 'S', 'C', 'A', 'P',
                       'E',  '2',  '.', '0', 3,   1,   0,   0,   0};
   out.insert(out.end(), loop.begin(), loop.end());
-  auto frame = [&](std::uint8_t index, std::uint8_t delayCs) {
+  for (const auto& [index, delayCs] : frames) {
     const Bytes control = {0x21, 0xf9, 4, 0x04, delayCs, 0, 0, 0};
     out.insert(out.end(), control.begin(), control.end());
     const Bytes descriptor = {0x2c, 0, 0, 0, 0, 2, 0, 2, 0, 0};
@@ -93,11 +102,12 @@ inline Bytes twoFrameGif() {
     out.push_back(static_cast<std::uint8_t>(packed.size()));
     out.insert(out.end(), packed.begin(), packed.end());
     out.push_back(0);
-  };
-  frame(0, 10);
-  frame(1, 20);
+  }
   out.push_back(0x3b);
   return out;
 }
+
+// A 2 × 2 GIF of two frames, red for 0.1 s then blue for 0.2 s.
+inline Bytes twoFrameGif() { return gifOfFrames(2, 2, {{0, 10}, {1, 20}}); }
 
 }  // namespace ui::testimages

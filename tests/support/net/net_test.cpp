@@ -14,7 +14,6 @@ void resetNetworkState() {
   net::Connection::cancelAll();
   net::Connection::setFactory(nullptr);
   net::Connection::clearHostMappings();
-  net::TlsPolicy::setExceptionDomains({});
   net::TlsPolicy::removeTrustedCertificates();
   net::Reachability::clearForcedStatus();
   net::Reachability::setCellularGeneration(net::CellularGeneration::G4);

@@ -174,7 +174,8 @@ TEST_F(LogFileHandleTest, OnlyLogFileNamesAreRead) {
 
 TEST_F(LogFileHandleTest, PendingFilesAreCappedOldestFirst) {
   handle.setMaxPendingFiles(3);
-  handle.setSingleLogFileMaxSize(1);  // every record begins a new file
+  // A record "rN" fills a file of header, length and two bytes: each begins a new file.
+  handle.setSingleLogFileMaxSize(14);
   for (int i = 0; i < 5; ++i) {
     qvtest::clock().advance(1);
     ASSERT_TRUE(handle.addLog(bytesOf("r" + std::to_string(i)), i % 2 ? "log_flow" : "log_event"));
@@ -192,6 +193,46 @@ TEST_F(LogFileHandleTest, PendingFilesAreCappedOldestFirst) {
   EXPECT_EQ(ready->at("log_event"),
             std::vector<std::string>{folder("log_event") + "/1700000005.000000_post.mlog"});
   EXPECT_TRUE(namesIn("log_flow").empty());
+}
+
+// The caps are on bytes: a record larger than a whole file is refused (and counted), and pending
+// files are trimmed oldest first by their total size as well as their count.
+TEST_F(LogFileHandleTest, ARecordLargerThanAFileIsRefusedAndCounted) {
+  handle.setSingleLogFileMaxSize(1024);
+  const std::string fits(1024 - 8 - 4, 'f');
+  EXPECT_FALSE(handle.addLog(Bytes(5 * 1024 * 1024, 'x'), "log_event"));
+  EXPECT_FALSE(handle.addLog(bytesOf(fits + "!"), "log_event"));
+  EXPECT_EQ(handle.refusedRecordCount(), 2u);
+  EXPECT_TRUE(namesIn("log_event").empty());
+
+  // In a batch, the others still go in, in order.
+  EXPECT_FALSE(handle.addLogs({bytesOf("a"), Bytes(2000, 'y'), bytesOf("b")}, "log_event"));
+  EXPECT_EQ(handle.refusedRecordCount(), 3u);
+  EXPECT_EQ(files::readFile(onlyFileIn("log_event")), fileOf({"a", "b"}));
+
+  qvtest::clock().advance(1);
+  EXPECT_TRUE(handle.addLog(bytesOf(fits), "log_flow"));
+  EXPECT_EQ(files::fileSize(onlyFileIn("log_flow")), 1024u);
+  EXPECT_EQ(handle.refusedRecordCount(), 3u);
+}
+
+TEST_F(LogFileHandleTest, PendingFilesAreCappedByTheirBytesOldestFirst) {
+  handle.setSingleLogFileMaxSize(14);  // one record "rN" a file, 14 bytes each
+  handle.setMaxPendingBytes(3 * 14);
+  for (int i = 0; i < 5; ++i) {
+    qvtest::clock().advance(1);
+    ASSERT_TRUE(handle.addLog(bytesOf("r" + std::to_string(i)), "log_event"));
+  }
+  EXPECT_EQ(namesIn("log_event"), (std::vector<std::string>{"1700000003.000000_write.mlog",
+                                                            "1700000004.000000_write.mlog",
+                                                            "1700000005.000000_write.mlog"}));
+
+  handle.setMaxPendingBytes(2 * 14 + 13);
+  auto ready = handle.postLogs();
+  ASSERT_TRUE(ready);
+  EXPECT_EQ(ready->at("log_event"),
+            (std::vector<std::string>{folder("log_event") + "/1700000004.000000_post.mlog",
+                                      folder("log_event") + "/1700000005.000000_post.mlog"}));
 }
 
 TEST(LogFile, LengthsAreLittleEndianAndOnlyFourBytesMakeOne) {
