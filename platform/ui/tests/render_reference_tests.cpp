@@ -101,18 +101,23 @@ std::filesystem::path referencePath(const std::string& name) {
   return std::filesystem::path(__FILE__).parent_path() / "render_references" / (name + ".png");
 }
 
-// The largest difference of any channel of any pixel; -1 when the sizes differ.
-int largestDifference(const Bitmap& a, const Bitmap& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return -1;
-  int largest = 0;
+// The largest difference of any channel of any pixel, and a pixel where it is; -1 when the sizes
+// differ.
+struct Difference {
+  int largest = 0, x = 0, y = 0;
+};
+Difference largestDifference(const Bitmap& a, const Bitmap& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return {-1};
+  Difference found;
   for (int y = 0; y < a.height(); ++y) {
     for (int x = 0; x < a.width(); ++x) {
       const Rgba p = a.rgba(x, y), q = b.rgba(x, y);
-      largest = std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b),
-                          std::abs(p.a - q.a)});
+      const int here = std::max(
+          {std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+      if (here > found.largest) found = {here, x, y};
     }
   }
-  return largest;
+  return found;
 }
 
 TEST(RenderReferences, ScenesLookAsTheyDidFrameAfterFrame) {
@@ -141,9 +146,9 @@ TEST(RenderReferences, ScenesLookAsTheyDidFrameAfterFrame) {
     for (int frame = 0; frame < 2; ++frame) {
       SCOPED_TRACE(frame);
       auto drawn = snapshotView(*scene, 2);
-      const int difference = largestDifference(drawn->bitmap(), reference->bitmap());
-      EXPECT_GE(difference, 0);
-      EXPECT_LE(difference, kNoise);
+      const Difference difference = largestDifference(drawn->bitmap(), reference->bitmap());
+      EXPECT_GE(difference.largest, 0) << "sizes differ";
+      EXPECT_LE(difference.largest, kNoise) << "at pixel " << difference.x << ", " << difference.y;
     }
   }
 }
