@@ -1,9 +1,13 @@
 // The costs on every request's path: signing a typical parameter dictionary (common parameters,
 // the device identity's triple DES, the sort, MD5), reading an answer envelope, and a whole
 // signed round trip over loopback for comparison.
+//
+// BM_SignClassBasedOption5 is held against BM_DirectMd5TripleDesBase64: the MD5, triple DES and
+// Base64 of the same bytes called directly, the floor under any signing.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -15,9 +19,15 @@
 #include "app/core/network/TQResponseModel.h"
 #include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
+#include "app/core/util/OMG.h"
+#include "platform/base/bundle.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
+#include "platform/base/value.h"
 #include "platform/net/connection.h"
+#include "platform/security/base64.h"
+#include "platform/security/digest.h"
+#include "platform/security/triple_des.h"
 #include "tests/support/net/test_server.h"
 
 namespace {
@@ -94,6 +104,31 @@ void BM_SignClassBasedOption5(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(TQAPIHelper::signNeedOptionParams(params));
 }
 BENCHMARK(BM_SignClassBasedOption5);
+
+// The cryptography of the option-5 signing on the same bytes, without the project around it: the
+// device identity's plain text through triple DES and Base64, and the MD5 of the signed text (the
+// salted, sorted pairs of the signed dictionary, udid included).
+void BM_DirectMd5TripleDesBase64(benchmark::State& state) {
+  prepareDevice();
+  Json signedParams = TQAPIHelper::signNeedOptionParams(listingParams());
+  signedParams.erase(RequestSigning::kSignKey);
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const auto& entry : signedParams.items())
+    pairs.emplace_back(entry.key(), base::stringValue(entry.value()));
+  std::sort(pairs.begin(), pairs.end());
+  std::string signedText = RequestSigning::kSignSalt;
+  for (const auto& [key, value] : pairs) signedText += key + value;
+  signedText += RequestSigning::kSignSalt;
+  const std::string identity = base::Bundle::mainBundle().bundleIdentifier() + "_" + OMG::halvid() +
+                               "|1700000000.123456|1234567";
+  const std::string key = "0123456789abcdefghijklmn", iv = "12345678";
+  for (auto _ : state) {
+    auto encrypted = security::tripleDesEncrypt(identity, key, iv, security::CipherMode::cbc);
+    benchmark::DoNotOptimize(security::base64Encode(*encrypted));
+    benchmark::DoNotOptimize(security::md5Hex(signedText));
+  }
+}
+BENCHMARK(BM_DirectMd5TripleDesBase64);
 
 // The parts: the identity text, reading the saved user's key, and the signature itself.
 void BM_Udid(benchmark::State& state) {

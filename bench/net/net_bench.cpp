@@ -2,9 +2,12 @@
 // exchanges at a time), and how fast the image cache answers from memory and from disk.
 //
 // Each throughput iteration is a batch of kBatch requests; items per second are requests per
-// second. Compare LoopbackJsonConnection with LoopbackJsonPlainCurl for the ratio. Thread
-// hand-overs make the wall-clock figure sensitive to a busy machine, so each also reports the
-// process's CPU time per request (the in-process server's share is the same in both).
+// second. Compare LoopbackJsonConnection with LoopbackJsonPlainCurl for the ratio. The two sides'
+// repetitions take turns (random interleaving is on unless the command line says otherwise), so
+// a machine that gets busier or quieter during the run weighs on both alike. Thread hand-overs
+// make the wall-clock figure sensitive to a busy machine, so the CPU column is the whole
+// process's, every thread's included, and each also reports it per request (the in-process
+// server's share is the same in both).
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -13,6 +16,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
@@ -76,7 +80,11 @@ void LoopbackJsonConnection(benchmark::State& state) {
   }
   reportCpuPerRequest(state, cpuStart);
 }
-BENCHMARK(LoopbackJsonConnection)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LoopbackJsonConnection)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Repetitions(6);
 
 size_t discard(char*, size_t size, size_t count, void* bytes) {
   *static_cast<size_t*>(bytes) += size * count;
@@ -126,7 +134,11 @@ void LoopbackJsonPlainCurl(benchmark::State& state) {
   for (auto& handle : handles) curl_easy_cleanup(handle);
   curl_multi_cleanup(multi);
 }
-BENCHMARK(LoopbackJsonPlainCurl)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LoopbackJsonPlainCurl)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Repetitions(6);
 
 std::string imageBytes() {
   return std::string("\x89PNG\r\n\x1a\n", 8) + std::string(40 * 1024, 'x');
@@ -181,3 +193,16 @@ void ImageCacheDiskHit(benchmark::State& state) {
 BENCHMARK(ImageCacheDiskHit)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<char*> args(argv, argv + argc);
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  // Before the caller's own flags, which may turn it off again.
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

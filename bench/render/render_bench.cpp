@@ -1,15 +1,22 @@
 // Rendering a full screen (375 × 667 points at scale 2): 30 rounded cards, each with a photo and
 // five labels of mixed Chinese and Latin text; 150 labels and 30 images in all. A phone shows 60
 // frames a second, so a frame has 16.7 ms; the "fps" counter is the figure to hold against that.
+//
+// Frames as the screen gets them, into one surface kept from frame to frame: the same screen
+// again, the screen after one label changed, and a list of photo cards scrolled a little every
+// frame. The snapshot benchmark makes a fresh image each time, as a screenshot does.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
+#include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/layer.h"
 #include "platform/ui/renderer.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/view.h"
 
 namespace {
@@ -24,6 +31,21 @@ std::shared_ptr<ui::Image> photo(int seed) {
   return ui::Image::create(std::move(pixels), 2);
 }
 
+// A white card with rounded corners that clip, and a photo with rounded corners in it.
+std::shared_ptr<ui::View> photoCard(const ui::Rect& frame, const ui::Rect& photoFrame, int seed) {
+  auto card = ui::View::create(frame);
+  card->setBackgroundColor(ui::Color::white());
+  card->layer()->setCornerRadius(6);
+  card->setClipsToBounds(true);
+  auto image = ui::ImageView::create(photo(seed));
+  image->setFrame(photoFrame);
+  image->setContentMode(ui::ContentMode::ScaleAspectFill);
+  image->setClipsToBounds(true);
+  image->layer()->setCornerRadius(4);
+  card->addSubview(image);
+  return card;
+}
+
 std::shared_ptr<ui::View> fullScreen() {
   auto screen = ui::View::create({0, 0, 375, 667});
   screen->setBackgroundColor(ui::Color::fromRGB(242, 242, 242));
@@ -31,16 +53,7 @@ std::shared_ptr<ui::View> fullScreen() {
                          "北京 · 认证车源", "Quellfar 保障 延保"};
   for (int i = 0; i < 30; ++i) {
     const double x = 8 + (i % 2) * 184, y = 8 + (i / 2) * 44;
-    auto card = ui::View::create({x, y, 175, 40});
-    card->setBackgroundColor(ui::Color::white());
-    card->layer()->setCornerRadius(6);
-    card->setClipsToBounds(true);
-    auto image = ui::ImageView::create(photo(i));
-    image->setFrame({2, 2, 48, 36});
-    image->setContentMode(ui::ContentMode::ScaleAspectFill);
-    image->setClipsToBounds(true);
-    image->layer()->setCornerRadius(4);
-    card->addSubview(image);
+    auto card = photoCard({x, y, 175, 40}, {2, 2, 48, 36}, i);
     for (int l = 0; l < 5; ++l) {
       auto label =
           ui::Label::create({54.0 + (l % 2) * 60, 1.0 + l * 7.6, l == 0 ? 118.0 : 58.0, 8});
@@ -61,6 +74,78 @@ void BM_RenderFullScreen(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void countFrames(benchmark::State& state) {
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// One frame of `view` into the kept surface.
+void renderFrame(ui::View& view, ui::GraphicsContext& surface) {
+  surface.saveGState();
+  surface.translate(-view.bounds().origin.x, -view.bounds().origin.y);
+  ui::renderView(view, surface);
+  surface.restoreGState();
+}
+
+void BM_RenderUnchangedScreen(benchmark::State& state) {
+  auto screen = fullScreen();
+  ui::GraphicsContext surface({375, 667}, true, 2);
+  for (auto _ : state) renderFrame(*screen, surface);
+  countFrames(state);
+}
+BENCHMARK(BM_RenderUnchangedScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A price that changes every frame, as a count-down or a live figure would.
+void BM_RenderOneLabelChanged(benchmark::State& state) {
+  auto screen = fullScreen();
+  auto price = std::dynamic_pointer_cast<ui::Label>(screen->subviews()[7]->subviews()[2]);
+  ui::GraphicsContext surface({375, 667}, true, 2);
+  int frame = 0;
+  for (auto _ : state) {
+    price->setText("¥ " + std::to_string(8 + frame++ % 90) + ".98万");
+    renderFrame(*screen, surface);
+  }
+  countFrames(state);
+}
+BENCHMARK(BM_RenderOneLabelChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A list of 40 photo cards, 6 points further each frame, down to the end and back.
+void BM_RenderPhotoListScroll(benchmark::State& state) {
+  auto list = ui::ScrollView::create({0, 0, 375, 667});
+  list->setBackgroundColor(ui::Color::fromRGB(242, 242, 242));
+  constexpr int kCards = 40;
+  constexpr double kCardHeight = 110;
+  for (int i = 0; i < kCards; ++i) {
+    auto card = photoCard({8, 8 + i * kCardHeight, 359, kCardHeight - 8}, {6, 6, 120, 90}, i);
+    auto name = ui::Label::create({134, 8, 217, 40});
+    name->setFont(ui::Font::systemFont(15));
+    name->setNumberOfLines(2);
+    name->setText("丰田卡罗拉 2016款 1.6L 自动 GL " + std::to_string(i));
+    card->addSubview(name);
+    auto price = ui::Label::create({134, 70, 120, 20});
+    price->setFont(ui::Font::boldSystemFont(16));
+    price->setTextColor(ui::Color::fromRGB(255, 74, 74));
+    price->setText("¥ " + std::to_string(5 + i) + ".98万");
+    card->addSubview(price);
+    list->addSubview(card);
+  }
+  list->setContentSize({375, 8 + kCards * kCardHeight});
+  const double end = 8 + kCards * kCardHeight - 667;
+  ui::GraphicsContext surface({375, 667}, true, 2);
+  double y = 0, step = 6;
+  for (auto _ : state) {
+    y += step;
+    if (y >= end || y <= 0) {
+      y = std::clamp(y, 0.0, end);
+      step = -step;
+    }
+    list->setContentOffset({0, y});
+    renderFrame(*list, surface);
+  }
+  countFrames(state);
+}
+BENCHMARK(BM_RenderPhotoListScroll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,6 +1,6 @@
-// The log agent's event entry: what one call costs the main thread (building the record and
-// queueing its write), and how many records per second reach the log files through the write
-// queue.
+// The log agent's event entry: what one call costs, the writing of the backlog it leaves behind
+// included, and how many records per second reach the log files through the write queue, for
+// bursts of several sizes (a burst of 20,000 should cost no more than 20 times one of 1,000).
 
 #include <benchmark/benchmark.h>
 
@@ -48,23 +48,22 @@ const base::Json& parameters() {
   return params;
 }
 
-// Main-thread cost of one event: the record is built and its write queued. The queue is drained
-// outside the timing every so often so its length does not grow without bound.
+// One event in wall time, the backlog it creates included: every 512 calls the benchmark waits,
+// inside the timing, until the write queue has written them. The CPU column is the main thread's
+// share alone.
 void BM_EventCallOnMainThread(benchmark::State& state) {
   AgentSandbox sandbox;
   int sinceDrain = 0;
   for (auto _ : state) {
     KZCollectAgent::event("c_app_qvn_home_carlist_item", 1, "TQHomeView", parameters());
     if (++sinceDrain == 512) {
-      state.PauseTiming();
       sandbox.manager().writeQueue().waitUntilAllOperationsAreFinished();
       sinceDrain = 0;
-      state.ResumeTiming();
     }
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_EventCallOnMainThread)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EventCallOnMainThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Records per second from the event entry into the files, the write queue's work included.
 void BM_EventsWrittenToFiles(benchmark::State& state) {
@@ -77,6 +76,11 @@ void BM_EventsWrittenToFiles(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * batch);
 }
-BENCHMARK(BM_EventsWrittenToFiles)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EventsWrittenToFiles)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -1,7 +1,12 @@
 // Storage against raw SQLite through its C interface running the same statements: a catalogue
-// look-up by id, and filing then listing 1,000 favourites. Both sides open and close the database
-// around every statement, as the storage does; the raw look-up is also measured on one open
-// connection, the least any caller could pay.
+// look-up by id, and filing then listing 1,000 favourites.
+//
+// The catalogue's raw side is measured both opening the database around every look-up and on one
+// open connection, the least any caller could pay; the target is the latter.
+//
+// Favourites: both sides keep SQLite's default durability (rollback journal, synchronous FULL) and
+// commit every insert on its own, so both flush to disk once per insert; the raw side does so on
+// one open connection with one prepared statement.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -131,19 +136,19 @@ void BM_Favourites1000_Raw(benchmark::State& state) {
     TQCacheManager::upgradeFavouritesDatabase();
     const std::string path = *TQCacheManager::cacheDbPathForResource("Cache");
     state.ResumeTiming();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO Favorite(ID, Name, CompleteSale, Price, [Image], Mileage, SeriesId, "
+        "RegistrationDate, IsDealer, PublishDate, HasCard, LevelId, IsNewCar, Invoice, "
+        "CollectionDate, Tips, CollectionType, SeriesName, Userid, UserPhone, UserType, "
+        "UserLocation, UserName, BookPrice, CollectionUserid) VALUES(?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        -1, &s, nullptr);
     for (int i = 0; i < kFavourites; ++i) {
       const TQFavoritesModel f = favourite(i);
-      sqlite3* db = nullptr;
-      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-      sqlite3_stmt* s = nullptr;
-      sqlite3_prepare_v2(
-          db,
-          "INSERT INTO Favorite(ID, Name, CompleteSale, Price, [Image], Mileage, SeriesId, "
-          "RegistrationDate, IsDealer, PublishDate, HasCard, LevelId, IsNewCar, Invoice, "
-          "CollectionDate, Tips, CollectionType, SeriesName, Userid, UserPhone, UserType, "
-          "UserLocation, UserName, BookPrice, CollectionUserid) VALUES(?, ?, ?, ?, ?, ?, ?, ?, "
-          "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-          -1, &s, nullptr);
       auto text = [&](int index, const std::optional<std::string>& v) {
         if (v)
           sqlite3_bind_text(s, index, v->c_str(), -1, SQLITE_TRANSIENT);
@@ -170,12 +175,13 @@ void BM_Favourites1000_Raw(benchmark::State& state) {
       for (int k : {21, 22, 23, 24}) sqlite3_bind_null(s, k);
       sqlite3_bind_int64(s, 25, 7);
       sqlite3_step(s);
-      sqlite3_finalize(s);
-      sqlite3_close_v2(db);
+      sqlite3_reset(s);
     }
-    sqlite3* db = nullptr;
+    sqlite3_finalize(s);
+    sqlite3_close_v2(db);
+    db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_stmt* s = nullptr;
+    s = nullptr;
     sqlite3_prepare_v2(db, "SELECT * FROM Favorite WHERE CollectionUserid = ? ORDER BY Hid DESC",
                        -1, &s, nullptr);
     sqlite3_bind_int64(s, 1, 7);

@@ -1,13 +1,17 @@
 // Mapping a 2,000-entry server list of 40-field records, archiving and unarchiving it, against
-// plain nlohmann parsing of the same text. Each benchmark reports records per second.
+// plain nlohmann parsing of the same text into the same ordered JSON type the project keeps
+// (keys in the order they came). Each benchmark reports records per second.
 
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 #include "platform/base/keyed_archive.h"
 #include "platform/base/model.h"
 #include "platform/base/value.h"
+
+static_assert(std::is_same_v<base::Json, nlohmann::ordered_json>);
 
 namespace {
 
@@ -134,7 +138,7 @@ void recordsProcessed(benchmark::State& state) {
 }
 
 void BM_PlainNlohmannParse(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text()));
+  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text()));
   recordsProcessed(state);
 }
 BENCHMARK(BM_PlainNlohmannParse)->Unit(benchmark::kMillisecond);

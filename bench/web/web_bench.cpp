@@ -1,6 +1,7 @@
 // What the bridge and the renderer pay per use of a web view: a synchronous evaluation's round
 // trip to the web process, a should-start question raised by a page's hidden frame, and drawing
 // the page's snapshot at the screen's scale. Run under a display (xvfb-run).
+// Wall time: the work happens in the web process as much as in ours.
 
 #include <benchmark/benchmark.h>
 
@@ -66,7 +67,7 @@ void BM_SynchronousEvaluation(benchmark::State& state) {
     benchmark::DoNotOptimize(f.view->stringByEvaluatingJavaScriptFromString("window.queue"));
   }
 }
-BENCHMARK(BM_SynchronousEvaluation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SynchronousEvaluation)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // From the page setting a hidden frame's address to the delegate's answer.
 void BM_HiddenFrameQuestion(benchmark::State& state) {
@@ -77,7 +78,7 @@ void BM_HiddenFrameQuestion(benchmark::State& state) {
     base::RunLoop::main().runUntil([&] { return f.delegate->questions > before; }, 10);
   }
 }
-BENCHMARK(BM_HiddenFrameQuestion)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HiddenFrameQuestion)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_DrawPageSnapshot(benchmark::State& state) {
   auto& f = fixture();
@@ -87,6 +88,6 @@ void BM_DrawPageSnapshot(benchmark::State& state) {
     f.view->scrollView()->draw(f.view->scrollView()->bounds());
   }
 }
-BENCHMARK(BM_DrawPageSnapshot)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawPageSnapshot)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

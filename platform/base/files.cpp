@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/base/file_changes.h"
 #include "platform/base/file_descriptor.h"
 
 namespace base::files {
@@ -25,6 +26,11 @@ namespace fs = std::filesystem;
 
 std::mutex g_hookMutex;
 BeforeRenameHook g_beforeRename;
+// Counts a change once it has happened (or failed), never before: a reader that saw the old count
+// and then read the file must find the count moved if the file changed behind its read.
+struct CountChange {
+  ~CountChange() { countChange(); }
+};
 
 bool fail(Error* error, long code, const std::string& path, int errorNumber) {
   if (error) *error = Error(kErrorDomain, code, path + ": " + std::strerror(errorNumber));
@@ -51,6 +57,7 @@ bool createDirectories(const std::string& path, Error* error) {
 
 bool writeAtomically(const std::string& path, std::span<const std::uint8_t> contents, Error* error,
                      mode_t permissions) {
+  CountChange counted;
   fs::path target(path);
   std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
   std::string temporary = folder + "/." + target.filename().string() + std::string(kTemporaryMark) +
@@ -148,6 +155,7 @@ std::optional<std::string> readTextFile(const std::string& path, Error* error) {
 }
 
 bool moveItem(const std::string& from, const std::string& to, Error* error) {
+  CountChange counted;
   // renameat2 with RENAME_NOREPLACE refuses an existing target without a window between check and
   // move; where the file system lacks it, fall back to checking first.
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
@@ -162,6 +170,7 @@ bool moveItem(const std::string& from, const std::string& to, Error* error) {
 }
 
 bool removeItem(const std::string& path, Error* error) {
+  CountChange counted;
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(path, ec))) return fail(error, kNoSuchFileError, path, ENOENT);
   fs::remove_all(path, ec);

@@ -1,7 +1,10 @@
 #include "platform/base/operation_queue.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/base/dispatch_queue.h"
 #include "platform/base/run_loop.h"
@@ -34,8 +37,15 @@ Operation::QueuePriority Operation::queuePriority() const {
 }
 
 void Operation::setQueuePriority(QueuePriority priority) {
-  std::lock_guard lock(mutex_);
-  priority_ = priority;
+  std::function<void()> changed;
+  {
+    std::lock_guard lock(mutex_);
+    if (priority_ == priority) return;
+    priority_ = priority;
+    changed = priorityChanged_;
+  }
+  // Outside our lock: the queue takes its own lock first, then ours.
+  if (changed) changed();
 }
 
 void Operation::setCompletionBlock(std::function<void()> block) {
@@ -53,6 +63,7 @@ void Operation::start(std::function<void()> onFinished) {
   {
     std::lock_guard lock(mutex_);
     onFinished_ = std::move(onFinished);
+    priorityChanged_ = nullptr;
     skip = cancelled_;
     executing_ = !skip;
   }
@@ -81,11 +92,21 @@ void Operation::finish() {
 }
 
 struct OperationQueue::State : std::enable_shared_from_this<State> {
+  // Arrival number → operation: one FIFO per priority.
+  using Fifo = std::map<std::uint64_t, std::shared_ptr<Operation>>;
+  struct Place {
+    int priority;
+    std::uint64_t arrival;
+  };
+
   mutable std::mutex mutex;
   std::condition_variable idle;
   int maxConcurrent = kDefaultMaxConcurrent;
   std::string name;
-  std::vector<std::shared_ptr<Operation>> waiting;  // in arrival order
+  // Highest priority first; a FIFO that empties is removed, so the first one holds the next.
+  std::map<int, Fifo, std::greater<>> waiting;
+  std::unordered_map<const Operation*, Place> places;
+  std::uint64_t arrivals = 0;
   std::vector<std::shared_ptr<Operation>> running;
 
   int limit() const {
@@ -94,11 +115,46 @@ struct OperationQueue::State : std::enable_shared_from_this<State> {
                               : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   }
 
-  // Highest priority first; arrival order among equals.
-  std::vector<std::shared_ptr<Operation>>::iterator nextWaiting() {
-    return std::max_element(waiting.begin(), waiting.end(), [](const auto& a, const auto& b) {
-      return static_cast<int>(a->queuePriority()) < static_cast<int>(b->queuePriority());
-    });
+  void enqueue(std::shared_ptr<Operation> operation) {
+    std::lock_guard lock(mutex);
+    int priority;
+    {
+      // Reading the priority and arming the hook together: a change either comes before the read
+      // or finds the hook.
+      std::lock_guard operationLock(operation->mutex_);
+      priority = static_cast<int>(operation->priority_);
+      operation->priorityChanged_ = [weak = weak_from_this(), raw = operation.get()] {
+        if (auto self = weak.lock()) self->reprioritise(raw);
+      };
+    }
+    const std::uint64_t arrival = arrivals++;
+    places.emplace(operation.get(), Place{priority, arrival});
+    Fifo& fifo = waiting[priority];
+    fifo.emplace_hint(fifo.end(), arrival, std::move(operation));
+  }
+
+  // Moves a waiting operation to the FIFO of its new priority, keeping its place by arrival.
+  void reprioritise(const Operation* operation) {
+    std::lock_guard lock(mutex);
+    auto place = places.find(operation);
+    if (place == places.end()) return;  // already started
+    const int priority = static_cast<int>(operation->queuePriority());
+    if (priority == place->second.priority) return;
+    auto from = waiting.find(place->second.priority);
+    auto node = from->second.extract(place->second.arrival);
+    if (from->second.empty()) waiting.erase(from);
+    waiting[priority].insert(std::move(node));
+    place->second.priority = priority;
+  }
+
+  std::shared_ptr<Operation> takeNextLocked() {
+    auto first = waiting.begin();
+    auto front = first->second.begin();
+    std::shared_ptr<Operation> next = std::move(front->second);
+    first->second.erase(front);
+    if (first->second.empty()) waiting.erase(first);
+    places.erase(next.get());
+    return next;
   }
 
   void startReady() {
@@ -106,10 +162,8 @@ struct OperationQueue::State : std::enable_shared_from_this<State> {
     {
       std::lock_guard lock(mutex);
       while (!waiting.empty() && static_cast<int>(running.size()) < limit()) {
-        auto next = nextWaiting();
-        running.push_back(*next);
-        toStart.push_back(*next);
-        waiting.erase(next);
+        running.push_back(takeNextLocked());
+        toStart.push_back(running.back());
       }
     }
     for (auto& operation : toStart) {
@@ -124,6 +178,7 @@ struct OperationQueue::State : std::enable_shared_from_this<State> {
   void finished(const Operation* operation) {
     {
       std::lock_guard lock(mutex);
+      // At most the concurrency limit: a short list.
       running.erase(std::remove_if(running.begin(), running.end(),
                                    [operation](const auto& op) { return op.get() == operation; }),
                     running.end());
@@ -162,10 +217,7 @@ const std::string& OperationQueue::name() const { return state_->name; }
 
 void OperationQueue::addOperation(std::shared_ptr<Operation> operation) {
   if (!operation) return;
-  {
-    std::lock_guard lock(state_->mutex);
-    state_->waiting.push_back(std::move(operation));
-  }
+  state_->enqueue(std::move(operation));
   state_->startReady();
 }
 
@@ -178,17 +230,15 @@ std::shared_ptr<Operation> OperationQueue::addOperation(std::function<void()> bl
 std::vector<std::shared_ptr<Operation>> OperationQueue::operations() const {
   std::lock_guard lock(state_->mutex);
   std::vector<std::shared_ptr<Operation>> all = state_->running;
-  auto waiting = state_->waiting;
-  std::stable_sort(waiting.begin(), waiting.end(), [](const auto& a, const auto& b) {
-    return static_cast<int>(a->queuePriority()) > static_cast<int>(b->queuePriority());
-  });
-  all.insert(all.end(), waiting.begin(), waiting.end());
+  for (const auto& [priority, fifo] : state_->waiting) {
+    for (const auto& [arrival, operation] : fifo) all.push_back(operation);
+  }
   return all;
 }
 
 size_t OperationQueue::operationCount() const {
   std::lock_guard lock(state_->mutex);
-  return state_->running.size() + state_->waiting.size();
+  return state_->running.size() + state_->places.size();
 }
 
 void OperationQueue::cancelAllOperations() {
@@ -197,7 +247,7 @@ void OperationQueue::cancelAllOperations() {
 
 void OperationQueue::waitUntilAllOperationsAreFinished() {
   std::unique_lock lock(state_->mutex);
-  state_->idle.wait(lock, [this] { return state_->running.empty() && state_->waiting.empty(); });
+  state_->idle.wait(lock, [this] { return state_->running.empty() && state_->places.empty(); });
 }
 
 }  // namespace base

@@ -51,6 +51,8 @@ class Operation : public std::enable_shared_from_this<Operation> {
 
   mutable std::mutex mutex_;
   std::condition_variable finishedChanged_;
+  // Set by the queue while the operation waits in it: moves it to the FIFO of its new priority.
+  std::function<void()> priorityChanged_;
   bool cancelled_ = false;
   bool executing_ = false;
   bool finished_ = false;

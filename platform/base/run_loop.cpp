@@ -146,7 +146,9 @@ void RunLoop::post(std::function<void()> task) {
     std::lock_guard lock(state_->tasksMutex);
     state_->tasks.push_back(std::move(task));
   }
-  g_main_context_wakeup(state_->context);
+  // The main thread is not waiting in the loop while it posts: the loop's next look at its
+  // sources finds the task. Only other threads need to wake it.
+  if (!isMainThread()) g_main_context_wakeup(state_->context);
 }
 
 void RunLoop::wakeUp() { g_main_context_wakeup(state_->context); }

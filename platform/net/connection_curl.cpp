@@ -232,12 +232,16 @@ class Engine {
     thread_ = std::thread([this] { run(); });
   }
 
+  // Commands given while the worker has not yet taken the earlier ones share their wake-up: the
+  // worker takes every waiting command at once, so one wake-up per batch is enough.
   void command(std::function<void()> task) {
+    bool wake;
     {
       std::lock_guard lock(mutex_);
+      wake = commands_.empty();
       commands_.push_back(std::move(task));
     }
-    curl_multi_wakeup(multi_);
+    if (wake) curl_multi_wakeup(multi_);
   }
 
   void run() {

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/text_layout_pango.h"
 
@@ -129,6 +133,66 @@ int linesWithinHeight(PangoLayout* layout, double height) {
   return std::max(fitting, 1);
 }
 
+bool sameSpec(const TextLayoutSpec& a, const TextLayoutSpec& b) {
+  return a.width == b.width && a.height == b.height && a.maximumLines == b.maximumLines &&
+         a.lineBreakMode == b.lineBreakMode && a.alignment == b.alignment && a.font == b.font &&
+         a.color == b.color && a.text == b.text;
+}
+
+std::size_t hashOf(const TextLayoutSpec& spec) {
+  std::size_t hash = std::hash<std::string>()(spec.text.string());
+  auto mix = [&hash](std::size_t value) {
+    hash ^= value + 0x9e3779b97f4a7c15 + (hash << 6) + (hash >> 2);
+  };
+  mix(std::hash<double>()(spec.width));
+  mix(std::hash<double>()(spec.height));
+  mix(std::hash<double>()(spec.font.pointSize()));
+  mix(static_cast<std::size_t>(spec.maximumLines));
+  mix(spec.text.runs().size());
+  return hash;
+}
+
+// Layouts already shaped, by their inputs: labels and cells lay out the same texts frame after
+// frame, and shaping is the dear part of text. A cache per thread, since a Pango layout must not
+// be used by two threads at once. Two generations: when the newer fills up, the older goes, so
+// texts still in use survive and the memory stays bounded.
+class ShapedLayouts {
+ public:
+  static ShapedLayouts& ofThisThread() {
+    thread_local ShapedLayouts cache;
+    return cache;
+  }
+
+  const TextLayout* find(const TextLayoutSpec& spec) {
+    const std::size_t hash = hashOf(spec);
+    if (const TextLayout* found = findIn(newer_, hash, spec)) return found;
+    const TextLayout* older = findIn(older_, hash, spec);
+    return older ? &keep(hash, *older) : nullptr;
+  }
+
+  void keep(const TextLayout& layout) { keep(hashOf(layout.spec()), layout); }
+
+ private:
+  static constexpr std::size_t kGeneration = 512;
+  using Generation = std::unordered_multimap<std::size_t, TextLayout>;
+
+  static const TextLayout* findIn(const Generation& generation, std::size_t hash,
+                                  const TextLayoutSpec& spec) {
+    auto [first, last] = generation.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+      if (sameSpec(it->second.spec(), spec)) return &it->second;
+    }
+    return nullptr;
+  }
+
+  const TextLayout& keep(std::size_t hash, const TextLayout& layout) {
+    if (newer_.size() >= kGeneration) older_ = std::exchange(newer_, {});
+    return newer_.emplace(hash, layout)->second;
+  }
+
+  Generation newer_, older_;
+};
+
 }  // namespace
 
 PangoContext* sharedPangoContext() {
@@ -166,6 +230,11 @@ TextLayout::Impl::~Impl() {
 const TextLayout::Impl& textLayoutImpl(const TextLayout& layout) { return *layout.impl_; }
 
 TextLayout::TextLayout(const TextLayoutSpec& spec) : spec_(spec) {
+  auto& shaped = ShapedLayouts::ofThisThread();
+  if (const TextLayout* known = shaped.find(spec)) {
+    *this = *known;
+    return;
+  }
   auto impl = std::make_shared<Impl>();
   PangoLayout* layout = pango_layout_new(sharedPangoContext());
   impl->layout = layout;
@@ -221,6 +290,7 @@ TextLayout::TextLayout(const TextLayoutSpec& spec) : spec_(spec) {
     lineCount_ = 0;
   }
   impl_ = std::move(impl);
+  shaped.keep(*this);
 }
 
 Size sizeOfText(const std::string& text, const Font& font) {

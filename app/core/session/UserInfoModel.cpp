@@ -5,7 +5,9 @@
 #include "app/core/session/TQLoginModel.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "platform/base/date_format.h"
+#include "platform/base/file_changes.h"
 #include "platform/base/keyed_archive.h"
+#include "platform/base/sandbox.h"
 #include "platform/base/user_defaults.h"
 
 QV_DEFINE_MODEL(UserInfoModel)
@@ -25,6 +27,37 @@ std::recursive_mutex& userLock() {
 
 std::shared_ptr<KZCacheManager> cache() { return TQCacheManager::sharedCacheManagerForApp(); }
 
+// The last read of the saved user, and what the file and this process's file changes looked like
+// before it: every signed request loads the user, and a read with unarchiving costs far more than
+// the stat that shows nothing changed. Guarded by userLock().
+struct RememberedRead {
+  std::optional<std::string> path;
+  unsigned sandbox = 0;
+  std::uint64_t changes = 0;
+  std::optional<base::files::FileStamp> stamp;
+  bool operator==(const RememberedRead&) const = default;
+};
+
+struct RememberedUser {
+  std::optional<RememberedRead> read;
+  std::shared_ptr<const UserInfoModel> model;  // null: nobody saved
+};
+
+RememberedUser& remembered() {
+  static RememberedUser user;
+  return user;
+}
+
+std::shared_ptr<UserInfoModel> readSavedUser() {
+  auto bytes = cache()->loadCacheWithDirName(KZCacheManager::kDataDir, kUserInfoModelKey);
+  if (!bytes) return nullptr;
+  auto dictionary = base::unarchive<base::Json>(*bytes);
+  if (!dictionary || !dictionary->is_object()) return nullptr;
+  auto model = std::make_shared<UserInfoModel>();
+  model->setValuesForKeys(*dictionary);
+  return model;
+}
+
 // Only the account types the application knows are kept; anything else means nobody.
 long long knownUserType(const base::Json& type) {
   const long long value = base::integerValue(type);
@@ -35,13 +68,18 @@ long long knownUserType(const base::Json& type) {
 
 std::shared_ptr<UserInfoModel> UserInfoModel::loadModel() {
   std::lock_guard lock(userLock());
-  auto bytes = cache()->loadCacheWithDirName(KZCacheManager::kDataDir, kUserInfoModelKey);
-  if (!bytes) return nullptr;
-  auto dictionary = base::unarchive<base::Json>(*bytes);
-  if (!dictionary || !dictionary->is_object()) return nullptr;
-  auto model = std::make_shared<UserInfoModel>();
-  model->setValuesForKeys(*dictionary);
-  return model;
+  // Taken before the read: a change during the read makes the next load read again.
+  RememberedRead now;
+  now.path = cache()->getCacheFilePath(KZCacheManager::kDataDir, kUserInfoModelKey);
+  now.sandbox = base::Sandbox::generation();
+  now.changes = base::files::changeCount();
+  if (now.path) now.stamp = base::files::fileStamp(*now.path);
+  RememberedUser& last = remembered();
+  if (last.read != now) {
+    last.model = readSavedUser();
+    last.read = std::move(now);
+  }
+  return last.model ? std::make_shared<UserInfoModel>(*last.model) : nullptr;
 }
 
 bool UserInfoModel::saveModel(const std::shared_ptr<UserInfoModel>& model) {

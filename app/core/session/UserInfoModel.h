@@ -1,7 +1,9 @@
 #pragma once
 // The signed-in user and the dealer behind the account. Exactly one record is saved while somebody
 // is signed in; a saved record with a non-empty user key is what "signed in" means. Every load
-// reads storage and gives a new object; changes are kept only through saveModel().
+// gives a new object, equal to what reading storage gives: the last read is kept in memory while
+// the file and this process's file changes show nothing new. Changes are kept only through
+// saveModel().
 
 #include <memory>
 #include <optional>

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "app/core/storage/KZReadOnlyDatabase.h"
 #include "platform/base/bundle.h"
 #include "platform/base/files.h"
 #include "platform/base/property_list.h"
@@ -222,18 +223,11 @@ std::optional<std::vector<KZDatabaseHelper::Row>> KZCacheManager::selectFromCach
     const std::string& folder, const std::string& dbName, const std::string& table,
     const std::string& column, const std::string& value) const {
   if (table.empty() || column.empty() || value.empty()) return std::nullopt;
-  auto path = cacheDbPathForResource(dbName, folder);
-  if (!path) return std::nullopt;
-  KZDatabaseHelper helper(*path);
-  // Names cannot be bound, so only a table and column the database itself declares are used.
-  auto known = helper.querryTable(
-      "SELECT 1 FROM sqlite_master m JOIN pragma_table_info(m.name) c "
-      "WHERE m.type = 'table' AND m.name = ? AND c.name = ?",
-      {table, column});
-  if (!known || known->empty()) return std::nullopt;
-  auto quoted = [](const std::string& name) { return "\"" + name + "\""; };
-  return helper.querryTable("SELECT * FROM " + quoted(table) + " WHERE " + quoted(column) + " = ?",
-                            {value});
+  auto folderPath = getCacheDirPath(folder);
+  if (!folderPath) return std::nullopt;
+  return KZReadOnlyDatabase::select(
+      join(*folderPath, dbName), [&] { return cacheDbPathForResource(dbName, folder); }, table,
+      column, value);
 }
 
 std::optional<std::vector<KZDatabaseHelper::Row>> KZCacheManager::selectFromConfigDB(

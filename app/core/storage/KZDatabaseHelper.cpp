@@ -29,7 +29,9 @@ bool bind(sqlite3_stmt* statement, int index, const KZDatabaseHelper::Value& val
   return std::visit(Binder{statement, index}, value) == SQLITE_OK;
 }
 
-KZDatabaseHelper::Row readRow(sqlite3_stmt* statement) {
+}  // namespace
+
+KZDatabaseHelper::Row KZDatabaseHelper::rowOf(sqlite3_stmt* statement) {
   KZDatabaseHelper::Row row = KZDatabaseHelper::Row::object();
   const int columns = sqlite3_column_count(statement);
   for (int i = 0; i < columns; ++i) {
@@ -41,8 +43,6 @@ KZDatabaseHelper::Row readRow(sqlite3_stmt* statement) {
   }
   return row;
 }
-
-}  // namespace
 
 KZDatabaseHelper::KZDatabaseHelper(std::string dbPath) : dbPath_(std::move(dbPath)) {}
 
@@ -163,7 +163,7 @@ bool KZDatabaseHelper::run(const std::string& sql, const Params& params,
       const int status = sqlite3_step(statement.handle);
       if (status == SQLITE_DONE) break;
       if (status != SQLITE_ROW) return false;
-      onRow(readRow(statement.handle));
+      onRow(rowOf(statement.handle));
     }
   }
   return nextParam == params.size();

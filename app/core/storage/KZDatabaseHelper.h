@@ -15,6 +15,7 @@
 #include "platform/base/json_fwd.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class KZDatabaseHelper {
  public:
@@ -59,6 +60,9 @@ class KZDatabaseHelper {
 
   // All rows in order (empty when none match); absent when opening or the statement fails.
   std::optional<std::vector<Row>> querryTable(const std::string& sql, const Params& params = {});
+  // The statement's current row as a Row.
+  static Row rowOf(sqlite3_stmt* statement);
+
   // Rows delivered one by one; a statement failing part-way keeps the rows delivered before it.
   // Absent only when opening fails.
   std::optional<std::vector<Row>> querryTableByCallBack(const std::string& sql,

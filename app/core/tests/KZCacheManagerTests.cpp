@@ -132,6 +132,26 @@ TEST_F(KZCacheManagerTest, WorkingCopyIsMadeOnceFromTheBundle) {
   EXPECT_FALSE(cache->isExistsCachePath("Data", "NoSuchDatabase.sqlite"));
 }
 
+// Look-ups keep their connection open; a copy replaced as a whole (as a new version does) is read
+// from the new file, and a removed one is made again from the bundle.
+TEST_F(KZCacheManagerTest, ALookupReadsTheCopyThatIsThereNow) {
+  auto name = [&] {
+    auto rows = cache->selectFromConfigDB("Cars", "CarBrand", "BrandId", "15");
+    return rows && rows->size() == 1u ? (*rows)[0].value("Name", "") : "<no single row>";
+  };
+  const std::string shipped = name();
+  auto path = cache->cacheConfigDbPathForResource("Cars");
+  ASSERT_TRUE(path);
+  const std::string next = *path + ".next";
+  ASSERT_TRUE(base::files::writeAtomically(next, *base::files::readFile(*path)));
+  ASSERT_TRUE(KZDatabaseHelper(next).updataTable("UPDATE CarBrand SET Name = ? WHERE BrandId = 15",
+                                                 {std::string("下一版")}));
+  ASSERT_TRUE(cache->saveCacheWithDirName("Config", "Cars.sqlite", *base::files::readFile(next)));
+  EXPECT_EQ(name(), "下一版");
+  ASSERT_TRUE(cache->clearCacheWithDirName("Config", "Cars.sqlite"));
+  EXPECT_EQ(name(), shipped);
+}
+
 TEST_F(KZCacheManagerTest, LookupsTakeOnlyTheDatabasesOwnNamesAndBindTheValue) {
   auto rows = cache->selectFromConfigDB("Cars", "CarSeries", "SeriesId", "65");
   ASSERT_TRUE(rows);

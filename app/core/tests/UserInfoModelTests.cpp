@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "app/core/session/TQLoginModel.h"
@@ -102,6 +104,62 @@ TEST_F(UserInfoModelTest, UserOfEarlierVersionsMovesOnce) {
   ASSERT_TRUE(UserInfoModel::deleteModel());
   UserInfoModel::transferToLatestUserInfoModel();
   EXPECT_FALSE(UserInfoModel::loadModel());
+}
+
+// Loads are answered from memory while nothing changed; whoever changes the file, the next load
+// gives what a fresh read of it gives.
+TEST_F(UserInfoModelTest, ALoadEqualsAFreshReadWhateverChangedTheFile) {
+  auto cache = TQCacheManager::sharedCacheManagerForApp();
+  const std::string key = "kCacheUserInfoModel";
+  auto fieldsOfAFreshRead = [&]() -> std::optional<base::Json> {
+    auto bytes = cache->loadCacheWithDirName(KZCacheManager::kDataDir, key);
+    auto dictionary = bytes ? base::unarchive<base::Json>(*bytes) : std::nullopt;
+    if (!dictionary || !dictionary->is_object()) return std::nullopt;
+    UserInfoModel model;
+    model.setValuesForKeys(*dictionary);
+    return model.dictionary();
+  };
+  auto archived = [](Json fields) {
+    return base::archivedData(user(std::move(fields))->dictionary());
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"saved",
+       [] {
+         UserInfoModel::saveModel(user({{"userid", 1}, {"userkey", "key-1"}}));
+       }},
+      {"saved again, same size",
+       [] {
+         UserInfoModel::saveModel(user({{"userid", 1}, {"userkey", "key-2"}}));
+       }},
+      {"written by another cache user",
+       [&] {
+         cache->saveCacheWithDirName(KZCacheManager::kDataDir, key,
+                                     archived({{"userid", 2}, {"userkey", "key-3"}}));
+       }},
+      {"rewritten in place by a plain stream",
+       [&] {
+         const auto bytes = archived({{"userid", 3}, {"userkey", "a-longer-key-4"}});
+         std::ofstream(*cache->getCacheFilePath(KZCacheManager::kDataDir, key),
+                       std::ios::binary | std::ios::trunc)
+             .write(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<std::streamsize>(bytes.size()));
+       }},
+      {"deleted", [] { UserInfoModel::deleteModel(); }},
+      {"saved after the delete",
+       [] {
+         UserInfoModel::saveModel(user({{"userid", 5}, {"userkey", "key-5"}}));
+       }},
+      {"folder removed", [&] { cache->clearAllCacheWhitDirName(KZCacheManager::kDataDir); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    UserInfoModel::loadModel();  // remembers the state before the change
+    change();
+    auto loaded = UserInfoModel::loadModel();
+    auto fresh = fieldsOfAFreshRead();
+    ASSERT_EQ(loaded != nullptr, fresh.has_value());
+    if (loaded) EXPECT_EQ(loaded->dictionary(), *fresh);
+  }
 }
 
 TEST_F(UserInfoModelTest, RememberedLoginNeedsBothTextsAndMovesOldDefaults) {

@@ -305,6 +305,8 @@ std::string KZCollectAgent::getCacheFilePath(const std::string& folder,
 void KZCollectAgent::applicationWillTerminate() {
   startType_ = kStartTermination;
   appEnd();
+  // The process ends after this returns: records still waiting for the write queue would be lost.
+  KZLogManager::shareManage()->flush();
 }
 
 void KZCollectAgent::applicationDidEnterBackground() {

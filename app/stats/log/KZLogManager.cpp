@@ -2,7 +2,6 @@
 
 #include "app/stats/log/KZLogFile.h"
 #include "app/stats/log/KZLogFileHandle.h"
-#include "app/stats/log/KZWriteDataOperation.h"
 #include "platform/base/sandbox.h"
 #include "platform/base/timer.h"
 #include "platform/base/user_defaults.h"
@@ -37,8 +36,7 @@ KZLogManager::~KZLogManager() {
 void KZLogManager::addlog(security::Bytes record, const std::string& logKey) {
   if (isStopped()) return;
   if (afterDelay_ != 0) {
-    writeQueue_.addOperation(
-        std::make_shared<KZWriteDataOperation>(std::move(record), logKey, fileHandle()));
+    queueWrite(std::move(record), logKey);
     return;
   }
   auto operation =
@@ -49,9 +47,15 @@ void KZLogManager::addlog(security::Bytes record, const std::string& logKey) {
 
 void KZLogManager::writelog(security::Bytes record, const std::string& logKey) {
   if (isStopped()) return;
-  writeQueue_.addOperation(
-      std::make_shared<KZWriteDataOperation>(std::move(record), logKey, fileHandle()));
+  queueWrite(std::move(record), logKey);
 }
+
+void KZLogManager::queueWrite(security::Bytes record, const std::string& logKey) {
+  if (backlog_->add(std::move(record), logKey))
+    writeQueue_.addOperation(std::make_shared<KZWriteDataOperation>(backlog_, fileHandle()));
+}
+
+void KZLogManager::flush() { writeQueue_.waitUntilAllOperationsAreFinished(); }
 
 void KZLogManager::uploadFilePath(const std::string& path, const std::string& logKey) {
   if (isStopped() || path.empty() || logKey.empty()) return;

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/stats/log/KZPostDataOperation.h"
+#include "app/stats/log/KZWriteDataOperation.h"
 #include "platform/base/object.h"
 #include "platform/base/operation_queue.h"
 #include "platform/security/bytes.h"
@@ -64,6 +65,8 @@ class KZLogManager : public base::Object, public KZPostDataDelegate {
   void uploadFilePath(const std::string& path, const std::string& logKey);
   // Hands all log files over and queues an upload for each.
   void uploadAllPostFileData();
+  // Blocks until every record handed in so far is in its file (the process is about to end).
+  void flush();
 
   // Sets the upload delay in seconds and restarts the timer (above 0 only).
   void afterDelay(std::int64_t seconds);
@@ -100,7 +103,11 @@ class KZLogManager : public base::Object, public KZPostDataDelegate {
   bool hasTimer() const;
 
  private:
+  void queueWrite(security::Bytes record, const std::string& logKey);
+
   base::OperationQueue writeQueue_{1};
+  std::shared_ptr<KZWriteDataOperation::Backlog> backlog_ =
+      std::make_shared<KZWriteDataOperation::Backlog>();
   base::OperationQueue postQueue_{1};
   std::shared_ptr<base::Timer> timer_;
   std::int64_t afterDelay_ = -1;

@@ -1,8 +1,12 @@
 #pragma once
-// Appends one record to its kind's current log file; runs on the log manager's write queue.
+// Appends every record waiting in the log manager's backlog to its kind's current log file; runs
+// on the log manager's write queue. One operation writes all records that are waiting when it
+// runs, so a burst of records costs one wake-up of the queue, not one per record.
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/base/operation_queue.h"
 #include "platform/security/bytes.h"
@@ -11,17 +15,32 @@ class KZLogFileHandle;
 
 class KZWriteDataOperation : public base::Operation {
  public:
-  KZWriteDataOperation(security::Bytes dataLog, std::string sKey,
-                       std::shared_ptr<KZLogFileHandle> fileHandle);
+  struct Record {
+    security::Bytes data;
+    std::string kind;
+  };
 
-  const security::Bytes& dataLog() const { return dataLog_; }
-  const std::string& sKey() const { return sKey_; }
+  // Records wait here until a write operation takes them. Safe from any thread.
+  class Backlog {
+   public:
+    // Queues the record; true when no write operation is due yet, and the caller must add one.
+    bool add(security::Bytes data, std::string kind);
+    // Everything waiting, in arrival order; the next add() asks for a new write operation.
+    std::vector<Record> takeAll();
+
+   private:
+    std::mutex mutex_;
+    std::vector<Record> records_;
+    bool writerDue_ = false;
+  };
+
+  KZWriteDataOperation(std::shared_ptr<Backlog> backlog,
+                       std::shared_ptr<KZLogFileHandle> fileHandle);
 
  protected:
   void main() override;
 
  private:
-  security::Bytes dataLog_;
-  std::string sKey_;
+  std::shared_ptr<Backlog> backlog_;
   std::shared_ptr<KZLogFileHandle> fileHandle_;
 };

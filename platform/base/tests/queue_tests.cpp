@@ -140,6 +140,34 @@ TEST(OperationQueue, HigherPriorityWaitingOperationStartsFirst) {
   EXPECT_EQ(order, (std::vector<std::string>{"high", "low"}));
 }
 
+// A priority changed while waiting moves the operation; equal priorities keep the order of adding.
+TEST(OperationQueue, PriorityChangedWhileWaitingDecidesTheOrder) {
+  OperationQueue queue(1);
+  Gate gate;
+  std::vector<int> order;
+  std::mutex orderMutex;
+  queue.addOperation([&] { gate.pass(); });
+  EXPECT_TRUE(gate.waitForInside(1));
+  std::vector<std::shared_ptr<Operation>> added;
+  for (int i = 0; i < 5; ++i) {
+    auto operation = std::make_shared<base::BlockOperation>([&, i] {
+      std::lock_guard lock(orderMutex);
+      order.push_back(i);
+    });
+    queue.addOperation(operation);
+    added.push_back(operation);
+  }
+  added[3]->setQueuePriority(Operation::QueuePriority::High);
+  added[1]->setQueuePriority(Operation::QueuePriority::High);
+  added[0]->setQueuePriority(Operation::QueuePriority::Low);
+  added[3]->setQueuePriority(Operation::QueuePriority::VeryHigh);
+  added[3]->setQueuePriority(Operation::QueuePriority::High);
+  gate.open();
+  queue.waitUntilAllOperationsAreFinished();
+  EXPECT_EQ(order, (std::vector<int>{1, 3, 2, 4, 0}));
+  EXPECT_EQ(queue.operationCount(), 0u);
+}
+
 TEST(OperationQueue, CancelledWaitingOperationSkipsItsWorkButCompletesOnTheMainLoop) {
   OperationQueue queue(1);
   Gate gate;

@@ -69,6 +69,16 @@ class LogAgentTest : public logtest::LogTest {
 
   static std::int64_t delay() { return KZLogManager::shareManage()->afterDelay(); }
 
+  // The agent started on a cellular network, and the application launched.
+  std::shared_ptr<device::ApplicationStandIn> launchedOnCellular() {
+    setNetwork(net::NetworkStatus::ReachableViaWWAN);
+    startWithStrategy("{}");
+    auto application =
+        std::dynamic_pointer_cast<device::ApplicationStandIn>(device::Services::application());
+    if (application) application->launch();
+    return application;
+  }
+
   qvtest::TestServer server;
 };
 
@@ -182,12 +192,8 @@ TEST_F(LogAgentTest, RepliesThatAreNoStrategyObject) {
 }
 
 TEST_F(LogAgentTest, BackgroundEndsTheSessionAndForegroundBeginsAnother) {
-  setNetwork(net::NetworkStatus::ReachableViaWWAN);
-  startWithStrategy("{}");
-  auto application =
-      std::dynamic_pointer_cast<device::ApplicationStandIn>(device::Services::application());
+  auto application = launchedOnCellular();
   ASSERT_TRUE(application);
-  application->launch();
   const std::string firstSession = KZCollectAgent::shareCollect()->sessionid();
 
   qvtest::advance(1);
@@ -212,6 +218,20 @@ TEST_F(LogAgentTest, BackgroundEndsTheSessionAndForegroundBeginsAnother) {
   EXPECT_EQ(field(records[3], "i"), "3");
   EXPECT_EQ(field(records[3], "j"), field(records[2], "j"));
   EXPECT_NE(field(records[3], "h"), "");
+}
+
+// The process ends when termination returns: what was recorded must be in the files by then.
+TEST_F(LogAgentTest, TerminationReturnsWithEveryRecordInItsFile) {
+  auto application = launchedOnCellular();
+  ASSERT_TRUE(application);
+  waitForQueues();
+  for (int i = 0; i < 300; ++i) KZCollectAgent::event("c_app_qvn_burst", 1, "TQHomeView");
+  application->terminate();
+
+  EXPECT_EQ(recordsIn("log_event").size(), 300u);
+  auto starts = recordsIn("log_start");
+  ASSERT_FALSE(starts.empty());
+  EXPECT_EQ(field(starts.back(), "i"), "3");
 }
 
 TEST_F(LogAgentTest, WithIntervalZeroEveryRecordIsPostedAtOnceOnAnyNetwork) {

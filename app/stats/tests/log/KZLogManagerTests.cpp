@@ -229,6 +229,30 @@ TEST_F(LogManagerTest, ATruncatedLastRecordIsNotUploaded) {
             std::vector<std::string>{good});
 }
 
+// A burst is written by few appends: every record arrives, each kind's in the order given, and
+// the size limit still splits them into files that overshoot it by little.
+TEST_F(LogManagerTest, ABurstReachesItsFilesCompleteInOrderAndSplitAtTheSizeLimit) {
+  manager->setMaxFileCache(1);
+  manager->afterDelay(15);
+  std::vector<std::string> events, errors;
+  for (int i = 0; i < 80; ++i) {
+    events.push_back(event("burst_" + std::to_string(i)));
+    if (i % 4 == 0) {
+      errors.push_back("{\"error\":" + std::to_string(i) + "}");
+      manager->writelog(security::Bytes(errors.back().begin(), errors.back().end()), "log_error");
+    }
+  }
+  waitForQueues();
+  EXPECT_EQ(recordsIn("log_event"), events);
+  EXPECT_EQ(recordsIn("log_error"), errors);
+  const auto names = fileNames("log_event");
+  EXPECT_GT(names.size(), 4u);
+  for (const auto& name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_LE(*files::fileSize(kindFolder("log_event") + "/" + name), 1024u + 1024u / 16 + 200u);
+  }
+}
+
 TEST_F(LogManagerTest, SizeAndRootFollowTheirSettings) {
   manager->setMaxFileCache(1);
   EXPECT_EQ(manager->fileHandle()->singleLogFileMaxSize(), 1024u);
