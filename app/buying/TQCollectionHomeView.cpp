@@ -1,0 +1,3 @@
+#include "app/buying/TQCollectionHomeView.h"
+
+QV_REGISTER_CLASS(TQCollectionHomeView)
