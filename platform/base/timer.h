@@ -50,9 +50,29 @@ class Timer : public std::enable_shared_from_this<Timer> {
 
 // The phone's perform-after-delay: runs `task` on the main loop `delay` seconds from now unless
 // cancelled first. `owner` identifies the requester for cancellation; `name` tells its requests
-// apart (the selector).
+// apart (the selector). A request keyed by address runs even after its owner is freed, unless the
+// owner cancels it in its destructor; prefer the owner-tied form below.
 void performAfterDelay(const void* owner, double delay, std::function<void()> task,
                        const char* name = "");
+// Tied to an owner: the request is skipped once the owner is gone, and the owner lives while the
+// task runs. It is cancelled like the others, by the owner's address.
+template <typename T>
+void performAfterDelay(const std::shared_ptr<T>& owner, double delay, std::function<void()> task,
+                       const char* name = "") {
+  if (!owner) return;
+  std::weak_ptr<const void> weak = owner;
+  performAfterDelay(
+      static_cast<const void*>(owner.get()), delay,
+      [weak, task = std::move(task)] {
+        if (auto alive = weak.lock()) task();
+      },
+      name);
+}
+template <typename T>
+void performAfterDelay(const std::weak_ptr<T>& owner, double delay, std::function<void()> task,
+                       const char* name = "") {
+  performAfterDelay(owner.lock(), delay, std::move(task), name);
+}
 // Cancels every pending request of `owner`, or only those with `name`. Safe from inside a request.
 void cancelPreviousPerformRequests(const void* owner);
 void cancelPreviousPerformRequests(const void* owner, const char* name);

@@ -106,7 +106,7 @@ void ActionSheet::build() {
     group->addSubview(label);
     y = height;
   }
-  std::weak_ptr<View> weak = sharedFromThis();
+  auto weak = weakSelf();
   auto makeButton = [&](int index) {
     auto button = Button::create(ButtonType::System);
     button->setTitle(buttonTitles_[size_t(index)], ControlState::Normal);
@@ -116,9 +116,7 @@ void ActionSheet::build() {
     button->addTarget(
         this,
         [weak, index](Control&, const Event*) {
-          if (auto self = std::static_pointer_cast<ActionSheet>(weak.lock())) {
-            self->buttonTapped(index);
-          }
+          if (auto self = weak.lock()) self->buttonTapped(index);
         },
         ControlEvent::TouchUpInside);
     buttons_[size_t(index)] = button;
@@ -156,7 +154,7 @@ void ActionSheet::build() {
 
 void ActionSheet::showInView(const std::shared_ptr<View>&) {
   if (visible_) return;
-  auto self = std::static_pointer_cast<ActionSheet>(sharedFromThis());
+  auto self = this->self();
   auto window = OverlayWindow::create(kWindowLevelAlert);
   window->setPassesTouchesThrough(false);
   auto backdrop = makeView<ActionSheetBackdrop>(window->bounds());
@@ -172,11 +170,10 @@ void ActionSheet::showInView(const std::shared_ptr<View>&) {
   // Rises from below the screen.
   Rect rest = frame();
   setFrame(rest.offsetBy(0, rest.height()));
-  std::weak_ptr<View> weak = self;
   View::animate(
       kSlideDuration, [self, rest] { self->setFrame(rest); },
-      [weak](bool) {
-        auto sheet = std::static_pointer_cast<ActionSheet>(weak.lock());
+      [weak = weakSelf()](bool) {
+        auto sheet = weak.lock();
         if (!sheet || !sheet->visible_) return;
         if (auto d = sheet->delegate()) d->didPresentActionSheet(*sheet);
       });
@@ -191,7 +188,7 @@ void ActionSheet::buttonTapped(int index) {
 
 void ActionSheet::dismissWithClickedButtonIndex(int index, bool animated) {
   if (!visible_ || dismissing_) return;
-  auto self = std::static_pointer_cast<ActionSheet>(sharedFromThis());
+  auto self = this->self();
   dismissing_ = true;
   if (auto d = delegate()) d->actionSheetWillDismissWithButtonIndex(*this, index);
   auto finish = [self, index] {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/delegate_check.h"
 #include "platform/ui/view.h"
 
 namespace ui {
@@ -46,7 +47,10 @@ class ActionSheet : public View {
   void initWithFrame(const Rect& frame) override;
 
   std::shared_ptr<ActionSheetDelegate> delegate() const { return delegate_.lock(); }
-  void setDelegate(const std::shared_ptr<ActionSheetDelegate>& delegate) { delegate_ = delegate; }
+  void setDelegate(std::shared_ptr<ActionSheetDelegate> delegate) {
+    checkDelegateHeld(delegate, "ActionSheet::setDelegate");
+    delegate_ = delegate;
+  }
   std::optional<std::string> title() const { return title_; }
   void setTitle(std::optional<std::string> title) { title_ = std::move(title); }
 

@@ -111,15 +111,7 @@ void AlertView::setAlertViewStyle(AlertViewStyle style) {
     field->setFont(Font::systemFont(13));
     field->setPlaceholder(placeholder ? std::optional<std::string>(placeholder) : std::nullopt);
     field->setSecureTextEntry(secure);
-    std::weak_ptr<View> weak = sharedFromThis();
-    field->addTarget(
-        this,
-        [weak](Control&, const Event*) {
-          if (auto self = std::static_pointer_cast<AlertView>(weak.lock())) {
-            self->updateFirstOtherButton();
-          }
-        },
-        ControlEvent::EditingChanged);
+    field->addTarget(this, &AlertView::updateFirstOtherButton, ControlEvent::EditingChanged);
     fields_.push_back(field);
   };
   switch (style) {
@@ -177,7 +169,7 @@ void AlertView::buildContent() {
     addSubview(messageLabel_);
   }
   for (auto& field : fields_) addSubview(field);
-  std::weak_ptr<View> weak = sharedFromThis();
+  auto weak = weakSelf();
   for (int i = 0; i < int(buttonTitles_.size()); ++i) {
     auto button = Button::create(ButtonType::System);
     button->setTitle(buttonTitles_[size_t(i)], ControlState::Normal);
@@ -186,7 +178,7 @@ void AlertView::buildContent() {
     button->addTarget(
         this,
         [weak, i](Control&, const Event*) {
-          if (auto self = std::static_pointer_cast<AlertView>(weak.lock())) self->buttonTapped(i);
+          if (auto self = weak.lock()) self->buttonTapped(i);
         },
         ControlEvent::TouchUpInside);
     buttons_.push_back(button);
@@ -274,7 +266,7 @@ void AlertView::updateFirstOtherButton() {
 void AlertView::show() {
   auto& alerts = stack();
   if (isVisible()) return;
-  auto self = std::static_pointer_cast<AlertView>(sharedFromThis());
+  auto self = this->self();
   if (!alerts.window) {
     alerts.window = OverlayWindow::create(kWindowLevelAlert);
     alerts.window->setPassesTouchesThrough(false);
@@ -291,11 +283,10 @@ void AlertView::show() {
   if (auto d = delegate()) d->willPresentAlertView(*this);
   updateFirstOtherButton();
   setAlpha(0);
-  std::weak_ptr<View> weak = self;
   View::animate(
       kFadeDuration, [self] { self->setAlpha(1); },
-      [weak](bool) {
-        auto alert = std::static_pointer_cast<AlertView>(weak.lock());
+      [weak = weakSelf()](bool) {
+        auto alert = weak.lock();
         if (!alert) return;
         if (auto d = alert->delegate()) d->didPresentAlertView(*alert);
       });
@@ -312,7 +303,7 @@ void AlertView::buttonTapped(int index) {
 
 void AlertView::dismissWithClickedButtonIndex(int index, bool animated) {
   if (!isVisible()) return;
-  auto self = std::static_pointer_cast<AlertView>(sharedFromThis());
+  auto self = this->self();
   dismissing_ = true;
   if (auto d = delegate()) d->alertViewWillDismissWithButtonIndex(*this, index);
   endEditing(true);

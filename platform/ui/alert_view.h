@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/ui/attributed_string.h"
+#include "platform/ui/delegate_check.h"
 #include "platform/ui/view.h"
 
 namespace ui {
@@ -60,7 +61,10 @@ class AlertView : public View {
   void initWithFrame(const Rect& frame) override;
 
   std::shared_ptr<AlertViewDelegate> delegate() const { return delegate_.lock(); }
-  void setDelegate(const std::shared_ptr<AlertViewDelegate>& delegate) { delegate_ = delegate; }
+  void setDelegate(std::shared_ptr<AlertViewDelegate> delegate) {
+    checkDelegateHeld(delegate, "AlertView::setDelegate");
+    delegate_ = delegate;
+  }
   std::optional<std::string> title() const { return title_; }
   void setTitle(std::optional<std::string> title);
   std::optional<std::string> message() const { return message_; }

@@ -106,17 +106,12 @@ void BannerView::showInView(const std::shared_ptr<View>& view) {
   setFrame(rest.offsetBy(0, -height));
   view->addSubview(sharedFromThis());
   layoutIfNeeded();
-  auto self = sharedFromThis();
+  auto self = this->self();
   View::animate(kSlideDuration, 0, AnimationOption::AllowUserInteraction,
                 [self, rest] { self->setFrame(rest); });
   if (duration_ > 0) {
-    std::weak_ptr<View> weak = self;
     base::performAfterDelay(
-        this, kSlideDuration + duration_,
-        [weak] {
-          if (auto banner = std::static_pointer_cast<BannerView>(weak.lock())) banner->hide(true);
-        },
-        kHideName);
+        self, kSlideDuration + duration_, [this] { hide(true); }, kHideName);
   }
 }
 
@@ -124,7 +119,7 @@ void BannerView::hide(bool animated) {
   if (!showing_) return;
   showing_ = false;
   base::cancelPreviousPerformRequests(this, kHideName);
-  auto self = std::static_pointer_cast<BannerView>(sharedFromThis());
+  auto self = this->self();
   auto finish = [self](bool) {
     self->removeFromSuperview();
     if (self->hiddenHandler_) {

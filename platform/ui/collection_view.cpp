@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/run_loop.h"
+#include "platform/ui/delegate_check.h"
 
 namespace ui {
 
@@ -25,13 +26,15 @@ void CollectionView::setCollectionViewLayout(std::shared_ptr<CollectionViewFlowL
   setNeedsLayout();
 }
 
-void CollectionView::setDataSource(const std::shared_ptr<CollectionViewDataSource>& dataSource) {
+void CollectionView::setDataSource(std::shared_ptr<CollectionViewDataSource> dataSource) {
+  checkDelegateHeld(dataSource, "CollectionView::setDataSource");
   dataSource_ = dataSource;
   layoutValid_ = false;
   setNeedsLayout();
 }
 
-void CollectionView::setDelegate(const std::shared_ptr<CollectionViewDelegate>& delegate) {
+void CollectionView::setDelegate(std::shared_ptr<CollectionViewDelegate> delegate) {
+  checkDelegateHeld(delegate, "CollectionView::setDelegate");
   collectionDelegate_ = delegate;
   ScrollView::setDelegate(delegate);
   layoutValid_ = false;

@@ -122,10 +122,10 @@ class CollectionView : public ScrollView {
   const std::shared_ptr<CollectionViewFlowLayout>& collectionViewLayout() const { return layout_; }
   void setCollectionViewLayout(std::shared_ptr<CollectionViewFlowLayout> layout);
   std::shared_ptr<CollectionViewDataSource> dataSource() const { return dataSource_.lock(); }
-  void setDataSource(const std::shared_ptr<CollectionViewDataSource>& dataSource);
+  void setDataSource(std::shared_ptr<CollectionViewDataSource> dataSource);
   std::shared_ptr<CollectionViewDelegate> delegate() const { return collectionDelegate_.lock(); }
   // Also the scroll view's delegate.
-  void setDelegate(const std::shared_ptr<CollectionViewDelegate>& delegate);
+  void setDelegate(std::shared_ptr<CollectionViewDelegate> delegate);
   std::shared_ptr<View> backgroundView() const { return backgroundView_; }
   void setBackgroundView(std::shared_ptr<View> view);
 

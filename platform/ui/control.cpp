@@ -9,16 +9,22 @@ namespace ui {
 QV_REGISTER_CLASS(Control)
 
 void Control::addTarget(const void* target, Action action, ControlEvents events, std::string name) {
-  if (!action || events == 0) return;
-  if (!name.empty()) {
+  addEntry({target, std::move(name), events, std::move(action)});
+}
+
+void Control::addEntry(TargetAction added) {
+  if (!added.action || added.events == 0) return;
+  // A new target may have been made where a freed one lived.
+  std::erase_if(actions_, [](const TargetAction& entry) { return entry.targetGone(); });
+  if (!added.name.empty()) {
     for (auto& entry : actions_) {
-      if (entry.target == target && entry.name == name) {
-        entry.events |= events;
+      if (entry.target == added.target && entry.name == added.name) {
+        entry.events |= added.events;
         return;
       }
     }
   }
-  actions_.push_back({target, std::move(name), events, std::move(action)});
+  actions_.push_back(std::move(added));
 }
 
 void Control::removeTarget(const void* target, ControlEvents events, const std::string& name) {
@@ -33,6 +39,7 @@ void Control::removeTarget(const void* target, ControlEvents events, const std::
 std::vector<const void*> Control::allTargets() const {
   std::vector<const void*> targets;
   for (const auto& entry : actions_) {
+    if (entry.targetGone()) continue;
     if (std::find(targets.begin(), targets.end(), entry.target) == targets.end()) {
       targets.push_back(entry.target);
     }
@@ -42,13 +49,16 @@ std::vector<const void*> Control::allTargets() const {
 
 ControlEvents Control::allControlEvents() const {
   ControlEvents events = 0;
-  for (const auto& entry : actions_) events |= entry.events;
+  for (const auto& entry : actions_) {
+    if (!entry.targetGone()) events |= entry.events;
+  }
   return events;
 }
 
 void Control::sendActionsForControlEvents(ControlEvents events, const Event* event) {
   // Actions may add or remove actions or free the screen that owns this control.
   auto keep = sharedFromThis();
+  std::erase_if(actions_, [](const TargetAction& entry) { return entry.targetGone(); });
   std::vector<Action> due;
   for (const auto& entry : actions_) {
     if (entry.events & events) due.push_back(entry.action);

@@ -2,14 +2,17 @@
 // A control: a view with states (normal, highlighted, selected, disabled) that tracks a touch and
 // sends actions to its targets for control events (touch down, up inside, value changed, …).
 //
-//   button->addTarget(this, [this](ui::Control&, const ui::Event*) { save(); },
-//                     ui::ControlEvent::TouchUpInside, "save");
+//   button->addTarget(this, &TQCarEditView::save, ui::ControlEvent::TouchUpInside);
+//
+// A target given as a member function is held weakly: once it is gone its actions are skipped
+// and dropped. The function takes nothing, the sender, or the sender and the event.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/base/weak_bind.h"
 #include "platform/ui/view.h"
 
 namespace ui {
@@ -60,6 +63,11 @@ class Control : public View {
   // nullptr); a non-empty `name` names the action, and adding the same target and name again only
   // adds events. Actions run in the order they were added.
   void addTarget(const void* target, Action action, ControlEvents events, std::string name = {});
+  // Adds `method` of `target` (a shared_ptr, weak_ptr, or pointer to a QV_CLASS object) for
+  // `events`, holding the target weakly; removeTarget takes the target's address.
+  template <typename Target, typename Method>
+  requires std::is_member_function_pointer_v<Method>
+  void addTarget(const Target& target, Method method, ControlEvents events, std::string name = {});
   // Removes `events` from the target's actions (a nullptr target: from every target; an empty
   // name: every action of the target); an action left without events goes.
   void removeTarget(const void* target, ControlEvents events, const std::string& name = {});
@@ -111,7 +119,12 @@ class Control : public View {
     std::string name;
     ControlEvents events;
     Action action;
+    // Set for targets held weakly: the action goes once the target has.
+    std::weak_ptr<const void> weakTarget;
+    bool heldWeakly = false;
+    bool targetGone() const { return heldWeakly && weakTarget.expired(); }
   };
+  void addEntry(TargetAction entry);
   bool isInsideWithSlop(const Touch& touch) const;
 
   std::vector<TargetAction> actions_;
@@ -123,5 +136,27 @@ class Control : public View {
   ContentHorizontalAlignment horizontalAlignment_ = ContentHorizontalAlignment::Center;
   ContentVerticalAlignment verticalAlignment_ = ContentVerticalAlignment::Center;
 };
+
+template <typename Target, typename Method>
+requires std::is_member_function_pointer_v<Method>
+void Control::addTarget(const Target& target, Method method, ControlEvents events,
+                        std::string name) {
+  auto weak = base::weakRef(target);
+  auto receiver = weak.lock();
+  if (!receiver || !method) return;
+  using Receiver = typename decltype(weak)::element_type;
+  Action action = [weak, method](Control& sender, const Event* event) {
+    auto owner = weak.lock();
+    if (!owner) return;
+    if constexpr (std::is_invocable_v<Method, Receiver&, Control&, const Event*>) {
+      std::invoke(method, *owner, sender, event);
+    } else if constexpr (std::is_invocable_v<Method, Receiver&, Control&>) {
+      std::invoke(method, *owner, sender);
+    } else {
+      std::invoke(method, *owner);
+    }
+  };
+  addEntry({receiver.get(), std::move(name), events, std::move(action), weak, true});
+}
 
 }  // namespace ui

@@ -241,7 +241,7 @@ void EventDispatcher::recognizerStateChanged(GestureRecognizer& recognizer) {
   // A recogniser that decides after its touches are over (a tap waiting for the next tap) is
   // reset with the rest.
   if (!isInvolved(recognizer)) {
-    involved_.push_back(std::static_pointer_cast<GestureRecognizer>(recognizer.shared_from_this()));
+    involved_.push_back(recognizer.self());
   }
   if (recognizer.hasRecognized()) {
     // The winner makes the others of its touches fail, unless both may recognise together.

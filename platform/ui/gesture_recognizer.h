@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/base/object.h"
+#include "platform/ui/delegate_check.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/touch.h"
 
@@ -75,7 +76,8 @@ class GestureRecognizer : public base::Object {
 
   // Held weakly.
   std::shared_ptr<GestureRecognizerDelegate> delegate() const { return delegate_.lock(); }
-  void setDelegate(const std::shared_ptr<GestureRecognizerDelegate>& delegate) {
+  void setDelegate(std::shared_ptr<GestureRecognizerDelegate> delegate) {
+    checkDelegateHeld(delegate, "GestureRecognizer::setDelegate");
     delegate_ = delegate;
   }
 

@@ -63,14 +63,8 @@ void TapGestureRecognizer::touchesEnded(const TouchSet& ended, const Event&) {
   // A tap counts when its last finger lifts.
   if (ended.size() < touches().size()) return;
   if (++tapsSeen_ >= tapsRequired_) return setState(State::Ended);
-  std::weak_ptr<GestureRecognizer> weak =
-      std::static_pointer_cast<GestureRecognizer>(shared_from_this());
   base::performAfterDelay(
-      this, kMaximumTapGap,
-      [weak] {
-        if (auto self = weak.lock()) self->fail();
-      },
-      kTimeoutName);
+      self(), kMaximumTapGap, [this] { fail(); }, kTimeoutName);
 }
 
 void TapGestureRecognizer::reset() {
@@ -168,15 +162,10 @@ LongPressGestureRecognizer::~LongPressGestureRecognizer() {
 void LongPressGestureRecognizer::touchesBegan(const TouchSet&, const Event&) {
   if (touches().size() > 1) return setState(State::Failed);
   start_ = touches().front()->locationInView(nullptr);
-  std::weak_ptr<GestureRecognizer> weak =
-      std::static_pointer_cast<GestureRecognizer>(shared_from_this());
   base::performAfterDelay(
-      this, minimumPressDuration_,
-      [weak] {
-        auto self = weak.lock();
-        if (self && self->state() == State::Possible && self->numberOfTouches() > 0) {
-          static_cast<LongPressGestureRecognizer&>(*self).setState(State::Began);
-        }
+      self(), minimumPressDuration_,
+      [this] {
+        if (state() == State::Possible && numberOfTouches() > 0) setState(State::Began);
       },
       kTimeoutName);
 }

@@ -398,11 +398,10 @@ void KeyboardKey::initWithFrame(const Rect& frame) {
   title_->setFont(Font::systemFont(18));
   title_->setTextAlignment(TextAlignment::Center);
   addSubview(title_);
-  std::weak_ptr<View> weak = sharedFromThis();
   addTarget(
       this,
-      [weak](Control&, const Event*) {
-        if (auto self = std::static_pointer_cast<KeyboardKey>(weak.lock())) keyTapped(*self);
+      [weak = weakSelf()](Control&, const Event*) {
+        if (auto self = weak.lock()) keyTapped(*self);
       },
       ControlEvent::TouchUpInside);
 }

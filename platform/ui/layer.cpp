@@ -75,7 +75,7 @@ void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, size_t index) {
     layer->removeFromSuperlayer();
   }
   sublayers_.insert(sublayers_.begin() + std::min(index, sublayers_.size()), layer);
-  layer->superlayer_ = std::static_pointer_cast<Layer>(shared_from_this());
+  layer->superlayer_ = weakSelf();
 }
 
 void Layer::insertSublayerBelow(const std::shared_ptr<Layer>& layer, const Layer* sibling) {
@@ -120,7 +120,7 @@ void Layer::addAnimation(const std::shared_ptr<LayerAnimation>& animation, const
                            .endTimer = nullptr};
   double total = running.animation->activeDuration() + animation->beginOffset();
   if (std::isfinite(total)) {
-    std::weak_ptr<Layer> weak = std::static_pointer_cast<Layer>(shared_from_this());
+    auto weak = weakSelf();
     std::string runningKey = running.key;
     running.endTimer = base::Timer::schedule(total, false, [weak, runningKey](base::Timer&) {
       auto self = weak.lock();

@@ -1,5 +1,6 @@
 #include "platform/ui/load_more_control.h"
 
+#include "platform/base/weak_bind.h"
 #include "platform/ui/activity_indicator_view.h"
 #include "platform/ui/label.h"
 
@@ -32,12 +33,8 @@ void LoadMoreControl::attach(const std::shared_ptr<ScrollView>& scrollView) {
   scrollView->addSubview(sharedFromThis());
   keepRoom(true);
   place(*scrollView);
-  std::weak_ptr<View> weak = sharedFromThis();
-  observation_ = scrollView->observeScrollEvents([weak](ScrollView& view, ScrollEvent event) {
-    if (auto self = std::static_pointer_cast<LoadMoreControl>(weak.lock())) {
-      self->scrollViewChanged(view, event);
-    }
-  });
+  observation_ =
+      scrollView->observeScrollEvents(base::bindWeak(this, &LoadMoreControl::scrollViewChanged));
 }
 
 void LoadMoreControl::keepRoom(bool keep) {

@@ -49,13 +49,7 @@ void NumberPad::initWithFrame(const Rect& frame) {
   addSubview(erase);
   functionButton_ = makeKey("");
   functionButton_->titleLabel()->setFont(Font::systemFont(20));
-  std::weak_ptr<View> weak = sharedFromThis();
-  functionButton_->addTarget(
-      this,
-      [weak](Control&, const Event*) {
-        if (auto self = std::static_pointer_cast<NumberPad>(weak.lock())) self->functionTapped();
-      },
-      ControlEvent::TouchUpInside);
+  functionButton_->addTarget(this, &NumberPad::functionTapped, ControlEvent::TouchUpInside);
   addSubview(functionButton_);
 }
 

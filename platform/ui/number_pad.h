@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "platform/ui/delegate_check.h"
 #include "platform/ui/text_input.h"
 #include "platform/ui/view.h"
 
@@ -36,7 +37,10 @@ class NumberPad : public View {
   void initWithFrame(const Rect& frame) override;
 
   std::shared_ptr<NumberPadDelegate> delegate() const { return delegate_.lock(); }
-  void setDelegate(const std::shared_ptr<NumberPadDelegate>& delegate) { delegate_ = delegate; }
+  void setDelegate(std::shared_ptr<NumberPadDelegate> delegate) {
+    checkDelegateHeld(delegate, "NumberPad::setDelegate");
+    delegate_ = delegate;
+  }
   // The extra key; without a title it does nothing.
   const std::shared_ptr<Button>& leftFunctionButton() const { return functionButton_; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/delegate_check.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/label.h"
 #include "platform/ui/screen.h"
@@ -25,13 +26,15 @@ void PickerView::initWithFrame(const Rect& frame) {
   setOpaque(false);
 }
 
-void PickerView::setDataSource(const std::shared_ptr<PickerViewDataSource>& dataSource) {
+void PickerView::setDataSource(std::shared_ptr<PickerViewDataSource> dataSource) {
+  checkDelegateHeld(dataSource, "PickerView::setDataSource");
   dataSource_ = dataSource;
   componentsValid_ = false;
   setNeedsLayout();
 }
 
-void PickerView::setDelegate(const std::shared_ptr<PickerViewDelegate>& delegate) {
+void PickerView::setDelegate(std::shared_ptr<PickerViewDelegate> delegate) {
+  checkDelegateHeld(delegate, "PickerView::setDelegate");
   delegate_ = delegate;
   componentsValid_ = false;
   setNeedsLayout();
@@ -146,7 +149,7 @@ void PickerView::drawRect(const Rect&) {
 
 std::shared_ptr<PickerColumn> PickerColumn::create(PickerView& picker, int component) {
   auto column = makeView<PickerColumn>(Rect{});
-  column->picker_ = picker.sharedFromThis();
+  column->picker_ = picker.self();
   column->component_ = component;
   column->reload();
   return column;
@@ -159,9 +162,8 @@ void PickerColumn::initWithFrame(const Rect& frame) {
   setAlwaysBounceVertical(true);
   setBackgroundColor(std::nullopt);
   setOpaque(false);
-  std::weak_ptr<View> weak = sharedFromThis();
-  dragWatch_ = observeScrollEvents([weak](ScrollView&, ScrollEvent event) {
-    auto self = std::static_pointer_cast<PickerColumn>(weak.lock());
+  dragWatch_ = observeScrollEvents([weak = weakSelf()](ScrollView&, ScrollEvent event) {
+    auto self = weak.lock();
     if (!self) return;
     if (event == ScrollEvent::WillBeginDragging) self->movedByUser_ = true;
     if (event == ScrollEvent::DidScroll) self->setNeedsLayout();
@@ -169,7 +171,7 @@ void PickerColumn::initWithFrame(const Rect& frame) {
 }
 
 void PickerColumn::reload() {
-  auto picker = std::static_pointer_cast<PickerView>(picker_.lock());
+  auto picker = picker_.lock();
   if (!picker) return;
   auto source = picker->dataSource();
   auto d = picker->delegate();
@@ -222,7 +224,7 @@ void PickerColumn::scrollingDidSettle() {
   if (!movedByUser_ || rows_ == 0) return;
   movedByUser_ = false;
   selected_ = centredRow();
-  auto picker = std::static_pointer_cast<PickerView>(picker_.lock());
+  auto picker = picker_.lock();
   if (picker) picker->columnSettled(component_, selected_);
 }
 
@@ -235,7 +237,7 @@ void PickerColumn::touchesEnded(const TouchSet& touches, const Event& event) {
 }
 
 std::shared_ptr<View> PickerColumn::makeRowView(int row, const std::shared_ptr<View>& reusing) {
-  auto picker = std::static_pointer_cast<PickerView>(picker_.lock());
+  auto picker = picker_.lock();
   auto d = picker ? picker->delegate() : nullptr;
   if (d) {
     if (auto view = d->pickerViewViewForRow(*picker, row, component_, reusing)) {

@@ -74,9 +74,9 @@ class PickerView : public View {
 
   // Both held weakly.
   std::shared_ptr<PickerViewDataSource> dataSource() const { return dataSource_.lock(); }
-  void setDataSource(const std::shared_ptr<PickerViewDataSource>& dataSource);
+  void setDataSource(std::shared_ptr<PickerViewDataSource> dataSource);
   std::shared_ptr<PickerViewDelegate> delegate() const { return delegate_.lock(); }
-  void setDelegate(const std::shared_ptr<PickerViewDelegate>& delegate);
+  void setDelegate(std::shared_ptr<PickerViewDelegate> delegate);
 
   int numberOfComponents();
   int numberOfRowsInComponent(int component);
@@ -138,7 +138,7 @@ class PickerColumn : public ScrollView {
   void tile();
   std::shared_ptr<View> makeRowView(int row, const std::shared_ptr<View>& reusing);
 
-  std::weak_ptr<View> picker_;
+  std::weak_ptr<PickerView> picker_;
   base::ObserverToken dragWatch_;
   std::vector<std::pair<int, std::shared_ptr<View>>> rowViews_;
   std::vector<std::shared_ptr<View>> spareViews_;

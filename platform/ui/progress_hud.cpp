@@ -7,6 +7,7 @@
 #include "platform/base/sandbox.h"
 #include "platform/base/timer.h"
 #include "platform/ui/activity_indicator_view.h"
+#include "platform/ui/gesture_recognizers.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/keyboard.h"
@@ -99,6 +100,9 @@ struct Settings {
   Font font = Font::systemFont(15);
   Size minimumSize{100, 100};
   std::shared_ptr<Image> success, error, info;
+  std::optional<Color> panelColor;
+  std::optional<Color> backdropColor;
+  std::function<void()> tapHandler;
 };
 
 struct HUD {
@@ -112,6 +116,8 @@ struct HUD {
   std::shared_ptr<ProgressHUDGlyph> glyph;
   std::shared_ptr<Label> label;
   ProgressHUDContent content = ProgressHUDContent::Spinner;
+  // The mask of the latest show; re-layouts keep it.
+  ProgressHUDMaskType mask = ProgressHUDMaskType::None;
   std::optional<std::string> status;
   bool visible = false;
   unsigned long showing = 0;  // counts presentations, so a stale fade-out leaves a new one be
@@ -138,6 +144,12 @@ void build(HUD& h) {
   h.window = OverlayWindow::create(kHUDLevel);
   h.backdrop = makeView<ProgressHUDBackdrop>(h.window->bounds());
   h.window->addSubview(h.backdrop);
+  // Reads the handler at the tap, so a handler set later (or a rebuilt overlay) still answers.
+  h.window->addGestureRecognizer(TapGestureRecognizer::create([](GestureRecognizer& tap) {
+    if (tap.state() != GestureRecognizerState::Ended) return;
+    auto handler = hud().settings.tapHandler;
+    if (handler && hud().visible) handler();
+  }));
   h.panel = View::create();
   h.panel->layer()->setCornerRadius(14);
   h.panel->setClipsToBounds(true);
@@ -160,11 +172,14 @@ void build(HUD& h) {
 void layOut(HUD& h) {
   const Settings& s = h.settings;
   Color ink = foreground(s);
-  h.panel->setBackgroundColor(s.style == ProgressHUDStyle::Dark ? Color::black().withAlpha(0.8)
-                                                                : Color::fromWhite(0.95, 0.95));
+  h.panel->setBackgroundColor(s.panelColor.value_or(s.style == ProgressHUDStyle::Dark
+                                                        ? Color::black().withAlpha(0.8)
+                                                        : Color::fromWhite(0.95, 0.95)));
   h.spinner->setColor(ink);
   h.ring->setProgressTintColor(ink);
   h.ring->setTrackTintColor(ink.withAlpha(0.2));
+  // Template images (the application's icons) take the text's colour, not the tint's blue.
+  h.image->setTintColor(ink);
   h.glyph->colour = ink;
   h.glyph->setNeedsDisplay();
   h.label->setFont(s.font);
@@ -172,14 +187,16 @@ void layOut(HUD& h) {
   h.label->setText(h.status);
 
   // Backdrop and touches by the mask.
-  h.window->setPassesTouchesThrough(s.mask == ProgressHUDMaskType::None);
-  h.backdrop->setHidden(s.mask == ProgressHUDMaskType::None);
-  h.backdrop->gradient = s.mask == ProgressHUDMaskType::Gradient;
-  h.backdrop->setBackgroundColor(s.mask == ProgressHUDMaskType::Black
-                                     ? std::optional<Color>(Color::black().withAlpha(0.5))
-                                     : std::optional<Color>(Color::clear()));
+  const ProgressHUDMaskType mask = h.mask;
+  h.window->setPassesTouchesThrough(mask == ProgressHUDMaskType::None);
+  h.backdrop->setHidden(mask == ProgressHUDMaskType::None);
+  h.backdrop->gradient = mask == ProgressHUDMaskType::Gradient;
+  h.backdrop->setBackgroundColor(
+      mask == ProgressHUDMaskType::Black
+          ? std::optional<Color>(s.backdropColor.value_or(Color::black().withAlpha(0.5)))
+          : std::optional<Color>(Color::clear()));
   h.backdrop->setNeedsDisplay();
-  h.panel->setUserInteractionEnabled(s.mask != ProgressHUDMaskType::None);
+  h.panel->setUserInteractionEnabled(mask != ProgressHUDMaskType::None);
 
   Size text{};
   if (h.status && !h.status->empty()) {
@@ -219,6 +236,7 @@ void present(ProgressHUDContent content, std::optional<std::string> status) {
   base::cancelPreviousPerformRequests(&h, kDismissName);
   h.content = content;
   h.status = std::move(status);
+  h.mask = h.settings.mask;
   layOut(h);
   ++h.showing;
   if (!h.visible) {
@@ -362,6 +380,13 @@ void ProgressHUD::setErrorImage(std::shared_ptr<Image> image) {
 }
 void ProgressHUD::setInfoImage(std::shared_ptr<Image> image) {
   hud().settings.info = std::move(image);
+}
+void ProgressHUD::setPanelColor(std::optional<Color> color) { hud().settings.panelColor = color; }
+void ProgressHUD::setBackdropColor(std::optional<Color> color) {
+  hud().settings.backdropColor = color;
+}
+void ProgressHUD::setTapHandler(std::function<void()> handler) {
+  hud().settings.tapHandler = std::move(handler);
 }
 void ProgressHUD::resetDefaults() { hud().settings = Settings{}; }
 

@@ -5,13 +5,15 @@
 // away by themselves after a time that grows with the text (never less than the minimum dismiss
 // time); spinners and progress stay until dismissed. With a mask type other than None a backdrop
 // (clear, dimming black or a gradient) covers the screen and takes every touch; with None touches
-// go through.
+// go through. An overlay keeps the mask it was shown with until the next show, whatever the
+// defaults say meanwhile.
 //
 //   ui::ProgressHUD::setDefaultStyle(ui::ProgressHUDStyle::Dark);
 //   ui::ProgressHUD::showWithStatus("加载中");
 //   ...
 //   ui::ProgressHUD::showSuccessWithStatus("保存成功");
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +69,13 @@ class ProgressHUD {
   static void setSuccessImage(std::shared_ptr<Image> image);
   static void setErrorImage(std::shared_ptr<Image> image);
   static void setInfoImage(std::shared_ptr<Image> image);
+  // The panel's fill and the Black mask's backdrop; absent restores the style's (80 % black or
+  // light grey) and 50 % black.
+  static void setPanelColor(std::optional<Color> color);
+  static void setBackdropColor(std::optional<Color> color);
+  // Runs on a tap anywhere on the overlay while it shows and takes touches (a mask other than
+  // None); kept for every later overlay until replaced. Empty removes it.
+  static void setTapHandler(std::function<void()> handler);
   // Back to the defaults the overlay starts with.
   static void resetDefaults();
 };

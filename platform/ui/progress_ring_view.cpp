@@ -85,11 +85,10 @@ void ProgressRingView::startAnimation() {
 void ProgressRingView::finishAnimation() {
   if (finished_) return;
   finished_ = true;
-  std::weak_ptr<View> weak = sharedFromThis();
   View::animate(
       kAnimationDuration, 0, AnimationOption::AllowUserInteraction, [this] { setAlpha(0); },
-      [weak](bool) {
-        auto self = std::static_pointer_cast<ProgressRingView>(weak.lock());
+      [weak = weakSelf()](bool) {
+        auto self = weak.lock();
         if (self && self->finished_) self->setHidden(true);
       });
 }

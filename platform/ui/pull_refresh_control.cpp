@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/base/weak_bind.h"
 #include "platform/ui/activity_indicator_view.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/label.h"
@@ -85,12 +86,8 @@ void PullRefreshControl::attach(const std::shared_ptr<ScrollView>& scrollView) {
   scrollView_ = scrollView;
   originalTopInset_ = scrollView->contentInset().top;
   scrollView->insertSubview(sharedFromThis(), 0);
-  std::weak_ptr<View> weak = sharedFromThis();
-  observation_ = scrollView->observeScrollEvents([weak](ScrollView& view, ScrollEvent event) {
-    if (auto self = std::static_pointer_cast<PullRefreshControl>(weak.lock())) {
-      self->scrollViewChanged(view, event);
-    }
-  });
+  observation_ =
+      scrollView->observeScrollEvents(base::bindWeak(this, &PullRefreshControl::scrollViewChanged));
 }
 
 void PullRefreshControl::setTitle(std::optional<std::string> title, PullRefreshState state) {

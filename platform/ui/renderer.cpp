@@ -175,11 +175,14 @@ class LayerRenderer {
     return look;
   }
 
-  // A standalone sublayer in its superlayer's bounds coordinates.
+  // A sublayer in its superlayer's bounds coordinates. A view's backing layer hosted there (a
+  // toolbar's layer behind a blur view's content) draws with its view's content and subviews.
   void drawSublayer(const Layer& layer) {
     const Rect frame = layer.frame();
     const Look look = lookOf(layer, frame.center(), layer.affineTransform());
-    drawAt(layer, nullptr, look, Rect(0, 0, frame.width(), frame.height()));
+    View* hosted = layer.owningView();
+    drawAt(layer, hosted, look,
+           hosted ? hosted->bounds() : Rect(0, 0, frame.width(), frame.height()));
   }
 
   void drawAt(const Layer& layer, View* view, const Look& look, const Rect& bounds) {
@@ -244,7 +247,7 @@ class LayerRenderer {
     Rect extent = layer.bounds();
     for (const auto& sublayer : layer.sublayers()) {
       const Rect frame = sublayer->frame();
-      const Rect inner = extentOf(*sublayer, nullptr);
+      const Rect inner = extentOf(*sublayer, sublayer->owningView());
       extent = extent.unionWith(sublayer->affineTransform()
                                     .apply(inner.offsetBy(-frame.width() / 2, -frame.height() / 2))
                                     .offsetBy(frame.midX(), frame.midY()));

@@ -18,7 +18,7 @@ bool Responder::becomeFirstResponder() {
   if (auto current = currentFirstResponder()) {
     if (!current->canResignFirstResponder() || !current->resignFirstResponder()) return false;
   }
-  firstResponderSlot() = std::static_pointer_cast<Responder>(shared_from_this());
+  firstResponderSlot() = self();
   return true;
 }
 

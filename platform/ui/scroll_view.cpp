@@ -40,25 +40,25 @@ double rubberBand(double excess, double dimension) {
 // whether or not a drag came of them.
 class ScrollViewPanGestureRecognizer : public PanGestureRecognizer {
  public:
-  explicit ScrollViewPanGestureRecognizer(std::weak_ptr<View> scrollView)
+  explicit ScrollViewPanGestureRecognizer(std::weak_ptr<ScrollView> scrollView)
       : scrollView_(std::move(scrollView)) {}
 
  protected:
   void touchesBegan(const TouchSet& touches, const Event& event) override {
-    if (auto view = std::static_pointer_cast<ScrollView>(scrollView_.lock())) {
+    if (auto view = scrollView_.lock()) {
       if (touches.size() == this->touches().size()) view->panTouchDown();
     }
     PanGestureRecognizer::touchesBegan(touches, event);
   }
   void reset() override {
     PanGestureRecognizer::reset();
-    if (auto view = std::static_pointer_cast<ScrollView>(scrollView_.lock())) {
+    if (auto view = scrollView_.lock()) {
       view->panTouchesOver();
     }
   }
 
  private:
-  std::weak_ptr<View> scrollView_;
+  std::weak_ptr<ScrollView> scrollView_;
 };
 
 QV_REGISTER_CLASS(ScrollView)
@@ -66,18 +66,15 @@ QV_REGISTER_CLASS(ScrollIndicatorView)
 
 ScrollView::ScrollView() = default;
 
-ScrollView::~ScrollView() {
-  if (frameTimer_) frameTimer_->invalidate();
-  base::cancelPreviousPerformRequests(this);
-}
+ScrollView::~ScrollView() { base::cancelPreviousPerformRequests(this); }
 
 void ScrollView::initWithFrame(const Rect& frame) {
   View::initWithFrame(frame);
   setClipsToBounds(true);
-  std::weak_ptr<View> weak = sharedFromThis();
+  auto weak = weakSelf();
   pan_ = std::make_shared<ScrollViewPanGestureRecognizer>(weak);
   pan_->addTarget(this, [weak](GestureRecognizer&) {
-    if (auto self = weak.lock()) static_cast<ScrollView&>(*self).handlePan();
+    if (auto self = weak.lock()) self->handlePan();
   });
   addGestureRecognizer(pan_);
 }
@@ -372,10 +369,9 @@ void ScrollView::startMotion(Motion motion) {
   motionApplied_ = motion.fromOffset;
   showIndicators();
   if (motion.duration <= 0) return stepMotion();
-  if (!frameTimer_ || !frameTimer_->isValid()) {
-    std::weak_ptr<View> weak = sharedFromThis();
-    frameTimer_ = base::Timer::schedule(kFrameInterval, true, [weak](base::Timer&) {
-      if (auto self = weak.lock()) static_cast<ScrollView&>(*self).stepMotion();
+  if (!frameTimer_.isValid()) {
+    frameTimer_ = base::Timer::schedule(kFrameInterval, true, [weak = weakSelf()](base::Timer&) {
+      if (auto self = weak.lock()) self->stepMotion();
     });
   }
 }
@@ -427,10 +423,7 @@ void ScrollView::stopMotion(bool finished) {
   if (!motion_) return;
   MotionKind kind = motion_->kind;
   motion_.reset();
-  if (frameTimer_) {
-    frameTimer_->invalidate();
-    frameTimer_.reset();
-  }
+  frameTimer_.invalidate();
   scheduleIndicatorHide();
   if (!finished) return;
   auto keep = sharedFromThis();
@@ -590,14 +583,12 @@ void ScrollView::updateIndicators() {
 
 void ScrollView::scheduleIndicatorHide() {
   if (!verticalIndicator_ && !horizontalIndicator_) return;
-  std::weak_ptr<View> weak = sharedFromThis();
   base::performAfterDelay(
-      this, kIndicatorHideDelay,
-      [weak] {
-        auto self = std::static_pointer_cast<ScrollView>(weak.lock());
-        if (!self || self->dragging_ || self->motion_) return;
-        if (self->verticalIndicator_) self->verticalIndicator_->removeFromSuperview();
-        if (self->horizontalIndicator_) self->horizontalIndicator_->removeFromSuperview();
+      self(), kIndicatorHideDelay,
+      [this] {
+        if (dragging_ || motion_) return;
+        if (verticalIndicator_) verticalIndicator_->removeFromSuperview();
+        if (horizontalIndicator_) horizontalIndicator_->removeFromSuperview();
       },
       kHideIndicatorsName);
 }

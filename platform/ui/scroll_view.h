@@ -20,12 +20,10 @@
 #include <optional>
 
 #include "platform/base/notification_center.h"
+#include "platform/base/timer_token.h"
+#include "platform/ui/delegate_check.h"
 #include "platform/ui/observer_list.h"
 #include "platform/ui/view.h"
-
-namespace base {
-class Timer;
-}
 
 namespace ui {
 
@@ -82,7 +80,10 @@ class ScrollView : public View {
 
   // Held weakly.
   std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
-  void setDelegate(const std::shared_ptr<ScrollViewDelegate>& delegate) { delegate_ = delegate; }
+  void setDelegate(std::shared_ptr<ScrollViewDelegate> delegate) {
+    checkDelegateHeld(delegate, "ScrollView::setDelegate");
+    delegate_ = delegate;
+  }
 
   // ---- Content ----
   Size contentSize() const { return contentSize_; }
@@ -224,7 +225,7 @@ class ScrollView : public View {
 
   std::weak_ptr<ScrollViewDelegate> delegate_;
   std::shared_ptr<PanGestureRecognizer> pan_;
-  std::shared_ptr<base::Timer> frameTimer_;
+  base::TimerToken frameTimer_;
   std::optional<Motion> motion_;
   ObserverList<ScrollView&, ScrollEvent> observers_;
   std::shared_ptr<ScrollIndicatorView> horizontalIndicator_;

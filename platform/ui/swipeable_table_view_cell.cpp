@@ -26,11 +26,8 @@ void SwipeableTableViewCell::initWithFrame(const Rect& frame) {
     container->setBackgroundColor(std::nullopt);
     insertSubviewBelow(container, contentView().get());
   }
-  std::weak_ptr<View> weak = sharedFromThis();
-  pan_ = PanGestureRecognizer::create([weak](GestureRecognizer&) {
-    if (auto self = std::static_pointer_cast<SwipeableTableViewCell>(weak.lock())) {
-      self->handlePan();
-    }
+  pan_ = PanGestureRecognizer::create([weak = weakSelf()](GestureRecognizer&) {
+    if (auto self = weak.lock()) self->handlePan();
   });
   addGestureRecognizer(pan_);
 }
@@ -49,7 +46,7 @@ void SwipeableTableViewCell::installButtons(std::vector<std::shared_ptr<Button>>
                                             const std::shared_ptr<View>& container, bool left) {
   for (auto& button : current) button->removeFromSuperview();
   current = std::move(buttons);
-  std::weak_ptr<View> weak = sharedFromThis();
+  auto weak = weakSelf();
   for (size_t i = 0; i < current.size(); ++i) {
     auto& button = current[i];
     container->addSubview(button);
@@ -57,7 +54,7 @@ void SwipeableTableViewCell::installButtons(std::vector<std::shared_ptr<Button>>
     button->addTarget(
         this,
         [weak, i, left](Control&, const Event*) {
-          auto self = std::static_pointer_cast<SwipeableTableViewCell>(weak.lock());
+          auto self = weak.lock();
           if (!self) return;
           auto d = self->delegate();
           if (!d) return;

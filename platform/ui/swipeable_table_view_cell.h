@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/delegate_check.h"
 #include "platform/ui/table_view_cell.h"
 
 namespace ui {
@@ -69,7 +70,8 @@ class SwipeableTableViewCell : public TableViewCell {
 
   // Held weakly.
   std::shared_ptr<SwipeableTableViewCellDelegate> delegate() const { return delegate_.lock(); }
-  void setDelegate(const std::shared_ptr<SwipeableTableViewCellDelegate>& delegate) {
+  void setDelegate(std::shared_ptr<SwipeableTableViewCellDelegate> delegate) {
+    checkDelegateHeld(delegate, "SwipeableTableViewCell::setDelegate");
     delegate_ = delegate;
   }
 

@@ -3,48 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/button.h"
+#include "platform/ui/delegate_check.h"
 #include "platform/ui/gesture_recognizers.h"
+#include "platform/ui/table_view_header_footer_view.h"
+#include "platform/ui/table_view_index.h"
 
 namespace ui {
 namespace {
 
-const char* const kDefaultDeleteTitle = "删除";
-const Color kPlainHeaderBackground = Color::fromRGB(247, 247, 247);
 const Color kGroupedBackground = Color::fromRGB(239, 239, 244);
-const Color kGroupedTitleGrey = Color::fromRGB(109, 109, 114);
-
-// Where the k-th of the entries that survive an update goes: the k-th new position that is not
-// an insertion. `removed` and `inserted` are sorted.
-int survivorPosition(int oldIndex, const std::vector<int>& removed,
-                     const std::vector<int>& inserted) {
-  int k =
-      oldIndex - int(std::lower_bound(removed.begin(), removed.end(), oldIndex) - removed.begin());
-  int position = 0;
-  for (int slot = 0;; ++slot) {
-    if (std::binary_search(inserted.begin(), inserted.end(), slot)) continue;
-    if (position++ == k) return slot;
-  }
-}
-
-std::vector<int> rowsOf(const std::set<IndexPath>& paths, int section) {
-  std::vector<int> rows;
-  for (auto& path : paths) {
-    if (path.section == section) rows.push_back(path.row);
-  }
-  return rows;
-}
 
 }  // namespace
 
 QV_REGISTER_CLASS(TableView)
-QV_REGISTER_CLASS(TableViewIndex)
-QV_REGISTER_CLASS(TableViewHeaderFooterView)
-
-bool TableView::Updates::any() const {
-  return !deletedSections.empty() || !insertedSections.empty() || !deletedRows.empty() ||
-         !insertedRows.empty();
-}
 
 TableView::TableView(TableViewStyle style)
     : style_(style),
@@ -57,9 +28,8 @@ void TableView::initWithFrame(const Rect& frame) {
   ScrollView::initWithFrame(frame);
   setAlwaysBounceVertical(true);
   setBackgroundColor(style_ == TableViewStyle::Grouped ? kGroupedBackground : Color::white());
-  std::weak_ptr<View> weak = sharedFromThis();
-  swipeToDelete_ = SwipeGestureRecognizer::create([weak](GestureRecognizer& swipe) {
-    auto self = std::static_pointer_cast<TableView>(weak.lock());
+  swipeToDelete_ = SwipeGestureRecognizer::create([weak = weakSelf()](GestureRecognizer& swipe) {
+    auto self = weak.lock();
     if (!self) return;
     auto row = self->indexPathForRowAtPoint(swipe.locationInView(self.get()));
     if (row && self->canSwipeToDelete(*row)) self->showDeleteConfirmation(*row);
@@ -68,13 +38,15 @@ void TableView::initWithFrame(const Rect& frame) {
   addGestureRecognizer(swipeToDelete_);
 }
 
-void TableView::setDataSource(const std::shared_ptr<TableViewDataSource>& dataSource) {
+void TableView::setDataSource(std::shared_ptr<TableViewDataSource> dataSource) {
+  checkDelegateHeld(dataSource, "TableView::setDataSource");
   dataSource_ = dataSource;
   geometryValid_ = false;
   setNeedsLayout();
 }
 
-void TableView::setDelegate(const std::shared_ptr<TableViewDelegate>& delegate) {
+void TableView::setDelegate(std::shared_ptr<TableViewDelegate> delegate) {
+  checkDelegateHeld(delegate, "TableView::setDelegate");
   tableDelegate_ = delegate;
   ScrollView::setDelegate(delegate);
   geometryValid_ = false;
@@ -247,168 +219,6 @@ int TableView::numberOfRowsInSection(int section) const {
   ensureGeometry();
   if (section < 0 || section >= int(sections_.size())) return 0;
   return sections_[size_t(section)].rows;
-}
-
-void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation) {
-  for (int s : sections) {
-    pendingUpdates_.deletedSections.insert(s);
-    pendingUpdates_.insertedSections.insert(s);
-  }
-  pendingUpdates_.animation = animation;
-  if (updateDepth_ == 0) applyUpdates();
-}
-
-void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& paths,
-                                       TableViewRowAnimation animation) {
-  for (auto& p : paths) {
-    pendingUpdates_.deletedRows.insert(p);
-    pendingUpdates_.insertedRows.insert(p);
-  }
-  pendingUpdates_.animation = animation;
-  if (updateDepth_ == 0) applyUpdates();
-}
-
-void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths,
-                                       TableViewRowAnimation animation) {
-  pendingUpdates_.insertedRows.insert(paths.begin(), paths.end());
-  pendingUpdates_.animation = animation;
-  if (updateDepth_ == 0) applyUpdates();
-}
-
-void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths,
-                                       TableViewRowAnimation animation) {
-  pendingUpdates_.deletedRows.insert(paths.begin(), paths.end());
-  pendingUpdates_.animation = animation;
-  if (updateDepth_ == 0) applyUpdates();
-}
-
-void TableView::insertSections(const std::vector<int>& sections, TableViewRowAnimation animation) {
-  pendingUpdates_.insertedSections.insert(sections.begin(), sections.end());
-  pendingUpdates_.animation = animation;
-  if (updateDepth_ == 0) applyUpdates();
-}
-
-void TableView::deleteSections(const std::vector<int>& sections, TableViewRowAnimation animation) {
-  pendingUpdates_.deletedSections.insert(sections.begin(), sections.end());
-  pendingUpdates_.animation = animation;
-  if (updateDepth_ == 0) applyUpdates();
-}
-
-void TableView::beginUpdates() { ++updateDepth_; }
-
-void TableView::endUpdates() {
-  if (updateDepth_ == 0) return;
-  if (--updateDepth_ == 0) applyUpdates();
-}
-
-bool TableView::updatesMatchDataSource(const Updates& u, const std::vector<int>& oldCounts) const {
-  auto source = dataSource();
-  if (!source) return false;
-  int oldSections = int(oldCounts.size());
-  int newSections =
-      std::max(0, source->numberOfSectionsInTableView(const_cast<TableView&>(*this)).value_or(1));
-  for (int s : u.deletedSections) {
-    if (s < 0 || s >= oldSections) return false;
-  }
-  for (int s : u.insertedSections) {
-    if (s < 0 || s >= newSections) return false;
-  }
-  if (newSections != oldSections - int(u.deletedSections.size()) + int(u.insertedSections.size())) {
-    return false;
-  }
-  std::vector<int> removed(u.deletedSections.begin(), u.deletedSections.end());
-  std::vector<int> inserted(u.insertedSections.begin(), u.insertedSections.end());
-  for (int os = 0; os < oldSections; ++os) {
-    if (u.deletedSections.count(os)) continue;
-    int ns = survivorPosition(os, removed, inserted);
-    int newRows = source->tableViewNumberOfRowsInSection(const_cast<TableView&>(*this), ns);
-    auto deletedHere = rowsOf(u.deletedRows, os);
-    auto insertedHere = rowsOf(u.insertedRows, ns);
-    for (int r : deletedHere) {
-      if (r < 0 || r >= oldCounts[size_t(os)]) return false;
-    }
-    for (int r : insertedHere) {
-      if (r < 0 || r >= newRows) return false;
-    }
-    if (newRows != oldCounts[size_t(os)] - int(deletedHere.size()) + int(insertedHere.size())) {
-      return false;
-    }
-  }
-  return true;
-}
-
-void TableView::remapAfterUpdates(const Updates& u, const std::vector<int>& oldCounts) {
-  std::vector<int> removedSections(u.deletedSections.begin(), u.deletedSections.end());
-  std::vector<int> insertedSections(u.insertedSections.begin(), u.insertedSections.end());
-  auto remap = [&](IndexPath p) -> std::optional<IndexPath> {
-    if (p.section >= int(oldCounts.size()) || u.deletedSections.count(p.section) ||
-        u.deletedRows.count(p)) {
-      return std::nullopt;
-    }
-    int ns = survivorPosition(p.section, removedSections, insertedSections);
-    int row = survivorPosition(p.row, rowsOf(u.deletedRows, p.section), rowsOf(u.insertedRows, ns));
-    return IndexPath{ns, row};
-  };
-  std::map<IndexPath, std::shared_ptr<TableViewCell>> moved;
-  auto cells = visibleCells_;
-  for (auto& [path, cell] : cells) {
-    if (auto to = remap(path)) {
-      moved[*to] = cell;
-    } else {
-      recycle(cell, path);
-    }
-  }
-  visibleCells_ = std::move(moved);
-  std::set<IndexPath> selected;
-  for (auto& p : selected_) {
-    if (auto to = remap(p)) selected.insert(*to);
-  }
-  selected_ = std::move(selected);
-  highlightedRow_.reset();
-}
-
-void TableView::applyUpdates() {
-  Updates updates = std::move(pendingUpdates_);
-  pendingUpdates_ = {};
-  if (!geometryValid_) return reloadData();
-  hideDeleteConfirmation();
-  std::vector<int> oldCounts;
-  for (auto& section : sections_) oldCounts.push_back(section.rows);
-  if (updates.any()) {
-    if (!updatesMatchDataSource(updates, oldCounts)) return reloadData();
-    remapAfterUpdates(updates, oldCounts);
-  }
-  for (auto& [section, view] : headerViews_) view->removeFromSuperview();
-  for (auto& [section, view] : footerViews_) view->removeFromSuperview();
-  headerViews_.clear();
-  footerViews_.clear();
-  computeGeometry();
-  setNeedsLayout();
-  if (updates.animation == TableViewRowAnimation::None) return layoutIfNeeded();
-  // The rows move into place as an animation on the clock that leaves them touchable.
-  View::animate(kRowAnimationDuration, 0, AnimationOption::AllowUserInteraction,
-                [this] { layoutIfNeeded(); });
-}
-
-void TableView::moveRowAtIndexPath(IndexPath from, IndexPath to) {
-  ensureGeometry();
-  if (from == to || from.section >= int(sections_.size()) || to.section >= int(sections_.size())) {
-    return;
-  }
-  auto shift = [&](IndexPath p) -> IndexPath {
-    if (p == from) return to;
-    if (p.section == from.section && p.row > from.row) --p.row;
-    if (p.section == to.section && p.row >= to.row) ++p.row;
-    return p;
-  };
-  std::map<IndexPath, std::shared_ptr<TableViewCell>> moved;
-  for (auto& [path, cell] : visibleCells_) moved[shift(path)] = cell;
-  visibleCells_ = std::move(moved);
-  std::set<IndexPath> selected;
-  for (auto& p : selected_) selected.insert(shift(p));
-  selected_ = std::move(selected);
-  computeGeometry();
-  setNeedsLayout();
 }
 
 // ---- Cells ----
@@ -675,40 +485,6 @@ void TableView::placeTableHeaderAndFooter() {
   }
 }
 
-void TableView::updateIndexBar() {
-  if (indexTitles_.empty()) {
-    if (indexBar_) indexBar_->removeFromSuperview();
-    indexBar_.reset();
-    return;
-  }
-  if (!indexBar_) {
-    indexBar_ = TableViewIndex::create();
-    addSubview(indexBar_);
-  }
-  indexBar_->setTitles(indexTitles_, sectionIndexColor_);
-  indexBar_->setBackgroundColor(sectionIndexBackground_);
-  Rect b = bounds();
-  EdgeInsets inset = contentInset();
-  indexBar_->setFrame({b.maxX() - TableViewIndex::kWidth, b.minY() + inset.top,
-                       TableViewIndex::kWidth,
-                       std::max(0.0, b.height() - inset.top - inset.bottom)});
-  bringSubviewToFront(indexBar_.get());
-}
-
-void TableView::indexTitleTouched(int index) {
-  if (index < 0 || index >= int(indexTitles_.size())) return;
-  auto source = dataSource();
-  int section = index;
-  if (source) {
-    section =
-        source->tableViewSectionForSectionIndexTitle(*this, indexTitles_[size_t(index)], index)
-            .value_or(index);
-  }
-  Rect rect = rectForSection(section);
-  if (rect.isNull()) return;
-  setContentOffset(clampedContentOffset({contentOffset().x, rect.minY() - contentInset().top}));
-}
-
 // ---- Scrolling ----
 
 void TableView::scrollToRowAtIndexPath(IndexPath path, TableViewScrollPosition position,
@@ -845,256 +621,6 @@ void TableView::accessoryTapped(TableViewCell& cell) {
   auto path = indexPathForCell(cell);
   if (!path) return;
   if (auto d = delegate()) d->tableViewAccessoryButtonTappedForRowWithIndexPath(*this, *path);
-}
-
-// ---- Editing ----
-
-void TableView::setEditing(bool editing, bool) {
-  if (editing_ == editing) return;
-  hideDeleteConfirmation();
-  editing_ = editing;
-  for (auto& [path, cell] : visibleCells_) configureEditing(*cell, path);
-}
-
-void TableView::configureEditing(TableViewCell& cell, IndexPath path) {
-  cell.setEditing(editing_, false);
-  if (!editing_) return;
-  auto source = dataSource();
-  auto d = delegate();
-  bool canEdit = source && source->tableViewCanEditRowAtIndexPath(*this, path).value_or(true);
-  auto style = TableViewCellEditingStyle::None;
-  if (canEdit) {
-    style = d ? d->tableViewEditingStyleForRowAtIndexPath(*this, path)
-                    .value_or(TableViewCellEditingStyle::Delete)
-              : TableViewCellEditingStyle::Delete;
-  }
-  bool reorder = cell.showsReorderControl() && source && source->respondsToMoveRow() &&
-                 source->tableViewCanMoveRowAtIndexPath(*this, path).value_or(true);
-  cell.setEditingControls(style, reorder);
-}
-
-bool TableView::canSwipeToDelete(IndexPath path) {
-  auto source = dataSource();
-  if (editing_ || !source || !source->respondsToCommitEditingStyle()) return false;
-  if (!source->tableViewCanEditRowAtIndexPath(*this, path).value_or(true)) return false;
-  auto d = delegate();
-  auto style = d ? d->tableViewEditingStyleForRowAtIndexPath(*this, path) : std::nullopt;
-  return style.value_or(TableViewCellEditingStyle::Delete) == TableViewCellEditingStyle::Delete;
-}
-
-void TableView::showDeleteConfirmation(IndexPath path) {
-  hideDeleteConfirmation();
-  auto cell = cellForRowAtIndexPath(path);
-  if (!cell) return;
-  auto d = delegate();
-  if (d) d->tableViewWillBeginEditingRowAtIndexPath(*this, path);
-  std::string title = kDefaultDeleteTitle;
-  if (d) {
-    title = d->tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(*this, path)
-                .value_or(kDefaultDeleteTitle);
-  }
-  std::weak_ptr<View> weakTable = sharedFromThis();
-  std::weak_ptr<View> weakCell = cell;
-  cell->showDeleteConfirmation(title, [weakTable, weakCell] {
-    auto self = std::static_pointer_cast<TableView>(weakTable.lock());
-    auto shown = std::static_pointer_cast<TableViewCell>(weakCell.lock());
-    if (!self || !shown) return;
-    auto row = self->indexPathForCell(*shown);
-    self->hideDeleteConfirmation();
-    auto source = self->dataSource();
-    if (row && source) {
-      source->tableViewCommitEditingStyle(*self, TableViewCellEditingStyle::Delete, *row);
-    }
-  });
-  deleteConfirmationRow_ = path;
-}
-
-void TableView::hideDeleteConfirmation() {
-  if (!deleteConfirmationRow_) return;
-  IndexPath path = *deleteConfirmationRow_;
-  deleteConfirmationRow_.reset();
-  for (auto& [p, cell] : visibleCells_) cell->hideDeleteConfirmation();
-  if (auto d = delegate()) d->tableViewDidEndEditingRowAtIndexPath(*this, path);
-}
-
-void TableView::editControlTapped(TableViewCell& cell) {
-  auto path = indexPathForCell(cell);
-  if (!path) return;
-  if (cell.editingControlStyle() == TableViewCellEditingStyle::Delete) {
-    if (deleteConfirmationRow_ == path) return hideDeleteConfirmation();
-    return showDeleteConfirmation(*path);
-  }
-  if (auto source = dataSource()) {
-    source->tableViewCommitEditingStyle(*this, TableViewCellEditingStyle::Insert, *path);
-  }
-}
-
-void TableView::reorderMoved(TableViewCell& cell, GestureRecognizer& recognizer) {
-  auto& pan = static_cast<PanGestureRecognizer&>(recognizer);
-  switch (pan.state()) {
-    case GestureRecognizerState::Began:
-      movingRow_ = indexPathForCell(cell);
-      if (movingRow_) reorderStartY_ = cell.center().y;
-      bringSubviewToFront(&cell);
-      break;
-    case GestureRecognizerState::Changed:
-      if (movingRow_) {
-        cell.setCenter({cell.center().x, reorderStartY_ + pan.translationInView(this).y});
-      }
-      break;
-    case GestureRecognizerState::Ended:
-    case GestureRecognizerState::Cancelled: {
-      if (!movingRow_) break;
-      IndexPath from = *movingRow_;
-      movingRow_.reset();
-      // The row lands where its centre was dropped, within the rows that exist.
-      Point drop = cell.center();
-      auto proposed = indexPathForRowAtPoint(drop);
-      if (!proposed) {
-        int last = int(sections_.size()) - 1;
-        proposed = drop.y < sectionsTop() || last < 0
-                       ? IndexPath{0, 0}
-                       : IndexPath{last, std::max(0, sections_.back().rows - 1)};
-      }
-      IndexPath to = *proposed;
-      if (auto d = delegate()) {
-        to = d->tableViewTargetIndexPathForMoveFromRowAtIndexPath(*this, from, to).value_or(to);
-      }
-      if (to != from && pan.state() == GestureRecognizerState::Ended) {
-        if (auto source = dataSource()) source->tableViewMoveRowAtIndexPath(*this, from, to);
-        moveRowAtIndexPath(from, to);
-      }
-      setNeedsLayout();
-      layoutIfNeeded();
-      break;
-    }
-    default:
-      break;
-  }
-}
-
-// ---- Touches on the table itself ----
-
-std::shared_ptr<View> TableView::hitTest(const Point& point, const Event* event) {
-  auto hit = ScrollView::hitTest(point, event);
-  if (!hit || !deleteConfirmationRow_) return hit;
-  auto cell = visibleCellAt(visibleCells_, *deleteConfirmationRow_);
-  auto button = cell ? cell->deleteConfirmationButton() : nullptr;
-  if (button && hit->isDescendantOf(button.get())) return hit;
-  // Any other touch only closes the delete button.
-  touchClosesDeleteConfirmation_ = true;
-  return sharedFromThis();
-}
-
-void TableView::touchesBegan(const TouchSet& touches, const Event& event) {
-  if (touchClosesDeleteConfirmation_) return hideDeleteConfirmation();
-  ScrollView::touchesBegan(touches, event);
-}
-
-void TableView::touchesEnded(const TouchSet& touches, const Event& event) {
-  if (touchClosesDeleteConfirmation_) {
-    touchClosesDeleteConfirmation_ = false;
-    return;
-  }
-  ScrollView::touchesEnded(touches, event);
-}
-
-// ---- Index bar ----
-
-void TableViewIndex::initWithFrame(const Rect& frame) {
-  View::initWithFrame(frame);
-  setOpaque(false);
-}
-
-void TableViewIndex::setTitles(std::vector<std::string> titles, const Color& color) {
-  if (titles == titles_ && (labels_.empty() || labels_.front()->textColor() == color)) return;
-  titles_ = std::move(titles);
-  for (auto& label : labels_) label->removeFromSuperview();
-  labels_.clear();
-  for (auto& title : titles_) {
-    auto label = Label::create();
-    label->setText(title);
-    label->setFont(Font::boldSystemFont(11));
-    label->setTextColor(color);
-    label->setTextAlignment(TextAlignment::Center);
-    addSubview(label);
-    labels_.push_back(label);
-  }
-  setNeedsLayout();
-}
-
-void TableViewIndex::layoutSubviews() {
-  Rect b = bounds();
-  if (labels_.empty()) return;
-  // The titles sit together in the middle of the bar, one line each.
-  double line = 14;
-  double top = std::max(0.0, (b.height() - line * double(labels_.size())) / 2);
-  for (size_t i = 0; i < labels_.size(); ++i) {
-    labels_[i]->setFrame({0, top + line * double(i), b.width(), line});
-  }
-}
-
-int TableViewIndex::indexAtPoint(const Point& point) const {
-  if (labels_.empty()) return -1;
-  double line = 14;
-  double top = std::max(0.0, (bounds().height() - line * double(labels_.size())) / 2);
-  int index = int(std::floor((point.y - top) / line));
-  return std::clamp(index, 0, int(labels_.size()) - 1);
-}
-
-void TableViewIndex::touched(const TouchSet& touches) {
-  if (touches.empty()) return;
-  int index = indexAtPoint(touches.front()->locationInView(this));
-  if (index == lastIndex_) return;
-  lastIndex_ = index;
-  for (auto view = superview(); view; view = view->superview()) {
-    if (auto table = std::dynamic_pointer_cast<TableView>(view)) {
-      table->indexTitleTouched(index);
-      return;
-    }
-  }
-}
-
-void TableViewIndex::touchesBegan(const TouchSet& touches, const Event&) {
-  lastIndex_ = -1;
-  touched(touches);
-}
-
-void TableViewIndex::touchesMoved(const TouchSet& touches, const Event&) { touched(touches); }
-
-// ---- Title views ----
-
-std::shared_ptr<TableViewHeaderFooterView> TableViewHeaderFooterView::create(
-    const std::string& title, TableViewStyle style, bool header) {
-  auto view = makeView<TableViewHeaderFooterView>(Rect{});
-  view->grouped_ = style == TableViewStyle::Grouped;
-  view->header_ = header;
-  view->textLabel_ = Label::create();
-  view->textLabel_->setNumberOfLines(view->grouped_ ? 0 : 1);
-  if (view->grouped_) {
-    view->setBackgroundColor(std::nullopt);
-    view->textLabel_->setFont(Font::systemFont(header ? 14 : 13));
-    view->textLabel_->setTextColor(kGroupedTitleGrey);
-  } else {
-    view->setBackgroundColor(kPlainHeaderBackground);
-    view->textLabel_->setFont(Font::boldSystemFont(17));
-  }
-  view->textLabel_->setText(title);
-  view->addSubview(view->textLabel_);
-  return view;
-}
-
-void TableViewHeaderFooterView::layoutSubviews() {
-  Rect b = bounds();
-  Rect text = b.inset({0, 15, 0, 15});
-  if (grouped_) {
-    // Grouped titles sit on the line next to their rows: above for headers, below for footers.
-    Size size = textLabel_->sizeThatFits({text.width(), 0});
-    double height = std::min(b.height(), std::ceil(size.height));
-    text = header_ ? Rect(text.minX(), b.maxY() - 7 - height, text.width(), height)
-                   : Rect(text.minX(), 7, text.width(), height);
-  }
-  textLabel_->setFrame(text);
 }
 
 }  // namespace ui

@@ -14,6 +14,10 @@
 //   table->setDataSource(self);
 //   table->setDelegate(self);
 //   table->reloadData();
+//
+// A screen that only answers a few questions fills a ui::TableViewCallbacks instead
+// (table_view_callbacks.h). Updates, editing and the index bar live in table_view_updates.cpp,
+// table_view_editing.cpp and table_view_index.h.
 
 #include <functional>
 #include <map>
@@ -153,10 +157,10 @@ class TableView : public ScrollView {
 
   TableViewStyle style() const { return style_; }
   std::shared_ptr<TableViewDataSource> dataSource() const { return dataSource_.lock(); }
-  void setDataSource(const std::shared_ptr<TableViewDataSource>& dataSource);
+  void setDataSource(std::shared_ptr<TableViewDataSource> dataSource);
   std::shared_ptr<TableViewDelegate> delegate() const { return tableDelegate_.lock(); }
   // Also the scroll view's delegate.
-  void setDelegate(const std::shared_ptr<TableViewDelegate>& delegate);
+  void setDelegate(std::shared_ptr<TableViewDelegate> delegate);
 
   // ---- Geometry ----
   double rowHeight() const { return rowHeight_; }
@@ -371,53 +375,6 @@ class TableView : public ScrollView {
   bool editing_ = false;
   // A touch that only closes the delete button goes nowhere else.
   bool touchClosesDeleteConfirmation_ = false;
-};
-
-// The index bar at a table's right edge: its titles top to bottom; touching or sliding over a
-// title scrolls the table to that title's section.
-class TableViewIndex : public View {
-  QV_CLASS(TableViewIndex, View)
-
- public:
-  static std::shared_ptr<TableViewIndex> create() { return makeView<TableViewIndex>(Rect{}); }
-  void initWithFrame(const Rect& frame) override;
-  static constexpr double kWidth = 15;
-
-  const std::vector<std::string>& titles() const { return titles_; }
-  void setTitles(std::vector<std::string> titles, const Color& color);
-  // The title's index under a point in the bar's coordinates.
-  int indexAtPoint(const Point& point) const;
-
- protected:
-  void layoutSubviews() override;
-  void touchesBegan(const TouchSet& touches, const Event& event) override;
-  void touchesMoved(const TouchSet& touches, const Event& event) override;
-  void touchesEnded(const TouchSet&, const Event&) override {}
-
- private:
-  void touched(const TouchSet& touches);
-  std::vector<std::string> titles_;
-  std::vector<std::shared_ptr<Label>> labels_;
-  int lastIndex_ = -1;
-};
-
-// The view made for a section title: the title on the plain style's grey band, or in grey
-// capitals above and below a grouped section.
-class TableViewHeaderFooterView : public View {
-  QV_CLASS(TableViewHeaderFooterView, View)
-
- public:
-  static std::shared_ptr<TableViewHeaderFooterView> create(const std::string& title,
-                                                           TableViewStyle style, bool header);
-  const std::shared_ptr<Label>& textLabel() const { return textLabel_; }
-
- protected:
-  void layoutSubviews() override;
-
- private:
-  std::shared_ptr<Label> textLabel_;
-  bool grouped_ = false;
-  bool header_ = true;
 };
 
 }  // namespace ui

@@ -289,11 +289,10 @@ void TableViewCell::showDeleteConfirmation(const std::string& title,
     deleteButton_->setBackgroundColor(kDeleteRed);
     deleteButton_->setTitleColor(Color::white(), ControlState::Normal);
     deleteButton_->titleLabel()->setFont(Font::systemFont(18));
-    std::weak_ptr<View> weak = sharedFromThis();
     deleteButton_->addTarget(
         this,
-        [weak](Control&, const Event*) {
-          auto self = std::static_pointer_cast<TableViewCell>(weak.lock());
+        [weak = weakSelf()](Control&, const Event*) {
+          auto self = weak.lock();
           if (self && self->onDelete_) {
             auto action = self->onDelete_;
             action();
@@ -331,10 +330,9 @@ void TableViewCell::setEditingControls(TableViewCellEditingStyle style, bool reo
       reorderControl_.reset();
     } else {
       reorderControl_ = TableViewCellReorderControl::create();
-      std::weak_ptr<View> weak = sharedFromThis();
       reorderControl_->addGestureRecognizer(
-          PanGestureRecognizer::create([weak](GestureRecognizer& g) {
-            auto self = std::static_pointer_cast<TableViewCell>(weak.lock());
+          PanGestureRecognizer::create([weak = weakSelf()](GestureRecognizer& g) {
+            auto self = weak.lock();
             if (!self) return;
             if (auto table = self->tableView()) table->reorderMoved(*self, g);
           }));
@@ -476,8 +474,7 @@ void TableViewCellAccessory::initWithFrame(const Rect& frame) {
   setOpaque(false);
   setUserInteractionEnabled(isDetailButton(type_));
   if (!isDetailButton(type_)) return;
-  std::weak_ptr<View> weak = sharedFromThis();
-  addGestureRecognizer(TapGestureRecognizer::create([weak](GestureRecognizer&) {
+  addGestureRecognizer(TapGestureRecognizer::create([weak = weakSelf()](GestureRecognizer&) {
     auto self = weak.lock();
     if (!self) return;
     auto cell = std::dynamic_pointer_cast<TableViewCell>(self->superview());

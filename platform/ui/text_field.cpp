@@ -51,13 +51,13 @@ void TextField::initWithFrame(const Rect& frame) {
     label->setFont(font_);
     addSubview(label);
   }
-  std::weak_ptr<View> weak = sharedFromThis();
-  addGestureRecognizer(LongPressGestureRecognizer::create([weak](GestureRecognizer& g) {
-    auto self = std::static_pointer_cast<TextField>(weak.lock());
-    if (!self || g.state() != GestureRecognizerState::Began) return;
-    if (!self->isFirstResponder() && !self->becomeFirstResponder()) return;
-    MenuController::shared().showEditMenu(*self);
-  }));
+  addGestureRecognizer(
+      LongPressGestureRecognizer::create([weak = weakSelf()](GestureRecognizer& g) {
+        auto self = weak.lock();
+        if (!self || g.state() != GestureRecognizerState::Began) return;
+        if (!self->isFirstResponder() && !self->becomeFirstResponder()) return;
+        MenuController::shared().showEditMenu(*self);
+      }));
   updateShownText();
 }
 
@@ -270,13 +270,7 @@ void TextField::layoutSubviews() {
   bool clear = shows(clearButtonMode_) && !text().empty();
   if (clear && !clearButton_) {
     clearButton_ = TextFieldClearButton::create();
-    std::weak_ptr<View> weak = sharedFromThis();
-    clearButton_->addTarget(
-        this,
-        [weak](Control&, const Event*) {
-          if (auto self = std::static_pointer_cast<TextField>(weak.lock())) self->clearTapped();
-        },
-        ControlEvent::TouchUpInside);
+    clearButton_->addTarget(this, &TextField::clearTapped, ControlEvent::TouchUpInside);
     addSubview(clearButton_);
   }
   if (clearButton_) {

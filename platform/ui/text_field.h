@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/ui/control.h"
+#include "platform/ui/delegate_check.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_input.h"
 
@@ -61,7 +62,10 @@ class TextField : public Control, public TextInput {
 
   // Held weakly.
   std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
-  void setDelegate(const std::shared_ptr<TextFieldDelegate>& delegate) { delegate_ = delegate; }
+  void setDelegate(std::shared_ptr<TextFieldDelegate> delegate) {
+    checkDelegateHeld(delegate, "TextField::setDelegate");
+    delegate_ = delegate;
+  }
 
   // ---- Text ----
   // Empty, never absent, as on the phone.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/base/notification_center.h"
+#include "platform/ui/delegate_check.h"
 #include "platform/ui/gesture_recognizers.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/menu_controller.h"
@@ -27,17 +28,19 @@ void TextView::initWithFrame(const Rect& frame) {
   textLabel_->setLineBreakMode(LineBreakMode::WordWrap);
   textLabel_->setFont(font_);
   addSubview(textLabel_);
-  std::weak_ptr<View> weak = sharedFromThis();
-  addGestureRecognizer(LongPressGestureRecognizer::create([weak](GestureRecognizer& g) {
-    auto self = std::static_pointer_cast<TextView>(weak.lock());
-    if (!self || g.state() != GestureRecognizerState::Began || !self->selectable_) return;
-    if (!self->isFirstResponder() && self->textEditable_ && !self->becomeFirstResponder()) return;
-    MenuController::shared().showEditMenu(*self);
-  }));
+  addGestureRecognizer(
+      LongPressGestureRecognizer::create([weak = weakSelf()](GestureRecognizer& g) {
+        auto self = weak.lock();
+        if (!self || g.state() != GestureRecognizerState::Began || !self->selectable_) return;
+        if (!self->isFirstResponder() && self->textEditable_ && !self->becomeFirstResponder())
+          return;
+        MenuController::shared().showEditMenu(*self);
+      }));
   updateShownText();
 }
 
-void TextView::setDelegate(const std::shared_ptr<TextViewDelegate>& delegate) {
+void TextView::setDelegate(std::shared_ptr<TextViewDelegate> delegate) {
+  checkDelegateHeld(delegate, "TextView::setDelegate");
   textDelegate_ = delegate;
   ScrollView::setDelegate(delegate);
 }

@@ -54,7 +54,7 @@ class TextView : public ScrollView, public TextInput {
 
   // Held weakly; also the scroll view's delegate.
   std::shared_ptr<TextViewDelegate> delegate() const { return textDelegate_.lock(); }
-  void setDelegate(const std::shared_ptr<TextViewDelegate>& delegate);
+  void setDelegate(std::shared_ptr<TextViewDelegate> delegate);
 
   const std::string& text() const { return editable_.text(); }
   // Tells the delegate nothing, as on the phone.

@@ -1,9 +1,12 @@
 #include "platform/ui/toolbar.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/button.h"
+#include "platform/ui/graphics_context.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/visual_effect_view.h"
 
 namespace ui {
 namespace {
@@ -80,10 +83,32 @@ void BarButtonItem::trigger() {
 
 void Toolbar::initWithFrame(const Rect& frame) {
   View::initWithFrame(frame);
-  setBackgroundColor(Color::fromRGB(247, 247, 247));
+  setOpaque(false);
   topLine_ = View::create();
   topLine_->setBackgroundColor(Color::fromRGB(178, 178, 178));
   addSubview(topLine_);
+}
+
+void Toolbar::setBarTintColor(std::optional<Color> color) {
+  barTint_ = color;
+  if (!translucent_) setBackgroundColor(barTint_.value_or(defaultBarTintColor()));
+  setNeedsDisplay();
+}
+
+void Toolbar::setTranslucent(bool translucent) {
+  translucent_ = translucent;
+  setBackgroundColor(translucent_ ? std::nullopt
+                                  : std::optional<Color>(barTint_.value_or(defaultBarTintColor())));
+  setNeedsDisplay();
+}
+
+void Toolbar::drawRect(const Rect&) {
+  auto* context = GraphicsContext::current();
+  if (!context || !translucent_) return;
+  VisualEffectView::drawBlurredBackdrop(*context, bounds(), VisualEffectView::kBlurRadius);
+  const Color tint = barTint_.value_or(defaultBarTintColor());
+  context->setFillColor(tint.withAlpha(std::min(tint.a, kTranslucentTintAlpha)));
+  context->fillRect(bounds());
 }
 
 void Toolbar::setItems(std::vector<std::shared_ptr<BarButtonItem>> items, bool) {

@@ -78,16 +78,25 @@ class Toolbar : public View {
 
   const std::vector<std::shared_ptr<BarButtonItem>>& items() const { return items_; }
   void setItems(std::vector<std::shared_ptr<BarButtonItem>> items, bool animated = false);
-  // The bar's colour (a light grey unless set).
-  std::optional<Color> barTintColor() const { return backgroundColor(); }
-  void setBarTintColor(std::optional<Color> color) { setBackgroundColor(color); }
+  // The bar's colour; absent draws the default light grey.
+  std::optional<Color> barTintColor() const { return barTint_; }
+  virtual void setBarTintColor(std::optional<Color> color);
+  // A translucent bar (the default) shows what lies below it blurred, as VisualEffectView does,
+  // with its colour laid over at most kTranslucentTintAlpha opaque; an opaque bar is its colour.
+  bool isTranslucent() const { return translucent_; }
+  void setTranslucent(bool translucent);
+  static constexpr double kTranslucentTintAlpha = 0.8;
+  static Color defaultBarTintColor() { return Color::fromRGB(247, 247, 247); }
   // The view that shows an item (its button, or its custom view); nullptr for spaces.
   std::shared_ptr<View> viewForItem(const BarButtonItem& item) const;
 
  protected:
   void layoutSubviews() override;
+  void drawRect(const Rect& rect) override;
 
  private:
+  std::optional<Color> barTint_;
+  bool translucent_ = true;
   std::vector<std::shared_ptr<BarButtonItem>> items_;
   std::vector<std::shared_ptr<View>> itemViews_;
   std::shared_ptr<View> topLine_;

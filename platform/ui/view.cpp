@@ -137,7 +137,7 @@ void View::resizeWithOldSuperviewSize(const Size& oldSize) {
 
 std::shared_ptr<Window> View::window() const {
   Window* w = windowPointer();
-  return w ? std::static_pointer_cast<Window>(w->sharedFromThis()) : nullptr;
+  return w ? w->self() : nullptr;
 }
 
 Window* View::windowPointer() const {
@@ -190,7 +190,7 @@ void View::insertSubviewAt(const std::shared_ptr<View>& view, size_t index) {
   if (oldWindow != newWindow) view->notifyWindowChange(oldWindow, newWindow, true);
   view->detachFromSuperview();
   subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
-  view->superview_ = std::static_pointer_cast<View>(shared_from_this());
+  view->superview_ = weakSelf();
   if (oldWindow != newWindow) view->notifyWindowChange(oldWindow, newWindow, false);
   view->didMoveToSuperview();
   didAddSubview(view.get());

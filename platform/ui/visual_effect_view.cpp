@@ -36,37 +36,36 @@ Color VisualEffectView::tintColor(BlurEffectStyle style) {
   return Color::clear();
 }
 
+void VisualEffectView::drawBlurredBackdrop(GraphicsContext& context, const Rect& rect,
+                                           double radius) {
+  const AffineTransform toDevice = context.transform();
+  if (toDevice.b != 0 || toDevice.c != 0) return;
+  const Bitmap& below = context.bitmap();
+  const double scale = context.scale();
+  const Rect area = toDevice.apply(rect);
+  const int x0 = std::max(0, int(std::floor(area.minX() * scale)));
+  const int y0 = std::max(0, int(std::floor(area.minY() * scale)));
+  const int x1 = std::min(below.width(), int(std::ceil(area.maxX() * scale)));
+  const int y1 = std::min(below.height(), int(std::ceil(area.maxY() * scale)));
+  if (x1 <= x0 || y1 <= y0) return;
+  Bitmap part(x1 - x0, y1 - y0);
+  for (int y = y0; y < y1; ++y) {
+    std::copy(below.row(y) + x0, below.row(y) + x1, part.row(y - y0));
+  }
+  auto blurred = Image::create(fastGaussianBlur(part, radius * scale / 2), scale);
+  if (!blurred) return;
+  context.saveGState();
+  context.concat(toDevice.inverted());
+  context.drawImage(*blurred, {x0 / scale, y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale});
+  context.restoreGState();
+}
+
 void VisualEffectView::drawRect(const Rect&) {
   auto* context = GraphicsContext::current();
   if (!context) return;
-  Rect b = bounds();
-  AffineTransform toDevice = context->transform();
-  // The pixels already drawn below the view, blurred and put back (an unturned view only).
-  if (toDevice.b == 0 && toDevice.c == 0) {
-    const Bitmap& below = context->bitmap();
-    double scale = context->scale();
-    Rect area = toDevice.apply(b);
-    int x0 = std::max(0, int(std::floor(area.minX() * scale)));
-    int y0 = std::max(0, int(std::floor(area.minY() * scale)));
-    int x1 = std::min(below.width(), int(std::ceil(area.maxX() * scale)));
-    int y1 = std::min(below.height(), int(std::ceil(area.maxY() * scale)));
-    if (x1 > x0 && y1 > y0) {
-      Bitmap part(x1 - x0, y1 - y0);
-      for (int y = y0; y < y1; ++y) {
-        std::copy(below.row(y) + x0, below.row(y) + x1, part.row(y - y0));
-      }
-      auto blurred = Image::create(fastGaussianBlur(part, kBlurRadius * scale / 2), scale);
-      if (blurred) {
-        context->saveGState();
-        context->concat(toDevice.inverted());
-        context->drawImage(*blurred,
-                           {x0 / scale, y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale});
-        context->restoreGState();
-      }
-    }
-  }
+  drawBlurredBackdrop(*context, bounds(), kBlurRadius);
   context->setFillColor(tintColor(style_));
-  context->fillRect(b);
+  context->fillRect(bounds());
 }
 
 }  // namespace ui

@@ -11,6 +11,8 @@
 
 namespace ui {
 
+class GraphicsContext;
+
 enum class BlurEffectStyle { ExtraLight, Light, Dark };
 
 class VisualEffectView : public View {
@@ -30,6 +32,9 @@ class VisualEffectView : public View {
   static constexpr double kBlurRadius = 10;
   // The tint laid over the blur for a style.
   static Color tintColor(BlurEffectStyle style);
+  // Puts back the pixels already drawn below `rect` (the current context's coordinates), blurred
+  // by `radius` points. Unturned drawings only; a turned one is left as it is.
+  static void drawBlurredBackdrop(GraphicsContext& context, const Rect& rect, double radius);
 
  protected:
   void drawRect(const Rect& rect) override;

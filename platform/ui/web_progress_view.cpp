@@ -27,12 +27,11 @@ void WebProgressView::setProgress(double progress, bool animated) {
                 AnimationOption::AllowUserInteraction, [bar, target] { bar->setFrame(target); });
   if (progress >= 1) {
     // Done: the bar fades, then waits at zero width for the next page.
-    std::weak_ptr<View> weak = sharedFromThis();
     View::animate(
         animated ? kFadeAnimationDuration : 0, animated ? kFadeOutDelay : 0,
         AnimationOption::AllowUserInteraction, [bar] { bar->setAlpha(0); },
-        [weak](bool) {
-          auto self = std::static_pointer_cast<WebProgressView>(weak.lock());
+        [weak = weakSelf()](bool) {
+          auto self = weak.lock();
           if (!self || self->progress_ < 1) return;
           self->bar_->setFrame({0, 0, 0, self->bounds().height()});
         });

@@ -30,7 +30,7 @@ void Window::initWithFrame(const Rect& frame) {
   setHidden(true);
   auto& list = windowList();
   std::erase_if(list.all, [](auto& w) { return w.expired(); });
-  list.all.push_back(std::static_pointer_cast<Window>(sharedFromThis()));
+  list.all.push_back(self());
   order_ = list.nextOrder++;
 }
 
@@ -47,9 +47,7 @@ void Window::makeKeyAndVisible() {
   makeKeyWindow();
 }
 
-void Window::makeKeyWindow() {
-  windowList().key = std::static_pointer_cast<Window>(sharedFromThis());
-}
+void Window::makeKeyWindow() { windowList().key = self(); }
 
 bool Window::isKeyWindow() const { return windowList().key.lock().get() == this; }
 

@@ -1,10 +1,13 @@
 #include "platform/web/web_view.h"
 
+#include "platform/ui/delegate_check.h"
+
 namespace web {
 
 [[maybe_unused]] static const bool registered = base::ClassRegistry::add<WebView>();
 
-void WebView::setDelegate(const std::shared_ptr<WebViewDelegate>& delegate) {
+void WebView::setDelegate(std::shared_ptr<WebViewDelegate> delegate) {
+  ui::checkDelegateHeld(delegate, "WebView::setDelegate");
   delegate_ = delegate;
   delegateObservers_.notify(*this);
 }

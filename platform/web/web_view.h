@@ -52,7 +52,7 @@ class WebView : public WebViewBase {
 
   // Held weakly. Setting it tells the delegate observers.
   std::shared_ptr<WebViewDelegate> delegate() const { return delegate_.lock(); }
-  void setDelegate(const std::shared_ptr<WebViewDelegate>& delegate);
+  void setDelegate(std::shared_ptr<WebViewDelegate> delegate);
   // Called after every setDelegate (the phone's observation of the "delegate" key).
   [[nodiscard]] base::ObserverToken observeDelegate(std::function<void(WebView&)> handler) {
     return delegateObservers_.add(std::move(handler));

@@ -1,5 +1,7 @@
 #include "platform/web/wk_web_view.h"
 
+#include "platform/ui/delegate_check.h"
+
 namespace web {
 namespace {
 
@@ -20,7 +22,8 @@ DecisionHandler<Policy> handlerFor(PageClient::Decision decide, bool mayAllow = 
 
 [[maybe_unused]] static const bool registered = base::ClassRegistry::add<WKWebView>();
 
-void WKWebView::setNavigationDelegate(const std::shared_ptr<NavigationDelegate>& delegate) {
+void WKWebView::setNavigationDelegate(std::shared_ptr<NavigationDelegate> delegate) {
+  ui::checkDelegateHeld(delegate, "WKWebView::setNavigationDelegate");
   navigationDelegate_ = delegate;
   delegateObservers_.notify(*this);
 }

@@ -91,7 +91,7 @@ class WKWebView : public WebViewBase {
   std::shared_ptr<NavigationDelegate> navigationDelegate() const {
     return navigationDelegate_.lock();
   }
-  void setNavigationDelegate(const std::shared_ptr<NavigationDelegate>& delegate);
+  void setNavigationDelegate(std::shared_ptr<NavigationDelegate> delegate);
   // Called after every setNavigationDelegate (the phone's observation of "navigationDelegate").
   [[nodiscard]] base::ObserverToken observeNavigationDelegate(
       std::function<void(WKWebView&)> handler) {

@@ -191,7 +191,7 @@ void KZCollectAgent::start(const std::string& appKey, const std::string& chaneli
   startType_ = startType;
 
   auto manager = KZLogManager::shareManage();
-  manager->setDelegate(std::static_pointer_cast<KZCollectAgent>(shared_from_this()));
+  manager->setDelegate(weakSelf());
   KZLogManager::LogUrls urls;
   const std::string server = serverAddress();
   for (const auto& [logKey, path] : kUploadPaths) urls.emplace(logKey, server + path);
@@ -219,9 +219,9 @@ void KZCollectAgent::observeLifecycle() {
        &KZCollectAgent::applicationWillEnterForeground},
       {net::Reachability::kChangedNotification, &KZCollectAgent::reachabilityChanged},
   };
-  auto self = std::static_pointer_cast<KZCollectAgent>(shared_from_this());
+  auto self = this->self();
   for (const auto& [name, handler] : observed) {
-    auto onNotice = [weak = std::weak_ptr(self), handler](const base::Notification&) {
+    auto onNotice = [weak = weakSelf(), handler](const base::Notification&) {
       auto agent = weak.lock();
       if (agent && agent->isCurrent()) (agent.get()->*handler)();
     };
@@ -251,7 +251,7 @@ void KZCollectAgent::getServerBatch() {
   request.timeoutInterval = kStrategyTimeout;
 
   auto reply = std::make_shared<std::string>();
-  std::weak_ptr<KZCollectAgent> weak = std::static_pointer_cast<KZCollectAgent>(shared_from_this());
+  auto weak = weakSelf();
   net::ConnectionHandlers handlers;
   handlers.data = [reply](std::string_view chunk) { reply->append(chunk); };
   handlers.finish = [weak, reply] {

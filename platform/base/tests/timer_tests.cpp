@@ -6,6 +6,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/timer.h"
+#include "platform/base/timer_token.h"
 #include "tests/support/base/test_environment.h"
 
 namespace {
@@ -138,6 +139,84 @@ TEST(DelayedCall, CancellingFromInsideARequestIsSafe) {
   base::performAfterDelay(&owner, 2, [&] { log.push_back("second"); });
   qvtest::advance(5);
   EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+}
+
+// An owner-tied request runs while its owner lives, is skipped once it is gone (whether given as
+// a shared or a weak reference), and is still cancelled by the owner's address.
+TEST(DelayedCall, TiedToAnOwnerSkipsOnceTheOwnerIsGone) {
+  std::vector<std::string> log;
+  auto kept = std::make_shared<int>(1);
+  auto freed = std::make_shared<int>(2);
+  auto cancelled = std::make_shared<int>(3);
+  std::weak_ptr<int> freedLater = freed;
+  base::performAfterDelay(kept, 1, [&] { log.push_back("kept"); });
+  base::performAfterDelay(freed, 1, [&] { log.push_back("freed"); });
+  base::performAfterDelay(freedLater, 1, [&] { log.push_back("freed, weakly given"); });
+  base::performAfterDelay(
+      cancelled, 1, [&] { log.push_back("cancelled"); }, "hide");
+  base::cancelPreviousPerformRequests(cancelled.get(), "hide");
+  freed.reset();
+  qvtest::advance(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"kept"}));
+
+  // An owner already gone when the request is made schedules nothing.
+  base::performAfterDelay(freedLater, 1, [&] { log.push_back("late"); });
+  base::performAfterDelay(std::shared_ptr<int>(), 1, [&] { log.push_back("null"); });
+  EXPECT_EQ(base::RunLoop::main().scheduledTimerCount(), 0u);
+}
+
+// The task may drop the last other reference to its owner; the owner lives until it returns.
+TEST(DelayedCall, TheOwnerLivesWhileItsTaskRuns) {
+  auto owner = std::make_shared<std::vector<int>>();
+  std::weak_ptr<std::vector<int>> watch = owner;
+  bool aliveAtEnd = false;
+  base::performAfterDelay(owner, 1, [&, raw = owner.get()] {
+    owner.reset();
+    raw->push_back(1);
+    aliveAtEnd = !watch.expired();
+  });
+  qvtest::advance(1);
+  EXPECT_TRUE(aliveAtEnd);
+  EXPECT_TRUE(watch.expired());
+}
+
+TEST(TimerToken, StopsItsTimerWhenDestroyedReplacedOrInvalidated) {
+  int first = 0, second = 0;
+  std::weak_ptr<Timer> firstTimer;
+  {
+    base::TimerToken token = Timer::schedule(1, true, [&](Timer&) { ++first; });
+    firstTimer = std::weak_ptr<Timer>(token.get()->shared_from_this());
+    qvtest::advance(1);
+    EXPECT_EQ(first, 1);
+    token = Timer::schedule(1, true, [&](Timer&) { ++second; });
+    qvtest::advance(1);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    base::TimerToken moved = std::move(token);
+    EXPECT_FALSE(token.isValid());
+    qvtest::advance(1);
+    EXPECT_EQ(second, 2);
+  }
+  qvtest::advance(5);
+  EXPECT_EQ(second, 2);
+  EXPECT_TRUE(firstTimer.expired());
+  EXPECT_EQ(base::RunLoop::main().scheduledTimerCount(), 0u);
+}
+
+// A timer whose callback frees the token's holder (a view closed from its own timer).
+TEST(TimerToken, HolderFreedFromInsideTheTimersCallback) {
+  struct Holder {
+    base::TimerToken timer;
+  };
+  int fired = 0;
+  auto holder = std::make_shared<Holder>();
+  holder->timer = Timer::schedule(1, true, [&](Timer&) {
+    ++fired;
+    holder.reset();
+  });
+  qvtest::advance(3);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(base::RunLoop::main().scheduledTimerCount(), 0u);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/image_bitmap.h"
+#include "platform/ui/image_view.h"
 #include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/view_driver.h"
@@ -89,6 +92,72 @@ TEST(ProgressHUDTest, DismissWithDelayAndShowingAgainMeanwhile) {
   f.driver.wait(0.5);
   EXPECT_TRUE(ProgressHUD::isVisible());
   EXPECT_NE(ProgressHUD::panel(), nullptr);
+}
+
+TEST(ProgressHUDTest, TapHandlerAnswersTapsWhileTheOverlayTakesThem) {
+  Fixture f;
+  int handled = 0;
+  ProgressHUD::setTapHandler([&handled] { ++handled; });
+  ProgressHUD::setDefaultMaskType(ProgressHUDMaskType::Black);
+  ProgressHUD::showWithStatus("加载中");
+  f.driver.tapAt({187, 350});  // on the backdrop, over the button
+  f.driver.tap(ProgressHUD::panel());
+  EXPECT_EQ(handled, 2);
+  EXPECT_EQ(f.taps, 0);
+  // The overlay is made again after a dismissal; the handler stays.
+  ProgressHUD::dismiss();
+  f.driver.wait(0.5);
+  ProgressHUD::showWithStatus("再次加载");
+  f.driver.tapAt({187, 350});
+  EXPECT_EQ(handled, 3);
+  // Passing touches through, the overlay hears none.
+  ProgressHUD::dismiss();
+  f.driver.wait(0.5);
+  ProgressHUD::setDefaultMaskType(ProgressHUDMaskType::None);
+  ProgressHUD::showWithStatus("加载中");
+  f.driver.tapAt({187, 350});
+  EXPECT_EQ(handled, 3);
+  EXPECT_EQ(f.taps, 1);
+  ProgressHUD::setTapHandler({});
+}
+
+TEST(ProgressHUDTest, PanelAndBackdropTakeTheColoursSet) {
+  Fixture f;
+  ProgressHUD::setDefaultStyle(ProgressHUDStyle::Dark);
+  ProgressHUD::setDefaultMaskType(ProgressHUDMaskType::Black);
+  ProgressHUD::showWithStatus("加载中");
+  EXPECT_EQ(ProgressHUD::panel()->backgroundColor(), Color::black().withAlpha(0.8));
+  auto backdrop = ProgressHUD::panel()->superview()->subviews().front();
+  EXPECT_EQ(backdrop->backgroundColor(), Color::black().withAlpha(0.5));
+  ProgressHUD::setPanelColor(Color::black());
+  ProgressHUD::setBackdropColor(Color::black().withAlpha(0.4));
+  ProgressHUD::showWithStatus("加载中");
+  EXPECT_EQ(ProgressHUD::panel()->backgroundColor(), Color::black());
+  EXPECT_EQ(backdrop->backgroundColor(), Color::black().withAlpha(0.4));
+  // An image drawn as a template shows in the text's colour.
+  ProgressHUD::showImage(Image::create(Bitmap(10, 10), 1), "已保存");
+  std::shared_ptr<ImageView> image;
+  for (const auto& part : ProgressHUD::panel()->subviews()) {
+    if (auto view = std::dynamic_pointer_cast<ImageView>(part); view && !view->isHidden()) {
+      image = view;
+    }
+  }
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->tintColor(), Color::white());
+  ProgressHUD::resetDefaults();
+}
+
+TEST(ProgressHUDTest, AnOverlayKeepsTheMaskItWasShownWith) {
+  Fixture f;
+  ProgressHUD::setDefaultMaskType(ProgressHUDMaskType::Black);
+  ProgressHUD::showWithStatus("加载中");
+  ProgressHUD::setDefaultMaskType(ProgressHUDMaskType::None);
+  ProgressHUD::setStatus("仍在加载");  // a re-layout, not a show
+  f.driver.tapAt({187, 350});
+  EXPECT_EQ(f.taps, 0);
+  ProgressHUD::showWithStatus("下一次");  // the next show takes the new mask
+  f.driver.tapAt({187, 350});
+  EXPECT_EQ(f.taps, 1);
 }
 
 }  // namespace

@@ -368,5 +368,26 @@ TEST(Renderer, FadedAndShadowedViewsKeepWhatReachesBeyondTheirBounds) {
   }
 }
 
+TEST(Renderer, AHostedBackingLayerDrawsWithItsViewsContent) {
+  auto root = box({0, 0, 40, 20}, Color::white());
+  // A view whose layer is hosted in another's, not added as a subview: its background, its own
+  // drawing and its subviews show where its frame says, below the host's subviews.
+  auto hosted = box({0, 0, 20, 20}, Color::blue());
+  hosted->addSubview(box({10, 0, 10, 10}, Color::red()));
+  root->layer()->insertSublayer(hosted->layer(), 0);
+  root->addSubview(box({30, 0, 10, 20}, Color::red()));
+  auto image = snapshotView(*root, 2);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(pixelAt(*image, 5, 15), kBlue);
+  EXPECT_EQ(pixelAt(*image, 15, 5), kRed);
+  EXPECT_EQ(pixelAt(*image, 25, 5), kWhite);
+  EXPECT_EQ(pixelAt(*image, 35, 5), kRed);
+  hosted->setFrame({20, 0, 20, 20});  // follows its view's frame
+  image = snapshotView(*root, 2);
+  EXPECT_EQ(pixelAt(*image, 5, 15), kWhite);
+  EXPECT_EQ(pixelAt(*image, 25, 15), kBlue);
+  EXPECT_EQ(pixelAt(*image, 35, 5), kRed);  // the host's subview stays above
+}
+
 }  // namespace
 }  // namespace ui

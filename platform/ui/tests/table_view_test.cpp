@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/ui/button.h"
+#include "platform/ui/table_view_header_footer_view.h"
+#include "platform/ui/table_view_index.h"
 #include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/scroll_driver.h"

@@ -1,0 +1,70 @@
+#pragma once
+// A captured blurred picture: a screenshot of another view, blurred once per refresh and shown as
+// this image view's image. Without a screenshot it shows the tint at 40 % instead. The picture
+// does not follow later changes of the captured view.
+//
+//   auto blur = KZBlurView::create(bounds, screen);
+//   blur->refreshBlurImage();
+
+#include <memory>
+
+#include "platform/ui/color.h"
+#include "platform/ui/image_view.h"
+
+class KZBlurView : public ui::ImageView {
+  QV_CLASS(KZBlurView, ui::ImageView)
+
+ public:
+  static constexpr double kDefaultRadius = 2.0;
+  static constexpr double kDefaultSaturationFactor = 1.5;
+  static ui::Color defaultTintColor() { return ui::Color::black().withAlpha(0.25); }
+
+  // The captured view is held weakly: it is usually the screen that owns this view.
+  static std::shared_ptr<KZBlurView> create(const ui::Rect& frame,
+                                            const std::shared_ptr<ui::View>& captureView);
+  static std::shared_ptr<KZBlurView> create(const ui::Rect& frame,
+                                            const std::shared_ptr<ui::View>& captureView,
+                                            double radius, const ui::Color& tintColor,
+                                            double saturationFactor);
+
+  std::shared_ptr<ui::View> captureView() const { return captureView_.lock(); }
+  double radius() const { return radius_; }
+  const ui::Color& blurTintColor() const { return tintColor_; }
+  double saturationFactor() const { return saturationFactor_; }
+  const std::shared_ptr<ui::Image>& shot() const { return shot_; }
+  const std::shared_ptr<ui::Image>& screenShot() const { return shot_; }
+
+  // Photographs the captured view and shows it blurred.
+  virtual void refreshBlurImage();
+  // The last screenshot blurred with the view's radius, tint and saturation; nullptr without one.
+  std::shared_ptr<ui::Image> blurImage() const;
+
+ protected:
+  // What shows when there is no picture: the tint at 40 %.
+  void showTintOnly();
+
+ private:
+  template <typename T>
+  friend std::shared_ptr<T> makeBlurView(const ui::Rect&, const std::shared_ptr<ui::View>&, double,
+                                         const ui::Color&, double);
+
+  std::weak_ptr<ui::View> captureView_;
+  double radius_ = kDefaultRadius;
+  ui::Color tintColor_ = defaultTintColor();
+  double saturationFactor_ = kDefaultSaturationFactor;
+  std::shared_ptr<ui::Image> shot_;
+};
+
+// Makes a KZBlurView or a subclass with the four values stored.
+template <typename T>
+std::shared_ptr<T> makeBlurView(const ui::Rect& frame, const std::shared_ptr<ui::View>& captureView,
+                                double radius, const ui::Color& tintColor,
+                                double saturationFactor) {
+  auto view = ui::makeView<T>(frame);
+  KZBlurView& blur = *view;
+  blur.captureView_ = captureView;
+  blur.radius_ = radius;
+  blur.tintColor_ = tintColor;
+  blur.saturationFactor_ = saturationFactor;
+  return view;
+}

@@ -1,0 +1,11 @@
+#include "app/uikit/KZScreenshot.h"
+
+#include "platform/ui/renderer.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/view.h"
+
+std::shared_ptr<ui::Image> KZScreenshot::kz_screenshot(ui::View& view) {
+  // Rendering the layer and drawing the hierarchy give the same picture here, whatever the system
+  // version.
+  return ui::snapshotView(view, ui::Screen::main().scale(), view.isOpaque());
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The view extension that photographs a view for the captured blurs.
+
+#include <memory>
+
+namespace ui {
+class Image;
+class View;
+}  // namespace ui
+
+class KZScreenshot {
+ public:
+  // The view's bounds at the screen's scale, opaque when the view is; nullptr for a view without
+  // area ("no screenshot").
+  static std::shared_ptr<ui::Image> kz_screenshot(ui::View& view);
+};

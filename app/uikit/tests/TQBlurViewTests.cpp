@@ -1,0 +1,66 @@
+// The captured blur: a refresh shows the captured view blurred, a missing screenshot the tint at
+// 40 %, and the "iPhone 4" and tablets never take a screenshot.
+
+#include <gtest/gtest.h>
+
+#include "app/uikit/KZBlurView.h"
+#include "app/uikit/TQBlurView.h"
+#include "platform/device/services.h"
+#include "platform/ui/image.h"
+
+namespace {
+
+class TQBlurViewTest : public ::testing::Test {
+ protected:
+  void TearDown() override { device::Services::setProfile(device::DeviceProfile{}); }
+  std::shared_ptr<ui::View> captured = [] {
+    auto view = ui::View::create({0, 0, 100, 100});
+    view->setBackgroundColor(ui::Color::red());
+    return view;
+  }();
+};
+
+TEST_F(TQBlurViewTest, ARefreshShowsTheCapturedViewBlurredUnderTheTint) {
+  auto blur = KZBlurView::create({0, 0, 100, 100}, captured);
+  EXPECT_EQ(blur->image(), nullptr);
+  blur->refreshBlurImage();
+  ASSERT_NE(blur->shot(), nullptr);
+  ASSERT_NE(blur->image(), nullptr);
+  EXPECT_EQ(blur->image()->size(), (ui::Size{100, 100}));
+  // Red under a quarter of black.
+  const ui::Rgba middle = blur->image()->bitmap().rgba(100, 100);
+  EXPECT_NEAR(middle.r, 191, 12);
+  EXPECT_LT(middle.g, 20);
+  // The picture does not follow the captured view.
+  captured->setBackgroundColor(ui::Color::blue());
+  EXPECT_NEAR(blur->image()->bitmap().rgba(100, 100).r, 191, 12);
+}
+
+TEST_F(TQBlurViewTest, WithoutAScreenshotTheTintShowsAtFortyPercent) {
+  auto empty = ui::View::create({0, 0, 0, 0});
+  auto blur = KZBlurView::create({0, 0, 100, 100}, empty);
+  blur->refreshBlurImage();
+  EXPECT_EQ(blur->shot(), nullptr);
+  EXPECT_EQ(blur->backgroundColor(), ui::Color::black().withAlpha(0.4));
+}
+
+TEST_F(TQBlurViewTest, TheIPhone4AndTabletsNeverTakeAScreenshot) {
+  struct Case {
+    const char* machine;
+    bool screenshot;
+  };
+  const Case cases[] = {{"iPhone3,1", false}, {"iPad2,5", false}, {"iPhone7,2", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.machine);
+    auto profile = device::DeviceProfile{};
+    profile.machine = c.machine;
+    device::Services::setProfile(profile);
+    auto blur = TQBlurView::create({0, 0, 100, 100}, captured);
+    blur->refreshBlurImage();
+    EXPECT_EQ(blur->shot() != nullptr, c.screenshot);
+    EXPECT_EQ(blur->image() != nullptr, c.screenshot);
+    if (!c.screenshot) EXPECT_EQ(blur->backgroundColor(), ui::Color::black().withAlpha(0.4));
+  }
+}
+
+}  // namespace

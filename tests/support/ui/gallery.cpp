@@ -1,0 +1,53 @@
+#include "tests/support/ui/gallery.h"
+
+#include <filesystem>
+
+#include "platform/base/files.h"
+#include "platform/ui/graphics_context.h"
+#include "platform/ui/image.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/view.h"
+
+namespace qvtest {
+namespace {
+
+std::string write(const std::string& path, const std::shared_ptr<ui::Image>& image) {
+  if (!image) return {};
+  auto png = image->pngData();
+  if (!png) return {};
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  return base::files::writeAtomically(path, *png) ? path : std::string();
+}
+
+}  // namespace
+
+Gallery::Gallery(std::string section) : section_(std::move(section)) {}
+
+std::string Gallery::folder() const {
+  return (std::filesystem::path(QV_GALLERY_ROOT) / section_).string();
+}
+
+std::string Gallery::pathFor(const std::string& className, const std::string& state) const {
+  return (std::filesystem::path(folder()) / (className + "-" + state + ".png")).string();
+}
+
+std::string Gallery::add(const std::string& className, const std::string& state,
+                         ui::View& view) const {
+  view.layoutIfNeeded();
+  const ui::Size size = view.bounds().size;
+  if (!(size.width > 0 && size.height > 0)) return {};
+  // On white, as the views stand on a screen, so translucent parts read as they would.
+  ui::GraphicsContext context(size, true, kScale);
+  context.setFillColor(ui::Color::white());
+  context.fillRect({{0, 0}, size});
+  context.translate(-view.bounds().origin.x, -view.bounds().origin.y);
+  ui::renderView(view, context);
+  return write(pathFor(className, state), context.takeImage());
+}
+
+std::string Gallery::addScreen(const std::string& className, const std::string& state) const {
+  return write(pathFor(className, state), ui::snapshotScreen(kScale));
+}
+
+}  // namespace qvtest

@@ -1,0 +1,37 @@
+#pragma once
+// The gallery of the application's views: pictures of each view in its typical states, written
+// for people to look at, not compared by tests. A picture goes to
+// <build>/gallery/<section>/<Class>-<state>.png at scale 2.
+//
+//   qvtest::Gallery gallery("uikit");
+//   gallery.add("TQTopBar", "back", topBar);          // the view on a white page of its size
+//   gallery.addScreen("AMToastView", "loading");      // the whole screen, overlays included
+
+#include <memory>
+#include <string>
+
+namespace ui {
+class View;
+}
+
+namespace qvtest {
+
+class Gallery {
+ public:
+  static constexpr double kScale = 2;
+
+  explicit Gallery(std::string section);
+
+  // The folder the pictures of this section go to (made when first written).
+  std::string folder() const;
+  // Lays the view out and writes it over a white page; answers the file written, empty on failure.
+  std::string add(const std::string& className, const std::string& state, ui::View& view) const;
+  // Writes everything on the screen (windows, overlays, the status bar).
+  std::string addScreen(const std::string& className, const std::string& state) const;
+
+ private:
+  std::string pathFor(const std::string& className, const std::string& state) const;
+  std::string section_;
+};
+
+}  // namespace qvtest
