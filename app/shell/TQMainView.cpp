@@ -16,6 +16,8 @@
 #include "app/shop/TQShopViewController.h"
 #include "app/stats/TQLogStatistics.h"
 #include "app/uikit/AMToastView.h"
+#include "app/uikit/ImageUtil.h"
+#include "app/uikit/TQTabBarItem.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/user_defaults.h"
@@ -45,6 +47,17 @@ core_helpers::PerSandbox<std::shared_ptr<TQMainView>>& sharedSlot() {
   static auto* slot = new core_helpers::PerSandbox<std::shared_ptr<TQMainView>>();
   return *slot;
 }
+
+// The five tabs in tag order: the item's pictures (no titles: the names are drawn in them).
+struct TabImages {
+  const char* image;
+  const char* selectedImage;
+};
+constexpr TabImages kTabs[] = {
+    {"tab_home", "tab_home_pre"},   {"tab_collect", "tab_collect_pre"},
+    {"tab_stock", "tab_stock_pre"}, {"tab_newclue", "tab_newclue_pre"},
+    {"tab_shop", "tab_shop_pre"},
+};
 
 bool isEmpty(const std::optional<std::string>& text) { return !text || text->empty(); }
 
@@ -95,22 +108,37 @@ void TQMainView::initWithFrame(const ui::Rect& frame) {
   vContent_ = ui::View::create(vMain_->bounds());
 
   const double width = bounds().size.width;
-  tabBar_ = ui::View::create({0, bounds().size.height - kTabBarHeight, width, kTabBarHeight});
-  tabBar_->setBackgroundColor(ui::Color::fromRGB(250, 250, 250, 0.94));
-  auto hairline = ui::View::create({0, 0, width, 1 / ui::Screen::main().scale()});
+  std::vector<std::shared_ptr<TQTabBarItem>> items;
+  for (const auto& tab : kTabs) {
+    auto item = TQTabBarItem::create({0, 0, width / kTabCount, kTabBarHeight}, std::nullopt,
+                                     ImageUtil::imageAutoNamed(tab.selectedImage),
+                                     ImageUtil::imageAutoNamed(tab.image));
+    item->setSelectedTitleColor(ui::Color::fromRGB(11, 149, 255));
+    item->setUnselectedTitleColor(ui::Color::fromRGB(119, 119, 119));
+    items.push_back(item);
+  }
+  obTab_ = TQTabBar::create(items);
+  obTab_->setTabBarDelegate(self());
+  obTab_->setShowDividingLine(false);
+  obTab_->setBackgroundColor(ui::Color::fromRGB(250, 250, 250, 0.94));
+  auto barFrame = obTab_->frame();
+  barFrame.origin.y = bounds().size.height - kTabBarHeight;
+  obTab_->setFrame(barFrame);
+  obTab_->selectItemAtIndex(kHomeTab);
+  auto hairline = ui::View::create({0, 0, barFrame.size.width, 1 / ui::Screen::main().scale()});
   hairline->setBackgroundColor(ui::Color::fromRGB(209, 209, 209));
-  tabBar_->addSubview(hairline);
+  obTab_->addSubview(hairline);
 
-  ivPoint_ = ui::ImageView::create(ui::Image::named("home_point"));
+  ivPoint_ = ui::ImageView::create(ImageUtil::imageAutoNamed("home_point"));
   auto pointFrame = ivPoint_->frame();
-  pointFrame.origin = {width - pointFrame.size.width - kRedPointRightInset, kRedPointTop};
+  pointFrame.origin = {barFrame.size.width - pointFrame.size.width - kRedPointRightInset,
+                       kRedPointTop};
   ivPoint_->setFrame(pointFrame);
   ivPoint_->setHidden(true);
 
   vMain_->addSubview(vContent_);
-  vMain_->addSubview(tabBar_);
+  vMain_->addSubview(obTab_);
   addSubview(vMain_);
-  tabBarDidSelectItem(kHomeTab);
 
   std::weak_ptr<TQMainView> weak = self();
   base::NotificationCenter::defaultCenter().addObserver(
@@ -120,7 +148,9 @@ void TQMainView::initWithFrame(const ui::Rect& frame) {
       });
 }
 
-void TQMainView::tabBarDidSelectItem(int tag) {
+void TQMainView::tabBarDidSelectItem(TQTabBar&, TQTabBarItem& item) { selectTab(item.tag()); }
+
+void TQMainView::selectTab(int tag) {
   const long userType = UserInfoModel::currentUserType();
   const std::string page = className();
   std::shared_ptr<TQView> screen;
@@ -176,7 +206,6 @@ void TQMainView::tabBarDidSelectItem(int tag) {
     default:
       return;
   }
-  selectedIndex_ = tag;
   showTab(screen);
 }
 
@@ -184,7 +213,7 @@ void TQMainView::deny() {
   canRecordShopTab_ = false;
   AMToastView::toastView()->showMessage(kLoginDeniedText,
                                         ui::Image::named(AMToastView::kErrorIconName), 2);
-  tabBarDidSelectItem(kShopTab);
+  obTab_->selectItemAtIndex(kShopTab);
 }
 
 void TQMainView::showTab(const std::shared_ptr<TQView>& screen) {
@@ -194,16 +223,12 @@ void TQMainView::showTab(const std::shared_ptr<TQView>& screen) {
   TQViewController::create()->replaceView(current, screen, vContent_);
 }
 
-void TQMainView::setLeadsBadge(const base::Json& value) {
-  leadsBadge_ = value.is_null() ? std::nullopt : std::optional(base::stringValue(value));
-}
-
 void TQMainView::setTabBarHidden(bool hidden, bool animated) {
   const double height = bounds().size.height;
   auto move = [this, hidden, height] {
-    auto frame = tabBar_->frame();
+    auto frame = obTab_->frame();
     frame.origin.y = hidden ? height + kHiddenBarOffset : height - frame.size.height;
-    tabBar_->setFrame(frame);
+    obTab_->setFrame(frame);
   };
   if (!animated) return move();
   ui::View::animate(kTabBarHideAnimation, 0, ui::AnimationOption::CurveEaseInOut, move);
@@ -212,7 +237,7 @@ void TQMainView::setTabBarHidden(bool hidden, bool animated) {
 bool TQMainView::isRedPointHidden() const { return ivPoint_->isHidden(); }
 
 void TQMainView::updateRedPoint() {
-  ivPoint_->setHidden(subscribeCount_ + leadsCount_ <= 0 || selectedIndex_ == kShopTab);
+  ivPoint_->setHidden(subscribeCount_ + leadsCount_ <= 0 || obTab_->selectedIndex() == kShopTab);
 }
 
 void TQMainView::setAttentionCountToZero() {
@@ -303,7 +328,8 @@ void TQMainView::refreshSaleLeadsCount() {
         auto screen = weak.lock();
         const auto& value = envelope.result;
         if (!screen || envelope.returncode != 0 || !value.is_object() || value.empty()) return;
-        screen->setLeadsBadge(base::member(value, "cluecount"));
+        screen->obTab()->setBadgeValue(base::stringValue(base::member(value, "cluecount")),
+                                       kLeadsTab);
       },
       [](const auto&, const base::Error&) {});
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/uikit/TQTabBar.h"
 #include "app/uikit/TQView.h"
 #include "platform/base/error.h"
 #include "platform/base/json_fwd.h"
@@ -23,7 +24,7 @@ namespace ui {
 class ImageView;
 }
 
-class TQMainView : public TQView {
+class TQMainView : public TQView, public TQTabBarDelegate {
   QV_CLASS(TQMainView, TQView)
 
  public:
@@ -45,13 +46,11 @@ class TQMainView : public TQView {
 
   const std::shared_ptr<ui::View>& vMain() const { return vMain_; }
   const std::shared_ptr<ui::View>& vContent() const { return vContent_; }
+  const std::shared_ptr<TQTabBar>& obTab() const { return obTab_; }
 
   // A tab was chosen (the tab bar reports only changes).
-  void tabBarDidSelectItem(int tag);
-  int selectedIndex() const { return selectedIndex_; }
-  // The leads tab's badge: shown above 0, "99+" above 99.
-  void setLeadsBadge(const base::Json& value);
-  std::optional<std::string> leadsBadge() const { return leadsBadge_; }
+  void tabBarDidSelectItem(TQTabBar& bar, TQTabBarItem& item) override;
+  int selectedIndex() const { return int(obTab_->selectedIndex()); }
   // Moves the tab bar out of view (below the screen) or back.
   void setTabBarHidden(bool hidden, bool animated);
 
@@ -87,6 +86,7 @@ class TQMainView : public TQView {
   std::shared_ptr<TQShopViewController> vcShop() const { return vcShop_; }
 
  private:
+  void selectTab(int tag);
   void showTab(const std::shared_ptr<TQView>& screen);
   void deny();
   void updateRedPoint();
@@ -107,11 +107,9 @@ class TQMainView : public TQView {
   std::shared_ptr<TQCollectionHomeView> vCollectionHome_;
   std::shared_ptr<TQSalesChanceController> vcSalesChance_;
   std::shared_ptr<ui::View> vContent_;
-  std::shared_ptr<ui::View> tabBar_;
+  std::shared_ptr<TQTabBar> obTab_;
   CountBlock blockAttention_;
   CountBlock blockSaleTotal_;
   long subscribeCount_ = 0;
   long leadsCount_ = 0;
-  int selectedIndex_ = -1;
-  std::optional<std::string> leadsBadge_;
 };

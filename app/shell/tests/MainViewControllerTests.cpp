@@ -11,11 +11,14 @@
 #include "app/shell/RootViewController.h"
 #include "app/shell/TQMainView.h"
 #include "app/shell/tests/ShellTest.h"
+#include "app/shop/TQShopViewController.h"
 #include "app/stats/log/KZCollectAgent.h"
+#include "app/uikit/TQTopBar.h"
 #include "platform/device/standin/location_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
 #include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/view_driver.h"
 
 namespace {
 
@@ -151,6 +154,28 @@ TEST_F(NavigatorTest, DeviceIdIsKeptOnlyWhenNewAndPositive) {
     qvtest::drainMainLoop();
     EXPECT_EQ(cache->currentDeviceid(), c.cachedAfter);
   }
+}
+
+// A tab screen opened as a page closes with its back button and is freed when the close ends.
+TEST_F(NavigatorTest, TabScreenOpenedAsAPageClosesWithItsBackButtonAndIsFreed) {
+  signIn(1);
+  launchApplication();
+  passLaunchHost();
+  auto navigator = MainViewController::sharedVCMain();
+  std::weak_ptr<TQShopViewController> weak;
+  {
+    auto page = TQShopViewController::create(navigator->vMain()->bounds(), true);
+    weak = page;
+    navigator->openView(page, 1, 0);
+  }
+  qvtest::advance(0.2);
+  qvtest::ViewDriver driver;
+  qvtest::advance(0.5);  // past the tap debounce
+  ASSERT_TRUE(driver.tap(weak.lock()->topBar()->btnLeft()));
+  EXPECT_EQ(navigatorStack(), (Names{"TQMainView", "TQShopViewController"}));
+  qvtest::advance(0.2);
+  EXPECT_EQ(navigatorStack(), (Names{"TQMainView"}));
+  EXPECT_TRUE(weak.expired());
 }
 
 }  // namespace

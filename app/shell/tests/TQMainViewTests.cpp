@@ -8,6 +8,7 @@
 #include "app/shell/TQMainView.h"
 #include "app/shell/tests/ShellTest.h"
 #include "app/shop/TQShopViewController.h"
+#include "app/uikit/TQTabBarItem.h"
 #include "platform/base/user_defaults.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/screen.h"
@@ -32,9 +33,20 @@ class MainTabTest : public shelltest::ShellTest {
     window = qvtest::showInWindow(main);
   }
   std::string contentClass() const { return main->vContent()->subviews().back()->className(); }
+  // Taps the tab's item as a person would, past the tap debounce of the previous tap.
+  void tapTab(int tag) {
+    qvtest::advance(0.5);
+    // The items take no touches themselves: the bar finds the item under the finger.
+    auto item = main->obTab()->itemAtIndex(uint64_t(tag));
+    ASSERT_EQ(driver.tapAt(driver.screenPointOf(*item)), main->obTab());
+  }
+  std::optional<std::string> leadsBadge() const {
+    return main->obTab()->itemAtIndex(TQMainView::kLeadsTab)->badgeValue();
+  }
 
   std::shared_ptr<TQMainView> main;
   std::shared_ptr<ui::Window> window;
+  qvtest::ViewDriver driver;
 };
 
 TEST_F(MainTabTest, StartsOnTheHomeTabWithItsEventOnly) {
@@ -65,7 +77,7 @@ TEST_F(MainTabTest, BusinessTabsLetOnlyDealersIn) {
       makeScreen(type);
       takeAnalyticsEvents();
       ui::ProgressHUD::dismiss();
-      main->tabBarDidSelectItem(tag);
+      tapTab(tag);
       const bool denied = type != 1 && tag != 4;
       if (denied) {
         EXPECT_EQ(ui::ProgressHUD::status(), "请登录后操作");
@@ -87,12 +99,12 @@ TEST_F(MainTabTest, BusinessTabsLetOnlyDealersIn) {
 TEST_F(MainTabTest, EachTabScreenIsMadeOnceAndKept) {
   makeScreen(1);
   auto home = main->vHome();
-  for (int tag : {1, 2, 3, 4}) main->tabBarDidSelectItem(tag);
+  for (int tag : {1, 2, 3, 4}) tapTab(tag);
   auto buying = main->vCollectionHome();
   auto inventory = main->vcInventoryManager();
   auto leads = main->vcSalesChance();
   auto shop = main->vcShop();
-  for (int tag : {0, 1, 2, 3, 4, 0}) main->tabBarDidSelectItem(tag);
+  for (int tag : {0, 1, 2, 3, 4, 0}) tapTab(tag);
   EXPECT_EQ(main->vHome(), home);
   EXPECT_EQ(main->vCollectionHome(), buying);
   EXPECT_EQ(main->vcInventoryManager(), inventory);
@@ -123,7 +135,7 @@ TEST_F(MainTabTest, TabTitlesDecideTheNavigationEvents) {
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.tag);
-    main->tabBarDidSelectItem(step.tag);
+    tapTab(step.tag);
     EXPECT_EQ(takeAnalyticsEvents(), step.events);
   }
 }
@@ -198,16 +210,22 @@ TEST_F(MainTabTest, LeadsBadgeTakesTheCountOfAWellFormedAnswerOnly) {
     const size_t before = server.requestsFor("/wdx/v14/clue/GetClueCount.ashx").size();
     main->refreshSaleLeadsCount();
     ASSERT_TRUE(waitForRequests("/wdx/v14/clue/GetClueCount.ashx", before + 1));
-    qvtest::runUntil([&] { return main->leadsBadge() == c.badge; }, 1);
-    EXPECT_EQ(main->leadsBadge(), c.badge);
+    qvtest::runUntil([&] { return leadsBadge() == c.badge; }, 1);
+    EXPECT_EQ(leadsBadge(), c.badge);
+    EXPECT_EQ(driver.findByText("99+") != nullptr, c.badge == "150") << "shown above 99 as 99+";
   }
 }
 
-TEST_F(MainTabTest, TabBarMovesOutOfViewAndBack) {
+TEST_F(MainTabTest, TabBarLiesAlongTheBottomAndMovesOutOfViewAndBack) {
   makeScreen(1);
   auto bar = main->vMain()->subviews().back();
+  ASSERT_EQ(bar, main->obTab());
   const double height = main->bounds().size.height;
-  EXPECT_EQ(bar->frame().origin.y, height - 49);
+  EXPECT_EQ(bar->frame(), ui::Rect(0, height - 49, 375, 49));
+  EXPECT_EQ(bar->subviews().back()->frame(), ui::Rect(0, 0, 375, 0.5)) << "a one-pixel hairline";
+  for (int tag = 0; tag < TQMainView::kTabCount; ++tag) {
+    EXPECT_EQ(main->obTab()->itemAtIndex(uint64_t(tag))->frame().origin.x, tag * 75.0);
+  }
   main->setTabBarHidden(true, true);
   EXPECT_EQ(bar->frame().origin.y, height + 11);
   main->setTabBarHidden(false, false);
