@@ -1,29 +1,98 @@
 #include "app/shell/AppDelegate.h"
 
+#include "app/core/session/TQAreaModel.h"
+#include "app/core/session/UserInfoModel.h"
+#include "app/core/storage/KZCacheManager.h"
 #include "app/core/util/TQConfigHelper.h"
 #include "app/shell/LowerLayerSlots.h"
+#include "app/shell/MainViewController.h"
+#include "app/shell/RootViewController.h"
+#include "app/shell/TQAppLaunchHandler.h"
 #include "app/stats/log/KZCollectAgent.h"
+#include "platform/base/bundle.h"
+#include "platform/base/notification_center.h"
+#include "platform/base/sandbox.h"
 #include "platform/base/user_defaults.h"
 #include "platform/base/value.h"
 #include "platform/device/analytics.h"
+#include "platform/device/feedback.h"
+#include "platform/device/map.h"
 #include "platform/device/services.h"
+#include "platform/device/speech.h"
+#include "platform/net/image_cache.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/window.h"
+
+QV_REGISTER_CLASS(AppDelegate)
+
+namespace {
+
+constexpr int kReportPolicy = 0;
+constexpr int kSpeechNoLogFile = -1;
+
+}  // namespace
+
+std::shared_ptr<AppDelegate> AppDelegate::sharedAppDelegate() {
+  return std::dynamic_pointer_cast<AppDelegate>(device::Services::application()->delegate());
+}
+
+AppDelegate::~AppDelegate() { base::NotificationCenter::defaultCenter().removeObserver(this); }
 
 bool AppDelegate::didFinishLaunching(const device::LaunchOptions& options) {
   fillLowerLayerSlots();
-  onlineConfigObserver_ = base::NotificationCenter::defaultCenter().observe(
-      this, device::kOnlineConfigDidFinishedNotification, nullptr,
-      [this](const base::Notification& notification) {
-        onlineConfigCallBack(notification.userInfo());
+  ui::StatusBar::shared().setHidden(false);
+  std::weak_ptr<AppDelegate> weak = weakSelf();
+  base::NotificationCenter::defaultCenter().addObserver(
+      self(), kLogoutNotification, nullptr, [weak](const base::Notification& notification) {
+        if (auto delegate = weak.lock()) delegate->onLogout(notification);
       });
-  startLogAgent(options);
+  register3rdPartySDK();
+  net::ImageCache::shared().setMaxDiskBytes(kImageDiskCacheBytes);
   // Before any screen makes a web view, so that every page sees the application's user agent.
   TQConfigHelper::setTQUserAgent();
+  UserInfoModel::transferToLatestUserInfoModel();
+  // A user who never changed the first password has to sign in again.
+  if (auto user = UserInfoModel::loadModel(); user && user->islogin == "0") {
+    UserInfoModel::deleteModel();
+  }
+  if (auto area = TQAreaModel::currentArea(); !area || area->isNull()) startLocation();
+  const auto bounds = ui::Screen::main().bounds();
+  TQAppLaunchHandler::sharedHandler()->registerPUSH();
+  startLogAgent(options);
+  window_ = ui::Window::create(bounds);
+  window_->setBackgroundColor(ui::Color::white());
+  vcRoot_ = RootViewController::initWithLaunchOptions(options);
+  window_->setRootViewController(vcRoot_);
+  window_->makeKeyAndVisible();
+  if (KZCacheManager::sharedCacheManagerForApp()->currentDeviceid() < 1) {
+    if (auto navigator = MainViewController::sharedVCMain()) navigator->registDevice();
+  }
   return true;
+}
+
+void AppDelegate::register3rdPartySDK() {
+  device::Services::map()->start(kMapAccessKey);
+  auto speech = device::Services::speech();
+  speech->setLogging(kSpeechNoLogFile, true, base::Sandbox::caches());
+  speech->createUtility(std::string("appid=") + kSpeechAppId + ",timeout=2000");
+  speech->startCrashCollection(kSpeechAppId, true, true);
+  auto analytics = device::Services::analytics();
+  analytics->startWithAppkey(kAnalyticsAppKey, kReportPolicy, kLogChannel);
+  analytics->setAppVersion(base::Bundle::mainBundle().shortVersion());
+  device::Services::feedback()->setAppkey(kAnalyticsAppKey, true);
+  std::weak_ptr<AppDelegate> weak = weakSelf();
+  base::NotificationCenter::defaultCenter().addObserver(
+      self(), device::kOnlineConfigDidFinishedNotification, nullptr,
+      [weak](const base::Notification& notification) {
+        if (auto delegate = weak.lock()) delegate->onlineConfigCallBack(notification.userInfo());
+      });
 }
 
 void AppDelegate::startLogAgent(const device::LaunchOptions& options) {
   std::uint64_t startType = KZCollectAgent::kStartLaunch;
-  if (options.remoteNotification || options.localNotification) {
+  const bool fromPush = options.remoteNotification && options.remoteNotification->is_object() &&
+                        !options.remoteNotification->empty();
+  if (fromPush || options.localNotification) {
     device::Services::analytics()->event(kOpenPushEvent);
     startType = KZCollectAgent::kStartFromNotification;
   }
@@ -37,4 +106,10 @@ void AppDelegate::onlineConfigCallBack(const base::Json& parameters) {
   defaults.setBool(!base::boolValueOfText(value.get_ref<const std::string&>()),
                    kStopCollectAgentKey);
   defaults.synchronize();
+}
+
+// The messages and the home tab of a forced sign-out come with the online switches.
+void AppDelegate::onLogout(const base::Notification&) {
+  UserInfoModel::deleteModel();
+  if (auto navigator = MainViewController::sharedVCMain()) navigator->userLogin(nullptr);
 }

@@ -16,6 +16,10 @@ class TQConfigProvider : public base::Object {
 
   static std::shared_ptr<TQConfigProvider> sharedProvider();
 
+  // Imports the favourites of the old local database, once. The import itself comes with the
+  // favourites table upgrade; until then there is nothing to import from.
+  void importOldFavourates() {}
+
   // The stored page-address model, else one with the built-in addresses; read once and kept.
   std::shared_ptr<TQDynamicDomainModel> domainModel();
 

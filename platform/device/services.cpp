@@ -125,6 +125,10 @@ void Services::setProfile(DeviceProfile profile) {
   }
 
 QV_DEVICE_SERVICE(Application, ApplicationStandIn, application, setApplication)
+std::shared_ptr<ApplicationIntake> Services::applicationIntake() {
+  return std::dynamic_pointer_cast<ApplicationIntake>(application());
+}
+
 QV_DEVICE_SERVICE(LocationServices, LocationStandIn, location, setLocation)
 QV_DEVICE_SERVICE(Telephony, TelephonyStandIn, telephony, setTelephony)
 QV_DEVICE_SERVICE(ContactStore, ContactsStandIn, contacts, setContacts)

@@ -13,6 +13,7 @@
 namespace device {
 
 class Application;
+class ApplicationIntake;
 class MapPackage;
 class Speech;
 class SocialShare;
@@ -35,6 +36,8 @@ class Services {
 
   static std::shared_ptr<Application> application();
   static void setApplication(std::shared_ptr<Application> application);
+  // The intake of the application object in use; nullptr when an installed replacement has none.
+  static std::shared_ptr<ApplicationIntake> applicationIntake();
 
   static std::shared_ptr<LocationServices> location();
   static void setLocation(std::shared_ptr<LocationServices> location);

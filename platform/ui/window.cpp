@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/screen.h"
+#include "platform/ui/view_controller.h"
 
 namespace ui {
 namespace {
@@ -36,7 +37,12 @@ void Window::initWithFrame(const Rect& frame) {
 void Window::bringToFrontOfLevel() { order_ = windowList().nextOrder++; }
 
 void Window::makeKeyAndVisible() {
+  const bool wasHidden = isHidden();
   setHidden(false);
+  if (wasHidden && rootViewController_) {
+    rootViewController_->beginAppearanceTransition(true, false);
+    rootViewController_->endAppearanceTransition();
+  }
   bringToFrontOfLevel();
   makeKeyWindow();
 }
@@ -54,6 +60,21 @@ void Window::setRootView(const std::shared_ptr<View>& view) {
   view->setFrame(bounds());
   view->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
   addSubview(view);
+}
+
+void Window::setRootViewController(const std::shared_ptr<ViewController>& controller) {
+  if (controller == rootViewController_) return;
+  auto old = std::move(rootViewController_);
+  rootViewController_ = controller;
+  if (old && !isHidden()) {
+    old->beginAppearanceTransition(false, false);
+    old->endAppearanceTransition();
+  }
+  setRootView(controller ? controller->view() : nullptr);
+  if (controller && !isHidden()) {
+    controller->beginAppearanceTransition(true, false);
+    controller->endAppearanceTransition();
+  }
 }
 
 std::vector<std::shared_ptr<Window>> Window::windows() {

@@ -16,6 +16,8 @@ constexpr WindowLevel kWindowLevelNormal = 0;
 constexpr WindowLevel kWindowLevelStatusBar = 1000;
 constexpr WindowLevel kWindowLevelAlert = 2000;
 
+class ViewController;
+
 class Window : public View {
   QV_CLASS(Window, View)
 
@@ -36,6 +38,10 @@ class Window : public View {
   // Shows `view` filling the window (it follows the window's size), replacing the previous one.
   void setRootView(const std::shared_ptr<View>& view);
   std::shared_ptr<View> rootView() const { return rootView_.lock(); }
+  // The window holds its root controller and shows its view as the root view; the controller
+  // hears its view appear when the window is (or becomes) visible.
+  void setRootViewController(const std::shared_ptr<ViewController>& controller);
+  std::shared_ptr<ViewController> rootViewController() const { return rootViewController_; }
 
   // Windows that are alive, back to front: by level, then in the order they were made visible.
   static std::vector<std::shared_ptr<Window>> windows();
@@ -46,6 +52,7 @@ class Window : public View {
   void bringToFrontOfLevel();
   WindowLevel level_ = kWindowLevelNormal;
   std::weak_ptr<View> rootView_;
+  std::shared_ptr<ViewController> rootViewController_;
   unsigned long order_ = 0;
 };
 

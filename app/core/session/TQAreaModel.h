@@ -23,6 +23,12 @@ struct TQAreaModel : base::Model {
   QV_FIELD(std::optional<std::string>, countyid);
   QV_FIELD(std::optional<std::string>, countyName);
 
+  // True when no hot-area, province, city or county id and no county name is set.
+  bool isNull() const;
+  // The area of the city `cityid` from the region database (province and city ids, names and
+  // coordinates); null when the database has no such city.
+  static std::shared_ptr<TQAreaModel> areaModelWithCityid(const std::string& cityid);
+
   // Posted when the current area changes (no object).
   static constexpr const char* kAreaUpdateNotification = "KAreaModleUpdate";
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/core/session/TQAreaModel.h"
 #include "app/shell/AppDelegate.h"
 #include "app/stats/log/KZCollectAgent.h"
 #include "app/stats/log/KZLogManager.h"
@@ -44,12 +45,15 @@ TEST_F(AppDelegateTest, StartsTheLogAgentMarkingLaunchesFromNotifications) {
   fromLocal.localNotification = device::LocalNotification{};
   device::LaunchOptions fromUrl;
   fromUrl.url = "tesmarin://launch";
+  // The main tab screen's home-tab event follows at every start.
   const Case cases[] = {
-      {"plain", {}, 0, {}},
-      {"push", fromPush, 1, {"openPush"}},
-      {"local notification", fromLocal, 1, {"openPush"}},
-      {"link", fromUrl, 0, {}},
+      {"plain", {}, 0, {"c_app_qvn_nav_homepage"}},
+      {"push", fromPush, 1, {"openPush", "c_app_qvn_nav_homepage"}},
+      {"local notification", fromLocal, 1, {"openPush", "c_app_qvn_nav_homepage"}},
+      {"link", fromUrl, 0, {"c_app_qvn_nav_homepage"}},
   };
+  // A known area: no location, whose answer would add its own event to a later start.
+  TQAreaModel::setCurrentArea(TQAreaModel::areaModelWithCityid("440100"));
   for (const auto& c : cases) {
     analytics->clear();
     delegate->didFinishLaunching(c.options);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/device/application.h"
+#include "platform/device/application_intake.h"
 
 namespace base {
 class Timer;
@@ -20,7 +21,7 @@ class Timer;
 
 namespace device {
 
-class ApplicationStandIn final : public Application {
+class ApplicationStandIn final : public Application, public ApplicationIntake {
  public:
   // Extra time the system grants in the background before it expires the tasks.
   static constexpr double kBackgroundAllowance = 180;
@@ -58,40 +59,25 @@ class ApplicationStandIn final : public Application {
   void setShortcutItems(std::vector<ShortcutItem> items) override;
   void suspend() override;
 
-  // ---- Intake ----
-  // Starts the application: didFinishLaunching(options); when that answers true, openURL for a URL
-  // launch and performActionForShortcutItem for a shortcut launch; then didBecomeActive. A push or
-  // local notification that started the application is only in the options.
-  bool launch(LaunchOptions options = {});
-  // Active → inactive (a system alert, the notification centre pulled down): willResignActive.
-  void resignActive();
-  // Inactive → active: didBecomeActive.
-  void becomeActive();
-  // To the home screen: willResignActive when active, then didEnterBackground.
-  void enterBackground();
-  // Back from the home screen: willEnterForeground, then didBecomeActive.
-  void enterForeground();
-  // The system ends the application: willResignActive when active, then willTerminate.
-  void terminate();
-  // Another application opens `url` here: willEnterForeground when in the background, openURL,
-  // then didBecomeActive when not active. Answers the delegate's answer.
-  bool openURLFromApplication(const std::string& url, const std::string& sourceApplication = {});
-  // The user chooses a home-screen shortcut while the application runs: as openURLFromApplication.
-  // Answers what the delegate passed to the completion (absent when it has not called it yet).
-  std::optional<bool> chooseShortcut(const ShortcutItem& item);
-  // A push arrives. Active: didReceiveRemoteNotification. Otherwise it shows on the lock or home
-  // screen (its "aps" "badge" becomes the icon badge) and, when the user taps it, the application
-  // comes to the front: willEnterForeground (from the background), didReceiveRemoteNotification
-  // while inactive, didBecomeActive.
-  void receiveRemoteNotification(const base::Json& payload, bool userTapped = true);
-  // A local notification fires: as a push, with didReceiveLocalNotification.
-  void receiveLocalNotification(const LocalNotification& notification, bool userTapped = true);
+  // ---- Intake (see application_intake.h) ----
+  bool launch(LaunchOptions options = {}) override;
+  void resignActive() override;
+  void becomeActive() override;
+  void enterBackground() override;
+  void enterForeground() override;
+  void terminate() override;
+  bool openURLFromApplication(const std::string& url,
+                              const std::string& sourceApplication = {}) override;
+  std::optional<bool> chooseShortcut(const ShortcutItem& item) override;
+  void receiveRemoteNotification(const base::Json& payload, bool userTapped = true) override;
+  void receiveLocalNotification(const LocalNotification& notification,
+                                bool userTapped = true) override;
+  void deliverDeviceToken(const std::vector<unsigned char>& token) override;
+
   // The token (or failure) the push service answers to the next registrations; by default a fixed
   // 32-byte token. nullopt: registrations stay unanswered.
   void setDeviceToken(std::optional<std::vector<unsigned char>> token);
   void setRemoteRegistrationFailure(std::optional<base::Error> error);
-  // Hands a token to the delegate now (the push service renewing it).
-  void deliverDeviceToken(const std::vector<unsigned char>& token);
   // The user's answer to the notification-permission question: the types asked for, or none.
   void setNotificationsAllowed(bool allowed);
   // Runs the expiration handlers of the running background tasks now.

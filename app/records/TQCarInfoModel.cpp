@@ -1,0 +1,3 @@
+#include "app/records/TQCarInfoModel.h"
+
+QV_DEFINE_MODEL(TQCarInfoModel)

@@ -1,0 +1,62 @@
+#include "app/shell/LaunchViewController.h"
+
+#include "app/core/storage/TQCacheManager.h"
+#include "app/core/util/CoreHelpers.h"
+#include "app/shell/TQPreLaunchViewController.h"
+#include "app/uikit/TQView.h"
+#include "platform/base/notification_center.h"
+
+QV_REGISTER_CLASS(LaunchViewController)
+
+namespace {
+
+core_helpers::PerSandbox<std::shared_ptr<LaunchViewController>>& sharedSlot() {
+  static auto* slot = new core_helpers::PerSandbox<std::shared_ptr<LaunchViewController>>();
+  return *slot;
+}
+
+}  // namespace
+
+std::shared_ptr<LaunchViewController> LaunchViewController::initWithCloseBlock(CloseBlock block) {
+  return ui::makeViewController<LaunchViewController>(std::move(block));
+}
+
+std::shared_ptr<LaunchViewController> LaunchViewController::sharedVCMain() {
+  return sharedSlot().get();
+}
+
+void LaunchViewController::init(CloseBlock block) {
+  sharedSlot().get() = std::static_pointer_cast<LaunchViewController>(self());
+  closeBlock_ = std::move(block);
+}
+
+void LaunchViewController::viewDidLoad() {
+  TQViewController::viewDidLoad();
+  view()->setBackgroundColor(ui::Color::clear());
+  std::weak_ptr<LaunchViewController> weak = weakSelf();
+  for (const char* name : {kPreLaunchDidClose, kPreLaunchDetailDidClose}) {
+    base::NotificationCenter::defaultCenter().addObserver(self(), name, nullptr,
+                                                          [weak](const base::Notification&) {
+                                                            if (auto host = weak.lock())
+                                                              host->preLaunchDidClose();
+                                                          });
+  }
+  auto bottom = TQView::create(vMain()->bounds());
+  bottom->setBackgroundColor(ui::Color::clear());
+  openView(bottom, 0, 0);
+  creatPreLanchView();
+}
+
+void LaunchViewController::creatPreLanchView() {
+  if (!TQCacheManager::currentIsUsed()) TQCacheManager::setCurrentIsUsed(true);
+  openView(TQPreLaunchViewController::create(vMain()->bounds()), 0, 0);
+}
+
+void LaunchViewController::preLaunchDidClose() {
+  if (TQCacheManager::currentIsUsed() && closeBlock_) closeBlock_(true);
+}
+
+void LaunchViewController::didCloseWelcomeView() {
+  TQCacheManager::setCurrentIsUsed(true);
+  if (closeBlock_) closeBlock_(true);
+}

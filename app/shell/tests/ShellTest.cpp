@@ -1,0 +1,100 @@
+#include "app/shell/tests/ShellTest.h"
+
+#include "app/core/network/APIServers.h"
+#include "app/core/network/KZNetworkManager.h"
+#include "app/core/session/UserInfoModel.h"
+#include "app/shell/LaunchViewController.h"
+#include "app/shell/MainViewController.h"
+#include "app/shell/RootViewController.h"
+#include "app/shell/TQPreLaunchViewController.h"
+#include "platform/base/sandbox.h"
+#include "platform/device/services.h"
+#include "platform/device/standin/analytics_stand_in.h"
+#include "platform/device/standin/stand_ins.h"
+#include "platform/net/reachability.h"
+#include "platform/ui/progress_hud.h"
+#include "platform/ui/view.h"
+#include "tests/support/base/test_environment.h"
+
+namespace shelltest {
+
+void ShellTest::SetUp() {
+  NetTest::SetUp();
+  APIServers::reset();
+  for (auto role : {APIServers::kApi, APIServers::kApiTest, APIServers::kPublicSite,
+                    APIServers::kMobilePages, APIServers::kPushToken, APIServers::kDealerTool,
+                    APIServers::kNewCarConfig, APIServers::kMainSite, APIServers::kForumSite}) {
+    APIServers::setAddress(role, server.baseUrl());
+  }
+  net::Reachability::forceStatus(net::NetworkStatus::ReachableViaWiFi);
+  using qvtest::Reply;
+  server.on("GET", "/*", Reply::json(R"({"returncode":0,"message":"","result":{}})"));
+  server.on("POST", "/*", Reply::json(R"({"returncode":0,"message":"","result":{}})"));
+  server.on("POST", "/wdx/v1/Push/regUser.ashx",
+            Reply::json(R"({"returncode":0,"result":{"deviceid":)" +
+                        std::to_string(kRegisteredDeviceId) + "}}"));
+}
+
+void ShellTest::TearDown() {
+  ui::ProgressHUD::dismiss();
+  qvtest::advance(1);
+  // A request left on the shared queue would hold a slot of it for the next test.
+  EXPECT_TRUE(
+      qvtest::runUntil([] { return KZNetworkManager::sharedManager().operationCount() == 0; }, 5))
+      << "a test left requests on the shared queue";
+  NetTest::TearDown();
+}
+
+void ShellTest::freshSandbox(const std::string& name) {
+  base::Sandbox::open(qvtest::sandboxRoot() + "/" + name);
+}
+
+void ShellTest::signIn(long long type, const std::string& islogin) {
+  auto user = std::make_shared<UserInfoModel>();
+  user->mapJson({{"userid", 1001}, {"userkey", "session-1"}, {"islogin", islogin}});
+  UserInfoModel::saveModel(user);
+  UserInfoModel::setCurrentUserType(type);
+}
+
+device::AnalyticsStandIn& ShellTest::analytics() { return device::StandIns::analytics(); }
+
+std::vector<std::string> ShellTest::takeAnalyticsEvents() {
+  auto& recorder = device::StandIns::analytics();
+  std::vector<std::string> ids;
+  for (const auto& record : recorder.records()) {
+    if (record.kind == "event") ids.push_back(record.id);
+  }
+  recorder.clear();
+  return ids;
+}
+
+std::vector<std::string> ShellTest::takePageViews() {
+  auto& recorder = device::StandIns::analytics();
+  std::vector<std::string> views;
+  for (const auto& record : recorder.records()) {
+    if (record.kind == "beginPage") views.push_back("begin " + record.id);
+    if (record.kind == "endPage") views.push_back("end " + record.id);
+  }
+  recorder.clear();
+  return views;
+}
+
+void ShellTest::passLaunchHost() {
+  qvtest::advance(TQViewController::kLongDuration);          // the advert opens
+  qvtest::advance(TQPreLaunchViewController::kShowTime);     // shows
+  qvtest::advance(RootViewController::kLaunchFadeDuration);  // and the host fades
+}
+
+std::vector<std::string> ShellTest::navigatorStack() {
+  std::vector<std::string> names;
+  auto navigator = MainViewController::sharedVCMain();
+  if (!navigator) return names;
+  for (const auto& screen : navigator->vMain()->subviews()) names.push_back(screen->className());
+  return names;
+}
+
+bool ShellTest::waitForRequests(const std::string& path, size_t count) {
+  return qvtest::runUntil([&] { return server.requestsFor(path).size() >= count; }, 5);
+}
+
+}  // namespace shelltest
