@@ -13,6 +13,7 @@
 #include "app/shell/tests/ShellTest.h"
 #include "app/shop/TQShopViewController.h"
 #include "app/stats/log/KZCollectAgent.h"
+#include "app/uikit/TQTabBarItem.h"
 #include "app/uikit/TQTopBar.h"
 #include "platform/device/standin/location_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
@@ -154,6 +155,25 @@ TEST_F(NavigatorTest, DeviceIdIsKeptOnlyWhenNewAndPositive) {
     qvtest::drainMainLoop();
     EXPECT_EQ(cache->currentDeviceid(), c.cachedAfter);
   }
+}
+
+// The navigator counts new leads when it appears and the main tab screen again after every login;
+// the count lands on the leads tab's badge.
+TEST_F(NavigatorTest, LeadsBadgeFollowsTheServerAtAppearanceAndAfterLogin) {
+  const std::string path = "/wdx/v14/clue/GetClueCount.ashx";
+  server.on("GET", path, qvtest::Reply::json(R"({"returncode":0,"result":{"cluecount":150}})"));
+  launchApplication();
+  ASSERT_TRUE(waitForRequests(path));
+  auto leads = TQMainView::sharedMainView()->obTab()->itemAtIndex(TQMainView::kLeadsTab);
+  ASSERT_TRUE(qvtest::runUntil([&] { return leads->badgeValue() == "150"; }));
+  passLaunchHost();
+
+  server.on("GET", path, qvtest::Reply::json(R"({"returncode":0,"result":{"cluecount":4}})"));
+  signIn(1);
+  TQLoginViewController::sharedLogin(nullptr)->loginDidSucceed(UserInfoModel::loadModel());
+  ASSERT_TRUE(waitForRequests(path, 2));
+  EXPECT_TRUE(qvtest::runUntil([&] { return leads->badgeValue() == "4"; }));
+  qvtest::advance(0.3);
 }
 
 // A tab screen opened as a page closes with its back button and is freed when the close ends.
