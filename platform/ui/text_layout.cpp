@@ -185,9 +185,11 @@ class ShapedLayouts {
     return nullptr;
   }
 
+  // `layout` may live in the older generation, which a full newer one replaces: copy it first.
   const TextLayout& keep(std::size_t hash, const TextLayout& layout) {
+    TextLayout kept = layout;
     if (newer_.size() >= kGeneration) older_ = std::exchange(newer_, {});
-    return newer_.emplace(hash, layout)->second;
+    return newer_.emplace(hash, std::move(kept))->second;
   }
 
   Generation newer_, older_;

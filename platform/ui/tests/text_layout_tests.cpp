@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/ui/text_layout_pango.h"
 
@@ -186,6 +188,29 @@ TEST(TextMeasureTest, TruncationKeepsTheStartTheEndOrBothAroundTheEllipsis) {
   EXPECT_TRUE(shown.starts_with("IMG") && shown.ends_with(".jpg")) << shown;
   EXPECT_NE(shown.find("…"), std::string::npos) << shown;
   EXPECT_LE(name.size().width, 75);
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+// Layouts are kept by their inputs: many texts, some laid out again long after, each time measure
+// what they measured first, and equal inputs give equal layouts whatever came between.
+TEST(TextMeasureTest, LayoutsKeptByTheirInputsMeasureAsFirstMeasured) {
+  std::vector<Size> first;
+  auto text = [](int i) { return "第" + std::to_string(i) + "辆 " + std::string(i % 13, 'w'); };
+  for (int i = 0; i < 1500; ++i) first.push_back(sizeOfText(text(i), Font::systemFont(14)));
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 1500; i += 7) {
+      ASSERT_EQ(sizeOfText(text(i), Font::systemFont(14)), first[i]) << i;
+    }
+  }
+  // Inputs that differ only in what the text does not show yet still lay out apart.
+  const TextLayout wide({.text = AttributedString(text(3)), .width = 400});
+  const TextLayout narrow({.text = AttributedString(text(3)), .width = 30});
+  EXPECT_GT(narrow.lineCount(), wide.lineCount());
 }
 
 }  // namespace
