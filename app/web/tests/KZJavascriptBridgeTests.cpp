@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/web/KZJBCommand.h"
 #include "app/web/KZJBWebViewKind.h"
 #include "app/web/KZJavascriptBridge.h"
+#include "platform/base/bundle.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/net/net_test.h"
 #include "tests/support/net/test_server.h"
@@ -74,6 +78,7 @@ class KZJavascriptBridgeTest : public qvtest::NetTest {
   }
   void TearDown() override {
     KZJBResetWebViewKind();
+    base::Bundle::setMainPath("");
     NetTest::TearDown();
   }
 
@@ -312,6 +317,21 @@ TEST_F(KZJavascriptBridgeTest, TheSecondKindInjectsBeforeTheTargetsFinishAndCall
   EXPECT_EQ(*echoed, (base::Json{{"echoed", "from finish"}}));
   ASSERT_TRUE(qvtest::runUntil([&] { return !events.empty(); }, kPageTimeout));
   EXPECT_EQ(events[0], R"(nativeAdd {"a":2,"b":3})");
+}
+
+TEST_F(KZJavascriptBridgeTest, InDebugThePageScriptComesFromTheBundlesTestFile) {
+  const std::string bundle = qvtest::sandboxRoot() + "/DebugBundle";
+  std::filesystem::create_directories(bundle);
+  std::ofstream(bundle + "/KZJavascriptBridgeTest.js") << "window.KZJavascriptBridge = {debug: 1};";
+  base::Bundle::setMainPath(bundle);
+  makeBridge();
+  EXPECT_NE(bridge->injectionCode().find("_receiveCommands"), std::string::npos);
+  bridge->setIsDebug(true);
+  const size_t before = finishes();
+  webView->loadRequest({.url = server.url("/plain.html")});
+  ASSERT_TRUE(qvtest::runUntil([&] { return finishes() > before; }, kPageTimeout));
+  EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("String(KZJavascriptBridge.debug)"),
+            "1");
 }
 
 }  // namespace
