@@ -334,4 +334,41 @@ TEST_F(KZJavascriptBridgeTest, InDebugThePageScriptComesFromTheBundlesTestFile) 
             "1");
 }
 
+TEST_F(KZJavascriptBridgeTest, TheSecondKindAnswersEveryDecisionOnce) {
+  auto view = web::WKWebView::create({0, 0, 375, 667});
+  view->setNavigationDelegate(target);
+  bridge = KZJavascriptBridge::initWhitWebview(view);
+  auto other = web::WKWebView::create();
+  struct Case {
+    web::WKWebView* view;
+    std::string url;
+    web::NavigationActionPolicy policy;
+  };
+  // The target answers through the default, which allows.
+  const std::vector<Case> cases = {
+      {view.get(), "about:blank", web::NavigationActionPolicy::Cancel},
+      {view.get(), "kzjb://_PLENAVIA_JAVASCRIPT_BRIDGE_", web::NavigationActionPolicy::Cancel},
+      {view.get(), "kzjb://other", web::NavigationActionPolicy::Cancel},
+      {view.get(), "http://m.quorvane.test/", web::NavigationActionPolicy::Allow},
+      {other.get(), "about:blank", web::NavigationActionPolicy::Allow},
+  };
+  for (const auto& c : cases) {
+    std::vector<web::NavigationActionPolicy> answers;
+    bridge->webViewDecidePolicyForNavigationAction(
+        *c.view, {.request = net::Request{.url = c.url}},
+        [&](web::NavigationActionPolicy policy) { answers.push_back(policy); });
+    qvtest::drainMainLoop();
+    EXPECT_EQ(answers, std::vector<web::NavigationActionPolicy>{c.policy}) << c.url;
+  }
+  for (auto* each : {view.get(), other.get()}) {
+    int answers = 0;
+    bridge->webViewDecidePolicyForNavigationResponse(
+        *each, {}, [&](web::NavigationResponsePolicy policy) {
+          ++answers;
+          EXPECT_EQ(policy, web::NavigationResponsePolicy::Allow);
+        });
+    EXPECT_EQ(answers, 1);
+  }
+}
+
 }  // namespace
