@@ -1,0 +1,388 @@
+#include "app/web/KZJavascriptBridge.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/web/KZJBCommand.h"
+#include "app/web/KZJBWebViewKind.h"
+#include "platform/base/bundle.h"
+#include "platform/base/run_loop.h"
+
+namespace {
+
+// The page script, built in from resources/web/KZJavascriptBridge.js.
+constexpr const char* kPageScript =
+#include "KZJavascriptBridgeScript.inc"
+    ;
+
+constexpr const char* kReadyTest = "typeof KZJavascriptBridge == 'object'";
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<KZJavascriptBridge> KZJavascriptBridge::initWhitWebview(
+    std::shared_ptr<ui::View> webView, Binder* binder) {
+  const int kind = KZJBWebViewKind(webView.get());
+  if (!webView || kind == 0) {
+    throw KZJavascriptBridgeException("webview must be UIWebView or WKWebView");
+  }
+  std::shared_ptr<KZJavascriptBridge> bridge(new KZJavascriptBridge());
+  bridge->kind_ = kind;
+  bridge->webView_ = std::move(webView);
+  bridge->takeOver();
+  std::weak_ptr<KZJavascriptBridge> weak = bridge;
+  auto names = [weak] {
+    auto self = weak.lock();
+    return self ? self->getNativeBindMethodNames() : std::vector<std::string>{};
+  };
+  bridge->bindMethod("getNativeBindMethods", [names](const auto&, Responder respond) {
+    respond(base::Json{{"result", names()}});
+  });
+  bridge->bindMethod("GET_NATIVE_BIND_METHOD_NAMES",
+                     [names](const auto&, Responder respond) { respond(base::Json(names())); });
+  if (binder) binder->batchBindMethodWhitWebView(bridge->webView_, *bridge);
+  return bridge;
+}
+
+KZJavascriptBridge::~KZJavascriptBridge() = default;
+
+void KZJavascriptBridge::takeOver() {
+  auto weak = weakSelf();
+  if (kind_ == 1) {
+    auto& view = static_cast<web::WebView&>(*webView_);
+    delegate_ = view.delegate();
+    view.setDelegate(self());
+    delegateObservation_ = view.observeDelegate([weak](web::WebView&) {
+      if (auto self = weak.lock()) self->keepInFront();
+    });
+  } else {
+    auto& view = static_cast<web::WKWebView&>(*webView_);
+    navigationDelegate_ = view.navigationDelegate();
+    view.setNavigationDelegate(self());
+    delegateObservation_ = view.observeNavigationDelegate([weak](web::WKWebView&) {
+      if (auto self = weak.lock()) self->keepInFront();
+    });
+  }
+}
+
+// A host assigned the web view's delegate: it becomes the forward target, the bridge stays first.
+void KZJavascriptBridge::keepInFront() {
+  if (kind_ == 1) {
+    auto& view = static_cast<web::WebView&>(*webView_);
+    auto current = view.delegate();
+    if (!current || current.get() == static_cast<web::WebViewDelegate*>(this)) return;
+    delegate_ = current;
+    view.setDelegate(self());
+  } else {
+    auto& view = static_cast<web::WKWebView&>(*webView_);
+    auto current = view.navigationDelegate();
+    if (!current || current.get() == static_cast<web::NavigationDelegate*>(this)) return;
+    navigationDelegate_ = current;
+    view.setNavigationDelegate(self());
+  }
+}
+
+// ---- Calling and binding ----
+
+void KZJavascriptBridge::invoke(const std::string& methodName, std::optional<base::Json> methodArgs,
+                                ReplyBlock callback) {
+  std::lock_guard lock(mutex_);
+  auto callbackId = createCallbackId(std::move(callback));
+  sendCommand(KZJBCommand::initWhitMethodName(methodName, std::move(methodArgs), callbackId));
+}
+
+void KZJavascriptBridge::bindMethod(const std::string& name, MethodHandler handler) {
+  std::lock_guard lock(mutex_);
+  dicMethod_[name] = std::move(handler);
+}
+
+void KZJavascriptBridge::unbindMethod(const std::string& name) {
+  std::lock_guard lock(mutex_);
+  dicMethod_.erase(name);
+}
+
+std::vector<std::string> KZJavascriptBridge::getNativeBindMethodNames() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> names;
+  for (const auto& [name, handler] : dicMethod_) names.push_back(name);
+  return names;
+}
+
+void KZJavascriptBridge::onJsBridgeReady(MethodHandler handler) {
+  bindMethod(kMethodOnJsBridgeReady, std::move(handler));
+}
+
+void KZJavascriptBridge::getJsBindMethodNames(ReplyBlock callback) {
+  invoke(kMethodGetJsBindMethodNames, std::nullopt, std::move(callback));
+}
+
+std::optional<std::string> KZJavascriptBridge::createCallbackId(ReplyBlock callback) {
+  if (!callback) return std::nullopt;
+  std::lock_guard lock(mutex_);
+  std::string callbackId = "native_callback_" + std::to_string(++callbackNum_);
+  dicCallback_[callbackId] = std::move(callback);
+  return callbackId;
+}
+
+// ---- Sending and receiving ----
+
+void KZJavascriptBridge::sendCommand(const std::optional<KZJBCommand>& command) {
+  std::lock_guard lock(mutex_);
+  checkIsBridgeReady();
+  if (command) commandQueue_.push_back(command->toJson());
+  if (!isChecking_) sendQueue();
+}
+
+void KZJavascriptBridge::sendQueue() {
+  if (commandQueue_.empty()) return;
+  base::Json batch = base::Json::array();
+  for (auto& command : commandQueue_) batch.push_back(std::move(command));
+  commandQueue_.clear();
+  evaluateFunction("_receiveCommands", batch, nullptr);
+}
+
+void KZJavascriptBridge::receiveCommands() {
+  auto weak = weakSelf();
+  evaluateFunction("_getJsCommands", std::nullopt,
+                   [weak](const base::Json& result, const std::optional<base::Error>& error) {
+                     auto self = weak.lock();
+                     if (!self || error || !result.is_string()) return;
+                     auto commands = base::Json::parse(result.get<std::string>(), nullptr, false);
+                     if (!commands.is_array()) return;
+                     for (const auto& command : commands) {
+                       if (command.is_object()) self->handleCommand(command);
+                     }
+                   });
+}
+
+void KZJavascriptBridge::handleCommand(const base::Json& json) {
+  std::lock_guard lock(mutex_);
+  auto command = KZJBCommand::initWhitJson(json);
+  if (command.methodName && !command.methodName->empty()) {
+    auto found = dicMethod_.find(*command.methodName);
+    if (found == dicMethod_.end()) return;
+    auto handler = found->second;
+    auto weak = weakSelf();
+    auto callbackId = command.callbackId;
+    handler(command.methodArgs, [weak, callbackId](std::optional<base::Json> value) {
+      auto self = weak.lock();
+      if (!self || !callbackId) return;
+      self->sendCommand(KZJBCommand::initWhitReturnCallbackId(*callbackId, std::move(value)));
+    });
+  } else if (command.returnCallbackId && !command.returnCallbackId->empty()) {
+    auto found = dicCallback_.find(*command.returnCallbackId);
+    if (found == dicCallback_.end()) return;
+    auto callback = std::move(found->second);
+    dicCallback_.erase(found);
+    callback(command.returnCallbackData);
+  }
+}
+
+std::string KZJavascriptBridge::escapedArgument(const base::Json& value) {
+  std::string text = value.dump();
+  // Backslashes first, so that the ones added below are not doubled again.
+  replaceAll(text, "\\", "\\\\");
+  replaceAll(text, "\"", "\\\"");
+  replaceAll(text, "'", "\\'");
+  replaceAll(text, "\n", "\\n");
+  replaceAll(text, "\r", "\\r");
+  replaceAll(text, "\f", "\\f");
+  replaceAll(text, "\u2028", "\\u2028");
+  replaceAll(text, "\u2029", "\\u2029");
+  return text;
+}
+
+void KZJavascriptBridge::evaluateFunction(std::string_view function,
+                                          const std::optional<base::Json>& args,
+                                          EvaluationCompletion completion) {
+  std::string script = "KZJavascriptBridge." + std::string(function);
+  std::optional<std::string> argument;
+  if (args) {
+    try {
+      argument = escapedArgument(*args);
+    } catch (const base::Json::exception&) {
+      // Text that is not UTF-8 has no JSON form: the function is called without argument.
+    }
+  }
+  script += argument ? "('" + *argument + "');" : "();";
+  auto weak = weakSelf();
+  base::RunLoop::main().post(
+      [weak, script = std::move(script), completion = std::move(completion)] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->kind_ == 1) {
+          auto result = static_cast<web::WebView&>(*self->webView_)
+                            .stringByEvaluatingJavaScriptFromString(script);
+          if (completion) completion(base::Json(result), std::nullopt);
+        } else {
+          static_cast<web::WKWebView&>(*self->webView_)
+              .evaluateJavaScript(script, [completion](const base::Json& result,
+                                                       const std::optional<base::Error>& error) {
+                if (completion) completion(result, error);
+              });
+        }
+      });
+}
+
+void KZJavascriptBridge::checkIsBridgeReady() {
+  std::lock_guard lock(mutex_);
+  if (isBridgeReady_ || isChecking_) return;
+  if (kind_ == 1) {
+    auto& view = static_cast<web::WebView&>(*webView_);
+    if (view.stringByEvaluatingJavaScriptFromString(kReadyTest) != "true") {
+      view.stringByEvaluatingJavaScriptFromString(injectionCode());
+    }
+    isBridgeReady_ = true;
+    return;
+  }
+  isChecking_ = true;
+  auto weak = weakSelf();
+  auto& view = static_cast<web::WKWebView&>(*webView_);
+  auto finish = [weak](bool ready) {
+    auto self = weak.lock();
+    if (!self) return;
+    std::lock_guard lock(self->mutex_);
+    self->isChecking_ = false;
+    self->isBridgeReady_ = ready;
+    self->sendQueue();
+  };
+  view.evaluateJavaScript(kReadyTest, [weak, finish](const base::Json& result,
+                                                     const std::optional<base::Error>& error) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!error && result.is_boolean() && result.get<bool>()) return finish(true);
+    static_cast<web::WKWebView&>(*self->webView_)
+        .evaluateJavaScript(self->injectionCode(),
+                            [finish](const base::Json&, const std::optional<base::Error>& error) {
+                              finish(!error);
+                            });
+  });
+}
+
+std::string KZJavascriptBridge::injectionCode() const {
+  if (!isDebug_) return kPageScript;
+  auto path = base::Bundle::mainBundle().pathForResource("KZJavascriptBridgeTest", "js");
+  if (!path) return {};
+  std::ifstream file(*path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// ---- The delegate side ----
+
+KZJavascriptBridge::LoadDecision KZJavascriptBridge::decideLoad(const std::string& url) {
+  if (url == "about:blank") return LoadDecision::Refuse;
+  const std::string prefix = std::string(kTriggerScheme) + ":";
+  if (!url.starts_with(prefix)) return LoadDecision::Ask;
+  std::string_view rest = std::string_view(url).substr(prefix.size());
+  if (rest.starts_with("//")) {
+    rest.remove_prefix(2);
+    if (rest.substr(0, rest.find_first_of("/?#:")) == kTriggerHost) receiveCommands();
+  }
+  return LoadDecision::Refuse;
+}
+
+std::optional<bool> KZJavascriptBridge::webViewShouldStartLoadWithRequest(
+    web::WebView& webView, const web::Request& request, web::NavigationType type) {
+  if (&webView != webView_.get()) return true;
+  if (decideLoad(request.url) == LoadDecision::Refuse) return false;
+  if (auto target = delegate()) {
+    if (auto answer = target->webViewShouldStartLoadWithRequest(webView, request, type)) {
+      return answer;
+    }
+  }
+  return true;
+}
+
+void KZJavascriptBridge::webViewDidStartLoad(web::WebView& webView) {
+  if (&webView != webView_.get()) return;
+  isBridgeReady_ = false;
+  if (auto target = delegate()) target->webViewDidStartLoad(webView);
+}
+
+void KZJavascriptBridge::webViewDidFinishLoad(web::WebView& webView) {
+  if (&webView != webView_.get()) return;
+  sendCommand(std::nullopt);
+  if (auto target = delegate()) target->webViewDidFinishLoad(webView);
+}
+
+void KZJavascriptBridge::webViewDidFailLoadWithError(web::WebView& webView,
+                                                     const base::Error& error) {
+  if (&webView != webView_.get()) return;
+  if (auto target = delegate()) target->webViewDidFailLoadWithError(webView, error);
+}
+
+void KZJavascriptBridge::webViewDecidePolicyForNavigationAction(
+    web::WKWebView& webView, const web::NavigationAction& action,
+    web::DecisionHandler<web::NavigationActionPolicy> decide) {
+  if (&webView != webView_.get()) return decide(web::NavigationActionPolicy::Allow);
+  if (decideLoad(action.request.url) == LoadDecision::Refuse) {
+    return decide(web::NavigationActionPolicy::Cancel);
+  }
+  if (auto target = navigationDelegate()) {
+    return target->webViewDecidePolicyForNavigationAction(webView, action, std::move(decide));
+  }
+  decide(web::NavigationActionPolicy::Allow);
+}
+
+void KZJavascriptBridge::webViewDecidePolicyForNavigationResponse(
+    web::WKWebView& webView, const web::NavigationResponse& response,
+    web::DecisionHandler<web::NavigationResponsePolicy> decide) {
+  auto target = &webView == webView_.get() ? navigationDelegate() : nullptr;
+  if (target) return target->webViewDecidePolicyForNavigationResponse(webView, response, decide);
+  decide(web::NavigationResponsePolicy::Allow);
+}
+
+void KZJavascriptBridge::webViewDidStartProvisionalNavigation(web::WKWebView& webView,
+                                                              const web::Navigation& navigation) {
+  if (&webView != webView_.get()) return;
+  isBridgeReady_ = false;
+  if (auto target = navigationDelegate()) {
+    target->webViewDidStartProvisionalNavigation(webView, navigation);
+  }
+}
+
+void KZJavascriptBridge::webViewDidReceiveServerRedirectForProvisionalNavigation(
+    web::WKWebView& webView, const web::Navigation& navigation) {
+  if (&webView != webView_.get()) return;
+  if (auto target = navigationDelegate()) {
+    target->webViewDidReceiveServerRedirectForProvisionalNavigation(webView, navigation);
+  }
+}
+
+void KZJavascriptBridge::webViewDidFailProvisionalNavigation(web::WKWebView& webView,
+                                                             const web::Navigation& navigation,
+                                                             const base::Error& error) {
+  if (&webView != webView_.get()) return;
+  if (auto target = navigationDelegate()) {
+    target->webViewDidFailProvisionalNavigation(webView, navigation, error);
+  }
+}
+
+void KZJavascriptBridge::webViewDidCommitNavigation(web::WKWebView& webView,
+                                                    const web::Navigation& navigation) {
+  if (&webView != webView_.get()) return;
+  if (auto target = navigationDelegate()) target->webViewDidCommitNavigation(webView, navigation);
+}
+
+void KZJavascriptBridge::webViewDidFinishNavigation(web::WKWebView& webView,
+                                                    const web::Navigation& navigation) {
+  if (&webView != webView_.get()) return;
+  sendCommand(std::nullopt);
+  if (auto target = navigationDelegate()) target->webViewDidFinishNavigation(webView, navigation);
+}
+
+void KZJavascriptBridge::webViewDidFailNavigation(web::WKWebView& webView,
+                                                  const web::Navigation& navigation,
+                                                  const base::Error& error) {
+  if (&webView != webView_.get()) return;
+  if (auto target = navigationDelegate()) {
+    target->webViewDidFailNavigation(webView, navigation, error);
+  }
+}
