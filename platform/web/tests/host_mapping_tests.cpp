@@ -7,7 +7,7 @@
 #include "platform/web/network_proxy.h"
 #include "platform/web/web_view.h"
 #include "tests/support/net/host_forwarder.h"
-#include "web_test.h"
+#include "web_support.h"
 
 namespace {
 
