@@ -3,29 +3,20 @@
 
 #include <memory>
 
-#include "app/uikit/TQView.h"
+#include "app/uikit/TQTabPageView.h"
 
-class TQTopBar;
-
-class TQSalesChanceController : public TQView {
-  QV_CLASS(TQSalesChanceController, TQView)
+class TQSalesChanceController : public TQTabPageView {
+  QV_CLASS(TQSalesChanceController, TQTabPageView)
 
  public:
   static constexpr const char* kTitle = "销售线索";
 
-  static std::shared_ptr<TQSalesChanceController> create(const ui::Rect& frame) {
-    return create(frame, false);
-  }
   // With `isRouter` the screen is a page opened on the view stack: its back button closes it.
-  static std::shared_ptr<TQSalesChanceController> create(const ui::Rect& frame, bool isRouter);
-  void initWithFrame(const ui::Rect& frame) override;
+  static std::shared_ptr<TQSalesChanceController> create(const ui::Rect& frame,
+                                                         bool isRouter = false) {
+    return TQTabPageView::create<TQSalesChanceController>(frame, isRouter);
+  }
 
-  bool isRouter() const { return isRouter_; }
-  const std::shared_ptr<TQTopBar>& topBar() const { return topBar_; }
-
- private:
-  void onClickBack();
-
-  std::shared_ptr<TQTopBar> topBar_;
-  bool isRouter_ = false;
+ protected:
+  const char* title() const override { return kTitle; }
 };

@@ -1,0 +1,22 @@
+#include "app/uikit/TQTabPageView.h"
+
+#include "app/uikit/TQTopBar.h"
+#include "app/uikit/TQViewController.h"
+
+void TQTabPageView::initWithFrame(const ui::Rect& frame) {
+  TQView::initWithFrame(frame);
+  topBar_ = TQTopBar::create({0, 0, frame.size.width, 64});
+  topBar_->btnTitle()->setTitle(title(), ui::ControlState::Normal);
+  addSubview(topBar_);
+}
+
+void TQTabPageView::becomeRouter() {
+  isRouter_ = true;
+  topBar_->setLetfTitle("返回");
+  topBar_->btnLeft()->addTarget(self(), &TQTabPageView::onClickBack,
+                                ui::ControlEvent::TouchUpInside);
+}
+
+void TQTabPageView::onClickBack() {
+  if (auto navigator = TQViewController::sharedNavigator()) navigator->closeView(self(), 1);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// A main tab's content screen with its top bar titled after the tab. The same screen may also be
+// opened as a page on the view stack ("router" mode), where the bar's back button closes it.
+
+#include <memory>
+
+#include "app/uikit/TQView.h"
+
+class TQTopBar;
+
+class TQTabPageView : public TQView {
+  QV_CLASS(TQTabPageView, TQView)
+
+ public:
+  void initWithFrame(const ui::Rect& frame) override;
+
+  bool isRouter() const { return isRouter_; }
+  const std::shared_ptr<TQTopBar>& topBar() const { return topBar_; }
+
+ protected:
+  // The tab's title, shown in the top bar.
+  virtual const char* title() const = 0;
+
+  template <class Screen>
+  static std::shared_ptr<Screen> create(const ui::Rect& frame, bool isRouter) {
+    auto screen = ui::makeView<Screen>(frame);
+    if (isRouter) screen->becomeRouter();
+    return screen;
+  }
+
+ private:
+  void becomeRouter();
+  void onClickBack();
+
+  std::shared_ptr<TQTopBar> topBar_;
+  bool isRouter_ = false;
+};
