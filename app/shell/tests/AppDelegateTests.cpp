@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/core/network/KZNetworkManager.h"
 #include "app/core/session/TQAreaModel.h"
 #include "app/shell/AppDelegate.h"
 #include "app/stats/log/KZCollectAgent.h"
@@ -25,6 +26,14 @@ class AppDelegateTest : public qvtest::NetTest {
     analytics = std::dynamic_pointer_cast<device::AnalyticsStandIn>(device::Services::analytics());
     ASSERT_TRUE(application && analytics);
     application->setDelegate(delegate);
+  }
+  // The launches' requests must end before the network is reset: an exchange whose connection is
+  // cancelled underneath it never finishes and would hold a slot of the shared queue for the next
+  // test.
+  void TearDown() override {
+    EXPECT_TRUE(qvtest::runUntil(
+        [] { return KZNetworkManager::sharedManager().operationCount() == 0; }, 5));
+    NetTest::TearDown();
   }
 
   std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>();
