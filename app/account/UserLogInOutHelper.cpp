@@ -14,8 +14,6 @@
 #include "platform/base/value.h"
 #include "platform/ui/image.h"
 
-QV_REGISTER_CLASS(UserLogInOutHelper)
-
 namespace {
 
 constexpr long long kCancelled = -101;
