@@ -9,7 +9,7 @@
 #include "app/core/network/TQBaseModel.h"
 #include "app/core/session/TQLoginModel.h"
 #include "app/core/session/UserInfoModel.h"
-#include "app/core/tests/APIHelperTest.h"
+#include "app/core/tests/APIHelperSupport.h"
 #include "app/records/TQRegisterDealerModel.h"
 
 namespace apitest {
