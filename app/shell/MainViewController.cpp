@@ -138,14 +138,15 @@ void MainViewController::userLogout(LogoutBlock block) {
 }
 
 void MainViewController::userLogout() {
-  if (!logHelper_) logHelper_ = UserLogInOutHelper::create();
+  if (!logHelper_) logHelper_ = UserLogInOutHelper::userHelper();
   std::weak_ptr<MainViewController> weak = weakSelf();
-  logHelper_->userLogoutShowToast(true, [weak](bool success, const std::string& message) {
-    if (!success) {
-      AMToastView::toastView()->showMessage(kLogoutFailedText,
-                                            ui::Image::named(AMToastView::kErrorIconName), 2);
-    }
-    auto navigator = weak.lock();
-    if (navigator && navigator->block_) navigator->block_(success, message);
-  });
+  logHelper_->userLogoutShowToast(
+      true, [weak](bool success, const std::optional<std::string>& message) {
+        if (!success) {
+          AMToastView::toastView()->showMessage(kLogoutFailedText,
+                                                ui::Image::named(AMToastView::kErrorIconName), 2);
+        }
+        auto navigator = weak.lock();
+        if (navigator && navigator->block_) navigator->block_(success, message.value_or(""));
+      });
 }

@@ -7,6 +7,10 @@
 // Favourites: both sides keep SQLite's default durability (rollback journal, synchronous FULL) and
 // commit every insert on its own, so both flush to disk once per insert; the raw side does so on
 // one open connection with one prepared statement.
+//
+// Loading the signed-in user, which nearly every screen does: loadModel of a full record with ten
+// salespersons, against reading its file and decoding the archive alone (the floor any load pays;
+// the ratio is what mapping into a new record adds).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -19,6 +23,7 @@
 #include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/records/TQFavoritesModel.h"
+#include "platform/base/keyed_archive.h"
 #include "platform/base/sandbox.h"
 
 namespace {
@@ -199,5 +204,79 @@ void BM_Favourites1000_Raw(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kFavourites);
 }
 BENCHMARK(BM_Favourites1000_Raw)->Unit(benchmark::kMillisecond);
+
+// A full signed-in user with ten salespersons, saved in a fresh sandbox.
+void saveFullUser() {
+  openFreshSandbox();
+  nlohmann::ordered_json answer = {{"apa", 1},
+                                   {"userid", 1001},
+                                   {"username", "诚信车行"},
+                                   {"userkey", "UK-7f3a"},
+                                   {"mobile", "13800000000"},
+                                   {"carnotpassed", 2},
+                                   {"carsaleing", 15},
+                                   {"type", 1},
+                                   {"bdpmstatue", 1},
+                                   {"carinvalid", 0},
+                                   {"isbailcar", 1},
+                                   {"isfreetrial", 10},
+                                   {"shopexponent", "88"},
+                                   {"carsaled", 30},
+                                   {"carchecking", 1},
+                                   {"dealerid", 55},
+                                   {"logo", "http://img.example/logo.png"},
+                                   {"islogin", "1"},
+                                   {"kindid", 3},
+                                   {"registername", "诚信汽车贸易有限公司"},
+                                   {"licensenumber", "L-9"},
+                                   {"linkman", "张三"},
+                                   {"businesshours", "9:00-18:00"},
+                                   {"phone", "010-1234"},
+                                   {"pname", "北京"},
+                                   {"cname", "北京"},
+                                   {"address", "四环路1号"},
+                                   {"pid", "110000"},
+                                   {"cid", "110100"},
+                                   {"market", "旧车市场"},
+                                   {"companylogos", "c1.jpg,c2.jpg"},
+                                   {"MemberName", "张三"},
+                                   {"contactmobile", "13900000000"},
+                                   {"ContactStyle", 2},
+                                   {"dPicUrl", "http://img.example/me.jpg"},
+                                   {"roleids", "1,5"},
+                                   {"qq", "10001"},
+                                   {"weixin", "wx-1"},
+                                   {"publishtoolcookie", "2ruDealerInfo=abc"},
+                                   {"buyflag", 10},
+                                   {"roler", 3},
+                                   {"responsibleperson", {{"mobile", "13700000000"}}}};
+  answer["salespersonlist"] = nlohmann::ordered_json::array();
+  for (int i = 0; i < 10; ++i) {
+    answer["salespersonlist"].push_back({{"salesid", 100 + i},
+                                         {"salesname", "销售" + std::to_string(i)},
+                                         {"salesphone", "1390000000" + std::to_string(i)},
+                                         {"salesqq", "2000" + std::to_string(i)},
+                                         {"description", "负责二手车销售"}});
+  }
+  auto user = std::make_shared<UserInfoModel>();
+  user->mapJson(answer);
+  UserInfoModel::saveModel(user);
+}
+
+void BM_UserInfoLoadModel(benchmark::State& state) {
+  saveFullUser();
+  for (auto _ : state) benchmark::DoNotOptimize(UserInfoModel::loadModel());
+}
+BENCHMARK(BM_UserInfoLoadModel)->Unit(benchmark::kMicrosecond);
+
+void BM_UserInfoReadAndDecodeOnly(benchmark::State& state) {
+  saveFullUser();
+  auto cache = TQCacheManager::sharedCacheManagerForApp();
+  for (auto _ : state) {
+    auto bytes = cache->loadCacheWithDirName("Data", "kCacheUserInfoModel");
+    benchmark::DoNotOptimize(base::unarchive<base::Json>(*bytes));
+  }
+}
+BENCHMARK(BM_UserInfoReadAndDecodeOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

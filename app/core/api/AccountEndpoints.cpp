@@ -19,13 +19,24 @@ constexpr Endpoint kCheckDealerInfo{kApi, "/wdx/v1", "/dealer/checkdealerinfo.as
 constexpr Endpoint kResetPassword{kApi, "/wdx/v1", "/dealer/ResetPwd.ashx", 2};
 constexpr Endpoint kUpdatePassword{kApi, "/wdx/v1", "/user/UpdateDealerPassword.ashx", 5};
 
-// The triple DES of the password's lowercase MD5 digest.
+}  // namespace
+
 void putPassword(base::Json& params, std::string_view key, const base::Json& password) {
   if (base::isAbsentOrNull(password)) return;
   params[std::string(key)] = StringUtil::encrypt3DES(StringUtil::md5(base::stringValue(password)));
 }
 
-}  // namespace
+base::Json dealerRegistrationParams(const TQRegisterDealerModel& dealer) {
+  base::Json params = base::Json::object();
+  put(params, "shopname", parameter(dealer.shopname));
+  put(params, "companytype", dealer.companytype);
+  put(params, "pid", dealer.pid);
+  put(params, "cid", dealer.cid);
+  put(params, "phonenumber", parameter(dealer.phonenumber));
+  put(params, "validcode", parameter(dealer.validcode));
+  put(params, "contactname", parameter(dealer.contactname));
+  return params;
+}
 
 void userLogin(APIHelper& helper, const base::Json& user, const base::Json& pass) {
   base::Json params = base::Json::object();
@@ -56,14 +67,7 @@ void getUserInfo(APIHelper& helper) {
 }
 
 void registerDealer(APIHelper& helper, const TQRegisterDealerModel& dealer) {
-  base::Json params = base::Json::object();
-  put(params, "shopname", parameter(dealer.shopname));
-  put(params, "companytype", dealer.companytype);
-  put(params, "pid", dealer.pid);
-  put(params, "cid", dealer.cid);
-  put(params, "phonenumber", parameter(dealer.phonenumber));
-  put(params, "validcode", parameter(dealer.validcode));
-  put(params, "contactname", parameter(dealer.contactname));
+  base::Json params = dealerRegistrationParams(dealer);
   kRegisterDealer.send(helper, params);
 }
 

@@ -11,6 +11,11 @@ struct TQRegisterDealerModel;
 
 namespace api {
 
+// Sets `key` to the triple DES of the password's lowercase MD5 digest; nothing for an absent one.
+void putPassword(base::Json& params, std::string_view key, const base::Json& password);
+// The registration form's values, in the order the server lists them; absent ones left out.
+base::Json dealerRegistrationParams(const TQRegisterDealerModel& dealer);
+
 void userLogin(APIHelper& helper, const base::Json& user, const base::Json& pass);
 void clientLogin(APIHelper& helper, const base::Json& name, const base::Json& pass,
                  const base::Json& code);

@@ -25,22 +25,22 @@ std::string withoutTrailingSlash(std::string address) {
   return address;
 }
 
-std::string sandboxServer() {
-  const char* env = std::getenv(APIServers::kSandboxEnvironmentVariable);
-  return withoutTrailingSlash(env && *env ? env : APIServers::kDefaultSandboxServer);
-}
-
 // The sandbox server plays every role; the two web sites only appear as "Referer".
 std::string defaultAddress(APIServers::Role role) {
   switch (role) {
     case APIServers::kForumSite:
-      return sandboxServer() + "/forum";
+      return APIServers::sandboxServer() + "/forum";
     default:
-      return sandboxServer();
+      return APIServers::sandboxServer();
   }
 }
 
 }  // namespace
+
+std::string APIServers::sandboxServer() {
+  const char* env = std::getenv(kSandboxEnvironmentVariable);
+  return withoutTrailingSlash(env && *env ? env : kDefaultSandboxServer);
+}
 
 std::string APIServers::address(Role role) {
   auto& config = configuration();

@@ -24,6 +24,8 @@ class APIServers {
   static constexpr const char* kDefaultSandboxServer = "http://127.0.0.1:8765";
   static constexpr const char* kSandboxEnvironmentVariable = "QV_SANDBOX_SERVER";
 
+  // The sandbox server's address, without a trailing slash.
+  static std::string sandboxServer();
   // The role's address, without a trailing slash (paths begin with one).
   static std::string address(Role role);
   // Replaces the role's address; a trailing slash is dropped.

@@ -1,7 +1,6 @@
 #include "app/core/session/TQLoginModel.h"
 
 #include "app/core/storage/KZKeychain.h"
-#include "platform/base/text.h"
 #include "platform/base/user_defaults.h"
 
 QV_DEFINE_MODEL(TQLoginModel)
@@ -13,15 +12,14 @@ constexpr const char* kOldPasswordKey = "password";
 
 bool TQLoginModel::saveLoginInfoWithAccount(const std::string& account,
                                             const std::string& password) {
-  const std::string trimmed = base::trimWhitespace(account);
-  if (trimmed.empty() || password.empty()) return false;
+  if (account.empty() || password.empty()) return false;
   TQLoginModel login;
-  login.account = trimmed;
+  login.account = account;
   login.password = password;
   return KZKeychain(kKeychainIdentifier).save(login.dictionary());
 }
 
-void TQLoginModel::deleteLoginInfo() { KZKeychain(kKeychainIdentifier).deleteItem(); }
+bool TQLoginModel::deleteLoginInfo() { return KZKeychain(kKeychainIdentifier).deleteItem(); }
 
 std::shared_ptr<TQLoginModel> TQLoginModel::loadLoginInfo() {
   auto& defaults = base::UserDefaults::standardUserDefaults();
@@ -32,6 +30,7 @@ std::shared_ptr<TQLoginModel> TQLoginModel::loadLoginInfo() {
     if (saveLoginInfoWithAccount(*oldAccount, *oldPassword)) {
       defaults.removeObjectForKey(kOldAccountKey);
       defaults.removeObjectForKey(kOldPasswordKey);
+      defaults.synchronize();
     }
   }
   auto stored = KZKeychain(kKeychainIdentifier).load();
@@ -39,4 +38,10 @@ std::shared_ptr<TQLoginModel> TQLoginModel::loadLoginInfo() {
   auto login = std::make_shared<TQLoginModel>();
   login->setValuesForKeys(*stored);
   return login;
+}
+
+bool TQLoginModel::shouldAutoLogin() {
+  auto login = loadLoginInfo();
+  return login && login->account && !login->account->empty() && login->password &&
+         !login->password->empty();
 }

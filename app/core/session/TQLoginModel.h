@@ -15,11 +15,14 @@ struct TQLoginModel : base::Model {
 
   static constexpr const char* kKeychainIdentifier = "kAPPAuth_Identifier";
 
-  // Saves only when both texts are non-empty (the account trimmed of blanks); the keychain's
-  // result.
+  // Saves both texts as given, only when neither is empty; the keychain's result. The password is
+  // the typed one: the automatic login needs it.
   static bool saveLoginInfoWithAccount(const std::string& account, const std::string& password);
-  static void deleteLoginInfo();
+  // True when an item was removed.
+  static bool deleteLoginInfo();
   // The remembered credentials; credentials that earlier versions kept in the user defaults are
   // moved into the keychain first.
   static std::shared_ptr<TQLoginModel> loadLoginInfo();
+  // Remembered credentials with a non-empty account and password.
+  static bool shouldAutoLogin();
 };

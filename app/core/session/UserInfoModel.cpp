@@ -1,14 +1,18 @@
 #include "app/core/session/UserInfoModel.h"
 
+#include <algorithm>
 #include <mutex>
 
+#include "app/core/network/WebDomains.h"
 #include "app/core/session/TQLoginModel.h"
 #include "app/core/storage/TQCacheManager.h"
+#include "platform/base/clock.h"
 #include "platform/base/date_format.h"
 #include "platform/base/file_changes.h"
 #include "platform/base/keyed_archive.h"
 #include "platform/base/sandbox.h"
 #include "platform/base/user_defaults.h"
+#include "platform/net/cookie_store.h"
 
 QV_DEFINE_MODEL(UserInfoModel)
 
@@ -17,6 +21,11 @@ namespace {
 constexpr const char* kUserInfoModelKey = "kCacheUserInfoModel";
 constexpr const char* kOldUserInfoKey = "kCacheUserInfo";
 constexpr const char* kUserTypeKey = "kConfigUserType";
+constexpr const char* kPublishtoolcookieKey = "kCachePublishtoolcookie";
+constexpr const char* kPublishtoolcookieName = "2ruDealerInfo";
+constexpr const char* kUserKeyCookieName = "userkey";
+constexpr double kCookieLifetime = 2629743;  // about a month
+constexpr const char* kResponsiblePerson = "responsibleperson";
 
 // Load, save and delete are one critical section: a save's read-copy-write of the user key must not
 // interleave with another save or a delete. Re-entrant, since a save loads under it.
@@ -48,20 +57,82 @@ RememberedUser& remembered() {
   return user;
 }
 
-std::shared_ptr<UserInfoModel> readSavedUser() {
-  auto bytes = cache()->loadCacheWithDirName(KZCacheManager::kDataDir, kUserInfoModelKey);
-  if (!bytes) return nullptr;
-  auto dictionary = base::unarchive<base::Json>(*bytes);
-  if (!dictionary || !dictionary->is_object()) return nullptr;
-  auto model = std::make_shared<UserInfoModel>();
-  model->setValuesForKeys(*dictionary);
-  return model;
-}
-
 // Only the account types the application knows are kept; anything else means nobody.
 long long knownUserType(const base::Json& type) {
   const long long value = base::integerValue(type);
   return value >= 1 && value <= 3 ? value : 0;
+}
+
+std::vector<std::string> split(std::string_view text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t at = text.find(separator); at != std::string_view::npos;
+       at = text.find(separator, start)) {
+    parts.emplace_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+  parts.emplace_back(text.substr(start));
+  return parts;
+}
+
+// The stored form: every field under its name, the responsible person's mobile as the nested
+// object the server sends.
+base::Json keyValues(const UserInfoModel& model) {
+  base::Json values = model.dictionary();
+  auto mobile = values.find("responsiblePersonMobile");
+  if (mobile != values.end()) {
+    base::Json person = {{"mobile", *mobile}};
+    values.erase(mobile);
+    values[kResponsiblePerson] = std::move(person);
+  }
+  return values;
+}
+
+std::shared_ptr<UserInfoModel> modelWithKeyValues(const base::Json& values) {
+  auto model = std::make_shared<UserInfoModel>();
+  model->setValuesForKeys(values);
+  // Nested records read their dictionary form by field names, not by their server keys.
+  const base::Json& staff = base::member(values, "salespersonlist");
+  if (staff.is_array()) {
+    model->salespersonlist.clear();
+    for (const auto& entry : staff) {
+      if (!entry.is_object()) continue;
+      auto person = std::make_shared<SalesPersonModel>();
+      person->setValuesForKeys(entry);
+      model->salespersonlist.push_back(std::move(person));
+    }
+  }
+  const base::Json& mobile = base::member(base::member(values, kResponsiblePerson), "mobile");
+  if (mobile.is_string()) model->responsiblePersonMobile = mobile.get<std::string>();
+  return model;
+}
+
+std::shared_ptr<UserInfoModel> readSavedUser() {
+  auto bytes = cache()->loadCacheWithDirName(KZCacheManager::kDataDir, kUserInfoModelKey);
+  if (!bytes) return nullptr;
+  auto values = base::unarchive<base::Json>(*bytes);
+  if (!values || !values->is_object()) return nullptr;
+  return modelWithKeyValues(*values);
+}
+
+net::Cookie sessionCookie(std::string name, std::string value) {
+  net::Cookie cookie;
+  cookie.name = std::move(name);
+  cookie.value = std::move(value);
+  cookie.domain = WebDomains::cookieDomain(WebDomains::listingSite());
+  cookie.path = "/";
+  cookie.expiresDate = base::now() + kCookieLifetime;
+  return cookie;
+}
+
+// Only the cookie this class set: another site's cookie of the same name stays.
+void deleteSessionCookie(std::string name) {
+  net::CookieStore::shared().deleteCookie(sessionCookie(std::move(name), {}));
+}
+
+bool hasRole(const UserInfoModel& user, std::string_view role) {
+  const auto ids = user.roleIdList();
+  return std::find(ids.begin(), ids.end(), role) != ids.end();
 }
 
 }  // namespace
@@ -91,10 +162,11 @@ bool UserInfoModel::saveModel(const std::shared_ptr<UserInfoModel>& model) {
   const base::Date now = base::Date::now();
   model->updatetime = base::formatDate(now, "MM-dd HH:mm");
   TQCacheManager::setLastRefreshUserInfoTime(now);
-  const base::Bytes bytes = base::archivedData(model->dictionary());
+  const base::Bytes bytes = base::archivedData(keyValues(*model));
   if (!cache()->saveCacheWithDirName(KZCacheManager::kDataDir, kUserInfoModelKey, bytes))
     return false;
   setCurrentUserType(knownUserType(model->type));
+  setPublishtoolcookie();
   return true;
 }
 
@@ -103,6 +175,8 @@ bool UserInfoModel::deleteModel() {
   if (!cache()->clearCacheWithDirName(KZCacheManager::kDataDir, kUserInfoModelKey)) return false;
   setCurrentUserType(0);
   TQLoginModel::deleteLoginInfo();
+  deletePublishtoolcookie();
+  deleteUserKeyCookies();
   return true;
 }
 
@@ -111,7 +185,9 @@ long long UserInfoModel::currentUserType() {
 }
 
 void UserInfoModel::setCurrentUserType(long long type) {
-  base::UserDefaults::standardUserDefaults().setInteger(type, kUserTypeKey);
+  auto& defaults = base::UserDefaults::standardUserDefaults();
+  defaults.setInteger(type, kUserTypeKey);
+  defaults.synchronize();
 }
 
 void UserInfoModel::transferToLatestUserInfoModel() {
@@ -121,4 +197,62 @@ void UserInfoModel::transferToLatestUserInfoModel() {
     saveModel(*old);
   }
   cache()->clearCacheWithDirName(KZCacheManager::kDataDir, kOldUserInfoKey);
+}
+
+void UserInfoModel::setPublishtoolcookie() {
+  std::optional<std::pair<std::string, std::string>> pair;
+  if (auto user = loadModel(); user && user->publishtoolcookie) {
+    auto parts = split(*user->publishtoolcookie, '=');
+    if (parts.size() == 2 && !parts[0].empty()) pair.emplace(parts[0], parts[1]);
+  }
+  if (!pair) pair = cachedPublishtoolcookie();
+  if (!pair) return;
+  net::CookieStore::shared().setCookie(sessionCookie(pair->first, pair->second));
+  const base::Json cached = base::Json::array({pair->first, pair->second});
+  cache()->saveCacheWithDirName(KZCacheManager::kDataDir, kPublishtoolcookieKey,
+                                base::archivedData(cached));
+}
+
+void UserInfoModel::deletePublishtoolcookie() {
+  // The cookie went out under the name of its pair; the fixed name covers one set before the pair
+  // was cached.
+  if (auto pair = cachedPublishtoolcookie(); pair && pair->first != kPublishtoolcookieName)
+    deleteSessionCookie(pair->first);
+  deleteSessionCookie(kPublishtoolcookieName);
+  cache()->clearCacheWithDirName(KZCacheManager::kDataDir, kPublishtoolcookieKey);
+}
+
+std::optional<std::pair<std::string, std::string>> UserInfoModel::cachedPublishtoolcookie() {
+  auto bytes = cache()->loadCacheWithDirName(KZCacheManager::kDataDir, kPublishtoolcookieKey);
+  if (!bytes) return std::nullopt;
+  auto pair = base::unarchive<base::Json>(*bytes);
+  if (!pair || !pair->is_array() || pair->size() != 2 || !(*pair)[0].is_string() ||
+      !(*pair)[1].is_string() || (*pair)[0].get<std::string>().empty())
+    return std::nullopt;
+  return std::make_pair((*pair)[0].get<std::string>(), (*pair)[1].get<std::string>());
+}
+
+void UserInfoModel::setUserKeytoCookies() {
+  auto user = loadModel();
+  if (!user || !user->userkey || user->userkey->empty()) return;
+  net::CookieStore::shared().setCookie(sessionCookie(kUserKeyCookieName, *user->userkey));
+}
+
+void UserInfoModel::deleteUserKeyCookies() { deleteSessionCookie(kUserKeyCookieName); }
+
+std::vector<std::string> UserInfoModel::roleIdList() const {
+  if (!roleids || roleids->empty()) return {};
+  return split(*roleids, ',');
+}
+
+bool UserInfoModel::hasRightToReleaseCar() const {
+  return hasRole(*this, "1") || hasRole(*this, "5");
+}
+
+unsigned UserInfoModel::userRoleInAccount() const {
+  if (hasRole(*this, "1")) return 1;
+  if (hasRole(*this, "5")) return 2;
+  if (hasRole(*this, "10")) return 3;
+  if (hasRole(*this, "15")) return 4;
+  return 3;
 }

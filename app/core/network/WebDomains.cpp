@@ -1,0 +1,74 @@
+#include "app/core/network/WebDomains.h"
+
+#include <arpa/inet.h>
+
+#include <mutex>
+#include <optional>
+
+#include "app/core/network/APIServers.h"
+#include "platform/net/url.h"
+
+namespace {
+
+struct Configuration {
+  std::mutex mutex;
+  std::optional<std::string> listingSite;
+  std::optional<std::string> parentGroupSite;
+};
+
+Configuration& configuration() {
+  static Configuration shared;
+  return shared;
+}
+
+std::string sandboxHost() {
+  auto parts = net::parseUrl(APIServers::sandboxServer());
+  return parts ? parts->host : std::string();
+}
+
+std::string configured(std::optional<std::string> Configuration::*site) {
+  auto& config = configuration();
+  std::lock_guard lock(config.mutex);
+  const auto& value = config.*site;
+  return value ? *value : sandboxHost();
+}
+
+void configure(std::optional<std::string> Configuration::*site, std::string domain) {
+  auto& config = configuration();
+  std::lock_guard lock(config.mutex);
+  config.*site = std::move(domain);
+}
+
+bool isAddress(const std::string& host) {
+  unsigned char buffer[sizeof(in6_addr)];
+  return inet_pton(AF_INET, host.c_str(), buffer) == 1 ||
+         inet_pton(AF_INET6, host.c_str(), buffer) == 1;
+}
+
+}  // namespace
+
+std::string WebDomains::listingSite() { return configured(&Configuration::listingSite); }
+
+std::string WebDomains::parentGroupSite() { return configured(&Configuration::parentGroupSite); }
+
+void WebDomains::setListingSite(std::string domain) {
+  configure(&Configuration::listingSite, std::move(domain));
+}
+
+void WebDomains::setParentGroupSite(std::string domain) {
+  configure(&Configuration::parentGroupSite, std::move(domain));
+}
+
+void WebDomains::reset() {
+  auto& config = configuration();
+  std::lock_guard lock(config.mutex);
+  config.listingSite.reset();
+  config.parentGroupSite.reset();
+}
+
+std::string WebDomains::cookieDomain(std::string_view site) {
+  std::string host(site);
+  while (!host.empty() && host.front() == '.') host.erase(host.begin());
+  if (host.empty() || isAddress(host)) return host;
+  return "." + host;
+}
