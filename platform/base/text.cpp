@@ -174,6 +174,17 @@ std::u16string toUtf16(std::string_view text) {
   return units;
 }
 
+std::vector<std::string> codePoints(std::string_view text) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
+    out.emplace_back(text.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
 std::string fromUtf16(std::u16string_view text) {
   std::string bytes;
   bytes.reserve(text.size() * 3);

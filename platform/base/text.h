@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace base {
 
@@ -41,6 +42,9 @@ std::string utf16Suffix(std::string_view text, std::size_t from);
 std::u16string toUtf16(std::string_view text);
 // Unpaired surrogates become U+FFFD.
 std::string fromUtf16(std::u16string_view text);
+// The text's characters (code points) one by one, each as its UTF-8 bytes: what a keyboard sends
+// key by key.
+std::vector<std::string> codePoints(std::string_view text);
 
 // --- Comparison, search and replacement ---
 

@@ -40,18 +40,6 @@ bool isPad(KeyboardType type) {
          type == KeyboardType::DecimalPad;
 }
 
-// Splits UTF-8 text into characters (code points), as keys send them.
-std::vector<std::string> characters(const std::string& text) {
-  std::vector<std::string> out;
-  for (size_t i = 0; i < text.size();) {
-    unsigned char lead = static_cast<unsigned char>(text[i]);
-    size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
-    out.push_back(text.substr(i, n));
-    i += n;
-  }
-  return out;
-}
-
 void keyTapped(const KeyboardKey& key) {
   auto& keyboard = Keyboard::shared();
   switch (key.role()) {
@@ -132,7 +120,7 @@ bool Keyboard::typeText(const std::string& text) {
   auto* input = currentInput();
   if (!input) return false;
   auto keep = inputView_.lock();
-  for (const auto& character : characters(text)) input->insertText(character);
+  for (const auto& character : base::codePoints(text)) input->insertText(character);
   return true;
 }
 

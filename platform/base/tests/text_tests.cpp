@@ -187,3 +187,8 @@ TEST(PercentEncoding, DecodesEscapesAndRefusesMalformedOnes) {
 }
 
 }  // namespace
+
+TEST(Utf16, CodePointsKeepEachCharactersBytesTogether) {
+  EXPECT_EQ(base::codePoints("a中é😀"), (std::vector<std::string>{"a", "中", "é", "😀"}));
+  EXPECT_TRUE(base::codePoints("").empty());
+}

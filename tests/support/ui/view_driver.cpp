@@ -4,6 +4,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/run_loop.h"
+#include "platform/base/text.h"
 #include "platform/ui/event_dispatcher.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/responder.h"
@@ -21,18 +22,6 @@ void collect(const std::shared_ptr<ui::View>& view, bool includeHidden,
   if (!includeHidden && view->isHidden()) return;
   if (matches(*view)) out.push_back(view);
   for (auto& child : view->subviews()) collect(child, includeHidden, matches, out);
-}
-
-// Splits UTF-8 text into characters (code points), as a keyboard sends them.
-std::vector<std::string> characters(const std::string& text) {
-  std::vector<std::string> out;
-  for (size_t i = 0; i < text.size();) {
-    unsigned char lead = static_cast<unsigned char>(text[i]);
-    size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
-    out.push_back(text.substr(i, n));
-    i += n;
-  }
-  return out;
 }
 
 }  // namespace
@@ -250,7 +239,7 @@ bool ViewDriver::typeText(const std::string& text) {
   if (!expectInput("typeText(\"" + text + "\")")) return false;
   auto& keyboard = ui::Keyboard::shared();
   if (keyboard.currentInput()) {
-    for (const auto& character : characters(text)) {
+    for (const auto& character : base::codePoints(text)) {
       keyboard.typeText(character);
       settle();
     }
@@ -258,7 +247,7 @@ bool ViewDriver::typeText(const std::string& text) {
   }
   auto responder = ui::Responder::currentFirstResponder();
   auto* input = dynamic_cast<ui::KeyInput*>(responder.get());
-  for (const auto& character : characters(text)) {
+  for (const auto& character : base::codePoints(text)) {
     input->insertText(character);
     settle();
   }
