@@ -56,7 +56,8 @@ class OstreldaViewDelegate {
   virtual void calendarViewDidSelectRange(OstreldaView&, const std::shared_ptr<OstreldaRange>&) {}
   // Drag mode: the range to select instead of the proposed one.
   virtual std::optional<std::shared_ptr<OstreldaRange>> calendarViewDidDragToDay(
-      OstreldaView&, const OstreldaDay& /*day*/, const std::shared_ptr<OstreldaRange>& proposed) {
+      OstreldaView&, const OstreldaDay& /*day*/,
+      const std::shared_ptr<OstreldaRange>& /*proposed*/) {
     return std::nullopt;
   }
   // Drag mode, a drag ending outside the visible month: whether to page toward it.
