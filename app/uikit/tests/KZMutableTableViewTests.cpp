@@ -15,6 +15,7 @@
 #include "platform/ui/table_view_cell.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/screen_harness.h"
+#include "tests/support/ui/scroll_driver.h"
 
 namespace {
 
@@ -337,18 +338,26 @@ TEST(KZMutableTableViewTest, EachTableIsAnsweredForItsOwnLevel) {
   ASSERT_EQ(p.table->level(), 2);
   auto level0 = p.table->childViewAtLevel(0)->tableView();
   p.client->asked.clear();
-  // Level 0's table scrolls and reloads while level 2 shows; asked for level 2 it would read
-  // sections level 2 does not have.
-  level0->setContentOffset({0, 600});
+  // Level 0's table scrolls under a finger and reloads while level 2 is the deepest; asked for
+  // level 2 it would read sections level 2 does not have. The levels above step aside for the
+  // finger.
+  p.table->childViewAtLevel(1)->setHidden(true);
+  p.table->childViewAtLevel(2)->setHidden(true);
+  qvtest::scrollBy(p.driver(), *level0, {0, 600});
+  p.table->childViewAtLevel(1)->setHidden(false);
+  p.table->childViewAtLevel(2)->setHidden(false);
+  EXPECT_EQ(level0->contentOffset().y, 600);
   level0->reloadData();
   p.screen.settle();
   ASSERT_FALSE(p.client->asked.empty());
   EXPECT_EQ(std::count(p.client->asked.begin(), p.client->asked.end(), 0),
             std::ptrdiff_t(p.client->asked.size()));
+  EXPECT_TRUE(p.driver().findOne<ui::Label>("B3", true));
   EXPECT_EQ(level0->numberOfSections(), 3);
   EXPECT_EQ(level0->numberOfRowsInSection(2), 10);
   EXPECT_TRUE(p.table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 2), 0));
   EXPECT_FALSE(p.table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0), 5));
+  EXPECT_EQ(p.table->level(), 2);
 }
 
 TEST(KZMutableTableViewTest, ATouchOnTheIndexBarReachesTheClientWithTitleIndexAndLevel) {

@@ -86,4 +86,20 @@ TEST(OstreldaMonthViewTest, SelectionStatesMarkTheRangeEnds) {
   EXPECT_EQ(states(1, 31), std::vector<int>(31, 0));
 }
 
+TEST(OstreldaRangeTest, ContainsTheDaysBetweenItsDatesTakenAtCreation) {
+  OstreldaRange range(dayOf(2024, 3, 5), dayOf(2024, 3, 9));
+  struct Case {
+    int day;
+    bool inside;
+  };
+  for (auto c : {Case{4, false}, Case{5, true}, Case{7, true}, Case{9, true}, Case{10, false}}) {
+    EXPECT_EQ(range.containsDay(dayOf(2024, 3, c.day)), c.inside) << c.day;
+  }
+  // Replacing an end keeps the dates that decide what the range contains.
+  range.setStartDay(dayOf(2024, 3, 1));
+  EXPECT_EQ(range.startDay(), dayOf(2024, 3, 1));
+  EXPECT_FALSE(range.containsDay(dayOf(2024, 3, 2)));
+  EXPECT_FALSE(dayOf(2024, 3, 1) == dayOf(2024, 3, 2));
+}
+
 }  // namespace
