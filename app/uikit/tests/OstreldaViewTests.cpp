@@ -219,4 +219,32 @@ TEST(OstreldaViewTest, DragModeLiftingOnADayOfTheNextMonthPagesForward) {
   EXPECT_EQ(s.screen.log().take(), qvtest::EventLog::Lines{"stats: range 4.2-4.2"});
 }
 
+TEST(OstreldaViewTest, DragModeMovesTheTouchedEndOrStartsANewRangeInside) {
+  Shown s(true);
+  auto& driver = s.screen.driver();
+  s.calendar->setSelectedRange(OstreldaRange::create(s.cell(3, 5)->day(), s.cell(3, 9)->day()));
+  // Down on the last day and over to the 12th: the 5th stays put.
+  driver.drag({driver.screenPointOf(*s.cell(3, 9)), driver.screenPointOf(*s.cell(3, 12))}, 0.3);
+  EXPECT_EQ(s.screen.log().take(), qvtest::EventLog::Lines{"stats: range 3.5-3.12"});
+  // Down inside the range starts anew there; dragged back before it, the ends swap.
+  driver.drag({driver.screenPointOf(*s.cell(3, 7)), driver.screenPointOf(*s.cell(3, 4))}, 0.3);
+  EXPECT_EQ(s.screen.log().take(), qvtest::EventLog::Lines{"stats: range 3.4-3.7"});
+  EXPECT_EQ(s.calendar->visibleMonth().month, 3);
+}
+
+TEST(OstreldaViewTest, TheBackArrowCrossesIntoTheYearBefore) {
+  Shown s;
+  OstreldaDay january = s.calendar->visibleMonth();
+  january.month = 1;
+  s.calendar->setVisibleMonth(january);
+  s.screen.driver().wait(0.1);
+  s.screen.log().clear();
+  EXPECT_TRUE(s.screen.driver().tap(s.calendar->monthSelectorView()->backButton()));
+  s.screen.driver().wait(0.6);
+  EXPECT_EQ(s.calendar->monthSelectorView()->titleLabel()->text(), "2023 十二月");
+  EXPECT_EQ(s.calendar->visibleMonth().year, 2023);
+  EXPECT_EQ(s.screen.log().take(),
+            (qvtest::EventLog::Lines{"stats: will 12 in 0.500000", "stats: did 12"}));
+}
+
 }  // namespace
