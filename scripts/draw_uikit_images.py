@@ -3,7 +3,7 @@
 
 Each picture is a few flat shapes: the back arrow of the top bars, the toast's two icons, the red
 dot and "NEW" mark of the bars, the empty-state pictures, the loading pictures, the activity tab
-background and the night prompt's stars. Standard library only; PNG files at scale 2
+background, the night prompt's stars and the month calendar's range tiles and arrows. Standard library only; PNG files at scale 2
 ("name@2x.png"), drawn at four samples a pixel side so edges are smooth.
 
     scripts/draw_uikit_images.py [output folder]
@@ -249,6 +249,29 @@ def draw_all(out):
                     (170, 110, 2), (130, 90, 1.8), (20, 65, 1.6)):
         c.paint(circle(x, y, r), (250, 240, 200))
     pictures["night_stars"] = c
+
+    # The month calendar's range tiles and month arrows. A tile stretches across a day cell
+    # between caps of half its width, so it is one point wider than two caps.
+    c = Canvas(41, 40)
+    c.paint(rect(0.5, 0, 40.5, 40, 20), BLUE)
+    pictures["kal_tile_selected"] = c
+    c = Canvas(41, 40)
+    c.paint(rect(0, 1, 41, 39, 19), BLUE)
+    c.paint(rect(20, 1, 41, 39), BLUE)
+    pictures["kal_tile_range_left"] = c
+    c = Canvas(41, 40)
+    c.paint(rect(0, 1, 41, 39), (90, 180, 255))
+    pictures["kal_tile_range"] = c
+    c = Canvas(41, 40)
+    c.paint(rect(0, 1, 41, 39, 19), BLUE)
+    c.paint(rect(0, 1, 21, 39), BLUE)
+    pictures["kal_tile_range_right"] = c
+    c = Canvas(42, 45)
+    c.paint(lines([(24, 15), (17, 22.5), (24, 30)], 2.4), DARK_GREY)
+    pictures["date_arrow_reduction"] = c
+    c = Canvas(42, 45)
+    c.paint(lines([(18, 15), (25, 22.5), (18, 30)], 2.4), DARK_GREY)
+    pictures["date_arrow_add"] = c
 
     os.makedirs(out, exist_ok=True)
     for name, canvas in sorted(pictures.items()):

@@ -100,9 +100,39 @@ void EventDispatcher::refreshEventTouches(double timestamp) {
 }
 
 void EventDispatcher::touchDown(int finger, const Point& screenPoint) {
-  if (isIgnoringInteractionEvents() || recordOf(finger)) return;
-  double now = base::Clock::current().monotonic();
+  touchesDown({{finger, screenPoint}});
+}
 
+void EventDispatcher::touchesDown(const std::vector<std::pair<int, Point>>& fingers) {
+  if (isIgnoringInteractionEvents()) return;
+  double now = base::Clock::current().monotonic();
+  std::vector<Record*> began;
+  for (auto& [finger, point] : fingers) {
+    if (recordOf(finger)) continue;
+    auto record = makeRecord(finger, point, now);
+    if (!record) continue;
+    began.push_back(record.get());
+    records_.push_back(std::move(record));
+  }
+  if (began.empty()) return;
+  // Every touch that begins together is in the event that each of them begins with.
+  refreshEventTouches(now);
+  PhaseGuard guard(*this);
+  for (Record* r : began) {
+    for (auto& g : std::vector(r->recognizers)) g->receiveTouchesBegan({r->touch}, event_);
+    if (r->cancelledByRecognizer()) {
+      r->viewDone = true;
+    } else if (r->isHeldBy(&GestureRecognizer::delaysTouchesBegan)) {
+      r->beganHeld = true;
+    } else {
+      deliverBegan(*r);
+    }
+  }
+}
+
+std::unique_ptr<EventDispatcher::Record> EventDispatcher::makeRecord(int finger,
+                                                                     const Point& screenPoint,
+                                                                     double now) {
   std::shared_ptr<Window> window;
   std::shared_ptr<View> hit;
   Point windowPoint;
@@ -115,12 +145,14 @@ void EventDispatcher::touchDown(int finger, const Point& screenPoint) {
       break;
     }
   }
-  if (!hit) return;
+  if (!hit) return nullptr;
 
   // An exclusive-touch view takes no second touch and lets none go elsewhere meanwhile.
   for (auto& other : records_) {
     if (other->fingerUp) continue;
-    if (hit->isExclusiveTouch() || (other->view && other->view->isExclusiveTouch())) return;
+    if (hit->isExclusiveTouch() || (other->view && other->view->isExclusiveTouch())) {
+      return nullptr;
+    }
   }
 
   auto touch = std::make_shared<Touch>();
@@ -153,19 +185,7 @@ void EventDispatcher::touchDown(int finger, const Point& screenPoint) {
   for (auto& g : record->recognizers) {
     if (!isInvolved(*g)) involved_.push_back(g);
   }
-  Record& r = *record;
-  records_.push_back(std::move(record));
-  refreshEventTouches(now);
-  PhaseGuard guard(*this);
-
-  for (auto& g : std::vector(r.recognizers)) g->receiveTouchesBegan({touch}, event_);
-  if (r.cancelledByRecognizer()) {
-    r.viewDone = true;
-  } else if (r.isHeldBy(&GestureRecognizer::delaysTouchesBegan)) {
-    r.beganHeld = true;
-  } else {
-    deliverBegan(r);
-  }
+  return record;
 }
 
 void EventDispatcher::deliverBegan(Record& r) {

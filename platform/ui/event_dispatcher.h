@@ -5,6 +5,7 @@
 // tests and the simulator's window feed it.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/geometry.h"
@@ -23,6 +24,9 @@ class EventDispatcher {
   // A touch that lands on no view is dropped, and so are touches while interaction events are
   // ignored.
   void touchDown(int finger, const Point& screenPoint);
+  // Fingers that land at the same moment: each view hears its touch begin in one event that holds
+  // them all (a pinch, a two-finger tap).
+  void touchesDown(const std::vector<std::pair<int, Point>>& fingers);
   void touchMove(int finger, const Point& screenPoint);
   void touchUp(int finger, const Point& screenPoint);
   void touchCancel(int finger);
@@ -55,6 +59,9 @@ class EventDispatcher {
   EventDispatcher();
   ~EventDispatcher();
   Record* recordOf(int finger) const;
+  // The touch of a finger landing at the point, with its view and recognisers; none when it lands
+  // on no view.
+  std::unique_ptr<Record> makeRecord(int finger, const Point& screenPoint, double now);
   void refreshEventTouches(double timestamp);
   void deliverBegan(Record& record);
   void settle();

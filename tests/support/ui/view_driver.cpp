@@ -168,6 +168,23 @@ std::shared_ptr<ui::View> ViewDriver::tapAt(const ui::Point& point) {
   return touched;
 }
 
+std::vector<std::shared_ptr<ui::View>> ViewDriver::twoFingerTapAt(const ui::Point& first,
+                                                                  const ui::Point& second) {
+  if (!expectWindowAt(first, "twoFingerTapAt") || !expectWindowAt(second, "twoFingerTapAt")) {
+    return {};
+  }
+  auto& dispatcher = ui::EventDispatcher::shared();
+  int one = finger_++, two = finger_++;
+  dispatcher.touchesDown({{one, first}, {two, second}});
+  std::vector<std::shared_ptr<ui::View>> touched{dispatcher.viewOfFinger(one),
+                                                 dispatcher.viewOfFinger(two)};
+  settle();
+  dispatcher.touchUp(one, first);
+  dispatcher.touchUp(two, second);
+  settle();
+  return touched;
+}
+
 bool ViewDriver::tap(const std::shared_ptr<ui::View>& view) {
   if (!expectTarget(view, "tap")) return false;
   auto touched = tapAt(screenPointOf(*view));

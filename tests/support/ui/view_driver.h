@@ -88,6 +88,10 @@ class ViewDriver {
   bool tap(const std::shared_ptr<ui::View>& view);
   // Taps a screen point; answers the view the touch went to (nullptr when none took it).
   std::shared_ptr<ui::View> tapAt(const ui::Point& screenPoint);
+  // Two fingers land together at the two screen points, in one touch event, and lift together;
+  // answers the views the touches went to (nullptr for a finger that reached none).
+  std::vector<std::shared_ptr<ui::View>> twoFingerTapAt(const ui::Point& first,
+                                                        const ui::Point& second);
   // Holds a finger on the view's centre for `seconds`.
   bool longPress(const std::shared_ptr<ui::View>& view, double seconds);
   // Puts a finger down at the first point and moves it through the rest, `seconds` in all, each

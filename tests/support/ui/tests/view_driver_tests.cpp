@@ -158,3 +158,46 @@ TEST(ViewDriverTest, ClosingAScreenInAWindowFreesIt) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+// Notes, for each touch that begins, how many touches its event holds.
+class TouchCounter : public View {
+  QV_CLASS(TouchCounter, View)
+
+ public:
+  static std::shared_ptr<TouchCounter> create(const Rect& frame) {
+    return makeView<TouchCounter>(frame);
+  }
+  std::vector<size_t> began;
+  int ended = 0;
+
+ protected:
+  void touchesBegan(const TouchSet&, const Event& event) override {
+    began.push_back(event.allTouches().size());
+  }
+  void touchesEnded(const TouchSet&, const Event&) override { ++ended; }
+};
+
+TEST(ViewDriverTest, TwoFingersLandInOneEventAndBothLift) {
+  auto root = View::create();
+  auto left = TouchCounter::create({0, 0, 100, 100});
+  auto right = TouchCounter::create({100, 0, 100, 100});
+  root->addSubview(left);
+  root->addSubview(right);
+  auto window = qvtest::showInWindow(root);
+  qvtest::ViewDriver driver;
+
+  auto touched = driver.twoFingerTapAt({50, 50}, {150, 50});
+  EXPECT_EQ(touched, (std::vector<std::shared_ptr<View>>{left, right}));
+  EXPECT_EQ(left->began, std::vector<size_t>{2});
+  EXPECT_EQ(right->began, std::vector<size_t>{2});
+  EXPECT_EQ(left->ended + right->ended, 2);
+  // A single tap afterwards is a one-touch event again: nothing stayed down.
+  driver.tapAt({50, 50});
+  EXPECT_EQ(left->began, (std::vector<size_t>{2, 1}));
+}
+
+}  // namespace
+}  // namespace ui
