@@ -19,17 +19,19 @@ bool tallScreen() { return ui::Screen::main().bounds().height() > kShortScreenHe
 
 std::shared_ptr<InfiniteScrollView> InfiniteScrollView::create(
     const ui::Rect& frame, const std::vector<std::string>& imageUrls) {
-  auto view = ui::makeView<InfiniteScrollView>(frame);
-  view->initBaseScrollView();
-  view->addCells(imageUrls, true);
-  return view;
+  return make(frame, imageUrls, true);
 }
 
 std::shared_ptr<InfiniteScrollView> InfiniteScrollView::createWithLocalImageNames(
     const ui::Rect& frame, const std::vector<std::string>& imageNames) {
+  return make(frame, imageNames, false);
+}
+
+std::shared_ptr<InfiniteScrollView> InfiniteScrollView::make(
+    const ui::Rect& frame, const std::vector<std::string>& images, bool remote) {
   auto view = ui::makeView<InfiniteScrollView>(frame);
   view->initBaseScrollView();
-  view->addCells(imageNames, false);
+  view->addCells(images, remote);
   return view;
 }
 

@@ -72,6 +72,9 @@ class InfiniteScrollView : public ui::View, public ui::ScrollViewDelegate {
   void scrollViewDidEndScrollingAnimation(ui::ScrollView&) override;
 
  private:
+  static std::shared_ptr<InfiniteScrollView> make(const ui::Rect& frame,
+                                                  const std::vector<std::string>& images,
+                                                  bool remote);
   void initBaseScrollView();
   void addCells(const std::vector<std::string>& images, bool remote);
   long validPageValue(long page) const;
