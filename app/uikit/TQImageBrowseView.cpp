@@ -452,7 +452,9 @@ void TQImageBrowseView::layOutLandscape(device::DeviceOrientation orientation) {
   const double turn =
       orientation == device::DeviceOrientation::LandscapeLeft ? M_PI / 2 : 3 * M_PI / 2;
   vBrowse_->setTransform(ui::AffineTransform::makeRotation(turn));
-  vBrowse_->setFrame({0, 0, w, h});
+  // Turned, its frame covers the browser: a landscape page (H × W) round the browser's centre.
+  vBrowse_->setBounds({0, 0, h, w});
+  vBrowse_->setCenter({w / 2, h / 2});
   svPhoto_->setFrame({0, 0, h, w});
   vBar_->setFrame({0, 0, h, kLandscapeBarHeight});
   ui::Rect save = btnRight_->frame();
