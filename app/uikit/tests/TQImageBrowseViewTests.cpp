@@ -109,6 +109,37 @@ TEST_F(TQImageBrowseViewTest, OpensAtItsPageAndRequestsThatPageAndItsNeighbours)
   EXPECT_TRUE(browser->btnRight()->isEnabled());
 }
 
+TEST_F(TQImageBrowseViewTest, NeighbourRequestsStopAtTheEndsOfTheList) {
+  open(0, thumbs, full);
+  waitForPicture(0);
+  EXPECT_EQ(requestedPaths("/full/"), (std::vector<std::string>{"/full/0.png", "/full/1.png"}));
+}
+
+TEST_F(TQImageBrowseViewTest, ATapHidesBothBarsAndInLandscapeTheStatusBarStaysHidden) {
+  open(0, thumbs, full);
+  waitForPicture(0);
+  auto& driver = harness.driver();
+  driver.tap(browser->pageImageAt(0));
+  play(0.6);
+  EXPECT_EQ(browser->vBar()->frame().minY(), -64);
+  EXPECT_EQ(browser->vThumbnail()->frame().minY(), 667);
+  EXPECT_TRUE(ui::StatusBar::shared().isHidden());
+  driver.tap(browser->pageImageAt(0));
+  play(0.6);
+  EXPECT_EQ(browser->vBar()->frame().minY(), 0);
+  EXPECT_FALSE(ui::StatusBar::shared().isHidden());
+
+  device::Services::applicationIntake()->rotateDevice(device::DeviceOrientation::LandscapeRight);
+  play(0.6);
+  EXPECT_EQ(browser->vBrowse()->transform(), ui::AffineTransform::makeRotation(3 * M_PI / 2));
+  driver.tap(browser->pageImageAt(0));
+  play(0.6);
+  driver.tap(browser->pageImageAt(0));
+  play(0.6);
+  EXPECT_EQ(browser->vBar()->frame().minY(), 0);
+  EXPECT_TRUE(ui::StatusBar::shared().isHidden());
+}
+
 TEST_F(TQImageBrowseViewTest, OnCellularThePagesLoadTheThumbnails) {
   net::Reachability::forceStatus(net::NetworkStatus::ReachableViaWWAN);
   open(2, thumbs, full);
