@@ -16,6 +16,7 @@
 #include "platform/base/value.h"
 #include "platform/device/analytics.h"
 #include "platform/device/feedback.h"
+#include "platform/device/image_loading.h"
 #include "platform/device/map.h"
 #include "platform/device/services.h"
 #include "platform/device/speech.h"
@@ -48,6 +49,8 @@ bool AppDelegate::didFinishLaunching(const device::LaunchOptions& options) {
       });
   register3rdPartySDK();
   net::ImageCache::shared().setMaxDiskBytes(kImageDiskCacheBytes);
+  // Image views show what the cache downloads as pictures of the UI layer.
+  device::installImageDecoder();
   // Before any screen makes a web view, so that every page sees the application's user agent.
   TQConfigHelper::setTQUserAgent();
   UserInfoModel::transferToLatestUserInfoModel();

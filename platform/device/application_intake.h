@@ -9,6 +9,7 @@
 
 #include "platform/base/json_fwd.h"
 #include "platform/device/application.h"
+#include "platform/device/device_orientation.h"
 
 namespace device {
 
@@ -46,6 +47,9 @@ class ApplicationIntake {
                                         bool userTapped = true) = 0;
   // Hands a token to the delegate now (the push service renewing it).
   virtual void deliverDeviceToken(const std::vector<unsigned char>& token) = 0;
+  // The person turns the device: the orientation changes and its notification is posted (nothing
+  // when it is the orientation already).
+  virtual void rotateDevice(DeviceOrientation orientation) = 0;
 };
 
 }  // namespace device

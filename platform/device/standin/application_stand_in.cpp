@@ -341,6 +341,10 @@ void ApplicationStandIn::deliverDeviceToken(const std::vector<unsigned char>& to
   if (delegate_) delegate_->didRegisterForRemoteNotifications(token);
 }
 
+void ApplicationStandIn::rotateDevice(DeviceOrientation orientation) {
+  changeDeviceOrientation(orientation);
+}
+
 void ApplicationStandIn::setNotificationsAllowed(bool allowed) { notificationsAllowed_ = allowed; }
 
 void ApplicationStandIn::installApplication(const std::string& scheme) {
