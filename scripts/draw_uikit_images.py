@@ -250,6 +250,11 @@ def draw_all(out):
         c.paint(circle(x, y, r), (250, 240, 200))
     pictures["night_stars"] = c
 
+    save_all(pictures, out)
+
+
+def save_all(pictures, out):
+    """Writes each named canvas to out/<name>@2x.png."""
     os.makedirs(out, exist_ok=True)
     for name, canvas in sorted(pictures.items()):
         path = os.path.join(out, f"{name}@{SCALE}x.png")
