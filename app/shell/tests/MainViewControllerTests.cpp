@@ -121,7 +121,8 @@ TEST_F(NavigatorTest, LoginOpensOnceAndTheLatestBlockHearsTheSuccess) {
   });
   login->loginDidFinish(true, 0, std::nullopt, UserInfoModel::loadModel());
   EXPECT_EQ(heard, (Names{"third: yes"}));
-  qvtest::advance(TQLoginViewController::kCloseDelay + 0.3);
+  qvtest::advance(TQLoginViewController::kCloseDelay);
+  qvtest::advance(0.3);
   EXPECT_EQ(navigatorStack(), (Names{"TQMainView"}));
   EXPECT_FALSE(login->isShowing());
 }
@@ -177,7 +178,8 @@ TEST_F(NavigatorTest, LeadsBadgeFollowsTheServerAtAppearanceAndAfterLogin) {
   base::NotificationCenter::defaultCenter().post(TQLoginViewController::kLoginSuccessNotification);
   ASSERT_TRUE(waitForRequests(path, 2));
   EXPECT_TRUE(qvtest::runUntil([&] { return leads->badgeValue() == "4"; }));
-  qvtest::advance(TQLoginViewController::kCloseDelay + 0.3);
+  qvtest::advance(TQLoginViewController::kCloseDelay);
+  qvtest::advance(0.3);
 }
 
 // A tab screen opened as a page closes with its back button and is freed when the close ends.
