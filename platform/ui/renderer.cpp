@@ -13,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
+#include "platform/ui/label_shadow.h"
 #include "platform/ui/layer.h"
 #include "platform/ui/page_control.h"
 #include "platform/ui/screen.h"
@@ -334,8 +335,7 @@ class LayerRenderer {
   void drawOwnContent(View& view) {
     if (auto* label = dynamic_cast<Label*>(&view)) {
       if (label->text().value_or("").empty()) return;
-      const auto placed = label->layoutForDrawing();
-      context_.drawText(placed.layout, placed.origin);
+      drawLabelText(*label, context_);
     } else if (auto* imageView = dynamic_cast<ImageView*>(&view)) {
       drawImageView(*imageView);
     } else if (auto* pages = dynamic_cast<PageControl*>(&view)) {

@@ -8,6 +8,7 @@
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/menu_controller.h"
+#include "platform/ui/text_field_edit_policy.h"
 #include "platform/ui/window.h"
 
 namespace ui {
@@ -425,7 +426,19 @@ void TextField::clearTapped() {
 
 // ---- Edit menu ----
 
+namespace {
+TextFieldEditActionPolicy& editActionPolicy() {
+  static TextFieldEditActionPolicy policy;
+  return policy;
+}
+}  // namespace
+
+void setTextFieldEditActionPolicy(TextFieldEditActionPolicy policy) {
+  editActionPolicy() = std::move(policy);
+}
+
 bool TextField::canPerformAction(EditAction action) const {
+  if (const auto& policy = editActionPolicy()) return policy(*this, action);
   return editActionApplies(editable_, action, traits_.secureTextEntry);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/base/associated_values.h"
 #include "platform/base/run_loop.h"
 #include "platform/ui/gesture_recognizer.h"
 #include "platform/ui/window.h"
@@ -70,7 +71,11 @@ QV_REGISTER_CLASS(View)
 
 View::View() : layer_(Layer::create()) { layer_->view_ = this; }
 
-View::~View() { layer_->view_ = nullptr; }
+View::~View() {
+  layer_->view_ = nullptr;
+  // Extensions' state (handler tables, load slots) goes with the view, not at some later use.
+  base::removeAssociatedValues(this);
+}
 
 void View::initWithFrame(const Rect& frame) { setFrame(frame); }
 

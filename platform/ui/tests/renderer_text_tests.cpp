@@ -7,6 +7,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
+#include "platform/ui/label_shadow.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/text_layout.h"
 
@@ -132,6 +133,51 @@ TEST(RendererText, ButtonsShowTheirCurrentStateAndDarkenWhenPressed) {
   EXPECT_NEAR(centre().r, 178, 2) << "pressed: darker";
   button->setAdjustsImageWhenHighlighted(false);
   EXPECT_EQ(centre(), (Rgba{255, 255, 255, 255}));
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+// Pixels of exactly this colour, in pixel coordinates.
+Ink inkOfColour(const Bitmap& b, Rgba colour) {
+  Ink ink;
+  for (int y = 0; y < b.height(); ++y)
+    for (int x = 0; x < b.width(); ++x)
+      if (b.rgba(x, y) == colour) {
+        ink.minX = std::min(ink.minX, x), ink.maxX = std::max(ink.maxX, x);
+        ink.minY = std::min(ink.minY, y), ink.maxY = std::max(ink.maxY, y);
+      }
+  return ink;
+}
+
+TEST(RendererText, ALabelShadowIsItsTextInTheShadowColourMovedByTheOffset) {
+  auto render = [](std::optional<Color> shadow) {
+    auto root = View::create({0, 0, 120, 40});
+    root->setBackgroundColor(Color::white());
+    auto label = Label::create({10, 5, 100, 30});
+    label->setText("HHH");
+    label->setFont(Font::boldSystemFont(20));
+    label->setTextColor(Color::black());
+    setLabelShadowColor(*label, shadow);
+    setLabelShadowOffset(*label, {3, 2});
+    root->addSubview(label);
+    return snapshotView(*root, 1);
+  };
+  const auto plain = render(std::nullopt);
+  const auto shadowed = render(Color::fromRGB(255, 0, 0));
+  const Ink text = inkOfColour(plain->bitmap(), {0, 0, 0, 255});
+  const Ink shadow = inkOfColour(shadowed->bitmap(), {255, 0, 0, 255});
+  ASSERT_FALSE(text.empty());
+  ASSERT_FALSE(shadow.empty());
+  EXPECT_TRUE(inkOfColour(plain->bitmap(), {255, 0, 0, 255}).empty());
+  // The shadow peeks out right and below: its far edges are the text's moved by the offset.
+  EXPECT_EQ(shadow.maxX, text.maxX + 3);
+  EXPECT_EQ(shadow.maxY, text.maxY + 2);
+  // The text is drawn over its shadow.
+  EXPECT_EQ(inkOfColour(shadowed->bitmap(), {0, 0, 0, 255}).minX, text.minX);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/ui/menu_controller.h"
 #include "platform/ui/pasteboard.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/text_field_edit_policy.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/keyboard_driver.h"
 #include "tests/support/ui/screen_harness.h"
@@ -254,6 +255,24 @@ TEST(TextFieldTest, ApplicationCanSwitchTheEditMenuOff) {
   form.driver.longPress(field, 0.6);
   EXPECT_TRUE(field->isFirstResponder());
   EXPECT_FALSE(MenuController::shared().isMenuVisible());
+}
+
+TEST(TextFieldTest, AnInstalledPolicyAnswersForEveryFieldAndEmptyRestoresThePlatformRules) {
+  Form form;
+  auto other = TextField::create({15, 200, 345, 40});
+  form.root->addSubview(other);
+  Pasteboard::general().setString("x");
+  setTextFieldEditActionPolicy(
+      [&](const TextField& field, EditAction) { return &field == other.get(); });
+  // Even commands the platform would refuse (nothing selected to copy) follow the policy.
+  EXPECT_TRUE(other->canPerformAction(EditAction::Copy));
+  EXPECT_FALSE(form.field->canPerformAction(EditAction::Paste));
+  form.driver.longPress(form.field, 0.6);
+  EXPECT_FALSE(MenuController::shared().isMenuVisible());
+
+  setTextFieldEditActionPolicy({});
+  EXPECT_TRUE(form.field->canPerformAction(EditAction::Paste));
+  EXPECT_FALSE(other->canPerformAction(EditAction::Copy));
 }
 
 TEST(TextFieldTest, PlaceholderShowsOnlyWhileEmpty) {
