@@ -12,6 +12,7 @@
 #include "app/stats/TQLogStatistics.h"
 #include "app/uikit/AMToastView.h"
 #include "app/uikit/TQViewController.h"
+#include "app/uikit/TextFieldKZKit.h"
 #include "platform/base/date_format.h"
 #include "platform/base/text.h"
 #include "platform/base/timer.h"
@@ -131,6 +132,8 @@ void TQLoginViewController::buildViews(const ui::Rect& frame) {
   tfAccount_->setAutocapitalizationType(ui::TextAutocapitalizationType::None);
   tfAccount_->setReturnKeyType(ui::ReturnKeyType::Next);
   tfAccount_->setDelegate(self());
+  // The account may be pasted; the password field keeps the menu off.
+  TextFieldKZKit::setEnableEditMenu(*tfAccount_, true);
   auto firstLine = ui::View::create();
   firstLine->setBackgroundColor(kLineColor);
   auto passwordIcon = imageView("login_password");

@@ -20,6 +20,8 @@
 #include "platform/net/cookie_store.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
+#include "platform/ui/menu_controller.h"
+#include "platform/ui/pasteboard.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/text_field.h"
 #include "tests/support/base/test_environment.h"
@@ -367,6 +369,21 @@ TEST_F(LoginScreenTest, ReturnKeysMoveOnAndSubmit) {
   waitForBlock();
   EXPECT_EQ(server.requestsFor(kLoginPath).size(), 1u);
   EXPECT_FALSE(field(TQLoginViewController::kPasswordTag)->isFirstResponder());
+}
+
+// An account may be pasted; a password may not be copied out or pasted in.
+TEST_F(LoginScreenTest, OnlyTheAccountFieldOffersTheEditMenu) {
+  openLogin();
+  ui::Pasteboard::general().setString("dealer01");
+  for (int tag : {TQLoginViewController::kPasswordTag, TQLoginViewController::kAccountTag}) {
+    SCOPED_TRACE(tag);
+    ASSERT_TRUE(driver().tap(field(tag)));
+    ASSERT_TRUE(driver().longPress(field(tag), 0.6));
+    EXPECT_EQ(ui::MenuController::shared().isMenuVisible(),
+              tag == TQLoginViewController::kAccountTag);
+  }
+  ASSERT_TRUE(driver().tap(driver().findByText("粘贴")));
+  EXPECT_EQ(field(TQLoginViewController::kAccountTag)->text(), "dealer01");
 }
 
 TEST_F(LoginScreenTest, RecoveryAndRegistrationOpenFromTheRightAndComeBack) {
