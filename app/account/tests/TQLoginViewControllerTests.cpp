@@ -85,12 +85,14 @@ class LoginScreenTest : public AccountScreenTest {
     ASSERT_TRUE(field(TQLoginViewController::kPasswordTag)->isFirstResponder());
     ASSERT_TRUE(driver().typeText(password));
   }
-  // Lowers the keyboard, as a person does before reaching the button below it.
+  // Taps "提交". While the keyboard covers it, the form is first dragged up above the keyboard
+  // and left to come to rest, as a person does.
   void tapSubmit() {
-    login->endEditing(true);
-    qvtest::advance(0.3);
-    driver().settle();
-    ASSERT_TRUE(driver().tap(driver().findOne<ui::Button>("提交")));
+    auto submit = driver().findOne<ui::Button>("提交");
+    if (driver().tap(submit)) return;
+    driver().drag({{20, 300}, {20, 100}}, 0.3);
+    driver().wait(3);
+    ASSERT_TRUE(driver().tap(submit));
   }
   void waitForBlock() {
     ASSERT_TRUE(qvtest::runUntil([this] { return blocks > 0; }));
