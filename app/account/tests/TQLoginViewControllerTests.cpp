@@ -141,8 +141,11 @@ TEST_F(LoginScreenTest, SignsInWithTheTrimmedAccountThenClosesHalfASecondLater) 
                          {"dPicUrl", "p.jpg"}};
   for (const auto& [key, value] : expected.items()) EXPECT_EQ(record[key], value) << key;
   EXPECT_EQ(UserInfoModel::currentUserType(), 1);
-  EXPECT_TRUE(UserInfoModel::cachedPublishtoolcookie());
-  EXPECT_FALSE(net::CookieStore::shared().cookies().empty());
+  // The publish tool's cookie from the dealer's information.
+  bool publishToolCookie = false;
+  for (const auto& cookie : net::CookieStore::shared().cookies())
+    publishToolCookie |= cookie.name == "2ruDealerInfo" && cookie.value == "abc";
+  EXPECT_TRUE(publishToolCookie);
   EXPECT_EQ(log().take(), (Lines{"block: YES record", "notification: NotificationLoginSuccess"}));
   const auto action = events("loginAction");
   ASSERT_EQ(action.size(), 1u);
