@@ -346,6 +346,7 @@ TEST_F(LoginScreenTest, InitialPasswordLeadsToTheChangeAndThenToLogout) {
   auto fields =
       driver().findAll([](const ui::View& view) { return view.isKindOfClass("TextField"); });
   ASSERT_EQ(fields.size(), 2u) << "no old-password row in reset mode";
+  EXPECT_EQ(driver().find<ui::Button>("返回"), nullptr) << "no way back in reset mode";
   ASSERT_TRUE(driver().tap(fields[0]));
   ASSERT_TRUE(driver().typeText("New#Pass9"));
   ASSERT_TRUE(driver().tap(fields[1]));
