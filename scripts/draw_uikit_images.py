@@ -273,6 +273,11 @@ def draw_all(out):
     c.paint(lines([(18, 15), (25, 22.5), (18, 30)], 2.4), DARK_GREY)
     pictures["date_arrow_add"] = c
 
+    save_all(pictures, out)
+
+
+def save_all(pictures, out):
+    """Writes each named canvas to out/<name>@2x.png."""
     os.makedirs(out, exist_ok=True)
     for name, canvas in sorted(pictures.items()):
         path = os.path.join(out, f"{name}@{SCALE}x.png")

@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/account/UserLogInOutHelper.h"
+#include "app/account/tests/AccountScreenTest.h"
 #include "app/core/network/APIHelper.h"
 #include "app/core/network/APIServers.h"
-#include "app/core/network/DictionaryTQHTTP.h"
 #include "app/core/network/KZNetworkManager.h"
 #include "app/core/session/TQLoginModel.h"
 #include "app/core/session/UserInfoModel.h"
@@ -111,22 +111,8 @@ TEST_F(UserLogInOutHelperTest, ManualLoginSavesEachStepThenCompletesAndAnnounces
   EXPECT_EQ(ui::ProgressHUD::status(), "正在登录...");
   waitForBlock();
 
-  EXPECT_EQ(paths(), (std::vector<std::string>{kLoginPath, kDealerInfoPath, kMemberInfoPath}));
-  const auto requests = server.requests();
-  EXPECT_EQ(requests[0].formValue("user"), "dealer01");
-  EXPECT_EQ(requests[0].formValue("pass"), kSecret1);
   // The later steps carry the login's session and ask for the dealer-info answer's member.
-  EXPECT_EQ(requests[1].queryValue("userkey"), "UK-1");
-  EXPECT_EQ(requests[2].queryValue("userkey"), "UK-1");
-  EXPECT_EQ(requests[2].queryValue("memberid"), "2002");
-  for (const auto& request : requests) {
-    Json unsigned_ = Json::object();
-    for (const auto& [key, value] : request.method == "GET" ? request.queryItems : request.form)
-      if (key != "_sign") unsigned_[key] = value;
-    EXPECT_EQ(request.method == "GET" ? request.queryValue("_sign") : request.formValue("_sign"),
-              DictionaryTQHTTP::tqtoSorted(unsigned_))
-        << request.path;
-  }
+  accounttest::expectLoginChain(server, "dealer01");
 
   auto saved = UserInfoModel::loadModel();
   ASSERT_TRUE(saved);

@@ -15,6 +15,7 @@
 #include "app/stats/log/KZCollectAgent.h"
 #include "app/uikit/TQTabBarItem.h"
 #include "app/uikit/TQTopBar.h"
+#include "platform/base/notification_center.h"
 #include "platform/device/standin/location_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
 #include "platform/ui/window.h"
@@ -118,8 +119,9 @@ TEST_F(NavigatorTest, LoginOpensOnceAndTheLatestBlockHearsTheSuccess) {
   navigator->userLogin([&](bool success, std::shared_ptr<UserInfoModel>) {
     heard.push_back(success ? "third: yes" : "third: no");
   });
-  login->loginDidSucceed(UserInfoModel::loadModel());
+  login->loginDidFinish(true, 0, std::nullopt, UserInfoModel::loadModel());
   EXPECT_EQ(heard, (Names{"third: yes"}));
+  qvtest::advance(TQLoginViewController::kCloseDelay);
   qvtest::advance(0.3);
   EXPECT_EQ(navigatorStack(), (Names{"TQMainView"}));
   EXPECT_FALSE(login->isShowing());
@@ -170,9 +172,13 @@ TEST_F(NavigatorTest, LeadsBadgeFollowsTheServerAtAppearanceAndAfterLogin) {
 
   server.on("GET", path, qvtest::Reply::json(R"({"returncode":0,"result":{"cluecount":4}})"));
   signIn(1);
-  TQLoginViewController::sharedLogin(nullptr)->loginDidSucceed(UserInfoModel::loadModel());
+  // As the login helper ends a login: the screen's completion, then the login notice.
+  TQLoginViewController::sharedLogin(nullptr)->loginDidFinish(true, 0, std::nullopt,
+                                                              UserInfoModel::loadModel());
+  base::NotificationCenter::defaultCenter().post(TQLoginViewController::kLoginSuccessNotification);
   ASSERT_TRUE(waitForRequests(path, 2));
   EXPECT_TRUE(qvtest::runUntil([&] { return leads->badgeValue() == "4"; }));
+  qvtest::advance(TQLoginViewController::kCloseDelay);
   qvtest::advance(0.3);
 }
 

@@ -1,0 +1,3 @@
+#include "app/account/TQFindPasswordCodeView.h"
+
+QV_REGISTER_CLASS(TQFindPasswordCodeView)

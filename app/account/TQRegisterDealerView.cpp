@@ -1,0 +1,3 @@
+#include "app/account/TQRegisterDealerView.h"
+
+QV_REGISTER_CLASS(TQRegisterDealerView)
