@@ -79,6 +79,15 @@ TEST_F(TQWebViewControllerTest, BackGoesThroughThePagesHistoryThenClosesTheScree
   qvtest::advance(TQViewController::kShortDuration);
   EXPECT_TRUE(stack().empty());
   EXPECT_EQ(takeLog(), (Lines{"page: closed"}));
+  // Closed, the screen goes with its bridge and web view.
+  std::weak_ptr<TQWebViewController> closed = page;
+  std::weak_ptr<KZJavascriptBridge> bridge = page->kzjb();
+  std::weak_ptr<web::WebView> webView = page->wvMain()->wvBaseMain();
+  page.reset();
+  qvtest::drainMainLoop();
+  EXPECT_TRUE(closed.expired());
+  EXPECT_TRUE(bridge.expired());
+  EXPECT_TRUE(webView.expired());
 }
 
 TEST_F(TQWebViewControllerTest, CloseClosesTheTargetInsteadWhenThereIsOne) {
