@@ -236,6 +236,12 @@ TEST_F(CommandsTest, SharingShowsTheButtonOnlyForCompleteDataAndOpensThePanel) {
   ASSERT_NE(shareButton(), nullptr);
   EXPECT_TRUE(shareButton()->subviews().empty());
   EXPECT_EQ(std::dynamic_pointer_cast<ui::Button>(shareButton())->currentTitle(), std::nullopt);
+
+  // Share data stays across loads of addresses and goes with a page of HTML text.
+  page->loadWebPage(server.urlWithHost(kPlatformHost, "/commands.html"));
+  EXPECT_TRUE(page->dicShare());
+  page->loadHTMLString("<p>text</p>", server.urlWithHost(kPlatformHost, "/"));
+  EXPECT_FALSE(page->dicShare());
 }
 
 TEST_F(CommandsTest, ADialogAnswersWithTheTappedButtonAndASecondWaits) {
