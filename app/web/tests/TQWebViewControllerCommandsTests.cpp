@@ -75,19 +75,26 @@ class CommandsTest : public webtest::WebScreenTest {
     return page->wvMain()->wvBaseMain()->stringByEvaluatingJavaScriptFromString(script);
   }
   base::Json record() { return base::Json::parse(evaluate("JSON.stringify(record)")); }
-  // Runs `script` in the page, then a fence, and answers what was recorded up to the fence.
+  // Runs `script` in the page, then a fence, and answers what was recorded before the fence's
+  // reply (a request's answer may come in after it).
   base::Json run(const std::string& script) {
     evaluate("record = []; " + script + "; fence()");
+    const auto fenceAt = [](const base::Json& entries) {
+      return std::find_if(entries.begin(), entries.end(), [](const base::Json& entry) {
+        return entry["name"] == "GET_NATIVE_BIND_METHOD_NAMES";
+      });
+    };
+    base::Json entries;
     EXPECT_TRUE(qvtest::runUntil(
         [&] {
-          auto entries = record();
-          return !entries.empty() && entries.back()["name"] == "GET_NATIVE_BIND_METHOD_NAMES";
+          entries = record();
+          return fenceAt(entries) != entries.end();
         },
         webtest::kPageTimeout))
         << script;
-    auto entries = record();
-    entries.erase(entries.end() - 1);
-    return entries;
+    base::Json before = base::Json::array();
+    for (auto entry = entries.begin(); entry != fenceAt(entries); ++entry) before.push_back(*entry);
+    return before;
   }
   // Waits for the page method `name` to be called and answers its argument.
   base::Json waitForPageCall(const std::string& name) {
