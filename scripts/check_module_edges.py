@@ -52,7 +52,8 @@ ALLOWED = {
     "sim/server": [],
     "sim": ["sim/server", "app/shell"] + APP_BELOW_SUBSYSTEMS + ["app/web"] + SUBSYSTEMS + PLATFORM_WITH_WEB
     + TEST_SUPPORT,
-    "tests/fuzz": ["app/records", "app/core", "app/stats"] + PLATFORM_WITH_WEB + TEST_SUPPORT,
+    "tests/fuzz": ["app/records", "app/core", "app/stats", "app/uikit", "app/web"] + PLATFORM_WITH_WEB
+    + TEST_SUPPORT,
     "bench": None,  # benchmarks measure anything
 }
 

@@ -15,3 +15,44 @@ void TQSNSHelper::setupSocialShare() {
   share->setMessengerAppId(kMessengerAppId, kMessengerAppSecret, kReturnAddress);
   share->openMicroblogSSO(kReturnAddress);
 }
+
+namespace {
+
+std::string textOf(const base::Json& object, const char* key) {
+  auto found = object.find(key);
+  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+TQSNSHelper::Content contentOf(const base::Json& object) {
+  return {textOf(object, "title"), textOf(object, "content"), textOf(object, "url"),
+          textOf(object, "imageurl")};
+}
+
+}  // namespace
+
+std::shared_ptr<TQSNSHelper> TQSNSHelper::initWithJson(const base::Json& share) {
+  auto helper = std::make_shared<TQSNSHelper>();
+  if (!share.is_object()) return helper;
+  for (const auto& [key, value] : share.items()) {
+    if (!value.is_object()) continue;
+    if (key == "default") {
+      helper->defaultContent_ = contentOf(value);
+    } else {
+      helper->platformContents_[key] = contentOf(value);
+    }
+  }
+  return helper;
+}
+
+void TQSNSHelper::openShareViewForAllPlatform() {
+  auto& data = device::Services::share()->shareData();
+  const auto& content = defaultContent_;
+  data.link = content.url;
+  data.imageKind = content.imageUrl.empty() ? device::kShareImageNone : device::kShareImageURL;
+  data.imageURL = content.imageUrl;
+  data.messengerChat = {content.url, content.title, content.content};
+  data.messengerTimeline = {content.url, content.title};
+  data.microblog = {content.url, content.title + content.content};
+  data.textMessage = {content.title + content.url};
+  shareViewOpen_ = true;
+}

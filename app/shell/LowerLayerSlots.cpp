@@ -1,11 +1,13 @@
 #include "app/shell/LowerLayerSlots.h"
 
 #include "app/core/util/CoreSlots.h"
+#include "app/shell/WebPageLinks.h"
 #include "app/uikit/UIKitCoreSlots.h"
 #include "platform/web/web_view.h"
 
 void fillLowerLayerSlots() {
   uikit::installCoreSlots();
+  fillWebPageSlots();
   // A fresh web view reports the platform's own user agent, before ours is registered.
   CoreSlots::baseUserAgent() = [] {
     auto webView = web::WebView::create();

@@ -1,5 +1,6 @@
 #pragma once
-// The slots through which core reaches the UI kit and the web layer, filled by the shell at launch
-// before anything can show a message, draw a tag or build the user agent.
+// The slots through which core and the web pages reach the UI kit, the web layer and the
+// subsystems, filled by the shell at launch before anything can show a message, draw a tag, build
+// the user agent or follow a page's link.
 
 void fillLowerLayerSlots();

@@ -1,0 +1,3 @@
+#include "app/buying/TQAttentionView.h"
+
+QV_REGISTER_CLASS(TQAttentionView)

@@ -1,0 +1,3 @@
+#include "app/buying/TQRecommendCarList.h"
+
+QV_REGISTER_CLASS(TQRecommendCarList)

@@ -1,0 +1,3 @@
+#include "app/market/TQCarSourceView.h"
+
+QV_REGISTER_CLASS(TQCarSourceView)

@@ -1,0 +1,3 @@
+#include "app/shop/TQShopDetailViewController.h"
+
+QV_REGISTER_CLASS(TQShopDetailViewController)
