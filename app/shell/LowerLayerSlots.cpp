@@ -1,6 +1,8 @@
 #include "app/shell/LowerLayerSlots.h"
 
+#include "app/account/TQLoginViewController.h"
 #include "app/core/util/CoreSlots.h"
+#include "app/shell/AppDelegate.h"
 #include "app/shell/WebPageLinks.h"
 #include "app/uikit/UIKitCoreSlots.h"
 #include "platform/web/web_view.h"
@@ -8,6 +10,10 @@
 void fillLowerLayerSlots() {
   uikit::installCoreSlots();
   fillWebPageSlots();
+  TQLoginViewController::setLocatedCity([]() -> std::optional<std::string> {
+    auto delegate = AppDelegate::sharedAppDelegate();
+    return delegate ? delegate->locationStr() : std::nullopt;
+  });
   // A fresh web view reports the platform's own user agent, before ours is registered.
   CoreSlots::baseUserAgent() = [] {
     auto webView = web::WebView::create();
