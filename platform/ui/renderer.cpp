@@ -3,8 +3,14 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "platform/ui/activity_indicator_view.h"
 #include "platform/ui/blur.h"
@@ -100,6 +106,48 @@ void trimPath(cairo_t* cr, double start, double end) {
   cairo_path_destroy(flat);
 }
 
+// Layers drawn into kept content reach this far beyond their bounds unless they mask to them:
+// glyphs overhang their lines, antialiasing and drawing code stray a little.
+constexpr double kInkMargin = 2;
+// Kept content larger than this (in pixels) is drawn afresh instead.
+constexpr double kMaxKeptPixels = 2048.0 * 2048.0;
+
+// Folds values into one 64-bit signature.
+class Signature {
+ public:
+  Signature& add(std::uint64_t v) {
+    hash_ = (hash_ ^ v) * 0x100000001b3ull;
+    hash_ ^= hash_ >> 29;
+    return *this;
+  }
+  Signature& add(double v) { return add(std::bit_cast<std::uint64_t>(v + 0.0)); }
+  Signature& add(bool v) { return add(std::uint64_t{v}); }
+  Signature& add(int v) { return add(static_cast<std::uint64_t>(v)); }
+  Signature& add(const void* p) { return add(reinterpret_cast<std::uintptr_t>(p)); }
+  Signature& add(const Point& p) { return add(p.x).add(p.y); }
+  Signature& add(const Rect& r) { return add(r.origin).add(r.size.width).add(r.size.height); }
+  Signature& add(const Color& c) { return add(c.r).add(c.g).add(c.b).add(c.a); }
+  Signature& add(const std::optional<Color>& c) { return c ? add(true).add(*c) : add(false); }
+  Signature& add(const AffineTransform& t) {
+    return add(t.a).add(t.b).add(t.c).add(t.d).add(t.tx).add(t.ty);
+  }
+  std::uint64_t value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+// What a layer drew of itself and its subtree (its content, sublayers, subviews and border), at
+// the picture's scale and at one sub-pixel phase, for as long as nothing in it changes.
+struct KeptDrawing {
+  // The signature of the subtree when last drawn; content is kept once it was seen twice.
+  std::uint64_t lastSeen = 0;
+  std::unique_ptr<GraphicsContext> pixels;
+  double scale = 0, phaseX = 0, phaseY = 0;
+  // Where the pixels' corner lies, in whole pixels from the pixel holding the layer's origin.
+  int offsetX = 0, offsetY = 0;
+};
+
 class LayerRenderer {
  public:
   explicit LayerRenderer(GraphicsContext& context)
@@ -115,12 +163,13 @@ class LayerRenderer {
   void drawRoot(View& view) {
     const Look look = lookOf(*view.layer(), view.center(), view.transform());
     if (!look.visible(*view.layer())) return;
+    root_ = view.layer().get();
     cairo_save(cr_);
     drawComposited(*view.layer(), &view, look);
     cairo_restore(cr_);
   }
 
- private:
+ public:
   // What a layer shows now: its own values as its running layer animations change them.
   struct Look {
     Point position;
@@ -209,7 +258,7 @@ class LayerRenderer {
   void drawComposited(const Layer& layer, View* view, const Look& look) {
     const double opacity = std::min(1.0, look.opacity);
     const bool shadow = hasShadow(layer);
-    if (opacity >= 1 && !shadow) return drawContent(layer, view, look);
+    if (opacity >= 1 && !shadow) return drawContentOrKept(layer, view, look);
     cairo_matrix_t ctm;
     cairo_get_matrix(cr_, &ctm);
     Rect box = toPictureSpace(ctm, extentOf(layer, view));
@@ -227,27 +276,188 @@ class LayerRenderer {
     cairo_push_group(cr_);
     if (shadow) {
       cairo_push_group(cr_);
-      drawContent(layer, view, look);
+      drawContentOrKept(layer, view, look);
       cairo_pattern_t* content = cairo_pop_group(cr_);
       drawShadow(layer, content, box);
       cairo_set_source(cr_, content);
       cairo_paint(cr_);
       cairo_pattern_destroy(content);
     } else {
-      drawContent(layer, view, look);
+      drawContentOrKept(layer, view, look);
     }
     cairo_pop_group_to_source(cr_);
     cairo_paint_with_alpha(cr_, opacity);
     cairo_restore(cr_);
   }
 
-  // Everything a layer and its subtree may draw on, in its bounds coordinates: the bounds, the
-  // sublayers' frames and the subviews' extents (subviews may reach beyond their superview).
-  static Rect extentOf(const Layer& layer, View* view) {
-    Rect extent = layer.bounds();
+  // The layer's drawing from kept content when it is unchanged since the last frame and drawn
+  // without turning or scaling; otherwise drawn afresh (and kept once it is seen unchanged).
+  void drawContentOrKept(const Layer& layer, View* view, const Look& look) {
+    if (!drawKept(layer, view, look)) drawContent(layer, view, look);
+  }
+
+  bool drawKept(const Layer& layer, View* view, const Look& look) {
+    if (&layer == root_) return false;
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr_, &ctm);
+    if (ctm.xx != 1 || ctm.yy != 1 || ctm.xy != 0 || ctm.yx != 0) return false;
+    const auto signature = signatureOf(layer, view, look);
+    auto& slot = layer.keptContent();
+    if (!signature) {
+      slot.reset();
+      return false;
+    }
+    auto kept = std::static_pointer_cast<KeptDrawing>(slot);
+    if (!kept) slot = kept = std::make_shared<KeptDrawing>();
+    const bool unchanged = kept->lastSeen == *signature;
+    kept->lastSeen = *signature;
+    if (!unchanged) {
+      kept->pixels.reset();
+      return false;
+    }
+    const double scale = context_.scale();
+    // The layer's origin in pixels: a whole part, and a phase that rasterisation depends on.
+    const double px = ctm.x0 * scale, py = ctm.y0 * scale;
+    const double wholeX = std::floor(px + 1e-6), wholeY = std::floor(py + 1e-6);
+    const double phaseX = std::max(0.0, px - wholeX), phaseY = std::max(0.0, py - wholeY);
+    if (!kept->pixels || kept->scale != scale || std::fabs(kept->phaseX - phaseX) > 1e-6 ||
+        std::fabs(kept->phaseY - phaseY) > 1e-6) {
+      if (!keep(*kept, layer, view, look, scale, phaseX, phaseY)) return false;
+    }
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_source_surface(cr_,
+                             cairo_get_target(static_cast<cairo_t*>(kept->pixels->cairoHandle())),
+                             (wholeX + kept->offsetX) / scale, (wholeY + kept->offsetY) / scale);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+    return true;
+  }
+
+  // Draws the layer into new kept pixels covering its ink at the given phase.
+  static bool keep(KeptDrawing& kept, const Layer& layer, View* view, const Look& look,
+                   double scale, double phaseX, double phaseY) {
+    kept.pixels.reset();
+    const Rect ink = inkExtentOf(layer, view);
+    const int x0 = static_cast<int>(std::floor(ink.minX() * scale + phaseX));
+    const int y0 = static_cast<int>(std::floor(ink.minY() * scale + phaseY));
+    const int x1 = static_cast<int>(std::ceil(ink.maxX() * scale + phaseX));
+    const int y1 = static_cast<int>(std::ceil(ink.maxY() * scale + phaseY));
+    if (x1 <= x0 || y1 <= y0 || double(x1 - x0) * double(y1 - y0) > kMaxKeptPixels) return false;
+    kept.pixels =
+        std::make_unique<GraphicsContext>(Size{(x1 - x0) / scale, (y1 - y0) / scale}, false, scale);
+    auto* cr = static_cast<cairo_t*>(kept.pixels->cairoHandle());
+    const cairo_matrix_t placed{1, 0, 0, 1, (phaseX - x0) / scale, (phaseY - y0) / scale};
+    cairo_set_matrix(cr, &placed);
+    LayerRenderer(*kept.pixels).drawContent(layer, view, look);
+    kept.scale = scale, kept.phaseX = phaseX, kept.phaseY = phaseY;
+    kept.offsetX = x0, kept.offsetY = y0;
+    return true;
+  }
+
+  // Everything that decides what drawContent draws for the layer, folded into one value; absent
+  // while the layer or anything in it is animated.
+  static std::optional<std::uint64_t> signatureOf(const Layer& layer, View* view,
+                                                  const Look& look) {
+    Signature sig;
+    if (!addOwn(sig, layer, view, look)) return std::nullopt;
     for (const auto& sublayer : layer.sublayers()) {
       const Rect frame = sublayer->frame();
-      const Rect inner = extentOf(*sublayer, sublayer->owningView());
+      const Look subLook = lookOf(*sublayer, frame.center(), sublayer->affineTransform());
+      if (!addPlacement(sig, *sublayer, subLook)) continue;
+      const auto inner = signatureOf(*sublayer, sublayer->owningView(), subLook);
+      if (!inner) return std::nullopt;
+      sig.add(*inner);
+    }
+    if (!view) return sig.value();
+    for (const auto& subview : view->subviews()) {
+      const Look subLook = lookOf(*subview->layer(), subview->center(), subview->transform());
+      if (!addPlacement(sig, *subview->layer(), subLook)) continue;
+      const auto inner = signatureOf(*subview->layer(), subview.get(), subLook);
+      if (!inner) return std::nullopt;
+      sig.add(*inner);
+    }
+    return sig.value();
+  }
+
+  // The layer's own part of its signature, its sublayers and subviews left out; false while it is
+  // animated or draws from what lies below it.
+  static bool addOwn(Signature& sig, const Layer& layer, View* view, const Look& look) {
+    if (layer.hasAnimations() || (view && view->drawsFromWhatLiesBelow())) return false;
+    sig.add(&layer).add(layer.displayGeneration()).add(view ? view->bounds() : layer.bounds());
+    sig.add(look.background).add(look.cornerRadius).add(look.strokeStart).add(look.strokeEnd);
+    if (view) addOwnContent(sig, *view);
+    return true;
+  }
+
+  // Where a sublayer or subview goes and how it is composited; false when it does not show.
+  static bool addPlacement(Signature& sig, const Layer& layer, const Look& look) {
+    const bool visible = look.visible(layer);
+    sig.add(visible);
+    if (visible) sig.add(look.position).add(look.transform).add(look.opacity);
+    return visible;
+  }
+
+  // State the platform's views draw from that does not (always) mark them for display.
+  static void addOwnContent(Signature& sig, View& view) {
+    sig.add(view.tintColor());
+    if (auto* label = dynamic_cast<Label*>(&view)) {
+      sig.add(label->isHighlighted()).add(label->highlightedTextColor());
+    } else if (auto* imageView = dynamic_cast<ImageView*>(&view)) {
+      sig.add(imageView->displayedImage().get());
+      if (const auto button = std::dynamic_pointer_cast<Button>(view.superview())) {
+        sig.add(button->isHighlighted()).add(button->adjustsImageWhenHighlighted());
+        sig.add(button->isEnabled()).add(button->adjustsImageWhenDisabled());
+      }
+    } else if (auto* pages = dynamic_cast<PageControl*>(&view)) {
+      sig.add(pages->currentPage()).add(pages->numberOfPages());
+      sig.add(pages->pageIndicatorTintColor()).add(pages->currentPageIndicatorTintColor());
+    } else if (auto* spinner = dynamic_cast<ActivityIndicatorView*>(&view)) {
+      sig.add(spinner->currentStep()).add(spinner->color());
+    } else if (auto* toggle = dynamic_cast<Switch*>(&view)) {
+      sig.add(toggle->isOn()).add(toggle->onTintColor()).add(toggle->thumbTintColor());
+    }
+  }
+
+  // Where a layer and its subtree may put ink, in its bounds coordinates: the bounds when it
+  // masks to them; otherwise also what its own content reaches beyond them, its sublayers' and
+  // its subviews' ink.
+  static Rect inkExtentOf(const Layer& layer, View* view) {
+    return subtreeExtent(layer, view, true);
+  }
+
+  // Where the layer's own drawing may put ink, in its bounds coordinates, leaving out its
+  // sublayers and subviews.
+  static Rect ownInkOf(const Layer& layer, View* view) {
+    const Rect bounds = view ? view->bounds() : layer.bounds();
+    if (layer.masksToBounds()) return bounds;
+    Rect ink = bounds;
+    if (auto* label = dynamic_cast<Label*>(view)) {
+      const auto placed = label->layoutForDrawing();
+      ink = ink.unionWith({placed.origin, placed.layout.size()});
+    } else if (auto* imageView = dynamic_cast<ImageView*>(view)) {
+      if (const auto image = imageView->displayedImage()) {
+        ink = ink.unionWith(contentModeRect(imageView->contentMode(), image->size(), bounds));
+      }
+    } else if (auto* shape = dynamic_cast<const ShapeLayer*>(&layer)) {
+      if (shape->path() && !shape->path()->isEmpty()) {
+        const double reach = shape->lineWidth() * 2;
+        ink = ink.unionWith(shape->path()->bounds().insetBy(-reach, -reach));
+      }
+    }
+    return ink.insetBy(-kInkMargin, -kInkMargin);
+  }
+
+  // Everything a layer and its subtree may draw on, in its bounds coordinates: the bounds, the
+  // sublayers' frames and the subviews' extents (subviews may reach beyond their superview).
+  static Rect extentOf(const Layer& layer, View* view) { return subtreeExtent(layer, view, false); }
+
+  static Rect subtreeExtent(const Layer& layer, View* view, bool ink) {
+    if (ink && layer.masksToBounds()) return view ? view->bounds() : layer.bounds();
+    Rect extent = ink ? ownInkOf(layer, view) : layer.bounds();
+    for (const auto& sublayer : layer.sublayers()) {
+      const Rect frame = sublayer->frame();
+      const Rect inner = subtreeExtent(*sublayer, sublayer->owningView(), ink);
       extent = extent.unionWith(sublayer->affineTransform()
                                     .apply(inner.offsetBy(-frame.width() / 2, -frame.height() / 2))
                                     .offsetBy(frame.midX(), frame.midY()));
@@ -256,7 +466,7 @@ class LayerRenderer {
       for (const auto& subview : view->subviews()) {
         if (subview->isHidden()) continue;
         extent = extent.unionWith(
-            subview->convertRectToView(extentOf(*subview->layer(), subview.get()), view));
+            subview->convertRectToView(subtreeExtent(*subview->layer(), subview.get(), ink), view));
       }
     }
     return extent;
@@ -516,8 +726,109 @@ class LayerRenderer {
     cairo_surface_destroy(mask);
   }
 
+ private:
   GraphicsContext& context_;
   cairo_t* cr_;
+  // The layer a rendering starts from: its picture is the result, not something to keep.
+  const Layer* root_ = nullptr;
+};
+
+// Where a frame differs from the one before: each layer's look and own content, its place in
+// the picture and what it covers, recorded frame by frame; a layer whose own signature or place
+// changed (or that is new) spoils everything it covers now and covered before, a layer only whose
+// descendants changed leaves them to tell.
+class DamageSurvey {
+ public:
+  struct Record {
+    std::uint64_t own = 0, whole = 0;
+    Rect extent;  // picture points
+  };
+  using Records = std::unordered_map<const Layer*, Record>;
+
+  DamageSurvey(const Records& previous, Records& current, std::uint64_t frame)
+      : previous_(previous), current_(current), frame_(frame) {}
+
+  // `placement` maps the layer's bounds coordinates to picture points.
+  std::uint64_t survey(const Layer& layer, View* view, const AffineTransform& placement,
+                       bool covered) {
+    using R = LayerRenderer;
+    const R::Look look = view ? R::lookOf(layer, view->center(), view->transform())
+                              : R::lookOf(layer, layer.frame().center(), layer.affineTransform());
+    Signature own;
+    own.add(placement).add(look.opacity);
+    // Something animated looks different in every frame.
+    if (!R::addOwn(own, layer, view, look)) own.add(frame_);
+    const bool visible = look.visible(layer);
+    own.add(visible);
+    Record record{.own = own.value()};
+    const auto before = previous_.find(&layer);
+    const bool changed = before == previous_.end() || before->second.own != record.own;
+    Signature whole;
+    whole.add(record.own);
+    if (visible) {
+      const Rect bounds = view ? view->bounds() : layer.bounds();
+      Rect extent = placement.apply(R::ownInkOf(layer, view));
+      const bool childCovered = covered || changed;
+      auto place = [&](const Layer& sub, View* subView, Point center, const AffineTransform& t,
+                       const Rect& subBounds) {
+        const AffineTransform inner =
+            AffineTransform::makeTranslation(-subBounds.size.width / 2 - subBounds.origin.x,
+                                             -subBounds.size.height / 2 - subBounds.origin.y)
+                .concat(t)
+                .concat(AffineTransform::makeTranslation(center.x, center.y))
+                .concat(placement);
+        whole.add(survey(sub, subView, inner, childCovered));
+        const Rect reach = current_[&sub].extent;
+        if (!reach.isNull()) extent = extent.unionWith(reach);
+      };
+      for (const auto& sublayer : layer.sublayers()) {
+        View* hosted = sublayer->owningView();
+        const Rect frame = sublayer->frame();
+        place(*sublayer, hosted, frame.center(), sublayer->affineTransform(),
+              hosted ? hosted->bounds() : Rect(0, 0, frame.width(), frame.height()));
+      }
+      if (view) {
+        for (const auto& subview : view->subviews()) {
+          place(*subview->layer(), subview.get(), subview->center(), subview->transform(),
+                subview->bounds());
+        }
+      }
+      if (layer.masksToBounds()) extent = extent.intersection(placement.apply(bounds));
+      if (R::hasShadow(layer)) {
+        // The shadow's offset and blur, generously, in the picture.
+        const Size offset = layer.shadowOffset();
+        const double reach = (layer.shadowRadius() * 1.5 + 1) * std::max(1.0, scaleOf(placement)) +
+                             std::hypot(offset.width, offset.height);
+        extent = extent.insetBy(-reach, -reach);
+      }
+      record.extent = extent;
+    } else {
+      record.extent = Rect::null();
+    }
+    record.whole = whole.value();
+    current_[&layer] = record;
+    if (changed && !covered) {
+      spoil(record.extent);
+      if (before != previous_.end()) spoil(before->second.extent);
+    }
+    return record.whole;
+  }
+
+  const std::vector<Rect>& damage() const { return damage_; }
+
+  static double scaleOf(const AffineTransform& t) {
+    return std::max(std::hypot(t.a, t.b), std::hypot(t.c, t.d));
+  }
+
+ private:
+  void spoil(const Rect& r) {
+    if (!r.isNull() && r.width() > 0 && r.height() > 0) damage_.push_back(r);
+  }
+
+  const Records& previous_;
+  Records& current_;
+  std::uint64_t frame_;
+  std::vector<Rect> damage_;
 };
 
 // The status bar's look: carrier at the left, time in the middle, battery at the right, dark or
@@ -575,6 +886,68 @@ std::shared_ptr<Image> snapshotScreen(double scale) {
   }
   if (!statusBarDrawn) drawStatusBar(context, screen.width());
   return context.takeImage();
+}
+
+struct FrameRenderer::Impl {
+  GraphicsContext& surface;
+  DamageSurvey::Records records;
+  const View* lastRoot = nullptr;
+  std::uint64_t frames = 0;
+};
+
+FrameRenderer::FrameRenderer(GraphicsContext& surface)
+    : impl_(std::make_unique<Impl>(Impl{.surface = surface})) {}
+
+FrameRenderer::~FrameRenderer() = default;
+
+Rect FrameRenderer::renderFrame(View& view) {
+  Impl& impl = *impl_;
+  GraphicsContext& surface = impl.surface;
+  const Rect bounds = view.bounds();
+  DamageSurvey::Records current;
+  current.reserve(impl.records.size());
+  DamageSurvey survey(impl.records, current, ++impl.frames);
+  survey.survey(*view.layer(), &view,
+                AffineTransform::makeTranslation(-bounds.origin.x, -bounds.origin.y), false);
+  const bool whole = impl.lastRoot != &view;
+  impl.lastRoot = &view;
+  impl.records = std::move(current);
+
+  // The spoilt areas in whole pixels within the surface; many small ones become one.
+  const double scale = surface.scale();
+  const Rect picture{0, 0, surface.size().width, surface.size().height};
+  std::vector<Rect> areas;
+  if (whole) {
+    areas.push_back(picture);
+  } else {
+    for (const Rect& r : survey.damage()) {
+      const Rect clipped = r.intersection(picture);
+      if (clipped.isNull() || clipped.width() <= 0 || clipped.height() <= 0) continue;
+      const double x0 = std::floor(clipped.minX() * scale) / scale;
+      const double y0 = std::floor(clipped.minY() * scale) / scale;
+      areas.push_back({x0, y0, std::ceil(clipped.maxX() * scale) / scale - x0,
+                       std::ceil(clipped.maxY() * scale) / scale - y0});
+    }
+  }
+  if (areas.empty()) return Rect::null();
+  constexpr size_t kMostAreas = 16;
+  Rect spoilt = Rect::null();
+  for (const Rect& r : areas) spoilt = spoilt.unionWith(r);
+  if (areas.size() > kMostAreas) areas = {spoilt};
+
+  auto* cr = static_cast<cairo_t*>(surface.cairoHandle());
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  for (const Rect& r : areas) cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
+  cairo_clip(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr, 0, 0, 0, surface.isOpaque() ? 1 : 0);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_translate(cr, -bounds.origin.x, -bounds.origin.y);
+  LayerRenderer(surface).drawRoot(view);
+  cairo_restore(cr);
+  return spoilt;
 }
 
 }  // namespace ui

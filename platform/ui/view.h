@@ -177,6 +177,9 @@ class View : public Responder {
   // ---- Drawing ----
   void setNeedsDisplay();
   bool needsDisplay() const { return needsDisplay_; }
+  // True for a view whose drawing reads the picture beneath it (a blur of what lies below): it
+  // and whatever holds it are drawn afresh in every frame, never from kept content.
+  virtual bool drawsFromWhatLiesBelow() const { return false; }
   // Called by the renderer with a current drawing context, in the view's coordinates.
   void draw(const Rect& rect) {
     needsDisplay_ = false;

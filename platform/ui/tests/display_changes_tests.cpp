@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/activity_indicator_view.h"
 #include "platform/ui/display_changes.h"
 #include "platform/ui/label.h"
 #include "platform/ui/layer.h"
@@ -134,6 +135,16 @@ TEST_F(DisplayChangesTest, AnAnimationCountsOnEveryFrameUntilItEnds) {
     EXPECT_TRUE(changes([] { qvtest::advance(10); })) << frame;
   }
   EXPECT_TRUE(changes([&] { label->layer()->removeAnimationForKey("spin"); }));
+  EXPECT_FALSE(changes([] { qvtest::advance(1); }));
+
+  // So does a spinner while it turns, at each of its steps.
+  auto spinner = ActivityIndicatorView::create();
+  card->addSubview(spinner);
+  spinner->startAnimating();
+  for (int step = 0; step < 3; ++step) {
+    EXPECT_TRUE(changes([] { qvtest::advance(1.0 / 12); })) << step;
+  }
+  spinner->stopAnimating();
   EXPECT_FALSE(changes([] { qvtest::advance(1); }));
 }
 
