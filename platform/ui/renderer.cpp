@@ -742,6 +742,11 @@ class DamageSurvey {
   struct Record {
     std::uint64_t own = 0, whole = 0;
     Rect extent;  // picture points
+    // The layer's own content, and where it puts ink in its bounds coordinates (measuring a
+    // label's text every frame would cost more than the rest of the survey).
+    std::uint64_t content = 0;
+    Rect ownInk;
+    bool measured = false;
   };
   using Records = std::unordered_map<const Layer*, Record>;
 
@@ -754,20 +759,24 @@ class DamageSurvey {
     using R = LayerRenderer;
     const R::Look look = view ? R::lookOf(layer, view->center(), view->transform())
                               : R::lookOf(layer, layer.frame().center(), layer.affineTransform());
-    Signature own;
-    own.add(placement).add(look.opacity);
+    Signature content;
     // Something animated looks different in every frame.
-    if (!R::addOwn(own, layer, view, look)) own.add(frame_);
+    if (!R::addOwn(content, layer, view, look)) content.add(frame_);
     const bool visible = look.visible(layer);
-    own.add(visible);
-    Record record{.own = own.value()};
+    Signature own;
+    own.add(placement).add(look.opacity).add(visible).add(content.value());
+    Record record{.own = own.value(), .content = content.value()};
     const auto before = previous_.find(&layer);
     const bool changed = before == previous_.end() || before->second.own != record.own;
     Signature whole;
     whole.add(record.own);
     if (visible) {
       const Rect bounds = view ? view->bounds() : layer.bounds();
-      Rect extent = placement.apply(R::ownInkOf(layer, view));
+      const bool known = before != previous_.end() && before->second.measured &&
+                         before->second.content == record.content;
+      record.ownInk = known ? before->second.ownInk : R::ownInkOf(layer, view);
+      record.measured = true;
+      Rect extent = placement.apply(record.ownInk);
       const bool childCovered = covered || changed;
       auto place = [&](const Layer& sub, View* subView, Point center, const AffineTransform& t,
                        const Rect& subBounds) {
