@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -780,13 +781,7 @@ class DamageSurvey {
       const bool childCovered = covered || changed;
       auto place = [&](const Layer& sub, View* subView, Point center, const AffineTransform& t,
                        const Rect& subBounds) {
-        const AffineTransform inner =
-            AffineTransform::makeTranslation(-subBounds.size.width / 2 - subBounds.origin.x,
-                                             -subBounds.size.height / 2 - subBounds.origin.y)
-                .concat(t)
-                .concat(AffineTransform::makeTranslation(center.x, center.y))
-                .concat(placement);
-        whole.add(survey(sub, subView, inner, childCovered));
+        whole.add(survey(sub, subView, placedIn(placement, center, t, subBounds), childCovered));
         const Rect reach = current_[&sub].extent;
         if (!reach.isNull()) extent = extent.unionWith(reach);
       };
@@ -824,6 +819,16 @@ class DamageSurvey {
   }
 
   const std::vector<Rect>& damage() const { return damage_; }
+
+  // A placement within `outer` by centre, transform and bounds, as views and layers are placed.
+  static AffineTransform placedIn(const AffineTransform& outer, Point center,
+                                  const AffineTransform& transform, const Rect& bounds) {
+    return AffineTransform::makeTranslation(-bounds.size.width / 2 - bounds.origin.x,
+                                            -bounds.size.height / 2 - bounds.origin.y)
+        .concat(transform)
+        .concat(AffineTransform::makeTranslation(center.x, center.y))
+        .concat(outer);
+  }
 
   static double scaleOf(const AffineTransform& t) {
     return std::max(std::hypot(t.a, t.b), std::hypot(t.c, t.d));
@@ -865,6 +870,25 @@ void drawStatusBar(GraphicsContext& context, double width) {
   context.fillRect({battery.maxX() + 0.5, battery.midY() - 2, 1.5, 4});
 }
 
+// Every window back to front where its frame puts it, and the status bar above ordinary windows
+// and below those at its level or higher.
+void drawScreen(GraphicsContext& context, const std::vector<std::shared_ptr<Window>>& windows) {
+  const Rect screen = Screen::main().bounds();
+  context.saveGState();
+  context.translate(-screen.origin.x, -screen.origin.y);
+  LayerRenderer renderer(context);
+  bool statusBarDrawn = false;
+  for (const auto& window : windows) {
+    if (!statusBarDrawn && window->windowLevel() >= kWindowLevelStatusBar) {
+      drawStatusBar(context, screen.width());
+      statusBarDrawn = true;
+    }
+    renderer.drawPlaced(*window);
+  }
+  if (!statusBarDrawn) drawStatusBar(context, screen.width());
+  context.restoreGState();
+}
+
 }  // namespace
 
 void renderView(View& view, GraphicsContext& context) { LayerRenderer(context).drawRoot(view); }
@@ -882,26 +906,58 @@ std::shared_ptr<Image> snapshotView(View& view, double scale, bool opaque) {
 std::shared_ptr<Image> snapshotScreen(double scale) {
   const Rect screen = Screen::main().bounds();
   GraphicsContext context(screen.size, true, scale > 0 ? scale : Screen::main().scale());
-  context.translate(-screen.origin.x, -screen.origin.y);
-  LayerRenderer renderer(context);
-  // The status bar lies above ordinary windows and below those at its level or higher.
-  bool statusBarDrawn = false;
-  for (const auto& window : Window::windows()) {
-    if (!statusBarDrawn && window->windowLevel() >= kWindowLevelStatusBar) {
-      drawStatusBar(context, screen.width());
-      statusBarDrawn = true;
-    }
-    renderer.drawPlaced(*window);
-  }
-  if (!statusBarDrawn) drawStatusBar(context, screen.width());
+  drawScreen(context, Window::windows());
   return context.takeImage();
 }
 
 struct FrameRenderer::Impl {
   GraphicsContext& surface;
   DamageSurvey::Records records;
-  const View* lastRoot = nullptr;
+  // What the last frame showed as a whole: its root view, or the screen's windows and status bar.
+  std::uint64_t scene = 0;
+  StatusBarStyle statusBarStyle = StatusBarStyle::Default;
   std::uint64_t frames = 0;
+
+  // Redraws the spoilt areas (everything when the scene changed) with `draw`; answers their union.
+  Rect present(std::uint64_t newScene, const std::vector<Rect>& damage,
+               const std::function<void()>& draw) {
+    const bool whole = newScene != scene;
+    scene = newScene;
+    // The spoilt areas in whole pixels within the surface; many small ones become one.
+    const double scale = surface.scale();
+    const Rect picture{0, 0, surface.size().width, surface.size().height};
+    std::vector<Rect> areas;
+    if (whole) {
+      areas.push_back(picture);
+    } else {
+      for (const Rect& r : damage) {
+        const Rect clipped = r.intersection(picture);
+        if (clipped.isNull() || clipped.width() <= 0 || clipped.height() <= 0) continue;
+        const double x0 = std::floor(clipped.minX() * scale) / scale;
+        const double y0 = std::floor(clipped.minY() * scale) / scale;
+        areas.push_back({x0, y0, std::ceil(clipped.maxX() * scale) / scale - x0,
+                         std::ceil(clipped.maxY() * scale) / scale - y0});
+      }
+    }
+    if (areas.empty()) return Rect::null();
+    constexpr size_t kMostAreas = 16;
+    Rect spoilt = Rect::null();
+    for (const Rect& r : areas) spoilt = spoilt.unionWith(r);
+    if (areas.size() > kMostAreas) areas = {spoilt};
+
+    auto* cr = static_cast<cairo_t*>(surface.cairoHandle());
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    for (const Rect& r : areas) cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, surface.isOpaque() ? 1 : 0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    draw();
+    cairo_restore(cr);
+    return spoilt;
+  }
 };
 
 FrameRenderer::FrameRenderer(GraphicsContext& surface)
@@ -911,52 +967,46 @@ FrameRenderer::~FrameRenderer() = default;
 
 Rect FrameRenderer::renderFrame(View& view) {
   Impl& impl = *impl_;
-  GraphicsContext& surface = impl.surface;
   const Rect bounds = view.bounds();
   DamageSurvey::Records current;
   current.reserve(impl.records.size());
   DamageSurvey survey(impl.records, current, ++impl.frames);
   survey.survey(*view.layer(), &view,
                 AffineTransform::makeTranslation(-bounds.origin.x, -bounds.origin.y), false);
-  const bool whole = impl.lastRoot != &view;
-  impl.lastRoot = &view;
   impl.records = std::move(current);
+  return impl.present(Signature().add(&view).value(), survey.damage(), [&] {
+    auto* cr = static_cast<cairo_t*>(impl.surface.cairoHandle());
+    cairo_translate(cr, -bounds.origin.x, -bounds.origin.y);
+    LayerRenderer(impl.surface).drawRoot(view);
+  });
+}
 
-  // The spoilt areas in whole pixels within the surface; many small ones become one.
-  const double scale = surface.scale();
-  const Rect picture{0, 0, surface.size().width, surface.size().height};
-  std::vector<Rect> areas;
-  if (whole) {
-    areas.push_back(picture);
-  } else {
-    for (const Rect& r : survey.damage()) {
-      const Rect clipped = r.intersection(picture);
-      if (clipped.isNull() || clipped.width() <= 0 || clipped.height() <= 0) continue;
-      const double x0 = std::floor(clipped.minX() * scale) / scale;
-      const double y0 = std::floor(clipped.minY() * scale) / scale;
-      areas.push_back({x0, y0, std::ceil(clipped.maxX() * scale) / scale - x0,
-                       std::ceil(clipped.maxY() * scale) / scale - y0});
-    }
+Rect FrameRenderer::renderScreen() {
+  Impl& impl = *impl_;
+  const Rect screen = Screen::main().bounds();
+  const auto windows = Window::windows();
+  const StatusBar& bar = StatusBar::shared();
+  // Windows made, freed, raised or given another level, and the status bar's place among them,
+  // change the whole picture.
+  Signature scene;
+  scene.add(screen).add(Screen::main().scale()).add(bar.isHidden());
+  DamageSurvey::Records current;
+  current.reserve(impl.records.size());
+  DamageSurvey survey(impl.records, current, ++impl.frames);
+  const AffineTransform onScreen =
+      AffineTransform::makeTranslation(-screen.origin.x, -screen.origin.y);
+  for (const auto& window : windows) {
+    scene.add(window.get()).add(window->windowLevel() >= kWindowLevelStatusBar);
+    survey.survey(
+        *window->layer(), window.get(),
+        DamageSurvey::placedIn(onScreen, window->center(), window->transform(), window->bounds()),
+        false);
   }
-  if (areas.empty()) return Rect::null();
-  constexpr size_t kMostAreas = 16;
-  Rect spoilt = Rect::null();
-  for (const Rect& r : areas) spoilt = spoilt.unionWith(r);
-  if (areas.size() > kMostAreas) areas = {spoilt};
-
-  auto* cr = static_cast<cairo_t*>(surface.cairoHandle());
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  for (const Rect& r : areas) cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
-  cairo_clip(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgba(cr, 0, 0, 0, surface.isOpaque() ? 1 : 0);
-  cairo_paint(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  cairo_translate(cr, -bounds.origin.x, -bounds.origin.y);
-  LayerRenderer(surface).drawRoot(view);
-  cairo_restore(cr);
-  return spoilt;
+  impl.records = std::move(current);
+  std::vector<Rect> damage = survey.damage();
+  if (bar.style() != impl.statusBarStyle) damage.push_back(bar.frame());
+  impl.statusBarStyle = bar.style();
+  return impl.present(scene.value(), damage, [&] { drawScreen(impl.surface, windows); });
 }
 
 }  // namespace ui

@@ -32,6 +32,7 @@ std::shared_ptr<Image> snapshotView(View& view, double scale = 0, bool opaque = 
 //
 //   ui::FrameRenderer frames(surface);
 //   frames.renderFrame(*screen);                    // every tick; nearly free when nothing changed
+//   frames.renderScreen();                          // or every window and the status bar
 class FrameRenderer {
  public:
   explicit FrameRenderer(GraphicsContext& surface);
@@ -42,6 +43,8 @@ class FrameRenderer {
   // Draws the view's bounds at the surface's corner; answers the area redrawn, in points (a null
   // rectangle when nothing changed).
   Rect renderFrame(View& view);
+  // The same for the whole screen as snapshotScreen shows it, in a surface of the screen's size.
+  Rect renderScreen();
 
  private:
   struct Impl;

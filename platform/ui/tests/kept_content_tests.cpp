@@ -16,8 +16,10 @@
 #include "platform/ui/label.h"
 #include "platform/ui/layer.h"
 #include "platform/ui/renderer.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/view.h"
 #include "platform/ui/visual_effect_view.h"
+#include "platform/ui/window.h"
 
 namespace ui {
 namespace {
@@ -237,6 +239,45 @@ TEST(FrameRenderer, AChangedLabelSpoilsItsOwnAreaAndNotTheScreen) {
   // A scrolled root moves everything.
   scene.root->setBounds({0, 4, 160, 100});
   EXPECT_EQ(frames.renderFrame(*scene.root), scene.root->bounds().offsetBy(0, -4));
+}
+
+TEST(FrameRenderer, TheScreenFollowsItsWindowsAndStatusBar) {
+  Scene scene;
+  auto window = Window::create();
+  window->setBackgroundColor(Color::white());
+  window->addSubview(scene.root);
+  scene.root->setFrame({0, 20, 160, 100});
+  window->makeKeyAndVisible();
+  const Size size = Screen::main().bounds().size;
+  GraphicsContext surface(size, true, 2);
+  FrameRenderer frames(surface);
+  EXPECT_EQ(frames.renderScreen(), Rect(0, 0, size.width, size.height));
+  EXPECT_TRUE(scene.onlyTheBlur(frames.renderScreen().offsetBy(0, -20)));
+
+  auto overlay = Window::create({40, 200, 200, 100});
+  overlay->setWindowLevel(kWindowLevelAlert);
+  overlay->setBackgroundColor(Color::fromRGB(0, 0, 0, 0.4));
+  const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+      {"label", [&] { scene.labels[0]->setText("本田雅阁"); }},
+      {"status bar style", [] { StatusBar::shared().setStyle(StatusBarStyle::LightContent); }},
+      {"status bar hidden", [] { StatusBar::shared().setHidden(true); }},
+      {"overlay shown", [&] { overlay->makeKeyAndVisible(); }},
+      {"overlay moved",
+       [&] {
+         overlay->setFrame({40, 260, 200, 100});
+       }},
+      {"card under the overlay", [&] { scene.cards[1]->setBackgroundColor(Color::yellow()); }},
+      {"overlay hidden", [&] { overlay->setHidden(true); }},
+      {"window gone", [&] { window.reset(); }},
+  };
+  for (const auto& [name, step] : steps) {
+    SCOPED_TRACE(name);
+    step();
+    frames.renderScreen();
+    EXPECT_TRUE(alike(surface.bitmap(), snapshotScreen(2)->bitmap()));
+  }
+  StatusBar::shared().setHidden(false);
+  StatusBar::shared().setStyle(StatusBarStyle::Default);
 }
 
 // Counts its drawings; draws a bar as wide as `level`.
