@@ -147,6 +147,10 @@ struct KeptDrawing {
   double scale = 0, phaseX = 0, phaseY = 0;
   // Where the pixels' corner lies, in whole pixels from the pixel holding the layer's origin.
   int offsetX = 0, offsetY = 0;
+  // The blurred silhouette of a layer with a shadow (empty: no ink), and where it goes from the
+  // layer's origin in picture points; made again with the pixels.
+  std::optional<Bitmap> shadow;
+  double shadowX = 0, shadowY = 0;
 };
 
 class LayerRenderer {
@@ -259,7 +263,10 @@ class LayerRenderer {
   void drawComposited(const Layer& layer, View* view, const Look& look) {
     const double opacity = std::min(1.0, look.opacity);
     const bool shadow = hasShadow(layer);
-    if (opacity >= 1 && !shadow) return drawContentOrKept(layer, view, look);
+    if (opacity >= 1 && !shadow) {
+      drawContentOrKept(layer, view, look);
+      return;
+    }
     cairo_matrix_t ctm;
     cairo_get_matrix(cr_, &ctm);
     Rect box = toPictureSpace(ctm, extentOf(layer, view));
@@ -277,9 +284,9 @@ class LayerRenderer {
     cairo_push_group(cr_);
     if (shadow) {
       cairo_push_group(cr_);
-      drawContentOrKept(layer, view, look);
+      KeptDrawing* kept = drawContentOrKept(layer, view, look);
       cairo_pattern_t* content = cairo_pop_group(cr_);
-      drawShadow(layer, content, box);
+      drawShadow(layer, content, box, kept);
       cairo_set_source(cr_, content);
       cairo_paint(cr_);
       cairo_pattern_destroy(content);
@@ -293,20 +300,23 @@ class LayerRenderer {
 
   // The layer's drawing from kept content when it is unchanged since the last frame and drawn
   // without turning or scaling; otherwise drawn afresh (and kept once it is seen unchanged).
-  void drawContentOrKept(const Layer& layer, View* view, const Look& look) {
-    if (!drawKept(layer, view, look)) drawContent(layer, view, look);
+  // Answers what was kept, when drawn from it.
+  KeptDrawing* drawContentOrKept(const Layer& layer, View* view, const Look& look) {
+    KeptDrawing* kept = drawKept(layer, view, look);
+    if (!kept) drawContent(layer, view, look);
+    return kept;
   }
 
-  bool drawKept(const Layer& layer, View* view, const Look& look) {
-    if (&layer == root_) return false;
+  KeptDrawing* drawKept(const Layer& layer, View* view, const Look& look) {
+    if (&layer == root_) return nullptr;
     cairo_matrix_t ctm;
     cairo_get_matrix(cr_, &ctm);
-    if (ctm.xx != 1 || ctm.yy != 1 || ctm.xy != 0 || ctm.yx != 0) return false;
+    if (ctm.xx != 1 || ctm.yy != 1 || ctm.xy != 0 || ctm.yx != 0) return nullptr;
     const auto signature = signatureOf(layer, view, look);
     auto& slot = layer.keptContent();
     if (!signature) {
       slot.reset();
-      return false;
+      return nullptr;
     }
     auto kept = std::static_pointer_cast<KeptDrawing>(slot);
     if (!kept) slot = kept = std::make_shared<KeptDrawing>();
@@ -314,7 +324,8 @@ class LayerRenderer {
     kept->lastSeen = *signature;
     if (!unchanged) {
       kept->pixels.reset();
-      return false;
+      kept->shadow.reset();
+      return nullptr;
     }
     const double scale = context_.scale();
     // The layer's origin in pixels: a whole part, and a phase that rasterisation depends on.
@@ -323,7 +334,7 @@ class LayerRenderer {
     const double phaseX = std::max(0.0, px - wholeX), phaseY = std::max(0.0, py - wholeY);
     if (!kept->pixels || kept->scale != scale || std::fabs(kept->phaseX - phaseX) > 1e-6 ||
         std::fabs(kept->phaseY - phaseY) > 1e-6) {
-      if (!keep(*kept, layer, view, look, scale, phaseX, phaseY)) return false;
+      if (!keep(*kept, layer, view, look, scale, phaseX, phaseY)) return nullptr;
     }
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
@@ -332,13 +343,14 @@ class LayerRenderer {
                              (wholeX + kept->offsetX) / scale, (wholeY + kept->offsetY) / scale);
     cairo_paint(cr_);
     cairo_restore(cr_);
-    return true;
+    return kept.get();
   }
 
   // Draws the layer into new kept pixels covering its ink at the given phase.
   static bool keep(KeptDrawing& kept, const Layer& layer, View* view, const Look& look,
                    double scale, double phaseX, double phaseY) {
     kept.pixels.reset();
+    kept.shadow.reset();
     const Rect ink = inkExtentOf(layer, view);
     const int x0 = static_cast<int>(std::floor(ink.minX() * scale + phaseX));
     const int y0 = static_cast<int>(std::floor(ink.minY() * scale + phaseY));
@@ -666,14 +678,16 @@ class LayerRenderer {
   }
 
   // The shadow: the layer's shadow path, or else what the layer drew, as a blurred silhouette in
-  // the shadow colour, moved by the offset, beneath the content.
-  // The shadow: the layer's shadow path, or else what the layer drew, as a blurred silhouette in
   // the shadow colour, moved by the offset, beneath the content. `box` (picture points) holds the
-  // layer and its shadow.
-  void drawShadow(const Layer& layer, cairo_pattern_t* content, const Rect& box) {
+  // layer and its shadow. The silhouette is kept with the layer's kept content, if any.
+  void drawShadow(const Layer& layer, cairo_pattern_t* content, const Rect& box,
+                  KeptDrawing* kept) {
     const double scale = context_.scale();
     cairo_matrix_t ctm;
     cairo_get_matrix(cr_, &ctm);
+    if (kept && kept->shadow) {
+      return paintShadow(layer, *kept->shadow, ctm.x0 + kept->shadowX, ctm.y0 + kept->shadowY);
+    }
 
     // The silhouette in the pixels of the box, drawn with the layer's transform.
     GraphicsContext shapeContext(box.size, false, scale);
@@ -684,6 +698,15 @@ class LayerRenderer {
     cairo_set_matrix(cr, &shifted);
     if (const auto& path = layer.shadowPath()) {
       shapeContext.fill(*path);
+    } else if (kept) {
+      // From the kept pixels, whole: what was drawn may have been clipped by what lies around.
+      const double px = std::floor(ctm.x0 * scale + 1e-6) + kept->offsetX;
+      const double py = std::floor(ctm.y0 * scale + 1e-6) + kept->offsetY;
+      cairo_identity_matrix(cr);
+      cairo_set_source_surface(cr,
+                               cairo_get_target(static_cast<cairo_t*>(kept->pixels->cairoHandle())),
+                               px / scale - box.minX(), py / scale - box.minY());
+      cairo_paint(cr);
     } else {
       cairo_set_source(cr, content);
       cairo_paint(cr);
@@ -699,7 +722,10 @@ class LayerRenderer {
           x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
       }
     }
-    if (x1 < 0) return;
+    if (x1 < 0) {
+      if (kept) kept->shadow = Bitmap(0, 0);
+      return;
+    }
     const int reach = shadowReach(layer);
     x0 -= reach, y0 -= reach, x1 += reach, y1 += reach;
     Bitmap part(x1 - x0 + 1, y1 - y0 + 1);
@@ -709,9 +735,19 @@ class LayerRenderer {
       }
     }
     // Outside the silhouette there is nothing, not a repeat of its edge.
-    const Bitmap blurred = fastGaussianBlur(part, shadowSigma(layer));
-
+    Bitmap blurred = fastGaussianBlur(part, shadowSigma(layer));
     const Point offset = shadowOffsetInPicture(layer, ctm);
+    const double x = box.minX() + x0 / scale + offset.x, y = box.minY() + y0 / scale + offset.y;
+    paintShadow(layer, blurred, x, y);
+    if (kept)
+      kept->shadow = std::move(blurred), kept->shadowX = x - ctm.x0, kept->shadowY = y - ctm.y0;
+  }
+
+  // Paints the shadow colour through a blurred silhouette whose corner lies at (x, y) in picture
+  // points.
+  void paintShadow(const Layer& layer, const Bitmap& blurred, double x, double y) {
+    if (blurred.width() == 0 || blurred.height() == 0) return;
+    const double scale = context_.scale();
     cairo_surface_t* mask = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(blurred.data())),
         CAIRO_FORMAT_ARGB32, blurred.width(), blurred.height(), blurred.stride());
@@ -721,8 +757,7 @@ class LayerRenderer {
     const Color colour = *layer.shadowColor();
     cairo_set_source_rgba(cr_, colour.r, colour.g, colour.b,
                           colour.a * std::min(1.0, layer.shadowOpacity()));
-    cairo_mask_surface(cr_, mask, box.minX() + x0 / scale + offset.x,
-                       box.minY() + y0 / scale + offset.y);
+    cairo_mask_surface(cr_, mask, x, y);
     cairo_restore(cr_);
     cairo_surface_destroy(mask);
   }

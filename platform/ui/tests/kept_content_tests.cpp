@@ -42,8 +42,8 @@ std::shared_ptr<Image> photo(int seed) {
   return Image::create(std::move(pixels), 2);
 }
 
-// A scene of two rounded cards with photos and labels, a button in one and a blur over the
-// other's corner; a change is applied to it (by its views) before or between frames.
+// A scene of two rounded cards with photos and labels, a button and a shadow on one and a blur
+// over the other's corner; a change is applied to it (by its views) before or between frames.
 struct Scene {
   std::shared_ptr<View> root = View::create({0, 0, 160, 100});
   std::vector<std::shared_ptr<View>> cards;
@@ -75,6 +75,10 @@ struct Scene {
     button->setFrame({100, 20, 30, 16});
     button->setImage(photo(2), ControlState::Normal);
     cards[1]->addSubview(button);
+    // The second card casts a shadow, which needs it not to clip.
+    cards[1]->setClipsToBounds(false);
+    cards[1]->layer()->setShadowOpacity(0.4);
+    cards[1]->layer()->setShadowOffset({0, 2});
     // A blur over the first card's corner shows whatever changes beneath it.
     root->addSubview(blur);
   }
@@ -147,6 +151,11 @@ const std::vector<Change>& changes() {
        [](Scene& s) {
          s.cards[0]->setFrame({6, 6, 120, 30});
        }},
+      {"everything scrolled",
+       [](Scene& s) {
+         s.root->setBounds({0, 3, 160, 100});
+       }},
+      {"shadow", [](Scene& s) { s.cards[1]->layer()->setShadowRadius(6); }},
       {"scrolled",
        [](Scene& s) {
          s.cards[0]->setBounds({0, 7, 148, 40});
