@@ -2,9 +2,10 @@
 // five labels of mixed Chinese and Latin text; 150 labels and 30 images in all. A phone shows 60
 // frames a second, so a frame has 16.7 ms; the "fps" counter is the figure to hold against that.
 //
-// Frames as the screen gets them, into one surface kept from frame to frame: the same screen
-// again, the screen after one label changed, and a list of photo cards scrolled a little every
-// frame. The snapshot benchmark makes a fresh image each time, as a screenshot does.
+// Frames as the screen gets them, into one surface kept from frame to frame (redrawn where they
+// changed): the same screen again, the screen after one label changed, and a list of photo cards
+// scrolled a little every frame. The snapshot benchmark makes a fresh image each time, as a
+// screenshot does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -80,18 +81,11 @@ void countFrames(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// One frame of `view` into the kept surface.
-void renderFrame(ui::View& view, ui::GraphicsContext& surface) {
-  surface.saveGState();
-  surface.translate(-view.bounds().origin.x, -view.bounds().origin.y);
-  ui::renderView(view, surface);
-  surface.restoreGState();
-}
-
 void BM_RenderUnchangedScreen(benchmark::State& state) {
   auto screen = fullScreen();
   ui::GraphicsContext surface({375, 667}, true, 2);
-  for (auto _ : state) renderFrame(*screen, surface);
+  ui::FrameRenderer frames(surface);
+  for (auto _ : state) frames.renderFrame(*screen);
   countFrames(state);
 }
 BENCHMARK(BM_RenderUnchangedScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -101,10 +95,11 @@ void BM_RenderOneLabelChanged(benchmark::State& state) {
   auto screen = fullScreen();
   auto price = std::dynamic_pointer_cast<ui::Label>(screen->subviews()[7]->subviews()[2]);
   ui::GraphicsContext surface({375, 667}, true, 2);
+  ui::FrameRenderer frames(surface);
   int frame = 0;
   for (auto _ : state) {
     price->setText("¥ " + std::to_string(8 + frame++ % 90) + ".98万");
-    renderFrame(*screen, surface);
+    frames.renderFrame(*screen);
   }
   countFrames(state);
 }
@@ -133,6 +128,7 @@ void BM_RenderPhotoListScroll(benchmark::State& state) {
   list->setContentSize({375, 8 + kCards * kCardHeight});
   const double end = 8 + kCards * kCardHeight - 667;
   ui::GraphicsContext surface({375, 667}, true, 2);
+  ui::FrameRenderer frames(surface);
   double y = 0, step = 6;
   for (auto _ : state) {
     y += step;
@@ -141,7 +137,7 @@ void BM_RenderPhotoListScroll(benchmark::State& state) {
       step = -step;
     }
     list->setContentOffset({0, y});
-    renderFrame(*list, surface);
+    frames.renderFrame(*list);
   }
   countFrames(state);
 }

@@ -26,6 +26,11 @@ void ActivityIndicatorView::setStyle(ActivityIndicatorStyle style) {
   setNeedsDisplay();
 }
 
+void ActivityIndicatorView::setColor(const Color& color) {
+  color_ = color;
+  setNeedsDisplay();
+}
+
 void ActivityIndicatorView::setHidesWhenStopped(bool hides) {
   hidesWhenStopped_ = hides;
   if (!animating_) setHidden(hides);
@@ -36,10 +41,15 @@ void ActivityIndicatorView::startAnimating() {
   animating_ = true;
   startTime_ = base::Clock::current().monotonic();
   setHidden(false);
+  stepTimer_ = base::Timer::schedule(1.0 / 12, true, [weak = weakSelf()](base::Timer&) {
+    if (auto self = weak.lock()) self->setNeedsDisplay();
+  });
 }
 
 void ActivityIndicatorView::stopAnimating() {
   animating_ = false;
+  stepTimer_.invalidate();
+  setNeedsDisplay();
   if (hidesWhenStopped_) setHidden(true);
 }
 

@@ -2,6 +2,7 @@
 // The spinning activity indicator. It turns (twelve steps a second on the active clock) while
 // animating and hides when stopped unless told otherwise.
 
+#include "platform/base/timer_token.h"
 #include "platform/ui/view.h"
 
 namespace ui {
@@ -22,7 +23,7 @@ class ActivityIndicatorView : public View {
   ActivityIndicatorStyle style() const { return style_; }
   void setStyle(ActivityIndicatorStyle style);
   Color color() const { return color_; }
-  void setColor(const Color& color) { color_ = color; }
+  void setColor(const Color& color);
   bool hidesWhenStopped() const { return hidesWhenStopped_; }
   void setHidesWhenStopped(bool hides);
 
@@ -40,6 +41,8 @@ class ActivityIndicatorView : public View {
   bool hidesWhenStopped_ = true;
   bool animating_ = false;
   double startTime_ = 0;
+  // Marks the spinner for display at every step while it turns.
+  base::TimerToken stepTimer_;
 };
 
 }  // namespace ui

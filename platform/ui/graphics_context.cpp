@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/image.h"
 #include "platform/ui/image_bitmap.h"
@@ -39,6 +42,68 @@ struct SourceSurface {
   SourceSurface(const SourceSurface&) = delete;
   SourceSurface& operator=(const SourceSurface&) = delete;
   cairo_surface_t* surface;
+};
+
+// Images drawn scaled, kept by their inputs (the stored pixels, the scale and the sub-pixel phase
+// they land at) so that an image drawn again the same way is copied, not resampled again. The
+// least recently drawn go first once the kept pixels pass the budget.
+class ScaledImages {
+ public:
+  static ScaledImages& shared() {
+    static auto* images = new ScaledImages();
+    return *images;
+  }
+
+  struct Scaled {
+    Bitmap pixels{0, 0};
+    cairo_surface_t* surface = nullptr;
+    ~Scaled() {
+      if (surface) cairo_surface_destroy(surface);
+    }
+  };
+
+  // The image's pixels painted by `m` (image pixels to picture pixels, unturned and unflipped)
+  // into pixels whose corner lies at the whole pixel (x0, y0).
+  std::shared_ptr<const Scaled> find(const std::shared_ptr<const Bitmap>& source,
+                                     const cairo_matrix_t& m, int x0, int y0) {
+    const double phaseX = m.x0 - x0, phaseY = m.y0 - y0;
+    std::lock_guard lock(mutex_);
+    std::erase_if(entries_, [](const Entry& e) { return e.source.expired(); });
+    for (auto& entry : entries_) {
+      if (entry.source.lock() == source && entry.xx == m.xx && entry.yy == m.yy &&
+          std::fabs(entry.phaseX - phaseX) < 1e-6 && std::fabs(entry.phaseY - phaseY) < 1e-6) {
+        entry.lastUse = ++uses_;
+        return entry.scaled;
+      }
+    }
+    return nullptr;
+  }
+
+  void keep(const std::shared_ptr<const Bitmap>& source, const cairo_matrix_t& m, int x0, int y0,
+            std::shared_ptr<const Scaled> scaled) {
+    std::lock_guard lock(mutex_);
+    bytes_ += scaled->pixels.stride() * std::size_t(scaled->pixels.height());
+    entries_.push_back({source, m.xx, m.yy, m.x0 - x0, m.y0 - y0, std::move(scaled), ++uses_});
+    while (bytes_ > kBudgetBytes && entries_.size() > 1) {
+      auto oldest = std::min_element(entries_.begin(), entries_.end(),
+                                     [](auto& a, auto& b) { return a.lastUse < b.lastUse; });
+      bytes_ -= oldest->scaled->pixels.stride() * std::size_t(oldest->scaled->pixels.height());
+      entries_.erase(oldest);
+    }
+  }
+
+ private:
+  static constexpr std::size_t kBudgetBytes = 32u << 20;
+  struct Entry {
+    std::weak_ptr<const Bitmap> source;
+    double xx, yy, phaseX, phaseY;
+    std::shared_ptr<const Scaled> scaled;
+    std::uint64_t lastUse;
+  };
+  std::mutex mutex_;
+  std::vector<Entry> entries_;
+  std::size_t bytes_ = 0;
+  std::uint64_t uses_ = 0;
 };
 
 bool isSingular(const cairo_matrix_t& m) {
@@ -78,18 +143,76 @@ struct GraphicsContext::Impl {
     if (state().collapsed || r.width() <= 0 || r.height() <= 0 || bitmap.empty()) return;
     const OrientationMatrix o = orientationMatrix(image.orientation(), bitmap.width(),
                                                   bitmap.height(), r.width(), r.height());
-    SourceSurface source(bitmap);
     cairo_save(cr);
     cairo_translate(cr, r.minX(), r.minY());
     cairo_matrix_t m{o.a, o.b, o.c, o.d, o.tx, o.ty};
     cairo_transform(cr, &m);
-    cairo_set_source_surface(cr, source.surface, 0, 0);
+    if (!paintScaled(image, alpha)) {
+      SourceSurface source(bitmap);
+      paintPixels(cr, source.surface, bitmap);
+      cairo_paint_with_alpha(cr, alpha * state().alpha);
+    }
+    cairo_restore(cr);
+  }
+
+  // Sets up the painting of a bitmap's pixels at the current transform (image pixels to points).
+  static void paintPixels(cairo_t* cr, cairo_surface_t* pixels, const Bitmap& bitmap) {
+    cairo_set_source_surface(cr, pixels, 0, 0);
     // Edge pixels repeat outwards so a scaled image keeps sharp edges instead of fading out.
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_rectangle(cr, 0, 0, bitmap.width(), bitmap.height());
     cairo_clip(cr);
+  }
+
+  // Paints an image neither turned nor flipped from its kept scaled pixels (made now when
+  // missing); false for any other transform.
+  bool paintScaled(const Image& image, double alpha) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    // The scale of whatever is drawn into now (a group shares its picture's).
+    double scale = 1, scaleY = 1;
+    cairo_surface_get_device_scale(cairo_get_group_target(cr), &scale, &scaleY);
+    if (scale != scaleY) return false;
+    cairo_matrix_t toPixels;
+    cairo_matrix_init_scale(&toPixels, scale, scale);
+    cairo_matrix_multiply(&m, &m, &toPixels);
+    const Bitmap& bitmap = image.bitmap();
+    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return false;
+    const int x0 = static_cast<int>(std::floor(m.x0 + 1e-6));
+    const int y0 = static_cast<int>(std::floor(m.y0 + 1e-6));
+    const int x1 = static_cast<int>(std::ceil(m.x0 + m.xx * bitmap.width() - 1e-6));
+    const int y1 = static_cast<int>(std::ceil(m.y0 + m.yy * bitmap.height() - 1e-6));
+    if (x1 <= x0 || y1 <= y0) return false;
+    auto& kept = ScaledImages::shared();
+    auto scaled = kept.find(image.sharedBitmap(), m, x0, y0);
+    if (!scaled) {
+      auto made = std::make_shared<ScaledImages::Scaled>();
+      made->pixels = Bitmap(x1 - x0, y1 - y0);
+      made->surface = cairo_image_surface_create_for_data(
+          reinterpret_cast<unsigned char*>(made->pixels.data()), CAIRO_FORMAT_ARGB32,
+          made->pixels.width(), made->pixels.height(), made->pixels.stride());
+      cairo_t* scaler = cairo_create(made->surface);
+      cairo_matrix_t placed = m;
+      placed.x0 -= x0, placed.y0 -= y0;
+      cairo_set_matrix(scaler, &placed);
+      // Every pixel of the box is filled, edges included: the image's outline is clipped where
+      // it is drawn, together with any other clip, as when drawn directly.
+      SourceSurface source(bitmap);
+      cairo_set_source_surface(scaler, source.surface, 0, 0);
+      cairo_pattern_set_extend(cairo_get_source(scaler), CAIRO_EXTEND_PAD);
+      cairo_paint(scaler);
+      cairo_destroy(scaler);
+      cairo_surface_flush(made->surface);
+      cairo_surface_set_device_scale(made->surface, scale, scale);
+      kept.keep(image.sharedBitmap(), m, x0, y0, made);
+      scaled = std::move(made);
+    }
+    cairo_rectangle(cr, 0, 0, bitmap.width(), bitmap.height());
+    cairo_clip(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, scaled->surface, x0 / scale, y0 / scale);
     cairo_paint_with_alpha(cr, alpha * state().alpha);
-    cairo_restore(cr);
+    return true;
   }
 
   // Nine parts: corners at their size, edges and middle stretched or tiled.

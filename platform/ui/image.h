@@ -65,6 +65,8 @@ class Image {
   ImageOrientation orientation() const { return orientation_; }
   // The pixels as stored, not yet turned by the orientation.
   const Bitmap& bitmap() const { return *bitmap_; }
+  // The same pixels, shared by every image made from them; drawing keeps scaled copies by them.
+  const std::shared_ptr<const Bitmap>& sharedBitmap() const { return bitmap_; }
 
   // Frames of an animated image (empty for a still one) and the time they take together.
   const std::vector<std::shared_ptr<Image>>& frames() const { return frames_; }

@@ -3,8 +3,15 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "platform/ui/activity_indicator_view.h"
 #include "platform/ui/blur.h"
@@ -101,6 +108,52 @@ void trimPath(cairo_t* cr, double start, double end) {
   cairo_path_destroy(flat);
 }
 
+// Layers drawn into kept content reach this far beyond their bounds unless they mask to them:
+// glyphs overhang their lines, antialiasing and drawing code stray a little.
+constexpr double kInkMargin = 2;
+// Kept content larger than this (in pixels) is drawn afresh instead.
+constexpr double kMaxKeptPixels = 2048.0 * 2048.0;
+
+// Folds values into one 64-bit signature.
+class Signature {
+ public:
+  Signature& add(std::uint64_t v) {
+    hash_ = (hash_ ^ v) * 0x100000001b3ull;
+    hash_ ^= hash_ >> 29;
+    return *this;
+  }
+  Signature& add(double v) { return add(std::bit_cast<std::uint64_t>(v + 0.0)); }
+  Signature& add(bool v) { return add(std::uint64_t{v}); }
+  Signature& add(int v) { return add(static_cast<std::uint64_t>(v)); }
+  Signature& add(const void* p) { return add(reinterpret_cast<std::uintptr_t>(p)); }
+  Signature& add(const Point& p) { return add(p.x).add(p.y); }
+  Signature& add(const Rect& r) { return add(r.origin).add(r.size.width).add(r.size.height); }
+  Signature& add(const Color& c) { return add(c.r).add(c.g).add(c.b).add(c.a); }
+  Signature& add(const std::optional<Color>& c) { return c ? add(true).add(*c) : add(false); }
+  Signature& add(const AffineTransform& t) {
+    return add(t.a).add(t.b).add(t.c).add(t.d).add(t.tx).add(t.ty);
+  }
+  std::uint64_t value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+// What a layer drew of itself and its subtree (its content, sublayers, subviews and border), at
+// the picture's scale and at one sub-pixel phase, for as long as nothing in it changes.
+struct KeptDrawing {
+  // The signature of the subtree when last drawn; content is kept once it was seen twice.
+  std::uint64_t lastSeen = 0;
+  std::unique_ptr<GraphicsContext> pixels;
+  double scale = 0, phaseX = 0, phaseY = 0;
+  // Where the pixels' corner lies, in whole pixels from the pixel holding the layer's origin.
+  int offsetX = 0, offsetY = 0;
+  // The blurred silhouette of a layer with a shadow (empty: no ink), and where it goes from the
+  // layer's origin in picture points; made again with the pixels.
+  std::optional<Bitmap> shadow;
+  double shadowX = 0, shadowY = 0;
+};
+
 class LayerRenderer {
  public:
   explicit LayerRenderer(GraphicsContext& context)
@@ -116,12 +169,13 @@ class LayerRenderer {
   void drawRoot(View& view) {
     const Look look = lookOf(*view.layer(), view.center(), view.transform());
     if (!look.visible(*view.layer())) return;
+    root_ = view.layer().get();
     cairo_save(cr_);
     drawComposited(*view.layer(), &view, look);
     cairo_restore(cr_);
   }
 
- private:
+ public:
   // What a layer shows now: its own values as its running layer animations change them.
   struct Look {
     Point position;
@@ -210,7 +264,10 @@ class LayerRenderer {
   void drawComposited(const Layer& layer, View* view, const Look& look) {
     const double opacity = std::min(1.0, look.opacity);
     const bool shadow = hasShadow(layer);
-    if (opacity >= 1 && !shadow) return drawContent(layer, view, look);
+    if (opacity >= 1 && !shadow) {
+      drawContentOrKept(layer, view, look);
+      return;
+    }
     cairo_matrix_t ctm;
     cairo_get_matrix(cr_, &ctm);
     Rect box = toPictureSpace(ctm, extentOf(layer, view));
@@ -228,27 +285,193 @@ class LayerRenderer {
     cairo_push_group(cr_);
     if (shadow) {
       cairo_push_group(cr_);
-      drawContent(layer, view, look);
+      KeptDrawing* kept = drawContentOrKept(layer, view, look);
       cairo_pattern_t* content = cairo_pop_group(cr_);
-      drawShadow(layer, content, box);
+      drawShadow(layer, content, box, kept);
       cairo_set_source(cr_, content);
       cairo_paint(cr_);
       cairo_pattern_destroy(content);
     } else {
-      drawContent(layer, view, look);
+      drawContentOrKept(layer, view, look);
     }
     cairo_pop_group_to_source(cr_);
     cairo_paint_with_alpha(cr_, opacity);
     cairo_restore(cr_);
   }
 
-  // Everything a layer and its subtree may draw on, in its bounds coordinates: the bounds, the
-  // sublayers' frames and the subviews' extents (subviews may reach beyond their superview).
-  static Rect extentOf(const Layer& layer, View* view) {
-    Rect extent = layer.bounds();
+  // The layer's drawing from kept content when it is unchanged since the last frame and drawn
+  // without turning or scaling; otherwise drawn afresh (and kept once it is seen unchanged).
+  // Answers what was kept, when drawn from it.
+  KeptDrawing* drawContentOrKept(const Layer& layer, View* view, const Look& look) {
+    KeptDrawing* kept = drawKept(layer, view, look);
+    if (!kept) drawContent(layer, view, look);
+    return kept;
+  }
+
+  KeptDrawing* drawKept(const Layer& layer, View* view, const Look& look) {
+    if (&layer == root_) return nullptr;
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr_, &ctm);
+    if (ctm.xx != 1 || ctm.yy != 1 || ctm.xy != 0 || ctm.yx != 0) return nullptr;
+    const auto signature = signatureOf(layer, view, look);
+    auto& slot = layer.keptContent();
+    if (!signature) {
+      slot.reset();
+      return nullptr;
+    }
+    auto kept = std::static_pointer_cast<KeptDrawing>(slot);
+    if (!kept) slot = kept = std::make_shared<KeptDrawing>();
+    const bool unchanged = kept->lastSeen == *signature;
+    kept->lastSeen = *signature;
+    if (!unchanged) {
+      kept->pixels.reset();
+      kept->shadow.reset();
+      return nullptr;
+    }
+    const double scale = context_.scale();
+    // The layer's origin in pixels: a whole part, and a phase that rasterisation depends on.
+    const double px = ctm.x0 * scale, py = ctm.y0 * scale;
+    const double wholeX = std::floor(px + 1e-6), wholeY = std::floor(py + 1e-6);
+    const double phaseX = std::max(0.0, px - wholeX), phaseY = std::max(0.0, py - wholeY);
+    if (!kept->pixels || kept->scale != scale || std::fabs(kept->phaseX - phaseX) > 1e-6 ||
+        std::fabs(kept->phaseY - phaseY) > 1e-6) {
+      if (!keep(*kept, layer, view, look, scale, phaseX, phaseY)) return nullptr;
+    }
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_source_surface(cr_,
+                             cairo_get_target(static_cast<cairo_t*>(kept->pixels->cairoHandle())),
+                             (wholeX + kept->offsetX) / scale, (wholeY + kept->offsetY) / scale);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+    return kept.get();
+  }
+
+  // Draws the layer into new kept pixels covering its ink at the given phase.
+  static bool keep(KeptDrawing& kept, const Layer& layer, View* view, const Look& look,
+                   double scale, double phaseX, double phaseY) {
+    kept.pixels.reset();
+    kept.shadow.reset();
+    const Rect ink = inkExtentOf(layer, view);
+    const int x0 = static_cast<int>(std::floor(ink.minX() * scale + phaseX));
+    const int y0 = static_cast<int>(std::floor(ink.minY() * scale + phaseY));
+    const int x1 = static_cast<int>(std::ceil(ink.maxX() * scale + phaseX));
+    const int y1 = static_cast<int>(std::ceil(ink.maxY() * scale + phaseY));
+    if (x1 <= x0 || y1 <= y0 || double(x1 - x0) * double(y1 - y0) > kMaxKeptPixels) return false;
+    kept.pixels =
+        std::make_unique<GraphicsContext>(Size{(x1 - x0) / scale, (y1 - y0) / scale}, false, scale);
+    auto* cr = static_cast<cairo_t*>(kept.pixels->cairoHandle());
+    const cairo_matrix_t placed{1, 0, 0, 1, (phaseX - x0) / scale, (phaseY - y0) / scale};
+    cairo_set_matrix(cr, &placed);
+    LayerRenderer(*kept.pixels).drawContent(layer, view, look);
+    kept.scale = scale, kept.phaseX = phaseX, kept.phaseY = phaseY;
+    kept.offsetX = x0, kept.offsetY = y0;
+    return true;
+  }
+
+  // Everything that decides what drawContent draws for the layer, folded into one value; absent
+  // while the layer or anything in it is animated.
+  static std::optional<std::uint64_t> signatureOf(const Layer& layer, View* view,
+                                                  const Look& look) {
+    Signature sig;
+    if (!addOwn(sig, layer, view, look)) return std::nullopt;
     for (const auto& sublayer : layer.sublayers()) {
       const Rect frame = sublayer->frame();
-      const Rect inner = extentOf(*sublayer, sublayer->owningView());
+      const Look subLook = lookOf(*sublayer, frame.center(), sublayer->affineTransform());
+      if (!addPlacement(sig, *sublayer, subLook)) continue;
+      const auto inner = signatureOf(*sublayer, sublayer->owningView(), subLook);
+      if (!inner) return std::nullopt;
+      sig.add(*inner);
+    }
+    if (!view) return sig.value();
+    for (const auto& subview : view->subviews()) {
+      const Look subLook = lookOf(*subview->layer(), subview->center(), subview->transform());
+      if (!addPlacement(sig, *subview->layer(), subLook)) continue;
+      const auto inner = signatureOf(*subview->layer(), subview.get(), subLook);
+      if (!inner) return std::nullopt;
+      sig.add(*inner);
+    }
+    return sig.value();
+  }
+
+  // The layer's own part of its signature, its sublayers and subviews left out; false while it is
+  // animated or draws from what lies below it.
+  static bool addOwn(Signature& sig, const Layer& layer, View* view, const Look& look) {
+    if (layer.hasAnimations() || (view && view->drawsFromWhatLiesBelow())) return false;
+    sig.add(&layer).add(layer.displayGeneration()).add(view ? view->bounds() : layer.bounds());
+    sig.add(look.background).add(look.cornerRadius).add(look.strokeStart).add(look.strokeEnd);
+    if (view) addOwnContent(sig, *view);
+    return true;
+  }
+
+  // Where a sublayer or subview goes and how it is composited; false when it does not show.
+  static bool addPlacement(Signature& sig, const Layer& layer, const Look& look) {
+    const bool visible = look.visible(layer);
+    sig.add(visible);
+    if (visible) sig.add(look.position).add(look.transform).add(look.opacity);
+    return visible;
+  }
+
+  // State the platform's views draw from that does not (always) mark them for display.
+  static void addOwnContent(Signature& sig, View& view) {
+    sig.add(view.tintColor());
+    if (auto* label = dynamic_cast<Label*>(&view)) {
+      sig.add(label->isHighlighted()).add(label->highlightedTextColor());
+    } else if (auto* imageView = dynamic_cast<ImageView*>(&view)) {
+      sig.add(imageView->displayedImage().get());
+      if (const auto button = std::dynamic_pointer_cast<Button>(view.superview())) {
+        sig.add(button->isHighlighted()).add(button->adjustsImageWhenHighlighted());
+        sig.add(button->isEnabled()).add(button->adjustsImageWhenDisabled());
+      }
+    } else if (auto* pages = dynamic_cast<PageControl*>(&view)) {
+      sig.add(pages->currentPage()).add(pages->numberOfPages());
+      sig.add(pages->pageIndicatorTintColor()).add(pages->currentPageIndicatorTintColor());
+    } else if (auto* spinner = dynamic_cast<ActivityIndicatorView*>(&view)) {
+      sig.add(spinner->currentStep()).add(spinner->color());
+    } else if (auto* toggle = dynamic_cast<Switch*>(&view)) {
+      sig.add(toggle->isOn()).add(toggle->onTintColor()).add(toggle->thumbTintColor());
+    }
+  }
+
+  // Where a layer and its subtree may put ink, in its bounds coordinates: the bounds when it
+  // masks to them; otherwise also what its own content reaches beyond them, its sublayers' and
+  // its subviews' ink.
+  static Rect inkExtentOf(const Layer& layer, View* view) {
+    return subtreeExtent(layer, view, true);
+  }
+
+  // Where the layer's own drawing may put ink, in its bounds coordinates, leaving out its
+  // sublayers and subviews.
+  static Rect ownInkOf(const Layer& layer, View* view) {
+    const Rect bounds = view ? view->bounds() : layer.bounds();
+    if (layer.masksToBounds()) return bounds;
+    Rect ink = bounds;
+    if (auto* label = dynamic_cast<Label*>(view)) {
+      const auto placed = label->layoutForDrawing();
+      ink = ink.unionWith({placed.origin, placed.layout.size()});
+    } else if (auto* imageView = dynamic_cast<ImageView*>(view)) {
+      if (const auto image = imageView->displayedImage()) {
+        ink = ink.unionWith(contentModeRect(imageView->contentMode(), image->size(), bounds));
+      }
+    } else if (auto* shape = dynamic_cast<const ShapeLayer*>(&layer)) {
+      if (shape->path() && !shape->path()->isEmpty()) {
+        const double reach = shape->lineWidth() * 2;
+        ink = ink.unionWith(shape->path()->bounds().insetBy(-reach, -reach));
+      }
+    }
+    return ink.insetBy(-kInkMargin, -kInkMargin);
+  }
+
+  // Everything a layer and its subtree may draw on, in its bounds coordinates: the bounds, the
+  // sublayers' frames and the subviews' extents (subviews may reach beyond their superview).
+  static Rect extentOf(const Layer& layer, View* view) { return subtreeExtent(layer, view, false); }
+
+  static Rect subtreeExtent(const Layer& layer, View* view, bool ink) {
+    if (ink && layer.masksToBounds()) return view ? view->bounds() : layer.bounds();
+    Rect extent = ink ? ownInkOf(layer, view) : layer.bounds();
+    for (const auto& sublayer : layer.sublayers()) {
+      const Rect frame = sublayer->frame();
+      const Rect inner = subtreeExtent(*sublayer, sublayer->owningView(), ink);
       extent = extent.unionWith(sublayer->affineTransform()
                                     .apply(inner.offsetBy(-frame.width() / 2, -frame.height() / 2))
                                     .offsetBy(frame.midX(), frame.midY()));
@@ -257,7 +480,7 @@ class LayerRenderer {
       for (const auto& subview : view->subviews()) {
         if (subview->isHidden()) continue;
         extent = extent.unionWith(
-            subview->convertRectToView(extentOf(*subview->layer(), subview.get()), view));
+            subview->convertRectToView(subtreeExtent(*subview->layer(), subview.get(), ink), view));
       }
     }
     return extent;
@@ -455,14 +678,16 @@ class LayerRenderer {
   }
 
   // The shadow: the layer's shadow path, or else what the layer drew, as a blurred silhouette in
-  // the shadow colour, moved by the offset, beneath the content.
-  // The shadow: the layer's shadow path, or else what the layer drew, as a blurred silhouette in
   // the shadow colour, moved by the offset, beneath the content. `box` (picture points) holds the
-  // layer and its shadow.
-  void drawShadow(const Layer& layer, cairo_pattern_t* content, const Rect& box) {
+  // layer and its shadow. The silhouette is kept with the layer's kept content, if any.
+  void drawShadow(const Layer& layer, cairo_pattern_t* content, const Rect& box,
+                  KeptDrawing* kept) {
     const double scale = context_.scale();
     cairo_matrix_t ctm;
     cairo_get_matrix(cr_, &ctm);
+    if (kept && kept->shadow) {
+      return paintShadow(layer, *kept->shadow, ctm.x0 + kept->shadowX, ctm.y0 + kept->shadowY);
+    }
 
     // The silhouette in the pixels of the box, drawn with the layer's transform.
     GraphicsContext shapeContext(box.size, false, scale);
@@ -473,6 +698,15 @@ class LayerRenderer {
     cairo_set_matrix(cr, &shifted);
     if (const auto& path = layer.shadowPath()) {
       shapeContext.fill(*path);
+    } else if (kept) {
+      // From the kept pixels, whole: what was drawn may have been clipped by what lies around.
+      const double px = std::floor(ctm.x0 * scale + 1e-6) + kept->offsetX;
+      const double py = std::floor(ctm.y0 * scale + 1e-6) + kept->offsetY;
+      cairo_identity_matrix(cr);
+      cairo_set_source_surface(cr,
+                               cairo_get_target(static_cast<cairo_t*>(kept->pixels->cairoHandle())),
+                               px / scale - box.minX(), py / scale - box.minY());
+      cairo_paint(cr);
     } else {
       cairo_set_source(cr, content);
       cairo_paint(cr);
@@ -488,7 +722,10 @@ class LayerRenderer {
           x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
       }
     }
-    if (x1 < 0) return;
+    if (x1 < 0) {
+      if (kept) kept->shadow = Bitmap(0, 0);
+      return;
+    }
     const int reach = shadowReach(layer);
     x0 -= reach, y0 -= reach, x1 += reach, y1 += reach;
     Bitmap part(x1 - x0 + 1, y1 - y0 + 1);
@@ -498,9 +735,19 @@ class LayerRenderer {
       }
     }
     // Outside the silhouette there is nothing, not a repeat of its edge.
-    const Bitmap blurred = fastGaussianBlur(part, shadowSigma(layer));
-
+    Bitmap blurred = fastGaussianBlur(part, shadowSigma(layer));
     const Point offset = shadowOffsetInPicture(layer, ctm);
+    const double x = box.minX() + x0 / scale + offset.x, y = box.minY() + y0 / scale + offset.y;
+    paintShadow(layer, blurred, x, y);
+    if (kept)
+      kept->shadow = std::move(blurred), kept->shadowX = x - ctm.x0, kept->shadowY = y - ctm.y0;
+  }
+
+  // Paints the shadow colour through a blurred silhouette whose corner lies at (x, y) in picture
+  // points.
+  void paintShadow(const Layer& layer, const Bitmap& blurred, double x, double y) {
+    if (blurred.width() == 0 || blurred.height() == 0) return;
+    const double scale = context_.scale();
     cairo_surface_t* mask = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(blurred.data())),
         CAIRO_FORMAT_ARGB32, blurred.width(), blurred.height(), blurred.stride());
@@ -510,14 +757,127 @@ class LayerRenderer {
     const Color colour = *layer.shadowColor();
     cairo_set_source_rgba(cr_, colour.r, colour.g, colour.b,
                           colour.a * std::min(1.0, layer.shadowOpacity()));
-    cairo_mask_surface(cr_, mask, box.minX() + x0 / scale + offset.x,
-                       box.minY() + y0 / scale + offset.y);
+    cairo_mask_surface(cr_, mask, x, y);
     cairo_restore(cr_);
     cairo_surface_destroy(mask);
   }
 
+ private:
   GraphicsContext& context_;
   cairo_t* cr_;
+  // The layer a rendering starts from: its picture is the result, not something to keep.
+  const Layer* root_ = nullptr;
+};
+
+// Where a frame differs from the one before: each layer's look and own content, its place in
+// the picture and what it covers, recorded frame by frame; a layer whose own signature or place
+// changed (or that is new) spoils everything it covers now and covered before, a layer only whose
+// descendants changed leaves them to tell.
+class DamageSurvey {
+ public:
+  struct Record {
+    std::uint64_t own = 0, whole = 0;
+    Rect extent;  // picture points
+    // The layer's own content, and where it puts ink in its bounds coordinates (measuring a
+    // label's text every frame would cost more than the rest of the survey).
+    std::uint64_t content = 0;
+    Rect ownInk;
+    bool measured = false;
+  };
+  using Records = std::unordered_map<const Layer*, Record>;
+
+  DamageSurvey(const Records& previous, Records& current, std::uint64_t frame)
+      : previous_(previous), current_(current), frame_(frame) {}
+
+  // `placement` maps the layer's bounds coordinates to picture points.
+  std::uint64_t survey(const Layer& layer, View* view, const AffineTransform& placement,
+                       bool covered) {
+    using R = LayerRenderer;
+    const R::Look look = view ? R::lookOf(layer, view->center(), view->transform())
+                              : R::lookOf(layer, layer.frame().center(), layer.affineTransform());
+    Signature content;
+    // Something animated looks different in every frame.
+    if (!R::addOwn(content, layer, view, look)) content.add(frame_);
+    const bool visible = look.visible(layer);
+    Signature own;
+    own.add(placement).add(look.opacity).add(visible).add(content.value());
+    Record record{.own = own.value(), .content = content.value()};
+    const auto before = previous_.find(&layer);
+    const bool changed = before == previous_.end() || before->second.own != record.own;
+    Signature whole;
+    whole.add(record.own);
+    if (visible) {
+      const Rect bounds = view ? view->bounds() : layer.bounds();
+      const bool known = before != previous_.end() && before->second.measured &&
+                         before->second.content == record.content;
+      record.ownInk = known ? before->second.ownInk : R::ownInkOf(layer, view);
+      record.measured = true;
+      Rect extent = placement.apply(record.ownInk);
+      const bool childCovered = covered || changed;
+      auto place = [&](const Layer& sub, View* subView, Point center, const AffineTransform& t,
+                       const Rect& subBounds) {
+        whole.add(survey(sub, subView, placedIn(placement, center, t, subBounds), childCovered));
+        const Rect reach = current_[&sub].extent;
+        if (!reach.isNull()) extent = extent.unionWith(reach);
+      };
+      for (const auto& sublayer : layer.sublayers()) {
+        View* hosted = sublayer->owningView();
+        const Rect frame = sublayer->frame();
+        place(*sublayer, hosted, frame.center(), sublayer->affineTransform(),
+              hosted ? hosted->bounds() : Rect(0, 0, frame.width(), frame.height()));
+      }
+      if (view) {
+        for (const auto& subview : view->subviews()) {
+          place(*subview->layer(), subview.get(), subview->center(), subview->transform(),
+                subview->bounds());
+        }
+      }
+      if (layer.masksToBounds()) extent = extent.intersection(placement.apply(bounds));
+      if (R::hasShadow(layer)) {
+        // The shadow's offset and blur, generously, in the picture.
+        const Size offset = layer.shadowOffset();
+        const double reach = (layer.shadowRadius() * 1.5 + 1) * std::max(1.0, scaleOf(placement)) +
+                             std::hypot(offset.width, offset.height);
+        extent = extent.insetBy(-reach, -reach);
+      }
+      record.extent = extent;
+    } else {
+      record.extent = Rect::null();
+    }
+    record.whole = whole.value();
+    current_[&layer] = record;
+    if (changed && !covered) {
+      spoil(record.extent);
+      if (before != previous_.end()) spoil(before->second.extent);
+    }
+    return record.whole;
+  }
+
+  const std::vector<Rect>& damage() const { return damage_; }
+
+  // A placement within `outer` by centre, transform and bounds, as views and layers are placed.
+  static AffineTransform placedIn(const AffineTransform& outer, Point center,
+                                  const AffineTransform& transform, const Rect& bounds) {
+    return AffineTransform::makeTranslation(-bounds.size.width / 2 - bounds.origin.x,
+                                            -bounds.size.height / 2 - bounds.origin.y)
+        .concat(transform)
+        .concat(AffineTransform::makeTranslation(center.x, center.y))
+        .concat(outer);
+  }
+
+  static double scaleOf(const AffineTransform& t) {
+    return std::max(std::hypot(t.a, t.b), std::hypot(t.c, t.d));
+  }
+
+ private:
+  void spoil(const Rect& r) {
+    if (!r.isNull() && r.width() > 0 && r.height() > 0) damage_.push_back(r);
+  }
+
+  const Records& previous_;
+  Records& current_;
+  std::uint64_t frame_;
+  std::vector<Rect> damage_;
 };
 
 // The status bar's look: carrier at the left, time in the middle, battery at the right, dark or
@@ -545,6 +905,25 @@ void drawStatusBar(GraphicsContext& context, double width) {
   context.fillRect({battery.maxX() + 0.5, battery.midY() - 2, 1.5, 4});
 }
 
+// Every window back to front where its frame puts it, and the status bar above ordinary windows
+// and below those at its level or higher.
+void drawScreen(GraphicsContext& context, const std::vector<std::shared_ptr<Window>>& windows) {
+  const Rect screen = Screen::main().bounds();
+  context.saveGState();
+  context.translate(-screen.origin.x, -screen.origin.y);
+  LayerRenderer renderer(context);
+  bool statusBarDrawn = false;
+  for (const auto& window : windows) {
+    if (!statusBarDrawn && window->windowLevel() >= kWindowLevelStatusBar) {
+      drawStatusBar(context, screen.width());
+      statusBarDrawn = true;
+    }
+    renderer.drawPlaced(*window);
+  }
+  if (!statusBarDrawn) drawStatusBar(context, screen.width());
+  context.restoreGState();
+}
+
 }  // namespace
 
 void renderView(View& view, GraphicsContext& context) { LayerRenderer(context).drawRoot(view); }
@@ -562,19 +941,107 @@ std::shared_ptr<Image> snapshotView(View& view, double scale, bool opaque) {
 std::shared_ptr<Image> snapshotScreen(double scale) {
   const Rect screen = Screen::main().bounds();
   GraphicsContext context(screen.size, true, scale > 0 ? scale : Screen::main().scale());
-  context.translate(-screen.origin.x, -screen.origin.y);
-  LayerRenderer renderer(context);
-  // The status bar lies above ordinary windows and below those at its level or higher.
-  bool statusBarDrawn = false;
-  for (const auto& window : Window::windows()) {
-    if (!statusBarDrawn && window->windowLevel() >= kWindowLevelStatusBar) {
-      drawStatusBar(context, screen.width());
-      statusBarDrawn = true;
-    }
-    renderer.drawPlaced(*window);
-  }
-  if (!statusBarDrawn) drawStatusBar(context, screen.width());
+  drawScreen(context, Window::windows());
   return context.takeImage();
+}
+
+struct FrameRenderer::Impl {
+  GraphicsContext& surface;
+  DamageSurvey::Records records;
+  // What the last frame showed as a whole: its root view, or the screen's windows and status bar.
+  std::uint64_t scene = 0;
+  StatusBarStyle statusBarStyle = StatusBarStyle::Default;
+  std::uint64_t frames = 0;
+
+  // Redraws the spoilt areas (everything when the scene changed) with `draw`; answers their union.
+  Rect present(std::uint64_t newScene, const std::vector<Rect>& damage,
+               const std::function<void()>& draw) {
+    const bool whole = newScene != scene;
+    scene = newScene;
+    // The spoilt areas in whole pixels within the surface; many small ones become one.
+    const double scale = surface.scale();
+    const Rect picture{0, 0, surface.size().width, surface.size().height};
+    std::vector<Rect> areas;
+    if (whole) {
+      areas.push_back(picture);
+    } else {
+      for (const Rect& r : damage) {
+        const Rect clipped = r.intersection(picture);
+        if (clipped.isNull() || clipped.width() <= 0 || clipped.height() <= 0) continue;
+        const double x0 = std::floor(clipped.minX() * scale) / scale;
+        const double y0 = std::floor(clipped.minY() * scale) / scale;
+        areas.push_back({x0, y0, std::ceil(clipped.maxX() * scale) / scale - x0,
+                         std::ceil(clipped.maxY() * scale) / scale - y0});
+      }
+    }
+    if (areas.empty()) return Rect::null();
+    constexpr size_t kMostAreas = 16;
+    Rect spoilt = Rect::null();
+    for (const Rect& r : areas) spoilt = spoilt.unionWith(r);
+    if (areas.size() > kMostAreas) areas = {spoilt};
+
+    auto* cr = static_cast<cairo_t*>(surface.cairoHandle());
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    for (const Rect& r : areas) cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, surface.isOpaque() ? 1 : 0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    draw();
+    cairo_restore(cr);
+    return spoilt;
+  }
+};
+
+FrameRenderer::FrameRenderer(GraphicsContext& surface)
+    : impl_(std::make_unique<Impl>(Impl{.surface = surface})) {}
+
+FrameRenderer::~FrameRenderer() = default;
+
+Rect FrameRenderer::renderFrame(View& view) {
+  Impl& impl = *impl_;
+  const Rect bounds = view.bounds();
+  DamageSurvey::Records current;
+  current.reserve(impl.records.size());
+  DamageSurvey survey(impl.records, current, ++impl.frames);
+  survey.survey(*view.layer(), &view,
+                AffineTransform::makeTranslation(-bounds.origin.x, -bounds.origin.y), false);
+  impl.records = std::move(current);
+  return impl.present(Signature().add(&view).value(), survey.damage(), [&] {
+    auto* cr = static_cast<cairo_t*>(impl.surface.cairoHandle());
+    cairo_translate(cr, -bounds.origin.x, -bounds.origin.y);
+    LayerRenderer(impl.surface).drawRoot(view);
+  });
+}
+
+Rect FrameRenderer::renderScreen() {
+  Impl& impl = *impl_;
+  const Rect screen = Screen::main().bounds();
+  const auto windows = Window::windows();
+  const StatusBar& bar = StatusBar::shared();
+  // Windows made, freed, raised or given another level, and the status bar's place among them,
+  // change the whole picture.
+  Signature scene;
+  scene.add(screen).add(Screen::main().scale()).add(bar.isHidden());
+  DamageSurvey::Records current;
+  current.reserve(impl.records.size());
+  DamageSurvey survey(impl.records, current, ++impl.frames);
+  const AffineTransform onScreen =
+      AffineTransform::makeTranslation(-screen.origin.x, -screen.origin.y);
+  for (const auto& window : windows) {
+    scene.add(window.get()).add(window->windowLevel() >= kWindowLevelStatusBar);
+    survey.survey(
+        *window->layer(), window.get(),
+        DamageSurvey::placedIn(onScreen, window->center(), window->transform(), window->bounds()),
+        false);
+  }
+  impl.records = std::move(current);
+  std::vector<Rect> damage = survey.damage();
+  if (bar.style() != impl.statusBarStyle) damage.push_back(bar.frame());
+  impl.statusBarStyle = bar.style();
+  return impl.present(scene.value(), damage, [&] { drawScreen(impl.surface, windows); });
 }
 
 }  // namespace ui

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "platform/ui/geometry.h"
+
 namespace ui {
 
 class GraphicsContext;
@@ -23,6 +25,31 @@ void renderView(View& view, GraphicsContext& context);
 // An image of the view's bounds at `scale` pixels per point (the screen's when 0), opaque when
 // asked. nullptr for a view without area. The phone's snapshot of a view hierarchy.
 std::shared_ptr<Image> snapshotView(View& view, double scale = 0, bool opaque = false);
+
+// Frames of one view tree into one surface kept from frame to frame, as a screen gets them: each
+// frame redraws only where something changed since the one before (everything the first time),
+// from what the layers kept. Nothing else may draw into the surface in between.
+//
+//   ui::FrameRenderer frames(surface);
+//   frames.renderFrame(*screen);                    // every tick; nearly free when nothing changed
+//   frames.renderScreen();                          // or every window and the status bar
+class FrameRenderer {
+ public:
+  explicit FrameRenderer(GraphicsContext& surface);
+  ~FrameRenderer();
+  FrameRenderer(const FrameRenderer&) = delete;
+  FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+  // Draws the view's bounds at the surface's corner; answers the area redrawn, in points (a null
+  // rectangle when nothing changed).
+  Rect renderFrame(View& view);
+  // The same for the whole screen as snapshotScreen shows it, in a surface of the screen's size.
+  Rect renderScreen();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 // The whole screen as a person sees it, at the screen's scale (or `scale`): every visible window
 // back to front where its frame puts it, then the status bar unless it is hidden.

@@ -89,6 +89,7 @@ class Toolbar : public View {
   static Color defaultBarTintColor() { return Color::fromRGB(247, 247, 247); }
   // The view that shows an item (its button, or its custom view); nullptr for spaces.
   std::shared_ptr<View> viewForItem(const BarButtonItem& item) const;
+  bool drawsFromWhatLiesBelow() const override { return translucent_; }
 
  protected:
   void layoutSubviews() override;

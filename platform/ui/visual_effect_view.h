@@ -35,6 +35,7 @@ class VisualEffectView : public View {
   // Puts back the pixels already drawn below `rect` (the current context's coordinates), blurred
   // by `radius` points. Unturned drawings only; a turned one is left as it is.
   static void drawBlurredBackdrop(GraphicsContext& context, const Rect& rect, double radius);
+  bool drawsFromWhatLiesBelow() const override { return true; }
 
  protected:
   void drawRect(const Rect& rect) override;

@@ -232,3 +232,41 @@ TEST(GraphicsContext, TakingTheImageEndsTheContextWithoutTouchingTheImage) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+std::shared_ptr<Image> plain(Rgba colour, int width, int height) {
+  Bitmap pixels(width, height);
+  pixels.fill(colour);
+  return Image::create(std::move(pixels), 2);
+}
+
+// Scaled images are kept between drawings by their pixels, scale and phase: none of those may
+// bring back a drawing that no longer fits.
+TEST(GraphicsContext, ImagesDrawnAgainShowTheirOwnPixelsAtTheirOwnSize) {
+  const Rgba blue{0, 0, 255, 255};
+  GraphicsContext c({40, 20}, false, 2);
+  auto red = plain(kRed, 10, 10);
+  c.drawImage(*red, {1.25, 1.5, 12, 6});
+  c.drawImage(*red, {1.25, 1.5, 12, 6});
+  EXPECT_EQ(at(c, 10, 6), kRed);
+  EXPECT_EQ(at(c, 30, 6), (Rgba{0, 0, 0, 0}));
+
+  // The same image larger, and at another phase.
+  c.drawImage(*red, {1.25, 1.5, 20, 6});
+  EXPECT_EQ(at(c, 30, 6), kRed);
+  GraphicsContext d({40, 20}, false, 2);
+  d.drawImage(*red, {1.5, 1.5, 12, 6});
+  EXPECT_EQ(at(d, 2, 6), (Rgba{0, 0, 0, 0}));
+  EXPECT_EQ(at(d, 4, 6), kRed);
+
+  // Other pixels where freed ones were.
+  red.reset();
+  auto other = plain(blue, 10, 10);
+  c.drawImage(*other, {1.25, 1.5, 12, 6});
+  EXPECT_EQ(at(c, 10, 6), blue);
+}
+
+}  // namespace
+}  // namespace ui

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "app/stats/KZDeviceInfo.h"
 #include "app/stats/log/KZCollectAgent.h"
@@ -9,7 +10,10 @@
 #include "app/stats/log/KZLogFlowModel.h"
 #include "app/stats/log/KZLogStartModel.h"
 #include "app/stats/tests/log/LogSupport.h"
+#include "platform/base/date_format.h"
+#include "platform/base/locale.h"
 #include "platform/base/text.h"
+#include "platform/base/time_zone.h"
 #include "platform/base/value.h"
 #include "platform/device/services.h"
 #include "platform/security/digest.h"
@@ -191,6 +195,36 @@ TEST(LogSession, ARecordMadeBeforeTheStartCarriesTheAgentsDefaults) {
   EXPECT_EQ(logtest::field(record.stringDescription(), "7"),
             KZCollectAgent::shareCollect()->sessionid());
   EXPECT_EQ(KZCollectAgent::shareCollect()->startType(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Record times are formatted once a second and given their milliseconds by hand: at every
+// instant they must read as the formatter itself writes them, in any locale and zone.
+TEST(LogTime, ReadsAsTheFormatterWritesIt) {
+  const std::string locale = base::currentLocale();
+  const base::TimeZone zone = base::TimeZone::system();
+  const double instants[] = {1'700'000'000.0,    1'700'000'000.0005, 1'700'000'000.0994,
+                             1'700'000'000.9999, 1'700'000'001.0,    1'700'000'001.5,
+                             1'700'000'000.25,   86'399.999,         1'700'000'059.9991};
+  for (const char* place : {"zh_CN", "en_US", "ar_EG"}) {
+    for (const char* zoneName : {"Asia/Shanghai", "America/New_York"}) {
+      base::setCurrentLocale(place);
+      base::TimeZone::setSystem(base::TimeZone::named(zoneName));
+      base::DateFormatter formatter("yyyy-MM-dd HH:mm:ss:SSS zzz");
+      formatter.setLocale(place);
+      formatter.setTimeZone(*base::TimeZone::named(zoneName));
+      for (double instant : instants) {
+        qvtest::clock().set(instant);
+        EXPECT_EQ(KZLogBaseModel::currentTime(), formatter.stringFromDate(base::Date::now()))
+            << place << " " << zoneName << " " << std::to_string(instant);
+      }
+    }
+  }
+  base::setCurrentLocale(locale);
+  base::TimeZone::setSystem(zone);
 }
 
 }  // namespace

@@ -1,0 +1,327 @@
+// Drawing kept between frames must never show something stale: after any change, the next
+// picture equals that of a tree built fresh in the changed state.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/button.h"
+#include "platform/ui/graphics_context.h"
+#include "platform/ui/image.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/layer.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/view.h"
+#include "platform/ui/visual_effect_view.h"
+#include "platform/ui/window.h"
+
+namespace ui {
+namespace {
+
+// Keeping content composites it once more, which may round a channel differently; where two
+// antialiased edges cross in one pixel (a photo's edge under a rounded clip) their coverages
+// multiply instead of being measured together, which shows more. Anything stale differs by far
+// more than that, in far more pixels.
+constexpr int kNoise = 3;
+constexpr int kEdgeNoise = 64;
+constexpr double kMostEdgePixels = 0.01;
+
+std::shared_ptr<Image> photo(int seed) {
+  Bitmap pixels(40, 30);
+  for (int y = 0; y < pixels.height(); ++y)
+    for (int x = 0; x < pixels.width(); ++x)
+      pixels.setRgba(x, y,
+                     {static_cast<std::uint8_t>(x * 6 + seed * 40),
+                      static_cast<std::uint8_t>(y * 8), static_cast<std::uint8_t>(seed * 70), 255});
+  return Image::create(std::move(pixels), 2);
+}
+
+// A scene of two rounded cards with photos and labels, a button and a shadow on one and a blur
+// over the other's corner; a change is applied to it (by its views) before or between frames.
+struct Scene {
+  std::shared_ptr<View> root = View::create({0, 0, 160, 100});
+  std::vector<std::shared_ptr<View>> cards;
+  std::vector<std::shared_ptr<ImageView>> photos;
+  std::vector<std::shared_ptr<Label>> labels;
+  std::shared_ptr<Button> button;
+
+  Scene() {
+    root->setBackgroundColor(Color::fromRGB(242, 242, 242));
+    for (int i = 0; i < 2; ++i) {
+      auto card = View::create({6, 6.0 + i * 46, 148, 40});
+      card->setBackgroundColor(Color::white());
+      card->layer()->setCornerRadius(6);
+      card->setClipsToBounds(true);
+      auto image = ImageView::create(photo(i));
+      image->setFrame({3, 3, 40, 34});
+      image->setContentMode(ContentMode::ScaleAspectFill);
+      card->addSubview(image);
+      auto label = Label::create({48, 4, 96, 14});
+      label->setText("丰田卡罗拉 " + std::to_string(i));
+      label->setFont(Font::systemFont(11));
+      card->addSubview(label);
+      root->addSubview(card);
+      cards.push_back(card);
+      photos.push_back(image);
+      labels.push_back(label);
+    }
+    button = Button::create(ButtonType::Custom);
+    button->setFrame({100, 20, 30, 16});
+    button->setImage(photo(2), ControlState::Normal);
+    cards[1]->addSubview(button);
+    // The second card casts a shadow, which needs it not to clip.
+    cards[1]->setClipsToBounds(false);
+    cards[1]->layer()->setShadowOpacity(0.4);
+    cards[1]->layer()->setShadowOffset({0, 2});
+    // A blur over the first card's corner shows whatever changes beneath it.
+    root->addSubview(blur);
+  }
+  std::shared_ptr<View> blur = VisualEffectView::create(BlurEffectStyle::Light, {110, 0, 50, 24});
+
+  // Whether a frame redrew nothing but the blur, which draws afresh in every frame.
+  bool onlyTheBlur(const Rect& redrawn) const {
+    return redrawn.isNull() || blur->frame().insetBy(-3, -3).intersection(redrawn) == redrawn;
+  }
+};
+
+// Whether two pictures differ by antialiasing noise at most.
+::testing::AssertionResult alike(const Bitmap& a, const Bitmap& b) {
+  if (a.width() != b.width() || a.height() != b.height()) {
+    return ::testing::AssertionFailure() << "sizes differ";
+  }
+  int largest = 0, noisy = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const Rgba p = a.rgba(x, y), q = b.rgba(x, y);
+      const int here = std::max(
+          {std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+      largest = std::max(largest, here);
+      noisy += here > kNoise;
+    }
+  }
+  if (largest <= kEdgeNoise && noisy <= kMostEdgePixels * a.width() * a.height()) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << noisy << " pixels differ, by up to " << largest << " in a channel";
+}
+
+using Change = std::pair<std::string, std::function<void(Scene&)>>;
+
+// Every kind of change a kept drawing must notice.
+const std::vector<Change>& changes() {
+  static const std::vector<Change> all = {
+      {"label text", [](Scene& s) { s.labels[0]->setText("本田雅阁"); }},
+      {"label colour", [](Scene& s) { s.labels[1]->setTextColor(Color::red()); }},
+      {"label highlighted",
+       [](Scene& s) {
+         s.labels[0]->setHighlightedTextColor(Color::blue());
+         s.labels[0]->setHighlighted(true);
+       }},
+      {"photo", [](Scene& s) { s.photos[1]->setImage(photo(5)); }},
+      {"content mode", [](Scene& s) { s.photos[0]->setContentMode(ContentMode::ScaleAspectFit); }},
+      {"button pressed", [](Scene& s) { s.button->setHighlighted(true); }},
+      {"card background", [](Scene& s) { s.cards[0]->setBackgroundColor(Color::yellow()); }},
+      {"corner radius", [](Scene& s) { s.cards[1]->layer()->setCornerRadius(12); }},
+      {"border", [](Scene& s) { s.cards[0]->layer()->setBorderWidth(2); }},
+      {"no clipping", [](Scene& s) { s.cards[0]->setClipsToBounds(false); }},
+      {"photo moved",
+       [](Scene& s) {
+         s.photos[0]->setFrame({10, 5, 40, 34});
+       }},
+      {"photo moved by a fraction",
+       [](Scene& s) {
+         s.photos[0]->setFrame({3.25, 3, 40, 34});
+       }},
+      {"card moved",
+       [](Scene& s) {
+         s.cards[1]->setFrame({10, 54, 148, 40});
+       }},
+      {"card moved by a fraction",
+       [](Scene& s) {
+         s.cards[1]->setFrame({6.5, 52.25, 148, 40});
+       }},
+      {"card resized",
+       [](Scene& s) {
+         s.cards[0]->setFrame({6, 6, 120, 30});
+       }},
+      {"everything scrolled",
+       [](Scene& s) {
+         s.root->setBounds({0, 3, 160, 100});
+       }},
+      {"shadow", [](Scene& s) { s.cards[1]->layer()->setShadowRadius(6); }},
+      {"scrolled",
+       [](Scene& s) {
+         s.cards[0]->setBounds({0, 7, 148, 40});
+       }},
+      {"label hidden", [](Scene& s) { s.labels[1]->setHidden(true); }},
+      {"photo faded", [](Scene& s) { s.photos[1]->setAlpha(0.4); }},
+      {"photo turned",
+       [](Scene& s) { s.photos[0]->setTransform(AffineTransform::makeRotation(0.2)); }},
+      {"subview added",
+       [](Scene& s) {
+         auto badge = View::create({130, 2, 10, 10});
+         badge->setBackgroundColor(Color::red());
+         s.cards[0]->addSubview(badge);
+       }},
+      {"subview removed", [](Scene& s) { s.labels[0]->removeFromSuperview(); }},
+      {"order", [](Scene& s) { s.cards[0]->sendSubviewToBack(s.labels[0].get()); }},
+      {"sublayer",
+       [](Scene& s) {
+         auto dot = Layer::create();
+         dot->setFrame({1, 1, 6, 6});
+         dot->setBackgroundColor(Color::green());
+         s.cards[1]->layer()->addSublayer(dot);
+       }},
+      {"tint",
+       [](Scene& s) {
+         s.photos[0]->setImage(photo(3)->withRenderingMode(ImageRenderingMode::AlwaysTemplate));
+         s.root->setTintColor(Color::orange());
+       }},
+  };
+  return all;
+}
+
+TEST(KeptContent, AChangeShowsInTheNextFrameAsInAFreshTree) {
+  for (const auto& [name, change] : changes()) {
+    SCOPED_TRACE(name);
+    Scene kept;
+    for (int frame = 0; frame < 3; ++frame) snapshotView(*kept.root, 2);
+    change(kept);
+    auto afterChange = snapshotView(*kept.root, 2);
+    Scene fresh;
+    change(fresh);
+    auto expected = snapshotView(*fresh.root, 2);
+    EXPECT_TRUE(alike(afterChange->bitmap(), expected->bitmap()));
+    // And again, now that the changed state is kept in its turn.
+    for (int frame = 0; frame < 2; ++frame) snapshotView(*kept.root, 2);
+    EXPECT_TRUE(alike(snapshotView(*kept.root, 2)->bitmap(), expected->bitmap()));
+  }
+}
+
+TEST(FrameRenderer, RedrawsOnlyWhatChangedAndEndsWithTheSamePicture) {
+  for (const auto& [name, change] : changes()) {
+    SCOPED_TRACE(name);
+    Scene kept;
+    GraphicsContext surface(kept.root->bounds().size, true, 2);
+    FrameRenderer frames(surface);
+    EXPECT_EQ(frames.renderFrame(*kept.root), kept.root->bounds());
+    for (int frame = 0; frame < 3; ++frame) {
+      EXPECT_TRUE(kept.onlyTheBlur(frames.renderFrame(*kept.root)));
+    }
+    change(kept);
+    frames.renderFrame(*kept.root);
+    Scene fresh;
+    change(fresh);
+    auto expected = snapshotView(*fresh.root, 2, true);
+    EXPECT_TRUE(alike(surface.bitmap(), expected->bitmap()));
+    frames.renderFrame(*kept.root);
+    EXPECT_TRUE(kept.onlyTheBlur(frames.renderFrame(*kept.root)));
+    EXPECT_TRUE(alike(surface.bitmap(), expected->bitmap()));
+  }
+}
+
+TEST(FrameRenderer, AChangedLabelSpoilsItsOwnAreaAndNotTheScreen) {
+  Scene scene;
+  scene.blur->removeFromSuperview();
+  GraphicsContext surface(scene.root->bounds().size, true, 2);
+  FrameRenderer frames(surface);
+  frames.renderFrame(*scene.root);
+  EXPECT_TRUE(frames.renderFrame(*scene.root).isNull());
+  scene.labels[1]->setText("¥ 9.98万");
+  const Rect redrawn = frames.renderFrame(*scene.root);
+  const Rect label =
+      scene.labels[1]->convertRectToView(scene.labels[1]->bounds(), scene.root.get());
+  EXPECT_TRUE(redrawn.intersection(label) == label)
+      << redrawn.minX() << ", " << redrawn.minY() << " " << redrawn.width() << " × "
+      << redrawn.height();
+  EXPECT_LT(redrawn.width() * redrawn.height(), 2 * 160 * 24.0)
+      << redrawn.minX() << ", " << redrawn.minY() << " " << redrawn.width() << " × "
+      << redrawn.height();
+
+  // A scrolled root moves everything.
+  scene.root->setBounds({0, 4, 160, 100});
+  EXPECT_EQ(frames.renderFrame(*scene.root), scene.root->bounds().offsetBy(0, -4));
+}
+
+TEST(FrameRenderer, TheScreenFollowsItsWindowsAndStatusBar) {
+  Scene scene;
+  auto window = Window::create();
+  window->setBackgroundColor(Color::white());
+  window->addSubview(scene.root);
+  scene.root->setFrame({0, 20, 160, 100});
+  window->makeKeyAndVisible();
+  const Size size = Screen::main().bounds().size;
+  GraphicsContext surface(size, true, 2);
+  FrameRenderer frames(surface);
+  EXPECT_EQ(frames.renderScreen(), Rect(0, 0, size.width, size.height));
+  EXPECT_TRUE(scene.onlyTheBlur(frames.renderScreen().offsetBy(0, -20)));
+
+  auto overlay = Window::create({40, 200, 200, 100});
+  overlay->setWindowLevel(kWindowLevelAlert);
+  overlay->setBackgroundColor(Color::fromRGB(0, 0, 0, 0.4));
+  const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+      {"label", [&] { scene.labels[0]->setText("本田雅阁"); }},
+      {"status bar style", [] { StatusBar::shared().setStyle(StatusBarStyle::LightContent); }},
+      {"status bar hidden", [] { StatusBar::shared().setHidden(true); }},
+      {"overlay shown", [&] { overlay->makeKeyAndVisible(); }},
+      {"overlay moved",
+       [&] {
+         overlay->setFrame({40, 260, 200, 100});
+       }},
+      {"card under the overlay", [&] { scene.cards[1]->setBackgroundColor(Color::yellow()); }},
+      {"overlay hidden", [&] { overlay->setHidden(true); }},
+      {"window gone", [&] { window.reset(); }},
+  };
+  for (const auto& [name, step] : steps) {
+    SCOPED_TRACE(name);
+    step();
+    frames.renderScreen();
+    EXPECT_TRUE(alike(surface.bitmap(), snapshotScreen(2)->bitmap()));
+  }
+  StatusBar::shared().setHidden(false);
+  StatusBar::shared().setStyle(StatusBarStyle::Default);
+}
+
+// Counts its drawings; draws a bar as wide as `level`.
+class Meter : public View {
+  QV_CLASS(Meter, View)
+
+ public:
+  static std::shared_ptr<Meter> create(const Rect& frame) { return makeView<Meter>(frame); }
+  int draws = 0;
+  double level = 10;
+
+ protected:
+  void drawRect(const Rect&) override {
+    ++draws;
+    auto& context = *GraphicsContext::current();
+    context.setFillColor(Color::blue());
+    context.fillRect({0, 0, level, bounds().height()});
+  }
+};
+
+TEST(KeptContent, AViewDrawsItselfAgainOnlyWhenMarkedForDisplay) {
+  auto root = View::create({0, 0, 60, 20});
+  root->setBackgroundColor(Color::white());
+  auto meter = Meter::create({5, 5, 50, 10});
+  root->addSubview(meter);
+  for (int frame = 0; frame < 5; ++frame) snapshotView(*root, 2);
+  EXPECT_LE(meter->draws, 2);
+  const int before = meter->draws;
+
+  meter->level = 40;
+  meter->setNeedsDisplay();
+  auto image = snapshotView(*root, 2);
+  EXPECT_EQ(meter->draws, before + 1);
+  EXPECT_EQ(image->bitmap().rgba(2 * 40, 2 * 8), (Rgba{0, 0, 255, 255}));
+}
+
+}  // namespace
+}  // namespace ui
