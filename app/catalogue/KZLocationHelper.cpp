@@ -65,7 +65,11 @@ void KZLocationHelper::didUpdateUserLocation(device::MapLocationService&,
     geoCode_ = package_->createGeoCodeSearch();
     geoCode_->setDelegate(std::static_pointer_cast<device::GeoCodeSearchDelegate>(self()));
   }
-  geoCode_->reverseGeoCode(at);
+  if (!geoCode_->reverseGeoCode(at)) {
+    // The package could not start the search, so no result will come: answer now.
+    stopLocation();
+    answerFailure(base::Error(kGeocodeFailedDomain, kGeocodeNotStartedCode));
+  }
 }
 
 void KZLocationHelper::onGetReverseGeoCodeResult(device::GeoCodeSearch&,

@@ -40,6 +40,8 @@ class KZLocationHelper : public base::Object,
   static constexpr const char* kGeocodeFailedDomain = "经纬度转换地址失败";
   // Reverse geocoding named a city the region database does not know.
   static constexpr long kUnknownCityCode = 5;
+  // The map package refused to start reverse geocoding (not started with its key).
+  static constexpr long kGeocodeNotStartedCode = device::kMapSearchNotFound;
   // Save type that stores the city found as the located city.
   static constexpr unsigned kSaveLocatedCity = 1;
 

@@ -126,6 +126,19 @@ TEST_F(LocationTest, ABlockAnswersWhenNoDelegateIsSet) {
   EXPECT_EQ(cities, std::vector<std::string>{"广州"});
 }
 
+TEST(LocationWithoutMapPackageTest, ARefusedSearchIsAnsweredNotLeftWaiting) {
+  ASSERT_FALSE(device::StandIns::map().isStarted());
+  auto delegate = std::make_shared<RecordingDelegate>();
+  auto helper = KZLocationHelper::shareLocationHelper();
+  helper->setDelegate(delegate);
+  device::StandIns::location().moveTo(kGuangzhou);
+  helper->getLocationWithSaveType(1);
+  qvtest::drainMainLoop();
+  ASSERT_EQ(delegate->answers.size(), 1u);
+  EXPECT_FALSE(delegate->answers[0].success);
+  EXPECT_EQ(delegate->answers[0].code, KZLocationHelper::kGeocodeNotStartedCode);
+}
+
 // ------------------------------------------------------------------ navigation
 
 struct NavigationAnswer {
