@@ -14,6 +14,7 @@
 
 #include "platform/base/error.h"
 #include "platform/base/json_fwd.h"
+#include "platform/device/location.h"
 
 namespace device {
 
@@ -123,6 +124,9 @@ class Application {
   // Hands `url` to the application that takes it (tel: and telprompt: dial); false when none does.
   // The application stays in front: trips to the background come through the intake.
   virtual bool openURL(const std::string& url) = 0;
+  // Hands over to the system's map application: driving directions from the current location to
+  // a placemark (no name, no address) at `destination`, GCJ-02, with traffic shown as asked.
+  virtual void openMapsWithDrivingDirections(Coordinate destination, bool showsTraffic) = 0;
 
   // Asks for a push token; it arrives later through the delegate (or the failure does).
   virtual void registerForRemoteNotifications() = 0;

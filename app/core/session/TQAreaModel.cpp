@@ -1,11 +1,13 @@
 #include "app/core/session/TQAreaModel.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "app/core/storage/KZCacheManager.h"
 #include "platform/base/keyed_archive.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/sandbox.h"
+#include "platform/base/value.h"
 
 QV_DEFINE_MODEL(TQAreaModel)
 
@@ -13,6 +15,8 @@ namespace {
 
 constexpr const char* kCurrentAreaKey = "kCacheArea";
 constexpr const char* kTemporaryAreaKey = "kTemCacheArea";
+constexpr const char* kRecentCitiesKey = "kRecentlyCity";
+constexpr std::size_t kRecentCitiesKept = 3;
 
 // One remembered area in memory and in its file; the memory copy is dropped when a fresh sandbox
 // is opened.
@@ -93,4 +97,28 @@ std::shared_ptr<TQAreaModel> TQAreaModel::currentTemArea() {
 
 bool TQAreaModel::setTemCurrentArea(std::shared_ptr<TQAreaModel> area) {
   return temporary().write(area);
+}
+
+std::vector<std::shared_ptr<TQAreaModel>> TQAreaModel::currentRecentlyAreas() {
+  auto bytes = KZCacheManager::sharedCacheManagerForApp()->loadCacheWithDirName(
+      KZCacheManager::kDataDir, kRecentCitiesKey);
+  if (!bytes) return {};
+  auto areas = base::unarchive<std::vector<std::shared_ptr<TQAreaModel>>>(*bytes);
+  return areas ? *areas : std::vector<std::shared_ptr<TQAreaModel>>{};
+}
+
+bool TQAreaModel::setRecentlyArea(std::shared_ptr<TQAreaModel> area) {
+  if (!area || !area->cid || area->cid->empty()) return false;
+  auto areas = currentRecentlyAreas();
+  auto cityId = base::integerValueOfText(*area->cid);
+  auto same = std::find_if(areas.begin(), areas.end(), [&](const auto& entry) {
+    return entry && base::integerValueOfText(entry->cid.value_or("")) == cityId;
+  });
+  if (same != areas.end())
+    areas.erase(same);
+  else if (areas.size() >= kRecentCitiesKept)
+    areas.resize(kRecentCitiesKept - 1);
+  areas.insert(areas.begin(), std::move(area));
+  return KZCacheManager::sharedCacheManagerForApp()->saveCacheWithDirName(
+      KZCacheManager::kDataDir, kRecentCitiesKey, base::archivedData(areas));
 }

@@ -355,6 +355,10 @@ void ApplicationStandIn::removeApplication(const std::string& scheme) {
   installedSchemes_.erase(urlScheme(scheme + ":"));
 }
 
+void ApplicationStandIn::openMapsWithDrivingDirections(Coordinate destination, bool showsTraffic) {
+  mapsHandOffs_.push_back({destination, showsTraffic});
+}
+
 std::vector<ApplicationStandIn::OpenedURL> ApplicationStandIn::openedURLs() const {
   return opened_;
 }

@@ -30,6 +30,10 @@ class ApplicationStandIn final : public Application, public ApplicationIntake {
     std::string url;
     bool opened = false;
   };
+  struct MapsHandOff {
+    Coordinate destination;
+    bool showsTraffic = false;
+  };
 
   ApplicationStandIn();
   ~ApplicationStandIn() override;
@@ -42,6 +46,7 @@ class ApplicationStandIn final : public Application, public ApplicationIntake {
   void setApplicationIconBadgeNumber(long number) override;
   bool canOpenURL(const std::string& url) const override;
   bool openURL(const std::string& url) override;
+  void openMapsWithDrivingDirections(Coordinate destination, bool showsTraffic) override;
   void registerForRemoteNotifications() override;
   void registerForRemoteNotificationTypes(NotificationTypes types) override;
   void registerUserNotificationSettings(const UserNotificationSettings& settings) override;
@@ -89,6 +94,8 @@ class ApplicationStandIn final : public Application, public ApplicationIntake {
 
   // ---- What the application asked ----
   std::vector<OpenedURL> openedURLs() const;
+  // Driving directions handed to the system's map application, in order.
+  const std::vector<MapsHandOff>& mapsHandOffs() const { return mapsHandOffs_; }
   int remoteRegistrationCount() const { return remoteRegistrations_; }
   std::vector<UserNotificationSettings> requestedNotificationSettings() const {
     return settingsRequests_;
@@ -112,6 +119,7 @@ class ApplicationStandIn final : public Application, public ApplicationIntake {
   long badge_ = 0;
   std::set<std::string> installedSchemes_;
   std::vector<OpenedURL> opened_;
+  std::vector<MapsHandOff> mapsHandOffs_;
   int remoteRegistrations_ = 0;
   bool registeredForRemote_ = false;
   std::optional<std::vector<unsigned char>> deviceToken_;

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "app/catalogue/TQCityModel.h"
+#include "app/catalogue/TQCountyModel.h"
+#include "app/catalogue/TQHotAreaModel.h"
+#include "app/catalogue/TQProvinceModel.h"
+#include "app/core/session/TQAreaModel.h"
+#include "app/records/TQFilterItemModel.h"
+
+namespace {
+
+std::shared_ptr<TQAreaModel> area(const char* areaid, const char* pid, const char* cid,
+                                  const char* countyid) {
+  auto made = std::make_shared<TQAreaModel>();
+  if (areaid) made->areaid = areaid;
+  if (pid) made->pid = pid;
+  if (cid) made->cid = cid;
+  if (countyid) made->countyid = countyid;
+  return made;
+}
+
+TEST(TQAreaModelRegionTest, EqualityComparesIdsAsIntegers) {
+  struct Case {
+    std::shared_ptr<TQAreaModel> a, b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {area("1", "440000", "440100", "440103"), area("1", "440000", "440100", "440104"), false},
+      {area(nullptr, "440000", "440100", nullptr), area(nullptr, "440000", "440100", nullptr),
+       true},
+      {area(nullptr, "440000", "0440100", nullptr), area(nullptr, "440000", "440100", nullptr),
+       true},
+      {area("abc", "440000", nullptr, nullptr), area("", "440000", "0", nullptr), true},
+      {area(nullptr, "440000", "440100", nullptr), area(nullptr, "440000", "440300", nullptr),
+       false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.a->isEqualToArea(*c.b), c.equal);
+  auto full = TQAreaModel::areaModelWithCountyid("440106");
+  ASSERT_TRUE(full);
+  auto copy = std::static_pointer_cast<TQAreaModel>(full->copy());
+  EXPECT_TRUE(full->isEqualToArea(*copy));
+  TQAreaModel other;
+  other.setEqualToArea(*full);
+  EXPECT_TRUE(other.isEqualToModel(*full));
+  other.setNull();
+  EXPECT_TRUE(other.isEqualToModel(TQAreaModel()));
+}
+
+TEST(TQAreaModelRegionTest, AreasFromRowsAndIds) {
+  auto county = TQAreaModel::areaModelWithCountyid("440106");
+  ASSERT_TRUE(county);
+  EXPECT_EQ(county->pName, "广东");
+  EXPECT_EQ(county->cName, "广州");
+  EXPECT_EQ(county->countyName, "天河区");
+  EXPECT_EQ(TQAreaModel::areaModelWithProvinceid("440000")->cid, "440100");
+  for (const char* bad : {"", "abc", "440106 or 1=1", "999999"}) {
+    EXPECT_FALSE(TQAreaModel::areaModelWithCountyid(bad)) << bad;
+    EXPECT_FALSE(TQAreaModel::areaModelWithProvinceid(bad)) << bad;
+  }
+
+  auto beijing =
+      TQAreaModel::areaModelWithModel(TQProvinceModel::loadModelByProvinceId(110000).get());
+  EXPECT_EQ(beijing->pid, "110000");
+  EXPECT_EQ(beijing->cid, "110100");  // a municipality carries its city row
+  EXPECT_EQ(beijing->pLat->size(), std::string("39.904200").size());
+  auto guangdong =
+      TQAreaModel::areaModelWithModel(TQProvinceModel::loadModelByProvinceId(440000).get());
+  EXPECT_EQ(guangdong->pid, "440000");
+  EXPECT_FALSE(guangdong->cid);
+  EXPECT_EQ(TQAreaModel::areaModelWithModel(TQCityModel::loadModelByCityId(440300).get())->pid,
+            "440000");
+  EXPECT_EQ(
+      TQAreaModel::areaModelWithModel(TQCountyModel::loadModelByCountyId(440103).get())->countyName,
+      "荔湾区");
+  auto none = TQAreaModel::areaModelWithModel(nullptr);
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->isNull());
+
+  TQAreaModel chosen;
+  chosen.setHotValueWithModel(*TQHotAreaModel::loadModel().at(0));
+  chosen.setCityValueWithModel(*TQCityModel::loadModelByCityId(440300));
+  EXPECT_EQ(chosen.areaName, "珠三角");
+  EXPECT_EQ(chosen.cid, "440300");
+  EXPECT_EQ(chosen.cLat, "22.543100");
+  EXPECT_FALSE(chosen.pid);
+}
+
+TEST(TQAreaModelRegionTest, SearchListsProvincesThenCitiesWithoutMunicipalCityRows) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"bei", {"北京"}},  // the province only, never the city row 110100
+      {"guang", {"广东", "广西", "广州"}},
+      {"G", {"甘肃", "广东", "广西", "贵州", "广州", "贵阳"}},
+      {"长", {"长春", "长沙"}},
+      {"zzz", {}},
+      {"x' or '1'='1", {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> names;
+    for (const auto& row : TQAreaModel::fuzzySearchWithName(c.name)) {
+      if (auto p = std::dynamic_pointer_cast<TQProvinceModel>(row)) names.push_back(*p->PN);
+      if (auto city = std::dynamic_pointer_cast<TQCityModel>(row)) names.push_back(*city->CN);
+    }
+    EXPECT_EQ(names, c.expected) << c.name;
+  }
+}
+
+TEST(TQAreaModelRegionTest, RecentCitiesKeepThreeNewestFirst) {
+  auto city = [](const char* id) { return TQAreaModel::areaModelWithCityid(id); };
+  EXPECT_TRUE(TQAreaModel::currentRecentlyAreas().empty());
+  EXPECT_FALSE(TQAreaModel::setRecentlyArea(area("1", "440000", nullptr, nullptr)));
+  EXPECT_FALSE(TQAreaModel::setRecentlyArea(area("1", "440000", "", nullptr)));
+  for (const char* id : {"440100", "440300", "440600", "441900"})
+    ASSERT_TRUE(TQAreaModel::setRecentlyArea(city(id)));
+  auto ids = [] {
+    std::vector<std::string> result;
+    for (const auto& a : TQAreaModel::currentRecentlyAreas()) result.push_back(*a->cid);
+    return result;
+  };
+  EXPECT_EQ(ids(), (std::vector<std::string>{"441900", "440600", "440300"}));
+  auto again = city("440300");
+  again->cid = "0440300";
+  ASSERT_TRUE(TQAreaModel::setRecentlyArea(again));
+  EXPECT_EQ(ids(), (std::vector<std::string>{"0440300", "441900", "440600"}));
+}
+
+TEST(TQAreaModelRegionTest, DisplayNameAndFilterItem) {
+  struct Case {
+    std::shared_ptr<TQAreaModel> area;
+    const char* name;
+    const char* title;
+    const char* value;  // null: none
+    long long selected;
+  };
+  auto hot = area("2", nullptr, nullptr, nullptr);
+  hot->areaName = "珠江三角洲城市群";
+  auto city = TQAreaModel::areaModelWithCityid("650100");
+  auto province = area(nullptr, "440000", nullptr, nullptr);
+  province->pName = "广东";
+  const Case cases[] = {
+      {std::make_shared<TQAreaModel>(), "全国", "全国", nullptr, 0},
+      {hot, "珠江三角洲…", "珠江三角洲城市群", "2", 1},
+      {province, "广东", "广东", "440000", 1},
+      {city, "乌鲁木齐", "乌鲁木齐", "650100", 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.area->getNameOfAreaModel(), c.name);
+    TQFilterItemModel parent;
+    parent.selected = 1 - c.selected;
+    auto items = TQAreaModel::selectedAreaFilterItemModelFromAreaModel(*c.area, parent);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->title, c.title);
+    EXPECT_EQ(items[0]->value, c.value ? std::optional<std::string>(c.value) : std::nullopt);
+    EXPECT_EQ(items[0]->selected, c.selected);
+    EXPECT_EQ(parent.selected, c.selected);
+    EXPECT_FALSE(items[0]->key);
+  }
+}
+
+TEST(TQAreaModelRegionTest, LocatedAreaFollowsTheLocatedCity) {
+  EXPECT_FALSE(TQAreaModel::currentLocationArea());
+  ASSERT_TRUE(TQCityModel::setCurrentLocationCity(TQCityModel::loadModelByCityId(440300)));
+  auto located = TQAreaModel::currentLocationArea();
+  ASSERT_TRUE(located);
+  EXPECT_EQ(located->cName, "深圳");
+  EXPECT_EQ(located->pid, "440000");
+}
+
+}  // namespace
