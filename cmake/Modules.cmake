@@ -111,16 +111,28 @@ function(qv_module target)
   endif()
 endfunction()
 
-# One precompiled GoogleTest header for every test program.
-function(qv_test_pch target)
-  if(NOT TARGET qv_gtest_pch)
-    file(WRITE ${PROJECT_BINARY_DIR}/qv_gtest_pch.cpp "// Owner of the shared test header.\n")
-    add_library(qv_gtest_pch STATIC ${PROJECT_BINARY_DIR}/qv_gtest_pch.cpp)
-    target_link_libraries(qv_gtest_pch PUBLIC GTest::gmock)
-    target_compile_options(qv_gtest_pch PRIVATE ${QV_WARNINGS})
-    target_precompile_headers(qv_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+# How every test program is compiled: without optimisation, whatever the preset (the code under test
+# keeps its own; a test body gains nothing from the optimiser, which took half of a test file's
+# compile time), and with one shared precompiled header of GoogleTest, the JSON library and the
+# standard headers nearly every test reads. The header needs the same optimisation level as its
+# users, so both are set here together. Every program made of test files uses it, with qv_tests
+# or directly.
+set(QV_TEST_OPTIONS -O0)
+function(qv_test_defaults target)
+  if(NOT TARGET qv_test_pch)
+    file(WRITE ${PROJECT_BINARY_DIR}/qv_test_pch.cpp "// Owner of the shared test header.\n")
+    add_library(qv_test_pch STATIC ${PROJECT_BINARY_DIR}/qv_test_pch.cpp)
+    target_link_libraries(qv_test_pch PUBLIC GTest::gmock Deps::json)
+    target_compile_options(qv_test_pch PRIVATE ${QV_WARNINGS} ${QV_TEST_OPTIONS})
+    target_precompile_headers(qv_test_pch PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+      <functional> <map> <memory> <optional> <string> <string_view> <vector>)
   endif()
-  target_precompile_headers(${target} REUSE_FROM qv_gtest_pch)
+  target_compile_options(${target} PRIVATE ${QV_TEST_OPTIONS})
+  target_precompile_headers(${target} REUSE_FROM qv_test_pch)
+  # Fixtures kept beside the tests are found from the source tree, whatever path the compiler
+  # recorded (a compiler cache makes __FILE__ relative).
+  target_compile_definitions(${target} PRIVATE QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
 function(qv_tests target)
@@ -135,7 +147,7 @@ function(qv_tests target)
   add_executable(${target}_tests ${srcs})
   qv_target_defaults(${target}_tests)
   qv_link_whole(${target}_tests ${target} test_support_base ${T_DEPS} GTest::gmock)
-  qv_test_pch(${target}_tests)
+  qv_test_defaults(${target}_tests)
   add_test(NAME ${target} COMMAND ${target}_tests --gtest_brief=1)
   set_tests_properties(${target} PROPERTIES LABELS "${target};${T_LABELS}" TIMEOUT 900)
 endfunction()
