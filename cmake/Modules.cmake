@@ -91,6 +91,13 @@ function(qv_link_archives_whole program)
   endif()
 endfunction()
 
+# Headers that nearly every source reads (the JSON library comes in through base::Json), parsed
+# once per module: parsing them was most of a module source's compile time. Modules of a few files
+# don't earn their precompiled header back.
+set(QV_MODULE_PCH <nlohmann/json.hpp> <algorithm> <functional> <map> <memory> <optional> <string>
+    <string_view> <vector>)
+set(QV_MODULE_PCH_MIN_SOURCES 4)
+
 function(qv_module target)
   cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
@@ -102,6 +109,10 @@ function(qv_module target)
   if(srcs)
     add_library(${target} STATIC ${srcs})
     qv_target_defaults(${target})
+    list(LENGTH srcs count)
+    if(count GREATER_EQUAL QV_MODULE_PCH_MIN_SOURCES)
+      target_precompile_headers(${target} PRIVATE ${QV_MODULE_PCH})
+    endif()
     qv_publish_folder(${target} PUBLIC)
     target_link_libraries(${target} PUBLIC ${public} PRIVATE ${private})
   else()
