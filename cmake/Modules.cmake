@@ -91,6 +91,13 @@ function(qv_link_archives_whole program)
   endif()
 endfunction()
 
+# Headers that nearly every source reads (the JSON library comes in through base::Json), parsed
+# once per module: parsing them was most of a module source's compile time. Modules of a few files
+# don't earn their precompiled header back.
+set(QV_MODULE_PCH <nlohmann/json.hpp> <algorithm> <functional> <map> <memory> <optional> <string>
+    <string_view> <vector>)
+set(QV_MODULE_PCH_MIN_SOURCES 4)
+
 function(qv_module target)
   cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
@@ -102,6 +109,10 @@ function(qv_module target)
   if(srcs)
     add_library(${target} STATIC ${srcs})
     qv_target_defaults(${target})
+    list(LENGTH srcs count)
+    if(count GREATER_EQUAL QV_MODULE_PCH_MIN_SOURCES)
+      target_precompile_headers(${target} PRIVATE ${QV_MODULE_PCH})
+    endif()
     qv_publish_folder(${target} PUBLIC)
     target_link_libraries(${target} PUBLIC ${public} PRIVATE ${private})
   else()
@@ -111,16 +122,28 @@ function(qv_module target)
   endif()
 endfunction()
 
-# One precompiled GoogleTest header for every test program.
-function(qv_test_pch target)
-  if(NOT TARGET qv_gtest_pch)
-    file(WRITE ${PROJECT_BINARY_DIR}/qv_gtest_pch.cpp "// Owner of the shared test header.\n")
-    add_library(qv_gtest_pch STATIC ${PROJECT_BINARY_DIR}/qv_gtest_pch.cpp)
-    target_link_libraries(qv_gtest_pch PUBLIC GTest::gmock)
-    target_compile_options(qv_gtest_pch PRIVATE ${QV_WARNINGS})
-    target_precompile_headers(qv_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+# How every test program is compiled: without optimisation, whatever the preset (the code under test
+# keeps its own; a test body gains nothing from the optimiser, which took half of a test file's
+# compile time), and with one shared precompiled header of GoogleTest, the JSON library and the
+# standard headers nearly every test reads. The header needs the same optimisation level as its
+# users, so both are set here together. Every program made of test files uses it, with qv_tests
+# or directly.
+set(QV_TEST_OPTIONS -O0)
+function(qv_test_defaults target)
+  if(NOT TARGET qv_test_pch)
+    file(WRITE ${PROJECT_BINARY_DIR}/qv_test_pch.cpp "// Owner of the shared test header.\n")
+    add_library(qv_test_pch STATIC ${PROJECT_BINARY_DIR}/qv_test_pch.cpp)
+    target_link_libraries(qv_test_pch PUBLIC GTest::gmock Deps::json)
+    target_compile_options(qv_test_pch PRIVATE ${QV_WARNINGS} ${QV_TEST_OPTIONS})
+    target_precompile_headers(qv_test_pch PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+      <functional> <map> <memory> <optional> <string> <string_view> <vector>)
   endif()
-  target_precompile_headers(${target} REUSE_FROM qv_gtest_pch)
+  target_compile_options(${target} PRIVATE ${QV_TEST_OPTIONS})
+  target_precompile_headers(${target} REUSE_FROM qv_test_pch)
+  # Fixtures kept beside the tests are found from the source tree, whatever path the compiler
+  # recorded (a compiler cache makes __FILE__ relative).
+  target_compile_definitions(${target} PRIVATE QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
 function(qv_tests target)
@@ -135,7 +158,7 @@ function(qv_tests target)
   add_executable(${target}_tests ${srcs})
   qv_target_defaults(${target}_tests)
   qv_link_whole(${target}_tests ${target} test_support_base ${T_DEPS} GTest::gmock)
-  qv_test_pch(${target}_tests)
+  qv_test_defaults(${target}_tests)
   add_test(NAME ${target} COMMAND ${target}_tests --gtest_brief=1)
   set_tests_properties(${target} PROPERTIES LABELS "${target};${T_LABELS}" TIMEOUT 900)
 endfunction()

@@ -98,7 +98,7 @@ std::shared_ptr<View> fadedShadowedTurned() {
 }
 
 std::filesystem::path referencePath(const std::string& name) {
-  return std::filesystem::path(__FILE__).parent_path() / "render_references" / (name + ".png");
+  return std::filesystem::path(QV_SOURCE_DIR) / "platform/ui/tests/render_references" / (name + ".png");
 }
 
 // The largest difference of any channel of any pixel, and a pixel where it is; -1 when the sizes
