@@ -46,6 +46,8 @@ class ApplicationIntake {
                                         bool userTapped = true) = 0;
   // Hands a token to the delegate now (the push service renewing it).
   virtual void deliverDeviceToken(const std::vector<unsigned char>& token) = 0;
+  // The system runs low on memory: didReceiveMemoryWarning, then its notice.
+  virtual void receiveMemoryWarning() = 0;
 };
 
 }  // namespace device

@@ -341,6 +341,11 @@ void ApplicationStandIn::deliverDeviceToken(const std::vector<unsigned char>& to
   if (delegate_) delegate_->didRegisterForRemoteNotifications(token);
 }
 
+void ApplicationStandIn::receiveMemoryWarning() {
+  if (delegate_) delegate_->didReceiveMemoryWarning();
+  notify(kApplicationDidReceiveMemoryWarningNotification);
+}
+
 void ApplicationStandIn::setNotificationsAllowed(bool allowed) { notificationsAllowed_ = allowed; }
 
 void ApplicationStandIn::installApplication(const std::string& scheme) {
