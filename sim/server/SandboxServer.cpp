@@ -169,7 +169,8 @@ struct SandboxServer::State {
       }
       log.push_back(logged);
     }
-    if (options.log) {
+    const bool problem = logged.status != 200 || !logged.refusal.empty();
+    if (options.log && (problem || !options.logProblemsOnly)) {
       const auto taken = std::chrono::duration_cast<std::chrono::milliseconds>(
           std::chrono::steady_clock::now() - started);
       std::string line = logged.method + " " + logged.path + " " + std::to_string(logged.status) +
