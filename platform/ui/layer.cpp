@@ -5,12 +5,62 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/timer.h"
+#include "platform/ui/display_changes.h"
 #include "platform/ui/view.h"
 
 namespace ui {
 
 QV_REGISTER_CLASS(Layer)
 QV_REGISTER_CLASS(ShapeLayer)
+
+namespace {
+
+// While a layer animation is in flight, every frame of the active clock shows something new.
+constexpr double kFrameInterval = 1.0 / 60;
+
+struct AnimationFrames {
+  std::vector<std::weak_ptr<const Layer>> layers;
+  std::shared_ptr<base::Timer> ticker;
+
+  void watch(std::weak_ptr<const Layer> layer) {
+    layers.push_back(std::move(layer));
+    const double now = base::Clock::current().monotonic();
+    // A ticker scheduled on a clock that has since been replaced may never come due.
+    if (ticker && ticker->isValid() && ticker->fireDate() <= now + kFrameInterval) return;
+    if (ticker) ticker->invalidate();
+    ticker = base::Timer::schedule(kFrameInterval, true, [this](base::Timer&) { tick(); });
+  }
+
+  void tick() {
+    const double now = base::Clock::current().monotonic();
+    std::erase_if(layers, [now](const auto& weak) {
+      auto layer = weak.lock();
+      return !layer || !layer->hasAnimationInFlight(now);
+    });
+    if (!layers.empty()) return noteDisplayChange();
+    ticker->invalidate();
+    ticker.reset();
+  }
+};
+
+AnimationFrames& animationFrames() {
+  static auto* frames = new AnimationFrames();
+  return *frames;
+}
+
+}  // namespace
+
+template <typename T, typename V>
+void Layer::assignShown(T& field, V&& value) {
+  if (field == value) return;
+  field = std::forward<V>(value);
+  noteContentChanged();
+}
+
+void Layer::noteContentChanged() {
+  ++displayGeneration_;
+  noteDisplayChange();
+}
 
 std::shared_ptr<Layer> Layer::create() { return std::make_shared<Layer>(); }
 
@@ -27,7 +77,7 @@ void Layer::setFrame(const Rect& frame) {
   if (view_) {
     view_->setFrame(frame);
   } else {
-    frame_ = frame.standardized();
+    assignShown(frame_, frame.standardized());
   }
 }
 
@@ -39,15 +89,39 @@ Point Layer::position() const { return frame().center(); }
 
 std::optional<Color> Layer::backgroundColor() const { return backgroundColor_; }
 
-void Layer::setBackgroundColor(std::optional<Color> color) { backgroundColor_ = color; }
+void Layer::setBackgroundColor(std::optional<Color> color) { assignShown(backgroundColor_, color); }
 
 double Layer::opacity() const { return opacity_; }
 
-void Layer::setOpacity(double opacity) { opacity_ = opacity; }
+void Layer::setOpacity(double opacity) { assignShown(opacity_, opacity); }
 
 bool Layer::isHidden() const { return hidden_; }
 
-void Layer::setHidden(bool hidden) { hidden_ = hidden; }
+void Layer::setHidden(bool hidden) { assignShown(hidden_, hidden); }
+
+void Layer::setMasksToBounds(bool masks) { assignShown(masksToBounds_, masks); }
+
+void Layer::setCornerRadius(double radius) { assignShown(cornerRadius_, radius); }
+
+void Layer::setBorderWidth(double width) { assignShown(borderWidth_, width); }
+
+void Layer::setBorderColor(Color color) { assignShown(borderColor_, color); }
+
+void Layer::setShadowColor(std::optional<Color> color) { assignShown(shadowColor_, color); }
+
+void Layer::setShadowOffset(Size offset) { assignShown(shadowOffset_, offset); }
+
+void Layer::setShadowOpacity(double opacity) { assignShown(shadowOpacity_, opacity); }
+
+void Layer::setShadowRadius(double radius) { assignShown(shadowRadius_, radius); }
+
+void Layer::setShadowPath(std::optional<BezierPath> path) {
+  assignShown(shadowPath_, std::move(path));
+}
+
+void Layer::setZPosition(double z) { assignShown(zPosition_, z); }
+
+void Layer::setContents(std::shared_ptr<Image> image) { assignShown(contents_, std::move(image)); }
 
 AffineTransform Layer::affineTransform() const { return view_ ? view_->transform() : transform_; }
 
@@ -55,7 +129,7 @@ void Layer::setAffineTransform(const AffineTransform& transform) {
   if (view_) {
     view_->setTransform(transform);
   } else {
-    transform_ = transform;
+    assignShown(transform_, transform);
   }
 }
 
@@ -76,6 +150,7 @@ void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, size_t index) {
   }
   sublayers_.insert(sublayers_.begin() + std::min(index, sublayers_.size()), layer);
   layer->superlayer_ = weakSelf();
+  noteContentChanged();
 }
 
 void Layer::insertSublayerBelow(const std::shared_ptr<Layer>& layer, const Layer* sibling) {
@@ -99,6 +174,7 @@ void Layer::removeFromSuperlayer() {
       std::find_if(siblings.begin(), siblings.end(), [this](auto& s) { return s.get() == this; });
   if (it != siblings.end()) siblings.erase(it);
   superlayer_.reset();
+  parent->noteContentChanged();
 }
 
 std::vector<std::shared_ptr<Layer>> Layer::sublayersInDrawingOrder() const {
@@ -131,11 +207,22 @@ void Layer::addAnimation(const std::shared_ptr<LayerAnimation>& animation, const
       if (it == list.end()) return;
       auto stopped = it->animation;
       it->endTimer.reset();
-      if (stopped->isRemovedOnCompletion()) list.erase(it);
+      if (stopped->isRemovedOnCompletion()) {
+        list.erase(it);
+        noteDisplayChange();
+      }
       if (stopped->didStop) stopped->didStop(true);
     });
   }
   animations_.push_back(std::move(running));
+  noteDisplayChange();
+  animationFrames().watch(weakSelf());
+}
+
+bool Layer::hasAnimationInFlight(double now) const {
+  return std::any_of(animations_.begin(), animations_.end(), [now](const auto& running) {
+    return now < running.start + running.animation->activeDuration();
+  });
 }
 
 std::shared_ptr<const LayerAnimation> Layer::animationForKey(const std::string& key) const {
@@ -159,6 +246,7 @@ void Layer::stopAnimation(size_t index, bool finished) {
   bool wasRunning =
       running.endTimer != nullptr || !std::isfinite(running.animation->activeDuration());
   if (running.endTimer) running.endTimer->invalidate();
+  noteDisplayChange();
   if (wasRunning && running.animation->didStop) running.animation->didStop(finished);
 }
 
@@ -208,5 +296,25 @@ std::optional<AnimationValue> Layer::presentationValue(const std::string& keyPat
 }
 
 std::shared_ptr<ShapeLayer> ShapeLayer::create() { return std::make_shared<ShapeLayer>(); }
+
+void ShapeLayer::setPath(std::optional<BezierPath> path) { assignShown(path_, std::move(path)); }
+
+void ShapeLayer::setFillColor(std::optional<Color> color) { assignShown(fillColor_, color); }
+
+void ShapeLayer::setStrokeColor(std::optional<Color> color) { assignShown(strokeColor_, color); }
+
+void ShapeLayer::setLineWidth(double width) { assignShown(lineWidth_, width); }
+
+void ShapeLayer::setStrokeStart(double fraction) { assignShown(strokeStart_, fraction); }
+
+void ShapeLayer::setStrokeEnd(double fraction) { assignShown(strokeEnd_, fraction); }
+
+void ShapeLayer::setLineCap(LineCap cap) { assignShown(lineCap_, cap); }
+
+void ShapeLayer::setLineJoin(LineJoin join) { assignShown(lineJoin_, join); }
+
+void ShapeLayer::setLineDashPattern(std::vector<double> pattern) {
+  assignShown(dashPattern_, std::move(pattern));
+}
 
 }  // namespace ui

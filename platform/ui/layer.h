@@ -5,6 +5,7 @@
 // gives the same value. Sublayers added by the application are standalone layers with their own
 // frame.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,38 +48,38 @@ class Layer : public base::Object {
   void setHidden(bool hidden);
   // The view's clipsToBounds for a backing layer.
   bool masksToBounds() const { return masksToBounds_; }
-  void setMasksToBounds(bool masks) { masksToBounds_ = masks; }
+  void setMasksToBounds(bool masks);
 
   double cornerRadius() const { return cornerRadius_; }
-  void setCornerRadius(double radius) { cornerRadius_ = radius; }
+  void setCornerRadius(double radius);
   double borderWidth() const { return borderWidth_; }
-  void setBorderWidth(double width) { borderWidth_ = width; }
+  void setBorderWidth(double width);
   Color borderColor() const { return borderColor_; }
-  void setBorderColor(Color color) { borderColor_ = color; }
+  void setBorderColor(Color color);
 
   std::optional<Color> shadowColor() const { return shadowColor_; }
-  void setShadowColor(std::optional<Color> color) { shadowColor_ = color; }
+  void setShadowColor(std::optional<Color> color);
   Size shadowOffset() const { return shadowOffset_; }
-  void setShadowOffset(Size offset) { shadowOffset_ = offset; }
+  void setShadowOffset(Size offset);
   // 0 (the default) draws no shadow.
   double shadowOpacity() const { return shadowOpacity_; }
-  void setShadowOpacity(double opacity) { shadowOpacity_ = opacity; }
+  void setShadowOpacity(double opacity);
   double shadowRadius() const { return shadowRadius_; }
-  void setShadowRadius(double radius) { shadowRadius_ = radius; }
+  void setShadowRadius(double radius);
   // Absent: the shadow follows the layer's outline (and content).
   const std::optional<BezierPath>& shadowPath() const { return shadowPath_; }
-  void setShadowPath(std::optional<BezierPath> path) { shadowPath_ = std::move(path); }
+  void setShadowPath(std::optional<BezierPath> path);
 
   // Drawing order among siblings: higher draws later (above); equal keeps insertion order.
   double zPosition() const { return zPosition_; }
-  void setZPosition(double z) { zPosition_ = z; }
+  void setZPosition(double z);
   // Applied about the layer's centre; a backing layer's transform is the view's.
   AffineTransform affineTransform() const;
   void setAffineTransform(const AffineTransform& transform);
 
   // An image drawn to fill the bounds (standalone layers; a view draws its own content).
   const std::shared_ptr<Image>& contents() const { return contents_; }
-  void setContents(std::shared_ptr<Image> image) { contents_ = std::move(image); }
+  void setContents(std::shared_ptr<Image> image);
 
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
@@ -97,6 +98,13 @@ class Layer : public base::Object {
   // The view this layer backs; nullptr for a standalone layer.
   View* owningView() const { return view_; }
 
+  // Grows whenever the layer's own look or content changes (a property, content marked for
+  // display, its sublayers or, for a backing layer, its subviews); placement in the superlayer is
+  // not part of it. The renderer keeps drawn content while it stays the same.
+  std::uint64_t displayGeneration() const { return displayGeneration_; }
+  // What the renderer kept of this layer's drawing between frames; only the renderer reads it.
+  std::shared_ptr<void>& keptContent() const { return keptContent_; }
+
   // ---- Animations ----
   // Adds a copy of `animation` under `key`, starting now on the active clock; one already under
   // the key stops (unfinished). An empty key gives the animation a key of its own that no lookup
@@ -113,6 +121,15 @@ class Layer : public base::Object {
   // What shows now: the model value as the running animations change it (the last added of a
   // key path wins).
   std::optional<AnimationValue> presentationValue(const std::string& keyPath) const;
+  bool hasAnimations() const { return !animations_.empty(); }
+  // True while an animation added to the layer has not yet reached its end at `now`.
+  bool hasAnimationInFlight(double now) const;
+
+ protected:
+  // Sets a property that shows on screen; a different value counts as a change.
+  template <typename T, typename V>
+  void assignShown(T& field, V&& value);
+  void noteContentChanged();
 
  private:
   friend class View;
@@ -146,6 +163,8 @@ class Layer : public base::Object {
   AffineTransform transform_;
   std::shared_ptr<Image> contents_;
   std::string name_;
+  std::uint64_t displayGeneration_ = 0;
+  mutable std::shared_ptr<void> keptContent_;
 };
 
 // A layer that draws a path: filled, stroked, or both; strokeStart/strokeEnd draw only that
@@ -157,25 +176,25 @@ class ShapeLayer : public Layer {
   static std::shared_ptr<ShapeLayer> create();
 
   const std::optional<BezierPath>& path() const { return path_; }
-  void setPath(std::optional<BezierPath> path) { path_ = std::move(path); }
+  void setPath(std::optional<BezierPath> path);
   // Absent fills nothing; the default is opaque black.
   std::optional<Color> fillColor() const { return fillColor_; }
-  void setFillColor(std::optional<Color> color) { fillColor_ = color; }
+  void setFillColor(std::optional<Color> color);
   // Absent (the default) strokes nothing.
   std::optional<Color> strokeColor() const { return strokeColor_; }
-  void setStrokeColor(std::optional<Color> color) { strokeColor_ = color; }
+  void setStrokeColor(std::optional<Color> color);
   double lineWidth() const { return lineWidth_; }
-  void setLineWidth(double width) { lineWidth_ = width; }
+  void setLineWidth(double width);
   double strokeStart() const { return strokeStart_; }
-  void setStrokeStart(double fraction) { strokeStart_ = fraction; }
+  void setStrokeStart(double fraction);
   double strokeEnd() const { return strokeEnd_; }
-  void setStrokeEnd(double fraction) { strokeEnd_ = fraction; }
+  void setStrokeEnd(double fraction);
   LineCap lineCap() const { return lineCap_; }
-  void setLineCap(LineCap cap) { lineCap_ = cap; }
+  void setLineCap(LineCap cap);
   LineJoin lineJoin() const { return lineJoin_; }
-  void setLineJoin(LineJoin join) { lineJoin_ = join; }
+  void setLineJoin(LineJoin join);
   const std::vector<double>& lineDashPattern() const { return dashPattern_; }
-  void setLineDashPattern(std::vector<double> pattern) { dashPattern_ = std::move(pattern); }
+  void setLineDashPattern(std::vector<double> pattern);
 
  private:
   std::optional<BezierPath> path_;

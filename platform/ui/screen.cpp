@@ -1,10 +1,24 @@
 #include "platform/ui/screen.h"
 
+#include "platform/ui/display_changes.h"
+
 namespace ui {
 
 Screen& Screen::main() {
   static Screen screen;
   return screen;
+}
+
+void Screen::setBounds(const Rect& bounds) {
+  if (bounds_ == bounds) return;
+  bounds_ = bounds;
+  noteDisplayChange();
+}
+
+void Screen::setScale(double scale) {
+  if (scale_ == scale) return;
+  scale_ = scale;
+  noteDisplayChange();
 }
 
 Rect Screen::applicationFrame() const {
@@ -19,11 +33,13 @@ StatusBar& StatusBar::shared() {
 }
 
 void StatusBar::setHidden(bool hidden, StatusBarAnimation animation) {
+  if (hidden_ != hidden) noteDisplayChange();
   hidden_ = hidden;
   lastAnimation_ = animation;
 }
 
 void StatusBar::setStyle(StatusBarStyle style, bool animated) {
+  if (style_ != style) noteDisplayChange();
   style_ = style;
   lastAnimation_ = animated ? StatusBarAnimation::Fade : StatusBarAnimation::None;
 }

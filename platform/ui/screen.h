@@ -11,9 +11,9 @@ class Screen {
   static Screen& main();
 
   Rect bounds() const { return bounds_; }
-  void setBounds(const Rect& bounds) { bounds_ = bounds; }
+  void setBounds(const Rect& bounds);
   double scale() const { return scale_; }
-  void setScale(double scale) { scale_ = scale; }
+  void setScale(double scale);
   // One pixel in points: the width of a hairline.
   double hairline() const { return 1.0 / scale_; }
   // The bounds less the status bar when it shows.

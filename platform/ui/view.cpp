@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/base/run_loop.h"
+#include "platform/ui/display_changes.h"
 #include "platform/ui/gesture_recognizer.h"
 #include "platform/ui/window.h"
 
@@ -88,26 +89,34 @@ void View::setFrame(const Rect& newFrame) {
   noteAnimatedChange();
   Rect f = newFrame.standardized();
   Size oldSize = bounds_.size;
+  if (center_ == f.center() && oldSize == f.size) return;
   center_ = f.center();
   bounds_.size = f.size;
+  noteDisplayChange();
   if (oldSize != bounds_.size) boundsSizeChanged(oldSize);
 }
 
 void View::setBounds(const Rect& newBounds) {
   noteAnimatedChange();
   Size oldSize = bounds_.size;
+  if (bounds_ == newBounds) return;
   bounds_ = newBounds;
+  noteDisplayChange();
   if (oldSize != bounds_.size) boundsSizeChanged(oldSize);
 }
 
 void View::setCenter(const Point& center) {
   noteAnimatedChange();
+  if (center_ == center) return;
   center_ = center;
+  noteDisplayChange();
 }
 
 void View::setTransform(const AffineTransform& transform) {
   noteAnimatedChange();
+  if (transform_ == transform) return;
   transform_ = transform;
+  noteDisplayChange();
 }
 
 void View::boundsSizeChanged(const Size& oldSize) {
@@ -182,6 +191,7 @@ void View::insertSubviewAt(const std::shared_ptr<View>& view, size_t index) {
   if (view->superview().get() == this) {
     subviews_.erase(std::find(subviews_.begin(), subviews_.end(), view));
     subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
+    layer_->noteContentChanged();
     return;
   }
   Window* oldWindow = view->windowPointer();
@@ -191,6 +201,7 @@ void View::insertSubviewAt(const std::shared_ptr<View>& view, size_t index) {
   view->detachFromSuperview();
   subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
   view->superview_ = weakSelf();
+  layer_->noteContentChanged();
   if (oldWindow != newWindow) view->notifyWindowChange(oldWindow, newWindow, false);
   view->didMoveToSuperview();
   didAddSubview(view.get());
@@ -207,6 +218,7 @@ void View::detachFromSuperview() {
       std::find_if(siblings.begin(), siblings.end(), [this](auto& s) { return s.get() == this; });
   if (it != siblings.end()) siblings.erase(it);
   superview_.reset();
+  parent->layer_->noteContentChanged();
   parent->setNeedsLayout();
 }
 
@@ -238,18 +250,23 @@ void View::notifyWindowChange(Window* oldWindow, Window* newWindow, bool before)
 void View::bringSubviewToFront(const View* view) {
   auto it =
       std::find_if(subviews_.begin(), subviews_.end(), [view](auto& s) { return s.get() == view; });
-  if (it != subviews_.end()) std::rotate(it, it + 1, subviews_.end());
+  if (it == subviews_.end()) return;
+  std::rotate(it, it + 1, subviews_.end());
+  layer_->noteContentChanged();
 }
 
 void View::sendSubviewToBack(const View* view) {
   auto it =
       std::find_if(subviews_.begin(), subviews_.end(), [view](auto& s) { return s.get() == view; });
-  if (it != subviews_.end()) std::rotate(subviews_.begin(), it, it + 1);
+  if (it == subviews_.end()) return;
+  std::rotate(subviews_.begin(), it, it + 1);
+  layer_->noteContentChanged();
 }
 
 void View::exchangeSubviews(size_t index1, size_t index2) {
   if (index1 < subviews_.size() && index2 < subviews_.size()) {
     std::swap(subviews_[index1], subviews_[index2]);
+    layer_->noteContentChanged();
   }
 }
 
@@ -280,6 +297,18 @@ void View::setBackgroundColor(std::optional<Color> color) {
   layer_->setBackgroundColor(color);
 }
 
+void View::setContentMode(ContentMode mode) {
+  if (contentMode_ == mode) return;
+  contentMode_ = mode;
+  layer_->noteContentChanged();
+}
+
+void View::setTintColor(std::optional<Color> color) {
+  if (tintColor_ == color) return;
+  tintColor_ = color;
+  layer_->noteContentChanged();
+}
+
 Color View::tintColor() const {
   if (tintColor_) return *tintColor_;
   if (auto parent = superview()) return parent->tintColor();
@@ -303,6 +332,13 @@ void View::layoutIfNeeded() {
   }
   auto children = subviews_;
   for (auto& child : children) child->layoutIfNeeded();
+}
+
+// ---- Drawing ----
+
+void View::setNeedsDisplay() {
+  needsDisplay_ = true;
+  layer_->noteContentChanged();
 }
 
 Size View::sizeThatFits(const Size&) const { return bounds_.size; }

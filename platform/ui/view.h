@@ -145,11 +145,11 @@ class View : public Responder {
   bool clipsToBounds() const { return layer_->masksToBounds(); }
   void setClipsToBounds(bool clips) { layer_->setMasksToBounds(clips); }
   ContentMode contentMode() const { return contentMode_; }
-  void setContentMode(ContentMode mode) { contentMode_ = mode; }
+  void setContentMode(ContentMode mode);
   const std::shared_ptr<Layer>& layer() const { return layer_; }
   // Tint for system-styled parts; absent follows the superview (the phone's blue at the top).
   Color tintColor() const;
-  void setTintColor(std::optional<Color> color) { tintColor_ = color; }
+  void setTintColor(std::optional<Color> color);
 
   const std::string& accessibilityLabel() const { return accessibilityLabel_; }
   void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
@@ -175,7 +175,7 @@ class View : public Responder {
   virtual void sizeToFit();
 
   // ---- Drawing ----
-  void setNeedsDisplay() { needsDisplay_ = true; }
+  void setNeedsDisplay();
   bool needsDisplay() const { return needsDisplay_; }
   // Called by the renderer with a current drawing context, in the view's coordinates.
   void draw(const Rect& rect) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/display_changes.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/view_controller.h"
 
@@ -34,7 +35,20 @@ void Window::initWithFrame(const Rect& frame) {
   order_ = list.nextOrder++;
 }
 
-void Window::bringToFrontOfLevel() { order_ = windowList().nextOrder++; }
+Window::~Window() {
+  if (!isHidden()) noteDisplayChange();
+}
+
+void Window::setWindowLevel(WindowLevel level) {
+  if (level_ == level) return;
+  level_ = level;
+  noteDisplayChange();
+}
+
+void Window::bringToFrontOfLevel() {
+  order_ = windowList().nextOrder++;
+  noteDisplayChange();
+}
 
 void Window::makeKeyAndVisible() {
   const bool wasHidden = isHidden();

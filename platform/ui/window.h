@@ -25,10 +25,11 @@ class Window : public View {
   static std::shared_ptr<Window> create(const Rect& frame) { return makeView<Window>(frame); }
   // A window covering the main screen.
   static std::shared_ptr<Window> create();
+  ~Window() override;
   void initWithFrame(const Rect& frame) override;
 
   WindowLevel windowLevel() const { return level_; }
-  void setWindowLevel(WindowLevel level) { level_ = level; }
+  void setWindowLevel(WindowLevel level);
 
   void makeKeyAndVisible();
   void makeKeyWindow();

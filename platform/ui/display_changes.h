@@ -1,0 +1,24 @@
+#pragma once
+// A record that something which can alter what the screen shows has changed: a layer or view
+// property, content marked for display, a view added or removed, a window shown, hidden, moved or
+// reordered, the status bar, a layer animation in flight. A host (the simulator's window) draws a
+// frame only when the count moved, instead of on every tick.
+//
+//   ui::setDisplayChangedHandler([window] { window->queueFrame(); });
+
+#include <cstdint>
+#include <functional>
+
+namespace ui {
+
+// Grows with every change that can alter what the screen shows.
+std::uint64_t displayChangeCount();
+
+// Called once on the main loop after one or more changes (coalesced), so that a host schedules a
+// frame only when something changed. Empty: none.
+void setDisplayChangedHandler(std::function<void()> handler);
+
+// Records a change; views, layers, windows and the status bar call it from their setters.
+void noteDisplayChange();
+
+}  // namespace ui

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/display_changes.h"
+#include "platform/ui/label.h"
+#include "platform/ui/layer.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/view.h"
+#include "platform/ui/window.h"
+#include "tests/support/base/test_environment.h"
+
+namespace ui {
+namespace {
+
+class DisplayChangesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = Window::create({0, 0, 320, 480});
+    window->setBackgroundColor(Color::white());
+    card = View::create({10, 10, 200, 100});
+    card->setBackgroundColor(Color::fromRGB(240, 240, 240));
+    card->layer()->setCornerRadius(6);
+    label = Label::create({8, 8, 180, 20});
+    label->setText("丰田卡罗拉");
+    card->addSubview(label);
+    window->addSubview(card);
+    window->makeKeyAndVisible();
+    window->layoutIfNeeded();
+    qvtest::drainMainLoop();
+  }
+  void TearDown() override {
+    setDisplayChangedHandler({});
+    StatusBar::shared().setStyle(StatusBarStyle::Default);
+  }
+
+  // Whether `change` moves the count.
+  bool changes(const std::function<void()>& change) {
+    const auto before = displayChangeCount();
+    change();
+    return displayChangeCount() > before;
+  }
+
+  std::shared_ptr<Window> window;
+  std::shared_ptr<View> card;
+  std::shared_ptr<Label> label;
+};
+
+TEST_F(DisplayChangesTest, AnIdleTreeChangesNothingEvenWhenLaidOutDrawnOrGivenItsOwnValues) {
+  EXPECT_FALSE(changes([&] {
+    qvtest::advance(1);
+    window->setNeedsLayout();
+    window->layoutIfNeeded();
+    snapshotScreen();
+    qvtest::drainMainLoop();
+  }));
+  EXPECT_FALSE(changes([&] {
+    card->setFrame(card->frame());
+    card->setBackgroundColor(Color::fromRGB(240, 240, 240));
+    card->setAlpha(1);
+    card->layer()->setCornerRadius(6);
+    window->setHidden(false);
+    StatusBar::shared().setStyle(StatusBarStyle::Default);
+  }));
+}
+
+TEST_F(DisplayChangesTest, WhatCanAlterTheScreenCounts) {
+  const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+      {"alpha", [&] { card->setAlpha(0.5); }},
+      {"background", [&] { card->setBackgroundColor(Color::red()); }},
+      {"frame",
+       [&] {
+         card->setFrame({12, 10, 200, 100});
+       }},
+      {"bounds origin",
+       [&] {
+         card->setBounds({0, 5, 200, 100});
+       }},
+      {"transform", [&] { card->setTransform(AffineTransform::makeScale(2, 2)); }},
+      {"hidden", [&] { label->setHidden(true); }},
+      {"corner radius", [&] { card->layer()->setCornerRadius(2); }},
+      {"border", [&] { card->layer()->setBorderWidth(1); }},
+      {"shadow", [&] { card->layer()->setShadowOpacity(0.3); }},
+      {"tint", [&] { card->setTintColor(Color::red()); }},
+      {"marked for display", [&] { card->setNeedsDisplay(); }},
+      {"label text", [&] { label->setText("本田雅阁"); }},
+      {"new subview",
+       [&] {
+         card->addSubview(View::create({0, 0, 10, 10}));
+       }},
+      {"subview removed", [&] { label->removeFromSuperview(); }},
+      {"subview reordered", [&] { window->sendSubviewToBack(card.get()); }},
+      {"sublayer", [&] { card->layer()->addSublayer(Layer::create()); }},
+      {"shape stroke",
+       [&] {
+         auto shape = ShapeLayer::create();
+         card->layer()->addSublayer(shape);
+         shape->setStrokeEnd(0.5);
+       }},
+      {"window hidden", [&] { window->setHidden(true); }},
+      {"window moved",
+       [&] {
+         window->setFrame({0, 20, 320, 480});
+       }},
+      {"window raised", [&] { window->makeKeyAndVisible(); }},
+      {"status bar", [&] { StatusBar::shared().setStyle(StatusBarStyle::LightContent); }},
+  };
+  for (const auto& [name, change] : cases) {
+    SetUp();
+    EXPECT_TRUE(changes(change)) << name;
+    TearDown();
+  }
+}
+
+TEST_F(DisplayChangesTest, AnAnimationCountsOnEveryFrameUntilItEnds) {
+  auto fade = BasicAnimation::create("opacity");
+  fade->setFromValue(0.0);
+  fade->setDuration(0.5);
+  EXPECT_TRUE(changes([&] { card->layer()->addAnimation(fade, "fade"); }));
+  EXPECT_TRUE(changes([] { qvtest::advance(1.0 / 60); }));
+  EXPECT_TRUE(changes([] { qvtest::advance(0.25); }));
+  EXPECT_TRUE(changes([] { qvtest::advance(0.3); }));  // it ends and is removed
+  EXPECT_FALSE(changes([] { qvtest::advance(1); }));
+
+  // One that repeats for ever keeps the frames coming until it is removed.
+  auto spin = BasicAnimation::create("transform.rotation.z");
+  spin->setToValue(3.14);
+  spin->setRepeatCount(HUGE_VAL);
+  label->layer()->addAnimation(spin, "spin");
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_TRUE(changes([] { qvtest::advance(10); })) << frame;
+  }
+  EXPECT_TRUE(changes([&] { label->layer()->removeAnimationForKey("spin"); }));
+  EXPECT_FALSE(changes([] { qvtest::advance(1); }));
+}
+
+TEST_F(DisplayChangesTest, ChangesCoalesceIntoOneCallOnTheMainLoop) {
+  int calls = 0;
+  std::function<void()> extra;
+  setDisplayChangedHandler([&] {
+    ++calls;
+    if (extra) std::exchange(extra, {})();
+  });
+  card->setAlpha(0.5);
+  label->setText("本田雅阁");
+  card->addSubview(View::create({0, 0, 10, 10}));
+  EXPECT_EQ(calls, 0);
+  qvtest::drainMainLoop();
+  EXPECT_EQ(calls, 1);
+  qvtest::drainMainLoop();
+  EXPECT_EQ(calls, 1);
+
+  // A change made while the host handles the last one asks for another call.
+  extra = [&] { card->setAlpha(0.8); };
+  card->setAlpha(0.6);
+  qvtest::drainMainLoop();
+  EXPECT_EQ(calls, 3);
+
+  setDisplayChangedHandler({});
+  card->setAlpha(1);
+  qvtest::drainMainLoop();
+  EXPECT_EQ(calls, 3);
+}
+
+}  // namespace
+}  // namespace ui
