@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/device/services.h"
+#include "platform/ui/display_changes.h"
 #include "platform/ui/event_dispatcher.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_bitmap.h"
@@ -21,9 +22,6 @@ namespace {
 constexpr int kMouseFinger = 0;
 // Points a wheel notch scrolls.
 constexpr double kPointsPerNotch = 40;
-// The screen is small and the renderer quick enough to draw it again a few times a second; the
-// clock-driven animations of the application show at that rate.
-constexpr guint kRedrawMilliseconds = 50;
 
 WindowHost& host(gpointer data) { return *static_cast<WindowHost*>(data); }
 
@@ -135,6 +133,7 @@ WindowHost::WindowHost(double scale) : scale_(scale) {
                    this);
   g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
                      host(data).window_ = nullptr;
+                     host(data).area_ = nullptr;
                      gtk_main_quit();
                    }),
                    this);
@@ -151,12 +150,15 @@ WindowHost::WindowHost(double scale) : scale_(scale) {
 }
 
 WindowHost::~WindowHost() {
-  if (redrawSource_) g_source_remove(redrawSource_);
+  ui::setDisplayChangedHandler({});
   if (input_) {
     gtk_im_context_set_client_window(input_, nullptr);
     g_object_unref(input_);
   }
-  if (window_) gtk_widget_destroy(window_);
+  if (window_) {
+    g_signal_handlers_disconnect_by_data(window_, this);
+    gtk_widget_destroy(window_);
+  }
 }
 
 void WindowHost::show() {
@@ -165,13 +167,10 @@ void WindowHost::show() {
 }
 
 void WindowHost::scheduleRedraws() {
-  redrawSource_ = g_timeout_add(
-      kRedrawMilliseconds,
-      [](gpointer data) -> gboolean {
-        if (host(data).area_) gtk_widget_queue_draw(host(data).area_);
-        return G_SOURCE_CONTINUE;
-      },
-      this);
+  // A frame only when something on the screen changed: an idle application costs nothing.
+  ui::setDisplayChangedHandler([this] {
+    if (area_) gtk_widget_queue_draw(area_);
+  });
 }
 
 double WindowHost::zoom() const {

@@ -3,7 +3,8 @@
 // every window level and the status bar, the mouse as one finger (press, drag and release are a
 // touch's began, moved and ended), the wheel scrolling the scroll view under the pointer, keys
 // typing into the first responder (an input method's composition as marked text, then committed),
-// and the Device menu. Closing the window ends GTK's main loop.
+// and the Device menu. A frame is drawn only when something on the screen changed. Closing the
+// window ends GTK's main loop. One host at a time.
 
 #include <cstdint>
 
@@ -45,7 +46,6 @@ class WindowHost {
   GtkIMContext* input_ = nullptr;
   bool composing_ = false;
   std::uint64_t frames_ = 0;
-  unsigned redrawSource_ = 0;
 };
 
 }  // namespace sim
