@@ -188,6 +188,8 @@ SandboxServer::SandboxServer(ServerOptions options) : state_(std::make_unique<St
                                         httplib::Response& response) {
     state->serve(request, response);
   };
+  // Stopping waits for idle kept-alive connections to time out: a short wait ends a run quickly.
+  state_->http.set_keep_alive_timeout(1);
   state_->http.Get(".*", handler);
   state_->http.Post(".*", handler);
 }
