@@ -25,21 +25,66 @@ constexpr double kDefaultWaitForSeconds = 10;
 // How often waitfor looks again.
 constexpr double kPollSeconds = 0.1;
 
-// Whether a person could see the view: in a window, not transparent, and not cut away by the
-// window or by a clipping ancestor. (Hidden subtrees are skipped by the driver's search.)
+// The view's bounds in screen points.
+ui::Rect screenRectOf(const ui::View& view, const ui::Window& window) {
+  const ui::Rect inWindow = view.convertRectToView(view.bounds(), &window);
+  return inWindow.offsetBy(window.frame().origin.x, window.frame().origin.y);
+}
+
+bool isShown(const ui::View& view) {
+  for (const ui::View* v = &view; v != nullptr; v = v->superview().get()) {
+    if (v->isHidden() || v->alpha() <= 0.01) return false;
+  }
+  return true;
+}
+
+bool isOpaqueOver(const ui::View& view, const ui::Point& screenPoint) {
+  auto window = view.window();
+  auto background = view.backgroundColor();
+  if (!window || !background || background->a < 0.99 || !isShown(view)) return false;
+  for (const ui::View* v = &view; v != nullptr; v = v->superview().get()) {
+    if (v->alpha() < 0.99) return false;
+  }
+  return screenRectOf(view, *window).contains(screenPoint);
+}
+
+// Whether an opaque view drawn after `view` (a later window, or later in its window's tree and
+// not inside it) lies over the screen point.
+bool isCoveredAt(const ui::View& view, const ui::Point& screenPoint) {
+  bool drawn = false;
+  std::function<bool(const std::shared_ptr<ui::View>&)> covers =
+      [&](const std::shared_ptr<ui::View>& candidate) {
+        if (candidate.get() == &view) {
+          drawn = true;
+          return false;  // what is inside the view is part of it
+        }
+        if (drawn && isOpaqueOver(*candidate, screenPoint)) return true;
+        for (auto& child : candidate->subviews())
+          if (covers(child)) return true;
+        return false;
+      };
+  for (auto& window : ui::Window::windows()) {  // back to front
+    if (!window->isHidden() && covers(window)) return true;
+  }
+  return false;
+}
+
+// Whether a person could see the view: in a window, not transparent, not cut away by the window
+// or a clipping ancestor, and its centre not under an opaque view in front of it. (Hidden
+// subtrees are skipped by the driver's search.)
 bool isOnScreen(const ui::View& view) {
   auto window = view.window();
-  if (!window) return false;
+  if (!window || !isShown(view)) return false;
   ui::Rect shown = view.convertRectToView(view.bounds(), window.get());
   for (auto ancestor = view.superview(); ancestor; ancestor = ancestor->superview()) {
     if (ancestor->clipsToBounds())
       shown = shown.intersection(ancestor->convertRectToView(ancestor->bounds(), window.get()));
   }
-  for (const ui::View* v = &view; v != nullptr; v = v->superview().get()) {
-    if (v->alpha() <= 0.01) return false;
-  }
   shown = shown.intersection(window->bounds());
-  return !shown.isNull() && shown.size.width > 0 && shown.size.height > 0;
+  if (shown.isNull() || shown.size.width <= 0 || shown.size.height <= 0) return false;
+  const ui::Point centre{shown.center().x + window->frame().origin.x,
+                         shown.center().y + window->frame().origin.y};
+  return !isCoveredAt(view, centre);
 }
 
 std::shared_ptr<ui::View> visibleViewShowing(const qvtest::ViewDriver& driver,

@@ -6,6 +6,7 @@
 #include "platform/base/sandbox.h"
 #include "platform/base/timer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/color.h"
 #include "platform/ui/label.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text_field.h"
@@ -120,6 +121,27 @@ TEST_F(ScriptRunnerTest, TouchTakenByAViewInFrontFailsTheTap) {
             std::string::npos)
       << result.failure;
   EXPECT_EQ(form.taps, 0);
+}
+
+// An opaque view in front hides the text (a screen that slid over another); a see-through one does
+// not, and a window in front hides what lies under it as well.
+TEST_F(ScriptRunnerTest, TextUnderAnOpaqueViewInFrontIsNotVisible) {
+  auto cover = ui::View::create({0, 90, 375, 70});
+  form.root->addSubview(cover);
+  EXPECT_TRUE(run("waitfor \"保存\" 0\n").passed);
+  cover->setBackgroundColor(ui::Color::fromWhite(1, 0.5));
+  EXPECT_TRUE(run("waitfor \"保存\" 0\n").passed);
+  cover->setBackgroundColor(ui::Color::white());
+  EXPECT_FALSE(run("waitfor \"保存\" 0\n").passed);
+  cover->removeFromSuperview();
+  EXPECT_TRUE(run("waitfor \"保存\" 0\n").passed);
+
+  auto sheet = ui::View::create();
+  sheet->setBackgroundColor(ui::Color::white());
+  auto window = qvtest::showInWindow(sheet);
+  EXPECT_FALSE(run("waitfor \"保存\" 0\n").passed);
+  window->setHidden(true);
+  EXPECT_TRUE(run("waitfor \"保存\" 0\n").passed);
 }
 
 TEST_F(ScriptRunnerTest, DragScrollsTheScrollViewUnderTheFinger) {
