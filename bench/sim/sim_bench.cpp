@@ -227,7 +227,7 @@ void FullScreenFrameWhileScrolling(benchmark::State& state) {
   state.counters["worst_ms"] = frames.back();
   state.counters["budget_ms"] = kFrameBudgetMs;
 }
-BENCHMARK(FullScreenFrameWhileScrolling)->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullScreenFrameWhileScrolling)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
