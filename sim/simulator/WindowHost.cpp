@@ -197,7 +197,6 @@ void WindowHost::draw(void* cairo) {
 }
 
 void WindowHost::pressed(double x, double y) {
-  gtk_widget_grab_focus(area_);
   ui::EventDispatcher::shared().touchDown(kMouseFinger, {x / zoom(), y / zoom()});
 }
 
