@@ -1,87 +1,101 @@
 #include "sim/simulator/TimestampedConsole.h"
 
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
+#include <string>
 
 namespace sim {
 namespace {
+
+// How long the end waits for the helper: helper processes of the web engine may hold the pipe
+// open a little longer, and the console must not hang on them.
+constexpr int kEndWaitSteps = 100;
+constexpr useconds_t kEndWaitStep = 10000;
 
 void writeAll(int fd, const std::string& text) {
   size_t done = 0;
   while (done < text.size()) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     done += static_cast<size_t>(n);
   }
 }
 
-}  // namespace
-
-std::string TimestampedConsole::stamp() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const auto millis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm local{};
-  localtime_r(&seconds, &local);
+// "15:42:07.318 " in local time, from the offset to UTC worked out before the fork (the time zone
+// functions are not safe in a child of a process with threads).
+std::string stamp(long offsetSeconds) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const long long local = static_cast<long long>(now.tv_sec) + offsetSeconds;
+  const long long day = ((local % 86400) + 86400) % 86400;
   char text[32];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d ", local.tm_hour, local.tm_min,
-                local.tm_sec, static_cast<int>(millis));
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld.%03ld ", day / 3600, day / 60 % 60,
+                day % 60, now.tv_nsec / 1000000);
   return text;
 }
 
-TimestampedConsole::TimestampedConsole() {
-  int pipe[2];
-  if (::pipe2(pipe, O_CLOEXEC) != 0 || ::pipe2(stop_, O_CLOEXEC) != 0) return;
-  std::fflush(stderr);
-  original_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-  ::dup2(pipe[1], STDERR_FILENO);
-  ::close(pipe[1]);
-  reading_ = pipe[0];
-  thread_ = std::thread([this] { passOn(); });
-}
-
-TimestampedConsole::~TimestampedConsole() {
-  if (!thread_.joinable()) return;
-  std::cerr.flush();
-  std::fflush(stderr);
-  // Helper processes (the web engine's) may hold the pipe open for ever: the thread is told to
-  // stop rather than waiting for the end of the stream.
-  ::dup2(original_, STDERR_FILENO);
-  writeAll(stop_[1], "x");
-  thread_.join();
-  for (int fd : {original_, reading_, stop_[0], stop_[1]}) ::close(fd);
-}
-
-void TimestampedConsole::passOn() {
+// The helper's life: every whole line stamped, until the last writer lets go.
+void passOn(int from, int to, long offsetSeconds) {
   std::string pending;
   char buffer[4096];
-  pollfd fds[2] = {{reading_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
-  bool stopping = false;
   for (;;) {
-    // Once told to stop, only what is already written is read.
-    if (::poll(fds, 2, stopping ? 0 : -1) < 0 && errno == EINTR) continue;
-    if (fds[1].revents & POLLIN) stopping = true;
-    if (!(fds[0].revents & (POLLIN | POLLHUP))) {
-      if (stopping) break;
-      continue;
-    }
-    ssize_t n = ::read(reading_, buffer, sizeof buffer);
+    ssize_t n = ::read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     pending.append(buffer, static_cast<size_t>(n));
     std::string out;
     for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
-      out += stamp() + pending.substr(0, end + 1);
-    writeAll(original_, out);
+      out += stamp(offsetSeconds) + pending.substr(0, end + 1);
+    writeAll(to, out);
   }
-  if (!pending.empty()) writeAll(original_, stamp() + pending + "\n");
+  if (!pending.empty()) writeAll(to, stamp(offsetSeconds) + pending + "\n");
+}
+
+}  // namespace
+
+TimestampedConsole::TimestampedConsole() {
+  int pipe[2];
+  if (::pipe2(pipe, O_CLOEXEC) != 0) return;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::fflush(stderr);
+  helper_ = ::fork();
+  if (helper_ == 0) {
+    // Ctrl+C in the terminal ends the simulator; the helper still passes on its last lines.
+    std::signal(SIGINT, SIG_IGN);
+    ::close(pipe[1]);
+    passOn(pipe[0], STDERR_FILENO, local.tm_gmtoff);
+    ::_exit(0);
+  }
+  ::close(pipe[0]);
+  if (helper_ < 0) {
+    ::close(pipe[1]);
+    return;
+  }
+  original_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  ::dup2(pipe[1], STDERR_FILENO);
+  ::close(pipe[1]);
+}
+
+TimestampedConsole::~TimestampedConsole() {
+  if (helper_ <= 0) return;
+  std::cerr.flush();
+  std::fflush(stderr);
+  ::dup2(original_, STDERR_FILENO);
+  ::close(original_);
+  for (int step = 0; step < kEndWaitSteps; ++step) {
+    if (::waitpid(helper_, nullptr, WNOHANG) == helper_) return;
+    ::usleep(kEndWaitStep);
+  }
 }
 
 }  // namespace sim
