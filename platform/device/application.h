@@ -80,6 +80,8 @@ inline constexpr const char* kApplicationWillEnterForegroundNotification =
     "UIApplicationWillEnterForegroundNotification";
 inline constexpr const char* kApplicationWillTerminateNotification =
     "UIApplicationWillTerminateNotification";
+inline constexpr const char* kApplicationDidReceiveMemoryWarningNotification =
+    "UIApplicationDidReceiveMemoryWarningNotification";
 
 // The application's delegate. Every operation has the phone's default (does nothing, or declines).
 class ApplicationDelegate {
@@ -92,6 +94,7 @@ class ApplicationDelegate {
   virtual void didEnterBackground() {}
   virtual void willEnterForeground() {}
   virtual void willTerminate() {}
+  virtual void didReceiveMemoryWarning() {}
 
   // Another application (or the system) opens `url` in this one; answers whether it was handled.
   virtual bool openURL(const std::string& url, const std::string& sourceApplication);

@@ -50,6 +50,8 @@ class ApplicationIntake {
   // The person turns the device: the orientation changes and its notification is posted (nothing
   // when it is the orientation already).
   virtual void rotateDevice(DeviceOrientation orientation) = 0;
+  // The system runs low on memory: didReceiveMemoryWarning, then its notice.
+  virtual void receiveMemoryWarning() = 0;
 };
 
 }  // namespace device

@@ -39,6 +39,15 @@ struct SynchronousResult {
   std::optional<base::Error> error;
 };
 
+// One exchange as it ended, for logs: status 0 when no answer came (then `error` says why).
+struct ExchangeRecord {
+  std::string method;
+  std::string url;
+  int statusCode = 0;
+  std::optional<base::Error> error;
+  double seconds = 0;  // from start to the end, on the real clock
+};
+
 class Connection {
  public:
   enum class CancelNotice {
@@ -70,6 +79,9 @@ class Connection {
   // against `host`), so tests can give the loopback server any host name.
   static void mapHost(std::string host, std::string address);
   static void clearHostMappings();
+  // Tells `observer` of every exchange when it ends: on the main loop, or on the calling thread
+  // of a synchronous request. Cancelled exchanges are not told. nullptr: nobody is told.
+  static void setExchangeObserver(std::function<void(const ExchangeRecord&)> observer);
   // Cancels every running connection without notice and returns once the worker has let go of
   // them (tests end with it).
   static void cancelAll();

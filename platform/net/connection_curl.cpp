@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -577,6 +578,44 @@ std::vector<std::weak_ptr<Connection>>& startedConnections() {
 
 std::mutex g_factoryMutex;
 Connection::Factory g_factory;
+std::function<void(const ExchangeRecord&)> g_exchangeObserver;  // under g_factoryMutex
+
+std::function<void(const ExchangeRecord&)> exchangeObserver() {
+  std::lock_guard lock(g_factoryMutex);
+  return g_exchangeObserver;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The handlers with the end of the exchange told to `observer` as well.
+ConnectionHandlers observed(const Request& request, ConnectionHandlers handlers,
+                            std::function<void(const ExchangeRecord&)> observer) {
+  auto record = std::make_shared<ExchangeRecord>();
+  record->method = request.method;
+  record->url = request.url;
+  const auto start = std::chrono::steady_clock::now();
+  handlers.response = [record, inner = std::move(handlers.response)](const Response& response) {
+    record->statusCode = response.statusCode;
+    if (inner) inner(response);
+  };
+  handlers.finish = [record, start, observer, inner = std::move(handlers.finish)] {
+    record->seconds = secondsSince(start);
+    observer(*record);
+    if (inner) inner();
+  };
+  handlers.failure = [record, start, observer,
+                      inner = std::move(handlers.failure)](const base::Error& error) {
+    if (error.code != kErrorCancelled) {
+      record->error = error;
+      record->seconds = secondsSince(start);
+      observer(*record);
+    }
+    if (inner) inner(error);
+  };
+  return handlers;
+}
 
 class ConnectionCurl final : public Connection,
                              public std::enable_shared_from_this<ConnectionCurl> {
@@ -714,6 +753,8 @@ std::shared_ptr<Connection> Connection::start(Request request, ConnectionHandler
     std::lock_guard lock(g_factoryMutex);
     factory = g_factory;
   }
+  if (auto observer = exchangeObserver())
+    handlers = observed(request, std::move(handlers), std::move(observer));
   std::shared_ptr<Connection> connection;
   if (factory) {
     connection = factory(std::move(request), std::move(handlers));
@@ -736,6 +777,9 @@ SynchronousResult Connection::sendSynchronousRequest(Request request) {
     result.error = makeError(kErrorNotConnectedToInternet);
     return result;
   }
+  auto observer = exchangeObserver();
+  ExchangeRecord record{request.method, request.url};
+  const auto start = std::chrono::steady_clock::now();
   auto sink = std::make_shared<SynchronousSink>();
   auto transfer = std::make_unique<Transfer>();
   transfer->id = Engine::shared().nextId();
@@ -743,12 +787,24 @@ SynchronousResult Connection::sendSynchronousRequest(Request request) {
   transfer->request = std::move(request);
   transfer->sink = sink;
   Engine::shared().add(std::move(transfer));
-  return sink->wait();
+  SynchronousResult result = sink->wait();
+  if (observer) {
+    record.statusCode = result.response ? result.response->statusCode : 0;
+    record.error = result.error;
+    record.seconds = secondsSince(start);
+    observer(record);
+  }
+  return result;
 }
 
 void Connection::setFactory(Factory factory) {
   std::lock_guard lock(g_factoryMutex);
   g_factory = std::move(factory);
+}
+
+void Connection::setExchangeObserver(std::function<void(const ExchangeRecord&)> observer) {
+  std::lock_guard lock(g_factoryMutex);
+  g_exchangeObserver = std::move(observer);
 }
 
 void Connection::mapHost(std::string host, std::string address) {

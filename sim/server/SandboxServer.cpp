@@ -169,7 +169,8 @@ struct SandboxServer::State {
       }
       log.push_back(logged);
     }
-    if (options.log) {
+    const bool problem = logged.status != 200 || !logged.refusal.empty();
+    if (options.log && (problem || !options.logProblemsOnly)) {
       const auto taken = std::chrono::duration_cast<std::chrono::milliseconds>(
           std::chrono::steady_clock::now() - started);
       std::string line = logged.method + " " + logged.path + " " + std::to_string(logged.status) +
@@ -187,6 +188,8 @@ SandboxServer::SandboxServer(ServerOptions options) : state_(std::make_unique<St
                                         httplib::Response& response) {
     state->serve(request, response);
   };
+  // Stopping waits for idle kept-alive connections to time out: a short wait ends a run quickly.
+  state_->http.set_keep_alive_timeout(1);
   state_->http.Get(".*", handler);
   state_->http.Post(".*", handler);
 }

@@ -19,6 +19,8 @@ struct ServerOptions {
   int port = 0;                      // 0: any free loopback port
   // One line per request ("POST /wdx/v1/… 200 3 ms"), and why a request was refused.
   std::function<void(const std::string& line)> log;
+  // Only refused requests and unknown paths reach `log` (a client that logs its own requests).
+  bool logProblemsOnly = false;
 };
 
 struct LoggedRequest {

@@ -345,6 +345,11 @@ void ApplicationStandIn::rotateDevice(DeviceOrientation orientation) {
   changeDeviceOrientation(orientation);
 }
 
+void ApplicationStandIn::receiveMemoryWarning() {
+  if (delegate_) delegate_->didReceiveMemoryWarning();
+  notify(kApplicationDidReceiveMemoryWarningNotification);
+}
+
 void ApplicationStandIn::setNotificationsAllowed(bool allowed) { notificationsAllowed_ = allowed; }
 
 void ApplicationStandIn::installApplication(const std::string& scheme) {

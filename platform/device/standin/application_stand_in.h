@@ -79,6 +79,7 @@ class ApplicationStandIn final : public Application, public ApplicationIntake {
                                 bool userTapped = true) override;
   void deliverDeviceToken(const std::vector<unsigned char>& token) override;
   void rotateDevice(DeviceOrientation orientation) override;
+  void receiveMemoryWarning() override;
 
   // The token (or failure) the push service answers to the next registrations; by default a fixed
   // 32-byte token. nullopt: registrations stay unanswered.

@@ -40,6 +40,7 @@ class LoggingDelegate : public device::ApplicationDelegate {
   void didEnterBackground() override { add("didEnterBackground"); }
   void willEnterForeground() override { add("willEnterForeground"); }
   void willTerminate() override { add("willTerminate"); }
+  void didReceiveMemoryWarning() override { add("didReceiveMemoryWarning"); }
   bool openURL(const std::string& url, const std::string& source) override {
     add("openURL " + url + " from " + source);
     return handleURLs;
@@ -79,7 +80,8 @@ class ApplicationTest : public ::testing::Test {
     for (const char* name : {device::kApplicationDidBecomeActiveNotification,
                              device::kApplicationWillResignActiveNotification,
                              device::kApplicationDidEnterBackgroundNotification,
-                             device::kApplicationWillEnterForegroundNotification}) {
+                             device::kApplicationWillEnterForegroundNotification,
+                             device::kApplicationDidReceiveMemoryWarningNotification}) {
       tokens.push_back(base::NotificationCenter::defaultCenter().observe(
           this, name, nullptr,
           [this](const base::Notification& n) { delegate->log.push_back("notice " + n.name); }));
@@ -119,6 +121,18 @@ TEST_F(ApplicationTest, TripToTheBackgroundAndBackFollowsThePhonesOrder) {
                            "notice UIApplicationWillEnterForegroundNotification",
                            "didBecomeActive (active)",
                            "notice UIApplicationDidBecomeActiveNotification",
+                       }));
+}
+
+// A warning in the background leaves the application there: the delegate hears it, then the notice.
+TEST_F(ApplicationTest, MemoryWarningReachesTheDelegateBeforeItsNotice) {
+  app().launch();
+  app().enterBackground();
+  takeLog();
+  app().receiveMemoryWarning();
+  EXPECT_EQ(takeLog(), (std::vector<std::string>{
+                           "didReceiveMemoryWarning (background)",
+                           "notice UIApplicationDidReceiveMemoryWarningNotification",
                        }));
 }
 

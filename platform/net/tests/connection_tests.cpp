@@ -63,6 +63,40 @@ TEST_F(ConnectionTest, ReportsResponseDataAndFinishInOrderOnTheMainLoop) {
   EXPECT_FALSE(connection->isRunning());
 }
 
+// The log of every exchange: answered, failed and synchronous ones; a cancelled one is not told.
+TEST_F(ConnectionTest, ExchangeObserverIsToldHowEachExchangeEnded) {
+  server.on("GET", "/car", Reply::json("{}"));
+  server.on("POST", "/missing", Reply::withStatus(404));
+  int closedPort;
+  {
+    TestServer gone;
+    closedPort = gone.port();
+  }
+  std::vector<std::string> told;
+  net::Connection::setExchangeObserver([&told](const net::ExchangeRecord& record) {
+    EXPECT_GE(record.seconds, 0);
+    told.push_back(record.method + " " + record.url + " " + std::to_string(record.statusCode) +
+                   (record.error ? " failed " + std::to_string(record.error->code) : ""));
+  });
+  ConnectionLog answered, failed, cancelled, unobserved;
+  start({server.url("/car")}, answered);
+  ASSERT_TRUE(answered.waitForEnd());
+  start({"http://127.0.0.1:" + std::to_string(closedPort) + "/x"}, failed);
+  ASSERT_TRUE(failed.waitForEnd());
+  start({server.url("/car")}, cancelled)->cancel(net::Connection::CancelNotice::Failure);
+  ASSERT_TRUE(cancelled.waitForEnd());
+  net::Connection::sendSynchronousRequest(post(server.url("/missing"), "", "text/plain"));
+  net::Connection::setExchangeObserver(nullptr);
+  start({server.url("/car")}, unobserved);
+  ASSERT_TRUE(unobserved.waitForEnd());
+
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "GET " + server.url("/car") + " 200",
+                      "GET http://127.0.0.1:" + std::to_string(closedPort) + "/x 0 failed -1004",
+                      "POST " + server.url("/missing") + " 404",
+                  }));
+}
+
 TEST_F(ConnectionTest, SendsQueriesFormsMultipartAndRawBodiesAsGiven) {
   server.on("POST", "/upload", Reply::json("{}"));
   server.on("GET", "/list", Reply::json("[]"));

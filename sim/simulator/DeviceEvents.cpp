@@ -1,0 +1,159 @@
+#include "sim/simulator/DeviceEvents.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/base/error.h"
+#include "platform/device/application_intake.h"
+#include "platform/device/location.h"
+#include "platform/device/services.h"
+#include "platform/device/standin/location_stand_in.h"
+#include "platform/device/standin/stand_ins.h"
+#include "platform/device/standin/telephony_stand_in.h"
+#include "sim/simulator/CommandWords.h"
+
+namespace sim {
+namespace {
+
+using Words = std::vector<std::string>;
+
+std::string usageOf(const std::string& name) {
+  for (const auto& event : deviceEvents()) {
+    if (name == event.name)
+      return std::string("usage: ") + event.name + (*event.arguments ? " " : "") + event.arguments;
+  }
+  return "unknown event " + name;
+}
+
+std::optional<long> integerWord(const std::string& word) {
+  auto number = numberWord(word);
+  if (!number || std::floor(*number) != *number) return std::nullopt;
+  return static_cast<long>(*number);
+}
+
+std::optional<std::vector<unsigned char>> hexBytes(const std::string& hex) {
+  if (hex.empty() || hex.size() % 2 != 0) return std::nullopt;
+  std::vector<unsigned char> bytes;
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    auto digit = [](char c) -> int {
+      if (c >= '0' && c <= '9') return c - '0';
+      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+      return -1;
+    };
+    int high = digit(hex[i]), low = digit(hex[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes.push_back(static_cast<unsigned char>(high * 16 + low));
+  }
+  return bytes;
+}
+
+std::string push(device::ApplicationIntake& intake, const Words& words) {
+  if (words.size() < 3 || words.size() > 5) return usageOf("push");
+  auto type = integerWord(words[1]), subtype = integerWord(words[2]);
+  if (!type || !subtype) return "push: the type and subtype are whole numbers";
+  base::Json payload = {{"t", *type}, {"st", *subtype}};
+  if (words.size() > 3) payload["args"] = {{"ext", words[3]}};
+  if (words.size() > 4) payload["aps"] = {{"alert", words[4]}};
+  intake.receiveRemoteNotification(payload, true);
+  return {};
+}
+
+std::string shortcut(device::ApplicationIntake& intake, const Words& words) {
+  if (words.size() < 2 || words.size() > 3) return usageOf("shortcut");
+  device::ShortcutItem item{.type = words[1]};
+  // A shortcut the application published carries its own title.
+  for (const auto& published : device::Services::application()->shortcutItems())
+    if (published.type == item.type) item = published;
+  if (words.size() == 3) item.localizedTitle = words[2];
+  intake.chooseShortcut(item);
+  return {};
+}
+
+std::string location(const Words& words) {
+  if (words.size() != 3) return usageOf("location");
+  auto latitude = numberWord(words[1]), longitude = numberWord(words[2]);
+  if (!latitude || !longitude || std::abs(*latitude) > 90 || std::abs(*longitude) > 180)
+    return "location: a latitude within ±90 and a longitude within ±180";
+  device::StandIns::location().moveTo({*latitude, *longitude});
+  return {};
+}
+
+// The events without a word of their own to check.
+std::string plain(device::ApplicationIntake& intake, const std::string& name) {
+  if (name == "resign") {
+    intake.resignActive();
+  } else if (name == "activate") {
+    intake.becomeActive();
+  } else if (name == "background") {
+    intake.enterBackground();
+  } else if (name == "foreground") {
+    intake.enterForeground();
+  } else if (name == "call-ended") {
+    device::StandIns::telephony().hangUp();
+  } else if (name == "location-failure") {
+    device::StandIns::location().failLocation(
+        base::Error(device::kLocationErrorDomain, device::kLocationErrorLocationUnknown));
+  } else if (name == "low-memory") {
+    intake.receiveMemoryWarning();
+  } else {
+    return "unknown event " + name;
+  }
+  return {};
+}
+
+}  // namespace
+
+const std::vector<DeviceEvent>& deviceEvents() {
+  static const std::vector<DeviceEvent> events = {
+      {"push", "T ST [EXT [ALERT]]", "3 4 123 \"新的车源\"", "Push…"},
+      {"link", "URL", "tesmarin://", "Open link…"},
+      {"shortcut", "TYPE [TITLE]", "search", "Home-screen shortcut…"},
+      {"resign", "", "", "Resign active"},
+      {"activate", "", "", "Become active"},
+      {"background", "", "", "To the background"},
+      {"foreground", "", "", "To the foreground"},
+      {"call-incoming", "NUMBER", "13800138000", "Incoming call…"},
+      {"call-ended", "", "", "Call ended"},
+      {"location", "LATITUDE LONGITUDE", "39.9042 116.4074", "Location fix…"},
+      {"location-failure", "", "", "Location failure"},
+      {"low-memory", "", "", "Low-memory warning"},
+      {"push-token", "HEX", "0123456789abcdef0123456789abcdef", "Push token…"},
+  };
+  return events;
+}
+
+bool isDeviceEvent(const std::string& name) {
+  const auto& events = deviceEvents();
+  return std::any_of(events.begin(), events.end(),
+                     [&name](const DeviceEvent& event) { return name == event.name; });
+}
+
+std::string deliverDeviceEvent(const Words& words) {
+  if (words.empty()) return "no event";
+  const std::string& name = words[0];
+  if (!isDeviceEvent(name)) return "unknown event " + name;
+  auto intake = device::Services::applicationIntake();
+  if (!intake) return name + ": the application in use takes no events";
+  if (name == "push") return push(*intake, words);
+  if (name == "shortcut") return shortcut(*intake, words);
+  if (name == "location") return location(words);
+  if (name == "link" || name == "call-incoming" || name == "push-token") {
+    if (words.size() != 2) return usageOf(name);
+    if (name == "link") {
+      intake->openURLFromApplication(words[1], "com.example.browser");
+    } else if (name == "call-incoming") {
+      device::StandIns::telephony().ringIncoming(words[1]);
+    } else {
+      auto token = hexBytes(words[1]);
+      if (!token) return "push-token: an even number of hexadecimal digits";
+      intake->deliverDeviceToken(*token);
+    }
+    return {};
+  }
+  if (words.size() != 1) return usageOf(name);
+  return plain(*intake, name);
+}
+
+}  // namespace sim

@@ -1,0 +1,253 @@
+#include "sim/simulator/ScriptRunner.h"
+
+#include <gtest/gtest-spi.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/base/clock.h"
+#include "platform/base/text.h"
+#include "platform/ui/view.h"
+#include "platform/ui/window.h"
+#include "sim/simulator/CommandWords.h"
+#include "sim/simulator/DeviceEvents.h"
+#include "sim/simulator/ScreenCapture.h"
+#include "tests/support/ui/view_driver.h"
+#include "tests/support/ui/view_tree_dump.h"
+
+namespace sim {
+namespace {
+
+using Words = std::vector<std::string>;
+
+constexpr double kDefaultDragSeconds = 0.3;
+constexpr double kDefaultWaitForSeconds = 10;
+// How often waitfor looks again.
+constexpr double kPollSeconds = 0.1;
+
+// The view's bounds in screen points.
+ui::Rect screenRectOf(const ui::View& view, const ui::Window& window) {
+  const ui::Rect inWindow = view.convertRectToView(view.bounds(), &window);
+  return inWindow.offsetBy(window.frame().origin.x, window.frame().origin.y);
+}
+
+bool isShown(const ui::View& view) {
+  for (const ui::View* v = &view; v != nullptr; v = v->superview().get()) {
+    if (v->isHidden() || v->alpha() <= 0.01) return false;
+  }
+  return true;
+}
+
+bool isOpaqueOver(const ui::View& view, const ui::Point& screenPoint) {
+  auto window = view.window();
+  auto background = view.backgroundColor();
+  if (!window || !background || background->a < 0.99 || !isShown(view)) return false;
+  for (const ui::View* v = &view; v != nullptr; v = v->superview().get()) {
+    if (v->alpha() < 0.99) return false;
+  }
+  return screenRectOf(view, *window).contains(screenPoint);
+}
+
+// Whether an opaque view drawn after `view` (a later window, or later in its window's tree and
+// not inside it) lies over the screen point.
+bool isCoveredAt(const ui::View& view, const ui::Point& screenPoint) {
+  bool drawn = false;
+  std::function<bool(const std::shared_ptr<ui::View>&)> covers =
+      [&](const std::shared_ptr<ui::View>& candidate) {
+        if (candidate.get() == &view) {
+          drawn = true;
+          return false;  // what is inside the view is part of it
+        }
+        if (drawn && isOpaqueOver(*candidate, screenPoint)) return true;
+        for (auto& child : candidate->subviews())
+          if (covers(child)) return true;
+        return false;
+      };
+  for (auto& window : ui::Window::windows()) {  // back to front
+    if (!window->isHidden() && covers(window)) return true;
+  }
+  return false;
+}
+
+// Whether a person could see the view: in a window, not transparent, not cut away by the window
+// or a clipping ancestor, and its centre not under an opaque view in front of it. (Hidden
+// subtrees are skipped by the driver's search.)
+bool isOnScreen(const ui::View& view) {
+  auto window = view.window();
+  if (!window || !isShown(view)) return false;
+  ui::Rect shown = view.convertRectToView(view.bounds(), window.get());
+  for (auto ancestor = view.superview(); ancestor; ancestor = ancestor->superview()) {
+    if (ancestor->clipsToBounds())
+      shown = shown.intersection(ancestor->convertRectToView(ancestor->bounds(), window.get()));
+  }
+  shown = shown.intersection(window->bounds());
+  if (shown.isNull() || shown.size.width <= 0 || shown.size.height <= 0) return false;
+  const ui::Point centre{shown.center().x + window->frame().origin.x,
+                         shown.center().y + window->frame().origin.y};
+  return !isCoveredAt(view, centre);
+}
+
+std::shared_ptr<ui::View> visibleViewShowing(const qvtest::ViewDriver& driver,
+                                             const std::string& text) {
+  auto found = driver.findAll([&text](const ui::View& view) {
+    auto shown = view.displayedText();
+    return shown && *shown == text && isOnScreen(view);
+  });
+  return found.empty() ? nullptr : found.front();
+}
+
+// The failures the view driver reports through the test framework, caught for one step.
+class DriverFailures {
+ public:
+  DriverFailures()
+      : reporter_(testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results_) {}
+  // The first line of each ("Failed" taken off): the screen itself is kept beside.
+  std::string messages() const {
+    std::string out;
+    for (int i = 0; i < results_.size(); ++i) {
+      std::string message = results_.GetTestPartResult(i).message();
+      if (message.rfind("Failed\n", 0) == 0) message.erase(0, 7);
+      if (!out.empty()) out += "; ";
+      out += message.substr(0, message.find('\n'));
+    }
+    return out;
+  }
+
+ private:
+  testing::TestPartResultArray results_;
+  testing::ScopedFakeTestPartResultReporter reporter_;
+};
+
+std::optional<std::vector<double>> numbers(const Words& words, size_t from, size_t count) {
+  std::vector<double> values;
+  for (size_t i = from; i < from + count && i < words.size(); ++i) {
+    auto value = numberWord(words[i]);
+    if (!value) return std::nullopt;
+    values.push_back(*value);
+  }
+  if (values.size() != count) return std::nullopt;
+  return values;
+}
+
+std::string joined(const Words& words) {
+  std::string line;
+  for (const auto& word : words) {
+    if (!line.empty()) line += ' ';
+    line += word.find(' ') == std::string::npos && !word.empty() ? word : "\"" + word + "\"";
+  }
+  return line;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(std::filesystem::path output, double scale,
+                           std::function<void(const std::string&)> progress)
+    : output_(std::move(output)), scale_(scale), progress_(std::move(progress)) {}
+
+ScriptResult ScriptRunner::runFile(const std::filesystem::path& script) {
+  std::ifstream file(script);
+  if (!file) return {false, 0, script.string() + ": cannot read the script"};
+  std::stringstream text;
+  text << file.rdbuf();
+  return run(text.str(), script.filename().string());
+}
+
+ScriptResult ScriptRunner::run(std::string_view script, const std::string& name) {
+  ScriptResult result;
+  std::istringstream lines{std::string(script)};
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    const std::string where = name + ":" + std::to_string(number) + ": ";
+    CommandWords split = splitCommandWords(line);
+    std::string failure = split.error;
+    if (failure.empty() && split.words.empty()) continue;
+    if (failure.empty()) {
+      if (progress_) progress_(where + joined(split.words));
+      DriverFailures caught;
+      failure = perform(split.words);
+      if (failure.empty()) failure = caught.messages();
+      if (failure.empty()) {
+        qvtest::ViewDriver().settle();
+        ++result.stepsPassed;
+        continue;
+      }
+    }
+    result.passed = false;
+    result.failure = where + base::trimWhitespace(line) + ": " + failure;
+    const auto shot = output_ / ("failed-line-" + std::to_string(number) + ".png");
+    std::string unsaved = captureScreen(shot, scale_);
+    result.failure += unsaved.empty() ? "\n  the screen then: " + shot.string() : "\n  " + unsaved;
+    return result;
+  }
+  return result;
+}
+
+std::string ScriptRunner::perform(const Words& words) {
+  qvtest::ViewDriver driver;
+  const std::string& step = words[0];
+  const size_t arguments = words.size() - 1;
+  if (step == "tap" && arguments == 1) return tapText(words[1]);
+  if (step == "tap" && arguments == 2) {
+    auto point = numbers(words, 1, 2);
+    if (!point) return "tap X Y takes two numbers";
+    driver.tapAt({(*point)[0], (*point)[1]});
+    return {};
+  }
+  if (step == "drag" && (arguments == 4 || arguments == 5)) {
+    auto values = numbers(words, 1, arguments);
+    if (!values) return "drag X1 Y1 X2 Y2 [SECONDS] takes numbers";
+    const double seconds = arguments == 5 ? (*values)[4] : kDefaultDragSeconds;
+    driver.drag({{(*values)[0], (*values)[1]}, {(*values)[2], (*values)[3]}}, seconds);
+    return {};
+  }
+  if (step == "type" && arguments == 1) {
+    driver.typeText(words[1]);
+    return {};
+  }
+  if (step == "wait" && arguments == 1) {
+    auto seconds = numberWord(words[1]);
+    if (!seconds || *seconds < 0) return "wait takes a number of seconds";
+    driver.wait(*seconds);
+    return {};
+  }
+  if (step == "waitfor" && (arguments == 1 || arguments == 2)) {
+    auto seconds = arguments == 2 ? numberWord(words[2]) : kDefaultWaitForSeconds;
+    if (!seconds || *seconds < 0) return "waitfor \"text\" [SECONDS] takes a number of seconds";
+    return waitFor(words[1], *seconds);
+  }
+  if (step == "screenshot" && arguments == 1) {
+    if (words[1].empty() || words[1].find('/') != std::string::npos)
+      return "screenshot takes a name without folders";
+    return captureScreen(output_ / (words[1] + ".png"), scale_);
+  }
+  if (isDeviceEvent(step)) return deliverDeviceEvent(words);
+  return "not a step (tap, drag, type, wait, waitfor, screenshot or a device event) or wrong "
+         "arguments";
+}
+
+std::string ScriptRunner::tapText(const std::string& text) {
+  qvtest::ViewDriver driver;
+  auto view = visibleViewShowing(driver, text);
+  if (!view) return "no visible view shows \"" + text + "\"";
+  const ui::Point point = driver.screenPointOf(*view);
+  auto touched = driver.tapAt(point);
+  // A label inside a button passes the touch to the button: that is the text being tapped.
+  if (touched && (touched->isDescendantOf(view.get()) || view->isDescendantOf(touched.get())))
+    return {};
+  return "the touch at " + ui::toString(point) + " went to " +
+         (touched ? qvtest::describeView(*touched) : std::string("nothing")) + ", not to " +
+         qvtest::describeView(*view);
+}
+
+std::string ScriptRunner::waitFor(const std::string& text, double seconds) {
+  qvtest::ViewDriver driver;
+  const double deadline = base::now() + seconds;
+  while (!visibleViewShowing(driver, text)) {
+    if (base::now() >= deadline)
+      return "\"" + text + "\" did not show within " + ui::toString(seconds) + " s";
+    driver.wait(kPollSeconds);
+  }
+  return {};
+}
+
+}  // namespace sim

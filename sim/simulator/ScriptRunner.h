@@ -1,0 +1,54 @@
+#pragma once
+// Runs a script of steps against whatever the screen shows, one step a line, as a person would:
+//
+//   tap "text"              the visible view showing exactly that text, through hit-testing
+//   tap X Y                 a screen point (points from the top left)
+//   drag X1 Y1 X2 Y2 [S]    one finger from the first point to the second in S seconds (0.3)
+//   type "text"             into the first responder, key by key when the keyboard is up
+//   wait S                  lets S seconds pass on the clock in use, the main loop running
+//   waitfor "text" [S]      until a visible view shows the text, at most S seconds (10)
+//   screenshot NAME         NAME.png and NAME.txt (the view tree) in the output folder
+//   push 3 4 123, link URL, background, …   the device events of DeviceEvents.h
+//
+// Blank lines and lines starting with # are skipped. A step that cannot be done (no such text on
+// screen, the touch taken by something in front, a time-out, a bad line) stops the run; the failure
+// names the script's line, and the screen of that moment is kept as failed-line-N.png.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+struct ScriptResult {
+  bool passed = true;
+  int stepsPassed = 0;
+  // "first-run.txt:7: tap \"登录\": no visible view shows \"登录\"" when a step failed.
+  std::string failure;
+};
+
+class ScriptRunner {
+ public:
+  // Screenshots go to `output` (made when missing), drawn at `scale`. `progress` hears one line
+  // per step before it runs ("first-run.txt:3: tap \"首页\"").
+  ScriptRunner(std::filesystem::path output, double scale,
+               std::function<void(const std::string&)> progress = {});
+
+  ScriptResult runFile(const std::filesystem::path& script);
+  // `name` stands for the script in messages.
+  ScriptResult run(std::string_view script, const std::string& name);
+
+ private:
+  // Does one step; answers why it could not, or an empty text.
+  std::string perform(const std::vector<std::string>& words);
+  std::string tapText(const std::string& text);
+  std::string waitFor(const std::string& text, double seconds);
+
+  std::filesystem::path output_;
+  double scale_;
+  std::function<void(const std::string&)> progress_;
+};
+
+}  // namespace sim

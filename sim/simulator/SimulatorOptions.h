@@ -1,0 +1,34 @@
+#pragma once
+// The simulator's command line.
+
+#include <optional>
+#include <string>
+
+namespace sim {
+
+struct SimulatorOptions {
+  // An empty sandbox for this run, removed at the end; otherwise `sandbox`, or the persistent
+  // folder under the user's data directory, so that data survives a restart as on a phone.
+  bool fresh = false;
+  std::string sandbox;
+  double scale = 2;  // pixels per point of the window and of screenshots
+  // Window mode: writes the first screen here once the start has settled, then quits.
+  std::string screenshot;
+  // Headless: runs these steps and quits with their verdict; screenshots go to `output`.
+  std::string script;
+  std::string output = ".";
+  // Every server role at this address instead of the sandbox server the simulator starts.
+  std::string server;
+  // Every request and answer on the console (path, status, time taken).
+  bool verbose = false;
+};
+
+inline constexpr const char* kSimulatorUsage =
+    "usage: qv-sim [--fresh | --sandbox DIR] [--scale 1|2] [--server URL] [--verbose]\n"
+    "              [--screenshot FILE | --script FILE [--output DIR]]\n";
+
+// nullopt, with the reason in `error`, for a line it cannot follow.
+std::optional<SimulatorOptions> parseSimulatorOptions(int argc, const char* const* argv,
+                                                      std::string& error);
+
+}  // namespace sim

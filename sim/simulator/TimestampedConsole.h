@@ -1,0 +1,25 @@
+#pragma once
+// While one lives, every line written to standard error (by the application, the platform, GLib,
+// the sanitizers or the simulator) goes out with the wall-clock time before it, "15:42:07.318 ",
+// so that the console reads as a timeline. A helper process passes the lines on whole and in
+// order, so that even the last words of a crash reach the console.
+
+#include <sys/types.h>
+
+namespace sim {
+
+class TimestampedConsole {
+ public:
+  // Call while the process has one thread: it forks.
+  TimestampedConsole();
+  // Gives standard error back and lets the helper pass on what was written so far.
+  ~TimestampedConsole();
+  TimestampedConsole(const TimestampedConsole&) = delete;
+  TimestampedConsole& operator=(const TimestampedConsole&) = delete;
+
+ private:
+  int original_ = -1;  // the real standard error
+  pid_t helper_ = -1;
+};
+
+}  // namespace sim

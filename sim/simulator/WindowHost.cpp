@@ -1,0 +1,265 @@
+#include "sim/simulator/WindowHost.h"
+
+#include <cairo.h>
+#include <gtk/gtk.h>
+
+#include "platform/device/services.h"
+#include "platform/ui/display_changes.h"
+#include "platform/ui/event_dispatcher.h"
+#include "platform/ui/image.h"
+#include "platform/ui/image_bitmap.h"
+#include "platform/ui/keyboard.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/window.h"
+#include "sim/simulator/IntakeMenu.h"
+#include "tests/support/ui/view_driver.h"
+
+namespace sim {
+namespace {
+
+// The finger the mouse plays.
+constexpr int kMouseFinger = 0;
+// Points a wheel notch scrolls.
+constexpr double kPointsPerNotch = 40;
+
+WindowHost& host(gpointer data) { return *static_cast<WindowHost*>(data); }
+
+// The innermost scroll view under a screen point that can still move by `delta`.
+std::shared_ptr<ui::ScrollView> scrollViewAt(const ui::Point& point, const ui::Point& delta) {
+  for (auto& window : ui::Window::windowsFrontToBack()) {
+    if (!window->frame().contains(point)) continue;
+    const ui::Point inWindow{point.x - window->frame().origin.x,
+                             point.y - window->frame().origin.y};
+    auto hit = window->hitTest(inWindow, nullptr);
+    for (auto view = hit; view; view = view->superview()) {
+      auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(view);
+      if (!scroll || !scroll->isScrollEnabled()) continue;
+      const ui::Point from = scroll->contentOffset();
+      const ui::Point to = scroll->clampedContentOffset({from.x + delta.x, from.y + delta.y});
+      if (to.x != from.x || to.y != from.y) return scroll;
+    }
+    if (hit) return nullptr;  // the front window took the point
+  }
+  return nullptr;
+}
+
+gboolean onScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
+  double dx = 0, dy = 0;
+  switch (event->direction) {
+    case GDK_SCROLL_SMOOTH:
+      dx = event->delta_x;
+      dy = event->delta_y;
+      break;
+    case GDK_SCROLL_UP:
+      dy = -1;
+      break;
+    case GDK_SCROLL_DOWN:
+      dy = 1;
+      break;
+    case GDK_SCROLL_LEFT:
+      dx = -1;
+      break;
+    case GDK_SCROLL_RIGHT:
+      dx = 1;
+      break;
+  }
+  host(data).scrolled(event->x, event->y, dx, dy);
+  return TRUE;
+}
+
+}  // namespace
+
+WindowHost::WindowHost(double scale) : scale_(scale) {
+  const device::ScreenSize size = device::Services::profile().screenSize;
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window_), "Quorvane Dealer");
+  gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
+  GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_box_pack_start(GTK_BOX(column), makeIntakeMenuBar(GTK_WINDOW(window_)), FALSE, FALSE, 0);
+  area_ = gtk_drawing_area_new();
+  gtk_widget_set_size_request(area_, static_cast<int>(size.width), static_cast<int>(size.height));
+  gtk_widget_add_events(area_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                   GDK_BUTTON1_MOTION_MASK | GDK_SCROLL_MASK |
+                                   GDK_SMOOTH_SCROLL_MASK);
+  gtk_box_pack_start(GTK_BOX(column), area_, TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(window_), column);
+
+  g_signal_connect(area_, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer data) {
+                     host(data).draw(cr);
+                     return TRUE;
+                   }),
+                   this);
+  g_signal_connect(area_, "button-press-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEventButton* event, gpointer data) {
+                     if (event->button == 1 && event->type == GDK_BUTTON_PRESS)
+                       host(data).pressed(event->x, event->y);
+                     return TRUE;
+                   }),
+                   this);
+  g_signal_connect(area_, "motion-notify-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEventMotion* event, gpointer data) {
+                     if (event->state & GDK_BUTTON1_MASK) host(data).moved(event->x, event->y);
+                     return TRUE;
+                   }),
+                   this);
+  g_signal_connect(area_, "button-release-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEventButton* event, gpointer data) {
+                     if (event->button == 1) host(data).released(event->x, event->y);
+                     return TRUE;
+                   }),
+                   this);
+  g_signal_connect(area_, "scroll-event", G_CALLBACK(onScroll), this);
+  g_signal_connect(window_, "key-press-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEventKey* event, gpointer data) {
+                     return static_cast<gboolean>(host(data).keyPressed(event));
+                   }),
+                   this);
+  g_signal_connect(
+      window_, "key-release-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* event, gpointer data) {
+        return static_cast<gboolean>(gtk_im_context_filter_keypress(host(data).input_, event));
+      }),
+      this);
+  g_signal_connect(window_, "focus-in-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) {
+                     host(data).focusChanged(true);
+                     return FALSE;
+                   }),
+                   this);
+  g_signal_connect(window_, "focus-out-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) {
+                     host(data).focusChanged(false);
+                     return FALSE;
+                   }),
+                   this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                     host(data).window_ = nullptr;
+                     host(data).area_ = nullptr;
+                     gtk_main_quit();
+                   }),
+                   this);
+
+  input_ = gtk_im_multicontext_new();
+  g_signal_connect(input_, "commit", G_CALLBACK(+[](GtkIMContext*, gchar* text, gpointer data) {
+                     host(data).committed(text);
+                   }),
+                   this);
+  g_signal_connect(input_, "preedit-changed",
+                   G_CALLBACK(+[](GtkIMContext*, gpointer data) { host(data).preeditChanged(); }),
+                   this);
+  scheduleRedraws();
+}
+
+WindowHost::~WindowHost() {
+  ui::setDisplayChangedHandler({});
+  if (input_) {
+    gtk_im_context_set_client_window(input_, nullptr);
+    g_object_unref(input_);
+  }
+  if (window_) {
+    g_signal_handlers_disconnect_by_data(window_, this);
+    gtk_widget_destroy(window_);
+  }
+}
+
+void WindowHost::show() {
+  gtk_widget_show_all(window_);
+  gtk_im_context_set_client_window(input_, gtk_widget_get_window(window_));
+}
+
+void WindowHost::scheduleRedraws() {
+  // A frame only when something on the screen changed: an idle application costs nothing.
+  ui::setDisplayChangedHandler([this] {
+    if (area_) gtk_widget_queue_draw(area_);
+  });
+}
+
+double WindowHost::zoom() const {
+  return static_cast<double>(gtk_widget_get_allocated_width(area_)) /
+         device::Services::profile().screenSize.width;
+}
+
+void WindowHost::draw(void* cairo) {
+  auto* cr = static_cast<cairo_t*>(cairo);
+  // As sharp as the display's own scale allows.
+  const double scale = std::max<double>(scale_, gtk_widget_get_scale_factor(area_) * zoom());
+  auto screen = ui::snapshotScreen(scale);
+  if (!screen) return;
+  ++frames_;
+  auto& bitmap = const_cast<ui::Bitmap&>(screen->bitmap());
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(bitmap.data()), CAIRO_FORMAT_ARGB32, bitmap.width(),
+      bitmap.height(), bitmap.stride());
+  const double factor = zoom() / scale;
+  cairo_scale(cr, factor, factor);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_paint(cr);
+  cairo_surface_destroy(surface);
+}
+
+void WindowHost::pressed(double x, double y) {
+  ui::EventDispatcher::shared().touchDown(kMouseFinger, {x / zoom(), y / zoom()});
+}
+
+void WindowHost::moved(double x, double y) {
+  ui::EventDispatcher::shared().touchMove(kMouseFinger, {x / zoom(), y / zoom()});
+}
+
+void WindowHost::released(double x, double y) {
+  ui::EventDispatcher::shared().touchUp(kMouseFinger, {x / zoom(), y / zoom()});
+}
+
+void WindowHost::scrolled(double x, double y, double dx, double dy) {
+  const ui::Point delta{dx * kPointsPerNotch, dy * kPointsPerNotch};
+  auto scroll = scrollViewAt({x / zoom(), y / zoom()}, delta);
+  if (!scroll) return;
+  const ui::Point from = scroll->contentOffset();
+  scroll->setContentOffset(scroll->clampedContentOffset({from.x + delta.x, from.y + delta.y}));
+}
+
+bool WindowHost::keyPressed(void* data) {
+  auto* event = static_cast<GdkEventKey*>(data);
+  if (gtk_im_context_filter_keypress(input_, event)) return true;
+  // Keys the input method leaves alone: editing and the return key.
+  qvtest::ViewDriver driver;
+  if (!driver.canType()) return false;
+  switch (event->keyval) {
+    case GDK_KEY_BackSpace:
+      driver.deleteBackward();
+      return true;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+      if (!ui::Keyboard::shared().pressReturn()) driver.typeText("\n");
+      return true;
+    default:
+      return false;
+  }
+}
+
+void WindowHost::committed(const char* text) {
+  auto& keyboard = ui::Keyboard::shared();
+  if (composing_) {
+    composing_ = false;
+    if (keyboard.commitMarkedText(text)) return;
+  }
+  qvtest::ViewDriver driver;
+  if (driver.canType()) driver.typeText(text);
+}
+
+void WindowHost::preeditChanged() {
+  gchar* text = nullptr;
+  gtk_im_context_get_preedit_string(input_, &text, nullptr, nullptr);
+  const std::string marked = text ? text : "";
+  g_free(text);
+  if (marked.empty() && !composing_) return;
+  composing_ = ui::Keyboard::shared().setMarkedText(marked) && !marked.empty();
+}
+
+void WindowHost::focusChanged(bool in) {
+  if (in) {
+    gtk_im_context_focus_in(input_);
+  } else {
+    gtk_im_context_focus_out(input_);
+  }
+}
+
+}  // namespace sim

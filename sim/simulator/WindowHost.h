@@ -1,0 +1,51 @@
+#pragma once
+// The application's screen in a desktop window of the device's size: the renderer's picture of
+// every window level and the status bar, the mouse as one finger (press, drag and release are a
+// touch's began, moved and ended), the wheel scrolling the scroll view under the pointer, keys
+// typing into the first responder (an input method's composition as marked text, then committed),
+// and the Device menu. A frame is drawn only when something on the screen changed. Closing the
+// window ends GTK's main loop. One host at a time.
+
+#include <cstdint>
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkIMContext GtkIMContext;
+
+namespace sim {
+
+class WindowHost {
+ public:
+  // `scale`: pixels per point of the picture the renderer draws.
+  explicit WindowHost(double scale);
+  ~WindowHost();
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  void show();
+  // Frames drawn since the window opened.
+  std::uint64_t frameCount() const { return frames_; }
+
+  // ---- For GTK's signal handlers ----
+  void draw(void* cairo);
+  void pressed(double x, double y);
+  void moved(double x, double y);
+  void released(double x, double y);
+  void scrolled(double x, double y, double dx, double dy);
+  bool keyPressed(void* event);
+  void committed(const char* text);
+  void preeditChanged();
+  void focusChanged(bool in);
+
+ private:
+  double zoom() const;
+  void scheduleRedraws();
+
+  double scale_;
+  GtkWidget* window_ = nullptr;
+  GtkWidget* area_ = nullptr;
+  GtkIMContext* input_ = nullptr;
+  bool composing_ = false;
+  std::uint64_t frames_ = 0;
+};
+
+}  // namespace sim

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/base/notification_center.h"
+#include "platform/device/application.h"
+#include "platform/device/services.h"
+#include "platform/device/standin/application_stand_in.h"
+#include "platform/device/standin/location_stand_in.h"
+#include "platform/device/standin/stand_ins.h"
+#include "platform/device/standin/telephony_stand_in.h"
+#include "platform/device/telephony.h"
+#include "sim/simulator/DeviceEvents.h"
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+// What the application hears, one line per delegate call.
+class RecordingDelegate : public device::ApplicationDelegate {
+ public:
+  std::vector<std::string> heard;
+
+  void didBecomeActive() override { heard.push_back("active"); }
+  void willResignActive() override { heard.push_back("resign"); }
+  void didEnterBackground() override { heard.push_back("background"); }
+  void willEnterForeground() override { heard.push_back("foreground"); }
+  void didReceiveMemoryWarning() override { heard.push_back("memory warning"); }
+  bool openURL(const std::string& url, const std::string&) override {
+    heard.push_back("url " + url);
+    return true;
+  }
+  void performActionForShortcutItem(const device::ShortcutItem& item,
+                                    std::function<void(bool)> completion) override {
+    heard.push_back("shortcut " + item.type + " " + item.localizedTitle);
+    completion(true);
+  }
+  void didReceiveRemoteNotification(const base::Json& payload) override {
+    heard.push_back("push " + payload.dump());
+  }
+  void didRegisterForRemoteNotifications(const std::vector<unsigned char>& token) override {
+    std::string bytes;
+    for (unsigned char byte : token) bytes += std::to_string(byte) + ",";
+    heard.push_back("token " + bytes);
+  }
+};
+
+class DeviceEventsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device::Services::application()->setDelegate(delegate);
+    device::StandIns::application().launch();
+    delegate->heard.clear();
+  }
+  std::vector<std::string> deliver(const Words& words) {
+    EXPECT_EQ(sim::deliverDeviceEvent(words), "") << words[0];
+    return std::exchange(delegate->heard, {});
+  }
+
+  std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+};
+
+TEST_F(DeviceEventsTest, ApplicationEventsReachTheDelegateThroughTheIntake) {
+  EXPECT_EQ(deliver({"push", "3", "4", "123", "新的车源"}),
+            (Words{R"(push {"t":3,"st":4,"args":{"ext":"123"},"aps":{"alert":"新的车源"}})"}));
+  EXPECT_EQ(deliver({"push", "2", "1"}), (Words{R"(push {"t":2,"st":1})"}));
+  EXPECT_EQ(deliver({"background"}), (Words{"resign", "background"}));
+  // From the background a tapped push brings the application to the front first.
+  EXPECT_EQ(deliver({"push", "6", "0"}), (Words{"foreground", R"(push {"t":6,"st":0})", "active"}));
+  EXPECT_EQ(deliver({"link", "tesmarin://cardetail?carid=1"}),
+            (Words{"url tesmarin://cardetail?carid=1"}));
+  EXPECT_EQ(deliver({"shortcut", "search", "搜索"}), (Words{"shortcut search 搜索"}));
+  EXPECT_EQ(deliver({"resign"}), (Words{"resign"}));
+  EXPECT_EQ(deliver({"activate"}), (Words{"active"}));
+  EXPECT_EQ(deliver({"low-memory"}), (Words{"memory warning"}));
+  EXPECT_EQ(deliver({"push-token", "00ff10"}), (Words{"token 0,255,16,"}));
+}
+
+TEST_F(DeviceEventsTest, ShortcutOfTheApplicationCarriesItsOwnTitle) {
+  device::Services::application()->setShortcutItems(
+      {{.type = "publish", .localizedTitle = "发车"}});
+  EXPECT_EQ(deliver({"shortcut", "publish"}), (Words{"shortcut publish 发车"}));
+}
+
+TEST_F(DeviceEventsTest, LocationAndCallsGoThroughTheStandIns) {
+  deliver({"location", "39.9042", "116.4074"});
+  auto position = device::StandIns::location().position();
+  ASSERT_TRUE(position);
+  EXPECT_EQ(position->coordinate, (device::Coordinate{39.9042, 116.4074}));
+
+  std::vector<device::CallState> states;
+  auto centre = device::Services::telephony()->createCallCenter();
+  centre->setCallEventHandler(
+      [&states](const device::Call& call) { states.push_back(call.state); });
+  deliver({"call-incoming", "13800138000"});
+  deliver({"call-ended"});
+  device::StandIns::telephony().flush();  // the handler runs on the telephony queue
+  EXPECT_EQ(states, (std::vector<device::CallState>{device::CallState::Incoming,
+                                                    device::CallState::Disconnected}));
+}
+
+TEST_F(DeviceEventsTest, WrongWordsAreRefusedWithTheReasonAndDeliverNothing) {
+  const struct {
+    Words words;
+    const char* reason;
+  } cases[] = {
+      {{"push", "3"}, "usage: push T ST [EXT [ALERT]]"},
+      {{"push", "x", "4"}, "push: the type and subtype are whole numbers"},
+      {{"push", "3.5", "4"}, "push: the type and subtype are whole numbers"},
+      {{"link"}, "usage: link URL"},
+      {{"background", "now"}, "usage: background"},
+      {{"location", "91", "0"}, "location: a latitude within ±90 and a longitude within ±180"},
+      {{"location", "north", "0"}, "location: a latitude within ±90 and a longitude within ±180"},
+      {{"push-token", "abc"}, "push-token: an even number of hexadecimal digits"},
+      {{"push-token", "zz"}, "push-token: an even number of hexadecimal digits"},
+      {{"shake"}, "unknown event shake"},
+  };
+  const auto position = device::StandIns::location().position();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words[0]);
+    EXPECT_EQ(sim::deliverDeviceEvent(c.words), c.reason);
+  }
+  EXPECT_TRUE(delegate->heard.empty());
+  EXPECT_EQ(device::StandIns::location().position().has_value(), position.has_value());
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/base/sandbox.h"
+#include "platform/base/timer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/color.h"
+#include "platform/ui/label.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/window.h"
+#include "sim/simulator/ScriptRunner.h"
+#include "tests/support/ui/screen_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A form: a save button that shows "已保存" a second after it is tapped, a name field, and a
+// label that lies outside the screen.
+struct Form {
+  qvtest::ScreenHarness screen;
+  std::shared_ptr<ui::View> root = ui::View::create();
+  std::shared_ptr<ui::Button> save = ui::Button::create({20, 100, 120, 44});
+  std::shared_ptr<ui::Label> saved = ui::Label::create({20, 160, 120, 21});
+  std::shared_ptr<ui::TextField> name = ui::TextField::create({20, 200, 300, 30});
+  std::shared_ptr<ui::Label> away = ui::Label::create({500, 20, 100, 21});
+  int taps = 0;
+
+  Form() {
+    save->setTitle("保存", ui::ControlState::Normal);
+    save->addTarget(
+        this,
+        [this](ui::Control&, const ui::Event*) {
+          ++taps;
+          base::performAfterDelay(this, 1, [this] { saved->setHidden(false); });
+        },
+        ui::ControlEvent::TouchUpInside);
+    saved->setText("已保存");
+    saved->setHidden(true);
+    away->setText("看不见");
+    for (auto view : std::vector<std::shared_ptr<ui::View>>{save, saved, name, away})
+      root->addSubview(view);
+    screen.show(root);
+  }
+};
+
+class ScriptRunnerTest : public ::testing::Test {
+ protected:
+  sim::ScriptResult run(const std::string& script) {
+    sim::ScriptRunner runner(output, 1, [this](const std::string& step) { steps.push_back(step); });
+    return runner.run(script, "form.txt");
+  }
+
+  Form form;
+  fs::path output = fs::path(base::Sandbox::tmp()) / "shots";
+  std::vector<std::string> steps;
+};
+
+TEST_F(ScriptRunnerTest, StepsDriveTheScreenAsAPersonWouldAndKeepScreenshots) {
+  auto result =
+      run("# a form\n"
+          "tap \"保存\"\n"
+          "waitfor \"已保存\" 2\n"
+          "\n"
+          "tap 170 215\n"
+          "type \"张三 zs\"\n"
+          "screenshot after-typing\n");
+  EXPECT_TRUE(result.passed) << result.failure;
+  EXPECT_EQ(result.stepsPassed, 5);
+  EXPECT_EQ(form.taps, 1);
+  EXPECT_EQ(form.name->text(), "张三 zs");
+  EXPECT_EQ(steps.front(), "form.txt:2: tap 保存");
+  EXPECT_EQ(steps.back(), "form.txt:7: screenshot after-typing");
+  EXPECT_TRUE(fs::file_size(output / "after-typing.png") > 0);
+  std::ifstream dump(output / "after-typing.txt");
+  std::string tree((std::istreambuf_iterator<char>(dump)), {});
+  EXPECT_NE(tree.find("Label {{20, 160}, {120, 21}} text=\"已保存\""), std::string::npos) << tree;
+}
+
+// Each failure names its line, stops the run there and keeps the screen of that moment.
+TEST_F(ScriptRunnerTest, StepThatCannotBeDoneFailsTheRunAtItsLine) {
+  const struct {
+    const char* step;
+    const char* failure;
+  } cases[] = {
+      {"tap \"删除\"", "tap \"删除\": no visible view shows \"删除\""},
+      {"tap \"已保存\"", "tap \"已保存\": no visible view shows \"已保存\""},  // hidden
+      {"tap \"看不见\"", "tap \"看不见\": no visible view shows \"看不见\""},  // off screen
+      {"waitfor \"已保存\" 0.5", "waitfor \"已保存\" 0.5: \"已保存\" did not show within 0.5 s"},
+      {"wait soon", "wait soon: wait takes a number of seconds"},
+      {"tap \"保存", "tap \"保存: unclosed quote at column 5"},
+      {"jump 3", "jump 3: not a step"},
+      {"push 3", "push 3: usage: push T ST [EXT [ALERT]]"},
+      {"tap 900 900", "tap 900 900: tapAt: no visible window at {900, 900}"},
+      {"type \"x\"", "type \"x\": typeText(\"x\"): no input to type into"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    fs::remove_all(output);
+    auto result = run(std::string("wait 0\n") + c.step + "\ntap \"保存\"\n");
+    EXPECT_FALSE(result.passed);
+    EXPECT_EQ(result.stepsPassed, 1);
+    EXPECT_EQ(result.failure.rfind(std::string("form.txt:2: ") + c.failure, 0), 0u)
+        << result.failure;
+    EXPECT_NE(result.failure.find((output / "failed-line-2.png").string()), std::string::npos);
+    EXPECT_TRUE(fs::exists(output / "failed-line-2.png"));
+    EXPECT_TRUE(fs::exists(output / "failed-line-2.txt"));
+  }
+  EXPECT_EQ(form.taps, 0) << "nothing runs after the failing step";
+}
+
+TEST_F(ScriptRunnerTest, TouchTakenByAViewInFrontFailsTheTap) {
+  auto cover = ui::View::create({0, 90, 375, 70});
+  form.root->addSubview(cover);
+  auto result = run("tap \"保存\"\n");
+  EXPECT_FALSE(result.passed);
+  EXPECT_NE(result.failure.find("the touch at {80, 122} went to View {{0, 90}, {375, 70}}"),
+            std::string::npos)
+      << result.failure;
+  EXPECT_EQ(form.taps, 0);
+}
+
+// An opaque view in front hides the text (a screen that slid over another); a see-through one does
+// not, and a window in front hides what lies under it as well.
+TEST_F(ScriptRunnerTest, TextUnderAnOpaqueViewInFrontIsNotVisible) {
+  auto cover = ui::View::create({0, 90, 375, 70});
+  form.root->addSubview(cover);
+  EXPECT_TRUE(run("waitfor \"保存\" 0\n").passed);
+  cover->setBackgroundColor(ui::Color::fromWhite(1, 0.5));
+  EXPECT_TRUE(run("waitfor \"保存\" 0\n").passed);
+  cover->setBackgroundColor(ui::Color::white());
+  EXPECT_FALSE(run("waitfor \"保存\" 0\n").passed);
+  cover->removeFromSuperview();
+  EXPECT_TRUE(run("waitfor \"保存\" 0\n").passed);
+
+  auto sheet = ui::View::create();
+  sheet->setBackgroundColor(ui::Color::white());
+  auto window = qvtest::showInWindow(sheet);
+  EXPECT_FALSE(run("waitfor \"保存\" 0\n").passed);
+  window->setHidden(true);
+  EXPECT_TRUE(run("waitfor \"保存\" 0\n").passed);
+}
+
+TEST_F(ScriptRunnerTest, DragScrollsTheScrollViewUnderTheFinger) {
+  auto list = ui::ScrollView::create({0, 300, 375, 200});
+  list->setContentSize({375, 2000});
+  form.root->addSubview(list);
+  auto result = run("drag 100 450 100 350 0.3\n");
+  EXPECT_TRUE(result.passed) << result.failure;
+  EXPECT_GE(list->contentOffset().y, 100);
+}
+
+}  // namespace

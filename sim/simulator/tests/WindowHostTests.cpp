@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "platform/ui/label.h"
+#include "platform/ui/scroll_view.h"
+#include "sim/simulator/WindowHost.h"
+#include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_harness.h"
+
+namespace {
+
+class WindowHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
+    host = std::make_unique<sim::WindowHost>(1);
+    host->show();
+    // Points and the window's pixels are one to one once GTK has laid the window out.
+    ASSERT_TRUE(qvtest::runUntil([this] { return host->frameCount() > 0; }));
+  }
+
+  qvtest::ScreenHarness screen;
+  std::unique_ptr<sim::WindowHost> host;
+};
+
+// A notch is 40 points; the innermost scroll view that can still move takes the wheel, and at its
+// end the one around it does.
+TEST_F(WindowHostTest, WheelScrollsTheInnermostScrollViewUnderThePointerThatCanMove) {
+  auto outer = ui::ScrollView::create({0, 0, 375, 667});
+  outer->setContentSize({375, 2000});
+  auto inner = ui::ScrollView::create({0, 100, 375, 200});
+  inner->setContentSize({375, 300});
+  outer->addSubview(inner);
+  screen.show(outer);
+
+  host->scrolled(100, 200, 0, 1);
+  EXPECT_EQ(inner->contentOffset().y, 40);
+  host->scrolled(100, 200, 0, 2);
+  EXPECT_EQ(inner->contentOffset().y, 100) << "clamped at the end of its content";
+  EXPECT_EQ(outer->contentOffset().y, 0);
+  host->scrolled(100, 200, 0, 1);
+  EXPECT_EQ(inner->contentOffset().y, 100);
+  EXPECT_EQ(outer->contentOffset().y, 40);
+  host->scrolled(100, 500, 0, -5);
+  EXPECT_EQ(outer->contentOffset().y, 0) << "clamped at the top";
+  EXPECT_EQ(inner->contentOffset().y, 100);
+}
+
+// Frames follow changes: none over an idle second, one soon after a change.
+TEST_F(WindowHostTest, DrawsNoFrameWhileNothingChanges) {
+  auto root = ui::View::create();
+  auto label = ui::Label::create({20, 100, 200, 21});
+  label->setText("在售");
+  root->addSubview(label);
+  screen.show(root);
+  qvtest::runUntil([] { return false; }, 0.2);  // the frame that shows the screen
+
+  const auto frames = host->frameCount();
+  qvtest::runUntil([] { return false; }, 1.0);
+  EXPECT_EQ(host->frameCount(), frames) << "frames over an idle second";
+
+  label->setText("已售");
+  EXPECT_TRUE(qvtest::runUntil([&] { return host->frameCount() > frames; }, 1.0));
+}
+
+}  // namespace
