@@ -77,7 +77,7 @@ class OstreldaView : public ui::View {
   static constexpr double kPagingDuration = 0.5;
 
   // Drag mode.
-  static std::shared_ptr<OstreldaView> create(const ui::Rect& frame) {
+  static std::shared_ptr<OstreldaView> create(const ui::Rect& frame = {}) {
     return ui::makeView<OstreldaView>(frame, true);
   }
   // Two-tap mode.

@@ -395,9 +395,11 @@ class LayerRenderer {
   }
 
   // The layer's own part of its signature, its sublayers and subviews left out; false while it is
-  // animated or draws from what lies below it.
+  // animated, draws from what lies below it or shows live content.
   static bool addOwn(Signature& sig, const Layer& layer, View* view, const Look& look) {
-    if (layer.hasAnimations() || (view && view->drawsFromWhatLiesBelow())) return false;
+    if (layer.hasAnimations() ||
+        (view && (view->drawsFromWhatLiesBelow() || view->drawsLiveContent())))
+      return false;
     sig.add(&layer).add(layer.displayGeneration()).add(view ? view->bounds() : layer.bounds());
     sig.add(look.background).add(look.cornerRadius).add(look.strokeStart).add(look.strokeEnd);
     if (view) addOwnContent(sig, *view);

@@ -20,6 +20,8 @@ class WebScrollView : public ui::ScrollView {
 
   // The page's size, scroll position or pixels changed.
   void pageDidChange();
+  // The engine repaints some changes (a new zoom among them) without a word.
+  bool drawsLiveContent() const override { return true; }
 
  protected:
   void contentOffsetDidChange() override;

@@ -323,5 +323,25 @@ TEST(KeptContent, AViewDrawsItselfAgainOnlyWhenMarkedForDisplay) {
   EXPECT_EQ(image->bitmap().rgba(2 * 40, 2 * 8), (Rgba{0, 0, 255, 255}));
 }
 
+// Like a web engine's picture: the level moves without the view being told.
+class LiveMeter : public Meter {
+  QV_CLASS(LiveMeter, Meter)
+
+ public:
+  static std::shared_ptr<LiveMeter> create(const Rect& frame) { return makeView<LiveMeter>(frame); }
+  bool drawsLiveContent() const override { return true; }
+};
+
+TEST(KeptContent, LiveContentIsDrawnInEveryFrame) {
+  auto root = View::create({0, 0, 60, 20});
+  root->setBackgroundColor(Color::white());
+  auto meter = LiveMeter::create({5, 5, 50, 10});
+  root->addSubview(meter);
+  for (int frame = 0; frame < 3; ++frame) snapshotView(*root, 2);
+  EXPECT_EQ(meter->draws, 3);
+  meter->level = 40;
+  EXPECT_EQ(snapshotView(*root, 2)->bitmap().rgba(2 * 40, 2 * 8), (Rgba{0, 0, 255, 255}));
+}
+
 }  // namespace
 }  // namespace ui

@@ -6,7 +6,7 @@ namespace qvtest {
 namespace {
 
 // Quotes a text for one line: line feeds and quotes are escaped so a line stays one view.
-std::string quoted(const std::string& text) {
+std::string quotedText(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
     if (c == '\n') {
@@ -36,7 +36,7 @@ std::string describeView(const ui::View& view) {
   std::string line = std::string(view.className()) + " " + ui::toString(view.frame());
   if (view.isHidden()) line += " hidden";
   if (view.alpha() != 1) line += " alpha=" + ui::toString(view.alpha());
-  if (auto text = view.displayedText()) line += " text=" + quoted(*text);
+  if (auto text = view.displayedText()) line += " text=" + quotedText(*text);
   if (view.tag() != 0) line += " tag=" + std::to_string(view.tag());
   return line;
 }
