@@ -55,7 +55,7 @@ struct Route {
 struct SandboxServer::State {
   ServerOptions options;
   std::map<std::string, Route> routes;
-  // The dealers who can sign in; the first is the demo dealer the run command names.
+  // The dealers who can sign in, each with the password it has now.
   struct Account {
     std::string name;
     std::string passwordDigest;  // MD5 hex, as the application sends it encrypted
@@ -123,13 +123,13 @@ struct SandboxServer::State {
     if (handler == "registerDevice") return envelope(0, "", Json{{"deviceid", nextDeviceId++}});
     if (handler == "signIn") {
       const auto password = decryptText(param(params, "pass"));
-      signedIn = nullptr;
       for (auto& account : accounts) {
-        if (account.name == param(params, "user") && password == account.passwordDigest)
+        if (account.name == param(params, "user") && password == account.passwordDigest) {
           signedIn = &account;
+          return envelope(0, "登录成功", account.user);
+        }
       }
-      if (!signedIn) return envelope(1, "用户名或密码错误");
-      return envelope(0, "登录成功", signedIn->user);
+      return envelope(1, "用户名或密码错误");
     }
     if (handler == "userInfo") {
       if (!isSignedIn(params)) return envelope(kSignInExpiredCode, "登录已过期，请重新登录");
