@@ -130,8 +130,8 @@ void ColdStart(benchmark::State& state) {
   const fs::path home = folder / "home.txt";
   std::ofstream(home) << "waitfor \"12\" 60\n";
   auto simulator = [&](const fs::path& script) {
-    return timedRun({QV_SIM_PROGRAM, "--sandbox", sandbox, "--script", script.string(),
-                     "--output", folder.string()},
+    return timedRun({QV_SIM_PROGRAM, "--sandbox", sandbox, "--script", script.string(), "--output",
+                     folder.string()},
                     kScriptPassed);
   };
   if (simulator(signIn) < 0) state.SkipWithError("signing in failed (is there a display?)");
