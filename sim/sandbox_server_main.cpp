@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  options.log = [](const std::string& line) { std::cerr << line << std::endl; };
+  // One write a line: the server's threads log at once.
+  options.log = [](const std::string& line) { std::cerr << line + "\n" << std::flush; };
   try {
     sandbox::SandboxServer server(options);
     server.start();

@@ -57,17 +57,18 @@ void logExchanges() {
       path = slash == std::string::npos ? "/" : path.substr(slash);
     }
     path = path.substr(0, path.find('?'));
-    std::cerr << "request " << record.method << " " << path << " "
-              << (record.error ? "failed " + std::to_string(record.error->code) + " " +
-                                     record.error->description
-                               : std::to_string(record.statusCode))
-              << " " << static_cast<long>(record.seconds * 1000 + 0.5) << " ms" << std::endl;
+    sim::writeConsoleLine(
+        "request " + record.method + " " + path + " " +
+        (record.error
+             ? "failed " + std::to_string(record.error->code) + " " + record.error->description
+             : std::to_string(record.statusCode)) +
+        " " + std::to_string(static_cast<long>(record.seconds * 1000 + 0.5)) + " ms");
   });
 }
 
 int runScript(const sim::SimulatorOptions& options, const sandbox::SandboxServer* server) {
   sim::ScriptRunner runner(options.output, options.scale,
-                           [](const std::string& step) { std::cerr << step << std::endl; });
+                           [](const std::string& step) { sim::writeConsoleLine(step); });
   const sim::ScriptResult result = runner.runFile(options.script);
   if (!result.passed) {
     std::cerr << "script failed: " << result.failure << std::endl;
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
       server = std::make_unique<sandbox::SandboxServer>(sandbox::ServerOptions{
           .fixtures = fs::path(QV_SOURCE_DIR) / "resources/sandbox",
           .dataFolder = fs::path(base::Sandbox::root()) / "sandbox-server",
-          .log = [](const std::string& line) { std::cerr << "server: " << line << std::endl; },
+          .log = [](const std::string& line) { sim::writeConsoleLine("server: " + line); },
           .logProblemsOnly = true});
       server->start();
     } catch (const std::exception& failure) {

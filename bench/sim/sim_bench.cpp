@@ -1,7 +1,8 @@
 // The simulator as a newcomer meets it (run under a display, e.g. xvfb-run -a):
-//  - ColdStart: process start of `qv-sim --fresh` to the home tab on screen against the sandbox
-//    server (a script that waits for the leads badge the home tab shows from the server's count,
-//    then quits), as a ratio to the process start of an empty GTK window to its first frame.
+//  - ColdStart: process start of `qv-sim` with a signed-in sandbox to the home tab on screen
+//    against the sandbox server (its script passes once the leads badge the home tab shows from
+//    the server's count is there; the teardown after is not counted), as a ratio to the process
+//    start of an empty GTK window to its first frame.
 //  - TourThenResidentMemory: the first-run tour in this process, then its resident memory.
 //  - FullScreenFrameWhileScrolling: a full-screen redraw at scale 2 after each scroll step of the
 //    tallest scroll view on screen after the tour, median and worst against the 16.7 ms a frame
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -54,19 +56,43 @@ fs::path scratchFolder(const char* name) {
   return ::mkdtemp(pattern.data());
 }
 
-// Runs the program to its end; answers the wall time in ms, or a negative number on failure.
-double timedRun(std::vector<std::string> arguments) {
+// Runs the program to its end; answers the wall time in ms from its start to the first line of its
+// standard error that holds `marker` (what comes after, the teardown, is not counted), or a
+// negative number when it failed or never wrote the marker.
+double timedRun(std::vector<std::string> arguments, const std::string& marker) {
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
   const auto start = Clock::now();
   pid_t child = 0;
-  if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeEnds[1]);
+  double markedMs = -1;
+  std::string pending;
+  char buffer[4096];
+  for (ssize_t got; spawned == 0 && (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+    pending.append(buffer, static_cast<size_t>(got));
+    if (markedMs < 0 && pending.find(marker) != std::string::npos)
+      markedMs = millisecondsSince(start);
+    if (pending.size() > marker.size()) pending.erase(0, pending.size() - marker.size());
+  }
+  ::close(pipeEnds[0]);
+  if (spawned != 0) return -1;
   int status = 0;
   if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return -1;
-  return millisecondsSince(start);
+  return markedMs;
 }
+
+constexpr const char* kFirstFrame = "first frame\n";
+constexpr const char* kScriptPassed = "script passed";
 
 // The process that is measured against: an empty window of the phone's size, shown and drawn
 // once, then closed.
@@ -77,6 +103,8 @@ int emptyWindow(int argc, char** argv) {
   GtkWidget* area = gtk_drawing_area_new();
   gtk_container_add(GTK_CONTAINER(window), area);
   g_signal_connect(area, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer) {
+                     std::fputs(kFirstFrame, stderr);
+                     std::fflush(stderr);
                      g_idle_add(
                          [](gpointer) -> gboolean {
                            gtk_main_quit();
@@ -93,13 +121,24 @@ int emptyWindow(int argc, char** argv) {
 
 void ColdStart(benchmark::State& state) {
   const fs::path folder = scratchFolder("qvbench-sim");
-  const fs::path script = folder / "home.txt";
-  std::ofstream(script) << "waitfor \"12\" 60\n";
+  const std::string sandbox = (folder / "sandbox").string();
+  // Signed in once, untimed: a fresh sandbox starts under the login screen instead.
+  const fs::path signIn = folder / "sign-in.txt";
+  std::ofstream(signIn) << "waitfor \"提交\" 60\ntap \"请输入帐号\"\ntype \"qvdemo\"\n"
+                           "tap \"请输入密码\"\ntype \"qv2026\"\ntap \"换行\"\n"
+                           "waitgone \"qvdemo\" 30\n";
+  const fs::path home = folder / "home.txt";
+  std::ofstream(home) << "waitfor \"12\" 60\n";
+  auto simulator = [&](const fs::path& script) {
+    return timedRun({QV_SIM_PROGRAM, "--sandbox", sandbox, "--script", script.string(), "--output",
+                     folder.string()},
+                    kScriptPassed);
+  };
+  if (simulator(signIn) < 0) state.SkipWithError("signing in failed (is there a display?)");
   double sim = 0, empty = 0;
   for (auto _ : state) {
-    const double simMs = timedRun(
-        {QV_SIM_PROGRAM, "--fresh", "--script", script.string(), "--output", folder.string()});
-    const double emptyMs = timedRun({"/proc/self/exe", "--empty-window"});
+    const double simMs = simulator(home);
+    const double emptyMs = timedRun({"/proc/self/exe", "--empty-window"}, kFirstFrame);
     if (simMs < 0 || emptyMs < 0) {
       state.SkipWithError("a process failed (is there a display?)");
       break;

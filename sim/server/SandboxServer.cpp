@@ -55,8 +55,13 @@ struct Route {
 struct SandboxServer::State {
   ServerOptions options;
   std::map<std::string, Route> routes;
-  Json demoAccount;
-  Json demoUser;
+  // The dealers who can sign in, each with the password it has now.
+  struct Account {
+    std::string name;
+    std::string passwordDigest;  // MD5 hex, as the application sends it encrypted
+    Json user;
+  };
+  std::vector<Account> accounts;
 
   httplib::Server http;
   std::thread thread;
@@ -65,14 +70,18 @@ struct SandboxServer::State {
   mutable std::mutex mutex;  // guards what follows: handlers run on the server's threads
   std::vector<LoggedRequest> log;
   long long nextDeviceId = 10001;
-  std::string signedInKey;
+  Account* signedIn = nullptr;
   int uploadCount = 0;
 
   void loadFixtures() {
     const fs::path file = options.fixtures / "routes.json";
     const Json table = readJson(file);
-    demoAccount = table.at("demoAccount");
-    demoUser = readJson(options.fixtures / demoAccount.at("user").get<std::string>());
+    for (const auto& account : table.at("accounts")) {
+      accounts.push_back({account.at("name").get<std::string>(),
+                          md5Hex(account.at("password").get<std::string>()),
+                          readJson(options.fixtures / account.at("user").get<std::string>())});
+    }
+    if (accounts.empty()) throw std::runtime_error(file.string() + ": no accounts");
     for (const auto& entry : table.at("routes")) {
       Route route;
       route.handler = entry.value("handler", "");
@@ -93,6 +102,10 @@ struct SandboxServer::State {
     }
   }
 
+  bool isSignedIn(const Params& params) const {
+    return signedIn && param(params, "userkey") == signedIn->user.value("userkey", "");
+  }
+
   static Params paramsOf(const httplib::Request& request) {
     Params params(request.params.begin(), request.params.end());
     for (const auto& [name, part] : request.files)
@@ -110,19 +123,31 @@ struct SandboxServer::State {
     if (handler == "registerDevice") return envelope(0, "", Json{{"deviceid", nextDeviceId++}});
     if (handler == "signIn") {
       const auto password = decryptText(param(params, "pass"));
-      if (param(params, "user") != demoAccount.at("name").get<std::string>() || !password ||
-          *password != md5Hex(demoAccount.at("password").get<std::string>()))
-        return envelope(1, "用户名或密码错误");
-      signedInKey = demoUser.at("userkey").get<std::string>();
-      return envelope(0, "登录成功", demoUser);
+      for (auto& account : accounts) {
+        if (account.name == param(params, "user") && password == account.passwordDigest) {
+          signedIn = &account;
+          return envelope(0, "登录成功", account.user);
+        }
+      }
+      return envelope(1, "用户名或密码错误");
     }
     if (handler == "userInfo") {
-      if (signedInKey.empty() || param(params, "userkey") != signedInKey)
-        return envelope(kSignInExpiredCode, "登录已过期，请重新登录");
-      return envelope(0, "", demoUser);
+      if (!isSignedIn(params)) return envelope(kSignInExpiredCode, "登录已过期，请重新登录");
+      return envelope(0, "", signedIn->user);
+    }
+    if (handler == "changePassword") {
+      if (!isSignedIn(params)) return envelope(kSignInExpiredCode, "登录已过期，请重新登录");
+      const auto old = decryptText(param(params, "olderpwd"));
+      const auto fresh = decryptText(param(params, "newpwd"));
+      if (old != signedIn->passwordDigest) return envelope(1, "原密码错误");
+      if (!fresh || fresh->empty()) return envelope(1, "新密码不能为空");
+      signedIn->passwordDigest = *fresh;
+      // The first password is changed: the next sign-in goes straight in.
+      signedIn->user["islogin"] = "1";
+      return envelope(0, "修改成功");
     }
     if (handler == "signOut") {
-      signedInKey.clear();
+      signedIn = nullptr;
       return envelope(0, "");
     }
     if (handler == "upload") {

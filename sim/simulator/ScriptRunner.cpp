@@ -204,6 +204,13 @@ std::string ScriptRunner::perform(const Words& words) {
     driver.typeText(words[1]);
     return {};
   }
+  if (step == "erase" && arguments == 1) {
+    auto count = numberWord(words[1]);
+    if (!count || *count < 1 || *count != static_cast<int>(*count))
+      return "erase takes a number of characters";
+    driver.deleteBackward(static_cast<int>(*count));
+    return {};
+  }
   if (step == "wait" && arguments == 1) {
     auto seconds = numberWord(words[1]);
     if (!seconds || *seconds < 0) return "wait takes a number of seconds";
@@ -213,7 +220,12 @@ std::string ScriptRunner::perform(const Words& words) {
   if (step == "waitfor" && (arguments == 1 || arguments == 2)) {
     auto seconds = arguments == 2 ? numberWord(words[2]) : kDefaultWaitForSeconds;
     if (!seconds || *seconds < 0) return "waitfor \"text\" [SECONDS] takes a number of seconds";
-    return waitFor(words[1], *seconds);
+    return waitUntil(words[1], true, *seconds);
+  }
+  if (step == "waitgone" && (arguments == 1 || arguments == 2)) {
+    auto seconds = arguments == 2 ? numberWord(words[2]) : kDefaultWaitForSeconds;
+    if (!seconds || *seconds < 0) return "waitgone \"text\" [SECONDS] takes a number of seconds";
+    return waitUntil(words[1], false, *seconds);
   }
   if (step == "screenshot" && arguments == 1) {
     if (words[1].empty() || words[1].find('/') != std::string::npos)
@@ -221,8 +233,8 @@ std::string ScriptRunner::perform(const Words& words) {
     return captureScreen(output_ / (words[1] + ".png"), scale_);
   }
   if (isDeviceEvent(step)) return deliverDeviceEvent(words);
-  return "not a step (tap, drag, type, wait, waitfor, screenshot or a device event) or wrong "
-         "arguments";
+  return "not a step (tap, drag, type, erase, wait, waitfor, waitgone, screenshot or a device "
+         "event) or wrong arguments";
 }
 
 std::string ScriptRunner::tapText(const std::string& text) {
@@ -239,12 +251,13 @@ std::string ScriptRunner::tapText(const std::string& text) {
          qvtest::describeView(*view);
 }
 
-std::string ScriptRunner::waitFor(const std::string& text, double seconds) {
+std::string ScriptRunner::waitUntil(const std::string& text, bool shown, double seconds) {
   qvtest::ViewDriver driver;
   const double deadline = base::now() + seconds;
-  while (!visibleViewShowing(driver, text)) {
+  while ((visibleViewShowing(driver, text) != nullptr) != shown) {
     if (base::now() >= deadline)
-      return "\"" + text + "\" did not show within " + ui::toString(seconds) + " s";
+      return "\"" + text + (shown ? "\" did not show within " : "\" still shows after ") +
+             ui::toString(seconds) + " s";
     driver.wait(kPollSeconds);
   }
   return {};

@@ -5,8 +5,10 @@
 //   tap X Y                 a screen point (points from the top left)
 //   drag X1 Y1 X2 Y2 [S]    one finger from the first point to the second in S seconds (0.3)
 //   type "text"             into the first responder, key by key when the keyboard is up
+//   erase N                 N presses of the delete key in the first responder
 //   wait S                  lets S seconds pass on the clock in use, the main loop running
 //   waitfor "text" [S]      until a visible view shows the text, at most S seconds (10)
+//   waitgone "text" [S]     until no visible view shows the text (a screen or a message went)
 //   screenshot NAME         NAME.png and NAME.txt (the view tree) in the output folder
 //   push 3 4 123, link URL, background, …   the device events of DeviceEvents.h
 //
@@ -44,7 +46,8 @@ class ScriptRunner {
   // Does one step; answers why it could not, or an empty text.
   std::string perform(const std::vector<std::string>& words);
   std::string tapText(const std::string& text);
-  std::string waitFor(const std::string& text, double seconds);
+  // Until a visible view shows the text (`shown`) or none does, at most `seconds`.
+  std::string waitUntil(const std::string& text, bool shown, double seconds);
 
   std::filesystem::path output_;
   double scale_;

@@ -61,6 +61,8 @@ void passOn(int from, int to, long offsetSeconds) {
 
 }  // namespace
 
+void writeConsoleLine(const std::string& line) { writeAll(STDERR_FILENO, line + "\n"); }
+
 TimestampedConsole::TimestampedConsole() {
   int pipe[2];
   if (::pipe2(pipe, O_CLOEXEC) != 0) return;

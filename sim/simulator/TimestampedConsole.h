@@ -6,7 +6,13 @@
 
 #include <sys/types.h>
 
+#include <string>
+
 namespace sim {
+
+// Writes `line` and its line break to standard error in one piece, so that lines written by
+// several threads at once (the script, the server's threads, the network's) do not mix.
+void writeConsoleLine(const std::string& line);
 
 class TimestampedConsole {
  public:

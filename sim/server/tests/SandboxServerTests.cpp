@@ -18,6 +18,9 @@ namespace fs = std::filesystem;
 // Made outside the project, with the openssl command line, under the platform's key and vector.
 constexpr const char* kDemoPasswordEncrypted =
     "V92bj/KMXq30Jat0yXFxWevcjjWc5caJ+svPpluY7lVDplVYjYIs0w==";
+// "qv2027new", made the same way.
+constexpr const char* kNewPasswordEncrypted =
+    "Wrqu7VgO0f9TnJ8IjZR2z7fjf0Et5ST/UC26L3kTs29ElN/yUdyZ6A==";
 constexpr const char* kLongUdid =
     "1fCRqnTR8Pv0eNg1bmtvDptdHqLCmNwwrJR4M0otLmnliAWUp70gndkVa2UGzNTsG+4m3Viec4ZpNhCFVTPWQWS2wkuU4y"
     "GROLCiIFUtG1j3cicn0rUIwA==";
@@ -171,6 +174,48 @@ TEST_F(SandboxServerTest, TheDemoDealerSignsInAndOut) {
   EXPECT_EQ(server->refusedCount(), 0);
 }
 
+// The second dealer has never changed the first password: it signs in, must change it, and from
+// then on only the new one lets it in.
+TEST_F(SandboxServerTest, ANewDealerChangesTheFirstPassword) {
+  const std::string path = "/wdx/v1/user/UpdateDealerPassword.ashx";
+  const std::string userkey = "sandbox-new-userkey-880002";
+  auto change = [&](const char* old, const char* fresh, const std::string& key) {
+    return post(path, signedParams({{"olderpwd", old}, {"newpwd", fresh}, {"userkey", key}}));
+  };
+  auto signIn = [&](const char* password) {
+    return post("/wdx/v1/dealer/userlogin.ashx",
+                signedParams({{"user", "qvnew"}, {"pass", password}}));
+  };
+  EXPECT_EQ(change(kDemoPasswordEncrypted, kNewPasswordEncrypted, userkey)["returncode"], 2049005)
+      << "a change before signing in";
+
+  auto first = signIn(kDemoPasswordEncrypted);
+  ASSERT_EQ(first["returncode"], 0);
+  EXPECT_EQ(first["result"]["userkey"], userkey);
+  EXPECT_EQ(first["result"]["islogin"], "0");
+
+  const struct {
+    const char* old;
+    const char* fresh;
+    std::string key;
+    int code;
+  } refused[] = {
+      {kNewPasswordEncrypted, kNewPasswordEncrypted, userkey, 1},  // a wrong old password
+      {kDemoPasswordEncrypted, "", userkey, 1},                    // no new one
+      {kDemoPasswordEncrypted, kNewPasswordEncrypted, "sandbox-demo-userkey-880001", 2049005},
+  };
+  for (const auto& attempt : refused)
+    EXPECT_EQ(change(attempt.old, attempt.fresh, attempt.key)["returncode"], attempt.code)
+        << attempt.key;
+  EXPECT_EQ(change(kDemoPasswordEncrypted, kNewPasswordEncrypted, userkey)["returncode"], 0);
+
+  EXPECT_EQ(signIn(kDemoPasswordEncrypted)["returncode"], 1);
+  auto again = signIn(kNewPasswordEncrypted);
+  ASSERT_EQ(again["returncode"], 0);
+  EXPECT_EQ(again["result"]["islogin"], "1");
+  EXPECT_EQ(server->refusedCount(), 0);
+}
+
 TEST_F(SandboxServerTest, UploadsAreKeptPagesServedAndUnknownPathsLogged) {
   httplib::MultipartFormDataItems parts{{"log", "第一条日志\n", "events.log", "text/plain"}};
   auto upload = client->Post("/log/upload", parts);
@@ -199,7 +244,7 @@ TEST(SandboxServerFixtures, AFaultyFixtureIsNamedAtStart) {
   const fs::path folder = fs::temp_directory_path() / "qv-sandbox-bad-fixtures";
   fs::remove_all(folder);
   fs::create_directories(folder);
-  std::ofstream(folder / "routes.json") << R"({"demoAccount": {"user": "missing.json"}, )";
+  std::ofstream(folder / "routes.json") << R"({"accounts": [{"user": "missing.json"}], )";
   try {
     sandbox::SandboxServer server({.fixtures = folder});
     FAIL() << "a broken routes.json was accepted";

@@ -67,13 +67,16 @@ TEST_F(ScriptRunnerTest, StepsDriveTheScreenAsAPersonWouldAndKeepScreenshots) {
           "\n"
           "tap 170 215\n"
           "type \"张三 zs\"\n"
+          "erase 2\n"
+          "type \"三\"\n"
+          "waitgone \"看不见\" 0\n"
           "screenshot after-typing\n");
   EXPECT_TRUE(result.passed) << result.failure;
-  EXPECT_EQ(result.stepsPassed, 5);
+  EXPECT_EQ(result.stepsPassed, 8);
   EXPECT_EQ(form.taps, 1);
-  EXPECT_EQ(form.name->text(), "张三 zs");
+  EXPECT_EQ(form.name->text(), "张三 三");
   EXPECT_EQ(steps.front(), "form.txt:2: tap 保存");
-  EXPECT_EQ(steps.back(), "form.txt:7: screenshot after-typing");
+  EXPECT_EQ(steps.back(), "form.txt:10: screenshot after-typing");
   EXPECT_TRUE(fs::file_size(output / "after-typing.png") > 0);
   std::ifstream dump(output / "after-typing.txt");
   std::string tree((std::istreambuf_iterator<char>(dump)), {});
@@ -90,7 +93,9 @@ TEST_F(ScriptRunnerTest, StepThatCannotBeDoneFailsTheRunAtItsLine) {
       {"tap \"已保存\"", "tap \"已保存\": no visible view shows \"已保存\""},  // hidden
       {"tap \"看不见\"", "tap \"看不见\": no visible view shows \"看不见\""},  // off screen
       {"waitfor \"已保存\" 0.5", "waitfor \"已保存\" 0.5: \"已保存\" did not show within 0.5 s"},
+      {"waitgone \"保存\" 0.5", "waitgone \"保存\" 0.5: \"保存\" still shows after 0.5 s"},
       {"wait soon", "wait soon: wait takes a number of seconds"},
+      {"erase 1.5", "erase 1.5: erase takes a number of characters"},
       {"tap \"保存", "tap \"保存: unclosed quote at column 5"},
       {"jump 3", "jump 3: not a step"},
       {"push 3", "push 3: usage: push T ST [EXT [ALERT]]"},

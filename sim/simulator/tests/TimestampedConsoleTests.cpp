@@ -6,6 +6,8 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <thread>
 
 #include "platform/base/sandbox.h"
 #include "sim/simulator/TimestampedConsole.h"
@@ -55,6 +57,30 @@ TEST(TimestampedConsole, StampsEveryLineWrittenToStandardError) {
       "\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d lines\n"
       "\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d unfinished\n");
   EXPECT_TRUE(std::regex_match(text.str(), stamped)) << text.str();
+}
+
+// Lines of two threads writing at once come out whole, each with its own stamp.
+TEST(TimestampedConsole, LinesOfSeveralThreadsDoNotMix) {
+  const std::string path = base::Sandbox::tmp() + "/threads.txt";
+  constexpr int kLines = 500;
+  {
+    StandardErrorToFile redirect(path);
+    sim::TimestampedConsole console;
+    auto writer = [](const std::string& name) {
+      for (int i = 0; i < kLines; ++i)
+        sim::writeConsoleLine("request GET /" + name + "/" + std::to_string(i) + " 200 1 ms");
+    };
+    std::thread first(writer, "first"), second(writer, "second");
+    first.join();
+    second.join();
+  }
+  std::ifstream file(path);
+  const std::regex whole(
+      "\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d request GET /(first|second)/\\d+ 200 1 ms");
+  int lines = 0;
+  for (std::string line; std::getline(file, line); ++lines)
+    ASSERT_TRUE(std::regex_match(line, whole)) << "line " << lines << ": " << line;
+  EXPECT_EQ(lines, 2 * kLines);
 }
 
 }  // namespace
