@@ -2,13 +2,11 @@
 
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
-#include "app/web/KZWebView.h"
 #include "app/web/TQWebView.h"
 #include "app/web/TQWebViewController.h"
 #include "platform/base/bundle.h"
 #include "platform/base/text.h"
 #include "platform/ui/button.h"
-#include "platform/web/web_view.h"
 
 QV_REGISTER_CLASS(TQProtocolView)
 QV_REGISTER_CLASS(TQRegisterClientAgreementView)
@@ -32,7 +30,6 @@ std::shared_ptr<TQWebViewController> agreementPage(const ui::Rect& frame,
                                                    const std::shared_ptr<ui::View>& target) {
   auto web = TQWebViewController::create(frame, target);
   web->setHiddenTopBar(true);
-  web->wvMain()->wvBaseMain()->setBackgroundColor(ui::Color::white());
   web->setLoadType(1);
   return web;
 }
