@@ -80,8 +80,6 @@ class TQAccountFormView : public TQView, public ui::TextFieldDelegate {
   // The row's keyboard; the default keyboard unless overridden.
   virtual void configureRow(size_t index, ui::TextField& field) const;
   virtual void onClickGetIdentify() = 0;
-  // The colour a row title takes after an accepted edit.
-  virtual ui::Color editedTitleColor() const { return kTitleColor; }
 
   // The row's index for a row field, else -1.
   int rowIndex(const ui::TextField& field) const;

@@ -28,6 +28,8 @@ constexpr size_t kMobileRow = 0;
 constexpr size_t kCodeRow = 1;
 constexpr size_t kMobileLimit = 11;
 constexpr size_t kCodeLimit = 6;
+// A row's title after an accepted edit; before the first edit it has the form's darker grey.
+const ui::Color kEditedTitleColor = ui::Color::fromRGB(141, 142, 144);
 
 }  // namespace
 
@@ -67,7 +69,7 @@ std::optional<bool> TQFindPasswordCodeView::textFieldShouldChangeCharactersInRan
     ui::TextField& field, ui::Range, const std::string& text) {
   if (rowIndex(field) == int(kMobileRow) && !acceptsMobileEdit(field, text, kMobileLimit))
     return false;
-  if (auto title = rowTitle(size_t(rowIndex(field)))) title->setTextColor(editedTitleColor());
+  if (auto title = rowTitle(size_t(rowIndex(field)))) title->setTextColor(kEditedTitleColor);
   return true;
 }
 

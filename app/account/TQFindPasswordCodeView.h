@@ -37,7 +37,6 @@ class TQFindPasswordCodeView : public TQAccountFormView {
 
  protected:
   void configureRow(size_t index, ui::TextField& field) const override;
-  ui::Color editedTitleColor() const override { return ui::Color::fromRGB(141, 142, 144); }
 
  private:
   void initView();
