@@ -21,7 +21,6 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/scroll_view.h"
 
-QV_REGISTER_CLASS(TQAccountFormView)
 
 namespace {
 

@@ -16,9 +16,9 @@ class TQContactUsView : public ui::View {
 
  public:
   // `statements`: at least one line.
-  static std::shared_ptr<TQContactUsView> create(const ui::Rect& frame,
-                                                 std::vector<std::string> statements,
-                                                 std::string phoneNumber);
+  static std::shared_ptr<TQContactUsView> create(const ui::Rect& frame = {},
+                                                 std::vector<std::string> statements = {},
+                                                 std::string phoneNumber = {});
 
   const std::vector<std::string>& arrStatement() const { return arrStatement_; }
   const std::string& phoneNumber() const { return phoneNumber_; }

@@ -16,7 +16,7 @@ class TQFindPasswordCodeView : public TQAccountFormView {
  public:
   static constexpr int kCodeType = 6;
 
-  static std::shared_ptr<TQFindPasswordCodeView> create(const ui::Rect& frame) {
+  static std::shared_ptr<TQFindPasswordCodeView> create(const ui::Rect& frame = {}) {
     return ui::makeView<TQFindPasswordCodeView>(frame);
   }
   void initWithFrame(const ui::Rect& frame) override;

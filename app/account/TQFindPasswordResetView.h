@@ -29,7 +29,7 @@ class TQFindPasswordResetView : public TQView, public ui::TextFieldDelegate {
   static constexpr int kPasswordTag = 30000;
   static constexpr int kConfirmTag = 30001;
 
-  static std::shared_ptr<TQFindPasswordResetView> create(const ui::Rect& frame) {
+  static std::shared_ptr<TQFindPasswordResetView> create(const ui::Rect& frame = {}) {
     return ui::makeView<TQFindPasswordResetView>(frame);
   }
   void initWithFrame(const ui::Rect& frame) override;

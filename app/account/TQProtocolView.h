@@ -29,7 +29,7 @@ class TQProtocolView : public TQView {
   QV_CLASS(TQProtocolView, TQView)
 
  public:
-  static std::shared_ptr<TQProtocolView> create(const ui::Rect& frame) {
+  static std::shared_ptr<TQProtocolView> create(const ui::Rect& frame = {}) {
     return ui::makeView<TQProtocolView>(frame);
   }
   void initWithFrame(const ui::Rect& frame) override;
@@ -58,7 +58,7 @@ class TQRegisterClientAgreementView : public TQView {
   QV_CLASS(TQRegisterClientAgreementView, TQView)
 
  public:
-  static std::shared_ptr<TQRegisterClientAgreementView> create(const ui::Rect& frame) {
+  static std::shared_ptr<TQRegisterClientAgreementView> create(const ui::Rect& frame = {}) {
     return ui::makeView<TQRegisterClientAgreementView>(frame);
   }
   void initWithFrame(const ui::Rect& frame) override;

@@ -38,7 +38,7 @@ class TQRegisterDealerView : public TQAccountFormView,
   static constexpr double kContactBarHeight = 77;
   enum Row : size_t { kShopRow, kCompanyRow, kCityRow, kContactRow, kMobileRow, kCodeRow };
 
-  static std::shared_ptr<TQRegisterDealerView> create(const ui::Rect& frame) {
+  static std::shared_ptr<TQRegisterDealerView> create(const ui::Rect& frame = {}) {
     return ui::makeView<TQRegisterDealerView>(frame);
   }
   void initWithFrame(const ui::Rect& frame) override;

@@ -20,7 +20,7 @@ class TQRegisterSuccessView : public TQView {
   QV_CLASS(TQRegisterSuccessView, TQView)
 
  public:
-  static std::shared_ptr<TQRegisterSuccessView> create(const ui::Rect& frame) {
+  static std::shared_ptr<TQRegisterSuccessView> create(const ui::Rect& frame = {}) {
     return ui::makeView<TQRegisterSuccessView>(frame);
   }
   void initWithFrame(const ui::Rect& frame) override;

@@ -36,8 +36,8 @@ class UserInfoView : public ui::View {
   static constexpr double kBrokerHeight = 158;
   static constexpr double kDealerHeight = 180;
 
-  // initWithUserStyle: the style's panel without a user.
-  static std::shared_ptr<UserInfoView> create(long long style);
+  // initWithUserStyle: the style's panel without a user; style 2 builds nothing.
+  static std::shared_ptr<UserInfoView> create(long long style = 2);
 
   const std::shared_ptr<UserInfoModel>& userInfo() const { return userInfo_; }
   std::shared_ptr<UserInfoViewDelegate> delegate() const { return delegate_.lock(); }
