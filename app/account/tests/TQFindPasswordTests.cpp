@@ -16,6 +16,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/text_field.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/keyboard_driver.h"
@@ -104,6 +105,42 @@ TEST_F(PasswordRecoveryTest, ASignedCodeRequestStartsTheCountdownWhichEndsAfter5
   EXPECT_TRUE(codeStep->codeButton()->isEnabled());
   EXPECT_EQ(codeButtonTitle(), "获取");
   EXPECT_FALSE(codeStep->isCounting());
+}
+
+// Leaving the screen another way than back (a swipe) leaves the countdown running; it ends with
+// the screen.
+TEST_F(PasswordRecoveryTest, AScreenLeftDuringTheCountdownIsFreed) {
+  server.on("POST", kCodePath, Reply::json(R"({"returncode":0})"));
+  type(0, "13900000000");
+  tap("获取");
+  waitForRequest(kCodePath);
+  ASSERT_TRUE(codeStep->isCounting());
+  std::weak_ptr<TQFindPasswordCodeView> gone = codeStep;
+  navigator->closeView(codeStep, 1);
+  codeStep.reset();
+  qvtest::advance(TQViewController::kShortDuration);
+  harness->settle();
+  driver().wait(2);
+  EXPECT_TRUE(gone.expired());
+}
+
+// The focused row is kept above the keyboard, and the floating button puts the keyboard away.
+TEST_F(PasswordRecoveryTest, TheKeyboardButtonShowsWithTheKeyboardAndClosesIt) {
+  EXPECT_EQ(codeStep->btnCloseKeyboard()->alpha(), 0);
+  ASSERT_TRUE(driver().tap(row(1)));
+  driver().wait(0.3);
+  const double keyboard = codeStep->keyboardHeight();
+  ASSERT_GT(keyboard, 0);
+  EXPECT_EQ(codeStep->svMain()->contentInset().bottom, keyboard);
+  EXPECT_EQ(codeStep->btnCloseKeyboard()->alpha(), 1);
+  EXPECT_EQ(codeStep->btnCloseKeyboard()->frame().maxY(),
+            ui::Screen::main().bounds().size.height - keyboard + 5);
+  ASSERT_TRUE(driver().tap(codeStep->btnCloseKeyboard()));
+  driver().wait(0.3);
+  EXPECT_FALSE(row(1)->isFirstResponder());
+  EXPECT_EQ(codeStep->keyboardHeight(), 0);
+  EXPECT_EQ(codeStep->svMain()->contentInset().bottom, 0);
+  EXPECT_EQ(codeStep->btnCloseKeyboard()->alpha(), 0);
 }
 
 TEST_F(PasswordRecoveryTest, ARefusedCodeRequestShowsTheServersMessageAndStartsNoCountdown) {

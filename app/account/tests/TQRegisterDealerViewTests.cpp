@@ -150,6 +150,23 @@ TEST_F(RegistrationTest, TypingLimitsOfTheTypedRows) {
   EXPECT_EQ(row(Row::kContactRow)->text(), "abcd张");
 }
 
+TEST_F(RegistrationTest, TheCodeIsRequestedWithTypeFiveAndTheCodeRowTakesTheFocus) {
+  server.on("POST", "/public/getmobilecode.ashx", Reply::json(R"({"returncode":0})"));
+  openForm();
+  type(Row::kMobileRow, "13900000000");
+  driver().wait(0.3);
+  ASSERT_TRUE(driver().tap(form->codeButton()));
+  EXPECT_TRUE(row(Row::kCodeRow)->isFirstResponder());
+  waitForAnswers();
+  const auto sent = server.lastRequest();
+  EXPECT_EQ(sent.path, "/public/getmobilecode.ashx");
+  EXPECT_EQ(sent.formValue("mobile"), "13900000000");
+  EXPECT_EQ(sent.formValue("type"), "5");
+  ASSERT_EQ(events("regCodeGet").size(), 1u);
+  EXPECT_EQ(events("regCodeGet")[0].counter, 1);
+  EXPECT_TRUE(form->isCounting());
+}
+
 TEST_F(RegistrationTest, TheThirdCompanyTypeIsShownAndStoredAndCancelChangesNothing) {
   openForm();
   pickCompanyType(0);  // "取消"
