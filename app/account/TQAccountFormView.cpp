@@ -21,7 +21,6 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/scroll_view.h"
 
-
 namespace {
 
 constexpr double kBarHeight = 64;
@@ -55,13 +54,13 @@ void TQAccountFormView::initForm(std::vector<std::string> titles) {
   observations_.push_back(center.observe(this, ui::kKeyboardWillShowNotification, nullptr, onShow));
   observations_.push_back(
       center.observe(this, ui::kKeyboardWillChangeFrameNotification, nullptr, onShow));
-  observations_.push_back(center.observe(
-      this, ui::kKeyboardWillHideNotification, nullptr,
-      [weak = weakSelf()](const base::Notification& notification) {
-        auto self = weak.lock();
-        auto keyboard = ui::KeyboardInfo::from(notification);
-        if (self && keyboard) self->keyboardWillHide(*keyboard);
-      }));
+  observations_.push_back(
+      center.observe(this, ui::kKeyboardWillHideNotification, nullptr,
+                     [weak = weakSelf()](const base::Notification& notification) {
+                       auto self = weak.lock();
+                       auto keyboard = ui::KeyboardInfo::from(notification);
+                       if (self && keyboard) self->keyboardWillHide(*keyboard);
+                     }));
 }
 
 std::shared_ptr<TQTopBar> TQAccountFormView::creatTopBarView(const std::string& title,
@@ -115,8 +114,7 @@ std::shared_ptr<ui::View> TQAccountFormView::creatInputView(double top) {
                                     : ui::Rect{kRowX, bottom - pixel(), fieldWidth, pixel()}));
   }
 
-  codeButton_ = ui::Button::create(
-      {fieldWidth - 55, kRowHeight * double(count - 1) + 10, 60, 29});
+  codeButton_ = ui::Button::create({fieldWidth - 55, kRowHeight * double(count - 1) + 10, 60, 29});
   codeButton_->setTitle("获取", ui::ControlState::Normal);
   codeButton_->setTitle("获取", ui::ControlState::Disabled);
   codeButton_->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
@@ -135,8 +133,8 @@ std::shared_ptr<ui::View> TQAccountFormView::creatInputView(double top) {
 void TQAccountFormView::creatCloseKeyboardButton() {
   auto image = ui::Image::named("keboard_off_btn");
   const ui::Size size = image ? image->size() : ui::Size{};
-  btnCloseKeyboard_ = ui::Button::create({bounds().size.width - size.width, bounds().size.height,
-                                          size.width + 10, size.height + 10});
+  btnCloseKeyboard_ = ui::Button::create(
+      {bounds().size.width - size.width, bounds().size.height, size.width + 10, size.height + 10});
   btnCloseKeyboard_->setImage(image, ui::ControlState::Normal);
   btnCloseKeyboard_->setAlpha(0);
   btnCloseKeyboard_->addTarget(self(), &TQAccountFormView::onClickCloseKeyboard,
@@ -170,7 +168,8 @@ bool TQAccountFormView::acceptsMobileEdit(const ui::TextField& field,
 
 bool TQAccountFormView::cutCommittedText(ui::TextField& field, size_t limit) {
   if (field.markedTextRange()) return false;
-  if (base::utf16Length(field.text()) > limit) field.setText(base::utf16Prefix(field.text(), limit));
+  if (base::utf16Length(field.text()) > limit)
+    field.setText(base::utf16Prefix(field.text(), limit));
   return true;
 }
 

@@ -3,7 +3,8 @@
 // given number after the user confirms.
 //
 //   auto bar = TQContactUsView::create({0, height - 77, width, 77},
-//                                      {"如有任何问题请在8:30-17:30联系", "客服电话：400-…"}, number);
+//                                      {"如有任何问题请在8:30-17:30联系", "客服电话：400-…"},
+//                                      number);
 
 #include <memory>
 #include <string>

@@ -90,7 +90,7 @@ void TQFindPasswordCodeView::onClickGetIdentify() {
   if (!OMG::isValidateMobile(trimmedMobile())) return showError(kWrongMobile);
   ++codeCount_;
   device::Services::analytics()->eventAttributesCounter("findPWCode", base::Json::object(),
-                                                       long(codeCount_));
+                                                        long(codeCount_));
   getTheVerificationCode(row(kMobileRow)->text(), kCodeType);
 }
 

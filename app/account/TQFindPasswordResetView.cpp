@@ -71,7 +71,8 @@ void TQFindPasswordResetView::initView() {
   vScroll_->addSubview(vField_);
   double y = 0;
   auto addLine = [&](double x) {
-    vField_->addSubview(ViewUtil::initLineWithFrame<ui::View>({x, y, width - x, pixel}, kLineColor));
+    vField_->addSubview(
+        ViewUtil::initLineWithFrame<ui::View>({x, y, width - x, pixel}, kLineColor));
     y += pixel;
   };
   auto addRow = [&](const char* title, int tag) {
@@ -126,8 +127,7 @@ void TQFindPasswordResetView::onClickSureButton() {
   endEditing(true);
   const std::string& password = tfPassword_->text();
   const std::string& confirmation = tfPasswordConfir_->text();
-  if (StringUtil::trim(password).empty())
-    return toast("请输入新密码", AMToastView::kErrorIconName);
+  if (StringUtil::trim(password).empty()) return toast("请输入新密码", AMToastView::kErrorIconName);
   if (confirmation.empty()) return toast("请确认新密码", AMToastView::kErrorIconName);
   if (password != confirmation) return toast("两次密码输入不一致", AMToastView::kErrorIconName);
 

@@ -266,8 +266,7 @@ void TQLoginViewController::loginDidFinish(bool success, long long,
 }
 
 void TQLoginViewController::loginDidFail(const std::optional<std::string>& message) {
-  const std::string parts[] = {locatedCityName().value_or(""), account(),
-                               message.value_or(""),
+  const std::string parts[] = {locatedCityName().value_or(""), account(), message.value_or(""),
                                base::formatDate(base::Date::now(), "HH:mm:ss")};
   AnalyticsStatistics::eventAttributes(
       "loginErr", {{"code", parts[0] + "-" + parts[1] + "-" + parts[2] + "-" + parts[3]}});

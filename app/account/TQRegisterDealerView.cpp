@@ -4,9 +4,9 @@
 #include "app/account/TQContactUsView.h"
 #include "app/account/TQLoginViewController.h"
 #include "app/account/TQRegisterSuccessView.h"
+#include "app/core/network/TQResponseModel.h"
 #include "app/core/session/TQAreaModel.h"
 #include "app/core/session/UserInfoModel.h"
-#include "app/core/network/TQResponseModel.h"
 #include "app/core/util/OMG.h"
 #include "app/core/util/StringUtil.h"
 #include "app/records/TQRegisterDealerModel.h"
@@ -16,10 +16,10 @@
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/base/bundle.h"
-#include "platform/base/value_types.h"
 #include "platform/base/error.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
+#include "platform/base/value_types.h"
 #include "platform/device/analytics.h"
 #include "platform/device/services.h"
 #include "platform/ui/button.h"
@@ -71,7 +71,8 @@ void TQRegisterDealerView::initWithFrame(const ui::Rect& frame) {
   TQAccountFormView::initWithFrame(frame);
   mRegister_ = std::make_shared<TQRegisterDealerModel>();
   readCompanyTypes();
-  initForm({"网店名称：", "公司类型：", "所在城市：", "联  系  人：", "手       机：", "验  证  码："});
+  initForm(
+      {"网店名称：", "公司类型：", "所在城市：", "联  系  人：", "手       机：", "验  证  码："});
   initView();
 }
 
@@ -116,7 +117,8 @@ void TQRegisterDealerView::initView() {
   const std::string number = setting("CustomerServiceTel");
   addSubview(TQContactUsView::create(
       {0, height - kContactBarHeight, width, kContactBarHeight},
-      {"如有任何问题请在8:30-17:30联系", "客服电话：" + setting("CustomerServiceTelText")}, number));
+      {"如有任何问题请在8:30-17:30联系", "客服电话：" + setting("CustomerServiceTelText")},
+      number));
 
   onClickAgreeBtn();
   prefillCurrentArea();
@@ -137,8 +139,8 @@ void TQRegisterDealerView::creatUseAgreementView(double top) {
   title->setFont(ui::Font::systemFont(12));
   title->setTextColor(kTitleColor);
   title->sizeToFit();
-  title->setFrame({{ivSelected_->frame().maxX() + 15, ivSelected_->frame().minY() + 13},
-                   title->frame().size});
+  title->setFrame(
+      {{ivSelected_->frame().maxX() + 15, ivSelected_->frame().minY() + 13}, title->frame().size});
   labRead_ = ui::Label::create(
       {ivSelected_->frame().maxX() + 15, ivSelected_->frame().minY() - 8, 90, tick.height});
   labRead_->setText("我已阅读并同意");
@@ -147,8 +149,8 @@ void TQRegisterDealerView::creatUseAgreementView(double top) {
   auto arrow = ui::ImageView::create(ui::Image::named("set_arrow_right"));
   arrow->sizeToFit();
   const ui::Size arrowSize = arrow->frame().size;
-  arrow->setFrame(
-      {width - arrowSize.width - 10, (50 - arrowSize.height) / 2, arrowSize.width, arrowSize.height});
+  arrow->setFrame({width - arrowSize.width - 10, (50 - arrowSize.height) / 2, arrowSize.width,
+                   arrowSize.height});
   auto read = ui::Button::create(panel->bounds());
   read->addTarget(self(), &TQRegisterDealerView::onClickViewAgreementBtn,
                   ui::ControlEvent::TouchUpInside);
@@ -213,8 +215,9 @@ std::optional<bool> TQRegisterDealerView::textFieldShouldChangeCharactersInRange
 
 void TQRegisterDealerView::textFieldTextDidChange(ui::TextField& field) {
   const int index = rowIndex(field);
-  const size_t limit = index == kShopRow ? kShopLimit : index == kContactRow ? kContactLimit
-                                                                             : kCodeLimit;
+  const size_t limit = index == kShopRow      ? kShopLimit
+                       : index == kContactRow ? kContactLimit
+                                              : kCodeLimit;
   if (!cutCommittedText(field, limit)) return;
   auto& target = index == kShopRow      ? mRegister_->shopname
                  : index == kContactRow ? mRegister_->contactname
@@ -232,8 +235,8 @@ void TQRegisterDealerView::checkDealerInfo(long long checkType, const std::strin
       checkType, checkValue,
       [](const auto&, const TQResponseModel& envelope, const auto&) {
         if (envelope.returncode != 0 && nonEmpty(envelope.message))
-          AMToastView::toastView()->showMessage(
-              *envelope.message, ui::Image::named(AMToastView::kErrorIconName), 2);
+          AMToastView::toastView()->showMessage(*envelope.message,
+                                                ui::Image::named(AMToastView::kErrorIconName), 2);
       },
       [](const auto&, const auto&) {});
 }
@@ -291,15 +294,15 @@ void TQRegisterDealerView::onClickGetIdentify() {
   row(kCodeRow)->becomeFirstResponder();
   ++codeCount_;
   device::Services::analytics()->eventAttributesCounter("regCodeGet", base::Json::object(),
-                                                       codeCount_);
+                                                        codeCount_);
   getTheVerificationCode(row(kMobileRow)->text(), kCodeType);
 }
 
 void TQRegisterDealerView::onClickAgreeBtn() {
   btnAgree_->setSelected(!btnAgree_->isSelected());
   if (btnAgree_->isSelected()) labRead_->setTextColor(kTitleColor);
-  ivSelected_->setImage(ui::Image::named(btnAgree_->isSelected() ? "enroll_agree_butten_h"
-                                                                   : "enroll_agree_butten"));
+  ivSelected_->setImage(
+      ui::Image::named(btnAgree_->isSelected() ? "enroll_agree_butten_h" : "enroll_agree_butten"));
 }
 
 void TQRegisterDealerView::onClickViewAgreementBtn() {
@@ -321,7 +324,8 @@ void TQRegisterDealerView::didAgreeProtocol() {
 // ---- Submit and back
 
 bool TQRegisterDealerView::checkRegisterData() {
-  for (size_t index = 0; index < titles().size(); ++index) rowTitle(index)->setTextColor(kTitleColor);
+  for (size_t index = 0; index < titles().size(); ++index)
+    rowTitle(index)->setTextColor(kTitleColor);
   size_t missing = markEmptyRows();
   const bool consent = btnAgree_->isSelected();
   if (!consent) {
@@ -371,8 +375,9 @@ void TQRegisterDealerView::registerDealer() {
 void TQRegisterDealerView::reportRegistered() const {
   static const char* const kCategories[] = {"4S店", "经销商", "个人经纪", "中介公司"};
   base::Json attributes = base::Json::object();
-  const long long type =
-      base::isAbsentOrNull(mRegister_->companytype) ? 0 : base::integerValue(mRegister_->companytype);
+  const long long type = base::isAbsentOrNull(mRegister_->companytype)
+                             ? 0
+                             : base::integerValue(mRegister_->companytype);
   if (type >= 2 && type <= 5) attributes["cate"] = kCategories[type - 2];
   const std::pair<const char*, const std::optional<std::string>*> named[] = {
       {"shop", &mRegister_->shopname},

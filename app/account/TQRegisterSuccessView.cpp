@@ -61,7 +61,8 @@ void TQRegisterSuccessView::initView() {
   auto title = centredLabel("您的申请已提交", 20, width, 0);
   auto picture = ui::ImageView::create(ui::Image::named("reg_done"));
   picture->setFrame({(width - 100) / 2, title->frame().minY() - 110, 100, 100});
-  auto hours = centredLabel("客服将在工作日9：00-17：00与您联系", 15, width, title->frame().maxY() + 5);
+  auto hours =
+      centredLabel("客服将在工作日9：00-17：00与您联系", 15, width, title->frame().maxY() + 5);
   auto upload = ui::Button::create({10, hours->frame().maxY() + 60, width - 20, 44});
   upload->setTitle("上传资质证件，优先发车", ui::ControlState::Normal);
   upload->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
@@ -72,8 +73,7 @@ void TQRegisterSuccessView::initView() {
     upload->setBackgroundImage(blue, state);
   upload->layer()->setCornerRadius(5);
   upload->setClipsToBounds(true);
-  upload->addTarget(self(), &TQRegisterSuccessView::onClickButton,
-                    ui::ControlEvent::TouchUpInside);
+  upload->addTarget(self(), &TQRegisterSuccessView::onClickButton, ui::ControlEvent::TouchUpInside);
   auto trial = centredLabel("未上传资质证件，只能成为15天的试用会员", 13, width,
                             upload->frame().maxY() + 10);
   trial->setFrame({{10, trial->frame().minY()}, trial->frame().size});
@@ -99,14 +99,14 @@ void TQRegisterSuccessView::onClickButton() {
     AnalyticsStatistics::event("regDoneUpload");
   }
   const bool person = companytypeName_ == "个人经纪";
-  base::Json arguments = {{"dealerid", dealerid_ ? base::Json(*dealerid_) : base::Json()},
-                          {"companytype", companytype_},
-                          {"companytypeName",
-                           companytypeName_ ? base::Json(*companytypeName_) : base::Json()}};
+  base::Json arguments = {
+      {"dealerid", dealerid_ ? base::Json(*dealerid_) : base::Json()},
+      {"companytype", companytype_},
+      {"companytypeName", companytypeName_ ? base::Json(*companytypeName_) : base::Json()}};
   if (person) arguments["person"] = true;
-  account::openFromRight(account::neighbourScreen(
-      person ? "TQUploadAgreemenView" : "TQUploadCredentialsView", account::navigatorBounds(),
-      arguments));
+  account::openFromRight(
+      account::neighbourScreen(person ? "TQUploadAgreemenView" : "TQUploadCredentialsView",
+                               account::navigatorBounds(), arguments));
 }
 
 void TQRegisterSuccessView::onClickBackBtn() {

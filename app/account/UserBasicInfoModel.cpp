@@ -11,7 +11,7 @@ UserBasicInfoModel UserBasicInfoModel::initWithJson(const base::Json& dictionary
 }
 
 std::string UserBasicInfoModel::description() const {
-  return records::describeFields(*this, {"cname", "phone", "managetype", "memberId", "address",
-                                         "dealerstate", "username", "isbailcar", "bdpmstatue",
-                                         "dealerid", "pname"});
+  return records::describeFields(
+      *this, {"cname", "phone", "managetype", "memberId", "address", "dealerstate", "username",
+              "isbailcar", "bdpmstatue", "dealerid", "pname"});
 }

@@ -69,7 +69,10 @@ std::shared_ptr<UserInfoView> UserInfoView::create(long long style) {
 std::string UserInfoView::roleNames(const UserInfoModel& user) {
   std::string names;
   for (const auto& id : user.roleIdList()) {
-    const char* name = id == "5" ? "信息员" : id == "10" ? "销售代表" : id == "15" ? "评估师" : nullptr;
+    const char* name = id == "5"    ? "信息员"
+                       : id == "10" ? "销售代表"
+                       : id == "15" ? "评估师"
+                                    : nullptr;
     if (name) names += std::string("、") + name;
   }
   return names.empty() ? names : names.substr(std::string("、").size());
@@ -122,32 +125,39 @@ double UserInfoView::creatDealerHeader(double width) {
   band->addSubview(circle);
   band->addSubview(picture("shop_arraw", {width - 41, 41.5, 27, 27}));
 
-  ui::AttributedString name(user.MemberName.value_or(""),
-                            {.font = ui::Font::systemFont(15),
-                             .foregroundColor = ui::Color::white()});
+  ui::AttributedString name(user.MemberName.value_or(""), {.font = ui::Font::systemFont(15),
+                                                           .foregroundColor = ui::Color::white()});
   if (const std::string roles = roleNames(user); !roles.empty())
     name.append(ui::AttributedString("（" + roles + "）", {.font = ui::Font::systemFont(12),
-                                                          .foregroundColor = ui::Color::white()}));
+                                                           .foregroundColor = ui::Color::white()}));
   auto nameLabel = ui::Label::create();
   nameLabel->setAttributedText(name);
   nameLabel->sizeToFit();
-  nameLabel->setFrame({{circle->frame().maxX() + 10, circle->frame().minY() + 15},
-                       nameLabel->frame().size});
+  nameLabel->setFrame(
+      {{circle->frame().maxX() + 10, circle->frame().minY() + 15}, nameLabel->frame().size});
   band->addSubview(nameLabel);
 
   std::optional<std::string> contact;
   if (!base::isAbsentOrNull(user.ContactStyle)) {
     switch (base::integerValue(user.ContactStyle)) {
-      case 0: contact = user.contactmobile; break;
-      case 5: contact = user.contacttel; break;
-      case 10: contact = user.contact400tel; break;
-      default: break;
+      case 0:
+        contact = user.contactmobile;
+        break;
+      case 5:
+        contact = user.contacttel;
+        break;
+      case 10:
+        contact = user.contact400tel;
+        break;
+      default:
+        break;
     }
   }
-  auto contactLabel = fittedLabel(contact.value_or(""), ui::Font::systemFont(13), ui::Color::white());
-  contactLabel->setFrame({{nameLabel->frame().minX(),
-                           circle->frame().maxY() - 15 - contactLabel->frame().size.height},
-                          contactLabel->frame().size});
+  auto contactLabel =
+      fittedLabel(contact.value_or(""), ui::Font::systemFont(13), ui::Color::white());
+  contactLabel->setFrame(
+      {{nameLabel->frame().minX(), circle->frame().maxY() - 15 - contactLabel->frame().size.height},
+       contactLabel->frame().size});
   band->addSubview(contactLabel);
   auto detail = ui::Button::create(band->bounds());
   detail->addTarget(self(), &UserInfoView::onClickDetailBtn, ui::ControlEvent::TouchUpInside);
@@ -172,20 +182,18 @@ void UserInfoView::creatUserStyleTestBusinessView(double width) {
 
   ui::ParagraphStyle spacing;
   spacing.lineSpacing = 6;
-  ui::AttributedString text("试用版还有", {.font = ui::Font::systemFont(15),
-                                         .foregroundColor = kText,
-                                         .paragraphStyle = spacing});
-  text.append(ui::AttributedString(" " + base::stringValue(userInfo_->tryday) + " ",
-                                   {.font = ui::Font::systemFont(20),
-                                    .foregroundColor = kRed,
-                                    .paragraphStyle = spacing}));
-  text.append(ui::AttributedString("天到期\n", {.font = ui::Font::systemFont(15),
-                                              .foregroundColor = kText,
-                                              .paragraphStyle = spacing}));
-  text.append(ui::AttributedString("到期后将被关店，请上传资质申请正式版",
-                                   {.font = ui::Font::systemFont(13),
-                                    .foregroundColor = kGrey,
-                                    .paragraphStyle = spacing}));
+  ui::AttributedString text(
+      "试用版还有",
+      {.font = ui::Font::systemFont(15), .foregroundColor = kText, .paragraphStyle = spacing});
+  text.append(ui::AttributedString(
+      " " + base::stringValue(userInfo_->tryday) + " ",
+      {.font = ui::Font::systemFont(20), .foregroundColor = kRed, .paragraphStyle = spacing}));
+  text.append(ui::AttributedString(
+      "天到期\n",
+      {.font = ui::Font::systemFont(15), .foregroundColor = kText, .paragraphStyle = spacing}));
+  text.append(ui::AttributedString(
+      "到期后将被关店，请上传资质申请正式版",
+      {.font = ui::Font::systemFont(13), .foregroundColor = kGrey, .paragraphStyle = spacing}));
   auto label = ui::Label::create();
   label->setNumberOfLines(0);
   label->setAttributedText(text);
@@ -222,8 +230,8 @@ void UserInfoView::creatUserStyleBusinessView(double width) {
                      : badge.tag == 113 ? width - 13 - itemWidth
                                         : (width - itemWidth) / 2;
     auto image = picture(badge.on ? "shop_checked" : "shop_unchecked", {x, imageTop, 14, 14});
-    label->setFrame({{x + 19, imageTop + (14 - label->frame().size.height) / 2},
-                     label->frame().size});
+    label->setFrame(
+        {{x + 19, imageTop + (14 - label->frame().size.height) / 2}, label->frame().size});
     auto button = ui::Button::create({x, nameBottom, itemWidth, 38});
     button->setTag(badge.tag);
     button->addTarget(self(), &UserInfoView::onClickBtn, ui::ControlEvent::TouchUpInside);
@@ -249,9 +257,8 @@ void UserInfoView::onClickBtn(ui::Control& sender) {
 }
 
 void UserInfoView::onClickTrialBand() {
-  account::openFromRight(account::neighbourScreen("TQShopCredentialsDetailView",
-                                                  account::navigatorBounds(),
-                                                  base::Json::object()));
+  account::openFromRight(account::neighbourScreen(
+      "TQShopCredentialsDetailView", account::navigatorBounds(), base::Json::object()));
 }
 
 void UserInfoView::onClickDetailBtn() {

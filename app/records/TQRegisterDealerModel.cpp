@@ -5,6 +5,6 @@
 QV_DEFINE_MODEL(TQRegisterDealerModel)
 
 std::string TQRegisterDealerModel::description() const {
-  return records::describeFields(*this, {"shopname", "companytype", "pid", "cid", "contactname",
-                                         "phonenumber", "validcode"});
+  return records::describeFields(
+      *this, {"shopname", "companytype", "pid", "cid", "contactname", "phonenumber", "validcode"});
 }

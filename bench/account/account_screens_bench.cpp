@@ -36,9 +36,14 @@ BENCHMARK(BM_RegisterDealerViewBuildAndLayout)->Unit(benchmark::kMillisecond);
 
 void BM_ProfileHeaderOfADealerBuildAndLayout(benchmark::State& state) {
   auto user = std::make_shared<UserInfoModel>();
-  user->setValuesForKeys({{"kindid", 3}, {"MemberName", "张三"}, {"roleids", "5,10,15"},
-                          {"ContactStyle", 0}, {"contactmobile", "13900000000"},
-                          {"username", "诚信车行"}, {"isbailcar", 1}, {"ispaydealer", 1}});
+  user->setValuesForKeys({{"kindid", 3},
+                          {"MemberName", "张三"},
+                          {"roleids", "5,10,15"},
+                          {"ContactStyle", 0},
+                          {"contactmobile", "13900000000"},
+                          {"username", "诚信车行"},
+                          {"isbailcar", 1},
+                          {"ispaydealer", 1}});
   measure(state, [&] {
     auto header = UserInfoView::create(2);
     header->creatUserStyleViewWithUserStyle(1, user);

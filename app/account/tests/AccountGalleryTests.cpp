@@ -1,15 +1,15 @@
 // The gallery of the account screens: the login screen empty and filled, the password change in
 // both modes, the two recovery steps, the registration form, its done page and agreement, and the
-// profile header of each kind of user, written to <build>/gallery/account/<Class>-<state>.png for people to look at. The
-// test checks only that every picture was written.
+// profile header of each kind of user, written to <build>/gallery/account/<Class>-<state>.png for
+// people to look at. The test checks only that every picture was written.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "app/account/TQLoginViewController.h"
 #include "app/account/TQFindPasswordCodeView.h"
 #include "app/account/TQFindPasswordResetView.h"
+#include "app/account/TQLoginViewController.h"
 #include "app/account/TQProtocolView.h"
 #include "app/account/TQRegisterDealerView.h"
 #include "app/account/TQRegisterSuccessView.h"
@@ -78,10 +78,16 @@ TEST(AccountGalleryTest, LoginAndPasswordChange) {
   }
   const std::pair<const char*, base::Json> users[] = {
       {"visitor", nullptr},
-      {"trial", {{"trystatus", 15}, {"tryday", 7}, {"MemberName", "张三"}, {"username", "诚信车行"}}},
+      {"trial",
+       {{"trystatus", 15}, {"tryday", 7}, {"MemberName", "张三"}, {"username", "诚信车行"}}},
       {"dealer",
-       {{"kindid", 3}, {"MemberName", "张三"}, {"roleids", "5,10"}, {"ContactStyle", 0},
-        {"contactmobile", "13900000000"}, {"username", "诚信车行"}, {"isbailcar", 1},
+       {{"kindid", 3},
+        {"MemberName", "张三"},
+        {"roleids", "5,10"},
+        {"ContactStyle", 0},
+        {"contactmobile", "13900000000"},
+        {"username", "诚信车行"},
+        {"isbailcar", 1},
         {"ispaydealer", 1}}}};
   for (const auto& [state, fields] : users) {
     qvtest::ScreenHarness harness(qvtest::Phone::Standard);

@@ -13,17 +13,30 @@
 namespace {
 
 TEST(AccountRecordsTest, ArchivingKeepsEveryValueAndItsKind) {
-  const auto dealer = base::modelFromDictionary<TQRegisterDealerModel>(
-      {{"shopname", "诚信车行"}, {"companytype", 2}, {"pid", 110000}, {"cid", 110100},
-       {"contactname", "张三"}, {"phonenumber", "13900000000"}, {"validcode", "246810"},
-       {"cname", "北京"}, {"pname", "北京"}});
-  const auto client = base::modelFromDictionary<TQRegisterClientModel>(
-      {{"nickname", "小王"}, {"userpwd", "secret1"}, {"mobile", "13900000000"},
-       {"validecode", "1234"}});
-  const auto basic = UserBasicInfoModel::initWithJson(
-      {{"cname", 12}, {"managetype", "1"}, {"memberId", 2002}, {"address", "北四环"},
-       {"dealerstate", 1}, {"username", "dealer01"}, {"isbailcar", 1}, {"bdpmstatue", 0},
-       {"dealerid", 55}, {"pname", "北京"}});
+  const auto dealer =
+      base::modelFromDictionary<TQRegisterDealerModel>({{"shopname", "诚信车行"},
+                                                        {"companytype", 2},
+                                                        {"pid", 110000},
+                                                        {"cid", 110100},
+                                                        {"contactname", "张三"},
+                                                        {"phonenumber", "13900000000"},
+                                                        {"validcode", "246810"},
+                                                        {"cname", "北京"},
+                                                        {"pname", "北京"}});
+  const auto client = base::modelFromDictionary<TQRegisterClientModel>({{"nickname", "小王"},
+                                                                        {"userpwd", "secret1"},
+                                                                        {"mobile", "13900000000"},
+                                                                        {"validecode", "1234"}});
+  const auto basic = UserBasicInfoModel::initWithJson({{"cname", 12},
+                                                       {"managetype", "1"},
+                                                       {"memberId", 2002},
+                                                       {"address", "北四环"},
+                                                       {"dealerstate", 1},
+                                                       {"username", "dealer01"},
+                                                       {"isbailcar", 1},
+                                                       {"bdpmstatue", 0},
+                                                       {"dealerid", 55},
+                                                       {"pname", "北京"}});
 
   const auto dealerBack = base::unarchive<TQRegisterDealerModel>(base::archivedData(dealer));
   const auto clientBack = base::unarchive<TQRegisterClientModel>(base::archivedData(client));

@@ -37,8 +37,7 @@ TEST(ContactBarTest, TheStatementsFormACentredBlockAndTheLineSitsHalfwayToTheBut
   EXPECT_EQ(button->frame().maxX(), width - 20);
   EXPECT_EQ(button->frame().size, image->size());
   EXPECT_DOUBLE_EQ(line->frame().minX(), (block->frame().maxX() + button->frame().minX()) / 2);
-  EXPECT_EQ(line->frame().size,
-            (ui::Size{1 / ui::Screen::main().scale(), 40}));
+  EXPECT_EQ(line->frame().size, (ui::Size{1 / ui::Screen::main().scale(), 40}));
   EXPECT_EQ(std::static_pointer_cast<ui::Label>(labels[0])->textColor(),
             ui::Color::fromRGB(141, 142, 144));
 }

@@ -52,9 +52,7 @@ class PasswordRecoveryTest : public AccountScreenTest {
     ASSERT_TRUE(driver().tap(row(index)));
     ASSERT_TRUE(driver().typeText(text));
   }
-  void tap(const char* title) {
-    ASSERT_TRUE(driver().tap(driver().findOne<ui::Button>(title)));
-  }
+  void tap(const char* title) { ASSERT_TRUE(driver().tap(driver().findOne<ui::Button>(title))); }
   // Until the server saw `path` and its answer was handled.
   void waitForRequest(const char* path) {
     ASSERT_TRUE(qvtest::runUntil([&] {
@@ -65,8 +63,8 @@ class PasswordRecoveryTest : public AccountScreenTest {
   }
   std::string codeButtonTitle() const {
     auto button = codeStep->codeButton();
-    return button->titleForState(button->isEnabled() ? ui::ControlState::Normal
-                                                     : ui::ControlState::Disabled)
+    return button
+        ->titleForState(button->isEnabled() ? ui::ControlState::Normal : ui::ControlState::Disabled)
         .value_or("");
   }
 
@@ -199,8 +197,8 @@ TEST_F(PasswordRecoveryTest, AnAcceptedCheckOpensTheResetStepWhoseSuccessLeavesT
   EXPECT_EQ(check.queryValue("code"), "246810");
   expectSigned(check);
   qvtest::advance(TQViewController::kShortDuration);
-  ASSERT_EQ(stack(),
-            (std::vector<std::string>{"TQView", "TQFindPasswordCodeView", "TQFindPasswordResetView"}));
+  ASSERT_EQ(stack(), (std::vector<std::string>{"TQView", "TQFindPasswordCodeView",
+                                               "TQFindPasswordResetView"}));
   auto reset = std::static_pointer_cast<TQFindPasswordResetView>(navigator->vTop());
   EXPECT_EQ(reset->dealerid(), "12345");
   EXPECT_EQ(reset->mobile(), "13900000000");

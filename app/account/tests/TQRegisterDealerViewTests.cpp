@@ -79,8 +79,8 @@ class RegistrationTest : public AccountScreenTest {
     ASSERT_TRUE(driver().tap(std::static_pointer_cast<TQTopBar>(bar)->viewWithTag(tag)));
   }
   void waitForAnswers() {
-    ASSERT_TRUE(qvtest::runUntil(
-        [] { return KZNetworkManager::sharedManager().operationCount() == 0; }));
+    ASSERT_TRUE(
+        qvtest::runUntil([] { return KZNetworkManager::sharedManager().operationCount() == 0; }));
     qvtest::drainMainLoop();
   }
   void pickCompanyType(int index) {
@@ -262,9 +262,11 @@ TEST_F(RegistrationTest, SubmitSendsTheSevenValuesThenTheDonePageClosesBoth) {
                                                                    {"contactname", "张三"}}));
   expectSigned(sent);
   ASSERT_EQ(events("regAction").size(), 1u);
-  EXPECT_EQ(events("regAction")[0].attributes,
-            (Json{{"cate", "个人经纪"}, {"shop", "诚信车行"}, {"name", "张三"}, {"city", "上海"},
-                  {"province", "上海"}}));
+  EXPECT_EQ(events("regAction")[0].attributes, (Json{{"cate", "个人经纪"},
+                                                     {"shop", "诚信车行"},
+                                                     {"name", "张三"},
+                                                     {"city", "上海"},
+                                                     {"province", "上海"}}));
 
   qvtest::advance(TQViewController::kShortDuration);
   ASSERT_EQ(stack(),

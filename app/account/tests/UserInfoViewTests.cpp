@@ -72,8 +72,7 @@ TEST_F(ProfileHeaderTest, HeightsFollowTheKindOfUser) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     show(c.style, dealer(c.fields));
-    EXPECT_EQ(header->frame(),
-              (ui::Rect{0, 0, ui::Screen::main().bounds().size.width, c.height}));
+    EXPECT_EQ(header->frame(), (ui::Rect{0, 0, ui::Screen::main().bounds().size.width, c.height}));
     EXPECT_EQ(header->viewWithTag(111) != nullptr, c.badges);
   }
   show(2, dealer({{"kindid", 3}}));
@@ -90,8 +89,11 @@ TEST_F(ProfileHeaderTest, TheNameLineListsTheKnownRoles) {
     SCOPED_TRACE(c.roleids);
     EXPECT_EQ(UserInfoView::roleNames(*dealer({{"roleids", c.roleids}})), c.roles);
   }
-  show(1, dealer({{"kindid", 3}, {"MemberName", "张三"}, {"roleids", "5,10"},
-                  {"ContactStyle", 5}, {"contacttel", "010-1"}}));
+  show(1, dealer({{"kindid", 3},
+                  {"MemberName", "张三"},
+                  {"roleids", "5,10"},
+                  {"ContactStyle", 5},
+                  {"contacttel", "010-1"}}));
   EXPECT_TRUE(driver().findByText("张三（信息员、销售代表）"));
   EXPECT_TRUE(driver().findByText("010-1"));
 }
