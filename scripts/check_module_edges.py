@@ -46,6 +46,8 @@ ALLOWED = {
     # The web pages: the only application module besides the shell that sees the web view.
     "app/web": APP_BELOW_SUBSYSTEMS + PLATFORM_WITH_WEB,
     **{subsystem: APP_BELOW_SUBSYSTEMS + ["app/web"] + PLATFORM for subsystem in SUBSYSTEMS},
+    # The registration form is the city picker's delegate.
+    "app/account": APP_BELOW_SUBSYSTEMS + ["app/web", "app/catalogue"] + PLATFORM,
     "app/shell": APP_BELOW_SUBSYSTEMS + ["app/web"] + SUBSYSTEMS + PLATFORM_WITH_WEB,
     # The sandbox server knows nothing of the application: it checks requests from the platform's
     # rules, written again, so that a signing fault in the application cannot hide.

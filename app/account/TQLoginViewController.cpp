@@ -1,5 +1,6 @@
 #include "app/account/TQLoginViewController.h"
 
+#include "app/account/AccountNavigation.h"
 #include "app/account/TQFindPasswordCodeView.h"
 #include "app/account/TQRegisterDealerView.h"
 #include "app/account/TQUpdatePassword.h"
@@ -31,7 +32,6 @@ namespace {
 using Attribute = ui::LayoutConstraints::Attribute;
 
 constexpr int kCloseDownwards = 4;
-constexpr int kFromRight = 1;
 constexpr double kRowWidth = 185;
 const ui::Color kHintColor = ui::Color::fromRGB(215, 232, 255);
 const ui::Color kLineColor = ui::Color::fromRGB(209, 209, 209);
@@ -75,17 +75,6 @@ void showError(const std::string& message) {
   AMToastView::toastView()->showMessage(message, ui::Image::named(AMToastView::kErrorIconName), 2);
 }
 
-// Opens a screen of the sign-in pages from the right above the login screen.
-void openFromRight(const std::shared_ptr<TQView>& screen) {
-  if (auto navigator = TQViewController::sharedNavigator())
-    navigator->openView(screen, kFromRight, 0);
-}
-
-ui::Rect navigatorBounds() {
-  auto navigator = TQViewController::sharedNavigator();
-  return navigator ? navigator->vMain()->bounds() : ui::Screen::main().bounds();
-}
-
 }  // namespace
 
 std::shared_ptr<TQLoginViewController> TQLoginViewController::sharedLogin(SuccessBlock block) {
@@ -104,6 +93,10 @@ std::shared_ptr<TQLoginViewController> TQLoginViewController::create(const ui::R
 }
 
 void TQLoginViewController::setLocatedCity(LocatedCity city) { locatedCity() = std::move(city); }
+
+std::optional<std::string> TQLoginViewController::locatedCityName() {
+  return locatedCity() ? locatedCity()() : std::nullopt;
+}
 
 void TQLoginViewController::initWithFrame(const ui::Rect& frame) {
   TQView::initWithFrame(frame);
@@ -273,8 +266,7 @@ void TQLoginViewController::loginDidFinish(bool success, long long,
 }
 
 void TQLoginViewController::loginDidFail(const std::optional<std::string>& message) {
-  const std::string parts[] = {locatedCity() ? locatedCity()().value_or("") : "", account(),
-                               message.value_or(""),
+  const std::string parts[] = {locatedCityName().value_or(""), account(), message.value_or(""),
                                base::formatDate(base::Date::now(), "HH:mm:ss")};
   AnalyticsStatistics::eventAttributes(
       "loginErr", {{"code", parts[0] + "-" + parts[1] + "-" + parts[2] + "-" + parts[3]}});
@@ -318,7 +310,7 @@ void TQLoginViewController::onClickFindButton() {
   endEditing(true);
   TQLogStatistics::c_app_qvn_resetpassword(className());
   AnalyticsStatistics::eventAttributes("loginClick", {{"item", "找回密码"}});
-  openFromRight(TQFindPasswordCodeView::create(navigatorBounds()));
+  account::openFromRight(TQFindPasswordCodeView::create(account::navigatorBounds()));
 }
 
 void TQLoginViewController::onClickRegisterButton() {
@@ -326,7 +318,7 @@ void TQLoginViewController::onClickRegisterButton() {
   endEditing(true);
   TQLogStatistics::c_app_qvn_longinregister(className());
   AnalyticsStatistics::eventAttributes("loginClick", {{"item", "去注册"}});
-  openFromRight(TQRegisterDealerView::create(navigatorBounds()));
+  account::openFromRight(TQRegisterDealerView::create(account::navigatorBounds()));
 }
 
 std::optional<bool> TQLoginViewController::textFieldShouldReturn(ui::TextField& field) {

@@ -53,6 +53,8 @@ class TQLoginViewController : public TQView, public ui::TextFieldDelegate {
   // The located city's name for the failure report; the shell supplies it.
   using LocatedCity = std::function<std::optional<std::string>()>;
   static void setLocatedCity(LocatedCity city);
+  // The located city's name for failure reports; none until the shell supplies it.
+  static std::optional<std::string> locatedCityName();
 
   // YES from viewWillShow until the screen ends editing on its way out.
   bool isShowing() const { return isShowing_; }

@@ -12,4 +12,7 @@ struct TQRegisterClientModel : base::Model {
   QV_FIELD(std::optional<std::string>, userpwd);
   QV_FIELD(std::optional<std::string>, mobile);
   QV_FIELD(std::optional<std::string>, validecode);
+
+  // One "key : value" line per field; "(null)" for none.
+  std::string description() const;
 };

@@ -15,4 +15,9 @@ struct TQRegisterDealerModel : base::Model {
   QV_FIELD(std::optional<std::string>, phonenumber);
   QV_FIELD(std::optional<std::string>, validcode);
   QV_FIELD(std::optional<std::string>, contactname);
+  QV_FIELD(std::optional<std::string>, cname);
+  QV_FIELD(std::optional<std::string>, pname);
+
+  // The values that are sent, one "key : value" line each; "(null)" for none.
+  std::string description() const;
 };

@@ -1,0 +1,17 @@
+#pragma once
+// The debugging text of a record: "key : value" and a line break per listed field, in the given
+// order, values in their text form and "(null)" for a field without one.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace base {
+class Model;
+}
+
+namespace records {
+
+std::string describeFields(const base::Model& model, std::initializer_list<std::string_view> keys);
+
+}  // namespace records

@@ -1,0 +1,3 @@
+#include "app/shop/TQPersonalInfoView.h"
+
+QV_REGISTER_CLASS(TQPersonalInfoView)

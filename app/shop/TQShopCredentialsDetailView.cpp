@@ -1,0 +1,3 @@
+#include "app/shop/TQShopCredentialsDetailView.h"
+
+QV_REGISTER_CLASS(TQShopCredentialsDetailView)
