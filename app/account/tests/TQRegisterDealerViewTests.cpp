@@ -246,8 +246,10 @@ TEST_F(RegistrationTest, SubmitSendsTheSevenValuesThenTheDonePageClosesBoth) {
   fillEverything();
   tapTopBar(2);
   waitForAnswers();
-  const auto sent = server.lastRequest();
-  ASSERT_EQ(sent.path, kRegisterPath);
+  // Leaving the shop-name row also sent its check, which may reach the server last.
+  const auto registrations = server.requestsFor(kRegisterPath);
+  ASSERT_EQ(registrations.size(), 1u);
+  const auto& sent = registrations.front();
   std::vector<std::pair<std::string, std::string>> own;
   const std::set<std::string> keys{"shopname",    "companytype", "pid",        "cid",
                                    "phonenumber", "validcode",   "contactname"};
