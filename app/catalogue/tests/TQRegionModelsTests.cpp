@@ -48,10 +48,18 @@ TEST(TQRegionModelsTest, LocatedTextsOnTheShippedRegions) {
     std::int64_t cityId;  // 0: none
   };
   const Case cases[] = {
-      {"马鞍山市", 340500},          {"鞍山市铁东区", 210300},     {"大兴安岭地区", 232700},
-      {"兴安盟乌兰浩特市", 152200},  {"延边朝鲜族自治州", 222400}, {"吉林市", 220200},
-      {"济源市", 419001},            {"北京市朝阳区", 110100},     {"辽宁省朝阳市", 211300},
-      {"重庆市渝中区", 500100},      {"广东省", 0},               {"香港", 0},
+      {"马鞍山市", 340500},
+      {"鞍山市铁东区", 210300},
+      {"大兴安岭地区", 232700},
+      {"兴安盟乌兰浩特市", 152200},
+      {"延边朝鲜族自治州", 222400},
+      {"吉林市", 220200},
+      {"济源市", 419001},
+      {"北京市朝阳区", 110100},
+      {"辽宁省朝阳市", 211300},
+      {"重庆市渝中区", 500100},
+      {"广东省", 0},
+      {"香港", 0},
   };
   for (const auto& c : cases) {
     auto city = TQCityModel::cityModelWithLocationCity(c.text);
@@ -160,14 +168,10 @@ TEST(TQRegionModelsTest, WholeRowsComeFirstAndMunicipalitiesAreOneCity) {
     const char* name;
     std::int64_t province;
   };
-  const CityCase direct[] = {{419001, "济源", 410000},
-                             {429004, "仙桃", 420000},
-                             {429021, "神农架", 420000},
-                             {469002, "琼海", 460000},
-                             {469025, "白沙", 460000},
-                             {659001, "石河子", 650000},
-                             {222400, "延边", 220000},
-                             {232700, "大兴安岭", 230000}};
+  const CityCase direct[] = {{419001, "济源", 410000},   {429004, "仙桃", 420000},
+                             {429021, "神农架", 420000}, {469002, "琼海", 460000},
+                             {469025, "白沙", 460000},   {659001, "石河子", 650000},
+                             {222400, "延边", 220000},   {232700, "大兴安岭", 230000}};
   for (const auto& c : direct) {
     auto city = TQCityModel::loadModelByCityId(c.id);
     ASSERT_TRUE(city) << c.id;
@@ -194,8 +198,8 @@ TEST(TQRegionModelsTest, HotAreasAndTheFirstLevel) {
       {"珠三角", false, {440100, 440300, 440400}},
   };
   for (const auto& c : cases) {
-    auto group = std::find_if(groups.begin(), groups.end(),
-                              [&](const auto& g) { return g->HN == c.name; });
+    auto group =
+        std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g->HN == c.name; });
     ASSERT_NE(group, groups.end()) << c.name;
     EXPECT_EQ((*group)->HotType, c.provinces ? 0u : 1u);
     auto members = TQHotAreaModel::loadHotItemsByHotId((*group)->HI);
