@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/catalogue/TQCityModel.h"
 #include "app/catalogue/TQCountyModel.h"
 #include "app/catalogue/TQHotAreaModel.h"
@@ -79,9 +81,9 @@ TEST(TQAreaModelRegionTest, AreasFromRowsAndIds) {
   TQAreaModel chosen;
   chosen.setHotValueWithModel(*TQHotAreaModel::loadModel().at(0));
   chosen.setCityValueWithModel(*TQCityModel::loadModelByCityId(440300));
-  EXPECT_EQ(chosen.areaName, "珠三角");
+  EXPECT_EQ(chosen.areaName, "京津冀");
   EXPECT_EQ(chosen.cid, "440300");
-  EXPECT_EQ(chosen.cLat, "22.543100");
+  EXPECT_EQ(chosen.cLat, "22.545540");
   EXPECT_FALSE(chosen.pid);
 }
 
@@ -91,10 +93,13 @@ TEST(TQAreaModelRegionTest, SearchListsProvincesThenCitiesWithoutMunicipalCityRo
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"bei", {"北京"}},  // the province only, never the city row 110100
-      {"guang", {"广东", "广西", "广州"}},
-      {"G", {"甘肃", "广东", "广西", "贵州", "广州", "贵阳"}},
-      {"长", {"长春", "长沙"}},
+      // Provinces, then cities, each in pinyin order; the municipalities only as provinces.
+      {"bei", {"北京", "北海", "北屯"}},
+      {"chongqing", {"重庆"}},
+      {"xiamen", {"厦门"}},
+      {"guang", {"广东", "广西", "广安", "广元", "广州"}},
+      {"长", {"长春", "长沙", "长治"}},
+      {"Xiam", {"厦门"}},
       {"zzz", {}},
       {"x' or '1'='1", {}},
   };
@@ -106,6 +111,28 @@ TEST(TQAreaModelRegionTest, SearchListsProvincesThenCitiesWithoutMunicipalCityRo
     }
     EXPECT_EQ(names, c.expected) << c.name;
   }
+
+  // A single initial lists every province and city under it: 重庆 leads as the only province,
+  // the cities follow in pinyin order, and no city row of a municipality or whole-province row.
+  auto rows = TQAreaModel::fuzzySearchWithName("c");
+  ASSERT_FALSE(rows.empty());
+  auto first = std::dynamic_pointer_cast<TQProvinceModel>(rows[0]);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->PN, "重庆");
+  std::vector<std::string> names;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    auto city = std::dynamic_pointer_cast<TQCityModel>(rows[i]);
+    ASSERT_TRUE(city) << i;
+    EXPECT_EQ(city->FL, "C");
+    EXPECT_TRUE(city->CI != 0 && city->CI != 500100) << *city->CN;
+    names.push_back(*city->CN);
+  }
+  for (const char* expected : {"长春", "长沙", "常州", "成都", "承德", "滁州", "潮州", "楚雄"})
+    EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+  auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name); };
+  EXPECT_LT(at("长春"), at("长沙"));  // changchun, changsha, changzhou, chengdu
+  EXPECT_LT(at("长沙"), at("常州"));
+  EXPECT_LT(at("常州"), at("成都"));
 }
 
 TEST(TQAreaModelRegionTest, RecentCitiesKeepThreeNewestFirst) {

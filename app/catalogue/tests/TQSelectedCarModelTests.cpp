@@ -113,6 +113,9 @@ TEST(TQSelectedCarModelTest, KeywordSearch) {
       {"   ", {}},
       // Brands and series containing the name, then the brand's other series.
       {"奥迪", {"奥迪", "奥迪A6L", "奥迪A4L", "奥迪Q5", "奥迪A4", "R8"}},
+      {"北京", {"北京", "北京X7", "BJ40", "BJ80"}},
+      // Series of another maker whose names hold the brand's.
+      {"哈弗", {"哈弗", "哈弗H6", "哈弗H2", "哈弗H9", "哈弗F7"}},
       // An exact series also brings its specs.
       {"奥迪A4", {"奥迪A4L", "奥迪A4", "2017款 45 TFSI allroad quattro 时尚型"}},
       {"jeep", {"Jeep"}},
