@@ -259,8 +259,6 @@ class Engine {
                                  nullptr};
     GSource* source = g_source_new(&funcs, sizeof(LoopSource));
     reinterpret_cast<LoopSource*>(source)->engine = this;
-    // Handlers that wait in a nested loop must see other exchanges go on.
-    g_source_set_can_recurse(source, TRUE);
     g_source_set_name(source, "net::Connection");
     g_source_attach(source, g_main_context_default());
     source_ = source;
