@@ -151,7 +151,11 @@ void RunLoop::post(std::function<void()> task) {
   if (!isMainThread()) g_main_context_wakeup(state_->context);
 }
 
-void RunLoop::wakeUp() { g_main_context_wakeup(state_->context); }
+void RunLoop::wakeUp() {
+  // Code running on the main thread is not waiting in the loop, and the loop looks at its tasks
+  // and timers afresh before it waits again; a wake-up from there only costs an idle turn.
+  if (!isMainThread()) g_main_context_wakeup(state_->context);
+}
 
 bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
   const gint64 deadline =

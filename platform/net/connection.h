@@ -1,8 +1,8 @@
 #pragma once
-// One HTTP or HTTPS exchange, run on the network layer's worker thread, with every event handed
-// to the main loop in order: upload progress while the body goes out, the response head, data
-// chunks, then exactly one of finish or failure. Failures are base::Error values of
-// net::kErrorDomain (errors.h) with the transport's error underneath.
+// One HTTP or HTTPS exchange, run on the main loop, with every event reported there in order:
+// upload progress while the body goes out, the response head, data chunks, then exactly one of
+// finish or failure. Failures are base::Error values of net::kErrorDomain (errors.h) with the
+// transport's error underneath.
 //
 // Redirects are followed (cookies and the certificate rule apply to every hop); the response's
 // url is the final address. Certificates are verified as TlsPolicy says.
@@ -82,8 +82,8 @@ class Connection {
   // Tells `observer` of every exchange when it ends: on the main loop, or on the calling thread
   // of a synchronous request. Cancelled exchanges are not told. nullptr: nobody is told.
   static void setExchangeObserver(std::function<void(const ExchangeRecord&)> observer);
-  // Cancels every running connection without notice and returns once the worker has let go of
-  // them (tests end with it).
+  // Cancels every running connection without notice; libcurl has let go of them when it returns
+  // (tests end with it).
   static void cancelAll();
 };
 

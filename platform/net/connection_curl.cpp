@@ -1,8 +1,12 @@
-// How Linux keeps the promises of connection.h: one worker thread drives a libcurl multi handle
-// for every exchange of the process. Redirects are followed here, hop by hop, rather than by
-// libcurl, so that each hop gets its own cookies and its own certificate rule.
+// How Linux keeps the promises of connection.h: asynchronous exchanges run on the main loop itself
+// (one libcurl multi handle whose sockets and time-outs are watched by a GLib source), so an
+// answer reaches its handlers without waking another thread and being handed back; synchronous
+// exchanges share a second multi handle driven by a worker thread, since their callers block.
+// Redirects are followed here, hop by hop, rather than by libcurl, so that each hop gets its own
+// cookies and its own certificate rule.
 
 #include <curl/curl.h>
+#include <glib.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -14,10 +18,10 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
-#include <future>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/base/clock.h"
@@ -34,6 +38,7 @@ namespace net {
 namespace {
 
 constexpr int kMaxRedirects = 16;
+constexpr size_t kIdleHandles = 16;
 
 // Where a transfer's events go: the main loop (asynchronous) or a waiting thread (synchronous).
 // Called on the worker thread.
@@ -172,15 +177,34 @@ CURLcode addTrustedCertificates(CURL*, void* sslContext, void* data) {
   return CURLE_OK;
 }
 
+// Host name → address for CONNECT_TO, shared by both engines.
+struct HostMap {
+  std::mutex mutex;
+  std::map<std::string, std::string> addresses;
+};
+
+HostMap& hostMap() {
+  static auto* map = new HostMap();
+  return *map;
+}
+
+std::atomic<std::uint64_t> g_lastTransferId{0};
+
 class Engine {
  public:
-  static Engine& shared() {
-    // Lives for the whole process: its thread may be mid-exchange while statics are torn down.
-    static auto* engine = new Engine();
+  // Both live for the whole process: exchanges may be running while statics are torn down.
+  // Asynchronous exchanges; main thread only.
+  static Engine& mainLoop() {
+    static auto* engine = new Engine(Driver::MainLoop);
+    return *engine;
+  }
+  // Synchronous exchanges, on the worker thread.
+  static Engine& worker() {
+    static auto* engine = new Engine(Driver::Worker);
     return *engine;
   }
 
-  std::uint64_t nextId() { return ++lastId_; }
+  static std::uint64_t nextId() { return ++g_lastTransferId; }
 
   void add(std::unique_ptr<Transfer> transfer) {
     auto* raw = transfer.release();
@@ -194,17 +218,10 @@ class Engine {
     });
   }
 
-  // Returns once every command given before it has run.
-  void barrier() {
-    auto done = std::make_shared<std::promise<void>>();
-    auto future = done->get_future();
-    command([done] { done->set_value(); });
-    future.wait();
-  }
-
-  // Queues `event` for the main loop. Events of every exchange share one queue, drained in order
-  // by one task at a time, so a burst of events costs one wake-up of the main loop rather than
-  // one each. A handler that runs a nested loop lets that loop take the next events.
+  // Queues `event` for a task of the main loop: handlers must not run inside libcurl, which they
+  // may call again (a new exchange, a cancel). Events of every exchange share one queue, drained
+  // in order by one task at a time; a handler that runs a nested loop lets that loop take the
+  // next events.
   void deliver(std::function<void()> event) {
     bool post;
     {
@@ -216,26 +233,49 @@ class Engine {
     if (post) base::RunLoop::main().post([this] { drain(); });
   }
 
-  void mapHost(std::string host, std::string address) {
-    std::lock_guard lock(mutex_);
-    hostMap_[std::move(host)] = std::move(address);
-  }
-
-  void clearHostMappings() {
-    std::lock_guard lock(mutex_);
-    hostMap_.clear();
-  }
-
  private:
-  Engine() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+  enum class Driver { MainLoop, Worker };
+
+  // The main loop's watch over the multi handle's sockets and its time-out.
+  struct LoopSource {
+    GSource base;
+    Engine* engine;
+  };
+
+  explicit Engine(Driver driver) : driver_(driver) {
+    // Once, whichever engine comes first (the two may be made on different threads).
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)initialised;
     multi_ = curl_multi_init();
-    thread_ = std::thread([this] { run(); });
+    if (driver == Driver::Worker) {
+      thread_ = std::thread([this] { run(); });
+      return;
+    }
+    static GSourceFuncs funcs = {&Engine::prepareSource,
+                                 &Engine::checkSource,
+                                 &Engine::dispatchSource,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr};
+    GSource* source = g_source_new(&funcs, sizeof(LoopSource));
+    reinterpret_cast<LoopSource*>(source)->engine = this;
+    g_source_set_name(source, "net::Connection");
+    g_source_attach(source, g_main_context_default());
+    source_ = source;
+    curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &Engine::onSocket);
+    curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &Engine::onTimer);
+    curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
   }
 
-  // Commands given while the worker has not yet taken the earlier ones share their wake-up: the
-  // worker takes every waiting command at once, so one wake-up per batch is enough.
+  // On the main loop a command runs at once: it never comes from inside libcurl, whose callbacks
+  // only queue events. Commands given to the worker while it has not yet taken the earlier ones
+  // share their wake-up: it takes every waiting command at once.
   void command(std::function<void()> task) {
+    if (driver_ == Driver::MainLoop) {
+      task();
+      return;
+    }
     bool wake;
     {
       std::lock_guard lock(mutex_);
@@ -256,19 +296,110 @@ class Engine {
       for (auto& task : commands) task();
       int running = 0;
       curl_multi_perform(multi_, &running);
-      int left = 0;
-      while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
-        if (message->msg != CURLMSG_DONE) continue;
-        Transfer* transfer = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-        if (transfer) done(*transfer, message->data.result);
-      }
+      finishDoneTransfers();
       curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
   }
 
+  void finishDoneTransfers() {
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      Transfer* transfer = nullptr;
+      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+      if (transfer) done(*transfer, message->data.result);
+    }
+  }
+
+  static int onSocket(CURL*, curl_socket_t socket, int what, void* data, void*) {
+    auto& engine = *static_cast<Engine*>(data);
+    auto found = engine.sockets_.find(socket);
+    if (what == CURL_POLL_REMOVE) {
+      if (found != engine.sockets_.end()) {
+        g_source_remove_unix_fd(engine.source_, found->second);
+        engine.sockets_.erase(found);
+      }
+      return 0;
+    }
+    int condition = G_IO_ERR | G_IO_HUP;
+    if (what & CURL_POLL_IN) condition |= G_IO_IN;
+    if (what & CURL_POLL_OUT) condition |= G_IO_OUT;
+    const auto events = static_cast<GIOCondition>(condition);
+    if (found != engine.sockets_.end()) {
+      g_source_modify_unix_fd(engine.source_, found->second, events);
+    } else {
+      engine.sockets_[socket] = g_source_add_unix_fd(engine.source_, socket, events);
+    }
+    return 0;
+  }
+
+  static int onTimer(CURLM*, long milliseconds, void* data) {
+    auto& engine = *static_cast<Engine*>(data);
+    engine.deadline_ = milliseconds < 0 ? -1 : g_get_monotonic_time() + milliseconds * 1000;
+    return 0;
+  }
+
+  bool timeoutDue() const { return deadline_ >= 0 && g_get_monotonic_time() >= deadline_; }
+
+  static gboolean prepareSource(GSource* source, gint* timeout) {
+    const Engine& engine = *reinterpret_cast<LoopSource*>(source)->engine;
+    if (engine.deadline_ < 0) {
+      *timeout = -1;
+      return FALSE;
+    }
+    const gint64 left = engine.deadline_ - g_get_monotonic_time();
+    if (left <= 0) {
+      *timeout = 0;
+      return TRUE;
+    }
+    *timeout = static_cast<gint>(std::min<gint64>((left + 999) / 1000, G_MAXINT));
+    return FALSE;
+  }
+
+  static gboolean checkSource(GSource* source) {
+    const Engine& engine = *reinterpret_cast<LoopSource*>(source)->engine;
+    if (engine.timeoutDue()) return TRUE;
+    for (const auto& [socket, tag] : engine.sockets_) {
+      if (g_source_query_unix_fd(source, tag) != 0) return TRUE;
+    }
+    return FALSE;
+  }
+
+  static gboolean dispatchSource(GSource* source, GSourceFunc, gpointer) {
+    reinterpret_cast<LoopSource*>(source)->engine->service();
+    return G_SOURCE_CONTINUE;
+  }
+
+  // Lets libcurl act on the sockets that are ready and on its time-out, then ends what is done.
+  void service() {
+    // Taken first: acting on one socket may close or open others.
+    std::vector<std::pair<curl_socket_t, int>> ready;
+    for (const auto& [socket, tag] : sockets_) {
+      const GIOCondition condition = g_source_query_unix_fd(source_, tag);
+      int flags = 0;
+      if (condition & G_IO_IN) flags |= CURL_CSELECT_IN;
+      if (condition & G_IO_OUT) flags |= CURL_CSELECT_OUT;
+      if (condition & (G_IO_ERR | G_IO_HUP)) flags |= CURL_CSELECT_ERR;
+      if (flags) ready.emplace_back(socket, flags);
+    }
+    int running = 0;
+    for (const auto& [socket, flags] : ready) {
+      curl_multi_socket_action(multi_, socket, flags, &running);
+    }
+    if (timeoutDue()) {
+      deadline_ = -1;
+      curl_multi_socket_action(multi_, CURL_SOCKET_TIMEOUT, 0, &running);
+    }
+    finishDoneTransfers();
+  }
+
   void begin(std::unique_ptr<Transfer> transfer) {
-    transfer->easy = curl_easy_init();
+    if (idleHandles_.empty()) {
+      transfer->easy = curl_easy_init();
+    } else {
+      transfer->easy = idleHandles_.back();
+      idleHandles_.pop_back();
+    }
     Transfer* raw = transfer.get();
     transfers_[raw->id] = std::move(transfer);
     if (!configure(*raw)) return;
@@ -278,6 +409,9 @@ class Engine {
   // Ends a transfer without reporting anything more.
   void release(Transfer* transfer) {
     curl_multi_remove_handle(multi_, transfer->easy);
+    // Making a handle costs more than resetting one (configure() resets it).
+    if (idleHandles_.size() < kIdleHandles)
+      idleHandles_.push_back(std::exchange(transfer->easy, nullptr));
     transfers_.erase(transfer->id);
   }
 
@@ -378,9 +512,10 @@ class Engine {
     }
 
     {
-      std::lock_guard lock(mutex_);
-      auto mapped = hostMap_.find(parts->host);
-      if (mapped != hostMap_.end()) {
+      auto& hosts = hostMap();
+      std::lock_guard lock(hosts.mutex);
+      auto mapped = hosts.addresses.find(parts->host);
+      if (mapped != hosts.addresses.end()) {
         std::string rule = parts->host + "::" + mapped->second + ":";
         transfer.connectTo = curl_slist_append(nullptr, rule.c_str());
         curl_easy_setopt(easy, CURLOPT_CONNECT_TO, transfer.connectTo);
@@ -535,13 +670,18 @@ class Engine {
   std::mutex deliveryMutex_;
   std::deque<std::function<void()>> deliveries_;
   bool drainPending_ = false;
-  std::atomic<std::uint64_t> lastId_{0};
+  const Driver driver_;
   std::mutex mutex_;
   std::vector<std::function<void()>> commands_;
-  std::map<std::string, std::string> hostMap_;
   CURLM* multi_ = nullptr;
-  std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers_;  // worker thread only
+  // On the driving thread only.
+  std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers_;
+  std::vector<CURL*> idleHandles_;
   std::thread thread_;
+  // Main loop only.
+  GSource* source_ = nullptr;
+  std::map<curl_socket_t, gpointer> sockets_;
+  gint64 deadline_ = -1;  // when libcurl wants its time-out action (monotonic µs), or -1
 };
 
 class SynchronousSink final : public Sink {
@@ -629,7 +769,7 @@ class ConnectionCurl final : public Connection,
     if (!running_) return;
     auto failure = handlers_.failure;
     end();
-    Engine::shared().cancel(id_);
+    Engine::mainLoop().cancel(id_);
     if (notice == CancelNotice::Failure && failure) {
       base::RunLoop::main().post([failure] { failure(makeError(kErrorCancelled)); });
     }
@@ -640,7 +780,7 @@ class ConnectionCurl final : public Connection,
 
   // Runs `event` on the main loop unless the connection has ended by then.
   void deliver(std::function<void(ConnectionCurl&)> event) {
-    Engine::shared().deliver([self = shared_from_this(), event = std::move(event)] {
+    Engine::mainLoop().deliver([self = shared_from_this(), event = std::move(event)] {
       if (!self->running_) return;
       self->lastActivity_ = base::now();
       event(*self);
@@ -674,7 +814,7 @@ class ConnectionCurl final : public Connection,
       return;
     }
     end();
-    Engine::shared().cancel(id_);
+    Engine::mainLoop().cancel(id_);
     if (handlers_.failure) handlers_.failure(timeoutError(request_.timeoutInterval));
   }
 
@@ -739,10 +879,10 @@ void ConnectionCurl::begin() {
   }
   if (request_.timeoutInterval > 0) armTimer(request_.timeoutInterval);
   auto transfer = std::make_unique<Transfer>();
-  transfer->id = id_ = Engine::shared().nextId();
+  transfer->id = id_ = Engine::nextId();
   transfer->request = request_;
   transfer->sink = std::make_shared<MainLoopSink>(shared_from_this());
-  Engine::shared().add(std::move(transfer));
+  Engine::mainLoop().add(std::move(transfer));
 }
 
 }  // namespace
@@ -782,11 +922,11 @@ SynchronousResult Connection::sendSynchronousRequest(Request request) {
   const auto start = std::chrono::steady_clock::now();
   auto sink = std::make_shared<SynchronousSink>();
   auto transfer = std::make_unique<Transfer>();
-  transfer->id = Engine::shared().nextId();
+  transfer->id = Engine::nextId();
   transfer->synchronous = true;
   transfer->request = std::move(request);
   transfer->sink = sink;
-  Engine::shared().add(std::move(transfer));
+  Engine::worker().add(std::move(transfer));
   SynchronousResult result = sink->wait();
   if (observer) {
     record.statusCode = result.response ? result.response->statusCode : 0;
@@ -808,10 +948,16 @@ void Connection::setExchangeObserver(std::function<void(const ExchangeRecord&)> 
 }
 
 void Connection::mapHost(std::string host, std::string address) {
-  Engine::shared().mapHost(std::move(host), std::move(address));
+  auto& hosts = hostMap();
+  std::lock_guard lock(hosts.mutex);
+  hosts.addresses[std::move(host)] = std::move(address);
 }
 
-void Connection::clearHostMappings() { Engine::shared().clearHostMappings(); }
+void Connection::clearHostMappings() {
+  auto& hosts = hostMap();
+  std::lock_guard lock(hosts.mutex);
+  hosts.addresses.clear();
+}
 
 void Connection::cancelAll() {
   auto started = std::move(startedConnections());
@@ -819,7 +965,6 @@ void Connection::cancelAll() {
   for (const auto& weak : started) {
     if (auto connection = weak.lock()) connection->cancel();
   }
-  Engine::shared().barrier();
 }
 
 }  // namespace net

@@ -1,6 +1,7 @@
 #include "app/stats/log/KZLogFileHandle.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +45,13 @@ security::Bytes readHeader(const std::string& path) {
   ssize_t got = files::readFully(fd.get(), header);
   header.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   return header;
+}
+
+// One stat: the writer asks at every append, and the trim for every pending file.
+std::optional<std::uint64_t> regularFileSize(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(info.st_size);
 }
 
 bool hasValidHeader(const std::string& path) { return KZLogFile().isValid(readHeader(path)); }
@@ -111,7 +119,7 @@ std::optional<std::string> KZLogFileHandle::availableLogFileLocked(const std::st
   if (rootPath_.empty() || !isKindName(kind)) return std::nullopt;
   if (auto current = currentFiles_.find(kind); current != currentFiles_.end()) {
     // Its header was good when it last took a record; the append checks it again.
-    auto size = files::fileSize(current->second);
+    auto size = regularFileSize(current->second);
     if (size && *size < singleLogFileMaxSize_) return current->second;
     currentFiles_.erase(current);
   }
@@ -119,7 +127,7 @@ std::optional<std::string> KZLogFileHandle::availableLogFileLocked(const std::st
   for (const auto& name : files::contentsOfDirectory(folder)) {
     if (!endsWith(name, kWriteSuffix)) continue;
     std::string path = folder + "/" + name;
-    auto size = files::fileSize(path);
+    auto size = regularFileSize(path);
     if (!size || *size >= singleLogFileMaxSize_) continue;
     // A file that is not ours would refuse every record; a new file takes them instead.
     if (*size > 0 && !hasValidHeader(path)) continue;
@@ -195,7 +203,7 @@ void KZLogFileHandle::trimPendingFilesLocked(std::size_t count, std::uint64_t by
     for (const auto& name : files::contentsOfDirectory(folder)) {
       if (!isLogFileName(name)) continue;
       std::string path = folder + "/" + name;
-      const std::uint64_t size = files::fileSize(path).value_or(0);
+      const std::uint64_t size = regularFileSize(path).value_or(0);
       total += size;
       pending.push_back({std::strtod(name.c_str(), nullptr), std::move(path), size});
     }

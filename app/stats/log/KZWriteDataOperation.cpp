@@ -23,7 +23,7 @@ bool KZWriteDataOperation::Backlog::add(security::Bytes data, std::string kind) 
 
 std::vector<KZWriteDataOperation::Record> KZWriteDataOperation::Backlog::takeAll() {
   std::lock_guard lock(mutex_);
-  writerDue_ = false;
+  if (records_.empty()) writerDue_ = false;
   return std::exchange(records_, {});
 }
 
@@ -32,9 +32,14 @@ KZWriteDataOperation::KZWriteDataOperation(std::shared_ptr<Backlog> backlog,
     : backlog_(std::move(backlog)), fileHandle_(std::move(fileHandle)) {}
 
 void KZWriteDataOperation::main() {
-  auto records = backlog_->takeAll();
+  // Records that come while these are written are taken next, by the same operation.
+  for (auto records = backlog_->takeAll(); !records.empty(); records = backlog_->takeAll())
+    write(std::move(records));
+}
+
+void KZWriteDataOperation::write(std::vector<Record> records) {
   // A record that cannot be written is dropped; there is nobody to tell.
-  if (!fileHandle_ || records.empty()) return;
+  if (!fileHandle_) return;
   // Kind by kind, each kind's records in the order they came.
   std::map<std::string, std::vector<security::Bytes>> byKind;
   for (auto& record : records) byKind[record.kind].push_back(std::move(record.data));

@@ -1,7 +1,8 @@
 #pragma once
 // Appends every record waiting in the log manager's backlog to its kind's current log file; runs
-// on the log manager's write queue. One operation writes all records that are waiting when it
-// runs, so a burst of records costs one wake-up of the queue, not one per record.
+// on the log manager's write queue. One operation writes all records that are waiting, and those
+// that come while it writes, until the backlog is empty: a burst of records costs one operation
+// and one wake-up of the queue, not one per record or per batch.
 
 #include <memory>
 #include <mutex>
@@ -25,7 +26,8 @@ class KZWriteDataOperation : public base::Operation {
    public:
     // Queues the record; true when no write operation is due yet, and the caller must add one.
     bool add(security::Bytes data, std::string kind);
-    // Everything waiting, in arrival order; the next add() asks for a new write operation.
+    // Everything waiting, in arrival order. Nothing: the writer is done, and the next add() asks
+    // for a new write operation.
     std::vector<Record> takeAll();
 
    private:
@@ -41,6 +43,8 @@ class KZWriteDataOperation : public base::Operation {
   void main() override;
 
  private:
+  void write(std::vector<Record> records);
+
   std::shared_ptr<Backlog> backlog_;
   std::shared_ptr<KZLogFileHandle> fileHandle_;
 };

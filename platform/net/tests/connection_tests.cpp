@@ -26,8 +26,8 @@ class ConnectionTest : public qvtest::NetTest {
     return net::Connection::start(std::move(request), log.handlers());
   }
 
-  // Runs one more exchange to the end: events of any earlier exchange that the worker could
-  // still report are then already on the main loop, in front of this one's.
+  // Runs one more exchange to the end: events of any earlier exchange that libcurl could still
+  // report are then already queued, in front of this one's.
   void flushEarlierExchanges(const TestServer& server) {
     ConnectionLog probe;
     start({server.url("/probe")}, probe);
@@ -64,6 +64,34 @@ TEST_F(ConnectionTest, ReportsResponseDataAndFinishInOrderOnTheMainLoop) {
 }
 
 // The log of every exchange: answered, failed and synchronous ones; a cancelled one is not told.
+// Exchanges are driven by the main loop itself: a handler that waits in a nested loop for
+// another exchange must see it through, and exchanges running side by side keep their own order.
+TEST_F(ConnectionTest, HandlerWaitingInANestedLoopSeesOtherExchangesEnd) {
+  server.on("GET", "/car", Reply::json(R"({"id":7})"));
+  server.on("GET", "/dealer", Reply::json(R"({"id":9})"));
+  ConnectionLog outer, inner;
+  std::vector<ConnectionLog> sideBySide(6);
+  auto handlers = outer.handlers();
+  handlers.response = [&, recordResponse = handlers.response](const net::Response& response) {
+    recordResponse(response);
+    start({server.url("/dealer")}, inner);
+    for (auto& log : sideBySide) start({server.url("/car")}, log);
+    EXPECT_TRUE(inner.waitForEnd());
+  };
+  net::Connection::start({server.url("/car")}, std::move(handlers));
+
+  ASSERT_TRUE(outer.waitForEnd());
+  EXPECT_EQ(outer.events, (std::vector<std::string>{"response 200", "data", "finish"}));
+  EXPECT_EQ(outer.body, R"({"id":7})");
+  EXPECT_EQ(inner.events, (std::vector<std::string>{"response 200", "data", "finish"}));
+  EXPECT_EQ(inner.body, R"({"id":9})");
+  for (auto& log : sideBySide) {
+    ASSERT_TRUE(log.waitForEnd());
+    EXPECT_EQ(log.events, (std::vector<std::string>{"response 200", "data", "finish"}));
+    EXPECT_EQ(log.body, R"({"id":7})");
+  }
+}
+
 TEST_F(ConnectionTest, ExchangeObserverIsToldHowEachExchangeEnded) {
   server.on("GET", "/car", Reply::json("{}"));
   server.on("POST", "/missing", Reply::withStatus(404));
