@@ -24,11 +24,22 @@ constexpr double kDefaultDragSeconds = 0.3;
 constexpr double kDefaultWaitForSeconds = 10;
 // How often waitfor looks again.
 constexpr double kPollSeconds = 0.1;
+// How long a tap waits for its view to stop moving in.
+constexpr double kStillSeconds = 2;
 
 // The view's bounds in screen points.
 ui::Rect screenRectOf(const ui::View& view, const ui::Window& window) {
   const ui::Rect inWindow = view.convertRectToView(view.bounds(), &window);
   return inWindow.offsetBy(window.frame().origin.x, window.frame().origin.y);
+}
+
+// While a view or one around it moves in an animation that takes no touches, a touch on it goes
+// to what lies below: a person waits until it stands still.
+bool isMovingIn(const ui::View& view) {
+  for (const ui::View* v = &view; v != nullptr; v = v->superview().get()) {
+    if (v->isInteractionBlockedByAnimation()) return true;
+  }
+  return false;
 }
 
 bool isShown(const ui::View& view) {
@@ -241,6 +252,8 @@ std::string ScriptRunner::tapText(const std::string& text) {
   qvtest::ViewDriver driver;
   auto view = visibleViewShowing(driver, text);
   if (!view) return "no visible view shows \"" + text + "\"";
+  for (double waited = 0; isMovingIn(*view) && waited < kStillSeconds; waited += kPollSeconds)
+    driver.wait(kPollSeconds);
   const ui::Point point = driver.screenPointOf(*view);
   auto touched = driver.tapAt(point);
   // A label inside a button passes the touch to the button: that is the text being tapped.

@@ -128,6 +128,16 @@ TEST_F(ScriptRunnerTest, TouchTakenByAViewInFrontFailsTheTap) {
   EXPECT_EQ(form.taps, 0);
 }
 
+// A tap waits for its view to stop moving in, as a person would, instead of touching what lies
+// below it meanwhile.
+TEST_F(ScriptRunnerTest, ATapWaitsForItsViewToStopMovingIn) {
+  ui::View::animate(0.5, [&] { form.save->setFrame({20, 100, 120, 44}); });
+  ASSERT_TRUE(form.save->isInteractionBlockedByAnimation());
+  auto result = run("tap \"保存\"\n");
+  EXPECT_TRUE(result.passed) << result.failure;
+  EXPECT_EQ(form.taps, 1);
+}
+
 // An opaque view in front hides the text (a screen that slid over another); a see-through one does
 // not, and a window in front hides what lies under it as well.
 TEST_F(ScriptRunnerTest, TextUnderAnOpaqueViewInFrontIsNotVisible) {
