@@ -17,7 +17,7 @@ class TQInventoryManagementController : public TQTabPageView {
     return TQTabPageView::create<TQInventoryManagementController>(frame, isRouter);
   }
 
- // A screen opened by a link shows no busy toast while its first page loads.
+  // A screen opened by a link shows no busy toast while its first page loads.
   bool hideLoadingToast() const { return hideLoadingToast_; }
   void setHideLoadingToast(bool hide) { hideLoadingToast_ = hide; }
 

@@ -76,7 +76,8 @@ class AppDelegate : public base::Object,
   static constexpr const char* kUpdateNowText = "立即更新";
   static constexpr const char* kUpdateLaterText = "以后再说";
   static constexpr const char* kForceUpdateMarker = "~FORCEUPDATE~";
-  static constexpr const char* kManifestInstallPrefix = "itms-services://?action=download-manifest&url=";
+  static constexpr const char* kManifestInstallPrefix =
+      "itms-services://?action=download-manifest&url=";
 
   // The delegate of the application object in use.
   static std::shared_ptr<AppDelegate> sharedAppDelegate();

@@ -66,7 +66,8 @@ void AppDelegate::callEvent(device::CallState state, double moment) {
   } else {
     const auto seconds = static_cast<long long>(std::floor(moment - *dialledAt_));
     outcome["duration"] = durationBucket(seconds);
-    outcome["status"] = seconds > kCancelledCallSeconds ? kCallNotConnectedText : kCallCancelledText;
+    outcome["status"] =
+        seconds > kCancelledCallSeconds ? kCallNotConnectedText : kCallCancelledText;
   }
   cancelCallMonitor();
   base::NotificationCenter::defaultCenter().post(kCallConnectedNotification, nullptr, outcome);

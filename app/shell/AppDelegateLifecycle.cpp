@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "app/account/TQUpdatePassword.h"
 #include "app/account/UserLogInOutHelper.h"
 #include "app/core/api/DeviceEndpoints.h"
 #include "app/core/network/APIHelper.h"
@@ -13,7 +14,6 @@
 #include "app/core/util/KZCore.h"
 #include "app/core/util/StringUtil.h"
 #include "app/services/TQSetUpView.h"
-#include "app/account/TQUpdatePassword.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/MainViewController.h"
 #include "app/shell/TQAppLaunchHandler.h"
@@ -42,7 +42,8 @@ constexpr int kToastSeconds = 2;
 template <class T>
 bool senderIs(const ui::View& root, const void* object) {
   if (!object) return false;
-  if (auto sender = dynamic_cast<const T*>(&root); sender && static_cast<const void*>(sender) == object) {
+  if (auto sender = dynamic_cast<const T*>(&root);
+      sender && static_cast<const void*>(sender) == object) {
     return true;
   }
   for (const auto& subview : root.subviews()) {
@@ -78,9 +79,9 @@ void AppDelegate::onlineSwitchRurUdu(const std::string& json) {
   auto parsed = KZCore::jsonObjectFromJsonString(json);
   if (!parsed || !parsed->is_object()) return;
   const auto& minver = base::member(*parsed, "minver");
-  const std::string minimum = minver.is_string() ? minver.get<std::string>() : base::stringValue(minver);
-  const bool tooOld =
-      base::compareNumeric(base::Bundle::mainBundle().shortVersion(), minimum) < 0;
+  const std::string minimum =
+      minver.is_string() ? minver.get<std::string>() : base::stringValue(minver);
+  const bool tooOld = base::compareNumeric(base::Bundle::mainBundle().shortVersion(), minimum) < 0;
   const bool on = !tooOld && base::boolValue(base::member(*parsed, "on"));
   auto& defaults = base::UserDefaults::standardUserDefaults();
   defaults.setBool(on, kTurnOnRurUduKey);
@@ -123,7 +124,8 @@ void AppDelegate::didBecomeActive() {
   device::Services::share()->applicationDidBecomeActive();
   if (auto main = TQMainView::sharedMainView()) {
     const auto& tabs = main->vContent()->subviews();
-    const bool onShop = !tabs.empty() && tabs.back()->isKindOfClass(TQShopViewController::kClassName);
+    const bool onShop =
+        !tabs.empty() && tabs.back()->isKindOfClass(TQShopViewController::kClassName);
     if (UserInfoModel::currentUserType() == 1 && !onShop) autoLogin();
   }
   checkUpdateWithToast(false);

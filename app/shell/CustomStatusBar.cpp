@@ -52,10 +52,9 @@ void CustomStatusBar::showStatusMessage(const std::string& text, Block block) {
         [weak](bool) {
           auto bar = weak.lock();
           if (!bar || bar->animationTime_ == kForever) return;
-          base::performAfterDelay(bar, double(bar->animationTime_),
-                                  [weak] {
-                                    if (auto bar = weak.lock()) bar->hideStatusMessage();
-                                  });
+          base::performAfterDelay(bar, double(bar->animationTime_), [weak] {
+            if (auto bar = weak.lock()) bar->hideStatusMessage();
+          });
         });
     ++showCount_;
     return;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/buying/TQCarDetailView.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/core/util/CoreHelpers.h"
 #include "app/core/util/KZCore.h"
 #include "app/inventory/TQCarStatusListView.h"
@@ -18,7 +19,6 @@
 #include "app/shop/TQShopSalesListView.h"
 #include "app/shop/TQShopViewController.h"
 #include "app/web/TQWebDetailViewController.h"
-#include "app/core/session/UserInfoModel.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/base/user_defaults.h"
@@ -184,7 +184,8 @@ std::optional<std::string> TQAppLaunchHandler::schemeUrlForPush(const base::Json
       static constexpr std::array<const char*, 8> kFunctions = {
           "carstorage", "carlistnotpassed", "carlistonsale", "carlistsold",
           "cardetail",  "salecar",          "carlistdraft",  "carlistreviewing"};
-      if (subtype >= 0 && subtype < static_cast<long long>(kFunctions.size())) function = kFunctions[subtype];
+      if (subtype >= 0 && subtype < static_cast<long long>(kFunctions.size()))
+        function = kFunctions[subtype];
       if (subtype == 4) param = withExt("carid");
       break;
     }

@@ -26,9 +26,9 @@
 #include "platform/base/value.h"
 #include "platform/device/analytics.h"
 #include "platform/device/services.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_view.h"
-#include "platform/ui/button.h"
 #include "platform/ui/screen.h"
 
 QV_REGISTER_CLASS(TQMainView)

@@ -12,14 +12,20 @@
 
 namespace {
 
-const base::Json kParam = {{"carid", 88123}, {"title", "2016款 朗逸 1.6L 自动舒适版"},
+const base::Json kParam = {{"carid", 88123},
+                           {"title", "2016款 朗逸 1.6L 自动舒适版"},
                            {"url", "http://m.example.com/car/88123.html?from=push&k=1"}};
 
-const base::Json kCar = {{"carid", 88123},         {"image", "http://img.example.com/1.jpg"},
-                         {"carname", "朗逸 1.6L"}, {"price", "8.68"},
-                         {"mileage", "4.2"},       {"registrationdate", "2017-03"},
-                         {"publishdate", "2026-12-01"}, {"sourceid", 3},
-                         {"isnewcar", 0},          {"invoice", 1}};
+const base::Json kCar = {{"carid", 88123},
+                         {"image", "http://img.example.com/1.jpg"},
+                         {"carname", "朗逸 1.6L"},
+                         {"price", "8.68"},
+                         {"mileage", "4.2"},
+                         {"registrationdate", "2017-03"},
+                         {"publishdate", "2026-12-01"},
+                         {"sourceid", 3},
+                         {"isnewcar", 0},
+                         {"invoice", 1}};
 
 void BM_BuildSchemeUrl(benchmark::State& state) {
   for (auto _ : state) {
@@ -32,7 +38,8 @@ void BM_ParseSchemeUrlForRouting(benchmark::State& state) {
   const std::string url = *TQUrlSchemeModel::schemeURLwithFunctionString("cardetail", kParam);
   for (auto _ : state) {
     auto model = TQUrlSchemeModel::fromUrl(url);
-    auto param = KZCore::jsonObjectFromJsonString(base::member(model.params, "param").get<std::string>());
+    auto param =
+        KZCore::jsonObjectFromJsonString(base::member(model.params, "param").get<std::string>());
     benchmark::DoNotOptimize(param);
   }
 }

@@ -62,6 +62,8 @@ TEST_F(IntakeTest, ALinkAtLaunchIsRoutedOnceAndAfterABackgroundTripByTheRouter) 
 
   intake().enterBackground();
   EXPECT_TRUE(AppDelegate::sharedAppDelegate()->isFromBackgroundForOpenURL());
+  EXPECT_NE(AppDelegate::sharedAppDelegate()->backgroundTask(), device::kInvalidBackgroundTask);
+  EXPECT_EQ(intake().runningBackgroundTaskCount(), 1u) << "kept running in the background";
   EXPECT_TRUE(intake().openURLFromApplication("TESMARIN://x/mywallet"));
   qvtest::advance(0.5);
   EXPECT_EQ(countOf("TQWalletView"), 1u);
@@ -152,7 +154,8 @@ TEST_F(IntakeTest, PushTokenRegistersTheDeviceOnceThenOnlyChanges) {
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.cached);
-    if (step.forgetPushStatus) base::UserDefaults::standardUserDefaults().removeObjectForKey("kConfigPushStatus");
+    if (step.forgetPushStatus)
+      base::UserDefaults::standardUserDefaults().removeObjectForKey("kConfigPushStatus");
     intake().deliverDeviceToken(step.token);
     if (!step.requests.empty()) ASSERT_TRUE(waitForRequests(step.requests.back()));
     EXPECT_EQ(pushRequests(), step.requests);
@@ -169,9 +172,10 @@ TEST_F(IntakeTest, ActivationRenewsTheDealersLoginOffTheShopTabThenChecksAndRefr
   } cases[] = {{1, false, true}, {1, true, false}, {2, false, false}};
   for (const auto& c : cases) {
     // The renewed login answers the same user.
-    server.on("POST", login,
-              qvtest::Reply::json(R"({"returncode":0,"result":{"userid":1001,"userkey":"k","type":)" +
-                                  std::to_string(c.userType) + "}}"));
+    server.on(
+        "POST", login,
+        qvtest::Reply::json(R"({"returncode":0,"result":{"userid":1001,"userkey":"k","type":)" +
+                            std::to_string(c.userType) + "}}"));
     SCOPED_TRACE(testing::Message() << c.userType << (c.onShopTab ? " shop" : " home"));
     freshSandbox("activation" + std::to_string(c.userType) + (c.onShopTab ? "s" : "h"));
     signIn(c.userType);
@@ -190,9 +194,9 @@ TEST_F(IntakeTest, ActivationRenewsTheDealersLoginOffTheShopTabThenChecksAndRefr
         calls.push_back(record.kind);
     }
     EXPECT_EQ(calls, (Names{"checkUpdate", "updateOnlineConfig"}));
-    EXPECT_EQ(qvtest::runUntil([&] { return !server.requestsFor(login).empty(); },
-                               c.logsIn ? 5 : 1),
-              c.logsIn);
+    EXPECT_EQ(
+        qvtest::runUntil([&] { return !server.requestsFor(login).empty(); }, c.logsIn ? 5 : 1),
+        c.logsIn);
   }
 }
 

@@ -33,7 +33,8 @@ class StatusBarWindowTest : public ShellTest {
   }
   // Moves the clock in small steps, so that what a finished animation starts runs in time too.
   static void pass(double seconds) {
-    for (double gone = 0; gone + 1e-9 < seconds; gone += 0.05) qvtest::advance(std::min(0.05, seconds - gone));
+    for (double gone = 0; gone + 1e-9 < seconds; gone += 0.05)
+      qvtest::advance(std::min(0.05, seconds - gone));
   }
   bool tap() {
     qvtest::ViewDriver driver;

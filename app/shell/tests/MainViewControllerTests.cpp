@@ -41,10 +41,9 @@ TEST_F(NavigatorTest, FirstLaunchShowsTheLoginScreenOverTheMainTabsUnderTheLaunc
   const Names home = {"begin TQWebView", "begin TQWebViewController", "begin TQHomeView"};
   Names expected = home;
   expected.insert(expected.end(), home.begin(), home.end());
-  expected.insert(expected.end(),
-                  {"end TQWebView", "end TQWebViewController", "end TQHomeView",
-                   "begin TQLoginViewController", "begin TQView", "end TQView",
-                   "begin TQPreLaunchViewController"});
+  expected.insert(expected.end(), {"end TQWebView", "end TQWebViewController", "end TQHomeView",
+                                   "begin TQLoginViewController", "begin TQView", "end TQView",
+                                   "begin TQPreLaunchViewController"});
   EXPECT_EQ(takePageViews(), expected);
   EXPECT_EQ(KZCollectAgent::shareCollect()->startType(), 0u);
   EXPECT_EQ(device::StandIns::location().authorizationRequests(), (Names{"always"}));

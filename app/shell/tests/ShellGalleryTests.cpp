@@ -21,11 +21,12 @@ using shelltest::ShellTest;
 class ShellGalleryTest : public ShellTest {};
 
 TEST_F(ShellGalleryTest, HomeTabAndUpdateOffer) {
-  server.on("GET", "/wdx/index/",
-            qvtest::Reply::text("<html><body style='font: 16px sans-serif; margin: 16px'>"
-                                "<h3>石家庄 · 今日新上车源 128 辆</h3><p>2016款 朗逸 1.6L 8.68万</p>"
-                                "</body></html>",
-                                "text/html; charset=utf-8"));
+  server.on(
+      "GET", "/wdx/index/",
+      qvtest::Reply::text("<html><body style='font: 16px sans-serif; margin: 16px'>"
+                          "<h3>石家庄 · 今日新上车源 128 辆</h3><p>2016款 朗逸 1.6L 8.68万</p>"
+                          "</body></html>",
+                          "text/html; charset=utf-8"));
   auto area = std::make_shared<TQAreaModel>();
   area->setValuesForKeys({{"pid", "5"}, {"pName", "河北"}, {"cid", "501"}, {"cName", "石家庄"}});
   TQAreaModel::setCurrentArea(area);

@@ -34,14 +34,18 @@ TEST_F(HomeTabTest, TheAreaGivesThePageAddressAndTheCityButton) {
     const char* query;
     const char* button;
   } cases[] = {
-      {"city", {{"pid", "1"}, {"pName", "北京"}, {"cid", "201"}, {"cName", "北京市区"}},
-       "cid=201&pid=1", "北京市区"},
+      {"city",
+       {{"pid", "1"}, {"pName", "北京"}, {"cid", "201"}, {"cName", "北京市区"}},
+       "cid=201&pid=1",
+       "北京市区"},
       {"province only", {{"pid", "5"}, {"pName", "河北"}}, "cid=0&pid=5", "河北"},
       {"none", nullptr, "cid=0&pid=0", "全国"},
       {"city without province", {{"cid", "201"}, {"cName", "北京"}}, "cid=0&pid=0", "北京"},
       {"hot area", {{"areaid", "9"}, {"areaName", "珠三角"}}, "cid=0&pid=0", "珠三角"},
-      {"six characters", {{"pid", "31"}, {"pName", "新疆"}, {"cid", "3101"}, {"cName", "克孜勒苏柯尔"}},
-       "cid=3101&pid=31", "克孜勒苏柯…"},
+      {"six characters",
+       {{"pid", "31"}, {"pName", "新疆"}, {"cid", "3101"}, {"cName", "克孜勒苏柯尔"}},
+       "cid=3101&pid=31",
+       "克孜勒苏柯…"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,7 +80,8 @@ TEST_F(HomeTabTest, AnotherPickReloadsAndTellsTheBuyingTabAnEqualOneNothing) {
   EXPECT_EQ(TQAreaModel::currentArea()->cid, "501");
 
   // A located area follows the same way; an empty one is ignored.
-  TQAreaModel::setCurrentArea(area({{"pid", "1"}, {"pName", "北京"}, {"cid", "201"}, {"cName", "北京"}}));
+  TQAreaModel::setCurrentArea(
+      area({{"pid", "1"}, {"pName", "北京"}, {"cid", "201"}, {"cName", "北京"}}));
   base::NotificationCenter::defaultCenter().post("refreshLocation");
   EXPECT_EQ(home->vWeb()->url(), page("cid=201&pid=1"));
   EXPECT_EQ(picks, 1);

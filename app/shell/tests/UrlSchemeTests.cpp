@@ -33,17 +33,22 @@ namespace {
 TEST(UrlSchemeTest, BuiltAddressParsesBackToItsFunctionAndParameter) {
   auto url = TQUrlSchemeModel::schemeURLwithFunctionString("cardetail", {{"carid", 88}});
   ASSERT_TRUE(url);
-  EXPECT_EQ(url->rfind(std::string("tesmarin://") + TQUrlSchemeModel::kRoutingHost + "/cardetail?param=", 0), 0u)
+  EXPECT_EQ(
+      url->rfind(std::string("tesmarin://") + TQUrlSchemeModel::kRoutingHost + "/cardetail?param=",
+                 0),
+      0u)
       << *url;
   const std::string query = url->substr(url->find("?param=") + 7);
-  EXPECT_EQ(query.find_first_of(" \n{}\":,"), std::string::npos) << "the JSON is escaped: " << query;
+  EXPECT_EQ(query.find_first_of(" \n{}\":,"), std::string::npos)
+      << "the JSON is escaped: " << query;
 
   const auto model = TQUrlSchemeModel::fromUrl(*url);
   EXPECT_EQ(model.scheme, "tesmarin");
   EXPECT_EQ(model.function, "cardetail");
   EXPECT_FALSE(model.port);
   ASSERT_EQ(model.params.size(), 1u);
-  auto param = KZCore::jsonObjectFromJsonString(base::member(model.params, "param").get<std::string>());
+  auto param =
+      KZCore::jsonObjectFromJsonString(base::member(model.params, "param").get<std::string>());
   EXPECT_EQ(param, (base::Json{{"carid", 88}}));
 
   // The record keeps every field under its own name.
@@ -66,7 +71,10 @@ TEST(UrlSchemeTest, ParsingSplitsFunctionPortAndQuery) {
       {"tesmarin://salecar", "tesmarin", "salecar", {}, "null"},
       {"TESMARIN://Host/SaleCar", "TESMARIN", "SaleCar", {}, "null"},
       {"tesmarin://h:8080/a/b", "tesmarin", "a/b", 8080, "null"},
-      {"tesmarin://h/f?a=1&&b=%E4%BD%A0&=x&c&d=1=2&e=%FF&f=a+b&a=2", "tesmarin", "f", {},
+      {"tesmarin://h/f?a=1&&b=%E4%BD%A0&=x&c&d=1=2&e=%FF&f=a+b&a=2",
+       "tesmarin",
+       "f",
+       {},
        R"({"a":"2","b":"你","d":"1","f":"a+b"})"},
       {"tesmarin://h/f?%ZZ=1&k=%4", "tesmarin", "f", {}, R"({"%ZZ":"1"})"},
       {"tesmarin://h/f?&&c", "tesmarin", "f", {}, "null"},
@@ -89,16 +97,15 @@ TEST(UrlSchemeTest, DictionaryIsCopiedOntoTheRecordsOwnFields) {
   car.inherited = "kept";
   car.price = 5;
   car.title = "old";
-  UrlSchemeParser::reflectDataFromOtherObject(
-      {{"carid", "12"},
-       {"price", "twelve"},
-       {"title", nullptr},
-       {"count", 7},
-       {"inherited", "changed"},
-       {"dealer", {{"name", "河北车行"}}},
-       {"photos", {"a.jpg", "b.jpg"}},
-       {"unknown", 1}},
-      car);
+  UrlSchemeParser::reflectDataFromOtherObject({{"carid", "12"},
+                                               {"price", "twelve"},
+                                               {"title", nullptr},
+                                               {"count", 7},
+                                               {"inherited", "changed"},
+                                               {"dealer", {{"name", "河北车行"}}},
+                                               {"photos", {"a.jpg", "b.jpg"}},
+                                               {"unknown", 1}},
+                                              car);
   EXPECT_EQ(car.carid, 12.0) << "a text that is a number becomes the number";
   EXPECT_EQ(car.price, std::nullopt) << "other text leaves no number";
   EXPECT_EQ(car.title, "old") << "null is skipped";
