@@ -17,6 +17,13 @@ class TQInventoryManagementController : public TQTabPageView {
     return TQTabPageView::create<TQInventoryManagementController>(frame, isRouter);
   }
 
+  // A screen opened by a link shows no busy toast while its first page loads.
+  bool hideLoadingToast() const { return hideLoadingToast_; }
+  void setHideLoadingToast(bool hide) { hideLoadingToast_ = hide; }
+
  protected:
   const char* title() const override { return kTitle; }
+
+ private:
+  bool hideLoadingToast_ = false;
 };

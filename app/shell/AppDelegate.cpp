@@ -1,5 +1,6 @@
 #include "app/shell/AppDelegate.h"
 
+#include "app/core/network/APIHelper.h"
 #include "app/core/session/TQAreaModel.h"
 #include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/KZCacheManager.h"
@@ -61,6 +62,8 @@ bool AppDelegate::didFinishLaunching(const device::LaunchOptions& options) {
   if (auto area = TQAreaModel::currentArea(); !area || area->isNull()) startLocation();
   const auto bounds = ui::Screen::main().bounds();
   TQAppLaunchHandler::sharedHandler()->registerPUSH();
+  APIHelper::setPushRegistrationHandler(
+      [] { TQAppLaunchHandler::sharedHandler()->registerPUSH(); });
   startLogAgent(options);
   window_ = ui::Window::create(bounds);
   window_->setBackgroundColor(ui::Color::white());
@@ -100,19 +103,4 @@ void AppDelegate::startLogAgent(const device::LaunchOptions& options) {
     startType = KZCollectAgent::kStartFromNotification;
   }
   KZCollectAgent::startWithAppkey(kLogAppKey, kLogChannel, startType);
-}
-
-void AppDelegate::onlineConfigCallBack(const base::Json& parameters) {
-  const auto& value = base::member(parameters, kStopCollectAgentKey);
-  if (!value.is_string() || value.get_ref<const std::string&>().empty()) return;
-  auto& defaults = base::UserDefaults::standardUserDefaults();
-  defaults.setBool(!base::boolValueOfText(value.get_ref<const std::string&>()),
-                   kStopCollectAgentKey);
-  defaults.synchronize();
-}
-
-// The messages and the home tab of a forced sign-out come with the online switches.
-void AppDelegate::onLogout(const base::Notification&) {
-  UserInfoModel::deleteModel();
-  if (auto navigator = MainViewController::sharedVCMain()) navigator->userLogin(nullptr);
 }

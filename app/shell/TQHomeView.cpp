@@ -1,10 +1,155 @@
 #include "app/shell/TQHomeView.h"
 
+#include "app/core/network/APIServers.h"
+#include "app/core/session/TQAreaModel.h"
+#include "app/core/util/OMG.h"
+#include "app/shell/AppDelegate.h"
 #include "app/shell/TQMainView.h"
+#include "app/uikit/ImageUtil.h"
+#include "app/uikit/TQTopBar.h"
+#include "app/uikit/TQViewController.h"
+#include "app/web/TQWebView.h"
+#include "app/web/TQWebViewController.h"
+#include "platform/base/notification_center.h"
+#include "platform/base/text.h"
+#include "platform/device/analytics.h"
+#include "platform/device/services.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
 
 QV_REGISTER_CLASS(TQHomeView)
+
+namespace {
+
+constexpr double kHeadHeight = 64;
+constexpr double kTabBarHeight = 49;
+constexpr double kStatusBarHeight = 20;
+constexpr double kImageGap = 15;
+constexpr int kLeftButtonTag = 1;
+constexpr unsigned kHomeLoadType = 2;
+constexpr const char* kRefreshLocation1 = "refreshLocation1";
+
+const ui::Color kPageBackground = ui::Color::fromRGB(236, 238, 240);
+
+bool present(const std::optional<std::string>& text) { return text && !text->empty(); }
+
+}  // namespace
+
+TQHomeView::~TQHomeView() { base::NotificationCenter::defaultCenter().removeObserver(this); }
+
+void TQHomeView::initWithFrame(const ui::Rect& frame) {
+  TQView::initWithFrame(frame);
+  auto& center = base::NotificationCenter::defaultCenter();
+  std::weak_ptr<TQHomeView> weak = std::static_pointer_cast<TQHomeView>(self());
+  for (const char* name : {AppDelegate::kRefreshLocationNotification, kRefreshLocation1}) {
+    center.addObserver(self(), name, nullptr, [weak](const base::Notification&) {
+      if (auto home = weak.lock()) home->refreshLocation();
+    });
+  }
+  setClipsToBounds(true);
+  setBackgroundColor(kPageBackground);
+  const double width = frame.size.width;
+  vStatusBar_ = ui::View::create({0, 0, width, kStatusBarHeight});
+  vStatusBar_->setBackgroundColor(ui::Color::fromRGB(11, 149, 255, 0.9));
+  vStatusBar_->setHidden(true);
+  vHead_ = ui::View::create({0, 0, width, kHeadHeight});
+  tbTop_ = TQTopBar::create({0, 0, width, kHeadHeight});
+  tbTop_->btnTitle()->setTitle(kTitle, ui::ControlState::Normal);
+  vHead_->addSubview(tbTop_);
+  auto left = tbTop_->btnLeft();
+  auto leftFrame = left->frame();
+  leftFrame.size.width = kCityButtonWidth;
+  left->setFrame(leftFrame);
+  left->setAdjustsImageWhenHighlighted(false);
+  left->titleLabel()->setLineBreakMode(ui::LineBreakMode::TruncateTail);
+  left->setTag(kLeftButtonTag);
+  addSubview(vHead_);
+  addSubview(vStatusBar_);
+
+  mArea_ = TQAreaModel::currentArea();
+  left->setTitleColor(ui::Color::fromRGB(255, 132, 0), ui::ControlState::Selected);
+  left->setImage(ImageUtil::imageAutoNamed("city_open"), ui::ControlState::Normal);
+  left->setTitleEdgeInsets({});
+  setCityButtonTitle();
+  left->addTarget(this, &TQHomeView::onClickTopBar, ui::ControlEvent::TouchUpInside);
+
+  vWeb_ = TQWebViewController::create(
+      {0, kHeadHeight, width, frame.size.height - kHeadHeight - kTabBarHeight});
+  vWeb_->setHiddenTopBar(true);
+  vWeb_->setIsFromHomeView(true);
+  vWeb_->wvMain()->setBackgroundColor(kPageBackground);
+  vWeb_->setLoadType(kHomeLoadType);
+  vWeb_->loadWebPage(getCurrentUrl());
+  addSubview(vWeb_);
+}
 
 void TQHomeView::viewWillShow(bool animated) {
   TQView::viewWillShow(animated);
   if (auto main = TQMainView::sharedMainView()) main->setTabBarHidden(false, false);
+}
+
+// The image follows the text.
+void TQHomeView::setCityButtonTitle() {
+  auto left = tbTop_->btnLeft();
+  left->setTitle(getCityName(), ui::ControlState::Normal);
+  left->titleLabel()->sizeToFit();
+  left->setImageEdgeInsets({0, left->titleLabel()->frame().size.width + kImageGap, 0, 0});
+}
+
+std::string TQHomeView::getCityName() const {
+  std::string name = kNationwide;
+  if (mArea_ && present(mArea_->cName) && present(mArea_->cid)) {
+    name = *mArea_->cName;
+  } else if (mArea_ && present(mArea_->pName) && present(mArea_->pid)) {
+    name = *mArea_->pName;
+  } else if (mArea_ && present(mArea_->areaName) && present(mArea_->areaid)) {
+    name = *mArea_->areaName;
+  }
+  if (base::utf16Length(name) > kCityNameLength) {
+    name = base::utf16Prefix(name, kCityNameLength) + "…";
+  }
+  return name;
+}
+
+std::string TQHomeView::getCurrentUrl() const {
+  std::string cid = "0";
+  std::string pid = "0";
+  if (mArea_ && present(mArea_->pid)) {
+    pid = *mArea_->pid;
+    if (present(mArea_->cid)) cid = *mArea_->cid;
+  }
+  return APIServers::address(APIServers::kMobilePages) + "/wdx/index/?cid=" + cid + "&pid=" + pid;
+}
+
+void TQHomeView::onClickTopBar(ui::Control& sender) {
+  if (!OMG::isValidClick(1)) return;
+  endEditing(true);
+  if (sender.tag() != kLeftButtonTag) return;
+  device::Services::analytics()->eventAttributes("areaFilterView", {{"from", "首页"}});
+  openSelectCity();
+}
+
+void TQHomeView::openSelectCity() {}
+
+void TQHomeView::selectCityViewControllerAreaModel(const std::shared_ptr<TQAreaModel>& area) {
+  auto current = TQAreaModel::currentArea();
+  if (!area || (current && area->isEqualToArea(*current))) return;
+  TQAreaModel::setCurrentArea(area);
+  updateCity(TQAreaModel::currentArea());
+  base::NotificationCenter::defaultCenter().post(kAreaPickedNotification);
+}
+
+void TQHomeView::updateCity(const std::shared_ptr<TQAreaModel>& area) {
+  if (!area || (mArea_ && area->isEqualToArea(*mArea_))) return;
+  TQAreaModel::setCurrentArea(area);
+  mArea_ = area;
+  const std::string name = getCityName();
+  device::Services::analytics()->eventAttributes("indexClick", {{"item", name}});
+  setCityButtonTitle();
+  vWeb_->loadWebPage(getCurrentUrl());
+}
+
+void TQHomeView::refreshLocation() {
+  auto current = TQAreaModel::currentArea();
+  if (current && !current->isNull()) updateCity(current);
 }

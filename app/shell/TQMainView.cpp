@@ -1,6 +1,7 @@
 #include "app/shell/TQMainView.h"
 
 #include "app/account/TQLoginViewController.h"
+#include "app/buying/TQAttentionView.h"
 #include "app/buying/TQCollectionHomeView.h"
 #include "app/core/api/LeadEndpoints.h"
 #include "app/core/api/MarketEndpoints.h"
@@ -12,6 +13,7 @@
 #include "app/core/util/CoreHelpers.h"
 #include "app/inventory/TQInventoryManagementController.h"
 #include "app/leads/TQSalesChanceController.h"
+#include "app/shell/CustomStatusBar.h"
 #include "app/shell/TQHomeView.h"
 #include "app/shop/TQShopViewController.h"
 #include "app/stats/TQLogStatistics.h"
@@ -24,6 +26,7 @@
 #include "platform/base/value.h"
 #include "platform/device/analytics.h"
 #include "platform/device/services.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/screen.h"
@@ -42,6 +45,11 @@ constexpr double kHiddenBarOffset = 11;
 constexpr double kRedPointRightInset = 8;
 constexpr double kRedPointTop = 4;
 constexpr long kDealer = 1;
+// The status-bar window at the right end of the status bar, and how long its notes stay.
+constexpr double kStatusBarWidth = 115;
+constexpr double kStatusBarHeight = 20;
+constexpr long long kStatusBarSeconds = 2;
+constexpr int kFromBottom = 4;
 
 core_helpers::PerSandbox<std::shared_ptr<TQMainView>>& sharedSlot() {
   static auto* slot = new core_helpers::PerSandbox<std::shared_ptr<TQMainView>>();
@@ -245,14 +253,13 @@ void TQMainView::setAttentionCountToZero() {
   subscribeCount_ = 0;
 }
 
-// The note in the status-bar window that `showNote` asks for comes with that window.
-void TQMainView::getAttentionCount(bool /*showNote*/, CountBlock block) {
+void TQMainView::getAttentionCount(bool showNote, CountBlock block) {
   restart(apiAttention_);
   if (block) blockAttention_ = std::move(block);
   std::weak_ptr<TQMainView> weak = self();
   apiAttention_->setFinishBlock(
-      [weak](const APIHelper::Ptr& helper, const std::optional<base::Error>& error) {
-        if (auto screen = weak.lock()) screen->attentionFinished(helper, error, false);
+      [weak, showNote](const APIHelper::Ptr& helper, const std::optional<base::Error>& error) {
+        if (auto screen = weak.lock()) screen->attentionFinished(helper, error, false, showNote);
       });
   api::getAttentionCount(*apiAttention_);
 }
@@ -262,13 +269,14 @@ void TQMainView::updateAttentionAfterPUSH() {
   std::weak_ptr<TQMainView> weak = self();
   apiAttention_->setFinishBlock(
       [weak](const APIHelper::Ptr& helper, const std::optional<base::Error>& error) {
-        if (auto screen = weak.lock()) screen->attentionFinished(helper, error, true);
+        if (auto screen = weak.lock()) screen->attentionFinished(helper, error, true, false);
       });
   api::getAttentionCount(*apiAttention_);
 }
 
 void TQMainView::attentionFinished(const std::shared_ptr<APIHelper>& helper,
-                                   const std::optional<base::Error>& error, bool silent) {
+                                   const std::optional<base::Error>& error, bool silent,
+                                   bool showNote) {
   auto finish = [this, silent](bool success) {
     if (silent) return;
     auto block = std::exchange(blockAttention_, nullptr);
@@ -278,7 +286,9 @@ void TQMainView::attentionFinished(const std::shared_ptr<APIHelper>& helper,
   auto envelope = envelopeOf(*helper);
   if (!envelope) return;
   if (envelope->returncode != 0) return finish(false);
-  subscribeCount_ = long(base::integerValue(base::member(envelope->result, "allcount")));
+  const long count = long(base::integerValue(base::member(envelope->result, "allcount")));
+  if (count != 0 && showNote && count != subscribeCount_) showUpdateInfoInStatusBar(count);
+  subscribeCount_ = count;
   if (silent) return;
   updateRedPoint();
   finish(true);
@@ -339,4 +349,51 @@ void TQMainView::refreshCount() {
   const long userType = UserInfoModel::currentUserType();
   getAttentionCount(true, nullptr);
   if (userType == kDealer) getSaleTotalNumber(false, nullptr);
+}
+
+void TQMainView::makeStatusBar() {
+  if (csb_) return;
+  const double width = ui::Screen::main().bounds().size.width;
+  csb_ = CustomStatusBar::create({width - kStatusBarWidth, 0, kStatusBarWidth, kStatusBarHeight});
+  csb_->setAnimationTime(kStatusBarSeconds);
+}
+
+void TQMainView::openAttentionList() {
+  if (leadsCount_ == 0) ivPoint_->setHidden(true);
+  subscribeCount_ = 0;
+  auto navigator = TQViewController::sharedNavigator();
+  if (!navigator) return;
+  auto list = TQAttentionView::create(navigator->view()->bounds());
+  list->setOpenAnimationOption(kFromBottom);
+  navigator->openView(list, kFromBottom, 0);
+}
+
+void TQMainView::showUpdateInfoInStatusBar(long count) {
+  if (count <= 0) return;
+  bool listOpen = false;
+  if (auto navigator = TQViewController::sharedNavigator()) {
+    for (const auto& screen : navigator->vMain()->subviews()) {
+      listOpen = listOpen || screen->isKindOfClass(TQAttentionView::kClassName);
+    }
+  }
+  makeStatusBar();
+  csb_->btnStatusMsg()->setEnabled(!listOpen);
+  std::weak_ptr<TQMainView> weak = self();
+  csb_->showStatusMessage(kSubscriptionUpdateText, [weak] {
+    if (auto screen = weak.lock()) screen->openAttentionList();
+  });
+}
+
+void TQMainView::updateStatusBarForPushNotificationWithInfo(const base::Json& payload) {
+  const long long type = base::integerValue(base::member(payload, "t"));
+  const auto& alert = base::member(base::member(payload, "aps"), "alert");
+  if (type == 1) updateAttentionAfterPUSH();
+  ivPoint_->setHidden(false);
+  makeStatusBar();
+  std::weak_ptr<TQMainView> weak = self();
+  csb_->showStatusMessage(alert.is_string() ? alert.get<std::string>() : std::string(),
+                          [weak, type] {
+                            auto screen = weak.lock();
+                            if (screen && type == 1) screen->openAttentionList();
+                          });
 }

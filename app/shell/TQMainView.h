@@ -15,6 +15,7 @@
 #include "platform/base/json_fwd.h"
 
 class APIHelper;
+class CustomStatusBar;
 class TQHomeView;
 class TQCollectionHomeView;
 class TQInventoryManagementController;
@@ -66,6 +67,12 @@ class TQMainView : public TQView, public TQTabBarDelegate {
   void refreshSaleLeadsCount();
   // All counts of the current user.
   void refreshCount();
+  // The subscription-update note in the status-bar window; its tap opens the subscription list.
+  void showUpdateInfoInStatusBar(long count);
+  // A push's alert text in the status-bar window (type 1 also refreshes the subscription count).
+  void updateStatusBarForPushNotificationWithInfo(const base::Json& payload);
+  const std::shared_ptr<CustomStatusBar>& csb() const { return csb_; }
+  static constexpr const char* kSubscriptionUpdateText = "您订阅的车源有更新了";
   // A hook the screen and the buying tab call; nothing to do.
   void startTimer() {}
 
@@ -91,7 +98,9 @@ class TQMainView : public TQView, public TQTabBarDelegate {
   void deny();
   void updateRedPoint();
   void attentionFinished(const std::shared_ptr<APIHelper>& helper,
-                         const std::optional<base::Error>& error, bool silent);
+                         const std::optional<base::Error>& error, bool silent, bool showNote);
+  void makeStatusBar();
+  void openAttentionList();
   void saleTotalFinished(const std::shared_ptr<APIHelper>& helper,
                          const std::optional<base::Error>& error, bool markSeen);
 
@@ -102,6 +111,7 @@ class TQMainView : public TQView, public TQTabBarDelegate {
   std::shared_ptr<APIHelper> apiSales_;
   std::optional<std::string> currentTitle_;
   bool canRecordShopTab_ = false;
+  std::shared_ptr<CustomStatusBar> csb_;
   std::shared_ptr<ui::ImageView> ivPoint_;
   std::shared_ptr<TQInventoryManagementController> vcInventoryManager_;
   std::shared_ptr<TQCollectionHomeView> vCollectionHome_;

@@ -5,10 +5,14 @@
 #include "app/distribution/TQSNSHelper.h"
 #include "app/market/TQCarSourceView.h"
 #include "app/shell/LaunchViewController.h"
+#include "app/shell/TQAppLaunchHandler.h"
 #include "app/shop/TQShopDetailViewController.h"
 #include "app/web/WebPageSlots.h"
 
 void fillWebPageSlots() {
+  WebPageSlots::handleSchemeOpenUrl() = [](const std::string& url) {
+    TQAppLaunchHandler::sharedHandler()->handleSchemeOpenUrl(url);
+  };
   WebPageSlots::launchNavigator() = [] {
     return std::static_pointer_cast<TQViewController>(LaunchViewController::sharedVCMain());
   };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/bundle_info.h"
+#include "platform/base/sandbox.h"
 #include "platform/base/value.h"
 
 namespace base {
@@ -17,6 +18,43 @@ std::mutex g_mainMutex;
 std::string g_mainPath;
 // Every main bundle handed out stays alive: callers may hold the reference across setMainPath.
 std::vector<std::unique_ptr<Bundle>> g_mainBundles;
+
+// The info table in force: the build's, with the entries set for the current sandbox.
+struct InfoTable {
+  std::mutex mutex;
+  unsigned generation = 0;
+  bool overridden = false;
+  Json values;
+};
+
+InfoTable& infoTable() {
+  static auto* table = new InfoTable();
+  return *table;
+}
+
+Json buildInfo() {
+  return {{Bundle::kShortVersionKey, bundle_info::kShortVersion},
+          {Bundle::kVersionKey, bundle_info::kBuildVersion},
+          {Bundle::kIdentifierKey, bundle_info::kIdentifier},
+          {Bundle::kDisplayNameKey, bundle_info::kDisplayName}};
+}
+
+// Called with the table's mutex held.
+const Json& currentInfo(InfoTable& table) {
+  if (!table.overridden || table.generation != Sandbox::generation()) {
+    table.values = buildInfo();
+    table.overridden = false;
+  }
+  return table.values;
+}
+
+std::string infoText(const char* key) {
+  auto& table = infoTable();
+  std::lock_guard lock(table.mutex);
+  const Json& info = currentInfo(table);
+  auto found = info.find(key);
+  return found != info.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
 
 bool isImageExtension(std::string_view extension) {
   return extension == "png" || extension == "jpg" || extension == "jpeg" || extension == "gif";
@@ -124,16 +162,25 @@ std::optional<Bundle::ImageResource> Bundle::imageResource(std::string_view name
 }
 
 const Json& Bundle::infoDictionary() const {
-  static const Json info = {{kShortVersionKey, bundle_info::kShortVersion},
-                            {kVersionKey, bundle_info::kBuildVersion},
-                            {kIdentifierKey, bundle_info::kIdentifier},
-                            {kDisplayNameKey, bundle_info::kDisplayName}};
-  return info;
+  auto& table = infoTable();
+  std::lock_guard lock(table.mutex);
+  return currentInfo(table);
 }
 
-std::string Bundle::shortVersion() const { return bundle_info::kShortVersion; }
-std::string Bundle::buildVersion() const { return bundle_info::kBuildVersion; }
-std::string Bundle::bundleIdentifier() const { return bundle_info::kIdentifier; }
-std::string Bundle::displayName() const { return bundle_info::kDisplayName; }
+void Bundle::setInfoValuesForCurrentSandbox(const Json& values) {
+  if (!values.is_object()) return;
+  auto& table = infoTable();
+  std::lock_guard lock(table.mutex);
+  Json info = currentInfo(table);
+  info.update(values);
+  table.values = std::move(info);
+  table.generation = Sandbox::generation();
+  table.overridden = true;
+}
+
+std::string Bundle::shortVersion() const { return infoText(kShortVersionKey); }
+std::string Bundle::buildVersion() const { return infoText(kVersionKey); }
+std::string Bundle::bundleIdentifier() const { return infoText(kIdentifierKey); }
+std::string Bundle::displayName() const { return infoText(kDisplayNameKey); }
 
 }  // namespace base

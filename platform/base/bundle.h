@@ -47,6 +47,9 @@ class Bundle {
 
   // The info table as a dictionary (the CFBundle… keys) and its entries.
   const Json& infoDictionary() const;
+  // Replaces entries of the info table (any bundle's) until another sandbox opens, which starts
+  // again from the build's table: tests run the application as another version this way.
+  static void setInfoValuesForCurrentSandbox(const Json& values);
   std::string shortVersion() const;
   std::string buildVersion() const;
   std::string bundleIdentifier() const;

@@ -35,12 +35,16 @@ TEST_F(NavigatorTest, FirstLaunchShowsTheLoginScreenOverTheMainTabsUnderTheLaunc
   EXPECT_EQ(AppDelegate::sharedAppDelegate(), delegate);
   EXPECT_TRUE(delegate->window()->isKeyWindow());
   EXPECT_EQ(navigatorStack(), (Names{"TQMainView", "TQLoginViewController"}));
-  // The home tab was shown while the main tab screen was made, then again when it opened, and
-  // hidden under the login screen; the main tab screen itself reports no page views.
-  // The launch host's bare bottom screen reports as the base class.
-  EXPECT_EQ(takePageViews(), (Names{"begin TQHomeView", "begin TQHomeView", "end TQHomeView",
-                                    "begin TQLoginViewController", "begin TQView", "end TQView",
-                                    "begin TQPreLaunchViewController"}));
+  // The home tab (with its page inside) was shown while the main tab screen was made, then again
+  // when it opened, and hidden under the login screen; the main tab screen itself reports no page
+  // views. The launch host's bare bottom screen reports as the base class.
+  const Names home = {"begin TQWebView", "begin TQWebViewController", "begin TQHomeView"};
+  Names expected = home;
+  expected.insert(expected.end(), home.begin(), home.end());
+  expected.insert(expected.end(), {"end TQWebView", "end TQWebViewController", "end TQHomeView",
+                                   "begin TQLoginViewController", "begin TQView", "end TQView",
+                                   "begin TQPreLaunchViewController"});
+  EXPECT_EQ(takePageViews(), expected);
   EXPECT_EQ(KZCollectAgent::shareCollect()->startType(), 0u);
   EXPECT_EQ(device::StandIns::location().authorizationRequests(), (Names{"always"}));
   EXPECT_TRUE(delegate->isLocating());

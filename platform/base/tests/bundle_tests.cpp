@@ -89,3 +89,19 @@ TEST_F(BundleTest, InfoTableComesFromTheBuild) {
 }
 
 }  // namespace
+
+TEST(BundleInfoTest, ValuesSetForASandboxLastUntilTheNextOpens) {
+  const std::string built = base::Bundle::mainBundle().shortVersion();
+  const std::string sandbox = base::Sandbox::root();
+  base::Bundle::setInfoValuesForCurrentSandbox(
+      {{base::Bundle::kShortVersionKey, "3.10 beta"}, {"Extra", "x"}});
+  const auto& bundle = base::Bundle::mainBundle();
+  EXPECT_EQ(bundle.shortVersion(), "3.10 beta");
+  EXPECT_EQ(base::member(bundle.infoDictionary(), base::Bundle::kShortVersionKey), "3.10 beta");
+  EXPECT_EQ(bundle.bundleIdentifier(), "com.quorvane.dealer");
+  EXPECT_EQ(base::member(bundle.infoDictionary(), "Extra"), "x");
+
+  base::Sandbox::open(sandbox);
+  EXPECT_EQ(bundle.shortVersion(), built);
+  EXPECT_TRUE(base::isAbsent(base::member(bundle.infoDictionary(), "Extra")));
+}

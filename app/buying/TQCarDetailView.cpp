@@ -1,0 +1,3 @@
+#include "app/buying/TQCarDetailView.h"
+
+QV_REGISTER_CLASS(TQCarDetailView)

@@ -1,0 +1,3 @@
+#include "app/inventory/TQCarStatusListView.h"
+
+QV_REGISTER_CLASS(TQCarStatusListView)

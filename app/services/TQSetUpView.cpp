@@ -1,0 +1,3 @@
+#include "app/services/TQSetUpView.h"
+
+QV_REGISTER_CLASS(TQSetUpView)

@@ -1,0 +1,3 @@
+#include "app/services/TQSysNotiList.h"
+
+QV_REGISTER_CLASS(TQSysNotiList)

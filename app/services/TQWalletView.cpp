@@ -1,0 +1,3 @@
+#include "app/services/TQWalletView.h"
+
+QV_REGISTER_CLASS(TQWalletView)

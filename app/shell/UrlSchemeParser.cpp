@@ -1,0 +1,120 @@
+#include "app/shell/UrlSchemeParser.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+#include "platform/base/model.h"
+#include "platform/base/text.h"
+
+namespace {
+
+// A text that reads whole as a decimal number, as a number formatter would take it.
+std::optional<double> numberFromText(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  double value = std::strtod(begin, &end);
+  if (end != begin + text.size()) return std::nullopt;
+  return value;
+}
+
+// An optional number field: empty on a fresh record, and a text given to it comes back a number.
+// `probe` is a fresh record of the class; each field is probed once.
+bool isOptionalNumberField(base::Model& probe, const base::FieldInfo& field) {
+  if (!base::isAbsent(field.ops->toJson(probe))) return false;
+  if (!field.ops->fromJson(probe, base::Json("1"))) return false;
+  return field.ops->toJson(probe).is_number();
+}
+
+}  // namespace
+
+base::Json UrlSchemeParser::parseUrl(std::string_view url) {
+  base::Json result = base::Json::object();
+  result["url"] = std::string(url);
+  std::string_view rest = url;
+  if (auto fragment = rest.find('#'); fragment != std::string_view::npos) {
+    rest = rest.substr(0, fragment);
+  }
+  std::string_view query;
+  if (auto mark = rest.find('?'); mark != std::string_view::npos) {
+    query = rest.substr(mark + 1);
+    rest = rest.substr(0, mark);
+  }
+  if (auto colon = rest.find("://"); colon != std::string_view::npos) {
+    result["scheme"] = std::string(rest.substr(0, colon));
+    rest = rest.substr(colon + 3);
+  } else if (auto plain = rest.find(':'); plain != std::string_view::npos) {
+    result["scheme"] = std::string(rest.substr(0, plain));
+    rest = rest.substr(plain + 1);
+  }
+  std::string_view authority = rest.substr(0, rest.find('/'));
+  std::string_view path = rest.substr(authority.size());
+  if (auto at = authority.rfind('@'); at != std::string_view::npos) {
+    authority = authority.substr(at + 1);
+  }
+  std::string_view host = authority;
+  if (auto colon = authority.rfind(':'); colon != std::string_view::npos) {
+    std::string_view digits = authority.substr(colon + 1);
+    long long port = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    if (error == std::errc() && end == digits.data() + digits.size() && !digits.empty()) {
+      result["port"] = port;
+    }
+    host = authority.substr(0, colon);
+  }
+  result["host"] = std::string(host);
+  result["function"] = std::string(path.empty() ? host : path.substr(1));
+  base::Json params = dictionaryFromUrlParams(query);
+  if (!params.empty()) result["params"] = std::move(params);
+  return result;
+}
+
+base::Json UrlSchemeParser::dictionaryFromUrlParams(std::string_view query) {
+  base::Json pairs = base::Json::object();
+  while (!query.empty()) {
+    auto amp = query.find('&');
+    std::string_view piece = query.substr(0, amp);
+    query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+    auto equals = piece.find('=');
+    if (piece.empty() || equals == std::string_view::npos || equals == 0) continue;
+    std::string_view value = piece.substr(equals + 1);
+    value = value.substr(0, value.find('='));
+    if (auto decoded = base::percentDecode(value)) {
+      pairs[std::string(piece.substr(0, equals))] = std::move(*decoded);
+    } else {
+      pairs.erase(std::string(piece.substr(0, equals)));
+    }
+  }
+  return pairs;
+}
+
+bool UrlSchemeParser::reflectDataFromOtherObject(const base::Json& dictionary,
+                                                 base::Model& instance) {
+  if (!dictionary.is_object()) return true;
+  std::shared_ptr<base::Model> probe;
+  for (const base::FieldInfo& field : instance.modelInfo().ownFields()) {
+    auto found = dictionary.find(field.name);
+    if (found == dictionary.end() || found->is_null()) continue;
+    const base::Json& value = *found;
+    if (value.is_object() || value.is_array()) {
+      instance.setValueForKey(field.name, value);
+      continue;
+    }
+    if (!probe) probe = instance.modelInfo().create();
+    if (!isOptionalNumberField(*probe, field)) {
+      instance.setValueForKey(field.name, value);
+    } else if (value.is_number()) {
+      instance.setValueForKey(field.name, value);
+    } else if (value.is_string()) {
+      auto number = numberFromText(value.get_ref<const std::string&>());
+      instance.setValueForKey(field.name, number ? base::Json(*number) : base::Json());
+    }
+  }
+  return true;
+}
+
+std::shared_ptr<base::Model> UrlSchemeParser::createInstanceByClassName(
+    std::string_view className) {
+  return base::createModel(className);
+}

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "app/core/network/APIServers.h"
+#include "app/core/session/TQAreaModel.h"
+#include "app/shell/TQHomeView.h"
+#include "app/shell/tests/ShellTest.h"
+#include "app/uikit/TQTopBar.h"
+#include "app/web/TQWebViewController.h"
+#include "platform/base/notification_center.h"
+#include "platform/ui/button.h"
+#include "platform/ui/screen.h"
+#include "tests/support/base/test_environment.h"
+
+namespace {
+
+using shelltest::ShellTest;
+
+class HomeTabTest : public ShellTest {
+ protected:
+  static std::shared_ptr<TQAreaModel> area(const base::Json& fields) {
+    auto model = std::make_shared<TQAreaModel>();
+    model->setValuesForKeys(fields);
+    return model;
+  }
+  std::string page(const std::string& query) const {
+    return APIServers::address(APIServers::kMobilePages) + "/wdx/index/?" + query;
+  }
+};
+
+TEST_F(HomeTabTest, TheAreaGivesThePageAddressAndTheCityButton) {
+  struct Case {
+    const char* name;
+    base::Json area;  // null: no current area
+    const char* query;
+    const char* button;
+  } cases[] = {
+      {"city",
+       {{"pid", "1"}, {"pName", "北京"}, {"cid", "201"}, {"cName", "北京市区"}},
+       "cid=201&pid=1",
+       "北京市区"},
+      {"province only", {{"pid", "5"}, {"pName", "河北"}}, "cid=0&pid=5", "河北"},
+      {"none", nullptr, "cid=0&pid=0", "全国"},
+      {"city without province", {{"cid", "201"}, {"cName", "北京"}}, "cid=0&pid=0", "北京"},
+      {"hot area", {{"areaid", "9"}, {"areaName", "珠三角"}}, "cid=0&pid=0", "珠三角"},
+      {"six characters",
+       {{"pid", "31"}, {"pName", "新疆"}, {"cid", "3101"}, {"cName", "克孜勒苏柯尔"}},
+       "cid=3101&pid=31",
+       "克孜勒苏柯…"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TQAreaModel::setCurrentArea(c.area.is_null() ? nullptr : area(c.area));
+    auto home = TQHomeView::create(ui::Screen::main().bounds());
+    EXPECT_EQ(home->getCurrentUrl(), page(c.query));
+    EXPECT_EQ(home->vWeb()->url(), page(c.query));
+    EXPECT_EQ(home->tbTop()->btnLeft()->titleForState(ui::ControlState::Normal), c.button);
+  }
+}
+
+TEST_F(HomeTabTest, AnotherPickReloadsAndTellsTheBuyingTabAnEqualOneNothing) {
+  TQAreaModel::setCurrentArea(area({{"pid", "5"}, {"pName", "河北"}}));
+  auto home = TQHomeView::create(ui::Screen::main().bounds());
+  int picks = 0;
+  base::NotificationCenter::defaultCenter().addObserver(
+      home, TQHomeView::kAreaPickedNotification, nullptr,
+      [&picks](const base::Notification&) { ++picks; });
+  takeAnalyticsEvents();
+
+  home->selectCityViewControllerAreaModel(area({{"pid", "5"}, {"pName", "河北"}}));
+  EXPECT_EQ(picks, 0);
+  EXPECT_EQ(home->vWeb()->url(), page("cid=0&pid=5"));
+  EXPECT_TRUE(takeAnalyticsEvents().empty());
+
+  home->selectCityViewControllerAreaModel(
+      area({{"pid", "5"}, {"pName", "河北"}, {"cid", "501"}, {"cName", "石家庄"}}));
+  EXPECT_EQ(picks, 1);
+  EXPECT_EQ(home->vWeb()->url(), page("cid=501&pid=5"));
+  EXPECT_EQ(home->tbTop()->btnLeft()->titleForState(ui::ControlState::Normal), "石家庄");
+  EXPECT_EQ(takeAnalyticsEvents(), std::vector<std::string>{"indexClick"});
+  EXPECT_EQ(TQAreaModel::currentArea()->cid, "501");
+
+  // A located area follows the same way; an empty one is ignored.
+  TQAreaModel::setCurrentArea(
+      area({{"pid", "1"}, {"pName", "北京"}, {"cid", "201"}, {"cName", "北京"}}));
+  base::NotificationCenter::defaultCenter().post("refreshLocation");
+  EXPECT_EQ(home->vWeb()->url(), page("cid=201&pid=1"));
+  EXPECT_EQ(picks, 1);
+
+  std::weak_ptr<TQHomeView> weak = home;
+  home.reset();
+  EXPECT_TRUE(weak.expired());
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "app/shop/TQShopSalesListView.h"
+
+QV_REGISTER_CLASS(TQShopSalesListView)
