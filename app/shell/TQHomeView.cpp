@@ -129,7 +129,19 @@ void TQHomeView::onClickTopBar(ui::Control& sender) {
   openSelectCity();
 }
 
-void TQHomeView::openSelectCity() {}
+void TQHomeView::openSelectCity() {
+  auto navigator = TQViewController::sharedNavigator();
+  if (!navigator) return;
+  auto picker = TQSelectCityViewController::create(navigator->vMain()->bounds(), 0, false,
+                                                   TQAreaModel::currentArea());
+  picker->setDelegate(self());
+  navigator->openView(picker, 0, 0);
+}
+
+void TQHomeView::selectCityViewController(TQSelectCityViewController&,
+                                          std::shared_ptr<TQAreaModel> area) {
+  selectCityViewControllerAreaModel(area);
+}
 
 void TQHomeView::selectCityViewControllerAreaModel(const std::shared_ptr<TQAreaModel>& area) {
   auto current = TQAreaModel::currentArea();

@@ -6,17 +6,18 @@
 #include <memory>
 #include <string>
 
+#include "app/catalogue/TQSelectCityViewController.h"
 #include "app/uikit/TQView.h"
 
 namespace ui {
 class Control;
 }
 
-class TQAreaModel;
+struct TQAreaModel;
 class TQTopBar;
 class TQWebViewController;
 
-class TQHomeView : public TQView {
+class TQHomeView : public TQView, public TQSelectCityViewControllerDelegate {
   QV_CLASS(TQHomeView, TQView)
 
  public:
@@ -36,6 +37,8 @@ class TQHomeView : public TQView {
 
   void onClickTopBar(ui::Control& sender);
   void openSelectCity();
+  void selectCityViewController(TQSelectCityViewController& picker,
+                                std::shared_ptr<TQAreaModel> area) override;
   // The picker's answer: another area becomes the current one and is shown.
   void selectCityViewControllerAreaModel(const std::shared_ptr<TQAreaModel>& area);
   void updateCity(const std::shared_ptr<TQAreaModel>& area);

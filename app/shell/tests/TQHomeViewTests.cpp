@@ -2,14 +2,18 @@
 
 #include "app/core/network/APIServers.h"
 #include "app/core/session/TQAreaModel.h"
+#include "app/shell/LaunchApplication.h"
 #include "app/shell/TQHomeView.h"
+#include "app/shell/TQMainView.h"
 #include "app/shell/tests/ShellTest.h"
 #include "app/uikit/TQTopBar.h"
+#include "app/uikit/TQViewController.h"
 #include "app/web/TQWebViewController.h"
 #include "platform/base/notification_center.h"
 #include "platform/ui/button.h"
 #include "platform/ui/screen.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/view_driver.h"
 
 namespace {
 
@@ -89,6 +93,36 @@ TEST_F(HomeTabTest, AnotherPickReloadsAndTellsTheBuyingTabAnEqualOneNothing) {
   std::weak_ptr<TQHomeView> weak = home;
   home.reset();
   EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(HomeTabTest, TheCityButtonOpensOnePickerWhosePickReloadsThePage) {
+  TQAreaModel::setCurrentArea(area({{"pid", "5"}, {"pName", "河北"}}));
+  signIn(1);
+  launchApplication();
+  passLaunchHost();
+  auto home = TQMainView::sharedMainView()->vHome();
+  ASSERT_TRUE(home);
+  const auto before = navigatorStack();
+
+  qvtest::ViewDriver driver;
+  ASSERT_TRUE(driver.tap(home->tbTop()->btnLeft()));
+  // The picker covers the button at once; a second tap that still reached it (a double tap
+  // delivered together) opens nothing within the second.
+  qvtest::advance(0.1);
+  home->tbTop()->btnLeft()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+  auto stack = navigatorStack();
+  EXPECT_EQ(std::count(stack.begin(), stack.end(), "TQSelectCityViewController"), 1);
+  qvtest::advance(TQSelectCityViewController::kSlideDuration);
+
+  driver.tap(driver.findByText("广州"));  // the touch goes to the row around the label
+  EXPECT_EQ(home->vWeb()->url(), page("cid=440100&pid=440000"));
+  EXPECT_EQ(home->tbTop()->btnLeft()->titleForState(ui::ControlState::Normal), "广州");
+  // The panel slides away, then the picker leaves the stack.
+  qvtest::advance(TQSelectCityViewController::kSlideDuration);
+  qvtest::drainMainLoop();
+  qvtest::advance(TQViewController::durationOfOption(0));
+  qvtest::drainMainLoop();
+  EXPECT_EQ(navigatorStack(), before);
 }
 
 }  // namespace
