@@ -70,8 +70,8 @@ void TQSelectCityViewController::initWithFrame(const ui::Rect& frame) {
   bar->btnTitle()->setTitleColor(ui::Color::fromRGB(20, 24, 35), ui::ControlState::Normal);
   panel_->addSubview(bar);
 
-  table_ = ui::TableView::create(
-      {0, kTopBarHeight, panel_->bounds().width(), height - kTopBarHeight});
+  table_ =
+      ui::TableView::create({0, kTopBarHeight, panel_->bounds().width(), height - kTopBarHeight});
   table_->setRowHeight(kRowHeight);
   rows_ = std::make_shared<ui::TableViewCallbacks>();
   rows_->numberOfRowsInSection = [this](ui::TableView&, int) { return int(cities_.size()); };

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "app/account/TQFindPasswordCodeView.h"
 #include "app/account/TQFindPasswordResetView.h"
 #include "app/account/TQLoginViewController.h"
@@ -27,54 +25,53 @@ namespace {
 
 TEST(AccountGalleryTest, LoginAndPasswordChange) {
   qvtest::Gallery gallery{"account"};
-  std::vector<std::string> written;
   {
     qvtest::ScreenHarness harness(qvtest::Phone::Standard);
     auto& login = harness.show(TQLoginViewController::create(ui::Screen::main().bounds(), nullptr));
-    written.push_back(gallery.add("TQLoginViewController", "empty", login));
+    gallery.add("TQLoginViewController", "empty", login);
     std::static_pointer_cast<ui::TextField>(login.viewWithTag(TQLoginViewController::kAccountTag))
         ->setText("dealer01");
     std::static_pointer_cast<ui::TextField>(login.viewWithTag(TQLoginViewController::kPasswordTag))
         ->setText("secret1");
-    written.push_back(gallery.add("TQLoginViewController", "filled", login));
+    gallery.add("TQLoginViewController", "filled", login);
   }
   for (bool reset : {true, false}) {
     qvtest::ScreenHarness harness(qvtest::Phone::Standard);
     auto& change = harness.show(TQUpdatePassword::create(ui::Screen::main().bounds(), reset));
-    written.push_back(gallery.add("TQUpdatePassword", reset ? "reset" : "normal", change));
+    gallery.add("TQUpdatePassword", reset ? "reset" : "normal", change);
   }
   {
     qvtest::ScreenHarness harness(qvtest::Phone::Standard);
     auto& code = harness.show(TQFindPasswordCodeView::create(ui::Screen::main().bounds()));
-    written.push_back(gallery.add("TQFindPasswordCodeView", "empty", code));
+    gallery.add("TQFindPasswordCodeView", "empty", code);
     static_cast<TQFindPasswordCodeView&>(code).row(0)->setText("13900000000");
     static_cast<TQFindPasswordCodeView&>(code).onTimer();
-    written.push_back(gallery.add("TQFindPasswordCodeView", "counting", code));
+    gallery.add("TQFindPasswordCodeView", "counting", code);
     static_cast<TQFindPasswordCodeView&>(code).recoveryVerificationCode();
   }
   {
     qvtest::ScreenHarness harness(qvtest::Phone::Standard);
     auto& reset = harness.show(TQFindPasswordResetView::create(ui::Screen::main().bounds()));
-    written.push_back(gallery.add("TQFindPasswordResetView", "empty", reset));
+    gallery.add("TQFindPasswordResetView", "empty", reset);
   }
   {
     qvtest::ScreenHarness harness(qvtest::Phone::Standard);
     auto& form = harness.show(TQRegisterDealerView::create(ui::Screen::main().bounds()));
-    written.push_back(gallery.add("TQRegisterDealerView", "empty", form));
+    gallery.add("TQRegisterDealerView", "empty", form);
     auto& registration = static_cast<TQRegisterDealerView&>(form);
     registration.onClickAgreeBtn();
     registration.checkRegisterData();
-    written.push_back(gallery.add("TQRegisterDealerView", "missing", form));
+    gallery.add("TQRegisterDealerView", "missing", form);
   }
   {
     qvtest::ScreenHarness harness(qvtest::Phone::Standard);
     auto& done = harness.show(TQRegisterSuccessView::create(ui::Screen::main().bounds()));
-    written.push_back(gallery.add("TQRegisterSuccessView", "shown", done));
+    gallery.add("TQRegisterSuccessView", "shown", done);
   }
   {
     qvtest::ScreenHarness harness(qvtest::Phone::Standard);
     auto& agreement = harness.show(TQProtocolView::create(ui::Screen::main().bounds()));
-    written.push_back(gallery.add("TQProtocolView", "bar", agreement));
+    gallery.add("TQProtocolView", "bar", agreement);
   }
   const std::pair<const char*, base::Json> users[] = {
       {"visitor", nullptr},
@@ -98,11 +95,7 @@ TEST(AccountGalleryTest, LoginAndPasswordChange) {
       user->setValuesForKeys(fields);
     }
     header->creatUserStyleViewWithUserStyle(user ? 1 : 0, user);
-    written.push_back(gallery.add("UserInfoView", state, harness.show(header)));
-  }
-  for (const auto& path : written) {
-    EXPECT_FALSE(path.empty());
-    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    gallery.add("UserInfoView", state, harness.show(header));
   }
 }
 

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "app/core/session/TQAreaModel.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/LaunchApplication.h"
@@ -35,16 +33,14 @@ TEST_F(ShellGalleryTest, HomeTabAndUpdateOffer) {
   passLaunchHost();
   qvtest::runUntil([] { return false; }, 1);
   qvtest::Gallery gallery("shell");
-  std::vector<std::string> written;
-  written.push_back(gallery.addScreen("TQHomeView", "city"));
+  gallery.addScreen("TQHomeView", "city");
 
   analytics().setUpdateReply(
       {{"version", "9.1"}, {"update_log", "1. 首页按城市展示车源\n2. 修复已知问题"}});
   AppDelegate::sharedAppDelegate()->checkUpdateWithToast(true);
   qvtest::runUntil([] { return false; }, 0.1);
   qvtest::advance(0.5);
-  written.push_back(gallery.addScreen("AppDelegate", "update-offer"));
-  for (const auto& file : written) EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  gallery.addScreen("AppDelegate", "update-offer");
 }
 
 }  // namespace

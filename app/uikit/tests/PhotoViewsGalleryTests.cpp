@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "app/uikit/ImageViewExpand.h"
 #include "app/uikit/InfiniteScrollView.h"
 #include "app/uikit/SHLUnderLineButton.h"
@@ -74,19 +72,8 @@ class PhotoViewsGalleryTest : public ::testing::Test {
     net::ImageCache::shared().reset();
     qvtest::advance(1);
   }
-  void add(const std::string& className, const std::string& state, ui::View& view) {
-    written.push_back(gallery.add(className, state, view));
-  }
-  void addScreen(const std::string& className, const std::string& state) {
-    written.push_back(gallery.addScreen(className, state));
-  }
-  void expectAllWritten() {
-    for (const auto& path : written)
-      EXPECT_TRUE(!path.empty() && std::filesystem::exists(path)) << path;
-  }
 
   qvtest::Gallery gallery{"uikit"};
-  std::vector<std::string> written;
   std::vector<std::string> full, thumbs;
 };
 
@@ -100,22 +87,21 @@ TEST_F(PhotoViewsGalleryTest, PhotoBrowserInBothOrientations) {
   play(1);
   ui::ProgressHUD::dismiss();
   play(0.5);
-  addScreen("TQImageBrowseView", "portrait");
+  gallery.addScreen("TQImageBrowseView", "portrait");
   device::Services::applicationIntake()->rotateDevice(device::DeviceOrientation::LandscapeLeft);
   play(1);
   ui::ProgressHUD::dismiss();
   play(0.5);
-  addScreen("TQImageBrowseView", "landscape");
+  gallery.addScreen("TQImageBrowseView", "landscape");
   device::Services::applicationIntake()->rotateDevice(device::DeviceOrientation::Portrait);
   play(1);
   browser.reset();
-  expectAllWritten();
 }
 
 TEST_F(PhotoViewsGalleryTest, CarouselRingLinesAndPanel) {
   auto carousel = InfiniteScrollView::create({0, 0, 375, 200}, full);
   carousel->setPageControlEnabled(true);
-  add("InfiniteScrollView", "remote", *carousel);
+  gallery.add("InfiniteScrollView", "remote", *carousel);
 
   auto detail = TQChangeScrollView::create({0, 0, 375, 200}, true);
   detail->setContentSize({375, 400});
@@ -124,7 +110,7 @@ TEST_F(PhotoViewsGalleryTest, CarouselRingLinesAndPanel) {
   auto pulled = ui::View::create({0, 0, 375, 200});
   pulled->setBackgroundColor(ui::Color::white());
   pulled->addSubview(detail);
-  add("TQChangeScrollView", "pull-down-half", *pulled);
+  gallery.add("TQChangeScrollView", "pull-down-half", *pulled);
 
   auto form = ui::View::create({0, 0, 375, 120});
   form->setBackgroundColor(ui::Color::white());
@@ -138,7 +124,7 @@ TEST_F(PhotoViewsGalleryTest, CarouselRingLinesAndPanel) {
   agreement->setTitleColor(ui::Color::fromRGB(11, 149, 255), ui::ControlState::Normal);
   agreement->titleLabel()->setFont(ui::Font::systemFont(14));
   form->addSubview(agreement);
-  add("SHLUnderLineButton", "dotted-lines", *form);
+  gallery.add("SHLUnderLineButton", "dotted-lines", *form);
 
   qvtest::ScreenHarness harness(qvtest::Phone::Small);
   auto page = ui::View::create({0, 0, 320, 568});
@@ -154,8 +140,7 @@ TEST_F(PhotoViewsGalleryTest, CarouselRingLinesAndPanel) {
   auto toast = TQCarToastView::create({0, 0, 320, 568}, "立即联系车商", 1);
   toast->showInView(page);
   play(1);
-  addScreen("TQCarToastView", "shown");
-  expectAllWritten();
+  gallery.addScreen("TQCarToastView", "shown");
 }
 
 }  // namespace

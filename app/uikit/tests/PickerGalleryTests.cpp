@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -103,17 +102,7 @@ class Regions : public KZMutableTableViewDataSource,
 
 class PickerGalleryTest : public ::testing::Test {
  protected:
-  void add(const std::string& className, const std::string& state, ui::View& view) {
-    written.push_back(gallery.add(className, state, view));
-  }
-  void expectAllWritten() {
-    for (const auto& path : written) {
-      EXPECT_FALSE(path.empty());
-      EXPECT_TRUE(std::filesystem::exists(path)) << path;
-    }
-  }
   qvtest::Gallery gallery{"uikit"};
-  std::vector<std::string> written;
 };
 
 TEST_F(PickerGalleryTest, MultiLevelTableWithIndexBar) {
@@ -125,8 +114,7 @@ TEST_F(PickerGalleryTest, MultiLevelTableWithIndexBar) {
   table->setChildDelegate(regions);
   table->showInView(host, KZMutableTableChildView::kPlainTable,
                     ui::TableViewCellSeparatorStyle::SingleLine, {});
-  add("KZMutableTableView", "sections-index", *host);
-  expectAllWritten();
+  gallery.add("KZMutableTableView", "sections-index", *host);
 }
 
 TEST_F(PickerGalleryTest, Wheels) {
@@ -139,7 +127,7 @@ TEST_F(PickerGalleryTest, Wheels) {
   }
   selector->setDataSource(std::make_shared<wheel::Columns>(dates));
   selector->selectRow(3, 1, false);
-  add("UISelectorView", "date", *selector);
+  gallery.add("UISelectorView", "date", *selector);
 
   auto picker = TQPickerView::create({0, 0, 320, 216});
   std::vector<std::string> prices{"不限", "3", "5", "8", "10", "15", "20", "30", "50"};
@@ -148,8 +136,7 @@ TEST_F(PickerGalleryTest, Wheels) {
   picker->selectTQPickerRow(2, 0, false);
   picker->selectTQPickerRow(5, 2, false);
   picker->setBackgroundColor(ui::Color::white());
-  add("TQPickerView", "price-range", *picker);
-  expectAllWritten();
+  gallery.add("TQPickerView", "price-range", *picker);
 }
 
 TEST_F(PickerGalleryTest, OptionBarAndRadioGroup) {
@@ -171,7 +158,7 @@ TEST_F(PickerGalleryTest, OptionBarAndRadioGroup) {
   bar->setBackgroundColor(ui::Color::white());
   bar->selectItemAtIndex(0);
   bar->setBadgeAtIndex(2, 100);
-  add("TQOptionBar", "badge", *bar);
+  gallery.add("TQOptionBar", "badge", *bar);
 
   auto group = AMRadioButton::create({0, 0, 320, 44}, "登记证");
   group->setBackgroundColor(ui::Color::white());
@@ -184,8 +171,7 @@ TEST_F(PickerGalleryTest, OptionBarAndRadioGroup) {
     group->addButton(button);
   }
   group->selectAtIndex(1);
-  add("AMRadioButton", "second", *group);
-  expectAllWritten();
+  gallery.add("AMRadioButton", "second", *group);
 }
 
 TEST_F(PickerGalleryTest, CalendarWithARange) {
@@ -201,10 +187,9 @@ TEST_F(PickerGalleryTest, CalendarWithARange) {
     return OstreldaDay::dayWithCalendar(plain.date(), plain.calendar);
   };
   calendar->setSelectedRange(OstreldaRange::create(day(5), day(9)));
-  add("OstreldaView", "range", *calendar);
+  gallery.add("OstreldaView", "range", *calendar);
   base::setCurrentLocale("");
   base::TimeZone::setSystem(std::nullopt);
-  expectAllWritten();
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -77,21 +76,8 @@ class UIKitGalleryTest : public ::testing::Test {
     ui::ProgressHUD::dismiss();
     qvtest::advance(1);
   }
-  void add(const std::string& className, const std::string& state, ui::View& view) {
-    written.push_back(gallery.add(className, state, view));
-  }
-  void addScreen(const std::string& className, const std::string& state) {
-    written.push_back(gallery.addScreen(className, state));
-  }
-  void expectAllWritten() {
-    for (const auto& path : written) {
-      EXPECT_FALSE(path.empty());
-      EXPECT_TRUE(std::filesystem::exists(path)) << path;
-    }
-  }
 
   qvtest::Gallery gallery{"uikit"};
-  std::vector<std::string> written;
 };
 
 TEST_F(UIKitGalleryTest, Bars) {
@@ -100,23 +86,22 @@ TEST_F(UIKitGalleryTest, Bars) {
   top->setLetfTitle("返回");
   top->btnTitle()->setTitle("车源详情", ui::ControlState::Normal);
   top->setRightTitle("分享");
-  add("TQTopBar", "back", *top);
+  gallery.add("TQTopBar", "back", *top);
   top->btnMiddle()->setHidden(false);
   top->btnMiddle()->setTitle("收藏", ui::ControlState::Normal);
-  add("TQTopBar", "middle", *top);
+  gallery.add("TQTopBar", "middle", *top);
 
   auto blue = KZTopBar::create({0, 0, 375, 64});
   blue->setLetfTitle("返回");
   blue->setTitle("选择品牌");
   blue->setRightTitle("确定");
-  add("KZTopBar", "title", *blue);
+  gallery.add("KZTopBar", "title", *blue);
 
   auto bottom = TQBottomBar::create({0, 0, 375, 49});
   bottom->setLetfTitle("返回");
   bottom->btnTitle()->setTitle("编辑照片 (3/16)", ui::ControlState::Normal);
   bottom->btnRight()->setTitle("完成", ui::ControlState::Normal);
-  add("TQBottomBar", "photo", *bottom);
-  expectAllWritten();
+  gallery.add("TQBottomBar", "photo", *bottom);
 }
 
 TEST_F(UIKitGalleryTest, TabBars) {
@@ -137,7 +122,7 @@ TEST_F(UIKitGalleryTest, TabBars) {
   auto page = busyPage({0, 0, 375, 160});
   main->setFrame({0, 111, 375, 49});
   page->addSubview(main);
-  add("TQTabBar", "main-99plus", *page);
+  gallery.add("TQTabBar", "main-99plus", *page);
 
   std::vector<std::shared_ptr<TQTabBarItem>> filters;
   for (const char* title : {"品牌", "价格", "车龄", "里程", "更多筛选", "排序"}) {
@@ -152,13 +137,12 @@ TEST_F(UIKitGalleryTest, TabBars) {
   filter->showRedPoint(true, 1);
   filter->setBadgeValue("3", 4);
   filter->selectItemAtIndex(0);
-  add("TQTabBar", "filter-reddot", *filter);
+  gallery.add("TQTabBar", "filter-reddot", *filter);
 
   auto item = TQTabBarItem::create({0, 0, 80, 44}, "价格");
   item->setBackgroundColor(ui::Color::white());
   item->setBadgeValue("12");
-  add("TQTabBarItem", "badge", *item);
-  expectAllWritten();
+  gallery.add("TQTabBarItem", "badge", *item);
 }
 
 TEST_F(UIKitGalleryTest, Toasts) {
@@ -166,32 +150,30 @@ TEST_F(UIKitGalleryTest, Toasts) {
   auto window = qvtest::showInWindow(page);
   AMToastView::toastView()->showMessage("保存成功", ui::Image::named("tips_icon_success"), 2);
   qvtest::advance(0.3);
-  addScreen("AMToastView", "success");
+  gallery.addScreen("AMToastView", "success");
   AMToastView::toastView()->showMessage("网络不给力，请稍后重试", nullptr, 2);
-  addScreen("AMToastView", "error");
+  gallery.addScreen("AMToastView", "error");
   AMToastView::toastView(true)->showLoading("加载中...", nullptr);
   qvtest::advance(0.3);
-  addScreen("AMToastView", "loading-blocking");
-  expectAllWritten();
+  gallery.addScreen("AMToastView", "loading-blocking");
 }
 
 TEST_F(UIKitGalleryTest, LoadingAndEmptyViews) {
   auto loading =
       KZLoadingView::create({0, 0, 375, 300}, "努力加载中...", ui::Image::named("network_loading"));
   loading->setBackgroundColor(ui::Color::white());
-  add("KZLoadingView", "loading", *loading);
+  gallery.add("KZLoadingView", "loading", *loading);
   for (uint64_t status : {TQLoadingView::kStatusFailed, TQLoadingView::kStatusNoNetwork,
                           TQLoadingView::kStatusNoResult}) {
     auto view = TQLoadingView::create({0, 0, 375, 300}, std::nullopt, nullptr, status);
     view->setBackgroundColor(ui::Color::white());
-    add("TQLoadingView", "status" + std::to_string(status), *view);
+    gallery.add("TQLoadingView", "status" + std::to_string(status), *view);
   }
   for (uint64_t style = 0; style < 15; ++style) {
     auto view = TQNoneDataView::create({0, 0, 375, 603}, style);
     view->setBackgroundColor(ui::Color::fromRGB(245, 246, 248));
-    add("TQNoneDataView", "style" + std::to_string(style), *view);
+    gallery.add("TQNoneDataView", "style" + std::to_string(style), *view);
   }
-  expectAllWritten();
 }
 
 TEST_F(UIKitGalleryTest, SegmentedBarsBlursPromptAndBubbles) {
@@ -201,26 +183,26 @@ TEST_F(UIKitGalleryTest, SegmentedBarsBlursPromptAndBubbles) {
   underline->selectItemAtIndex(1);
   underline->isShowIcon(true);
   qvtest::advance(0.3);
-  add("TQSegmentedBar", "underline-new", *underline);
+  gallery.add("TQSegmentedBar", "underline-new", *underline);
   auto activity = TQSegmentedBar::create({0, 0, 375, 60}, 1);
   activity->setItems({"今日特价", "准新车", "急售"});
   activity->selectItemAtIndex(0);
   qvtest::advance(0.3);
-  add("TQSegmentedBar", "activity", *activity);
+  gallery.add("TQSegmentedBar", "activity", *activity);
 
   auto page = busyPage({0, 0, 375, 160});
   auto live = AMBlurView::create({0, 80, 375, 80});
   live->setBlurTintColor(ui::Color::white());
   page->addSubview(live);
-  add("AMBlurView", "white-tint", *page);
+  gallery.add("AMBlurView", "white-tint", *page);
 
   auto captured = busyPage({0, 0, 375, 160});
   auto blur = KZBlurView::create(captured->bounds(), captured);
   blur->refreshBlurImage();
-  add("KZBlurView", "captured", *blur);
+  gallery.add("KZBlurView", "captured", *blur);
 
   auto prompt = TQHelpPromptView::create({0, 0, 375, 667}, 100);
-  add("TQHelpPromptView", "night", *prompt);
+  gallery.add("TQHelpPromptView", "night", *prompt);
   ui::StatusBar::shared().setHidden(false);
 
   auto tags = ui::View::create({0, 0, 120, 30});
@@ -233,8 +215,7 @@ TEST_F(UIKitGalleryTest, SegmentedBarsBlursPromptAndBubbles) {
   orange->setBubbleTextColor(ui::Color::fromRGB(255, 102, 51));
   orange->setBubbleStrokeColor(ui::Color::fromRGB(255, 102, 51));
   tags->addSubview(orange);
-  add("TQBubbleView", "tags", *tags);
-  expectAllWritten();
+  gallery.add("TQBubbleView", "tags", *tags);
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "app/web/TQMaintenanceRecordViewController.h"
 #include "app/web/tests/WebScreenSupport.h"
 #include "platform/net/reachability.h"
@@ -17,12 +15,7 @@ namespace {
 
 class WebGalleryTest : public webtest::WebScreenTest {
  protected:
-  void add(const std::string& className, const std::string& state, ui::View& view) {
-    written.push_back(gallery.add(className, state, view));
-  }
-
   qvtest::Gallery gallery{"web"};
-  std::vector<std::string> written;
 };
 
 TEST_F(WebGalleryTest, WebPageScreens) {
@@ -37,37 +30,32 @@ TEST_F(WebGalleryTest, WebPageScreens) {
   page->loadWebPage(server.url("/car.html"));
   ASSERT_TRUE(waitForFinishes(1));
   page->showTopBarButton(TQWebViewController::kTagShare);
-  add("TQWebViewController", "loaded", *page);
+  gallery.add("TQWebViewController", "loaded", *page);
 
   page->wvMain()->wvBaseMain()->stringByEvaluatingJavaScriptFromString(
       "document.getElementById('more').click()");
   ASSERT_TRUE(waitForFinishes(2));
   page->onClickBtn(*page->btnBack());
   ASSERT_TRUE(waitForFinishes(3));
-  add("TQWebViewController", "after-back", *page);
+  gallery.add("TQWebViewController", "after-back", *page);
 
   page->showDialogViewWithArgs({{"title", "提示"},
                                 {"message", "确定拨打商家电话吗?"},
                                 {"cancel", "取消"},
                                 {"action", {"拨打"}}});
   qvtest::advance(ui::AlertView::kFadeDuration);
-  written.push_back(gallery.addScreen("TQWebViewController", "dialog"));
+  gallery.addScreen("TQWebViewController", "dialog");
   ui::AlertView::shownAlerts().back()->dismissWithClickedButtonIndex(0, false);
   qvtest::advance(ui::AlertView::kFadeDuration);
 
   net::Reachability::forceStatus(net::NetworkStatus::NotReachable);
   page->loadWebPage(server.url("/car.html"));
   qvtest::advance(KZWebView::kOfflineFailureDelay);
-  add("TQWebViewController", "failed", *page);
+  gallery.add("TQWebViewController", "failed", *page);
 
   auto record = TQMaintenanceRecordViewController::create(navigator->view()->bounds());
   qvtest::advance(KZWebView::kOfflineFailureDelay);
-  add("TQMaintenanceRecordViewController", "offline", *record);
-
-  for (const auto& path : written) {
-    EXPECT_FALSE(path.empty());
-    EXPECT_TRUE(std::filesystem::exists(path)) << path;
-  }
+  gallery.add("TQMaintenanceRecordViewController", "offline", *record);
 }
 
 }  // namespace

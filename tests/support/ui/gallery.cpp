@@ -1,5 +1,7 @@
 #include "tests/support/ui/gallery.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 
 #include "platform/base/files.h"
@@ -12,12 +14,12 @@ namespace qvtest {
 namespace {
 
 std::string write(const std::string& path, const std::shared_ptr<ui::Image>& image) {
-  if (!image) return {};
-  auto png = image->pngData();
-  if (!png) return {};
+  auto png = image ? image->pngData() : std::nullopt;
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-  return base::files::writeAtomically(path, *png) ? path : std::string();
+  if (png && base::files::writeAtomically(path, *png)) return path;
+  ADD_FAILURE() << "the gallery picture " << path << " was not written";
+  return {};
 }
 
 }  // namespace
@@ -36,7 +38,7 @@ std::string Gallery::add(const std::string& className, const std::string& state,
                          ui::View& view) const {
   view.layoutIfNeeded();
   const ui::Size size = view.bounds().size;
-  if (!(size.width > 0 && size.height > 0)) return {};
+  if (!(size.width > 0 && size.height > 0)) return write(pathFor(className, state), nullptr);
   // On white, as the views stand on a screen, so translucent parts read as they would.
   ui::GraphicsContext context(size, true, kScale);
   context.setFillColor(ui::Color::white());

@@ -24,9 +24,10 @@ class Gallery {
 
   // The folder the pictures of this section go to (made when first written).
   std::string folder() const;
-  // Lays the view out and writes it over a white page; answers the file written, empty on failure.
+  // Lays the view out and writes it over a white page; answers the file written. A picture that
+  // cannot be made or written fails the running test and answers an empty path.
   std::string add(const std::string& className, const std::string& state, ui::View& view) const;
-  // Writes everything on the screen (windows, overlays, the status bar).
+  // Writes everything on the screen (windows, overlays, the status bar), failing the same way.
   std::string addScreen(const std::string& className, const std::string& state) const;
 
  private:
