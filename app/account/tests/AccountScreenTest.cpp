@@ -12,6 +12,7 @@
 #include "platform/ui/alert_view.h"
 #include "platform/ui/progress_hud.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/view_tree_dump.h"
 
 namespace accounttest {
 
@@ -106,6 +107,25 @@ void AccountScreenTest::settleToast() {
   ui::ProgressHUD::dismiss();
   qvtest::advance(1);
   harness->settle();
+}
+
+std::vector<device::AnalyticsStandIn::Record> analyticsEvents(const std::string& id) {
+  std::vector<device::AnalyticsStandIn::Record> found;
+  for (const auto& event : device::StandIns::analytics().events())
+    if (event.id == id) found.push_back(event);
+  return found;
+}
+
+void expectFramesInOrder(const ui::View& root,
+                         const std::vector<std::pair<const char*, ui::Rect>>& expected) {
+  const std::string dump = qvtest::dumpViewTree(root);
+  size_t at = 0;
+  for (const auto& [name, frame] : expected) {
+    const std::string needle = std::string(name) + " " + ui::toString(frame);
+    const size_t next = dump.find(needle, at);
+    EXPECT_NE(next, std::string::npos) << needle << "\n" << dump;
+    if (next != std::string::npos) at = next + needle.size();
+  }
 }
 
 }  // namespace accounttest

@@ -7,9 +7,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/notification_center.h"
+#include "platform/device/standin/analytics_stand_in.h"
+#include "platform/ui/geometry.h"
 #include "tests/support/net/net_test.h"
 #include "tests/support/net/test_server.h"
 #include "tests/support/ui/screen_harness.h"
@@ -35,6 +38,13 @@ inline constexpr const char* kUpdatePasswordPath = "/wdx/v1/user/UpdateDealerPas
 
 // The request carries the common parameters and a "_sign" over all its other parameters.
 void expectSigned(const qvtest::ReceivedRequest& request);
+
+// The analytics events of `id` recorded so far, in order.
+std::vector<device::AnalyticsStandIn::Record> analyticsEvents(const std::string& id);
+
+// Views of these classes and frames appear in `root`'s tree dump in this order (others between).
+void expectFramesInOrder(const ui::View& root,
+                         const std::vector<std::pair<const char*, ui::Rect>>& expected);
 
 // The server saw one login of `user` with "secret1", then the dealer's information with the
 // login's key "UK-1", then the member information of the dealer-info answer's member 2002, each

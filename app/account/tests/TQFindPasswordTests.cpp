@@ -20,7 +20,6 @@
 #include "platform/ui/text_field.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/keyboard_driver.h"
-#include "tests/support/ui/view_tree_dump.h"
 
 namespace accounttest {
 namespace {
@@ -270,14 +269,7 @@ TEST_F(PasswordRecoveryTest, FramesFollowTheFormStyle) {
       {"View", {0, 100 - line, w, line}},
       {"Button", {w - 20 - 55, 60, 60, 29}},
   };
-  const std::string dump = qvtest::dumpViewTree(*codeStep);
-  size_t at = 0;
-  for (const auto& [name, frame] : expected) {
-    const std::string needle = std::string(name) + " " + ui::toString(frame);
-    const size_t next = dump.find(needle, at);
-    EXPECT_NE(next, std::string::npos) << needle << "\n" << dump;
-    if (next != std::string::npos) at = next + needle.size();
-  }
+  expectFramesInOrder(*codeStep, {std::begin(expected), std::end(expected)});
 }
 
 }  // namespace

@@ -26,7 +26,6 @@
 #include "platform/ui/text_field.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/keyboard_driver.h"
-#include "tests/support/ui/view_tree_dump.h"
 
 namespace accounttest {
 namespace {
@@ -98,12 +97,6 @@ class LoginScreenTest : public AccountScreenTest {
     ASSERT_TRUE(qvtest::runUntil([this] { return blocks > 0; }));
     qvtest::drainMainLoop();
   }
-  std::vector<device::AnalyticsStandIn::Record> events(const std::string& id) const {
-    std::vector<device::AnalyticsStandIn::Record> found;
-    for (const auto& event : device::StandIns::analytics().events())
-      if (event.id == id) found.push_back(event);
-    return found;
-  }
 
   std::shared_ptr<TQLoginViewController> login;
   int blocks = 0;
@@ -147,7 +140,7 @@ TEST_F(LoginScreenTest, SignsInWithTheTrimmedAccountThenClosesHalfASecondLater) 
     publishToolCookie |= cookie.name == "2ruDealerInfo" && cookie.value == "abc";
   EXPECT_TRUE(publishToolCookie);
   EXPECT_EQ(log().take(), (Lines{"block: YES record", "notification: NotificationLoginSuccess"}));
-  const auto action = events("loginAction");
+  const auto action = analyticsEvents("loginAction");
   ASSERT_EQ(action.size(), 1u);
   EXPECT_EQ(action[0].attributes,
             (Json{{"province", "河北"}, {"city", "石家庄"}, {"name", "诚信车行-张三"}}));
@@ -301,10 +294,10 @@ TEST_F(LoginScreenTest, FailuresKeepTheScreenAndSignNobodyIn) {
     EXPECT_FALSE(UserInfoModel::loadModel());
     EXPECT_EQ(UserInfoModel::currentUserType(), 0);
     EXPECT_TRUE(net::CookieStore::shared().cookies().empty());
-    const auto errors = events("loginErr");
+    const auto errors = analyticsEvents("loginErr");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].attributes, (Json{{"code", "北京-dealer01-" + c.message + "-" + heardAt}}));
-    EXPECT_TRUE(events("loginAction").empty());
+    EXPECT_TRUE(analyticsEvents("loginAction").empty());
 
     qvtest::advance(2);
     EXPECT_EQ(stack(), (std::vector<std::string>{"TQView", "TQLoginViewController"}));
@@ -408,7 +401,7 @@ TEST_F(LoginScreenTest, RecoveryAndRegistrationOpenFromTheRightAndComeBack) {
     ASSERT_TRUE(driver().tap(driver().findOne<ui::Button>(c.button)));
     qvtest::advance(TQViewController::kShortDuration);
     EXPECT_EQ(stack(), (std::vector<std::string>{"TQView", "TQLoginViewController", c.screen}));
-    EXPECT_EQ(events("loginClick").at(0).attributes, (Json{{"item", c.item}}));
+    EXPECT_EQ(analyticsEvents("loginClick").at(0).attributes, (Json{{"item", c.item}}));
     ASSERT_TRUE(driver().tap(driver().findOne<ui::Button>("返回")));
     qvtest::advance(TQViewController::kShortDuration);
     EXPECT_EQ(stack(), (std::vector<std::string>{"TQView", "TQLoginViewController"}));
@@ -468,14 +461,7 @@ TEST_F(LoginScreenTest, FramesFollowTheLayoutOnTwoPhones) {
         {"Button", {left, linksTop, 85, 20}},
         {"Button", {left + 85 + 16, linksTop, 85, 20}},
     };
-    const std::string dump = qvtest::dumpViewTree(*login);
-    size_t at = 0;
-    for (const auto& [name, frame] : expected) {
-      const std::string needle = std::string(name) + " " + ui::toString(frame);
-      const size_t next = dump.find(needle, at);
-      EXPECT_NE(next, std::string::npos) << needle << "\n" << dump;
-      if (next != std::string::npos) at = next + needle.size();
-    }
+    expectFramesInOrder(*login, {std::begin(expected), std::end(expected)});
     EXPECT_EQ(driver().findOne<ui::Button>("提交")->layer()->cornerRadius(), 5);
     login.reset();
     closePhone();

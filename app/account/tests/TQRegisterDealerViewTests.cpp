@@ -26,7 +26,6 @@
 #include "platform/ui/text_field.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/keyboard_driver.h"
-#include "tests/support/ui/view_tree_dump.h"
 
 namespace accounttest {
 namespace {
@@ -101,12 +100,6 @@ class RegistrationTest : public AccountScreenTest {
     closeKeyboard();
     pickCompanyType(3);
   }
-  std::vector<device::AnalyticsStandIn::Record> events(const std::string& id) const {
-    std::vector<device::AnalyticsStandIn::Record> found;
-    for (const auto& event : device::StandIns::analytics().events())
-      if (event.id == id) found.push_back(event);
-    return found;
-  }
 
   std::shared_ptr<TQRegisterDealerView> form;
 };
@@ -162,8 +155,8 @@ TEST_F(RegistrationTest, TheCodeIsRequestedWithTypeFiveAndTheCodeRowTakesTheFocu
   EXPECT_EQ(sent.path, "/public/getmobilecode.ashx");
   EXPECT_EQ(sent.formValue("mobile"), "13900000000");
   EXPECT_EQ(sent.formValue("type"), "5");
-  ASSERT_EQ(events("regCodeGet").size(), 1u);
-  EXPECT_EQ(events("regCodeGet")[0].counter, 1);
+  ASSERT_EQ(analyticsEvents("regCodeGet").size(), 1u);
+  EXPECT_EQ(analyticsEvents("regCodeGet")[0].counter, 1);
   EXPECT_TRUE(form->isCounting());
 }
 
@@ -263,12 +256,12 @@ TEST_F(RegistrationTest, SubmitSendsTheSevenValuesThenTheDonePageClosesBoth) {
                                                                    {"validcode", "246810"},
                                                                    {"contactname", "张三"}}));
   expectSigned(sent);
-  ASSERT_EQ(events("regAction").size(), 1u);
-  EXPECT_EQ(events("regAction")[0].attributes, (Json{{"cate", "个人经纪"},
-                                                     {"shop", "诚信车行"},
-                                                     {"name", "张三"},
-                                                     {"city", "上海"},
-                                                     {"province", "上海"}}));
+  ASSERT_EQ(analyticsEvents("regAction").size(), 1u);
+  EXPECT_EQ(analyticsEvents("regAction")[0].attributes, (Json{{"cate", "个人经纪"},
+                                                              {"shop", "诚信车行"},
+                                                              {"name", "张三"},
+                                                              {"city", "上海"},
+                                                              {"province", "上海"}}));
 
   qvtest::advance(TQViewController::kShortDuration);
   ASSERT_EQ(stack(),
@@ -297,7 +290,7 @@ TEST_F(RegistrationTest, WithoutACompanyTypeNoneIsSentAndARefusalShowsTheMessage
   const auto sent = server.lastRequest();
   EXPECT_FALSE(sent.formValue("companytype"));
   EXPECT_EQ(toast(), "验证码错误");
-  EXPECT_EQ(events("regErr").size(), 1u);
+  EXPECT_EQ(analyticsEvents("regErr").size(), 1u);
   EXPECT_EQ(stack(), (std::vector<std::string>{"TQView", "TQRegisterDealerView"}));
 }
 
@@ -319,7 +312,7 @@ TEST_F(RegistrationTest, BackReportsWhatWasEntered) {
     closeKeyboard();
     tapTopBar(1);
     qvtest::advance(TQViewController::kShortDuration);
-    const auto quit = events("regQuit");
+    const auto quit = analyticsEvents("regQuit");
     if (*c.code) {
       ASSERT_EQ(quit.size(), 1u);
       const std::string code = quit[0].attributes["code"];
@@ -345,7 +338,7 @@ TEST_F(RegistrationTest, TheAgreementTicksTheConsentOrLeavesTheFormAsItWas) {
   qvtest::advance(TQViewController::kShortDuration);
   ASSERT_EQ(stack(),
             (std::vector<std::string>{"TQView", "TQRegisterDealerView", "TQProtocolView"}));
-  EXPECT_EQ(events("regNoteRead").size(), 1u);
+  EXPECT_EQ(analyticsEvents("regNoteRead").size(), 1u);
   ASSERT_TRUE(driver().tap(form->vProtocol()->subviews().front()->viewWithTag(1)));
   qvtest::advance(TQViewController::kShortDuration);
   EXPECT_EQ(stack(), (std::vector<std::string>{"TQView", "TQRegisterDealerView"}));
@@ -386,7 +379,7 @@ TEST_F(RegistrationTest, TheDonePageOpensTheUploadOfTheCompanyType) {
     const auto& arguments = screen_arguments::of(*upload);
     EXPECT_EQ(arguments.value("dealerid", ""), "12345");
     EXPECT_EQ(arguments.value("person", false), c.person);
-    const auto uploaded = events("regDoneUpload");
+    const auto uploaded = analyticsEvents("regDoneUpload");
     ASSERT_EQ(uploaded.size(), 1u);
     EXPECT_EQ(uploaded[0].attributes.is_object(), c.name.has_value());
     navigator->closeView(done, 0);
@@ -416,14 +409,7 @@ TEST_F(RegistrationTest, FramesFollowTheFormStyle) {
       {"View", {0, 330, w, 50}},
       {"TQContactUsView", {0, h - 77, w, 77}},
   };
-  const std::string dump = qvtest::dumpViewTree(*form);
-  size_t at = 0;
-  for (const auto& [name, frame] : expected) {
-    const std::string needle = std::string(name) + " " + ui::toString(frame);
-    const size_t next = dump.find(needle, at);
-    EXPECT_NE(next, std::string::npos) << needle << "\n" << dump;
-    if (next != std::string::npos) at = next + needle.size();
-  }
+  expectFramesInOrder(*form, {std::begin(expected), std::end(expected)});
   EXPECT_TRUE(form->btnAgree()->isSelected());
 }
 
