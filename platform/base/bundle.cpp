@@ -22,8 +22,8 @@ std::vector<std::unique_ptr<Bundle>> g_mainBundles;
 // The info table in force: the build's, with the entries set for the current sandbox.
 struct InfoTable {
   std::mutex mutex;
-  unsigned generation = 0;
-  bool overridden = false;
+  bool built = false;
+  unsigned generation = 0;  // the sandbox the values belong to
   Json values;
 };
 
@@ -39,11 +39,13 @@ Json buildInfo() {
           {Bundle::kDisplayNameKey, bundle_info::kDisplayName}};
 }
 
-// Called with the table's mutex held.
+// Called with the table's mutex held. The values are built once per sandbox (every signed request
+// reads them), and values set for a sandbox go with it.
 const Json& currentInfo(InfoTable& table) {
-  if (!table.overridden || table.generation != Sandbox::generation()) {
+  if (!table.built || table.generation != Sandbox::generation()) {
     table.values = buildInfo();
-    table.overridden = false;
+    table.generation = Sandbox::generation();
+    table.built = true;
   }
   return table.values;
 }
@@ -174,8 +176,6 @@ void Bundle::setInfoValuesForCurrentSandbox(const Json& values) {
   Json info = currentInfo(table);
   info.update(values);
   table.values = std::move(info);
-  table.generation = Sandbox::generation();
-  table.overridden = true;
 }
 
 std::string Bundle::shortVersion() const { return infoText(kShortVersionKey); }

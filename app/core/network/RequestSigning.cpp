@@ -39,11 +39,7 @@ std::string udid() {
 
 std::string httpUdid() { return StringUtil::encrypt3DES(OMG::halvid() + '|' + timeStamp()); }
 
-std::optional<std::string> signedInUserKey() {
-  auto user = UserInfoModel::loadModel();
-  if (!user || !user->userkey || user->userkey->empty()) return std::nullopt;
-  return user->userkey;
-}
+std::optional<std::string> signedInUserKey() { return UserInfoModel::savedUserKey(); }
 
 std::string signature(const base::Json& params) {
   std::vector<std::pair<std::string_view, const base::Json*>> entries;

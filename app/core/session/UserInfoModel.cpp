@@ -135,10 +135,8 @@ bool hasRole(const UserInfoModel& user, std::string_view role) {
   return std::find(ids.begin(), ids.end(), role) != ids.end();
 }
 
-}  // namespace
-
-std::shared_ptr<UserInfoModel> UserInfoModel::loadModel() {
-  std::lock_guard lock(userLock());
+// The remembered saved user, read again when its file changed; called with the user lock held.
+const std::shared_ptr<const UserInfoModel>& currentSavedUser() {
   // Taken before the read: a change during the read makes the next load read again.
   RememberedRead now;
   now.path = cache()->getCacheFilePath(KZCacheManager::kDataDir, kUserInfoModelKey);
@@ -150,7 +148,22 @@ std::shared_ptr<UserInfoModel> UserInfoModel::loadModel() {
     last.model = readSavedUser();
     last.read = std::move(now);
   }
-  return last.model ? std::make_shared<UserInfoModel>(*last.model) : nullptr;
+  return last.model;
+}
+
+}  // namespace
+
+std::shared_ptr<UserInfoModel> UserInfoModel::loadModel() {
+  std::lock_guard lock(userLock());
+  const auto& saved = currentSavedUser();
+  return saved ? std::make_shared<UserInfoModel>(*saved) : nullptr;
+}
+
+std::optional<std::string> UserInfoModel::savedUserKey() {
+  std::lock_guard lock(userLock());
+  const auto& saved = currentSavedUser();
+  if (!saved || !saved->userkey || saved->userkey->empty()) return std::nullopt;
+  return saved->userkey;
 }
 
 bool UserInfoModel::saveModel(const std::shared_ptr<UserInfoModel>& model) {

@@ -196,6 +196,11 @@ TEST_F(UserInfoModelTest, ALoadEqualsAFreshReadWhateverChangedTheFile) {
     auto fresh = fieldsOfAFreshRead();
     ASSERT_EQ(loaded != nullptr, fresh.has_value());
     if (loaded) EXPECT_EQ(loaded->dictionary(), *fresh);
+    UserInfoModel::loadModel();
+    change();
+    const auto key = UserInfoModel::savedUserKey();
+    loaded = UserInfoModel::loadModel();
+    EXPECT_EQ(key, loaded ? loaded->userkey : std::nullopt);
   }
 }
 
