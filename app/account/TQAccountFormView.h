@@ -35,6 +35,10 @@ class TQAccountFormView : public TQView, public ui::TextFieldDelegate {
   static constexpr int kCountdownSeconds = 60;
   static constexpr double kRowHeight = 50;
   static constexpr double kRowX = 20;
+  // Shared by the forms that ask for a mobile number and a verification code.
+  static constexpr const char* kWrongMobile = "输入错误，请正确填写手机号";
+  static constexpr size_t kMobileLimit = 11;
+  static constexpr size_t kCodeLimit = 6;
   static inline const ui::Color kTitleColor = ui::Color::fromRGB(51, 51, 51);
   static inline const ui::Color kMissingColor = ui::Color::fromRGB(255, 74, 74);
   static inline const ui::Color kBlue = ui::Color::fromRGB(11, 149, 255);

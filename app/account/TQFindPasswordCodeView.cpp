@@ -23,11 +23,8 @@ QV_REGISTER_CLASS(TQFindPasswordCodeView)
 
 namespace {
 
-constexpr const char* kWrongMobile = "输入错误，请正确填写手机号";
 constexpr size_t kMobileRow = 0;
 constexpr size_t kCodeRow = 1;
-constexpr size_t kMobileLimit = 11;
-constexpr size_t kCodeLimit = 6;
 // A row's title after an accepted edit; before the first edit it has the form's darker grey.
 const ui::Color kEditedTitleColor = ui::Color::fromRGB(141, 142, 144);
 

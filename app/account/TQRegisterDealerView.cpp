@@ -33,11 +33,8 @@ QV_REGISTER_CLASS(TQRegisterDealerView)
 
 namespace {
 
-constexpr const char* kWrongMobile = "输入错误，请正确填写手机号";
 constexpr size_t kShopLimit = 30;
 constexpr size_t kContactLimit = 5;
-constexpr size_t kMobileLimit = 11;
-constexpr size_t kCodeLimit = 6;
 constexpr long long kCancelledCode = -101;
 
 // The registration's deployment settings: the customer-service number, and the company types
