@@ -1,8 +1,11 @@
 #include "platform/base/file_changes.h"
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 
 namespace base::files {
 namespace {
@@ -25,6 +28,63 @@ std::optional<FileStamp> fileStamp(const std::string& path) {
   return FileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
                    static_cast<std::uint64_t>(info.st_size), nanoseconds(info.st_mtim),
                    nanoseconds(info.st_ctim)};
+}
+
+namespace {
+
+constexpr std::uint32_t kFolderEvents = IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB |
+                                        IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE | IN_DELETE_SELF |
+                                        IN_MOVE_SELF;
+
+}  // namespace
+
+FileWatch::FileWatch(std::string path)
+    : path_(std::move(path)), inotify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+  const auto slash = path_.rfind('/');
+  folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+  name_ = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+}
+
+bool FileWatch::changedSinceLastCheck() {
+  if (folderWatch_ < 0) {
+    // Whatever happened while nothing watched is unknown: a fresh watch counts as a change.
+    watchFolder();
+    return true;
+  }
+  return drainEvents();
+}
+
+bool FileWatch::watchFolder() {
+  if (!inotify_) return false;
+  folderWatch_ = ::inotify_add_watch(inotify_.get(), folder_.c_str(), kFolderEvents);
+  return folderWatch_ >= 0;
+}
+
+bool FileWatch::drainEvents() {
+  bool changed = false;
+  alignas(inotify_event) char buffer[4096];
+  for (;;) {
+    const ssize_t length = ::read(inotify_.get(), buffer, sizeof buffer);
+    if (length < 0 && errno == EINTR) continue;
+    if (length <= 0) break;  // EAGAIN: nothing more is waiting
+    for (ssize_t at = 0; at < length;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      if (event->mask & IN_Q_OVERFLOW) {
+        changed = true;  // events were lost
+      } else if (event->wd != folderWatch_) {
+        continue;  // left over from a folder watched before
+      } else if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
+        // The folder went: watch afresh at the next check.
+        changed = true;
+        if (event->mask & IN_MOVE_SELF) ::inotify_rm_watch(inotify_.get(), folderWatch_);
+        folderWatch_ = -1;
+      } else if (event->len > 0 && name_ == event->name) {
+        changed = true;
+      }
+    }
+  }
+  return changed;
 }
 
 }  // namespace base::files

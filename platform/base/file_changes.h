@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/file_descriptor.h"
+
 namespace base::files {
 
 // Grows after every change this process makes through files.h (atomic writes, moves, removals),
@@ -29,5 +31,29 @@ struct FileStamp {
 };
 // Nothing when no regular file is there.
 std::optional<FileStamp> fileStamp(const std::string& path);
+
+// Tells whether anything may have happened to one file since the last check: written in place,
+// replaced, moved, removed or created, by this process or another, however fine the file system's
+// times. A check costs one system call without a path look-up (inotify on the file's folder), so a
+// reader may ask before every use of what it keeps. Ask before reading: a change during the read
+// shows at the next check.
+class FileWatch {
+ public:
+  explicit FileWatch(std::string path);
+
+  // True at the first call, after any event for the file or its folder, when events were lost, and
+  // whenever the folder cannot be watched (it is missing, or watches ran out).
+  bool changedSinceLastCheck();
+
+  const std::string& path() const { return path_; }
+
+ private:
+  bool watchFolder();
+  bool drainEvents();
+
+  std::string path_, folder_, name_;
+  FileDescriptor inotify_;
+  int folderWatch_ = -1;
+};
 
 }  // namespace base::files

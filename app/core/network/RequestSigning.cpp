@@ -1,7 +1,7 @@
 #include "app/core/network/RequestSigning.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <vector>
 
 #include "app/core/session/UserInfoModel.h"
@@ -18,8 +18,8 @@ namespace {
 // Seconds since 1970 with six decimals, as "%f" wrote them.
 std::string timeStamp() {
   char text[64];
-  std::snprintf(text, sizeof text, "%f", base::now());
-  return text;
+  const auto end = std::to_chars(text, text + sizeof text, base::now(), std::chars_format::fixed, 6);
+  return std::string(text, end.ptr);
 }
 
 }  // namespace

@@ -36,19 +36,12 @@ std::recursive_mutex& userLock() {
 
 std::shared_ptr<KZCacheManager> cache() { return TQCacheManager::sharedCacheManagerForApp(); }
 
-// The last read of the saved user, and what the file and this process's file changes looked like
-// before it: every signed request loads the user, and a read with unarchiving costs far more than
-// the stat that shows nothing changed. Guarded by userLock().
-struct RememberedRead {
-  std::optional<std::string> path;
-  unsigned sandbox = 0;
-  std::uint64_t changes = 0;
-  std::optional<base::files::FileStamp> stamp;
-  bool operator==(const RememberedRead&) const = default;
-};
-
+// The last read of the saved user: every signed request loads the user, and a read with unarchiving
+// costs far more than asking the file's watch whether anything happened. Guarded by userLock().
 struct RememberedUser {
-  std::optional<RememberedRead> read;
+  unsigned sandbox = 0;
+  std::optional<base::files::FileWatch> watch;  // none: the cache has no path for the user
+  bool read = false;
   std::shared_ptr<const UserInfoModel> model;  // null: nobody saved
 };
 
@@ -137,16 +130,19 @@ bool hasRole(const UserInfoModel& user, std::string_view role) {
 
 // The remembered saved user, read again when its file changed; called with the user lock held.
 const std::shared_ptr<const UserInfoModel>& currentSavedUser() {
-  // Taken before the read: a change during the read makes the next load read again.
-  RememberedRead now;
-  now.path = cache()->getCacheFilePath(KZCacheManager::kDataDir, kUserInfoModelKey);
-  now.sandbox = base::Sandbox::generation();
-  now.changes = base::files::changeCount();
-  if (now.path) now.stamp = base::files::fileStamp(*now.path);
   RememberedUser& last = remembered();
-  if (last.read != now) {
+  if (!last.read || last.sandbox != base::Sandbox::generation()) {
+    last.sandbox = base::Sandbox::generation();
+    auto path = cache()->getCacheFilePath(KZCacheManager::kDataDir, kUserInfoModelKey);
+    last.watch.reset();
+    if (path) last.watch.emplace(std::move(*path));
+    last.read = false;
+  }
+  // Asked before the read: a change during the read makes the next load read again.
+  const bool changed = !last.watch || last.watch->changedSinceLastCheck();
+  if (!last.read || changed) {
     last.model = readSavedUser();
-    last.read = std::move(now);
+    last.read = true;
   }
   return last.model;
 }

@@ -2,7 +2,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 
+#include "platform/base/file_changes.h"
 #include "platform/base/files.h"
 #include "platform/base/sandbox.h"
 
@@ -121,6 +124,60 @@ TEST_F(Files, FoldersSizesListingsAndRemoval) {
   EXPECT_FALSE(files::removeItem(path("a"), &error));
   EXPECT_EQ(error.code, files::kNoSuchFileError);
   EXPECT_TRUE(files::subpathsOfDirectory(path("a")).empty());
+}
+
+TEST_F(Files, WatchSeesEveryKindOfChangeToItsFileAndNothingElse) {
+  const std::string folder = path("watched");
+  const std::string file = folder + "/user";
+  ASSERT_TRUE(files::createDirectories(folder));
+  ASSERT_TRUE(files::writeAtomically(file, std::string_view("one")));
+  files::FileWatch watch(file);
+  EXPECT_TRUE(watch.changedSinceLastCheck()) << "nothing is known before the first check";
+  EXPECT_FALSE(watch.changedSinceLastCheck());
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool folderGone = false;  // nothing can be watched, so every check reports a change
+  };
+  const Case cases[] = {
+      {"replaced", [&] { files::writeAtomically(file, std::string_view("two")); }},
+      // Same size within the same clock tick: what a stat could miss.
+      {"rewritten in place by a plain stream", [&] { std::ofstream(file, std::ios::trunc) << "owt"; }},
+      {"removed", [&] { files::removeItem(file); }},
+      {"created", [&] { std::ofstream(file) << "three"; }},
+      {"moved away", [&] { files::moveItem(file, folder + "/elsewhere"); }},
+      {"moved back", [&] { files::moveItem(folder + "/elsewhere", file); }},
+      {"folder removed", [&] { files::removeItem(folder); }, true},
+      {"folder made again with the file",
+       [&] {
+         files::createDirectories(folder);
+         files::writeAtomically(file, std::string_view("four"));
+       }},
+  };
+  for (const auto& [what, change, folderGone] : cases) {
+    SCOPED_TRACE(what);
+    change();
+    EXPECT_TRUE(watch.changedSinceLastCheck());
+    if (folderGone) {
+      EXPECT_TRUE(watch.changedSinceLastCheck());
+      continue;
+    }
+    EXPECT_FALSE(watch.changedSinceLastCheck());
+  }
+
+  std::ofstream(folder + "/neighbour") << "not ours";
+  files::writeAtomically(folder + "/other", std::string_view("not ours either"));
+  EXPECT_FALSE(watch.changedSinceLastCheck());
+}
+
+TEST_F(Files, WatchOfAMissingFolderReportsAChangeAtEveryCheck) {
+  files::FileWatch watch(path("missing/user"));
+  EXPECT_TRUE(watch.changedSinceLastCheck());
+  EXPECT_TRUE(watch.changedSinceLastCheck());
+  ASSERT_TRUE(files::createDirectories(path("missing")));
+  EXPECT_TRUE(watch.changedSinceLastCheck()) << "the first check with a folder starts watching";
+  EXPECT_FALSE(watch.changedSinceLastCheck());
 }
 
 }  // namespace
