@@ -40,9 +40,7 @@ std::shared_ptr<TQSelectCitySearchView> TQSelectCitySearchView::create(const ui:
   return ui::makeView<TQSelectCitySearchView>(frame, level);
 }
 
-TQSelectCitySearchView::TQSelectCitySearchView(int64_t level) : level_(level) {
-  arrData_.reserve(10);
-}
+TQSelectCitySearchView::TQSelectCitySearchView(int64_t level) : level_(level) {}
 
 TQSelectCitySearchView::~TQSelectCitySearchView() { base::cancelPreviousPerformRequests(this); }
 
@@ -52,8 +50,8 @@ void TQSelectCitySearchView::initWithFrame(const ui::Rect& frame) {
   initView();
   textChange_ = base::NotificationCenter::defaultCenter().observe(
       this, ui::kTextFieldTextDidChangeNotification, tfSearch_.get(),
-      [weak = weakSelf()](const base::Notification& notification) {
-        if (auto self = weak.lock()) self->textFieldTextDidChange(notification);
+      [weak = weakSelf()](const base::Notification&) {
+        if (auto self = weak.lock()) self->textFieldTextDidChange();
       });
 }
 
@@ -139,23 +137,18 @@ void TQSelectCitySearchView::didMoveToWindow() {
 
 // ---- Searching ----
 
-void TQSelectCitySearchView::textFieldTextDidChange(const base::Notification& notification) {
+void TQSelectCitySearchView::textFieldTextDidChange() {
   // Pinyin being composed is no search text yet; its commit posts another change.
   if (tfSearch_->markedTextRange()) return;
   removeNoneDataView();
   arrData_.clear();
   searchTableView_->reloadData();
   base::cancelPreviousPerformRequests(this, kFuzzySearch);
-  lastNotification_ = notification;
   base::performAfterDelay(
-      self(), kSearchDelay,
-      [this] {
-        if (lastNotification_) fuzzySearch(*lastNotification_);
-      },
-      kFuzzySearch);
+      self(), kSearchDelay, [this] { fuzzySearch(); }, kFuzzySearch);
 }
 
-void TQSelectCitySearchView::fuzzySearch(const base::Notification&) {
+void TQSelectCitySearchView::fuzzySearch() {
   // A composition begun after the change would otherwise be searched as typed letters.
   if (tfSearch_->text().empty() || tfSearch_->markedTextRange()) return;
   searchCityWithKeyword(tfSearch_->text());

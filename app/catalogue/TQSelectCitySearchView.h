@@ -77,7 +77,7 @@ class TQSelectCitySearchView : public ui::View,
   // Searches now and shows the results, or the empty-result view when there are none.
   void searchCityWithKeyword(const std::string& keyword);
   // The delayed search of a text change: the field's text, unless it is empty or composing.
-  void fuzzySearch(const base::Notification& notification);
+  void fuzzySearch();
   void closeKeyBoard();
   void createNoneDateView();
   void removeNoneDataView();
@@ -103,7 +103,7 @@ class TQSelectCitySearchView : public ui::View,
   std::shared_ptr<TQTopBar> creatTopBarView(const ui::Rect& frame);
   std::shared_ptr<ui::TextField> createTextFieldView();
   std::shared_ptr<ui::TableView> createSearchTableView();
-  void textFieldTextDidChange(const base::Notification& notification);
+  void textFieldTextDidChange();
   void onClickBtnCancel(ui::Control& sender);
 
   int64_t level_;
@@ -112,7 +112,5 @@ class TQSelectCitySearchView : public ui::View,
   std::shared_ptr<ui::TextField> tfSearch_;
   std::shared_ptr<ui::TableView> searchTableView_;
   std::vector<std::shared_ptr<base::Model>> arrData_;
-  // The change the pending search was scheduled for.
-  std::optional<base::Notification> lastNotification_;
   base::ObserverToken textChange_;
 };
