@@ -10,6 +10,7 @@
 #include "app/catalogue/TQCityModel.h"
 #include "app/catalogue/TQProvinceModel.h"
 #include "app/catalogue/TQSelectCitySearchView.h"
+#include "app/uikit/KZMutableTableView.h"
 #include "app/uikit/TQNoneDataView.h"
 #include "app/uikit/TQTopBar.h"
 #include "platform/base/notification_center.h"
@@ -50,6 +51,43 @@ class Picker : public TQSelectCitySearchViewDelegate {
 
  private:
   qvtest::EventLog& log_;
+};
+
+// Stands in for the picker around its panel: level 0 a plain list, the search pushed as a level of
+// its own without the panel's top bar; cancel pops that level.
+class PanelPicker : public KZMutableTableViewDataSource,
+                    public KZMutableTableViewDelegate,
+                    public KZMutableTableChildViewDelegate,
+                    public TQSelectCitySearchViewDelegate,
+                    public std::enable_shared_from_this<PanelPicker> {
+ public:
+  explicit PanelPicker(qvtest::EventLog& log) : picker_(log) {}
+  void KZMutableTableViewDidClosed(KZMutableTableView&, uint64_t) override {}
+  int64_t KZMutableTableViewSeletionMode(KZMutableTableView&, int64_t) override { return 1; }
+  std::shared_ptr<ui::View> KZMutableTableViewCustomViewFrame(KZMutableTableView&,
+                                                              const ui::Rect& frame,
+                                                              int64_t level) override {
+    auto view = TQSelectCitySearchView::create(frame, level);
+    view->setDelegate(shared_from_this());
+    search = view;
+    return view;
+  }
+  void selectCitySearchViewOnClickCloseBtn(TQSelectCitySearchView&, ui::Button&) override {
+    picker_.add("picker", "close");
+    if (auto table = panel.lock()) table->popView();
+  }
+  void selectCitySearchViewDidSelectRowAtModel(TQSelectCitySearchView&,
+                                               std::shared_ptr<base::Model> model, ui::IndexPath,
+                                               int64_t level) override {
+    picker_.add("picker",
+                std::string("pick ") + model->className() + " level " + std::to_string(level));
+  }
+
+  std::weak_ptr<KZMutableTableView> panel;
+  std::weak_ptr<TQSelectCitySearchView> search;
+
+ private:
+  qvtest::EventLog& picker_;
 };
 
 class CitySearchTest : public ::testing::Test {
@@ -118,7 +156,9 @@ TEST_F(CitySearchTest, SearchesOnceThreeTenthsOfASecondAfterTheLastChange) {
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.typed);
-    if (*step.typed) ASSERT_TRUE(driver().typeText(step.typed));
+    if (*step.typed) {
+      ASSERT_TRUE(driver().typeText(step.typed));
+    }
     driver().wait(step.wait);
     EXPECT_EQ(shown(), step.expected);
   }
@@ -267,6 +307,39 @@ TEST_F(CitySearchTest, CancelReportsCloseAndTheFreedLevelStopsListening) {
   EXPECT_EQ(base::NotificationCenter::defaultCenter().observerCount(), observers);
   driver().wait(1);
   EXPECT_TRUE(harness.log().lines().empty());
+}
+
+TEST_F(CitySearchTest, AsALevelOfThePickersPanelItOpensTheKeyboardAndGoesWithItsPop) {
+  const auto screen = ui::Screen::main().bounds();
+  auto client = std::make_shared<PanelPicker>(harness.log());
+  auto table = KZMutableTableView::create(
+      {0.18 * screen.width(), 0, 0.82 * screen.width(), screen.height()}, 1);
+  table->setDataSource(client);
+  table->setDelegate(client);
+  table->setChildDelegate(client);
+  client->panel = table;
+  table->showInView(panel, KZMutableTableChildView::kPlainTable,
+                    ui::TableViewCellSeparatorStyle::None, {});
+  table->pushNewViewWithType(KZMutableTableChildView::kCustomViewNoTopBar,
+                             ui::TableViewCellSeparatorStyle::None, false);
+  harness.settle();
+  auto level = client->search;
+  ASSERT_FALSE(level.expired());
+  EXPECT_EQ(level.lock()->level(), 1);
+  EXPECT_EQ(level.lock()->bounds().size, table->bounds().size);
+  EXPECT_TRUE(level.lock()->tfSearch()->isFirstResponder());
+  EXPECT_TRUE(ui::Keyboard::shared().isVisible());
+
+  ASSERT_TRUE(driver().typeText("bei"));
+  driver().wait(0.3);
+  search = level;
+  ASSERT_TRUE(driver().tap(row("北京")));
+  ASSERT_TRUE(driver().tap(driver().findOne<ui::Button>("取消")));
+  driver().wait(KZMutableTableView::kSlideDuration);
+  EXPECT_EQ(harness.log().take(),
+            (qvtest::EventLog::Lines{"picker: pick TQProvinceModel level 1", "picker: close"}));
+  EXPECT_EQ(table->level(), 0);
+  EXPECT_TRUE(level.expired());
 }
 
 // The panel on the two phone widths the picker is laid out for.
