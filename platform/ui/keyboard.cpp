@@ -132,7 +132,14 @@ bool Keyboard::pressDelete() {
   return true;
 }
 
-bool Keyboard::pressReturn() { return typeText("\n"); }
+bool Keyboard::pressReturn() {
+  auto* input = currentInput();
+  if (!input) return false;
+  // Like the phone's disabled key: nothing while the input is empty, when its traits enable the
+  // key automatically.
+  if (input->textInputTraits().enablesReturnKeyAutomatically && !input->hasText()) return true;
+  return typeText("\n");
+}
 
 bool Keyboard::setMarkedText(const std::string& text) {
   auto* input = currentInput();

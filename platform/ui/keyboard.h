@@ -78,7 +78,8 @@ class Keyboard {
   // Types each character (code point) of `text` as a key press.
   bool typeText(const std::string& text);
   bool pressDelete();
-  // The return key: a newline for a text view; a text field asks its delegate instead.
+  // The return key: a newline for a text view; a text field asks its delegate instead. Nothing
+  // happens while the input is empty when it enables the key automatically.
   bool pressReturn();
   // An input method's composition: the pinyin being typed, marked in the input.
   bool setMarkedText(const std::string& text);

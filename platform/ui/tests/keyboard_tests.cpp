@@ -125,6 +125,30 @@ TEST(KeyboardTest, TextViewTakesLineBreaksFromTheReturnKey) {
   EXPECT_EQ(notes->text(), "第一行\n二");
 }
 
+TEST(KeyboardTest, AnAutomaticReturnKeyDoesNothingWhileTheFieldIsEmpty) {
+  struct Returns : TextFieldDelegate {
+    int asked = 0;
+    std::optional<bool> textFieldShouldReturn(TextField&) override {
+      ++asked;
+      return true;
+    }
+  };
+  Form form;
+  auto returns = std::make_shared<Returns>();
+  form.name->setDelegate(returns);
+  form.driver.tap(form.name);
+  EXPECT_TRUE(qvtest::pressReturn(form.driver));
+  EXPECT_EQ(returns->asked, 1);
+
+  form.name->setEnablesReturnKeyAutomatically(true);
+  Keyboard::shared().reloadInputViews();
+  EXPECT_TRUE(qvtest::pressReturn(form.driver));
+  EXPECT_EQ(returns->asked, 1);
+  form.driver.typeText("a");
+  EXPECT_TRUE(qvtest::pressReturn(form.driver));
+  EXPECT_EQ(returns->asked, 2);
+}
+
 TEST(KeyboardTest, ReadsNoFramesFromOtherNotifications) {
   base::Notification other{"Other", nullptr, nullptr};
   EXPECT_FALSE(KeyboardInfo::from(other));
