@@ -33,7 +33,8 @@ void enumerateMultipleSubKeyItem(const TQFilterItemModel& item, base::Json& para
     } else if (child->title != kUnlimited && child->key) {
       const auto& existing = base::member(params, *child->key);
       const std::string value = child->value.value_or("");
-      params[*child->key] = existing.is_string() ? existing.get<std::string>() + "," + value : value;
+      params[*child->key] =
+          existing.is_string() ? existing.get<std::string>() + "," + value : value;
     }
   }
 }
@@ -82,8 +83,7 @@ void enumerateFilter(const TQFilterItemModel& filter, base::Json& params) {
 
 }  // namespace
 
-base::Json TQFilterItemModelUtil::dictionaryFilterResultModelFromFilter(
-    const FilterItems& groups) {
+base::Json TQFilterItemModelUtil::dictionaryFilterResultModelFromFilter(const FilterItems& groups) {
   base::Json params = base::Json::object();
   for (const auto& group : groups) {
     if (!group) continue;

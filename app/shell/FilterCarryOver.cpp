@@ -134,8 +134,8 @@ void TQConfigProvider::enumerateSubItemsOfRootItem(TQFilterItemModel& root,
       case 0:  // the pickers are rebuilt from what the application holds, not from parameters
         if (child->key == "location") {
           auto area = TQAreaModel::currentArea();
-          child->items =
-              TQAreaModel::selectedAreaFilterItemModelFromAreaModel(area ? *area : TQAreaModel(), parent);
+          child->items = TQAreaModel::selectedAreaFilterItemModelFromAreaModel(
+              area ? *area : TQAreaModel(), parent);
           return;
         }
         if (child->key == "brand") {
@@ -151,8 +151,7 @@ void TQConfigProvider::enumerateSubItemsOfRootItem(TQFilterItemModel& root,
           select(*child, parent);
         break;
       case 2:
-        if (auto value = textParam(params, root.key))
-          selectMultiple(*value, root, *child, parent);
+        if (auto value = textParam(params, root.key)) selectMultiple(*value, root, *child, parent);
         break;
       case 4:
         if (auto value = textParam(params, child->key); value && listHolds(*value, child->value))
@@ -168,8 +167,7 @@ void TQConfigProvider::enumerateSubItemsOfRootItem(TQFilterItemModel& root,
   }
 }
 
-void TQConfigProvider::customsDataForPriceModel(TQFilterItemModel& item,
-                                                const base::Json& params) {
+void TQConfigProvider::customsDataForPriceModel(TQFilterItemModel& item, const base::Json& params) {
   carryCustomRange(item, params, "priceregion");
 }
 

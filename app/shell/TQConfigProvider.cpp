@@ -13,11 +13,11 @@
 #include "app/market/TQFilterBaseModel.h"
 #include "app/records/TQFilterItemModel.h"
 #include "platform/base/bundle.h"
-#include "platform/base/value_types.h"
 #include "platform/base/files.h"
 #include "platform/base/keyed_archive.h"
 #include "platform/base/property_list.h"
 #include "platform/base/value.h"
+#include "platform/base/value_types.h"
 
 QV_REGISTER_CLASS(TQConfigProvider)
 
@@ -82,10 +82,10 @@ struct SyncSite {
   const char* img;
 };
 constexpr SyncSite kSyncSites[] = {
-    {"Marlento", 0, "sync_icon_tavoro"},   {"58同城", 7, "sync_icon_58"},
-    {"赶集好车", 3, "sync_icon_ganji"},    {"淘车网", 6, "sync_icon_taoche"},
-    {"百姓网", 2, "sync_icon_baixing"},    {"华夏二手车", 4, "sync_icon_huaxia"},
-    {"51汽车", 1, "sync_icon_51auto"},     {"搜狐二手车", 5, "sync_icon_sohu"},
+    {"Marlento", 0, "sync_icon_tavoro"}, {"58同城", 7, "sync_icon_58"},
+    {"赶集好车", 3, "sync_icon_ganji"},  {"淘车网", 6, "sync_icon_taoche"},
+    {"百姓网", 2, "sync_icon_baixing"},  {"华夏二手车", 4, "sync_icon_huaxia"},
+    {"51汽车", 1, "sync_icon_51auto"},   {"搜狐二手车", 5, "sync_icon_sohu"},
 };
 // The one site some sync screens leave out.
 constexpr unsigned kTaoCheId = 6;
@@ -241,7 +241,8 @@ base::Json TQConfigProvider::filterBaseData() {
   auto shipped = resourcePath(kFilterResource, "json");
   auto bytes = shipped ? base::files::readFile(*shipped) : std::nullopt;
   if (bytes && cache()->saveCacheWithDirName(KZCacheManager::kConfigDir, kFilterCacheKey, *bytes))
-    return dictionaryFromFile(cache()->getCacheFilePath(KZCacheManager::kConfigDir, kFilterCacheKey));
+    return dictionaryFromFile(
+        cache()->getCacheFilePath(KZCacheManager::kConfigDir, kFilterCacheKey));
   return dictionaryFromFile(shipped);
 }
 
@@ -262,9 +263,7 @@ std::shared_ptr<TQFilterConfigModel> TQConfigProvider::config() {
   return filterBaseModel()->config;
 }
 
-std::optional<std::string> TQConfigProvider::filterVersion() {
-  return filterBaseModel()->version;
-}
+std::optional<std::string> TQConfigProvider::filterVersion() { return filterBaseModel()->version; }
 
 TQConfigProvider::FilterItems TQConfigProvider::separateFilterArray() {
   return TQFilterBaseModel::modelObjectWithDictionary(filterBaseData())->filter;
@@ -309,8 +308,7 @@ std::shared_ptr<TQDynamicDomainModel> TQConfigProvider::currentDynamicDomain() {
   return TQDynamicDomainModel::create();
 }
 
-bool TQConfigProvider::setCurrentDynamicDomain(
-    const std::shared_ptr<TQDynamicDomainModel>& model) {
+bool TQConfigProvider::setCurrentDynamicDomain(const std::shared_ptr<TQDynamicDomainModel>& model) {
   if (!model) return false;
   const bool written = archiveConfig(kDynamicDomainCacheKey, base::archivedData(model));
   if (written) mDynamicDomain_ = currentDynamicDomain();
@@ -321,13 +319,13 @@ void TQConfigProvider::getDynamicDomain() {
   if (!apiDomain_) apiDomain_ = APIHelper::create();
   apiDomain_->cancel(false);
   std::weak_ptr<TQConfigProvider> weak = std::static_pointer_cast<TQConfigProvider>(self());
-  apiDomain_->setFinishBlock(
-      [weak](const APIHelper::Ptr& helper, const std::optional<base::Error>& error) {
-        auto provider = weak.lock();
-        auto result = provider ? acceptedResult(*helper, error) : std::nullopt;
-        if (result)
-          provider->setCurrentDynamicDomain(TQDynamicDomainModel::modelObjectWithDictionary(*result));
-      });
+  apiDomain_->setFinishBlock([weak](const APIHelper::Ptr& helper,
+                                    const std::optional<base::Error>& error) {
+    auto provider = weak.lock();
+    auto result = provider ? acceptedResult(*helper, error) : std::nullopt;
+    if (result)
+      provider->setCurrentDynamicDomain(TQDynamicDomainModel::modelObjectWithDictionary(*result));
+  });
   api::getDynamicWebDomain(*apiDomain_);
 }
 

@@ -3,9 +3,9 @@
 // selections nobody else sees.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "app/shell/TQConfigProvider.h"
 #include "platform/base/run_loop.h"
@@ -18,8 +18,8 @@ namespace {
 // failing at once without a network.
 std::shared_ptr<TQConfigProvider> provider() {
   static const std::string root = [] {
-    auto path = std::filesystem::temp_directory_path() /
-                ("qv-bench-config-" + std::to_string(::getpid()));
+    auto path =
+        std::filesystem::temp_directory_path() / ("qv-bench-config-" + std::to_string(::getpid()));
     std::filesystem::remove_all(path);
     return path.string();
   }();

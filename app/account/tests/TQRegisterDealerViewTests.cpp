@@ -181,8 +181,9 @@ TEST_F(RegistrationTest, TheThirdCompanyTypeIsShownAndStoredAndCancelChangesNoth
 }
 
 TEST_F(RegistrationTest, CompanyTypesAreTheConfigurationsList) {
-  TQRegisterDealerView::setFilterValues(
-      [] { return Json{{"CompanyType", Json::array({{{"Name", "车商"}, {"Value", 9}}, 7})}}; });
+  TQRegisterDealerView::setFilterValues([] {
+    return Json{{"CompanyType", Json::array({{{"Name", "车商"}, {"Value", 9}}, 7})}};
+  });
   openForm();
   EXPECT_EQ(form->companyTypeNames(), std::vector<std::string>{"车商"});
   pickCompanyType(1);

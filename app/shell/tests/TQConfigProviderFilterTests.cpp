@@ -96,7 +96,11 @@ TEST_F(TQConfigProviderFilterTest, DefinitionModelTakesOnlyWhatItsPartsCanBe) {
     bool partsBuilt;
   };
   const Case cases[] = {
-      {"one group as an object", {{"filter", {{"title", "a"}}}, {"version", "2"}}, {"a"}, "2", true},
+      {"one group as an object",
+       {{"filter", {{"title", "a"}}}, {"version", "2"}},
+       {"a"},
+       "2",
+       true},
       {"array with other values",
        {{"filter", Json::array({{{"title", "a"}}, 3, "x", {{"title", "b"}}})}},
        {"a", "b"},
@@ -182,7 +186,8 @@ TEST_F(TQConfigProviderFilterTest, ParametersFollowEachFiltersType) {
   auto ispic = filterWithKey(groups, "ispic");
   ispic->selected = 1;
   ispic->value.reset();
-  EXPECT_EQ(params(groups), (Json{{"priceregion", "3-7"}, {"haswarranty", "1,2"}, {"isnewcar", "1"}}));
+  EXPECT_EQ(params(groups),
+            (Json{{"priceregion", "3-7"}, {"haswarranty", "1,2"}, {"isnewcar", "1"}}));
 }
 
 // The carry-over: parameters of the old filter choose the options of the shipped definition.
@@ -208,7 +213,10 @@ TEST_F(TQConfigProviderFilterTest, CarriedParametersChooseTheMatchingOptions) {
        {{"setcount", "8,9,10,11,20"}},
        {"setcount=8,9,10,11,20"},
        {{"setcount", "8,9,10,11,20"}}},
-      {"plain seat counts", {{"setcount", "4,5"}}, {"setcount=4", "setcount=5"}, {{"setcount", "4,5"}}},
+      {"plain seat counts",
+       {{"setcount", "4,5"}},
+       {"setcount=4", "setcount=5"},
+       {{"setcount", "4,5"}}},
       {"levels", {{"levelid", "3,5,99"}}, {"levelid=3", "levelid=5"}, {{"levelid", "3,5"}}},
       {"dealer type default", {{"dealertype", "9"}}, {}, Json::object()},
       {"dealer type other", {{"dealertype", "0"}}, {"dealertype=0"}, {{"dealertype", "0"}}},

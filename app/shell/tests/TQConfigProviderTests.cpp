@@ -73,8 +73,7 @@ TEST_F(TQConfigProviderTest, HousekeepingRunsOnAFirstRunAndOnANewVersionOnly) {
       {"new version, same filter version", "0.0.1", stale, true, shippedFilterText(),
        firstGroupTitle},
       // A damaged copy has no version: the shipped file serves and mends it.
-      {"cached filter not JSON", running, "{not json", false, shippedFilterText(),
-       firstGroupTitle},
+      {"cached filter not JSON", running, "{not json", false, shippedFilterText(), firstGroupTitle},
   };
   const std::pair<const char*, const char*> workingCopies[] = {
       {KZCacheManager::kDataDir, "Cars.sqlite"},
@@ -137,9 +136,9 @@ TEST_F(TQConfigProviderTest, SyncSitesListTheirIdsInOrderWithTheOptionalSite) {
       ids.push_back(site["id"].get<long long>());
       EXPECT_TRUE(site["name"].is_string() && site["img"].is_string());
     }
-    const std::vector<long long> expected =
-        withTaoChe ? std::vector<long long>{0, 7, 3, 6, 2, 4, 1, 5}
-                   : std::vector<long long>{0, 7, 3, 2, 4, 1, 5};
+    const std::vector<long long> expected = withTaoChe
+                                                ? std::vector<long long>{0, 7, 3, 6, 2, 4, 1, 5}
+                                                : std::vector<long long>{0, 7, 3, 2, 4, 1, 5};
     EXPECT_EQ(ids, expected);
   }
   EXPECT_EQ(TQConfigProvider::configSyncListContainTaoChe(true)[3]["name"], "淘车网");
@@ -223,10 +222,12 @@ TEST_F(TQConfigProviderTest, HotBrandsAreTheServersWhenItSentSomeElseTheShippedO
 TEST_F(TQConfigProviderTest, ValueListsAreTheShippedOnesReadOnce) {
   auto provider = TQConfigProvider::sharedProvider();
   const Json& values = provider->dicFilterValues();
-  for (const char* list : {"Levels", "CarColors", "CarColorsEx", "FilterColorsEx", "CarPurposes",
-                           "Order", "CompanyType", "Prices", "Mileages", "Registeageregions",
-                           "Sources", "Gearbox", "state", "FilterColors", "FilterLevels", "County",
-                           "Property", "Displacement", "FilterDrive", "Source", "Structure"}) {
+  for (const char* list :
+       {"Levels",   "CarColors",   "CarColorsEx",  "FilterColorsEx", "CarPurposes",
+        "Order",    "CompanyType", "Prices",       "Mileages",       "Registeageregions",
+        "Sources",  "Gearbox",     "state",        "FilterColors",   "FilterLevels",
+        "County",   "Property",    "Displacement", "FilterDrive",    "Source",
+        "Structure"}) {
     EXPECT_TRUE(values.contains(list)) << list;
   }
   EXPECT_EQ(values["CarPurposes"][0], "家用");
@@ -271,7 +272,8 @@ TEST_F(CallRecordsTest, AnAcceptedUploadRemovesExactlyTheRecordsItSent) {
   };
   const Case cases[] = {
       {"accepted", Reply::json(R"({"returncode":0,"message":"","result":{}})"), {"13900000002"}},
-      {"refused", Reply::json(R"({"returncode":1,"message":"失败"})"),
+      {"refused",
+       Reply::json(R"({"returncode":1,"message":"失败"})"),
        {"13900000001", "13900000002"}},
       {"server error", Reply::withStatus(500), {"13900000001", "13900000002"}},
   };
