@@ -37,8 +37,7 @@ constexpr size_t kShopLimit = 30;
 constexpr size_t kContactLimit = 5;
 constexpr long long kCancelledCode = -101;
 
-// The registration's deployment settings: the customer-service number, and the company types
-// used until the configuration's value lists provide "CompanyType".
+// The registration's deployment settings: the customer-service number.
 const base::Json& settings() {
   static const base::Json loaded = [] {
     auto path = base::Bundle::mainBundle().pathForResource("RegisterDealer", "json");
@@ -47,6 +46,11 @@ const base::Json& settings() {
     return json && json->is_object() ? *json : base::Json::object();
   }();
   return loaded;
+}
+
+TQRegisterDealerView::FilterValues& filterValues() {
+  static TQRegisterDealerView::FilterValues shared;
+  return shared;
 }
 
 std::string setting(const char* key) {
@@ -75,10 +79,16 @@ void TQRegisterDealerView::initWithFrame(const ui::Rect& frame) {
 
 TQRegisterDealerView::~TQRegisterDealerView() = default;
 
+void TQRegisterDealerView::setFilterValues(FilterValues values) {
+  filterValues() = std::move(values);
+}
+
 void TQRegisterDealerView::readCompanyTypes() {
-  const auto& all = settings();
-  if (!all.contains("CompanyTypeFallback") || !all["CompanyTypeFallback"].is_array()) return;
-  for (const auto& entry : all["CompanyTypeFallback"]) {
+  if (!filterValues()) return;
+  const base::Json values = filterValues()();
+  const base::Json& types = base::member(values, "CompanyType");
+  if (!types.is_array()) return;
+  for (const auto& entry : types) {
     if (!entry.is_object()) continue;
     companyTypes_.push_back(entry);
     companyTypeNames_.push_back(entry.contains("Name") ? base::stringValue(entry["Name"]) : "");

@@ -19,4 +19,9 @@ struct TQFilterItemModel : base::Model {
   QV_FIELD(std::optional<std::string>,
            type);  // the node's type number as written in the definition
   QV_FIELD(std::vector<std::shared_ptr<TQFilterItemModel>>, items);
+
+  // How the node is chosen, 0 to 7, read from the leading digits of `type`; 0 for a type without
+  // digits or outside that range.
+  long long itemType() const;
+  bool hasItems() const { return !items.empty(); }
 };

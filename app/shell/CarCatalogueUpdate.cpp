@@ -83,10 +83,6 @@ long long highestSpecId() {
 
 }  // namespace
 
-std::optional<std::string> TQConfigProvider::cacheConfigDbPathForCars() {
-  return TQCacheManager::cacheConfigDbPathForResource("Cars");
-}
-
 void TQConfigProvider::updateCarsDB() {
   if (!apiUpdateCar_) apiUpdateCar_ = APIHelper::create();
   apiUpdateCar_->cancel();

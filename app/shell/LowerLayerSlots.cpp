@@ -1,8 +1,10 @@
 #include "app/shell/LowerLayerSlots.h"
 
 #include "app/account/TQLoginViewController.h"
+#include "app/account/TQRegisterDealerView.h"
 #include "app/core/util/CoreSlots.h"
 #include "app/shell/AppDelegate.h"
+#include "app/shell/TQConfigProvider.h"
 #include "app/shell/WebPageLinks.h"
 #include "app/uikit/UIKitCoreSlots.h"
 #include "platform/web/web_view.h"
@@ -14,6 +16,8 @@ void fillLowerLayerSlots() {
     auto delegate = AppDelegate::sharedAppDelegate();
     return delegate ? delegate->locationStr() : std::nullopt;
   });
+  TQRegisterDealerView::setFilterValues(
+      [] { return TQConfigProvider::sharedProvider()->dicFilterValues(); });
   // A fresh web view reports the platform's own user agent, before ours is registered.
   CoreSlots::baseUserAgent() = [] {
     auto webView = web::WebView::create();

@@ -47,9 +47,17 @@ class RegistrationTest : public AccountScreenTest {
   void SetUp() override {
     AccountScreenTest::SetUp();
     server.on("GET", kCheckPath, Reply::json(R"({"returncode":0})"));
+    // The configuration's lists as the shell hands them in.
+    TQRegisterDealerView::setFilterValues([] {
+      return Json{{"CompanyType", Json::array({{{"Name", "4S店"}, {"Value", 2}},
+                                               {{"Name", "经销商"}, {"Value", 3}},
+                                               {{"Name", "个人经纪"}, {"Value", 4}},
+                                               {{"Name", "中介公司"}, {"Value", 5}}})}};
+    });
   }
   void TearDown() override {
     form.reset();
+    TQRegisterDealerView::setFilterValues(nullptr);
     AccountScreenTest::TearDown();
   }
   // The form opened over the login screen's place, with `cityId` as the current area.
@@ -170,6 +178,21 @@ TEST_F(RegistrationTest, TheThirdCompanyTypeIsShownAndStoredAndCancelChangesNoth
   EXPECT_EQ(form->companyTypeName(), "个人经纪");
   EXPECT_EQ(form->mRegister().companytype, 4);
   EXPECT_FALSE(row(Row::kCompanyRow)->isFirstResponder());
+}
+
+TEST_F(RegistrationTest, CompanyTypesAreTheConfigurationsList) {
+  TQRegisterDealerView::setFilterValues([] {
+    return Json{{"CompanyType", Json::array({{{"Name", "车商"}, {"Value", 9}}, 7})}};
+  });
+  openForm();
+  EXPECT_EQ(form->companyTypeNames(), std::vector<std::string>{"车商"});
+  pickCompanyType(1);
+  EXPECT_EQ(form->companyTypeName(), "车商");
+  EXPECT_EQ(form->mRegister().companytype, 9);
+
+  // Without the lists there is nothing to offer.
+  TQRegisterDealerView::setFilterValues(nullptr);
+  EXPECT_TRUE(TQRegisterDealerView::create()->companyTypeNames().empty());
 }
 
 TEST_F(RegistrationTest, APickedCitySurvivesAClosedPicker) {

@@ -4,13 +4,17 @@
 
 #include <cstdlib>
 
+#include "app/account/TQRegisterDealerView.h"
+#include "app/core/network/APIHelper.h"
 #include "app/core/util/CoreSlots.h"
 #include "app/core/util/TQConfigHelper.h"
 #include "app/shell/LowerLayerSlots.h"
+#include "app/shell/TQConfigProvider.h"
 #include "platform/base/user_defaults.h"
 #include "platform/ui/image.h"
 #include "platform/web/user_agent.h"
 #include "platform/web/web_view.h"
+#include "tests/support/base/test_environment.h"
 
 namespace {
 
@@ -21,6 +25,7 @@ class LowerLayerSlotsTest : public ::testing::Test {
     CoreSlots::showMessage() = nullptr;
     CoreSlots::drawTag() = nullptr;
     CoreSlots::baseUserAgent() = nullptr;
+    TQRegisterDealerView::setFilterValues(nullptr);
   }
 };
 
@@ -42,6 +47,16 @@ TEST_F(LowerLayerSlotsTest, CoreDrawsTagsAndShowsMessagesThroughTheUIKit) {
   auto tag = CoreSlots::drawTag()("认证", {30, 18}, ui::Color{1, 0.4, 0.2, 1});
   ASSERT_TRUE(tag);
   EXPECT_EQ(tag->size(), (ui::Size{30, 18}));
+}
+
+TEST_F(LowerLayerSlotsTest, RegistrationOffersTheConfigurationsCompanyTypes) {
+  std::vector<std::string> names;
+  for (const auto& entry : TQConfigProvider::sharedProvider()->dicFilterValues()["CompanyType"])
+    names.push_back(entry["Name"].get<std::string>());
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(TQRegisterDealerView::create()->companyTypeNames(), names);
+  // The provider's creation started its refreshes.
+  qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 5);
 }
 
 }  // namespace
