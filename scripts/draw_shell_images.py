@@ -265,7 +265,6 @@ def spring_advert():
     for x, y, r in ((30, 220, 5), (90, 190, 4), (180, 230, 6), (260, 200, 4), (340, 240, 5),
                     (130, 260, 3), (300, 180, 4)):
         p.paint(circle(x, y, r), (x - r, y - r, x + r, y + r), WHITE)
-    brand(p, width / 2, height * 0.87, 56)
     return p
 
 
