@@ -17,7 +17,8 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 
 int usage() {
-  std::cerr << "usage: qv-sandbox-server [--port N] [--fixtures DIR] [--data DIR] [--variant NAME]\n";
+  std::cerr
+      << "usage: qv-sandbox-server [--port N] [--fixtures DIR] [--data DIR] [--variant NAME]\n";
   return 2;
 }
 

@@ -89,7 +89,10 @@ bool LaunchViewController::dealWithAdView() {
 void LaunchViewController::removeAdView(const std::shared_ptr<TQAdView>& adView) {
   std::weak_ptr<TQAdView> weak = adView;
   ui::View::animate(
-      kAdViewFadeDuration, [weak] { if (auto view = weak.lock()) view->setAlpha(0); },
+      kAdViewFadeDuration,
+      [weak] {
+        if (auto view = weak.lock()) view->setAlpha(0);
+      },
       [weak](bool finished) {
         auto view = weak.lock();
         auto navigator = MainViewController::sharedVCMain();

@@ -67,9 +67,9 @@ void TQAdView::showAdvert(const std::shared_ptr<ui::Image>& image, ui::ImageView
   const ui::Size image2x{image->size().width * 2 * size.height / image->size().height,
                          2 * size.height};
   auto scaled = ImageUtil::originImageScaleToSize(image, image2x);
-  view.setImage(ImageUtil::addImageToImageAndSize(
-      scaled, ImageUtil::createImageWithColor(ui::Color::white()),
-      {2 * size.width, 2 * size.height}));
+  view.setImage(
+      ImageUtil::addImageToImageAndSize(scaled, ImageUtil::createImageWithColor(ui::Color::white()),
+                                        {2 * size.width, 2 * size.height}));
   AnalyticsStatistics::event("adShow");
 }
 

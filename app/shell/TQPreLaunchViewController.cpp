@@ -45,9 +45,8 @@ void TQPreLaunchViewController::initWithFrame(const ui::Rect& frame) {
                                    ui::Autoresizing::FlexibleHeight);
   vPreLaunch_->layoutIfNeeded();
   getLaunchAd();
-  base::performAfterDelay(this, kWaitTime,
-                          base::bindWeak(this, &TQPreLaunchViewController::closeSelf),
-                          kCloseRequest);
+  base::performAfterDelay(
+      this, kWaitTime, base::bindWeak(this, &TQPreLaunchViewController::closeSelf), kCloseRequest);
 }
 
 TQPreLaunchViewController::~TQPreLaunchViewController() {
@@ -82,7 +81,7 @@ void TQPreLaunchViewController::getLaunchAd() {
 }
 
 void TQPreLaunchViewController::loadStaticImageWithPath(const std::string& path,
-                                                         const std::string& adid) {
+                                                        const std::string& adid) {
   std::weak_ptr<TQPreLaunchViewController> weak = weakSelf();
   imageLoad_ = net::ImageCache::shared().download(
       path, net::kImageRetryFailed, {},
@@ -108,9 +107,8 @@ void TQPreLaunchViewController::showAdImage(const std::shared_ptr<ui::Image>& im
     if (auto self = weak.lock()) self->updateRightBtn();
   });
   timerRightBtn_->fire();
-  base::performAfterDelay(this, kShowTime,
-                          base::bindWeak(this, &TQPreLaunchViewController::closeSelf),
-                          kCloseRequest);
+  base::performAfterDelay(
+      this, kShowTime, base::bindWeak(this, &TQPreLaunchViewController::closeSelf), kCloseRequest);
 }
 
 void TQPreLaunchViewController::updateRightBtn() {

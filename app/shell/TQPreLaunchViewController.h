@@ -44,7 +44,6 @@ class TQPreLaunchViewController : public TQView, public TQPreLaunchViewDelegate 
 
   const std::shared_ptr<TQPreLaunchView>& vPreLaunch() const { return vPreLaunch_; }
   const std::shared_ptr<TQPreLaunchModel>& mPreLaunch() const { return mPreLaunch_; }
-  long timerCount() const { return timerCount_; }
 
  private:
   void getLaunchAd();

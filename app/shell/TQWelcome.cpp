@@ -97,7 +97,8 @@ void TQWelcome::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
   std::weak_ptr<ui::Button> weak = btnClose_;
   auto scaleTo = [weak](double scale) {
     return [weak, scale] {
-      if (auto button = weak.lock()) button->setTransform(ui::AffineTransform::makeScale(scale, scale));
+      if (auto button = weak.lock())
+        button->setTransform(ui::AffineTransform::makeScale(scale, scale));
     };
   };
   if (page == int(pageNumber_) - 1) {

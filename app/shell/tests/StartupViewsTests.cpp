@@ -83,7 +83,8 @@ TEST_F(StartupViewsTest, LaunchImageAndStripFollowTheDevice) {
     EXPECT_EQ(view.vBgImage()->frame(), view.bounds());
     EXPECT_EQ(TQPreLaunchView::adViewBottomGap(), c.strip);
     const double height = ui::Screen::main().bounds().size.height;
-    EXPECT_EQ(view.vAdImage()->frame(), (ui::Rect{0, 0, view.bounds().size.width, height - c.strip}));
+    EXPECT_EQ(view.vAdImage()->frame(),
+              (ui::Rect{0, 0, view.bounds().size.width, height - c.strip}));
     EXPECT_EQ(view.vWeb()->frame(), view.vAdImage()->frame());
   }
 }
@@ -191,8 +192,8 @@ TEST_F(AdViewTest, ShowsTheAdvertOverTheLaunchImage) {
   auto& advert = harness.show(TQAdView::create(ui::Screen::main().bounds()));
   ASSERT_TRUE(advert.loadAdContent(
       {{"imageurl", server.baseUrl() + "/ad.png"}, {"linkurl", server.baseUrl() + "/page"}}));
-  auto picture = harness.driver().findOne<ui::ImageView>(
-      [](const ui::ImageView& view) { return true; });
+  auto picture =
+      harness.driver().findOne<ui::ImageView>([](const ui::ImageView& view) { return true; });
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->image(), ui::Image::named("LaunchImage-800-667h"));
   auto& analytics = device::StandIns::analytics();
@@ -220,10 +221,10 @@ TEST_F(StartupViewsTest, GuidePagesFollowTheScreenHeight) {
     device::DeviceProfile profile;
     const char* first;
   };
-  for (const auto& c : {Case{profileOf(320, 480), "640x960-1"}, Case{profileOf(320, 568), "640x1136-1"},
-                        Case{profileOf(375, 667), "750x1334-1"},
-                        Case{profileOf(414, 736), "1242x2208-1"},
-                        Case{profileOf(768, 1024, true), "1242x2208-1"}}) {
+  for (const auto& c :
+       {Case{profileOf(320, 480), "640x960-1"}, Case{profileOf(320, 568), "640x1136-1"},
+        Case{profileOf(375, 667), "750x1334-1"}, Case{profileOf(414, 736), "1242x2208-1"},
+        Case{profileOf(768, 1024, true), "1242x2208-1"}}) {
     SCOPED_TRACE(c.first);
     qvtest::ScreenHarness harness(c.profile);
     auto& guide = harness.show(TQWelcome::create(ui::Screen::main().bounds()));
@@ -231,7 +232,8 @@ TEST_F(StartupViewsTest, GuidePagesFollowTheScreenHeight) {
     const auto pages = guide.svScroll()->subviews();
     std::vector<std::shared_ptr<ui::Image>> shown;
     for (const auto& page : pages)
-      if (auto picture = std::dynamic_pointer_cast<ui::ImageView>(page)) shown.push_back(picture->image());
+      if (auto picture = std::dynamic_pointer_cast<ui::ImageView>(page))
+        shown.push_back(picture->image());
     ASSERT_EQ(shown.size(), 3u);
     for (long n = 1; n <= 3; ++n) {
       ASSERT_TRUE(ui::Image::named(TQWelcome::pageImageName(n)));

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/LaunchApplication.h"
 #include "app/core/network/KZNetworkManager.h"
+#include "app/shell/LaunchApplication.h"
 #include "app/shell/LaunchViewController.h"
 #include "app/shell/MainViewController.h"
 #include "app/shell/RootViewController.h"
@@ -42,9 +42,8 @@ class PreLaunchTest : public shelltest::ShellTest {
     ShellTest::SetUp();
     for (const char* name : {kDidClose, kDetailDidClose}) {
       tokens.push_back(base::NotificationCenter::defaultCenter().observe(
-          this, name, nullptr, [this](const base::Notification& note) {
-            posted.push_back(note.name);
-          }));
+          this, name, nullptr,
+          [this](const base::Notification& note) { posted.push_back(note.name); }));
     }
     auto png = ImageUtil::imageWithColor(ui::Color::fromRGB(240, 90, 40), {40, 60})->pngData();
     image = std::string(png->begin(), png->end());
@@ -93,13 +92,15 @@ class PreLaunchTest : public shelltest::ShellTest {
   }
   std::string skipText() const { return shown()->vPreLaunch()->labSkip()->text().value_or(""); }
   // Waits in real time for what the network brings, the test clock standing still.
-  bool waitForAdvert() { return qvtest::runUntil([this] { return showsAdvert(); }, 5); }
+  bool waitForAdvert() {
+    return qvtest::runUntil([this] { return showsAdvert(); }, 5);
+  }
   bool waitForImageLoads() {
     return qvtest::runUntil([] { return net::ImageCache::shared().downloadCount() == 0; }, 5);
   }
   bool waitForAnswer() {
-    return qvtest::runUntil(
-        [] { return KZNetworkManager::sharedManager().operationCount() == 0; }, 5);
+    return qvtest::runUntil([] { return KZNetworkManager::sharedManager().operationCount() == 0; },
+                            5);
   }
   static bool statusBarHidden() { return ui::StatusBar::shared().isHidden(); }
 
@@ -161,8 +162,8 @@ TEST_F(PreLaunchTest, ClosesShortlyAfterAnAnswerWithoutAnAdvert) {
   base::Json capitals = advert();
   capitals["img"] = "HTTP" + capitals["img"].get<std::string>().substr(4);
   const Case cases[] = {
-      {"refused", advert(), 1, false},       {"no record", nullptr, 0, false},
-      {"no image", noImage, 0, false},       {"not the web", ftpImage, 0, false},
+      {"refused", advert(), 1, false},    {"no record", nullptr, 0, false},
+      {"no image", noImage, 0, false},    {"not the web", ftpImage, 0, false},
       {"in capitals", capitals, 0, true},
   };
   for (const auto& c : cases) {
