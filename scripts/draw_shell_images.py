@@ -137,15 +137,18 @@ LETTERS = {
 }
 
 
+def glyph_cells(word, x, y, dot):
+    """The top left corners of the dots of `word` in the dot font, its top left corner at (x, y)."""
+    return [(x + (n * 6 + col) * dot, y + row * dot)
+            for n, letter in enumerate(word)
+            for row, bits in enumerate(LETTERS[letter])
+            for col, bit in enumerate(bits) if bit == "1"]
+
+
 def letters(picture, word, x, y, dot, colour):
-    """`word` in the dot font, its top left corner at (x, y), dots of `dot` points."""
-    for n, letter in enumerate(word):
-        for row, bits in enumerate(LETTERS[letter]):
-            for col, bit in enumerate(bits):
-                if bit == "1":
-                    cx, cy = x + (n * 6 + col) * dot, y + row * dot
-                    picture.paint(rect(cx, cy, cx + dot, cy + dot), (cx, cy, cx + dot, cy + dot),
-                                  colour)
+    """`word` in the dot font on a picture, dots of `dot` points."""
+    for cx, cy in glyph_cells(word, x, y, dot):
+        picture.paint(rect(cx, cy, cx + dot, cy + dot), (cx, cy, cx + dot, cy + dot), colour)
 
 
 def side_car(picture, x, y, w, colour):
@@ -244,10 +247,7 @@ def close_button():
 
 
 def text_go(x, y, dot):
-    cells = [(x + (n * 6 + col) * dot, y + row * dot)
-             for n, letter in enumerate("GO")
-             for row, bits in enumerate(LETTERS[letter])
-             for col, bit in enumerate(bits) if bit == "1"]
+    cells = glyph_cells("GO", x, y, dot)
     return lambda px, py: any(cx <= px < cx + dot and cy <= py < cy + dot for cx, cy in cells)
 
 
