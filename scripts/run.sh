@@ -2,7 +2,8 @@
 # Installs what is missing, builds the default preset and opens the application in a phone-sized
 # window against the sandbox server, which the simulator starts on a free loopback port. Options go
 # to the simulator: --fresh (an empty sandbox), --scale 1|2, --sandbox DIR, --verbose (every
-# request), --server URL (another server), --script FILE (headless steps).
+# request), --server URL (another server), --variant no-advert (the sandbox server's routes of that
+# variant: a start without the advert), --script FILE (headless steps).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

@@ -1,4 +1,5 @@
-// The sandbox server on its own: `qv-sandbox-server [--port N] [--fixtures DIR] [--data DIR]`.
+// The sandbox server on its own:
+// `qv-sandbox-server [--port N] [--fixtures DIR] [--data DIR] [--variant NAME]`.
 // Serves until interrupted, logging one line per request to standard error.
 
 #include <unistd.h>
@@ -16,7 +17,8 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 
 int usage() {
-  std::cerr << "usage: qv-sandbox-server [--port N] [--fixtures DIR] [--data DIR]\n";
+  std::cerr
+      << "usage: qv-sandbox-server [--port N] [--fixtures DIR] [--data DIR] [--variant NAME]\n";
   return 2;
 }
 
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
       options.fixtures = argv[++i];
     } else if (arg == "--data") {
       options.dataFolder = argv[++i];
+    } else if (arg == "--variant") {
+      options.variant = argv[++i];
     } else {
       return usage();
     }

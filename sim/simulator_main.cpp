@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
           .fixtures = fs::path(QV_SOURCE_DIR) / "resources/sandbox",
           .dataFolder = fs::path(base::Sandbox::root()) / "sandbox-server",
           .log = [](const std::string& line) { sim::writeConsoleLine("server: " + line); },
-          .logProblemsOnly = true});
+          .logProblemsOnly = true,
+          .variant = options.variant});
       server->start();
     } catch (const std::exception& failure) {
       std::cerr << "qv-sim: " << failure.what() << std::endl;

@@ -6,9 +6,12 @@
 #include <functional>
 #include <memory>
 
+#include "app/shell/TQWelcome.h"
 #include "app/uikit/TQViewController.h"
 
-class LaunchViewController : public TQViewController {
+class TQAdView;
+
+class LaunchViewController : public TQViewController, public TQWelcomeDelegate {
   QV_CLASS(LaunchViewController, TQViewController)
 
  public:
@@ -22,7 +25,16 @@ class LaunchViewController : public TQViewController {
   void init(CloseBlock block);
 
   // The first-run guide is done.
-  void didCloseWelcomeView();
+  void didCloseWelcomeView(TQWelcome& welcome) override;
+
+  // An older advert path over the navigator, which nothing takes any more: asks the public site
+  // for an advert synchronously and, when there is one to show, puts it on the navigator for
+  // kAdViewTime and answers false; true when there is none.
+  static bool dealWithAdView();
+  // Fades the advert out, then takes it off the navigator.
+  static void removeAdView(const std::shared_ptr<TQAdView>& adView);
+  static constexpr double kAdViewTime = 4.0;
+  static constexpr double kAdViewFadeDuration = 1.0;
 
  protected:
   void viewDidLoad() override;

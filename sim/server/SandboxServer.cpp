@@ -8,6 +8,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -43,10 +44,33 @@ Json readJson(const fs::path& path) {
   }
 }
 
+// Texts of fixed answers may name the server's own address, which is known only once it listens
+// (an advert's picture, a page to open).
+constexpr std::string_view kOwnAddress = "{server}";
+
+void fillOwnAddress(Json& value, const std::string& address) {
+  if (value.is_string()) {
+    const std::string& text = value.get_ref<const std::string&>();
+    if (text.starts_with(kOwnAddress)) value = address + text.substr(kOwnAddress.size());
+  } else if (value.is_structured()) {
+    for (auto& item : value) fillOwnAddress(item, address);
+  }
+}
+
+// Files served as they are, by extension.
+std::string contentTypeOf(const fs::path& file) {
+  const std::string extension = file.extension().string();
+  if (extension == ".html") return "text/html; charset=utf-8";
+  if (extension == ".png") return "image/png";
+  if (extension == ".jpg" || extension == ".jpeg") return "image/jpeg";
+  if (extension == ".gif") return "image/gif";
+  return "application/octet-stream";
+}
+
 struct Route {
   std::string handler;  // a handler of the server's own, or empty
   Json answer;          // a fixed envelope, when no handler
-  fs::path page;        // an HTML page, served as it is
+  fs::path file;        // a page or picture, served as it is
   bool signedRoute = true;
 };
 
@@ -55,6 +79,7 @@ struct Route {
 struct SandboxServer::State {
   ServerOptions options;
   std::map<std::string, Route> routes;
+  std::set<std::string> variantPaths;  // paths whose route comes from the chosen variant
   // The dealers who can sign in, each with the password it has now.
   struct Account {
     std::string name;
@@ -83,6 +108,12 @@ struct SandboxServer::State {
     }
     if (accounts.empty()) throw std::runtime_error(file.string() + ": no accounts");
     for (const auto& entry : table.at("routes")) {
+      const std::string variant = entry.value("variant", "");
+      if (!variant.empty() && variant != options.variant) continue;
+      const std::string path = entry.at("path").get<std::string>();
+      // A plain route does not replace its variant, whichever comes first.
+      if (variant.empty() && !options.variant.empty() && variantPaths.contains(path)) continue;
+      if (!variant.empty()) variantPaths.insert(path);
       Route route;
       route.handler = entry.value("handler", "");
       route.signedRoute = entry.value("signed", true);
@@ -91,14 +122,15 @@ struct SandboxServer::State {
         route.answer =
             answer.is_string() ? readJson(options.fixtures / answer.get<std::string>()) : answer;
       }
-      if (entry.contains("page")) {
-        route.page = options.fixtures / entry["page"].get<std::string>();
+      for (const char* kind : {"page", "file"}) {
+        if (!entry.contains(kind)) continue;
+        route.file = options.fixtures / entry[kind].get<std::string>();
         route.signedRoute = false;
-        readFile(route.page);  // a missing page is a fixture fault, told at start
+        readFile(route.file);  // a missing file is a fixture fault, told at start
       }
-      if (route.handler.empty() && route.answer.is_null() && route.page.empty())
+      if (route.handler.empty() && route.answer.is_null() && route.file.empty())
         throw std::runtime_error(file.string() + ": route " + entry.dump() + " answers nothing");
-      routes[entry.at("path").get<std::string>()] = std::move(route);
+      routes[path] = std::move(route);
     }
   }
 
@@ -181,15 +213,16 @@ struct SandboxServer::State {
         logged.status = 404;
         response.status = 404;
         response.set_content("no fixture for " + request.path, "text/plain; charset=utf-8");
-      } else if (!found->second.page.empty()) {
-        response.set_content(readFile(found->second.page), "text/html; charset=utf-8");
+      } else if (!found->second.file.empty()) {
+        response.set_content(readFile(found->second.file), contentTypeOf(found->second.file));
       } else {
         const Route& route = found->second;
         const Params params = paramsOf(request);
         if (route.signedRoute) logged.refusal = refusalReason(params);
-        const Json answer = !logged.refusal.empty() ? envelope(kRefusedCode, "签名校验失败")
-                            : route.handler.empty() ? route.answer
-                                                    : handle(route.handler, params, request);
+        Json answer = !logged.refusal.empty() ? envelope(kRefusedCode, "签名校验失败")
+                      : route.handler.empty() ? route.answer
+                                              : handle(route.handler, params, request);
+        fillOwnAddress(answer, "http://127.0.0.1:" + std::to_string(port));
         response.set_content(answer.dump(), "application/json; charset=utf-8");
       }
       log.push_back(logged);

@@ -21,6 +21,9 @@ struct ServerOptions {
   std::function<void(const std::string& line)> log;
   // Only refused requests and unknown paths reach `log` (a client that logs its own requests).
   bool logProblemsOnly = false;
+  // Routes of routes.json marked with this "variant" take the place of the plain routes of their
+  // paths (e.g. "no-advert": the start-up advert's route answers that there is none).
+  std::string variant;
 };
 
 struct LoggedRequest {

@@ -31,11 +31,12 @@ std::optional<SimulatorOptions> parseSimulatorOptions(int argc, const char* cons
       }
       options.scale = *number;
     } else if (arg == "--sandbox" || arg == "--screenshot" || arg == "--script" ||
-               arg == "--output" || arg == "--server") {
+               arg == "--output" || arg == "--server" || arg == "--variant") {
       std::string& into = arg == "--sandbox"      ? options.sandbox
                           : arg == "--screenshot" ? options.screenshot
                           : arg == "--script"     ? options.script
                           : arg == "--output"     ? options.output
+                          : arg == "--variant"    ? options.variant
                                                   : options.server;
       if (!value(into)) return std::nullopt;
     } else {
@@ -45,6 +46,10 @@ std::optional<SimulatorOptions> parseSimulatorOptions(int argc, const char* cons
   }
   if (options.fresh && !options.sandbox.empty()) {
     error = "--fresh and --sandbox exclude each other";
+    return std::nullopt;
+  }
+  if (!options.server.empty() && !options.variant.empty()) {
+    error = "--variant picks routes of the sandbox server, which --server leaves out";
     return std::nullopt;
   }
   if (!options.script.empty() && !options.screenshot.empty()) {

@@ -19,12 +19,15 @@ struct SimulatorOptions {
   std::string output = ".";
   // Every server role at this address instead of the sandbox server the simulator starts.
   std::string server;
+  // The sandbox server answers the routes of this variant of routes.json ("no-advert").
+  std::string variant;
   // Every request and answer on the console (path, status, time taken).
   bool verbose = false;
 };
 
 inline constexpr const char* kSimulatorUsage =
-    "usage: qv-sim [--fresh | --sandbox DIR] [--scale 1|2] [--server URL] [--verbose]\n"
+    "usage: qv-sim [--fresh | --sandbox DIR] [--scale 1|2] [--server URL | --variant NAME]\n"
+    "              [--verbose]\n"
     "              [--screenshot FILE | --script FILE [--output DIR]]\n";
 
 // nullopt, with the reason in `error`, for a line it cannot follow.

@@ -80,8 +80,12 @@ std::vector<std::string> ShellTest::takePageViews() {
 }
 
 void ShellTest::passLaunchHost() {
-  qvtest::advance(TQViewController::kLongDuration);          // the advert opens
-  qvtest::advance(TQPreLaunchViewController::kShowTime);     // shows
+  qvtest::advance(TQViewController::kLongDuration);  // the advert screen opens
+  // and asks for the advert; this server has none (an empty result), which the answer says in
+  // real time, and the screen closes shortly after.
+  EXPECT_TRUE(
+      qvtest::runUntil([] { return KZNetworkManager::sharedManager().operationCount() == 0; }, 5));
+  qvtest::advance(TQPreLaunchViewController::kNoAdvertDelay);
   qvtest::advance(RootViewController::kLaunchFadeDuration);  // and the host fades
 }
 

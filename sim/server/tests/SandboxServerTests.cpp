@@ -240,6 +240,38 @@ TEST_F(SandboxServerTest, UploadsAreKeptPagesServedAndUnknownPathsLogged) {
   EXPECT_EQ(server->refusedCount(), 0);
 }
 
+// The start-up advert names pictures and pages on the server itself; the "no-advert" variant
+// answers that there is none.
+TEST_F(SandboxServerTest, AdvertNamesTheServerItselfUnlessItsVariantSaysNone) {
+  auto get = [](httplib::Client& client, const std::string& path) {
+    auto result = client.Get(path, signedParams({}), httplib::Headers{});
+    if (!result) throw std::runtime_error("no answer from the sandbox server");
+    return Json::parse(result->body);
+  };
+  const Json advert = get(*client, "/wdx/v14/Advert/GetAdvert.ashx");
+  ASSERT_EQ(advert["returncode"], 0);
+  const std::string picture = advert["result"]["img"];
+  ASSERT_TRUE(picture.starts_with(server->address() + "/")) << picture;
+  auto image = client->Get(picture.substr(server->address().size()));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->get_header_value("Content-Type"), "image/png");
+  EXPECT_TRUE(image->body.starts_with("\x89PNG"));
+  const std::string page = advert["result"]["url"];
+  auto html = client->Get(page.substr(server->address().size()));
+  ASSERT_TRUE(html);
+  EXPECT_EQ(html->get_header_value("Content-Type"), "text/html; charset=utf-8");
+
+  sandbox::SandboxServer plain({.fixtures = fs::path(QV_SOURCE_DIR) / "resources/sandbox",
+                                .dataFolder = data,
+                                .variant = "no-advert"});
+  httplib::Client other("127.0.0.1", plain.start());
+  const Json none = get(other, "/wdx/v14/Advert/GetAdvert.ashx");
+  EXPECT_EQ(none["returncode"], 0);
+  EXPECT_TRUE(none["result"].is_null());
+  EXPECT_EQ(get(other, "/wdx/v1/Push/regUser.ashx")["returncode"], 0) << "the other routes stay";
+  EXPECT_EQ(server->refusedCount() + plain.refusedCount(), 0);
+}
+
 TEST(SandboxServerFixtures, AFaultyFixtureIsNamedAtStart) {
   const fs::path folder = fs::temp_directory_path() / "qv-sandbox-bad-fixtures";
   fs::remove_all(folder);

@@ -24,6 +24,10 @@ TEST(SimulatorOptions, ReadsEveryOption) {
   EXPECT_EQ(options->server, "http://10.0.0.2:8080");
   EXPECT_TRUE(options->verbose);
 
+  options = parse({"--variant", "no-advert"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->variant, "no-advert");
+
   options = parse({}, error);
   ASSERT_TRUE(options);
   EXPECT_EQ(options->scale, 2);
@@ -42,6 +46,8 @@ TEST(SimulatorOptions, RefusesWhatItCannotFollowWithTheReason) {
       {{"--fresh", "--sandbox", "/tmp/a"}, "--fresh and --sandbox exclude each other"},
       {{"--script", "a.txt", "--screenshot", "a.png"},
        "--script and --screenshot exclude each other (a script takes its own screenshots)"},
+      {{"--server", "http://10.0.0.2:8080", "--variant", "no-advert"},
+       "--variant picks routes of the sandbox server, which --server leaves out"},
       {{"--tour"}, "unknown option --tour"},
   };
   for (const auto& c : cases) {
