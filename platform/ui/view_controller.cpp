@@ -91,7 +91,8 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
                      if (auto presented = weakPresented.lock())
                        presented->endAppearanceTransition();
                      if (completion) completion();
-                   });
+                   },
+                   controller->presentation_);
 }
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion) {
