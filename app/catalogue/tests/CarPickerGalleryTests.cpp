@@ -47,7 +47,7 @@ TEST(CarPickerGalleryTest, EachLevel) {
     driver.tap(driver.findOne<ui::Label>([&](const ui::Label& label) {
       return label.text() == text && !dynamic_cast<ui::IndexBar*>(label.superview().get());
     }));
-    settle(0.3);
+    settle(0.35);
   };
 
   for (unsigned numberType : {0u, 1u}) {
@@ -55,7 +55,7 @@ TEST(CarPickerGalleryTest, EachLevel) {
     picker->setDelegate(ignore);
     navigator->presentViewController(picker, false);
     harness.settle();
-    settle(0.3);
+    settle(0.35);
     const std::string mode = numberType == 0 ? "" : "-single";
     if (numberType == 0) gallery.addScreen("TQSelectCarViewController", "brands");
     tapText("奥迪");
@@ -64,17 +64,18 @@ TEST(CarPickerGalleryTest, EachLevel) {
       driver.tap(driver.findOne<TQSeriesCell>([](const TQSeriesCell& cell) {
                          return cell.labTitle()->text() == "奥迪A4L";
                        })->btnMore());
-      settle(0.3);
+      settle(0.35);
       tapText("2017款 Plus 40 TFSI 进取型");
     } else {
       tapText("奥迪A4L");
     }
     gallery.addScreen("TQSelectCarViewController", "specs" + mode);
     picker->closeSelf();
-    settle(0.3);
-    settle(0.3);
+    settle(0.35);
+    settle(0.35);
   }
   TQViewController::setSharedNavigator(nullptr);
+  title.reset();
   home.reset();
   navigator.reset();
   harness.close();

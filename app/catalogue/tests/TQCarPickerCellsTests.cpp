@@ -63,6 +63,9 @@ TEST(TQCarPickerCellsTest, OnlyATypeZeroSeriesRowHasTheMoreButtonAndItsTapIsNotA
   driver.tapAt({262 - 20, 44 + 22});  // where a button would be on the row without one
   EXPECT_EQ(screen.log().lines(),
             (qvtest::EventLog::Lines{"series: more 捷达", "table: select 1", "table: select 1"}));
+  withMore.reset();
+  without.reset();
+  table.reset();
   screen.close();
 }
 
