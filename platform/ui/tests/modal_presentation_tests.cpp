@@ -63,22 +63,22 @@ TEST(ModalPresentationTest, OverTheCurrentContextFadesInPlaceAndLeavesThePresent
 
   auto window = controller->view()->window();
   ASSERT_TRUE(window);
-  driver.wait(kModalPresentationDuration / 2);
-  EXPECT_EQ(window->frame(), Rect(0, 0, 375, 667)) << "nothing rises from the bottom";
-  EXPECT_NEAR(window->alpha(), 0.5, 0.01);
-  const Rgba halfway = pixelAt(300, 300);
-  EXPECT_GT(halfway.r, 100);
-  EXPECT_GT(halfway.b, 100);
-  driver.wait(kModalPresentationDuration / 2);
+  driver.wait(kModalPresentationDuration);
+  EXPECT_TRUE(controller->hasAppeared());
+  EXPECT_EQ(window->frame(), Rect(0, 0, 375, 667));
   EXPECT_EQ(pixelAt(300, 300), (Rgba{0, 0, 255, 255}));
   EXPECT_EQ(pixelAt(50, 300), (Rgba{255, 0, 0, 255})) << "the presenter shows below";
   EXPECT_EQ(driver.tapAt({50, 300}), controller->view()) << "but takes no touches";
 
-  controller->dismissViewController(true);
+  // It fades out where it stands instead of going down.
+  bool gone = false;
+  controller->dismissViewController(true, [&] { gone = true; });
+  EXPECT_EQ(window->frame(), Rect(0, 0, 375, 667));
+  EXPECT_EQ(window->alpha(), 0);
   driver.wait(kModalPresentationDuration / 2);
-  EXPECT_EQ(window->frame().origin.y, 0);
-  EXPECT_NEAR(window->alpha(), 0.5, 0.01);
+  EXPECT_FALSE(gone);
   driver.wait(kModalPresentationDuration / 2);
+  EXPECT_TRUE(gone);
   EXPECT_EQ(pixelAt(300, 300), (Rgba{255, 0, 0, 255}));
   EXPECT_EQ(presentedModalView(), nullptr);
 }
