@@ -123,9 +123,8 @@ void TQSeriesCell::initWithFrame(const ui::Rect& frame) {
   if (type_ != 0) return;
   btnMore_ = ui::Button::create({width - kMoreButtonWidth, 0, kMoreButtonWidth, height});
   btnMore_->setBackgroundColor(ui::Color::white());
-  btnMore_->setBackgroundImage(
-      ImageUtil::imageWithColor(kLightGrey, btnMore_->bounds().size),
-      ui::ControlState::Highlighted);
+  btnMore_->setBackgroundImage(ImageUtil::imageWithColor(kLightGrey, btnMore_->bounds().size),
+                               ui::ControlState::Highlighted);
   btnMore_->setImage(ui::Image::named("screening_car_more"), ui::ControlState::Normal);
   btnMore_->addSubview(
       ViewUtil::initLineWithFrame<ui::View>({0, (height - 22) / 2, pixel(), 22}, kLightGrey));
@@ -165,8 +164,8 @@ void TQSeriesCell::setHighlighted(bool highlighted, bool animated) {
 // ---- Spec level ----
 
 std::shared_ptr<TQModelCell> TQModelCell::create(ui::TableViewCellStyle style,
-                                                 std::string reuseIdentifier,
-                                                 const ui::Size& size, unsigned numberType) {
+                                                 std::string reuseIdentifier, const ui::Size& size,
+                                                 unsigned numberType) {
   return makeCell<TQModelCell>(size, style, std::move(reuseIdentifier), numberType);
 }
 

@@ -47,8 +47,7 @@ std::shared_ptr<Row> as(const std::shared_ptr<base::Model>& row) {
 
 std::shared_ptr<TQSelectCarViewController> TQSelectCarViewController::create(unsigned limitType,
                                                                              unsigned numberType) {
-  return ui::makeViewController<TQSelectCarViewController>(limitType, numberType, nullptr,
-                                                           nullptr);
+  return ui::makeViewController<TQSelectCarViewController>(limitType, numberType, nullptr, nullptr);
 }
 
 std::shared_ptr<TQSelectCarViewController> TQSelectCarViewController::create(
@@ -143,8 +142,7 @@ std::optional<bool> TQSelectCarViewController::gestureRecognizerShouldReceiveTou
 
 // ---- Level data ----
 
-const std::vector<TQCarSection>* TQSelectCarViewController::loadDataWithLevel(
-    int64_t level) const {
+const std::vector<TQCarSection>* TQSelectCarViewController::loadDataWithLevel(int64_t level) const {
   switch (level) {
     case 0:
       return &arrBrand_;
@@ -171,7 +169,7 @@ std::shared_ptr<base::Model> TQSelectCarViewController::rowAt(int64_t level,
 }
 
 std::optional<int> TQSelectCarViewController::numberOfSectionsInTableView(KZMutableTableView&,
-                                                                         int64_t level) {
+                                                                          int64_t level) {
   const auto* sections = loadDataWithLevel(level);
   return sections ? int(sections->size()) : 0;
 }
@@ -221,8 +219,10 @@ std::optional<double> TQSelectCarViewController::KZMutableTableViewHeightForRowA
          kSpecRowPadding;
 }
 
-std::shared_ptr<ui::TableViewCell> TQSelectCarViewController::KZMutableTableViewCellForRowAtIndexPath(
-    KZMutableTableView& table, ui::IndexPath path, int64_t level) {
+std::shared_ptr<ui::TableViewCell>
+TQSelectCarViewController::KZMutableTableViewCellForRowAtIndexPath(KZMutableTableView& table,
+                                                                   ui::IndexPath path,
+                                                                   int64_t level) {
   using Style = ui::TableViewCellStyle;
   const auto row = rowAt(level, path);
   const double width = tableView_->frame().width();
@@ -280,8 +280,7 @@ std::shared_ptr<ui::TableViewCell> TQSelectCarViewController::KZMutableTableView
 
 // ---- Ticks ----
 
-bool TQSelectCarViewController::isTicked(const TQYearModel& row, int64_t level,
-                                         int section) const {
+bool TQSelectCarViewController::isTicked(const TQYearModel& row, int64_t level, int section) const {
   if (isSpecRow(row)) return isSelectedWithModelid(idOf(row.SpecId));
   const auto* sections = loadDataWithLevel(level);
   if (!sections) return false;
@@ -321,9 +320,8 @@ void TQSelectCarViewController::onlyAddSelectedModel(const std::shared_ptr<TQYea
 void TQSelectCarViewController::onlyDeleteSelectedModel(const TQYearModel& spec) {
   auto& specs = mSelectedCar_->models;
   const long long id = idOf(spec.SpecId);
-  auto found = std::find_if(specs.begin(), specs.end(), [id](const auto& s) {
-    return s && idOf(s->SpecId) == id;
-  });
+  auto found = std::find_if(specs.begin(), specs.end(),
+                            [id](const auto& s) { return s && idOf(s->SpecId) == id; });
   if (found != specs.end()) specs.erase(found);
 }
 

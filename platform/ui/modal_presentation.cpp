@@ -63,11 +63,13 @@ void presentModalView(const std::shared_ptr<View>& view, bool animated,
   };
   if (how.transition == ModalTransitionStyle::CrossDissolve) {
     window->setAlpha(0);
-    View::animate(kModalPresentationDuration, [window] { window->setAlpha(1); }, done);
+    View::animate(
+        kModalPresentationDuration, [window] { window->setAlpha(1); }, done);
     return;
   }
   window->setFrame(screen.offsetBy(0, screen.height()));
-  View::animate(kModalPresentationDuration, [window, screen] { window->setFrame(screen); }, done);
+  View::animate(
+      kModalPresentationDuration, [window, screen] { window->setFrame(screen); }, done);
 }
 
 void dismissModalView(bool animated, std::function<void()> completion) {
@@ -92,7 +94,8 @@ void dismissModalView(bool animated, std::function<void()> completion) {
     return;
   }
   if (it->transition == ModalTransitionStyle::CrossDissolve) {
-    View::animate(kModalPresentationDuration, [window] { window->setAlpha(0); }, done);
+    View::animate(
+        kModalPresentationDuration, [window] { window->setAlpha(0); }, done);
     return;
   }
   Rect away = window->frame().offsetBy(0, Screen::main().bounds().height());

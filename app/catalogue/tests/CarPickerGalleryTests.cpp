@@ -61,9 +61,11 @@ TEST(CarPickerGalleryTest, EachLevel) {
     tapText("奥迪");
     if (numberType == 0) {
       gallery.addScreen("TQSelectCarViewController", "series");
-      driver.tap(driver.findOne<TQSeriesCell>([](const TQSeriesCell& cell) {
-                         return cell.labTitle()->text() == "奥迪A4L";
-                       })->btnMore());
+      driver.tap(driver
+                     .findOne<TQSeriesCell>([](const TQSeriesCell& cell) {
+                       return cell.labTitle()->text() == "奥迪A4L";
+                     })
+                     ->btnMore());
       settle(0.35);
       tapText("2017款 Plus 40 TFSI 进取型");
     } else {

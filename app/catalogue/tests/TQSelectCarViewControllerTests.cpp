@@ -79,9 +79,9 @@ class CarPickerTest : public ::testing::Test {
       unsigned limitType, unsigned numberType,
       const std::shared_ptr<TQSelectedCarModel>& selected = nullptr,
       const base::Json* source = nullptr) {
-    auto picker = source ? TQSelectCarViewController::create(limitType, numberType, selected,
-                                                             *source)
-                         : TQSelectCarViewController::create(limitType, numberType, selected);
+    auto picker = source
+                      ? TQSelectCarViewController::create(limitType, numberType, selected, *source)
+                      : TQSelectCarViewController::create(limitType, numberType, selected);
     picker->setDelegate(opener);
     navigator->presentViewController(picker, false);
     harness->settle();
@@ -96,7 +96,8 @@ class CarPickerTest : public ::testing::Test {
     });
     if (!entry) return;
     driver().tap(entry);
-    auto level = std::dynamic_pointer_cast<KZMutableTableChildView>(entry->superview()->superview());
+    auto level =
+        std::dynamic_pointer_cast<KZMutableTableChildView>(entry->superview()->superview());
     qvtest::waitForScrollToSettle(driver(), *level->tableView());
     wait();
   }
@@ -176,11 +177,17 @@ TEST_F(CarPickerTest, ReportsWhatEachPathChoosesInEachMode) {
       {1, 1, {"奥迪", "全部车系"}, "奥迪||"},
       {0, 0, {"奥迪", "奥迪Q5"}, "奥迪|奥迪Q5|"},
       {2, 0, {"奥迪", "奥迪Q5"}, "奥迪|奥迪Q5|"},
-      {0, 0, {"index C", "大众", "more 捷达", "2017款 1.5L 自动舒适型", "2013款 1.6L 手动时尚型", "确定"},
+      {0,
+       0,
+       {"index C", "大众", "more 捷达", "2017款 1.5L 自动舒适型", "2013款 1.6L 手动时尚型", "确定"},
        "大众|捷达|12002,10012"},
-      {2, 0, {"index C", "大众", "more 捷达", "2017款 全部", "2013款 1.6L 手动时尚型", "确定"},
+      {2,
+       0,
+       {"index C", "大众", "more 捷达", "2017款 全部", "2013款 1.6L 手动时尚型", "确定"},
        "大众|捷达|12001,12002,10012"},
-      {0, 0, {"index C", "大众", "more 捷达", "全部车型", "确定"},
+      {0,
+       0,
+       {"index C", "大众", "more 捷达", "全部车型", "确定"},
        "大众|捷达|12001,12002,10587,10012"},
       {0, 0, {"奥迪", "more 奥迪A4L", "确定"}, "奥迪|奥迪A4L|"},
       {0, 1, {"奥迪", "奥迪A4L", "2015款 35 TFSI 自动舒适型"}, "奥迪|奥迪A4L|12028"},
@@ -197,8 +204,8 @@ TEST_F(CarPickerTest, ReportsWhatEachPathChoosesInEachMode) {
     auto picker = open(c.limitType, c.numberType);
     for (const auto& s : c.steps) step(s);
     expectClosedAndFreed(picker);
-    EXPECT_EQ(harness->log().lines(), c.reported ? Lines{std::string("reported: ") + c.reported}
-                                                 : Lines{});
+    EXPECT_EQ(harness->log().lines(),
+              c.reported ? Lines{std::string("reported: ") + c.reported} : Lines{});
   }
 }
 
