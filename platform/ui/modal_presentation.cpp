@@ -5,6 +5,7 @@
 
 #include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
+#include "platform/ui/color.h"
 #include "platform/ui/overlay_window.h"
 #include "platform/ui/screen.h"
 
@@ -16,6 +17,7 @@ struct Presented {
   std::shared_ptr<View> view;
   // The key window before this presentation, key again after it.
   std::weak_ptr<Window> previousKey;
+  ModalTransitionStyle transition = ModalTransitionStyle::CoverVertical;
   bool leaving = false;
 };
 
@@ -42,24 +44,32 @@ void finish(std::function<void()> completion) {
 }  // namespace
 
 void presentModalView(const std::shared_ptr<View>& view, bool animated,
-                      std::function<void()> completion) {
+                      std::function<void()> completion, ModalPresentation how) {
   if (!view) return;
   auto& state = presentations();
   Rect screen = Screen::main().bounds();
   // Above the application's windows, below the keyboard, alerts and overlays.
   auto window = OverlayWindow::create(kWindowLevelNormal + 1);
   window->setPassesTouchesThrough(false);
+  // The phone takes the presenter's views away under a full-screen presentation.
+  if (how.style == ModalPresentationStyle::FullScreen) window->setBackgroundColor(Color::black());
   window->setRootView(view);
   std::weak_ptr<Window> previousKey = Window::keyWindow();
   window->makeKeyAndVisible();
-  state.stack.push_back({window, view, previousKey});
+  state.stack.push_back({window, view, previousKey, how.transition});
   if (!animated) return finish(std::move(completion));
+  auto done = [completion = std::move(completion)](bool) {
+    if (completion) completion();
+  };
+  if (how.transition == ModalTransitionStyle::CrossDissolve) {
+    window->setAlpha(0);
+    View::animate(
+        kModalPresentationDuration, [window] { window->setAlpha(1); }, done);
+    return;
+  }
   window->setFrame(screen.offsetBy(0, screen.height()));
   View::animate(
-      kModalPresentationDuration, [window, screen] { window->setFrame(screen); },
-      [completion = std::move(completion)](bool) {
-        if (completion) completion();
-      });
+      kModalPresentationDuration, [window, screen] { window->setFrame(screen); }, done);
 }
 
 void dismissModalView(bool animated, std::function<void()> completion) {
@@ -81,6 +91,11 @@ void dismissModalView(bool animated, std::function<void()> completion) {
   if (!animated) {
     base::RunLoop::main().post([done] { done(true); });
     window->setHidden(true);
+    return;
+  }
+  if (it->transition == ModalTransitionStyle::CrossDissolve) {
+    View::animate(
+        kModalPresentationDuration, [window] { window->setAlpha(0); }, done);
     return;
   }
   Rect away = window->frame().offsetBy(0, Screen::main().bounds().height());

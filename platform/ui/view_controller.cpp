@@ -86,12 +86,13 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
   controller->presenting_ = self();
   controller->beginAppearanceTransition(true, animated);
   std::weak_ptr<ViewController> weakPresented = controller;
-  presentModalView(controller->view(), animated,
-                   [weakPresented, completion = std::move(completion)] {
-                     if (auto presented = weakPresented.lock())
-                       presented->endAppearanceTransition();
-                     if (completion) completion();
-                   });
+  presentModalView(
+      controller->view(), animated,
+      [weakPresented, completion = std::move(completion)] {
+        if (auto presented = weakPresented.lock()) presented->endAppearanceTransition();
+        if (completion) completion();
+      },
+      controller->presentation_);
 }
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion) {

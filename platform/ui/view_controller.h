@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/object.h"
+#include "platform/ui/modal_presentation.h"
 
 namespace ui {
 
@@ -59,7 +60,14 @@ class ViewController : public base::Object {
   std::shared_ptr<ViewController> parentViewController() const { return parent_.lock(); }
 
   // ---- Modal presentation ----
-  // Presents `controller` over the whole screen; this controller holds it until it is dismissed.
+  // How this controller comes and goes when presented (full screen, rising from the bottom, unless
+  // set otherwise before the presentation).
+  ModalPresentationStyle modalPresentationStyle() const { return presentation_.style; }
+  void setModalPresentationStyle(ModalPresentationStyle style) { presentation_.style = style; }
+  ModalTransitionStyle modalTransitionStyle() const { return presentation_.transition; }
+  void setModalTransitionStyle(ModalTransitionStyle style) { presentation_.transition = style; }
+  // Presents `controller` over the whole screen in its presentation and transition styles; this
+  // controller holds it until it is dismissed.
   // `completion` runs once it is in place. A controller that already presents one ignores the call.
   void presentViewController(const std::shared_ptr<ViewController>& controller, bool animated,
                              std::function<void()> completion = {});
@@ -91,6 +99,7 @@ class ViewController : public base::Object {
   std::weak_ptr<ViewController> parent_;
   std::shared_ptr<ViewController> presented_;
   std::weak_ptr<ViewController> presenting_;
+  ModalPresentation presentation_;
 };
 
 }  // namespace ui

@@ -1,0 +1,125 @@
+// The car picker on the full catalogue: opened to the end of its slide-in, and a tap on the brand
+// with the most series to its pushed level. Time runs on a manual clock, so the slides end when
+// the clock is moved, not after their real duration. Counters: "frameShare", the share of a
+// 16.7 ms frame each takes, and "cells", the rows the shown level made.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/catalogue/TQSelectCarViewController.h"
+#include "app/uikit/TQViewController.h"
+#include "platform/base/clock.h"
+#include "platform/base/run_loop.h"
+#include "platform/base/sandbox.h"
+#include "platform/ui/table_view.h"
+#include "platform/ui/window.h"
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr const char* kLargestBrand = "1";
+
+class Picker {
+ public:
+  Picker() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvbench-XXXXXX").string();
+    root_ = ::mkdtemp(pattern.data());
+    base::Sandbox::open(root_);
+    base::Clock::install(clock_);
+    TQViewController::setSharedNavigator(navigator_);
+    window_->setRootViewController(navigator_);
+    window_->makeKeyAndVisible();
+  }
+  ~Picker() {
+    TQViewController::setSharedNavigator(nullptr);
+    base::RunLoop::main().runUntilIdle();
+    base::Clock::install(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  void advance(double seconds) {
+    clock_->advance(seconds);
+    base::RunLoop::main().runUntilIdle();
+  }
+  // Presented as the openers present it, up to the end of the slide-in, laid out.
+  std::shared_ptr<TQSelectCarViewController> open() {
+    auto picker = TQSelectCarViewController::create(0, 0);
+    navigator_->presentViewController(picker, false);
+    base::RunLoop::main().runUntilIdle();
+    advance(TQSelectCarViewController::kSlideDuration);
+    picker->view()->window()->layoutIfNeeded();
+    return picker;
+  }
+  // Closes the picker and lets the tap debounce pass.
+  void close(TQSelectCarViewController& picker) {
+    picker.closeSelf();
+    advance(TQSelectCarViewController::kSlideDuration);
+    advance(0.3);
+  }
+  static double cellsAt(TQSelectCarViewController& picker, int64_t level) {
+    auto child = picker.tableView()->childViewAtLevel(level);
+    return child ? double(child->tableView()->visibleCells().size()) : 0;
+  }
+
+ private:
+  std::string root_;
+  std::shared_ptr<base::ManualClock> clock_ = std::make_shared<base::ManualClock>();
+  std::shared_ptr<TQViewController> navigator_ = TQViewController::create();
+  std::shared_ptr<ui::Window> window_ = ui::Window::create();
+};
+
+void frameShare(benchmark::State& state) {
+  state.counters["frameShare"] =
+      benchmark::Counter(double(state.iterations()) * kFrameSeconds,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_CarPickerOpenToEndOfSlideIn(benchmark::State& state) {
+  Picker env;
+  double cells = 0;
+  for (auto _ : state) {
+    auto picker = env.open();
+    state.PauseTiming();
+    cells = Picker::cellsAt(*picker, 0);
+    env.close(*picker);
+    state.ResumeTiming();
+  }
+  frameShare(state);
+  state.counters["cells"] = cells;
+}
+BENCHMARK(BM_CarPickerOpenToEndOfSlideIn)->Unit(benchmark::kMillisecond);
+
+void BM_CarPickerBrandTapToPushedLevel(benchmark::State& state) {
+  Picker env;
+  double cells = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto picker = env.open();
+    auto panel = picker->tableView();
+    auto brands = panel->childViewAtLevel(0)->tableView();
+    ui::IndexPath largest;
+    const auto& sections = *picker->loadDataWithLevel(0);
+    for (size_t s = 0; s < sections.size(); ++s) {
+      for (size_t r = 0; r < sections[s].SectionBodyDatas.size(); ++r) {
+        auto brand = std::dynamic_pointer_cast<TQBrandModel>(sections[s].SectionBodyDatas[r]);
+        if (brand && brand->BrandId == kLargestBrand) largest = {int(s), int(r)};
+      }
+    }
+    state.ResumeTiming();
+    panel->tableViewDidSelectRowAtIndexPath(*brands, largest);
+    base::RunLoop::main().runUntilIdle();
+    env.advance(KZMutableTableView::kSlideDuration);
+    picker->view()->window()->layoutIfNeeded();
+    state.PauseTiming();
+    cells = Picker::cellsAt(*picker, 1);
+    env.close(*picker);
+    state.ResumeTiming();
+  }
+  frameShare(state);
+  state.counters["cells"] = cells;
+}
+BENCHMARK(BM_CarPickerBrandTapToPushedLevel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
