@@ -42,7 +42,6 @@ long long idOf(const std::optional<std::string>& text) {
 void TQSelectCityCell::initWithFrame(const ui::Rect& frame) {
   ui::TableViewCell::initWithFrame(frame);
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-  contentView()->setFrame(bounds());
 }
 
 double TQSelectCityCell::buttonInset() { return 15 * (ui::Screen::main().bounds().width() / 320); }
@@ -190,6 +189,7 @@ void TQTextCell::initWithFrame(const ui::Rect& frame) {
   auto line = ui::View::create(
       {15, kTextRowHeight - hairline, cellSize_.width - 15, hairline});
   line->setBackgroundColor(kLineColor);
+  line->setUserInteractionEnabled(false);  // a touch on it is a touch on the row
   contentView()->addSubview(line);
 }
 

@@ -190,7 +190,9 @@ TEST_F(RegistrationTest, APickedCitySurvivesAClosedPicker) {
   ASSERT_TRUE(index);
   driver().tapAt(driver().screenPointOf(*qvtest::ViewDriver(index).findOne<ui::Label>("G")));
   driver().wait(0.5);
-  driver().tap(driver().findOne<ui::Label>("广东"));
+  // Below the middle of the row: the top of it lies under the floating "G" header.
+  const ui::Point guangdong = driver().screenPointOf(*driver().findOne<ui::Label>("广东"));
+  driver().tapAt({guangdong.x, guangdong.y + 12});
   driver().wait(0.5);
   driver().tap(driver().findOne<ui::Label>("广州"));
   driver().wait(kPickerLeaves);

@@ -16,6 +16,15 @@
 
 namespace {
 
+// The button with the tag among the row's own (the row's content view has tag 0 too).
+std::shared_ptr<ui::Button> buttonTagged(const ui::TableViewCell& cell, int tag) {
+  for (const auto& view : cell.contentView()->subviews()) {
+    auto button = std::dynamic_pointer_cast<ui::Button>(view);
+    if (button && button->tag() == tag) return button;
+  }
+  return nullptr;
+}
+
 constexpr auto kStyle = ui::TableViewCellStyle::Subtitle;
 
 class Listener : public TQRecentCityCellDelegate {
@@ -42,7 +51,7 @@ TEST(CityPickerCellsTest, RecentCitiesLineUpInThirdsFromAScaledInset) {
     auto& shown = harness.show(cell);
     harness.settle();
     for (int i = 0; i < 3; ++i) {
-      auto button = std::dynamic_pointer_cast<ui::Button>(shown.contentView()->viewWithTag(i));
+      auto button = buttonTagged(shown, i);
       ASSERT_TRUE(button);
       EXPECT_EQ(button->frame(),
                 ui::Rect(15 * screenWidth / 320 + i * (width - 30) / 3, 8.5, 70, 27));
@@ -79,7 +88,7 @@ TEST(CityPickerCellsTest, TextRowsTickTheAreaToMark) {
       {"not the whole country then", country, inShanghai, "全国", false},
       {"the whole country for an empty area", country, empty, "全国", true},
       {"a city by its id", shenzhen, inShenzhen, "深圳", true},
-      {"never the whole-province row", wholeGuangdong, inShenzhen, "广东", false},
+      {"never the whole-province row", wholeGuangdong, inShenzhen, "全省", false},
       {"nothing without an area to mark", shenzhen, nullptr, "深圳", false},
   };
   for (const auto& c : cases) {

@@ -89,7 +89,7 @@ TEST(LabelTest, ShrinksTheFontToFitTheWidthDownToTheMinimumScale) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto label = Label::create({0, 0, c.width, 20});
+    auto label = Label::create({0, 0, c.width, 60});
     label->setFont(Font::systemFont(15));
     label->setNumberOfLines(c.lines);
     label->setAdjustsFontSizeToFitWidth(true);
