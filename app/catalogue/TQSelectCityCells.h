@@ -47,7 +47,8 @@ class TQSelectCityCell : public ui::TableViewCell {
   static inline const ui::Color kLineColor = ui::Color::fromRGB(209, 209, 209);
   static inline const ui::Color kMarkedColor = ui::Color::fromRGB(70, 128, 209);
 
-  TQSelectCityCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
+  explicit TQSelectCityCell(ui::TableViewCellStyle style = ui::TableViewCellStyle::Default,
+                            std::string reuseIdentifier = {})
       : ui::TableViewCell(style, std::move(reuseIdentifier)) {}
   void initWithFrame(const ui::Rect& frame) override;
 
