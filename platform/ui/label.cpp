@@ -1,5 +1,6 @@
 #include "platform/ui/label.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -71,10 +72,40 @@ void Label::setLineBreakMode(LineBreakMode mode) {
 
 void Label::textChanged() { setNeedsDisplay(); }
 
+void Label::setAdjustsFontSizeToFitWidth(bool adjusts) {
+  adjustsFontSizeToFitWidth_ = adjusts;
+  setNeedsDisplay();
+}
+
+void Label::setMinimumScaleFactor(double scale) {
+  minimumScaleFactor_ = std::clamp(scale, 0.0, 1.0);
+  setNeedsDisplay();
+}
+
+Font Label::fittedFont() const { return fontForWidth(bounds().size.width); }
+
+Font Label::fontForWidth(double width) const {
+  if (!adjustsFontSizeToFitWidth_ || numberOfLines_ != 1 || width <= 0 || !hasText_) return font_;
+  TextLayoutSpec natural = layoutSpec(0, 0, 1);
+  natural.font = font_;
+  const double needed = TextLayout(natural).size().width;
+  if (needed <= width) return font_;
+  // Text width grows about in proportion to the point size; rounding in the layout can leave
+  // the first guess a little too wide, so it steps down from there.
+  const double smallest = font_.pointSize() * minimumScaleFactor_;
+  double size = std::max(font_.pointSize() * width / needed, smallest);
+  for (;;) {
+    natural.font = font_.withSize(size);
+    if (size - 0.5 < smallest || TextLayout(natural).size().width <= width) break;
+    size -= 0.5;
+  }
+  return natural.font;
+}
+
 TextLayoutSpec Label::layoutSpec(double width, double height, int lines) const {
   Color color = highlighted_ && highlightedTextColor_ ? *highlightedTextColor_ : textColor_;
   return {.text = content_,
-          .font = font_,
+          .font = width > 0 ? fontForWidth(width) : font_,
           .color = color,
           .width = width,
           .height = height,

@@ -1,6 +1,7 @@
 #pragma once
 // A label: plain or attributed text in a font and colour, on a number of lines, aligned and
-// wrapped or truncated, drawn vertically centred in its bounds.
+// wrapped or truncated, drawn vertically centred in its bounds. A one-line label may shrink its
+// font to fit its width, down to a minimum scale, before it truncates.
 
 #include <optional>
 #include <string>
@@ -44,6 +45,16 @@ class Label : public View {
   LineBreakMode lineBreakMode() const { return lineBreakMode_; }
   void setLineBreakMode(LineBreakMode mode);
 
+  // One-line labels only: a text wider than the bounds is drawn in a smaller font, at least
+  // minimumScaleFactor of the label's (0: no limit), and truncated below that. Runs of an
+  // attributed text that name their own font keep it.
+  bool adjustsFontSizeToFitWidth() const { return adjustsFontSizeToFitWidth_; }
+  void setAdjustsFontSizeToFitWidth(bool adjusts);
+  double minimumScaleFactor() const { return minimumScaleFactor_; }
+  void setMinimumScaleFactor(double scale);
+  // The font the text is drawn in at the current bounds: the label's font, or the shrunk one.
+  Font fittedFont() const;
+
   // The text's size rounded up to whole points. A one-line label answers its whole line whatever
   // the width; otherwise the text wraps within size.width (0: no limit). The height is not
   // limited.
@@ -65,6 +76,7 @@ class Label : public View {
 
  private:
   TextLayoutSpec layoutSpec(double width, double height, int lines) const;
+  Font fontForWidth(double width) const;
   void textChanged();
 
   AttributedString content_;
@@ -77,6 +89,8 @@ class Label : public View {
   TextAlignment alignment_ = TextAlignment::Natural;
   int numberOfLines_ = 1;
   LineBreakMode lineBreakMode_ = LineBreakMode::TruncateTail;
+  bool adjustsFontSizeToFitWidth_ = false;
+  double minimumScaleFactor_ = 0;
 };
 
 }  // namespace ui

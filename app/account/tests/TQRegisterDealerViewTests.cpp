@@ -21,6 +21,7 @@
 #include "platform/device/standin/stand_ins.h"
 #include "platform/ui/action_sheet.h"
 #include "platform/ui/button.h"
+#include "platform/ui/index_bar.h"
 #include "platform/ui/label.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/text_field.h"
@@ -38,9 +39,10 @@ constexpr const char* kCheckPath = "/wdx/v1/dealer/checkdealerinfo.ashx";
 constexpr const char* kRegisterPath = "/wdx/v1/user/dealerregister.ashx";
 const ui::Color kRed = ui::Color::fromRGB(255, 74, 74);
 const ui::Color kBlack = ui::Color::fromRGB(51, 51, 51);
-// The picker slides away, then leaves the stack without animation; a little more to be sure.
+// The picker's panel pops out, its backdrop fades, then it leaves the stack without animation; a
+// little more to be sure.
 const double kPickerLeaves =
-    TQSelectCityViewController::kSlideDuration + TQViewController::durationOfOption(0) + 0.1;
+    2 * TQSelectCityViewController::kSlideDuration + TQViewController::durationOfOption(0) + 0.1;
 
 class RegistrationTest : public AccountScreenTest {
  protected:
@@ -206,7 +208,15 @@ TEST_F(RegistrationTest, APickedCitySurvivesAClosedPicker) {
   EXPECT_EQ(picker->dataType(), 1u);
   // A close without a pick reports nothing rather than the current area.
   EXPECT_EQ(picker->returnType(), 1u);
-  // The cell takes the touch on its label.
+  // 广东 under "G" of the index bar, then its first city; a cell takes the touch on its label.
+  auto index = driver().findOne<ui::IndexBar>([](const ui::IndexBar&) { return true; });
+  ASSERT_TRUE(index);
+  driver().tapAt(driver().screenPointOf(*qvtest::ViewDriver(index).findOne<ui::Label>("G")));
+  driver().wait(0.5);
+  // Below the middle of the row: the top of it lies under the floating "G" header.
+  const ui::Point guangdong = driver().screenPointOf(*driver().findOne<ui::Label>("广东"));
+  driver().tapAt({guangdong.x, guangdong.y + 12});
+  driver().wait(0.5);
   driver().tap(driver().findOne<ui::Label>("广州"));
   driver().wait(kPickerLeaves);
   EXPECT_EQ(row(Row::kCityRow)->text(), "广东 广州");

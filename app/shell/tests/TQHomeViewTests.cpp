@@ -114,10 +114,19 @@ TEST_F(HomeTabTest, TheCityButtonOpensOnePickerWhosePickReloadsThePage) {
   EXPECT_EQ(std::count(stack.begin(), stack.end(), "TQSelectCityViewController"), 1);
   qvtest::advance(TQSelectCityViewController::kSlideDuration);
 
+  // 广州 in the group of the Pearl River cities; the group's list slides in past the debounce.
+  qvtest::advance(0.35);
+  driver.tap(driver.findOne<ui::Button>("珠三角"));
+  qvtest::drainMainLoop();
+  qvtest::advance(TQSelectCityViewController::kSlideDuration);
   driver.tap(driver.findByText("广州"));  // the touch goes to the row around the label
+  // The panel pops out before the picker reports.
+  qvtest::drainMainLoop();
+  qvtest::advance(TQSelectCityViewController::kSlideDuration);
+  qvtest::drainMainLoop();
   EXPECT_EQ(home->vWeb()->url(), page("cid=440100&pid=440000"));
   EXPECT_EQ(home->tbTop()->btnLeft()->titleForState(ui::ControlState::Normal), "广州");
-  // The panel slides away, then the picker leaves the stack.
+  // The backdrop fades, then the picker leaves the stack.
   qvtest::advance(TQSelectCityViewController::kSlideDuration);
   qvtest::drainMainLoop();
   qvtest::advance(TQViewController::durationOfOption(0));

@@ -70,6 +70,46 @@ TEST(LabelTest, DrawingPlacesTheTextVerticallyCentred) {
   EXPECT_EQ(label->textRectForBounds(label->bounds(), 1).origin.y, placed.origin.y);
 }
 
+TEST(LabelTest, ShrinksTheFontToFitTheWidthDownToTheMinimumScale) {
+  struct Case {
+    const char* name;
+    double width;
+    double minimumScale;
+    int lines;
+    double pointSize;  // of the font drawn
+    bool truncated;
+  };
+  // Ten CJK characters are 150 points wide at 15 points.
+  const Case cases[] = {
+      {"fits as it is", 160, 0.5, 1, 15, false},
+      {"shrinks to the width", 120, 0.5, 1, 12, false},
+      {"stops at the minimum scale and truncates", 60, 0.5, 1, 7.5, true},
+      {"no minimum: shrinks as far as needed", 60, 0, 1, 6, false},
+      {"several lines wrap instead", 120, 0.5, 0, 15, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto label = Label::create({0, 0, c.width, 60});
+    label->setFont(Font::systemFont(15));
+    label->setNumberOfLines(c.lines);
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumScaleFactor(c.minimumScale);
+    label->setText("一二三四五六七八九十");
+    EXPECT_NEAR(label->fittedFont().pointSize(), c.pointSize, 0.51);
+    auto placed = label->layoutForDrawing();
+    EXPECT_EQ(placed.layout.isTruncated(), c.truncated);
+    if (c.lines == 1 && !c.truncated) {
+      EXPECT_LE(placed.layout.size().width, c.width);
+    }
+    // Measuring still answers the label's own font.
+    EXPECT_EQ(label->sizeThatFits({c.width, 0}).width, c.lines == 1 ? 150 : 120);
+  }
+  auto label = Label::create({0, 0, 60, 20});
+  label->setFont(Font::systemFont(15));
+  label->setText("一二三四五六七八九十");
+  EXPECT_EQ(label->fittedFont(), Font::systemFont(15));  // off by default
+}
+
 TEST(ButtonTest, StateValuesFallBackToNormal) {
   auto button = Button::create({0, 0, 100, 44});
   button->setTitle("编辑", ControlState::Normal);
