@@ -23,11 +23,11 @@ class TQMapView : public TQView, public device::MapViewDelegate {
   static constexpr const char* kPinReuseIdentifier = "renameMark";
   static constexpr int kPinColor = 2;
   static constexpr double kMinZoomLevel = 12;
-  static constexpr double kToastSeconds = 2;
+  static constexpr int kToastSeconds = 2;
 
-  // initWithFrame:withBusinessInfo:
-  static std::shared_ptr<TQMapView> create(const ui::Rect& frame,
-                                           std::shared_ptr<TQBusinessInfoModel> businessInfo);
+  // initWithFrame:withBusinessInfo: (no information: a shop without name, address or position).
+  static std::shared_ptr<TQMapView> create(
+      const ui::Rect& frame = {}, std::shared_ptr<TQBusinessInfoModel> businessInfo = nullptr);
   explicit TQMapView(std::shared_ptr<TQBusinessInfoModel> businessInfo);
   void initWithFrame(const ui::Rect& frame) override;
 
@@ -44,7 +44,8 @@ class TQMapView : public TQView, public device::MapViewDelegate {
   void onClickBackBtn();
   void onClickNavBtn();
   std::shared_ptr<device::PinAnnotationView> viewForAnnotation(
-      device::MapView& mapView, const std::shared_ptr<device::PointAnnotation>& annotation) override;
+      device::MapView& mapView,
+      const std::shared_ptr<device::PointAnnotation>& annotation) override;
 
  private:
   void initTitleView();

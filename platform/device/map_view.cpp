@@ -242,8 +242,7 @@ void MapView::selectAnnotation(const PointAnnotation* annotation, bool /*animate
   if (!pin || selected_ == annotation) return;
   deselectAnnotation(selected_, false);
   selected_ = annotation;
-  if (!pin->canShowCallout() || (annotation->title.empty() && annotation->subtitle.empty()))
-    return;
+  if (!pin->canShowCallout() || (annotation->title.empty() && annotation->subtitle.empty())) return;
   callout_ = MapCalloutView::create(*annotation, bounds().width());
   addSubview(callout_);
   setNeedsLayout();

@@ -1,5 +1,6 @@
-// The gallery of the shop's map page: the page with its pin, the pin's callout, and the choice sheet
-// with every map application installed, written to <build>/gallery/catalogue/TQMapView-<state>.png.
+// The gallery of the shop's map page: the page with its pin, the pin's callout, and the choice
+// sheet with every map application installed, written to
+// <build>/gallery/catalogue/TQMapView-<state>.png.
 
 #include <gtest/gtest.h>
 

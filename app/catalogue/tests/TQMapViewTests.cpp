@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/catalogue/NavigationHelper.h"
-#include "app/catalogue/TQMapView.h"
 #include "app/catalogue/TQLocationConverter.h"
+#include "app/catalogue/TQMapView.h"
 #include "app/records/TQBusinessInfoModel.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
@@ -141,10 +141,12 @@ TEST_F(MapPageTest, TheSheetOffersTheInstalledApplicationsAndTheSystemMaps) {
   auto page = open(shop(kShop.latitude, kShop.longitude));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.offered.size());
-    for (const auto& scheme : c.installed) device::StandIns::application().installApplication(scheme);
+    for (const auto& scheme : c.installed)
+      device::StandIns::application().installApplication(scheme);
     device::StandIns::analytics().clear();
     tapNavigate();
-    EXPECT_EQ(events(), (std::vector<std::string>{"shopMapNav", R"(shopMapClick {"item":"导航"})"}));
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{"shopMapNav", R"(shopMapClick {"item":"导航"})"}));
     EXPECT_EQ(sheetTitles(), c.offered);
     EXPECT_FALSE(toast());
     choose("取消");
@@ -179,7 +181,8 @@ TEST_F(MapPageTest, RefusalsShowTheirToastForTwoSecondsAndNoSheet) {
                                              : net::NetworkStatus::NotReachable);
     auto page = open(shop(c.latitude, c.longtitude));
     tapNavigate();
-    EXPECT_EQ(events(), (std::vector<std::string>{"shopMapNav", R"(shopMapClick {"item":"导航"})"}));
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{"shopMapNav", R"(shopMapClick {"item":"导航"})"}));
     EXPECT_EQ(toast(), c.toast);
     EXPECT_TRUE(sheetTitles().empty());
     qvtest::advance(TQMapView::kToastSeconds - 0.1);
