@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
+#include "platform/ui/color.h"
+#include "platform/ui/font.h"
 #include "platform/ui/graphics_context.h"
+#include "platform/ui/label.h"
+#include "platform/ui/layer.h"
 #include "platform/ui/touch.h"
 
 namespace device {
@@ -39,6 +45,53 @@ ui::Color pinColour(int color) {
 }
 
 }  // namespace
+
+// The bubble over a selected pin: the title over the subtitle, as wide as the longer one.
+class MapCalloutView : public ui::View {
+  QV_CLASS(MapCalloutView, ui::View)
+
+ public:
+  static constexpr double kPadding = 10;
+  static constexpr double kGap = 8;  // between the bubble and the pin's head
+
+  static std::shared_ptr<MapCalloutView> create(const PointAnnotation& annotation,
+                                                double maxWidth) {
+    auto view = ui::makeView<MapCalloutView>({});
+    view->fill(annotation, maxWidth);
+    return view;
+  }
+
+ protected:
+  // The bubble keeps its taps: a tap on it does not deselect the pin.
+  void touchesEnded(const ui::TouchSet&, const ui::Event&) override {}
+
+ private:
+  void fill(const PointAnnotation& annotation, double maxWidth) {
+    setBackgroundColor(ui::Color::white());
+    layer()->setCornerRadius(6);
+    layer()->setBorderWidth(0.5);
+    layer()->setBorderColor(ui::Color::lightGray());
+    const double textWidth = maxWidth - 2 * kPadding;
+    double width = 0;
+    double y = kPadding / 2;
+    for (auto [text, font, colour] :
+         {std::tuple{annotation.title, ui::Font::boldSystemFont(15), ui::Color::black()},
+          std::tuple{annotation.subtitle, ui::Font::systemFont(12), ui::Color::darkGray()}}) {
+      if (text.empty()) continue;
+      auto label = ui::Label::create();
+      label->setFont(font);
+      label->setTextColor(colour);
+      label->setText(text);
+      ui::Size size = label->sizeThatFits({textWidth, 100});
+      size.width = std::min(size.width, textWidth);
+      label->setFrame({kPadding, y, size.width, size.height});
+      addSubview(label);
+      width = std::max(width, size.width);
+      y += size.height + 2;
+    }
+    setBounds({0, 0, width + 2 * kPadding, y - 2 + kPadding / 2});
+  }
+};
 
 // ---- Pin ----
 
@@ -103,7 +156,10 @@ void PinAnnotationView::touchesMoved(const ui::TouchSet& touches, const ui::Even
 }
 
 void PinAnnotationView::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {
-  if (dragState_ != AnnotationDragState::Dragging) return ui::View::touchesEnded(touches, event);
+  if (dragState_ != AnnotationDragState::Dragging) {
+    if (auto map = mapView()) return map->selectAnnotation(annotation_.get(), true);
+    return ui::View::touchesEnded(touches, event);
+  }
   changeDragState(AnnotationDragState::Ending);
   changeDragState(AnnotationDragState::None);
 }
@@ -146,6 +202,7 @@ void MapView::addAnnotation(const std::shared_ptr<PointAnnotation>& annotation) 
 }
 
 void MapView::removeAnnotation(const PointAnnotation* annotation) {
+  deselectAnnotation(annotation, false);
   std::erase_if(pins_, [&](const auto& pin) {
     if (pin->annotation().get() != annotation) return false;
     pin->removeFromSuperview();
@@ -180,6 +237,24 @@ std::shared_ptr<PinAnnotationView> MapView::viewForAnnotation(
   return nullptr;
 }
 
+void MapView::selectAnnotation(const PointAnnotation* annotation, bool /*animated*/) {
+  auto pin = viewForAnnotation(annotation);
+  if (!pin || selected_ == annotation) return;
+  deselectAnnotation(selected_, false);
+  selected_ = annotation;
+  if (!pin->canShowCallout() || (annotation->title.empty() && annotation->subtitle.empty())) return;
+  callout_ = MapCalloutView::create(*annotation, bounds().width());
+  addSubview(callout_);
+  setNeedsLayout();
+  layoutIfNeeded();
+}
+
+void MapView::deselectAnnotation(const PointAnnotation* annotation, bool /*animated*/) {
+  if (!annotation || annotation != selected_) return;
+  selected_ = nullptr;
+  if (callout_) std::exchange(callout_, nullptr)->removeFromSuperview();
+}
+
 ui::Point MapView::convertCoordinate(Coordinate coordinate) const {
   ui::Point p = project(coordinate, zoomLevel_);
   ui::Point c = project(center_, zoomLevel_);
@@ -206,6 +281,19 @@ void MapView::layoutSubviews() {
     pin->setFrame({tip.x - PinAnnotationView::kWidth / 2, tip.y - PinAnnotationView::kHeight,
                    PinAnnotationView::kWidth, PinAnnotationView::kHeight});
   }
+  // The callout stands centred over its pin's head, in front of every pin.
+  if (auto pin = viewForAnnotation(selected_); pin && callout_) {
+    ui::Size size = callout_->bounds().size;
+    callout_->setFrame({pin->frame().midX() - size.width / 2,
+                        pin->frame().minY() - MapCalloutView::kGap - size.height, size.width,
+                        size.height});
+    bringSubviewToFront(callout_.get());
+  }
+}
+
+void MapView::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {
+  deselectAnnotation(selected_, true);
+  ui::View::touchesEnded(touches, event);
 }
 
 void MapView::drawRect(const ui::Rect& rect) {

@@ -43,6 +43,9 @@ class PinAnnotationView : public ui::View {
   void setAnimatesDrop(bool animates) { animatesDrop_ = animates; }
   bool isDraggable() const { return draggable_; }
   void setDraggable(bool draggable) { draggable_ = draggable; }
+  // Whether selecting the pin shows the callout; the package's pins do by default.
+  bool canShowCallout() const { return canShowCallout_; }
+  void setCanShowCallout(bool shows) { canShowCallout_ = shows; }
   AnnotationDragState dragState() const { return dragState_; }
   std::optional<std::string> displayedText() const override { return annotation_->title; }
 
@@ -62,6 +65,7 @@ class PinAnnotationView : public ui::View {
   int pinColor_ = 0;
   bool animatesDrop_ = false;
   bool draggable_ = false;
+  bool canShowCallout_ = true;
   AnnotationDragState dragState_ = AnnotationDragState::None;
 };
 
@@ -112,6 +116,12 @@ class MapView : public ui::View {
                        bool animated);
   // The pin of an annotation on this map.
   std::shared_ptr<PinAnnotationView> viewForAnnotation(const PointAnnotation* annotation) const;
+  // One annotation is selected at a time; its callout shows while its pin can show one.
+  void selectAnnotation(const PointAnnotation* annotation, bool animated);
+  void deselectAnnotation(const PointAnnotation* annotation, bool animated);
+  const PointAnnotation* selectedAnnotation() const { return selected_; }
+  // The callout on screen; nullptr when none shows.
+  const std::shared_ptr<ui::View>& calloutView() const { return callout_; }
 
   // Between map coordinates and points of this view.
   ui::Point convertCoordinate(Coordinate coordinate) const;
@@ -124,6 +134,7 @@ class MapView : public ui::View {
  protected:
   void layoutSubviews() override;
   void drawRect(const ui::Rect& rect) override;
+  void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
 
  private:
   std::weak_ptr<MapViewDelegate> delegate_;
@@ -132,6 +143,8 @@ class MapView : public ui::View {
   double zoomLevel_ = 15;
   Coordinate center_{39.915, 116.404};
   std::vector<std::shared_ptr<PinAnnotationView>> pins_;
+  const PointAnnotation* selected_ = nullptr;
+  std::shared_ptr<ui::View> callout_;
 };
 
 }  // namespace device

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/device/map_view.h"
+#include "platform/ui/label.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/view_driver.h"
@@ -94,6 +95,47 @@ TEST_F(MapViewTest, DraggingAPinMovesItsAnnotationAndReportsTheStates) {
   ui::Point tip = map->convertCoordinate(shop->coordinate);
   EXPECT_NEAR(tip.x, 375.0 / 2 + 40, 1e-6);
   EXPECT_NEAR(pin->frame().maxY(), tip.y, 1e-6);
+}
+
+TEST_F(MapViewTest, ATapOnAPinShowsItsCalloutAndATapBesideHidesIt) {
+  map->setCenterCoordinate({23.135, 113.276});
+  auto shop = std::make_shared<device::PointAnnotation>(
+      device::PointAnnotation{{23.135, 113.276}, "宏达车行", "天河路1号"});
+  auto quiet = std::make_shared<device::PointAnnotation>(
+      device::PointAnnotation{{23.14, 113.29}, "仓库", ""});
+  map->addAnnotation(shop);
+  map->addAnnotation(quiet);
+  map->viewForAnnotation(quiet.get())->setCanShowCallout(false);
+  qvtest::ViewDriver driver(root);
+  EXPECT_FALSE(driver.find<ui::Label>("天河路1号"));
+
+  auto pin = map->viewForAnnotation(shop.get());
+  driver.tap(pin);
+  EXPECT_EQ(map->selectedAnnotation(), shop.get());
+  auto callout = map->calloutView();
+  ASSERT_TRUE(callout);
+  auto title = driver.findOne<ui::Label>("宏达车行");
+  auto subtitle = driver.findOne<ui::Label>("天河路1号");
+  EXPECT_LT(title->frame().maxY(), subtitle->frame().minY() + 1e-9);
+  // Centred over the pin's head, in front of the pins.
+  EXPECT_NEAR(callout->frame().midX(), pin->frame().midX(), 1e-6);
+  EXPECT_LT(callout->frame().maxY(), pin->frame().minY());
+  EXPECT_EQ(map->subviews().back(), callout);
+
+  driver.tap(callout);  // the bubble keeps its taps
+  EXPECT_EQ(map->selectedAnnotation(), shop.get());
+
+  // A pin that shows no callout is selected all the same; the other callout goes.
+  driver.tap(map->viewForAnnotation(quiet.get()));
+  EXPECT_EQ(map->selectedAnnotation(), quiet.get());
+  EXPECT_FALSE(map->calloutView());
+  EXPECT_FALSE(driver.find<ui::Label>("天河路1号"));
+
+  driver.tap(pin);
+  driver.tapAt(driver.screenPointOf(*map) + ui::Point{0, 200});
+  EXPECT_FALSE(map->selectedAnnotation());
+  EXPECT_FALSE(map->calloutView());
+  EXPECT_FALSE(callout->superview());
 }
 
 }  // namespace

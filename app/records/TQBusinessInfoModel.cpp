@@ -1,0 +1,3 @@
+#include "app/records/TQBusinessInfoModel.h"
+
+QV_DEFINE_MODEL(TQBusinessInfoModel)
