@@ -76,7 +76,8 @@ class TQSeriesCell : public TQCarPickerCell {
   static std::shared_ptr<TQSeriesCell> create(ui::TableViewCellStyle style,
                                               std::string reuseIdentifier, const ui::Size& size,
                                               unsigned type);
-  TQSeriesCell(ui::TableViewCellStyle style, std::string reuseIdentifier, unsigned type)
+  explicit TQSeriesCell(ui::TableViewCellStyle style = ui::TableViewCellStyle::Default,
+                        std::string reuseIdentifier = {}, unsigned type = 0)
       : TQCarPickerCell(style, std::move(reuseIdentifier)), type_(type) {}
   void initWithFrame(const ui::Rect& frame) override;
   void setHighlighted(bool highlighted, bool animated) override;
@@ -121,7 +122,8 @@ class TQModelCell : public TQCarPickerCell {
   static std::shared_ptr<TQModelCell> create(ui::TableViewCellStyle style,
                                              std::string reuseIdentifier, const ui::Size& size,
                                              unsigned numberType);
-  TQModelCell(ui::TableViewCellStyle style, std::string reuseIdentifier, unsigned numberType)
+  explicit TQModelCell(ui::TableViewCellStyle style = ui::TableViewCellStyle::Default,
+                       std::string reuseIdentifier = {}, unsigned numberType = 0)
       : TQCarPickerCell(style, std::move(reuseIdentifier)), numberType_(numberType) {}
   void initWithFrame(const ui::Rect& frame) override;
 

@@ -61,7 +61,7 @@ class TQSelectCitySearchView : public ui::View,
 
   // initWithFrame:AtLevel:
   static std::shared_ptr<TQSelectCitySearchView> create(const ui::Rect& frame, int64_t level);
-  explicit TQSelectCitySearchView(int64_t level);
+  explicit TQSelectCitySearchView(int64_t level = 0);
   ~TQSelectCitySearchView() override;
   void initWithFrame(const ui::Rect& frame) override;
 

@@ -623,9 +623,22 @@ std::shared_ptr<ui::View> TQSelectCityViewController::KZMutableTableViewCustomTo
 }
 
 std::shared_ptr<ui::View> TQSelectCityViewController::KZMutableTableViewCustomViewFrame(
-    KZMutableTableView&, const ui::Rect&, int64_t) {
+    KZMutableTableView&, const ui::Rect& frame, int64_t level) {
   // The search overlay of the level onClickBtnSearch opens.
-  return nullptr;
+  auto search = TQSelectCitySearchView::create(frame, level);
+  search->setDelegate(std::static_pointer_cast<TQSelectCityViewController>(self()));
+  return search;
+}
+
+void TQSelectCityViewController::selectCitySearchViewOnClickCloseBtn(TQSelectCitySearchView&,
+                                                                     ui::Button&) {
+  tableView_->popView();
+}
+
+void TQSelectCityViewController::selectCitySearchViewDidSelectRowAtModel(
+    TQSelectCitySearchView&, std::shared_ptr<base::Model> model, ui::IndexPath indexPath,
+    int64_t level) {
+  didSelectModel(model, "", indexPath, level);
 }
 
 std::optional<bool> TQSelectCityViewController::KZMutableTableViewHasIndexBarAtLevel(

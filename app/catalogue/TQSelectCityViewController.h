@@ -18,6 +18,7 @@
 
 #include "app/catalogue/KZLocationHelper.h"
 #include "app/catalogue/TQSelectCityCells.h"
+#include "app/catalogue/TQSelectCitySearchView.h"
 #include "app/uikit/KZMutableTableView.h"
 #include "app/uikit/TQView.h"
 #include "platform/ui/gesture_recognizer.h"
@@ -62,6 +63,7 @@ class TQSelectCityViewController : public TQView,
                                    public TQRecentCityCellDelegate,
                                    public TQHotAreaCellDelegate,
                                    public KZLocationHelperDelegate,
+                                   public TQSelectCitySearchViewDelegate,
                                    public ui::GestureRecognizerDelegate {
   QV_CLASS(TQSelectCityViewController, TQView)
 
@@ -160,6 +162,13 @@ class TQSelectCityViewController : public TQView,
   std::shared_ptr<ui::View> KZMutableTableViewCustomToolBarViewFrame(KZMutableTableView&,
                                                                      const ui::Rect& frame,
                                                                      int64_t) override;
+  // TQSelectCitySearchViewDelegate: a found row is chosen like a tapped one; cancel leaves the level.
+  void selectCitySearchViewOnClickCloseBtn(TQSelectCitySearchView& view,
+                                           ui::Button& closeButton) override;
+  void selectCitySearchViewDidSelectRowAtModel(TQSelectCitySearchView& view,
+                                               std::shared_ptr<base::Model> model,
+                                               ui::IndexPath indexPath, int64_t level) override;
+
   std::shared_ptr<ui::View> KZMutableTableViewCustomViewFrame(KZMutableTableView&,
                                                               const ui::Rect& frame,
                                                               int64_t level) override;

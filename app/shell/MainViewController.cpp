@@ -59,7 +59,7 @@ void MainViewController::init(const device::LaunchOptions& options) {
   sharedSlot().get() = self;
   setSharedNavigator(self);
   wxsessionContent_ = std::make_unique<base::Json>(base::Json::object());
-  TQConfigProvider::sharedProvider()->importOldFavourates();
+  TQConfigProvider::importOldFavourates();
   TQSNSHelper::setupSocialShare();
   TQAppLaunchHandler::sharedHandler()->handleLaunchOptions(options);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/catalogue/tests/CellButtons.h"
 #include "app/catalogue/TQCityModel.h"
 #include "app/catalogue/TQProvinceModel.h"
 #include "app/catalogue/TQSelectCityCells.h"
@@ -15,15 +16,6 @@
 #include "tests/support/ui/screen_harness.h"
 
 namespace {
-
-// The button with the tag among the row's own (the row's content view has tag 0 too).
-std::shared_ptr<ui::Button> buttonTagged(const ui::TableViewCell& cell, int tag) {
-  for (const auto& view : cell.contentView()->subviews()) {
-    auto button = std::dynamic_pointer_cast<ui::Button>(view);
-    if (button && button->tag() == tag) return button;
-  }
-  return nullptr;
-}
 
 constexpr auto kStyle = ui::TableViewCellStyle::Subtitle;
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "app/catalogue/tests/CellButtons.h"
 #include "app/catalogue/KZLocationHelper.h"
 #include "app/catalogue/TQCityModel.h"
 #include "app/catalogue/TQSelectCityCells.h"
@@ -29,15 +30,6 @@
 #include "tests/support/ui/screen_harness.h"
 
 namespace {
-
-// The button with the tag among the row's own (the row's content view has tag 0 too).
-std::shared_ptr<ui::Button> buttonTagged(const ui::TableViewCell& cell, int tag) {
-  for (const auto& view : cell.contentView()->subviews()) {
-    auto button = std::dynamic_pointer_cast<ui::Button>(view);
-    if (button && button->tag() == tag) return button;
-  }
-  return nullptr;
-}
 
 constexpr device::Coordinate kGuangzhou{23.13, 113.26};
 // Past the tap debounce that guards the panel's pushes.
@@ -97,9 +89,10 @@ class CityPickerTest : public ::testing::Test {
   }
   // Opens a picker as the openers do and lets it slide in.
   void open(unsigned type, unsigned returnType = 0,
-            std::shared_ptr<TQAreaModel> currentArea = nullptr) {
-    auto made = currentArea ? TQSelectCityViewController::create(navigator->vMain()->bounds(),
-                                                                 type, false, currentArea)
+            std::shared_ptr<TQAreaModel> currentArea = nullptr, bool withSearch = false) {
+    auto made = currentArea || withSearch
+                    ? TQSelectCityViewController::create(navigator->vMain()->bounds(), type,
+                                                         withSearch, currentArea)
                             : TQSelectCityViewController::create(navigator->vMain()->bounds(),
                                                                  type, 1);
     made->setDelegate(opener);
@@ -148,6 +141,11 @@ class CityPickerTest : public ::testing::Test {
       if (cell) names.push_back(cell->labText()->text().value_or(""));
     }
     return names;
+  }
+  std::shared_ptr<TQSelectCitySearchView> overlayAt(int64_t index) const {
+    const auto& holder = level(index).customView();
+    if (!holder || holder->subviews().empty()) return nullptr;
+    return std::dynamic_pointer_cast<TQSelectCitySearchView>(holder->subviews().front());
   }
   // The picker reported, faded in 0.2 s and left the stack freed.
   void expectGone() {
@@ -294,6 +292,65 @@ TEST_F(CityPickerTest, AGroupOfCitiesReportsTheCityWithItsGroup) {
   ASSERT_FALSE(recent.empty());
   EXPECT_EQ(recent.front()->cid, "440300");
   EXPECT_EQ(recent.front()->areaid, "4");
+}
+
+TEST_F(CityPickerTest, AFoundRowIsChosenLikeATappedOne) {
+  auto search = [&](const std::string& text) {
+    auto& driver = harness->driver();
+    driver.tap(qvtest::ViewDriver(level(0).customToolBarView()).findOne<ui::Button>([](auto&) { return true; }));
+    waitForPush();
+    auto overlay = overlayAt(panel().level());
+    if (!overlay) {
+      ADD_FAILURE() << "no search overlay";
+      return false;
+    }
+    EXPECT_TRUE(driver.typeText(text));
+    driver.wait(0.3);
+    harness->settle();
+    for (const auto& cell : overlay->searchTableView()->visibleCells()) {
+      if (cell->textLabel()->text() == text) return driver.tap(cell);
+    }
+    ADD_FAILURE() << "nothing found for " << text;
+    return false;
+  };
+
+  // A municipality reports its capital.
+  open(1, 0, nullptr, true);
+  ASSERT_TRUE(search("北京"));
+  finishChoice();
+  EXPECT_EQ(harness->log().take(),
+            (qvtest::EventLog::Lines{"reported: - 北京 110000 北京 110100 while shown"}));
+  expectGone();
+
+  // Another province opens its cities on the level after the overlay.
+  qvtest::advance(kPastDebounce);
+  open(1, 0, nullptr, true);
+  ASSERT_TRUE(search("广东"));
+  waitForPush();
+  ASSERT_EQ(panel().level(), 2);
+  tapRow("广州");
+  finishChoice();
+  EXPECT_EQ(harness->log().take(),
+            (qvtest::EventLog::Lines{"reported: - 广东 440000 广州 440100 while shown"}));
+  expectGone();
+
+  // Cancel leaves the overlay for level 0, which still chooses.
+  qvtest::advance(kPastDebounce);
+  open(1, 0, nullptr, true);
+  harness->driver().tap(qvtest::ViewDriver(level(0).customToolBarView()).findOne<ui::Button>([](auto&) { return true; }));
+  waitForPush();
+  ASSERT_EQ(panel().level(), 1);
+  std::weak_ptr<TQSelectCitySearchView> overlay = overlayAt(1);
+  ASSERT_FALSE(overlay.expired());
+  harness->driver().tap(harness->driver().findOne<ui::Button>("取消"));
+  waitForPush();
+  EXPECT_EQ(panel().level(), 0);
+  EXPECT_TRUE(overlay.expired());
+  tapRow("北京");
+  finishChoice();
+  EXPECT_EQ(harness->log().take(),
+            (qvtest::EventLog::Lines{"reported: - 北京 110000 北京 110100 while shown"}));
+  expectGone();
 }
 
 TEST_F(CityPickerTest, TheWholeCountryReportsAnEmptyAreaAndIsNotKept) {

@@ -1,5 +1,6 @@
 #include "app/shell/tests/ShellTest.h"
 
+#include "app/core/network/APIHelper.h"
 #include "app/core/network/APIServers.h"
 #include "app/core/network/KZNetworkManager.h"
 #include "app/core/session/UserInfoModel.h"
@@ -42,6 +43,10 @@ void ShellTest::TearDown() {
   EXPECT_TRUE(
       qvtest::runUntil([] { return KZNetworkManager::sharedManager().operationCount() == 0; }, 5))
       << "a test left requests on the shared queue";
+  // Requests the screens started on their own (the configuration's refreshes among them) end
+  // against this test's server, not the next test's.
+  EXPECT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 10))
+      << "a test left requests running";
   NetTest::TearDown();
 }
 

@@ -22,14 +22,14 @@ class AMToastViewTest : public ::testing::Test {
 };
 
 // A screen with a button under the middle of the toast, shown in a window.
-struct Screen {
+struct ToastScreen {
   std::shared_ptr<ui::View> root = ui::View::create({0, 0, 375, 667});
   std::shared_ptr<ui::Button> button = ui::Button::create({0, 280, 375, 100});
   std::shared_ptr<ui::Window> window;
   qvtest::ViewDriver driver;
   int buttonTaps = 0;
 
-  Screen() {
+  ToastScreen() {
     button->addTarget(
         nullptr, [this](ui::Control&, const ui::Event*) { ++buttonTaps; },
         ui::ControlEvent::TouchUpInside);
@@ -88,7 +88,7 @@ TEST_F(AMToastViewTest, AMessageReplacesTheSpinnerWithoutAHideAndThenGoesByItsel
 }
 
 TEST_F(AMToastViewTest, HideKeepsTheToastAMomentThenFadesIt) {
-  Screen screen;
+  ToastScreen screen;
   auto toast = AMToastView::toastView();
   toast->showLoading("提交中", nullptr);
   qvtest::advance(0.5);
@@ -104,7 +104,7 @@ TEST_F(AMToastViewTest, HideKeepsTheToastAMomentThenFadesIt) {
 }
 
 TEST_F(AMToastViewTest, ABlockingToastTakesTapsForItsCancelAPassThroughOneLetsThemThrough) {
-  Screen screen;
+  ToastScreen screen;
   int cancels = 0;
   AMToastView::toastView(true)->showLoading("加载中...", [&cancels] { ++cancels; });
   screen.tapButtonArea();
@@ -124,7 +124,7 @@ TEST_F(AMToastViewTest, ABlockingToastTakesTapsForItsCancelAPassThroughOneLetsTh
 }
 
 TEST_F(AMToastViewTest, AModeChosenWhileAToastShowsAppliesAtTheNextShow) {
-  Screen screen;
+  ToastScreen screen;
   AMToastView::toastView(true)->showLoading("加载中...", nullptr);
   auto toast = AMToastView::toastView();  // pass-through from the next show on
   toast->updateMessage("仍在加载...");

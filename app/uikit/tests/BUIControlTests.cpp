@@ -9,13 +9,13 @@
 
 namespace {
 
-struct Screen {
+struct ControlScreen {
   qvtest::ScreenHarness harness;
   std::shared_ptr<ui::View> root = ui::View::create({0, 0, 375, 667});
   std::shared_ptr<ui::Button> button =
       ui::Button::create(ui::ButtonType::Custom, {20, 100, 120, 44});
   std::vector<std::string> taps;
-  Screen() {
+  ControlScreen() {
     button->setTitle("提交", ui::ControlState::Normal);
     root->addSubview(button);
     harness.show(root);
@@ -27,7 +27,7 @@ struct Screen {
 };
 
 TEST(BUIControlTest, ASecondHandlerForAnEventReplacesTheFirstAndRemovingItLeavesNothing) {
-  Screen screen;
+  ControlScreen screen;
   BUIControl::handleControlEvent(*screen.button, ui::ControlEvent::TouchUpInside,
                                  screen.note("first"));
   BUIControl::handleControlEvent(*screen.button, ui::ControlEvent::TouchUpInside,
@@ -43,7 +43,7 @@ TEST(BUIControlTest, ASecondHandlerForAnEventReplacesTheFirstAndRemovingItLeaves
 }
 
 TEST(BUIControlTest, OnlyEventsOfTheTableReachABlock) {
-  Screen screen;
+  ControlScreen screen;
   // Up inside together with up outside is no event of the table: kept, never run.
   BUIControl::handleControlEvent(*screen.button,
                                  ui::ControlEvent::TouchUpInside | ui::ControlEvent::TouchUpOutside,

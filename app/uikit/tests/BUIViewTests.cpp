@@ -24,11 +24,11 @@ class Listener : public ui::ActionSheetDelegate, public ui::AlertViewDelegate {
   }
 };
 
-struct Screen {
+struct ViewScreen {
   qvtest::ScreenHarness harness;
   std::shared_ptr<ui::View> root = ui::View::create({0, 0, 375, 667});
   std::vector<long> answers;
-  Screen() { harness.show(root); }
+  ViewScreen() { harness.show(root); }
   BUIView::Completion record() {
     return [this](long index) { answers.push_back(index); };
   }
@@ -41,7 +41,7 @@ struct Screen {
 };
 
 TEST(BUIViewTest, ASheetWithoutDelegateHandsTheCancelIndexToItsBlockAndEndsWithoutDelegate) {
-  Screen screen;
+  ViewScreen screen;
   auto sheet =
       ui::ActionSheet::create(std::nullopt, nullptr, "取消", std::nullopt, {"拍照", "相册"});
   BUIView::showInView(*sheet, screen.root, screen.record());
@@ -52,7 +52,7 @@ TEST(BUIViewTest, ASheetWithoutDelegateHandsTheCancelIndexToItsBlockAndEndsWitho
 }
 
 TEST(BUIViewTest, TheAnswerReachesTheBlockAndTheEarlierDelegateIsRestored) {
-  Screen screen;
+  ViewScreen screen;
   auto listener = std::make_shared<Listener>();
   auto sheet =
       ui::ActionSheet::create(std::nullopt, listener, "取消", std::nullopt, {"拍照", "相册"});
@@ -72,7 +72,7 @@ TEST(BUIViewTest, TheAnswerReachesTheBlockAndTheEarlierDelegateIsRestored) {
 }
 
 TEST(BUIViewTest, AnAlertWithoutBlockKeepsItsDelegate) {
-  Screen screen;
+  ViewScreen screen;
   auto listener = std::make_shared<Listener>();
   auto alert = ui::AlertView::create("提示", "确定删除吗？", listener, "取消", {"确定"});
   BUIView::showWithCompletionHandler(*alert, nullptr);

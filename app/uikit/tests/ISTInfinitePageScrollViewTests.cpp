@@ -11,7 +11,7 @@
 
 namespace {
 
-class Listener : public ISTInfinitePageScrollViewDelegate {
+class PageListener : public ISTInfinitePageScrollViewDelegate {
  public:
   std::vector<std::size_t> indices;
   std::vector<double> rawIndices;
@@ -33,7 +33,7 @@ class Listener : public ISTInfinitePageScrollViewDelegate {
 struct Pager {
   std::vector<std::shared_ptr<ui::View>> pages;
   std::shared_ptr<ISTInfinitePageScrollView> view;
-  std::shared_ptr<Listener> listener = std::make_shared<Listener>();
+  std::shared_ptr<PageListener> listener = std::make_shared<PageListener>();
   explicit Pager(int count, ui::Rect frame = {0, 0, 320, 480}) {
     for (int i = 0; i < count; ++i) pages.push_back(ui::View::create());
     view = ISTInfinitePageScrollView::initWithScrollViews(pages);

@@ -41,7 +41,7 @@ std::string photoBytes(ui::Size size) {
 }
 
 // Frame by frame, so that what a timer starts runs from its own moment.
-void play(double seconds) {
+void playBrowser(double seconds) {
   for (double t = 0; t < seconds; t += 1.0 / 60) qvtest::advance(1.0 / 60);
 }
 
@@ -77,11 +77,11 @@ class TQImageBrowseViewTest : public qvtest::NetTest {
                                         std::move(images));
     nav->openView(browser, 1, 0);
     // Past the opening and the turn to the phone's orientation 0.3 s later.
-    play(0.8);
+    playBrowser(0.8);
   }
   void waitForPicture(long page) {
     ASSERT_TRUE(qvtest::runUntil([&] { return browser->pageImageAt(page)->image() != nullptr; }));
-    play(0.3);
+    playBrowser(0.3);
   }
   std::vector<std::string> requestedPaths(const std::string& prefix) const {
     std::vector<std::string> paths;
@@ -120,22 +120,22 @@ TEST_F(TQImageBrowseViewTest, ATapHidesBothBarsAndInLandscapeTheStatusBarStaysHi
   waitForPicture(0);
   auto& driver = harness.driver();
   driver.tap(browser->pageImageAt(0));
-  play(0.6);
+  playBrowser(0.6);
   EXPECT_EQ(browser->vBar()->frame().minY(), -64);
   EXPECT_EQ(browser->vThumbnail()->frame().minY(), 667);
   EXPECT_TRUE(ui::StatusBar::shared().isHidden());
   driver.tap(browser->pageImageAt(0));
-  play(0.6);
+  playBrowser(0.6);
   EXPECT_EQ(browser->vBar()->frame().minY(), 0);
   EXPECT_FALSE(ui::StatusBar::shared().isHidden());
 
   device::Services::applicationIntake()->rotateDevice(device::DeviceOrientation::LandscapeRight);
-  play(0.6);
+  playBrowser(0.6);
   EXPECT_EQ(browser->vBrowse()->transform(), ui::AffineTransform::makeRotation(3 * M_PI / 2));
   driver.tap(browser->pageImageAt(0));
-  play(0.6);
+  playBrowser(0.6);
   driver.tap(browser->pageImageAt(0));
-  play(0.6);
+  playBrowser(0.6);
   EXPECT_EQ(browser->vBar()->frame().minY(), 0);
   EXPECT_TRUE(ui::StatusBar::shared().isHidden());
 }
@@ -177,7 +177,7 @@ TEST_F(TQImageBrowseViewTest, ADoubleTapZoomsToThreeOnceThePictureIsThere) {
   auto& driver = harness.driver();
   driver.tap(browser->pageImageAt(0));
   driver.tap(browser->pageImageAt(0));
-  play(0.5);
+  playBrowser(0.5);
   EXPECT_DOUBLE_EQ(page->zoomScale(), 3);
 }
 
@@ -191,7 +191,7 @@ TEST_F(TQImageBrowseViewTest, SavingPutsThePictureInTheAlbumOrSaysAccessWasRefus
   ASSERT_TRUE(
       qvtest::runUntil([&] { return driver.findByText("保存失败，未允许访问相册") != nullptr; }));
   EXPECT_TRUE(browser->btnRight()->isEnabled());
-  play(2);
+  playBrowser(2);
 
   library.setAuthorizationStatus(device::MediaAuthorization::Authorized);
   driver.tap(browser->btnRight());
@@ -201,7 +201,7 @@ TEST_F(TQImageBrowseViewTest, SavingPutsThePictureInTheAlbumOrSaysAccessWasRefus
   EXPECT_EQ(library.assetsInAlbum("Marlento").size(), 1u);
   EXPECT_FALSE(browser->btnRight()->isEnabled());
   EXPECT_EQ(browser->savedPhotos(), std::vector<long>{0});
-  play(2);
+  playBrowser(2);
 }
 
 TEST_F(TQImageBrowseViewTest, TurningToLandscapeTurnsTheBrowserAndFaceUpChangesNothing) {
@@ -209,7 +209,7 @@ TEST_F(TQImageBrowseViewTest, TurningToLandscapeTurnsTheBrowserAndFaceUpChangesN
   waitForPicture(0);
   auto intake = device::Services::applicationIntake();
   intake->rotateDevice(device::DeviceOrientation::LandscapeLeft);
-  play(0.5);
+  playBrowser(0.5);
   EXPECT_TRUE(browser->isHorizontal());
   EXPECT_EQ(browser->vBrowse()->transform(), ui::AffineTransform::makeRotation(M_PI / 2));
   EXPECT_EQ(browser->svPhoto()->frame(), ui::Rect(0, 0, 667, 375));
@@ -217,12 +217,12 @@ TEST_F(TQImageBrowseViewTest, TurningToLandscapeTurnsTheBrowserAndFaceUpChangesN
   EXPECT_TRUE(ui::StatusBar::shared().isHidden());
 
   intake->rotateDevice(device::DeviceOrientation::FaceUp);
-  play(0.5);
+  playBrowser(0.5);
   EXPECT_TRUE(browser->isHorizontal());
   EXPECT_EQ(browser->vBar()->frame(), ui::Rect(0, 0, 667, 44));
 
   intake->rotateDevice(device::DeviceOrientation::Portrait);
-  play(0.5);
+  playBrowser(0.5);
   EXPECT_FALSE(browser->isHorizontal());
   EXPECT_EQ(browser->vBar()->frame(), ui::Rect(0, 0, 375, 64));
   EXPECT_FALSE(ui::StatusBar::shared().isHidden());
@@ -234,7 +234,7 @@ TEST_F(TQImageBrowseViewTest, BackClosesTheBrowserFromTheRight) {
   std::weak_ptr<TQImageBrowseView> watch = browser;
   harness.driver().tap(browser->btnLeft());
   browser.reset();
-  play(0.3);
+  playBrowser(0.3);
   EXPECT_EQ(nav->vMain()->subviews().size(), 1u);
   EXPECT_TRUE(watch.expired());
 }

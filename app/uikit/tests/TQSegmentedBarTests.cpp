@@ -29,14 +29,14 @@ std::shared_ptr<ui::Button> segment(TQSegmentedBar& bar, int index) {
   return std::dynamic_pointer_cast<ui::Button>(bar.viewWithTag(300 + index));
 }
 
-struct Shown {
+struct SegmentsShown {
   std::shared_ptr<ui::View> root = ui::View::create({0, 0, 375, 667});
   std::shared_ptr<TQSegmentedBar> bar;
   std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
   std::shared_ptr<ui::Window> window;
   qvtest::ViewDriver driver;
 
-  explicit Shown(std::shared_ptr<TQSegmentedBar> made) : bar(std::move(made)) {
+  explicit SegmentsShown(std::shared_ptr<TQSegmentedBar> made) : bar(std::move(made)) {
     bar->setItems({"全部", "在售", "已售"});
     bar->setDelegate(delegate);
     root->addSubview(bar);
@@ -46,7 +46,7 @@ struct Shown {
 };
 
 TEST(TQSegmentedBarTest, ThreeTextsShareTheWidthWithAThinUnderline) {
-  Shown s(TQSegmentedBar::create({0, 0, 375, 44}));
+  SegmentsShown s(TQSegmentedBar::create({0, 0, 375, 44}));
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(segment(*s.bar, i)->frame(), (ui::Rect{125.0 * i, 0, 125, 44}));
@@ -57,7 +57,7 @@ TEST(TQSegmentedBarTest, ThreeTextsShareTheWidthWithAThinUnderline) {
 }
 
 TEST(TQSegmentedBarTest, SelectingRestylesMovesTheUnderlineAndTellsTheDelegate) {
-  Shown s(TQSegmentedBar::create({0, 0, 375, 44}));
+  SegmentsShown s(TQSegmentedBar::create({0, 0, 375, 44}));
   s.bar->selectItemAtIndex(1);
   const double caption = StringUtil::sizeWithFontEX("在售", ui::Font::systemFont(14)).width;
   EXPECT_DOUBLE_EQ(s.bar->vSlider()->frame().width(), caption);
@@ -73,7 +73,7 @@ TEST(TQSegmentedBarTest, SelectingRestylesMovesTheUnderlineAndTellsTheDelegate) 
 }
 
 TEST(TQSegmentedBarTest, TheActivityLookIgnoresATapOnTheCurrentSegment) {
-  Shown s(TQSegmentedBar::create({0, 0, 375, 60}, 1));
+  SegmentsShown s(TQSegmentedBar::create({0, 0, 375, 60}, 1));
   EXPECT_EQ(segment(*s.bar, 2)->frame(), (ui::Rect{171, 13, 80, 32}));
   s.bar->selectItemAtIndex(2);
   EXPECT_EQ(s.bar->currentIndex(), 2);
@@ -89,7 +89,7 @@ TEST(TQSegmentedBarTest, TheActivityLookIgnoresATapOnTheCurrentSegment) {
 }
 
 TEST(TQSegmentedBarTest, TheNewMarkStartsWhereTheLastCaptionEnds) {
-  Shown s(TQSegmentedBar::create({0, 0, 375, 44}));
+  SegmentsShown s(TQSegmentedBar::create({0, 0, 375, 44}));
   const double caption = StringUtil::sizeWithFontEX("已售", ui::Font::systemFont(14)).width;
   EXPECT_TRUE(s.bar->ivIcon()->isHidden());
   s.bar->isShowIcon(true);

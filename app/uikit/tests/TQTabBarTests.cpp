@@ -12,7 +12,7 @@
 
 namespace {
 
-class RecordingDelegate : public TQTabBarDelegate {
+class TabBarEvents : public TQTabBarDelegate {
  public:
   std::vector<int> selected;
   void tabBarDidSelectItem(TQTabBar&, TQTabBarItem& item) override {
@@ -28,14 +28,14 @@ std::vector<std::shared_ptr<TQTabBarItem>> textItems(int count, double width = 7
   return items;
 }
 
-struct Shown {
+struct TabsShown {
   std::shared_ptr<ui::View> root = ui::View::create({0, 0, 375, 667});
   std::shared_ptr<TQTabBar> bar;
-  std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+  std::shared_ptr<TabBarEvents> delegate = std::make_shared<TabBarEvents>();
   std::shared_ptr<ui::Window> window;
   qvtest::ViewDriver driver;
 
-  explicit Shown(std::vector<std::shared_ptr<TQTabBarItem>> items) {
+  explicit TabsShown(std::vector<std::shared_ptr<TQTabBarItem>> items) {
     bar = TQTabBar::create(items);
     bar->setFrame({0, 100, 375, bar->frame().height()});
     bar->setTabBarDelegate(delegate);
@@ -47,7 +47,7 @@ struct Shown {
 };
 
 TEST(TQTabBarTest, ATapOnAnotherItemTellsTheDelegateOnceAndOnTheSelectedOneNothing) {
-  Shown s(textItems(5));
+  TabsShown s(textItems(5));
   s.tapItem(2);
   s.tapItem(2);
   EXPECT_EQ(s.delegate->selected, (std::vector<int>{2}));
@@ -59,7 +59,7 @@ TEST(TQTabBarTest, ATapOnAnotherItemTellsTheDelegateOnceAndOnTheSelectedOneNothi
 }
 
 TEST(TQTabBarTest, AfterAnUnselectionATapOnTheItemStillDrawnSelectedTellsTheDelegate) {
-  Shown s(textItems(3));
+  TabsShown s(textItems(3));
   s.bar->itemAtIndex(1)->setFilterType(7);
   s.tapItem(0);
   s.bar->unSelectItemWithFilterType(7);  // another item: the bar forgets its selection all the same
@@ -72,7 +72,7 @@ TEST(TQTabBarTest, AfterAnUnselectionATapOnTheItemStillDrawnSelectedTellsTheDele
 }
 
 TEST(TQTabBarTest, ABadgeThatWidensAnItemMovesTheItemsAfterIt) {
-  Shown s(textItems(3, 60));
+  TabsShown s(textItems(3, 60));
   const double before = s.bar->itemAtIndex(2)->frame().minX();
   s.bar->setBadgeValue("150", 1);
   const double grown = s.bar->itemAtIndex(1)->frame().width() - 60;
@@ -85,7 +85,7 @@ TEST(TQTabBarTest, ABadgeThatWidensAnItemMovesTheItemsAfterIt) {
 }
 
 TEST(TQTabBarTest, AWideFilterBarScrollsUnderADragAndStillSelectsOnATap) {
-  Shown s(textItems(10, 80));
+  TabsShown s(textItems(10, 80));
   EXPECT_DOUBLE_EQ(s.bar->contentSize().width, 800);
   s.driver.drag({{300, 122}, {60, 122}}, 0.3);
   s.driver.wait(3);
@@ -146,7 +146,7 @@ TEST(TQTabBarTest, UpdatingItemsLaysTheNewOnesOutFromTheLeftKeepingTheSelectionI
 TEST(TQTabBarTest, HoldsItsDelegateWeaklyAndIsFreedWithItsScreen) {
   std::weak_ptr<TQTabBar> weakBar;
   {
-    Shown s(textItems(2));
+    TabsShown s(textItems(2));
     weakBar = s.bar;
     s.delegate.reset();
     s.tapItem(1);  // no delegate any more: nothing to tell

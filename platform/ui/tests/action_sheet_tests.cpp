@@ -9,7 +9,7 @@
 namespace ui {
 namespace {
 
-class Screen : public ActionSheetDelegate {
+class SheetScreen : public ActionSheetDelegate {
  public:
   std::vector<std::string> log;
   void actionSheetClickedButtonAtIndex(ActionSheet&, int i) override {
@@ -27,7 +27,7 @@ TEST(ActionSheetTest, IndicesRunDestructiveOthersCancelAndTheBackdropCancels) {
   qvtest::ScreenHarness harness;
   auto root = View::create();
   harness.show(root);
-  auto screen = std::make_shared<Screen>();
+  auto screen = std::make_shared<SheetScreen>();
   auto& driver = harness.driver();
   auto sheet = ActionSheet::create("操作", screen, "取消", "删除车源", {"编辑", "分享"});
   EXPECT_EQ(sheet->destructiveButtonIndex(), 0);

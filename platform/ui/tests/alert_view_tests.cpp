@@ -13,7 +13,7 @@
 namespace ui {
 namespace {
 
-class Screen : public AlertViewDelegate {
+class AlertScreen : public AlertViewDelegate {
  public:
   std::vector<std::string> log;
   std::optional<bool> enableFirstOther;
@@ -35,19 +35,19 @@ class Screen : public AlertViewDelegate {
   }
 };
 
-struct Fixture {
+struct AlertFixture {
   qvtest::ScreenHarness harness;  // first: closes after the members below let go
   std::shared_ptr<View> root = View::create();
-  std::shared_ptr<Screen> screen = std::make_shared<Screen>();
+  std::shared_ptr<AlertScreen> screen = std::make_shared<AlertScreen>();
   qvtest::ViewDriver& driver = harness.driver();
-  Fixture() { harness.show(root); }
-  ~Fixture() {
+  AlertFixture() { harness.show(root); }
+  ~AlertFixture() {
     for (auto& alert : AlertView::shownAlerts()) alert->dismissWithClickedButtonIndex(0, false);
   }
 };
 
 TEST(AlertViewTest, ButtonTapTellsTheIndexThenDismissesAfterTheFade) {
-  Fixture f;
+  AlertFixture f;
   auto alert = AlertView::create("提示", "确定要删除吗？", f.screen, "取消", {"删除"});
   alert->setTag(100);
   EXPECT_EQ(alert->cancelButtonIndex(), 0);
@@ -66,7 +66,7 @@ TEST(AlertViewTest, ButtonTapTellsTheIndexThenDismissesAfterTheFade) {
 }
 
 TEST(AlertViewTest, TouchesOutsideDoNothingAndProgrammaticDismissalSkipsTheClick) {
-  Fixture f;
+  AlertFixture f;
   int taps = 0;
   auto behind = Button::create({0, 0, 375, 100});
   behind->addTarget(
@@ -86,7 +86,7 @@ TEST(AlertViewTest, TouchesOutsideDoNothingAndProgrammaticDismissalSkipsTheClick
 }
 
 TEST(AlertViewTest, LaterAlertsShowInFrontAndTheEarlierReturnsAfterwards) {
-  Fixture f;
+  AlertFixture f;
   auto first = AlertView::create("一", std::nullopt, f.screen, "好", {});
   auto second = AlertView::create("二", std::nullopt, f.screen, "好", {});
   first->show();
@@ -101,7 +101,7 @@ TEST(AlertViewTest, LaterAlertsShowInFrontAndTheEarlierReturnsAfterwards) {
 }
 
 TEST(AlertViewTest, TextInputStyleFocusesItsFieldAndAsksAboutTheFirstOtherButton) {
-  Fixture f;
+  AlertFixture f;
   f.screen->enableFirstOther = true;
   auto alert = AlertView::create("修改备注", std::nullopt, f.screen, "取消", {"确定", "稍后"});
   alert->setAlertViewStyle(AlertViewStyle::PlainTextInput);

@@ -69,14 +69,14 @@ class Photos : public CollectionViewDataSource, public CollectionViewDelegate {
   }
 };
 
-struct Fixture {
+struct CollectionFixture {
   qvtest::ScreenHarness screen;  // first: closes after the members below let go
   std::shared_ptr<CollectionViewFlowLayout> layout = CollectionViewFlowLayout::create();
   std::shared_ptr<CollectionView> grid;
   std::shared_ptr<Photos> photos = std::make_shared<Photos>();
   qvtest::ViewDriver& driver = screen.driver();
 
-  Fixture() {
+  CollectionFixture() {
     layout->setItemSize({100, 100});
     layout->setSectionInset({10, 15, 10, 15});
     grid = CollectionView::create({0, 0, 375, 667}, layout);
@@ -88,7 +88,7 @@ struct Fixture {
 };
 
 TEST(CollectionViewTest, FlowLayoutFillsLinesAndSharesTheLeftOverSpace) {
-  Fixture f;
+  CollectionFixture f;
   // 345 points between the insets: three 100-point items, 22.5 between them.
   struct Case {
     IndexPath item;
@@ -122,7 +122,7 @@ TEST(CollectionViewTest, FlowLayoutFillsLinesAndSharesTheLeftOverSpace) {
 }
 
 TEST(CollectionViewTest, HorizontalFlowStacksColumns) {
-  Fixture f;
+  CollectionFixture f;
   f.layout->setScrollDirection(CollectionViewScrollDirection::Horizontal);
   f.layout->setSectionInset({});
   f.grid->setFrame({0, 0, 375, 220});
@@ -133,7 +133,7 @@ TEST(CollectionViewTest, HorizontalFlowStacksColumns) {
 }
 
 TEST(CollectionViewTest, ManyItemsKeepOnlyTheVisibleCells) {
-  Fixture f;
+  CollectionFixture f;
   f.photos->counts = {3000};
   f.grid->reloadData();
   f.driver.settle();
@@ -153,7 +153,7 @@ TEST(CollectionViewTest, ManyItemsKeepOnlyTheVisibleCells) {
 }
 
 TEST(CollectionViewTest, TapsSelectAsTheDelegateAllows) {
-  Fixture f;
+  CollectionFixture f;
   f.driver.tap(f.grid->cellForItemAtIndexPath({0, 1}));
   f.driver.tap(f.grid->cellForItemAtIndexPath({0, 4}));
   EXPECT_EQ(f.photos->log,
@@ -198,7 +198,7 @@ TEST(CollectionViewTest, ReloadedSectionsAndItemsShowTheNewData) {
        {{0, 1}}},
   };
   for (const auto& c : cases) {
-    Fixture f;
+    CollectionFixture f;
     f.photos->counts = {3, 2};
     f.grid->reloadData();
     f.driver.settle();

@@ -21,13 +21,13 @@ base::Date day(int year, int month, int d, int hour = 0, int minute = 0) {
       .date({.year = year, .month = month, .day = d, .hour = hour, .minute = minute});
 }
 
-struct Fixture {
+struct DatePickerFixture {
   qvtest::ScreenHarness screen;  // first: closes after the members below let go
   std::shared_ptr<DatePicker> picker = DatePicker::create({0, 451, 375, 216});
   qvtest::ViewDriver& driver = screen.driver();
   int changes = 0;
 
-  explicit Fixture(DatePickerMode mode) {
+  explicit DatePickerFixture(DatePickerMode mode) {
     picker->setTimeZone(shanghai());
     picker->setDatePickerMode(mode);
     picker->addTarget(
@@ -51,7 +51,7 @@ struct Fixture {
 };
 
 TEST(DatePickerTest, WheelsReadInChineseForEachMode) {
-  Fixture f(DatePickerMode::Date);
+  DatePickerFixture f(DatePickerMode::Date);
   f.picker->setDate(day(2015, 6, 12));
   f.driver.settle();
   EXPECT_EQ(f.title(2015 - 1900, 0), "2015年");
@@ -73,7 +73,7 @@ TEST(DatePickerTest, WheelsReadInChineseForEachMode) {
 }
 
 TEST(DatePickerTest, SpinningChangesTheDateAndKeepsTheDayWithinTheMonth) {
-  Fixture f(DatePickerMode::Date);
+  DatePickerFixture f(DatePickerMode::Date);
   f.picker->setDate(day(2024, 1, 31));
   EXPECT_EQ(f.changes, 0);
   f.spin(1, 1);  // January to February
@@ -95,7 +95,7 @@ TEST(DatePickerTest, SpinPastALimitSpringsBackToIt) {
       {"toward January, past the minimum", day(2016, 3, 10), std::nullopt, day(2016, 5, 20), -4},
   };
   for (const auto& c : cases) {
-    Fixture f(DatePickerMode::Date);
+    DatePickerFixture f(DatePickerMode::Date);
     f.picker->setMinimumDate(c.minimum);
     f.picker->setMaximumDate(c.maximum);
     f.picker->setDate(c.start);
@@ -108,7 +108,7 @@ TEST(DatePickerTest, SpinPastALimitSpringsBackToIt) {
 }
 
 TEST(DatePickerTest, DatesSetInCodeKeepWithinTheLimitsQuietly) {
-  Fixture f(DatePickerMode::Date);
+  DatePickerFixture f(DatePickerMode::Date);
   f.picker->setDate(day(2016, 1, 20));
   f.picker->setMinimumDate(day(2016, 3, 10));  // the date moves up to it
   EXPECT_EQ(f.picker->date(), day(2016, 3, 10));
@@ -135,7 +135,7 @@ TEST(DatePickerTest, DatesSetInCodeKeepWithinTheLimitsQuietly) {
 }
 
 TEST(DatePickerTest, ServesAsAFieldsInputViewUnderAToolbar) {
-  Fixture f(DatePickerMode::Date);
+  DatePickerFixture f(DatePickerMode::Date);
   auto field = TextField::create({15, 100, 345, 40});
   f.picker->removeFromSuperview();
   field->setInputView(f.picker);

@@ -14,12 +14,12 @@ namespace ui {
 namespace {
 
 // Notes every keyboard notification as "name height" (the end frame's height).
-struct Listener {
+struct KeyboardListener {
   std::vector<std::string> log;
   std::vector<base::ObserverToken> tokens;
   std::optional<KeyboardInfo> lastInfo;
 
-  Listener() {
+  KeyboardListener() {
     const std::pair<const char*, const char*> names[] = {
         {kKeyboardWillShowNotification, "willShow"},
         {kKeyboardDidShowNotification, "didShow"},
@@ -39,15 +39,15 @@ struct Listener {
   }
 };
 
-struct Form {
+struct KeyboardForm {
   qvtest::ScreenHarness screen;  // first: closes after the members below let go
   std::shared_ptr<View> root = View::create();
   std::shared_ptr<TextField> name = TextField::create({15, 100, 345, 40});
   std::shared_ptr<TextField> phone = TextField::create({15, 150, 345, 40});
   qvtest::ViewDriver& driver = screen.driver();
-  Listener listener;
+  KeyboardListener listener;
 
-  Form() {
+  KeyboardForm() {
     phone->setKeyboardType(KeyboardType::NumberPad);
     root->addSubview(name);
     root->addSubview(phone);
@@ -56,7 +56,7 @@ struct Form {
 };
 
 TEST(KeyboardTest, RisesAndFallsWithTheInputAnnouncingItsFrames) {
-  Form form;
+  KeyboardForm form;
   form.driver.tap(form.name);
   EXPECT_EQ(form.listener.log, (std::vector<std::string>{"willChangeFrame 258", "willShow 258"}));
   ASSERT_TRUE(form.listener.lastInfo);
@@ -85,7 +85,7 @@ TEST(KeyboardTest, RisesAndFallsWithTheInputAnnouncingItsFrames) {
 }
 
 TEST(KeyboardTest, KeysTypedByFingerReachTheInput) {
-  Form form;
+  KeyboardForm form;
   form.driver.tap(form.phone);
   form.driver.wait(Keyboard::kAnimationDuration);
   for (const char* key : {"1", "3", "9", "⌫", "8"}) EXPECT_TRUE(qvtest::tapKey(form.driver, key));
@@ -100,7 +100,7 @@ TEST(KeyboardTest, KeysTypedByFingerReachTheInput) {
 }
 
 TEST(KeyboardTest, InputViewAndAccessoryTakeTheKeysPlace) {
-  Form form;
+  KeyboardForm form;
   auto picker = View::create({0, 0, 375, 216});
   auto toolbar = View::create({0, 0, 375, 44});
   form.name->setInputView(picker);
@@ -114,7 +114,7 @@ TEST(KeyboardTest, InputViewAndAccessoryTakeTheKeysPlace) {
 }
 
 TEST(KeyboardTest, TextViewTakesLineBreaksFromTheReturnKey) {
-  Form form;
+  KeyboardForm form;
   auto notes = TextView::create({15, 250, 345, 100});
   form.root->addSubview(notes);
   form.driver.tap(notes);
@@ -133,7 +133,7 @@ TEST(KeyboardTest, AnAutomaticReturnKeyDoesNothingWhileTheFieldIsEmpty) {
       return true;
     }
   };
-  Form form;
+  KeyboardForm form;
   auto returns = std::make_shared<Returns>();
   form.name->setDelegate(returns);
   form.driver.tap(form.name);

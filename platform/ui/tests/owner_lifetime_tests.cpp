@@ -42,7 +42,7 @@ class Panel : public View {
   base::TimerToken refresh_;
 };
 
-struct Screen {
+struct OwnerScreen {
   Log log;
   std::shared_ptr<View> root = View::create({0, 0, 375, 667});
   std::shared_ptr<Button> save = Button::create({20, 20, 100, 44});
@@ -50,7 +50,7 @@ struct Screen {
   std::shared_ptr<Window> window;
   qvtest::ViewDriver driver;
 
-  Screen() {
+  OwnerScreen() {
     root->addSubview(save);
     root->addSubview(panel);
     panel->log = &log;
@@ -67,13 +67,13 @@ struct Screen {
 };
 
 TEST(OwnerLifetime, EverythingReachesAPanelThatLives) {
-  Screen s;
+  OwnerScreen s;
   s.fireEverything(s.panel->completion);
   EXPECT_EQ(s.log, (Log{"delayed", "timer", "save", "loaded cars"}));
 }
 
 TEST(OwnerLifetime, NothingRunsAfterThePanelIsFreed) {
-  Screen s;
+  OwnerScreen s;
   auto completion = s.panel->completion;
   std::weak_ptr<Panel> watch = s.panel;
   s.panel->removeFromSuperview();

@@ -42,14 +42,14 @@ class Regions : public PickerViewDataSource, public PickerViewDelegate {
   }
 };
 
-struct Fixture {
+struct PickerFixture {
   qvtest::ScreenHarness screen;  // first: closes after the members below let go
   std::shared_ptr<PickerView> picker = PickerView::create({0, 451, 375, 216});
   std::shared_ptr<Regions> regions = std::make_shared<Regions>();
   std::shared_ptr<View> root = View::create();
   qvtest::ViewDriver& driver = screen.driver();
 
-  Fixture() {
+  PickerFixture() {
     picker->setDataSource(regions);
     picker->setDelegate(regions);
     root->addSubview(picker);
@@ -60,7 +60,7 @@ struct Fixture {
 };
 
 TEST(PickerViewTest, SpinningSettlesOnARowAndOnlyThenTellsTheDelegate) {
-  Fixture f;
+  PickerFixture f;
   EXPECT_EQ(f.picker->selectedRowInComponent(0), 0);
   qvtest::scrollBy(f.driver, f.wheel(0), {0, 2 * PickerView::kDefaultRowHeight + 5},
                    qvtest::Release::Hold);
@@ -81,7 +81,7 @@ TEST(PickerViewTest, SpinningSettlesOnARowAndOnlyThenTellsTheDelegate) {
 }
 
 TEST(PickerViewTest, SelectRowTurnsTheWheelSilentlyAndTapsTurnTheTappedRowToTheCentre) {
-  Fixture f;
+  PickerFixture f;
   f.picker->selectRow(5, 0, true);
   ASSERT_TRUE(qvtest::waitForScrollToSettle(f.driver, f.wheel(0)));
   EXPECT_EQ(f.picker->selectedRowInComponent(0), 5);
@@ -96,7 +96,7 @@ TEST(PickerViewTest, SelectRowTurnsTheWheelSilentlyAndTapsTurnTheTappedRowToTheC
 }
 
 TEST(PickerViewTest, LongWheelsKeepViewsOnlyForTheRowsInSight) {
-  Fixture f;
+  PickerFixture f;
   f.regions->views = true;
   f.picker->reloadAllComponents();
   f.picker->selectRow(9000, 1, false);

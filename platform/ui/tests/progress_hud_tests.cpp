@@ -13,27 +13,27 @@
 namespace ui {
 namespace {
 
-struct Fixture {
+struct HudFixture {
   qvtest::ScreenHarness screen;  // first: closes after the members below let go
   std::shared_ptr<View> root = View::create();
   std::shared_ptr<Button> button = Button::create({0, 300, 375, 100});
   qvtest::ViewDriver& driver = screen.driver();
   int taps = 0;
 
-  Fixture() {
+  HudFixture() {
     button->addTarget(
         nullptr, [this](Control&, const Event*) { ++taps; }, ControlEvent::TouchUpInside);
     root->addSubview(button);
     screen.show(root);
   }
-  ~Fixture() {
+  ~HudFixture() {
     ProgressHUD::dismiss();
     driver.wait(1);
   }
 };
 
 TEST(ProgressHUDTest, OnePanelChangesItsContentAndImagesGoAwayByThemselves) {
-  Fixture f;
+  HudFixture f;
   ProgressHUD::setDefaultStyle(ProgressHUDStyle::Dark);
   ProgressHUD::showWithStatus("加载中");
   auto panel = ProgressHUD::panel();
@@ -56,7 +56,7 @@ TEST(ProgressHUDTest, OnePanelChangesItsContentAndImagesGoAwayByThemselves) {
 }
 
 TEST(ProgressHUDTest, DisplayTimeGrowsWithTheTextWithinTheLimits) {
-  Fixture f;
+  HudFixture f;
   ProgressHUD::setMinimumDismissTimeInterval(1);
   EXPECT_DOUBLE_EQ(ProgressHUD::displayDurationForString("好"), 1);
   EXPECT_DOUBLE_EQ(ProgressHUD::displayDurationForString(std::string(50, 'x')), 3.5);
@@ -65,7 +65,7 @@ TEST(ProgressHUDTest, DisplayTimeGrowsWithTheTextWithinTheLimits) {
 }
 
 TEST(ProgressHUDTest, BackdropTakesTouchesOnlyWithAMask) {
-  Fixture f;
+  HudFixture f;
   ProgressHUD::show();
   f.driver.tapAt({187, 350});
   EXPECT_EQ(f.taps, 1);  // no mask: the touch goes through
@@ -80,7 +80,7 @@ TEST(ProgressHUDTest, BackdropTakesTouchesOnlyWithAMask) {
 }
 
 TEST(ProgressHUDTest, DismissWithDelayAndShowingAgainMeanwhile) {
-  Fixture f;
+  HudFixture f;
   ProgressHUD::showWithStatus("加载中");
   ProgressHUD::dismissWithDelay(1);
   f.driver.wait(0.5);
@@ -95,7 +95,7 @@ TEST(ProgressHUDTest, DismissWithDelayAndShowingAgainMeanwhile) {
 }
 
 TEST(ProgressHUDTest, TapHandlerAnswersTapsWhileTheOverlayTakesThem) {
-  Fixture f;
+  HudFixture f;
   int handled = 0;
   ProgressHUD::setTapHandler([&handled] { ++handled; });
   ProgressHUD::setDefaultMaskType(ProgressHUDMaskType::Black);
@@ -122,7 +122,7 @@ TEST(ProgressHUDTest, TapHandlerAnswersTapsWhileTheOverlayTakesThem) {
 }
 
 TEST(ProgressHUDTest, PanelAndBackdropTakeTheColoursSet) {
-  Fixture f;
+  HudFixture f;
   ProgressHUD::setDefaultStyle(ProgressHUDStyle::Dark);
   ProgressHUD::setDefaultMaskType(ProgressHUDMaskType::Black);
   ProgressHUD::showWithStatus("加载中");
@@ -148,7 +148,7 @@ TEST(ProgressHUDTest, PanelAndBackdropTakeTheColoursSet) {
 }
 
 TEST(ProgressHUDTest, AnOverlayKeepsTheMaskItWasShownWith) {
-  Fixture f;
+  HudFixture f;
   ProgressHUD::setDefaultMaskType(ProgressHUDMaskType::Black);
   ProgressHUD::showWithStatus("加载中");
   ProgressHUD::setDefaultMaskType(ProgressHUDMaskType::None);

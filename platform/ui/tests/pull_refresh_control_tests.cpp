@@ -10,14 +10,14 @@
 namespace ui {
 namespace {
 
-struct Fixture {
+struct PullFixture {
   qvtest::ScreenHarness screen;  // first: closes after the members below let go
   std::shared_ptr<ScrollView> list = ScrollView::create({0, 0, 375, 667});
   std::shared_ptr<PullRefreshControl> pull;
   qvtest::ViewDriver& driver = screen.driver();
   int refreshes = 0;
 
-  Fixture() {
+  PullFixture() {
     list->setContentSize({375, 2000});
     list->setContentInset({64, 0, 0, 0});
     list->setContentOffset({0, -64});
@@ -32,7 +32,7 @@ struct Fixture {
 };
 
 TEST(PullRefreshControlTest, PullingFarEnoughAndLettingGoRefreshesAndKeepsTheControlOpen) {
-  Fixture f;
+  PullFixture f;
   // A short pull says "pull" and springs back without refreshing.
   qvtest::dragFrom(f.driver, {187, 200}, {0, 60}, qvtest::Release::Hold);
   EXPECT_EQ(f.pull->titleLabel()->text(), "下拉即可刷新");
@@ -57,7 +57,7 @@ TEST(PullRefreshControlTest, PullingFarEnoughAndLettingGoRefreshesAndKeepsTheCon
 }
 
 TEST(PullRefreshControlTest, DisabledControlIgnoresPullsButStillShowsProgrammaticRefreshing) {
-  Fixture f;
+  PullFixture f;
   f.pull->setEnabled(false);
   qvtest::dragFrom(f.driver, {187, 200}, {0, 250}, qvtest::Release::Hold);
   ASSERT_TRUE(qvtest::waitForScrollToSettle(f.driver, *f.list));

@@ -47,14 +47,14 @@ class RecordingDelegate : public ScrollViewDelegate {
   }
 };
 
-struct Fixture {
+struct ScrollFixture {
   qvtest::ScreenHarness screen;  // first: closes after the members below let go
   std::shared_ptr<View> root = View::create();
   std::shared_ptr<ScrollView> scroll = ScrollView::create({0, 0, 375, 600});
   std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
   qvtest::ViewDriver& driver = screen.driver();
 
-  Fixture() {
+  ScrollFixture() {
     scroll->setContentSize({375, 3000});
     scroll->setDelegate(delegate);
     root->addSubview(scroll);
@@ -63,7 +63,7 @@ struct Fixture {
 };
 
 TEST(ScrollViewTest, DragThatStopsBeforeLiftingFollowsTheFingerWithoutDecelerating) {
-  Fixture f;
+  ScrollFixture f;
   qvtest::scrollBy(f.driver, *f.scroll, {0, 200}, qvtest::Release::Hold);
   EXPECT_EQ(f.scroll->contentOffset(), Point(0, 200));
   EXPECT_FALSE(f.scroll->isDecelerating());
@@ -74,7 +74,7 @@ TEST(ScrollViewTest, DragThatStopsBeforeLiftingFollowsTheFingerWithoutDecelerati
 }
 
 TEST(ScrollViewTest, FlickDeceleratesFrameByFrameAndEndsOnce) {
-  Fixture f;
+  ScrollFixture f;
   qvtest::scrollBy(f.driver, *f.scroll, {0, 200}, qvtest::Release::Flick);
   EXPECT_TRUE(f.scroll->isDecelerating());
   double released = f.scroll->contentOffset().y;
@@ -92,7 +92,7 @@ TEST(ScrollViewTest, FlickDeceleratesFrameByFrameAndEndsOnce) {
 }
 
 TEST(ScrollViewTest, PullPastTheTopGivesLessThanTheFingerAndSpringsBack) {
-  Fixture f;
+  ScrollFixture f;
   qvtest::scrollBy(f.driver, *f.scroll, {0, -150}, qvtest::Release::Hold);
   double pulled = f.scroll->contentOffset().y;
   EXPECT_LT(pulled, 0);
@@ -119,7 +119,7 @@ TEST(ScrollViewTest, PagingRestsOnWholePages) {
       {60, qvtest::Release::Flick, 2},   // a short flick turns the page
       {-60, qvtest::Release::Flick, 1},  // and back
   };
-  Fixture f;
+  ScrollFixture f;
   f.scroll->setPagingEnabled(true);
   f.scroll->setContentSize({375 * 3, 600});
   for (const auto& c : cases) {
@@ -130,7 +130,7 @@ TEST(ScrollViewTest, PagingRestsOnWholePages) {
 }
 
 TEST(ScrollViewTest, AnimatedOffsetEasesThereAndSaysSo) {
-  Fixture f;
+  ScrollFixture f;
   f.scroll->setContentOffset({0, 500}, true);
   EXPECT_TRUE(f.scroll->isAnimatingScroll());
   ASSERT_TRUE(qvtest::waitForScrollToSettle(f.driver, *f.scroll));
@@ -164,7 +164,7 @@ TEST(ScrollViewTest, FastDecelerationComesToRestSoonerAndShorter) {
   };
   std::vector<double> restingTimes;
   for (const auto& c : cases) {
-    Fixture f;
+    ScrollFixture f;
     f.scroll->setDecelerationRate(c.rate);
     qvtest::scrollBy(f.driver, *f.scroll, {0, 200}, qvtest::Release::Flick);
     double released = qvtest::clock().monotonic();
@@ -178,7 +178,7 @@ TEST(ScrollViewTest, FastDecelerationComesToRestSoonerAndShorter) {
 TEST(ScrollViewTest, IndicatorKeepsWithinItsInsets) {
   // The vertical bar in the visible area's coordinates, just after a drag to the top or the end.
   auto bar = [](const EdgeInsets& insets, bool atEnd) {
-    Fixture f;
+    ScrollFixture f;
     f.scroll->setScrollIndicatorInsets(insets);
     f.scroll->setContentOffset({0, atEnd ? 2380.0 : 20.0});
     qvtest::scrollBy(f.driver, *f.scroll, {0, atEnd ? 20.0 : -20.0}, qvtest::Release::Hold);
@@ -209,7 +209,7 @@ TEST(ScrollViewTest, ScrollRectToVisibleMovesJustEnoughWithinTheInsets) {
       {{0, 3100, 375, 44}, {0, 2450}},  // past the end: as far as the content and inset go
       {{0, -80, 375, 44}, {0, -50}},    // above the content: as far as the top inset
   };
-  Fixture f;
+  ScrollFixture f;
   f.scroll->setContentInset({50, 0, 50, 0});
   for (const auto& c : cases) {
     f.scroll->setContentOffset({0, 0});
@@ -219,7 +219,7 @@ TEST(ScrollViewTest, ScrollRectToVisibleMovesJustEnoughWithinTheInsets) {
 }
 
 TEST(ScrollViewTest, TouchOnMovingContentStopsItAndReachesNoContentView) {
-  Fixture f;
+  ScrollFixture f;
   auto button = Button::create({0, 800, 375, 1000});
   int taps = 0;
   button->addTarget(
@@ -241,7 +241,7 @@ TEST(ScrollViewTest, TouchOnMovingContentStopsItAndReachesNoContentView) {
 }
 
 TEST(ScrollViewTest, SidewaysDragInAVerticalListMovesTheHorizontalPagerAroundIt) {
-  Fixture f;
+  ScrollFixture f;
   auto pager = ScrollView::create({0, 0, 375, 600});
   pager->setContentSize({375 * 2, 600});
   pager->setPagingEnabled(true);
@@ -267,7 +267,7 @@ TEST(ScrollViewTest, SidewaysDragInAVerticalListMovesTheHorizontalPagerAroundIt)
 }
 
 TEST(ScrollViewTest, ZoomScalesTheDelegatesViewWithinItsLimits) {
-  Fixture f;
+  ScrollFixture f;
   auto image = View::create({0, 0, 375, 600});
   f.scroll->setContentSize({375, 600});
   f.scroll->addSubview(image);
@@ -294,7 +294,7 @@ TEST(ScrollViewTest, ZoomScalesTheDelegatesViewWithinItsLimits) {
 }
 
 TEST(ScrollViewTest, ObserversHearContentSizeAndFrameChangesWhileTheyKeepTheirToken) {
-  Fixture f;
+  ScrollFixture f;
   std::vector<ScrollEvent> heard;
   auto token = f.scroll->observeScrollEvents([&](ScrollView&, ScrollEvent e) {
     if (e != ScrollEvent::DidScroll) heard.push_back(e);
@@ -312,7 +312,7 @@ TEST(ScrollViewTest, ObserversHearContentSizeAndFrameChangesWhileTheyKeepTheirTo
 }
 
 TEST(ScrollViewTest, ReleasedDelegateIsNotCalled) {
-  Fixture f;
+  ScrollFixture f;
   std::weak_ptr<RecordingDelegate> weak = f.delegate;
   f.delegate.reset();
   EXPECT_TRUE(weak.expired());

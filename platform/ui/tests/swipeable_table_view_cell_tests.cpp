@@ -53,13 +53,13 @@ class History : public TableViewDataSource,
   }
 };
 
-struct Fixture {
+struct SwipeFixture {
   qvtest::ScreenHarness screen;  // first: closes after the members below let go
   std::shared_ptr<TableView> table = TableView::create({0, 0, 375, 667});
   std::shared_ptr<History> history = std::make_shared<History>();
   qvtest::ViewDriver& driver = screen.driver();
 
-  Fixture() {
+  SwipeFixture() {
     table->setDataSource(history);
     table->setDelegate(history);
     screen.show(table);
@@ -75,7 +75,7 @@ struct Fixture {
 };
 
 TEST(SwipeableTableViewCellTest, OpensPastHalfItsButtonsAndReportsTheTappedButton) {
-  Fixture f;
+  SwipeFixture f;
   f.swipe(1, -30);  // a third of the button's width: springs back
   EXPECT_TRUE(f.row(1)->isUtilityButtonsHidden());
   f.swipe(1, -60);
@@ -93,7 +93,7 @@ TEST(SwipeableTableViewCellTest, OpensPastHalfItsButtonsAndReportsTheTappedButto
 }
 
 TEST(SwipeableTableViewCellTest, SwipingRightWithoutLeftButtonsAndVerticalDragsLeaveRowsAlone) {
-  Fixture f;
+  SwipeFixture f;
   f.swipe(2, 120);
   EXPECT_TRUE(f.row(2)->isUtilityButtonsHidden());
   qvtest::scrollBy(f.driver, *f.table, {0, -50}, qvtest::Release::Hold);
@@ -102,7 +102,7 @@ TEST(SwipeableTableViewCellTest, SwipingRightWithoutLeftButtonsAndVerticalDragsL
 }
 
 TEST(SwipeableTableViewCellTest, OtherOpenRowsCloseOnlyWhenTheDelegateAsks) {
-  Fixture f;
+  SwipeFixture f;
   f.swipe(0, -80);
   f.swipe(2, -80);
   EXPECT_FALSE(f.row(0)->isUtilityButtonsHidden());  // not asked: both stay open

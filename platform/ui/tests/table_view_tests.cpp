@@ -122,14 +122,14 @@ std::vector<std::string> numbered(int count, const std::string& prefix = "行") 
   return rows;
 }
 
-struct Screen {
+struct TableScreen {
   std::shared_ptr<View> root = View::create();
   std::shared_ptr<TableView> table;
   std::shared_ptr<Rows> rows = std::make_shared<Rows>();
   std::shared_ptr<Window> window;
   qvtest::ViewDriver driver;
 
-  explicit Screen(std::vector<std::vector<std::string>> sections,
+  explicit TableScreen(std::vector<std::vector<std::string>> sections,
                   TableViewStyle style = TableViewStyle::Plain) {
     rows->sections = std::move(sections);
     table = TableView::create({0, 0, 375, 667}, style);
@@ -147,7 +147,7 @@ struct Screen {
 };
 
 TEST(TableViewTest, TenThousandRowsKeepOnlyTheVisibleCellsWhileScrolling) {
-  Screen s({numbered(10000)});
+  TableScreen s({numbered(10000)});
   // 667 points of 44-point rows: 16 rows show (the last one in part).
   EXPECT_EQ(s.table->visibleCells().size(), 16u);
   EXPECT_EQ(s.table->contentSize(), Size(375, 440000));
@@ -169,7 +169,7 @@ TEST(TableViewTest, TenThousandRowsKeepOnlyTheVisibleCellsWhileScrolling) {
 }
 
 TEST(TableViewTest, GeometryFollowsHeightsTitlesAndTheTableHeader) {
-  Screen s({numbered(3), numbered(2, "乙")});
+  TableScreen s({numbered(3), numbered(2, "乙")});
   s.rows->headerTitles = {"A", "B"};
   s.rows->height = 50;
   auto header = View::create({0, 0, 375, 100});
@@ -203,7 +203,7 @@ TEST(TableViewTest, GeometryFollowsHeightsTitlesAndTheTableHeader) {
 }
 
 TEST(TableViewTest, PlainSectionHeaderStaysAtTheTopWhileItsSectionShows) {
-  Screen s({numbered(30), numbered(30, "乙")});
+  TableScreen s({numbered(30), numbered(30, "乙")});
   s.rows->headerTitles = {"A", "B"};
   s.table->reloadData();
   s.table->setContentOffset({0, 300});
@@ -219,7 +219,7 @@ TEST(TableViewTest, PlainSectionHeaderStaysAtTheTopWhileItsSectionShows) {
 }
 
 TEST(TableViewTest, TappingSelectsAsTheDelegateAllows) {
-  Screen s({numbered(5)});
+  TableScreen s({numbered(5)});
   EXPECT_TRUE(s.driver.tap(s.cellWithText("行1")));
   EXPECT_TRUE(s.driver.tap(s.cellWithText("行3")));
   EXPECT_EQ(s.rows->log,
@@ -244,7 +244,7 @@ TEST(TableViewTest, TappingSelectsAsTheDelegateAllows) {
 }
 
 TEST(TableViewTest, MultipleSelectionTogglesAndDisabledSelectionIgnoresTaps) {
-  Screen s({numbered(5)});
+  TableScreen s({numbered(5)});
   s.table->setAllowsMultipleSelection(true);
   s.driver.tap(s.cellWithText("行1"));
   s.driver.tap(s.cellWithText("行2"));
@@ -259,7 +259,7 @@ TEST(TableViewTest, MultipleSelectionTogglesAndDisabledSelectionIgnoresTaps) {
 }
 
 TEST(TableViewTest, DragOverRowsScrollsWithoutSelecting) {
-  Screen s({numbered(50)});
+  TableScreen s({numbered(50)});
   qvtest::scrollBy(s.driver, *s.table, {0, 200}, qvtest::Release::Hold);
   EXPECT_EQ(s.table->contentOffset().y, 200);
   EXPECT_TRUE(s.rows->log.empty());
@@ -267,7 +267,7 @@ TEST(TableViewTest, DragOverRowsScrollsWithoutSelecting) {
 }
 
 TEST(TableViewTest, SwipeToDeleteExistsOnlyWhenTheDataSourceCommitsEdits) {
-  Screen s({numbered(5)});
+  TableScreen s({numbered(5)});
   auto swipeRow = [&](const std::string& text) {
     Point p = s.driver.screenPointOf(*s.cellWithText(text));
     qvtest::dragFrom(s.driver, p, {-120, 0}, qvtest::Release::Flick, 0.2);
@@ -297,7 +297,7 @@ TEST(TableViewTest, SwipeToDeleteExistsOnlyWhenTheDataSourceCommitsEdits) {
 }
 
 TEST(TableViewTest, UpdatesKeepSurvivingCellsAndSelectionAndFallBackToReloadWhenCountsDisagree) {
-  Screen s({numbered(4), numbered(2, "乙")});
+  TableScreen s({numbered(4), numbered(2, "乙")});
   auto second = s.table->cellForRowAtIndexPath({0, 1});
   s.table->selectRowAtIndexPath(IndexPath{1, 1}, false, TableViewScrollPosition::None);
   s.rows->sections[0].insert(s.rows->sections[0].begin(), "新");
@@ -345,7 +345,7 @@ TEST(TableViewTest, ReloadingRowsOrSectionsRemakesOnlyTheirCells) {
        {{1, 0}, {1, 1}, {1, 2}}},
   };
   for (const auto& c : cases) {
-    Screen s({numbered(3), numbered(2, "乙")});
+    TableScreen s({numbered(3), numbered(2, "乙")});
     // The data changes everywhere; only what is reloaded may show it.
     for (auto& rows : s.rows->sections) {
       for (auto& text : rows) text += "新";
@@ -387,7 +387,7 @@ TEST(TableViewTest, DelegateFooterViewsTakeTheirPlaceBelowTheirSection) {
       {"none", false, {}, {}, 0, Shows::Nothing},
   };
   for (const auto& c : cases) {
-    Screen s({numbered(2), numbered(3, "乙")});
+    TableScreen s({numbered(2), numbered(3, "乙")});
     auto footer = View::create();
     if (c.view) s.rows->footerViews[0] = footer;
     if (c.title) s.rows->footerTitles[0] = *c.title;
@@ -433,7 +433,7 @@ TEST(TableViewTest, ScrollToRowPlacesItWithinTheInsets) {
       {3, TableViewScrollPosition::None, 0},                    // already showing: no move
       {40, TableViewScrollPosition::None, 41 * 44 - 667 + 49},  // below: to the bottom
   };
-  Screen s({numbered(100)});
+  TableScreen s({numbered(100)});
   s.table->setContentInset({64, 0, 49, 0});
   for (const auto& c : cases) {
     s.table->setContentOffset({0, 0});
@@ -448,7 +448,7 @@ TEST(TableViewTest, ScrollToRowPlacesItWithinTheInsets) {
 TEST(TableViewTest, IndexBarTouchScrollsToTheTitlesSection) {
   std::vector<std::vector<std::string>> sections;
   for (int i = 0; i < 6; ++i) sections.push_back(numbered(10, std::string(1, char('A' + i))));
-  Screen s(sections);
+  TableScreen s(sections);
   s.rows->indexTitles = {"A", "B", "C", "D", "E", "F"};
   s.table->reloadData();
   s.driver.settle();
@@ -459,7 +459,7 @@ TEST(TableViewTest, IndexBarTouchScrollsToTheTitlesSection) {
 }
 
 TEST(TableViewTest, DetailButtonTellsTheDelegateWithoutSelecting) {
-  Screen s({numbered(3)});
+  TableScreen s({numbered(3)});
   s.table->cellForRowAtIndexPath({0, 1})->setAccessoryType(
       TableViewCellAccessoryType::DetailButton);
   s.driver.settle();
@@ -470,7 +470,7 @@ TEST(TableViewTest, DetailButtonTellsTheDelegateWithoutSelecting) {
 }
 
 TEST(TableViewTest, EditingShowsReorderControlsOnlyWhenTheDataSourceMovesRows) {
-  Screen s({numbered(5)});
+  TableScreen s({numbered(5)});
   for (auto& cell : s.table->visibleCells()) cell->setShowsReorderControl(true);
   s.table->setEditing(true);
   EXPECT_EQ(s.table->cellForRowAtIndexPath({0, 0})->reorderControl(), nullptr);

@@ -24,14 +24,14 @@ class TitleRules : public TextViewDelegate {
   void textViewDidChange(TextView&) override { ++changes; }
 };
 
-struct Screen {
+struct TextScreen {
   qvtest::ScreenHarness screen;  // first: closes after the members below let go
   std::shared_ptr<View> root = View::create();
   std::shared_ptr<TextView> notes = TextView::create({15, 80, 345, 60});
   std::shared_ptr<TitleRules> rules = std::make_shared<TitleRules>();
   qvtest::ViewDriver& driver = screen.driver();
 
-  Screen() {
+  TextScreen() {
     notes->setFont(Font::systemFont(14));
     root->addSubview(notes);
     screen.show(root);
@@ -39,7 +39,7 @@ struct Screen {
 };
 
 TEST(TextViewTest, DelegateRulesHoldForTypingButNotForProgrammaticText) {
-  Screen s;
+  TextScreen s;
   s.notes->setDelegate(s.rules);
   s.notes->setText("车况良好");
   EXPECT_EQ(s.rules->changes, 0);
@@ -52,7 +52,7 @@ TEST(TextViewTest, DelegateRulesHoldForTypingButNotForProgrammaticText) {
 }
 
 TEST(TextViewTest, ContentGrowsWithTheTextAndFollowsTheCaret) {
-  Screen s;
+  TextScreen s;
   s.driver.tap(s.notes);
   for (int i = 0; i < 6; ++i) {
     s.driver.typeText("第" + std::to_string(i) + "行");
@@ -65,7 +65,7 @@ TEST(TextViewTest, ContentGrowsWithTheTextAndFollowsTheCaret) {
 }
 
 TEST(TextViewTest, ReadOnlyTextViewTakesNoKeyboard) {
-  Screen s;
+  TextScreen s;
   s.notes->setEditable(false);
   s.driver.tap(s.notes);
   EXPECT_FALSE(s.notes->isFirstResponder());
