@@ -9,12 +9,13 @@
 #include "app/account/TQRegisterDealerView.h"
 #include "app/account/UserInfoView.h"
 #include "app/core/session/UserInfoModel.h"
+#include "bench/support/frame_budget.h"
 #include "platform/base/value.h"
 #include "platform/ui/screen.h"
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60;
+using benchsupport::kFrameSeconds;
 
 template <class Build>
 void measure(benchmark::State& state, Build build) {

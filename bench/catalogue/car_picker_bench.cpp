@@ -10,6 +10,7 @@
 
 #include "app/catalogue/TQSelectCarViewController.h"
 #include "app/uikit/TQViewController.h"
+#include "bench/support/frame_budget.h"
 #include "platform/base/clock.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
@@ -18,7 +19,8 @@
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60;
+using benchsupport::kFrameSeconds;
+
 constexpr const char* kLargestBrand = "1";
 
 class Picker {

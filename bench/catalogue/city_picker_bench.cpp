@@ -15,21 +15,16 @@
 #include "app/catalogue/TQSelectCityCells.h"
 #include "app/catalogue/TQSelectCityViewController.h"
 #include "app/core/session/TQAreaModel.h"
+#include "bench/support/frame_budget.h"
 #include "platform/base/clock.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60;
-
-double secondsOf(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void drain() { base::RunLoop::main().runUntilIdle(); }
+using benchsupport::kFrameSeconds;
+using benchsupport::secondsOf;
+using benchsupport::drain;
 
 int cellsIn(const ui::View& view) {
   int count = dynamic_cast<const TQSelectCityCell*>(&view) ? 1 : 0;

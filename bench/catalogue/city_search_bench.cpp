@@ -14,13 +14,14 @@
 #include <string>
 
 #include "app/catalogue/TQSelectCitySearchView.h"
+#include "bench/support/frame_budget.h"
 #include "platform/base/clock.h"
 #include "platform/base/run_loop.h"
 #include "platform/ui/table_view_cell.h"
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60;
+using benchsupport::kFrameSeconds;
 
 void BM_SearchKeystrokeToReloadedList(benchmark::State& state, const std::string& prefix,
                                       const std::string& letter) {

@@ -12,6 +12,7 @@
 #include "app/uikit/KZMutableTableView.h"
 #include "app/uikit/OstreldaView.h"
 #include "app/uikit/UISelectorView.h"
+#include "bench/support/frame_budget.h"
 #include "platform/base/run_loop.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/label.h"
@@ -20,16 +21,9 @@
 
 namespace {
 
-// One frame at 60 frames a second.
-constexpr double kFrameSeconds = 1.0 / 60;
-
-double secondsOf(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void drain() { base::RunLoop::main().runUntilIdle(); }
+using benchsupport::kFrameSeconds;
+using benchsupport::secondsOf;
+using benchsupport::drain;
 
 // Turning to the next month builds one month view and moves the four it keeps; jumping a year
 // builds all five. Counters: milliseconds of each and how many times longer the full build takes.

@@ -10,14 +10,14 @@
 #include "app/uikit/KZBlurView.h"
 #include "app/uikit/TQTabBar.h"
 #include "app/uikit/TQTabBarItem.h"
+#include "bench/support/frame_budget.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/label.h"
 #include "platform/ui/renderer.h"
 
 namespace {
 
-// One frame at 60 frames a second.
-constexpr double kFrameSeconds = 1.0 / 60;
+using benchsupport::kFrameSeconds;
 
 std::vector<std::shared_ptr<TQTabBarItem>> filterItems(int count, double width, double height) {
   std::vector<std::shared_ptr<TQTabBarItem>> items;
