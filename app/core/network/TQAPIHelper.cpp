@@ -12,22 +12,31 @@ std::string TQAPIHelper::urlWithHost(std::string_view host, std::string_view pat
   return url;
 }
 
-base::Json TQAPIHelper::addSignWhitTQHTTPCommonDataType(unsigned options) {
+namespace {
+
+// Writes the common parameters the options ask for into `params`, over any of the same name.
+void addCommonData(base::Json& params, unsigned options) {
   using namespace RequestSigning;
+  if (options & TQAPIHelper::kCommonDataApp) {
+    params[kAppIdKey] = kAppId;
+    params[kAppVersionKey] = appVersion();
+    params[kChannelIdKey] = kChannelId;
+  }
+  if (options & TQAPIHelper::kCommonDataUdid) params[kUdidKey] = udid();
+  if (options & TQAPIHelper::kCommonDataUserKey) {
+    if (auto userKey = signedInUserKey()) params[kUserKeyKey] = std::move(*userKey);
+  }
+  if (options & TQAPIHelper::kCommonDataUserKeyAndUdid) {
+    if (auto userKey = signedInUserKey()) params[kUserKeyKey] = std::move(*userKey);
+    params[kUdidKey] = udid();
+  }
+}
+
+}  // namespace
+
+base::Json TQAPIHelper::addSignWhitTQHTTPCommonDataType(unsigned options) {
   base::Json common = base::Json::object();
-  if (options & kCommonDataApp) {
-    common[kAppIdKey] = kAppId;
-    common[kAppVersionKey] = appVersion();
-    common[kChannelIdKey] = kChannelId;
-  }
-  if (options & kCommonDataUdid) common[kUdidKey] = udid();
-  if (options & kCommonDataUserKey) {
-    if (auto userKey = signedInUserKey()) common[kUserKeyKey] = *userKey;
-  }
-  if (options & kCommonDataUserKeyAndUdid) {
-    if (auto userKey = signedInUserKey()) common[kUserKeyKey] = *userKey;
-    common[kUdidKey] = udid();
-  }
+  addCommonData(common, options);
   return common;
 }
 
@@ -39,8 +48,7 @@ base::Json& TQAPIHelper::getCommonSignParams(base::Json& params) {
 
 base::Json TQAPIHelper::signParams(const base::Json& params, unsigned options) {
   base::Json signedParams = params.is_object() ? params : base::Json::object();
-  base::Json common = addSignWhitTQHTTPCommonDataType(options);
-  for (auto& entry : common.items()) signedParams[entry.key()] = std::move(entry.value());
+  addCommonData(signedParams, options);
   return getCommonSignParams(signedParams);
 }
 
