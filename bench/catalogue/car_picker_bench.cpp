@@ -5,11 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "app/catalogue/TQSelectCarViewController.h"
 #include "app/uikit/TQViewController.h"
+#include "bench/support/bench_sandbox.h"
 #include "bench/support/frame_budget.h"
 #include "platform/base/clock.h"
 #include "platform/base/run_loop.h"
@@ -23,28 +23,14 @@ using benchsupport::kFrameSeconds;
 
 constexpr const char* kLargestBrand = "1";
 
-class Picker {
+class Picker : public benchsupport::BenchSandbox {
  public:
   Picker() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvbench-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-    base::Sandbox::open(root_);
-    base::Clock::install(clock_);
     TQViewController::setSharedNavigator(navigator_);
     window_->setRootViewController(navigator_);
     window_->makeKeyAndVisible();
   }
-  ~Picker() {
-    TQViewController::setSharedNavigator(nullptr);
-    base::RunLoop::main().runUntilIdle();
-    base::Clock::install(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  void advance(double seconds) {
-    clock_->advance(seconds);
-    base::RunLoop::main().runUntilIdle();
-  }
+  ~Picker() { TQViewController::setSharedNavigator(nullptr); }
   // Presented as the openers present it, up to the end of the slide-in, laid out.
   std::shared_ptr<TQSelectCarViewController> open() {
     auto picker = TQSelectCarViewController::create(0, 0);
@@ -66,8 +52,6 @@ class Picker {
   }
 
  private:
-  std::string root_;
-  std::shared_ptr<base::ManualClock> clock_ = std::make_shared<base::ManualClock>();
   std::shared_ptr<TQViewController> navigator_ = TQViewController::create();
   std::shared_ptr<ui::Window> window_ = ui::Window::create();
 };

@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "app/shell/AppDelegate.h"
@@ -13,6 +12,7 @@
 #include "app/shell/TQMainView.h"
 #include "app/uikit/TQView.h"
 #include "app/uikit/TQViewController.h"
+#include "bench/support/bench_sandbox.h"
 #include "platform/base/clock.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
@@ -22,31 +22,10 @@
 
 namespace {
 
-// A throw-away sandbox and a manual clock for one benchmark.
-class Sandbox {
+// A throw-away sandbox and a manual clock, offline.
+class Sandbox : public benchsupport::BenchSandbox {
  public:
-  Sandbox() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvbench-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-    base::Sandbox::open(root_);
-    base::Clock::install(clock_);
-    net::Reachability::forceStatus(net::NetworkStatus::NotReachable);
-  }
-  ~Sandbox() {
-    base::RunLoop::main().runUntilIdle();
-    base::Clock::install(nullptr);
-    // Queues of the log agent may still write into it; what is left goes with the temp folder.
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  void advance(double seconds) {
-    clock_->advance(seconds);
-    base::RunLoop::main().runUntilIdle();
-  }
-
- private:
-  std::string root_;
-  std::shared_ptr<base::ManualClock> clock_ = std::make_shared<base::ManualClock>();
+  Sandbox() { net::Reachability::forceStatus(net::NetworkStatus::NotReachable); }
 };
 
 constexpr int kViews = 200;
