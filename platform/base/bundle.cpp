@@ -15,9 +15,23 @@ namespace {
 namespace fs = std::filesystem;
 
 std::mutex g_mainMutex;
-std::string g_mainPath;
 // Every main bundle handed out stays alive: callers may hold the reference across setMainPath.
+// The last one is the main bundle.
 std::vector<std::unique_ptr<Bundle>> g_mainBundles;
+
+// The folder the process was started with. Read when the main bundle is first chosen rather than
+// at every look-up: signed requests ask for the bundle's version on every call.
+std::string launchPath() {
+  const char* env = std::getenv(Bundle::kEnvironmentVariable);
+  return env && *env ? env : bundle_info::kResourcesPath;
+}
+
+// Called with g_mainMutex held.
+void useMainPath(std::string path) {
+  if (g_mainBundles.empty() || g_mainBundles.back()->bundlePath() != path) {
+    g_mainBundles.push_back(std::make_unique<Bundle>(std::move(path)));
+  }
+}
 
 // The info table in force: the build's, with the entries set for the current sandbox.
 struct InfoTable {
@@ -66,20 +80,13 @@ bool isImageExtension(std::string_view extension) {
 
 Bundle& Bundle::mainBundle() {
   std::lock_guard lock(g_mainMutex);
-  std::string path = g_mainPath;
-  if (path.empty()) {
-    const char* env = std::getenv(kEnvironmentVariable);
-    path = env && *env ? env : bundle_info::kResourcesPath;
-  }
-  if (g_mainBundles.empty() || g_mainBundles.back()->bundlePath() != path) {
-    g_mainBundles.push_back(std::make_unique<Bundle>(path));
-  }
+  if (g_mainBundles.empty()) useMainPath(launchPath());
   return *g_mainBundles.back();
 }
 
 void Bundle::setMainPath(std::string path) {
   std::lock_guard lock(g_mainMutex);
-  g_mainPath = std::move(path);
+  useMainPath(path.empty() ? launchPath() : std::move(path));
 }
 
 Bundle::Bundle(std::string path) : path_(std::move(path)) {}

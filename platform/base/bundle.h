@@ -21,10 +21,12 @@ class Bundle {
   static constexpr const char* kIdentifierKey = "CFBundleIdentifier";
   static constexpr const char* kDisplayNameKey = "CFBundleDisplayName";
 
-  // The application's bundle: the folder given to setMainPath, else $QV_BUNDLE, else the
-  // resources folder the build knows.
+  // The application's bundle: the folder given to setMainPath, else $QV_BUNDLE as it was when the
+  // bundle was first asked for (or setMainPath was given ""), else the resources folder the build
+  // knows.
   static Bundle& mainBundle();
-  // Chooses the main bundle's folder (the simulator's option; tests).
+  // Chooses the main bundle's folder (the simulator's option; tests); "" goes back to the launch
+  // folder.
   static void setMainPath(std::string path);
 
   explicit Bundle(std::string path);

@@ -22,12 +22,19 @@ std::string timeStamp() {
   return std::string(text, end.ptr);
 }
 
+// Bundle identifier, device identifier, time stamp and device id, so the text is allocated once.
+constexpr std::size_t kIdentityReserve = 128;
+// Enough for a dozen parameters with the identity, so the text is allocated once.
+constexpr std::size_t kSignedTextReserve = 512;
+
 }  // namespace
 
 std::string appVersion() { return base::Bundle::mainBundle().shortVersion(); }
 
 std::string udid() {
-  std::string plain = base::Bundle::mainBundle().bundleIdentifier();
+  std::string plain;
+  plain.reserve(kIdentityReserve);
+  plain += base::Bundle::mainBundle().bundleIdentifier();
   plain += '_';
   plain += OMG::halvid();
   plain += '|';
@@ -53,10 +60,17 @@ std::string signature(const base::Json& params) {
     return order != 0 ? order < 0 : a.first < b.first;
   });
 
-  std::string text = kSignSalt;
+  std::string text;
+  text.reserve(kSignedTextReserve);
+  text.append(kSignSalt);
   for (const auto& [key, value] : entries) {
     text.append(key);
-    text.append(base::stringValue(*value));
+    // Strings (the identity, the user key) go in as they are, without a copy.
+    if (value->is_string()) {
+      text.append(value->get_ref<const std::string&>());
+    } else {
+      text.append(base::stringValue(*value));
+    }
   }
   text.append(kSignSalt);
   return StringUtil::md5(text);
