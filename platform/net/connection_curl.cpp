@@ -11,6 +11,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -260,6 +261,11 @@ class Engine {
     GSource* source = g_source_new(&funcs, sizeof(LoopSource));
     reinterpret_cast<LoopSource*>(source)->engine = this;
     g_source_set_name(source, "net::Connection");
+    // GLib blocks a source that may not recurse for the length of its dispatch by taking each of
+    // its descriptors out of the poll set and putting it back, every change waking the loop with a
+    // system call. The dispatch never runs a nested loop (libcurl's callbacks only queue events),
+    // so it cannot recurse anyway.
+    g_source_set_can_recurse(source, TRUE);
     g_source_attach(source, g_main_context_default());
     source_ = source;
     curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &Engine::onSocket);
@@ -311,26 +317,56 @@ class Engine {
     }
   }
 
+  // The main loop watches each socket through an entry of the source's poll set that stays there
+  // while the socket is open, its events edited in place: GLib reads them afresh at every
+  // iteration, whereas adding, changing or removing an entry through GLib wakes the loop with a
+  // system call each time, several times per exchange. A connection kept alive for the next
+  // exchange keeps its entry, with no events, until libcurl closes it.
+  struct PolledSocket {
+    GPollFD poll;
+    bool inPollSet = false;
+  };
+
   static int onSocket(CURL*, curl_socket_t socket, int what, void* data, void*) {
     auto& engine = *static_cast<Engine*>(data);
     auto found = engine.sockets_.find(socket);
     if (what == CURL_POLL_REMOVE) {
-      if (found != engine.sockets_.end()) {
-        g_source_remove_unix_fd(engine.source_, found->second);
-        engine.sockets_.erase(found);
-      }
+      if (found != engine.sockets_.end()) found->second->poll.events = 0;
       return 0;
     }
+    if (found == engine.sockets_.end()) {
+      auto polled = std::make_unique<PolledSocket>();
+      polled->poll.fd = socket;
+      found = engine.sockets_.emplace(socket, std::move(polled)).first;
+    }
+    PolledSocket& polled = *found->second;
     int condition = G_IO_ERR | G_IO_HUP;
     if (what & CURL_POLL_IN) condition |= G_IO_IN;
     if (what & CURL_POLL_OUT) condition |= G_IO_OUT;
-    const auto events = static_cast<GIOCondition>(condition);
-    if (found != engine.sockets_.end()) {
-      g_source_modify_unix_fd(engine.source_, found->second, events);
-    } else {
-      engine.sockets_[socket] = g_source_add_unix_fd(engine.source_, socket, events);
+    polled.poll.events = static_cast<gushort>(condition);
+    if (!polled.inPollSet) {
+      g_source_add_poll(engine.source_, &polled.poll);
+      polled.inPollSet = true;
     }
     return 0;
+  }
+
+  // Every socket of the main loop's transfers is closed here, so its entry leaves the poll set
+  // before the descriptor can be reused.
+  static int onCloseSocket(void* data, curl_socket_t socket) {
+    auto& engine = *static_cast<Engine*>(data);
+    auto found = engine.sockets_.find(socket);
+    if (found != engine.sockets_.end()) {
+      engine.leavePollSet(*found->second);
+      engine.sockets_.erase(found);
+    }
+    return ::close(socket);
+  }
+
+  void leavePollSet(PolledSocket& polled) {
+    if (polled.inPollSet) g_source_remove_poll(source_, &polled.poll);
+    polled.inPollSet = false;
+    polled.poll.revents = 0;
   }
 
   static int onTimer(CURLM*, long milliseconds, void* data) {
@@ -359,8 +395,8 @@ class Engine {
   static gboolean checkSource(GSource* source) {
     const Engine& engine = *reinterpret_cast<LoopSource*>(source)->engine;
     if (engine.timeoutDue()) return TRUE;
-    for (const auto& [socket, tag] : engine.sockets_) {
-      if (g_source_query_unix_fd(source, tag) != 0) return TRUE;
+    for (const auto& [socket, polled] : engine.sockets_) {
+      if (polled->poll.revents != 0) return TRUE;
     }
     return FALSE;
   }
@@ -374,13 +410,21 @@ class Engine {
   void service() {
     // Taken first: acting on one socket may close or open others.
     std::vector<std::pair<curl_socket_t, int>> ready;
-    for (const auto& [socket, tag] : sockets_) {
-      const GIOCondition condition = g_source_query_unix_fd(source_, tag);
+    for (const auto& [socket, polled] : sockets_) {
+      const unsigned condition = polled->poll.revents;
+      if (condition == 0) continue;
+      if (polled->poll.events == 0) {
+        // A socket libcurl is not watching: a kept connection the other side dropped, or one
+        // libcurl closed by itself (its resolver's). It leaves the poll set, so the loop does not
+        // spin on it; libcurl finds out about the connection when it next uses it.
+        leavePollSet(*polled);
+        continue;
+      }
       int flags = 0;
       if (condition & G_IO_IN) flags |= CURL_CSELECT_IN;
       if (condition & G_IO_OUT) flags |= CURL_CSELECT_OUT;
-      if (condition & (G_IO_ERR | G_IO_HUP)) flags |= CURL_CSELECT_ERR;
-      if (flags) ready.emplace_back(socket, flags);
+      if (condition & (G_IO_ERR | G_IO_HUP | G_IO_NVAL)) flags |= CURL_CSELECT_ERR;
+      ready.emplace_back(socket, flags);
     }
     int running = 0;
     for (const auto& [socket, flags] : ready) {
@@ -451,6 +495,10 @@ class Engine {
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    if (driver_ == Driver::MainLoop) {
+      curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &Engine::onCloseSocket);
+      curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
+    }
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Engine::onHeader);
@@ -680,7 +728,7 @@ class Engine {
   std::thread thread_;
   // Main loop only.
   GSource* source_ = nullptr;
-  std::map<curl_socket_t, gpointer> sockets_;
+  std::map<curl_socket_t, std::unique_ptr<PolledSocket>> sockets_;
   gint64 deadline_ = -1;  // when libcurl wants its time-out action (monotonic µs), or -1
 };
 
@@ -778,11 +826,14 @@ class ConnectionCurl final : public Connection,
   bool isRunning() const override { return running_; }
   const Request& originalRequest() const override { return request_; }
 
-  // Runs `event` on the main loop unless the connection has ended by then.
+  // Runs `event` on the main loop unless the connection has ended by then. The exchange counts as
+  // active from when libcurl reported the event, however late the loop gets to it: a clock that
+  // moved on meanwhile must not make old bytes look fresh.
   void deliver(std::function<void(ConnectionCurl&)> event) {
-    Engine::mainLoop().deliver([self = shared_from_this(), event = std::move(event)] {
+    const double reportedAt = base::now();
+    Engine::mainLoop().deliver([self = shared_from_this(), event = std::move(event), reportedAt] {
       if (!self->running_) return;
-      self->lastActivity_ = base::now();
+      self->lastActivity_ = std::max(self->lastActivity_, reportedAt);
       event(*self);
     });
   }

@@ -1,5 +1,10 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <ctime>
 #include <future>
 #include <thread>
 
@@ -635,6 +640,92 @@ TEST_F(ConnectionTest, SynchronousRequestNeedsNoMainLoop) {
   ASSERT_TRUE(failure.error);
   EXPECT_EQ(failure.error->code, net::kErrorCannotConnectToHost);
   EXPECT_FALSE(failure.response);
+}
+
+// A server that answers each request with a connection kept alive, then resets that connection
+// once the test says so: the client's idle socket then reports a hang-up it is not waiting for.
+class ResettingServer {
+ public:
+  ResettingServer() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener_, 4);
+    socklen_t length = sizeof address;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~ResettingServer() {
+    if (!resetAsked_) reset_.set_value();
+    ::shutdown(listener_, SHUT_RDWR);
+    thread_.join();
+    ::close(listener_);
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+  void resetFirstConnection() {
+    resetAsked_ = true;
+    reset_.set_value();
+  }
+  void waitUntilReset() { resetDone_.get_future().wait(); }
+
+ private:
+  static void answer(int socket) {
+    std::string head;
+    char byte;
+    while (head.find("\r\n\r\n") == std::string::npos && ::read(socket, &byte, 1) == 1)
+      head.push_back(byte);
+    const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+    (void)::write(socket, reply.data(), reply.size());
+  }
+  void serve() {
+    const int first = ::accept(listener_, nullptr, nullptr);
+    answer(first);
+    reset_.get_future().wait();
+    const linger abort{1, 0};  // close with a reset rather than an orderly end
+    ::setsockopt(first, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    ::close(first);
+    resetDone_.set_value();
+    const int second = ::accept(listener_, nullptr, nullptr);
+    if (second < 0) return;
+    answer(second);
+    ::close(second);
+  }
+
+  int listener_ = -1;
+  int port_ = 0;
+  bool resetAsked_ = false;
+  std::promise<void> reset_, resetDone_;
+  std::thread thread_;
+};
+
+double mainThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+TEST_F(ConnectionTest, AKeptConnectionResetWhileIdleNeitherBusiesTheLoopNorFailsTheNextExchange) {
+  auto resetting = std::make_unique<ResettingServer>();
+  ConnectionLog first;
+  start({resetting->url()}, first);
+  ASSERT_TRUE(first.waitForEnd());
+  EXPECT_EQ(first.body, "ok");
+
+  resetting->resetFirstConnection();
+  resetting->waitUntilReset();
+  const double cpuBefore = mainThreadCpuSeconds();
+  qvtest::runUntil([] { return false; }, 0.3);
+  // A loop that kept waking for the dead socket would have used the whole 0.3 s.
+  EXPECT_LT(mainThreadCpuSeconds() - cpuBefore, 0.1);
+
+  ConnectionLog second;
+  start({resetting->url()}, second);
+  ASSERT_TRUE(second.waitForEnd());
+  EXPECT_EQ(second.events.back(), "finish");
+  EXPECT_EQ(second.body, "ok");
 }
 
 TEST_F(ConnectionTest, RejectsAddressesItCannotLoad) {
