@@ -157,7 +157,9 @@ TEST_F(IntakeTest, PushTokenRegistersTheDeviceOnceThenOnlyChanges) {
     if (step.forgetPushStatus)
       base::UserDefaults::standardUserDefaults().removeObjectForKey("kConfigPushStatus");
     intake().deliverDeviceToken(step.token);
-    if (!step.requests.empty()) ASSERT_TRUE(waitForRequests(step.requests.back()));
+    if (!step.requests.empty()) {
+      ASSERT_TRUE(waitForRequests(step.requests.back()));
+    }
     EXPECT_EQ(pushRequests(), step.requests);
     EXPECT_EQ(KZCacheManager::sharedCacheManagerForApp()->currentToken(), step.cached);
   }
@@ -253,6 +255,9 @@ TEST_F(SignOutTest, EachSenderGetsItsMessageAndTheLoginRisesOverTheCurrentScreen
                 qvtest::Reply::json(R"({"returncode":2049005,"message":"expired"})"));
       navigator->registPush();
       ASSERT_TRUE(qvtest::runUntil([] { return !UserInfoModel::loadModel(); }, 5));
+      // A later case's own push registration, however late it comes, must not sign it out.
+      server.on("POST", "/wdx/v1/Push/regPush.ashx",
+                qvtest::Reply::json(R"({"returncode":0,"message":"","result":{}})"));
       qvtest::advance(0.01);
     } else {
       const void* sender = screen.get();
@@ -268,7 +273,7 @@ TEST_F(SignOutTest, EachSenderGetsItsMessageAndTheLoginRisesOverTheCurrentScreen
       EXPECT_TRUE(ui::ProgressHUD::isVisible());
       EXPECT_EQ(ui::ProgressHUD::status(), c.message);
     } else {
-      EXPECT_FALSE(ui::ProgressHUD::isVisible());
+      EXPECT_FALSE(ui::ProgressHUD::isVisible()) << ui::ProgressHUD::status().value_or("");
     }
     const auto stack = navigatorStack();
     ASSERT_GE(stack.size(), 3u);

@@ -59,8 +59,9 @@ TEST(AssociatedValuesTest, AReplacedValueIsReleasedAtOnceAndTheRestWithTheObject
   auto other = std::make_shared<Holder>();
   base::setAssociatedValue(*other, &kTitleKey, std::string("x"));
   EXPECT_TRUE(secondReleased);
-  if (other.get() == address)
+  if (other.get() == address) {
     EXPECT_EQ(base::associatedValue<std::shared_ptr<Witness>>(*other, &kOwnerKey), nullptr);
+  }
 }
 
 TEST(AssociatedValuesTest, RemovingAnObjectsValuesReleasesThemNow) {

@@ -132,7 +132,9 @@ TEST(ImageCodec, RefusesAnimationsWhoseFramesTogetherExceedTheByteLimit) {
     SCOPED_TRACE(c.maxBytes);
     auto decoded = decodeImage(small, c.allFrames, kMaxDecodedPixels, c.maxBytes);
     ASSERT_EQ(decoded.has_value(), c.decodes);
-    if (decoded) EXPECT_EQ(decoded->frames.size(), c.allFrames ? 10u : 1u);
+    if (decoded) {
+      EXPECT_EQ(decoded->frames.size(), c.allFrames ? 10u : 1u);
+    }
   }
 
   // Under the application's limit: a file of under 2 KB whose 65 frames of 1024 × 1024 would take
