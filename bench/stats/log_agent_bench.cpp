@@ -76,11 +76,15 @@ void BM_EventsWrittenToFiles(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * batch);
 }
+// Medians of five runs each: the sizes are compared with each other, and a single run of a burst
+// varies with the files it happens to start and trim.
 BENCHMARK(BM_EventsWrittenToFiles)
     ->Arg(1000)
     ->Arg(5000)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
