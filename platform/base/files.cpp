@@ -1,5 +1,6 @@
 #include "platform/base/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -204,6 +205,29 @@ std::vector<std::string> contentsOfDirectory(const std::string& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::vector<DirectoryEntry> entriesOfDirectory(const std::string& folder) {
+  std::vector<DirectoryEntry> entries;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return entries;
+  while (const dirent* found = ::readdir(dir)) {
+    const std::string_view name = found->d_name;
+    if (name == "." || name == "..") continue;
+    DirectoryEntry entry;
+    entry.name = name;
+    struct stat info {};
+    if (::fstatat(::dirfd(dir), found->d_name, &info, 0) == 0) {
+      entry.isDirectory = S_ISDIR(info.st_mode);
+      entry.isRegularFile = S_ISREG(info.st_mode);
+      if (entry.isRegularFile) entry.size = static_cast<std::uint64_t>(info.st_size);
+    }
+    entries.push_back(std::move(entry));
+  }
+  ::closedir(dir);
+  std::sort(entries.begin(), entries.end(),
+            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+  return entries;
 }
 
 std::vector<std::string> subpathsOfDirectory(const std::string& folder) {

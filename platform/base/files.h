@@ -55,6 +55,17 @@ std::optional<std::uint64_t> fileSize(const std::string& path);
 
 // Names of the entries directly in `folder`, sorted; empty when it cannot be read.
 std::vector<std::string> contentsOfDirectory(const std::string& folder);
+// An entry of a folder with what a stat tells of it (links followed).
+struct DirectoryEntry {
+  std::string name;
+  bool isDirectory = false;
+  bool isRegularFile = false;
+  std::uint64_t size = 0;  // regular files only
+};
+// The entries directly in `folder` with their kinds and sizes, sorted by name; empty when it
+// cannot be read. Cheaper than a listing and a stat per path: each entry is looked up in the open
+// folder, not from the root.
+std::vector<DirectoryEntry> entriesOfDirectory(const std::string& folder);
 // Paths relative to `folder` of everything below it, folders included ("a", "a/b.txt"), sorted.
 std::vector<std::string> subpathsOfDirectory(const std::string& folder);
 

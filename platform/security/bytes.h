@@ -35,6 +35,12 @@ class ByteView {
   ByteView first(std::size_t count) const {
     return std::span<const std::uint8_t>(data_, count < size_ ? count : size_);
   }
+  // Up to `count` bytes from `offset` (none when it lies beyond the end).
+  ByteView slice(std::size_t offset, std::size_t count) const {
+    if (offset >= size_) return {};
+    const std::size_t left = size_ - offset;
+    return std::span<const std::uint8_t>(data_ + offset, count < left ? count : left);
+  }
 
  private:
   const std::uint8_t* data_ = nullptr;

@@ -49,7 +49,9 @@ class KZLogBaseModel : public base::Object {
 
   template <class Record>
   static std::string describe(const Record& record, std::span<const Field<Record>> fields) {
-    std::string text = "{";
+    std::string text;
+    text.reserve(kDescriptionReserve);  // a typical record in one allocation, not a dozen
+    text += '{';
     for (std::size_t i = 0; i < fields.size(); ++i) {
       appendField(text, fields[i].key, record.*(fields[i].value), fields[i].quoted);
       if (i + 1 < fields.size()) text += ',';
@@ -59,6 +61,8 @@ class KZLogBaseModel : public base::Object {
   }
 
  private:
+  static constexpr std::size_t kDescriptionReserve = 512;
+
   static void appendField(std::string& text, const char* key, const std::string& value,
                           bool quoted);
 

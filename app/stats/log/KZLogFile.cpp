@@ -60,16 +60,21 @@ std::uint32_t KZLogFile::dataToInt(security::ByteView bytes) {
          static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
 }
 
+void KZLogFile::appendFrame(security::Bytes& frames, security::ByteView record) {
+  appendLittleEndian(frames, static_cast<std::uint32_t>(record.size()));
+  frames.insert(frames.end(), record.begin(), record.end());
+}
+
 bool KZLogFile::writeToFile(const std::string& path) const {
   if (path.empty()) return false;
-
-  // All frames go out in one write, so an append is rarely cut between a length and its record.
   security::Bytes frames;
-  for (const auto& record : logs_) {
-    appendLittleEndian(frames, static_cast<std::uint32_t>(record.size()));
-    frames.insert(frames.end(), record.begin(), record.end());
-  }
+  for (const auto& record : logs_) appendFrame(frames, record);
+  return appendFrames(path, frames);
+}
 
+bool KZLogFile::appendFrames(const std::string& path, security::ByteView frames) const {
+  if (path.empty()) return false;
+  // All frames go out in one write, so an append is rarely cut between a length and its record.
   files::FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
   struct stat info {};
   if (fd && ::fstat(fd.get(), &info) != 0) return false;
@@ -90,7 +95,8 @@ bool KZLogFile::writeToFile(const std::string& path) const {
   }
 
   if (frames.empty()) return true;
-  if (::lseek(fd.get(), end, SEEK_SET) != end || !files::writeAll(fd.get(), frames)) {
+  if (::lseek(fd.get(), end, SEEK_SET) != end ||
+      !files::writeAll(fd.get(), std::span<const std::uint8_t>(frames.data(), frames.size()))) {
     // A short append would leave a length that promises more than follows, and every later append
     // would land behind it: cut the file back to what it held.
     (void)!::ftruncate(fd.get(), end);

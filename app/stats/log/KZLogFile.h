@@ -38,6 +38,10 @@ class KZLogFile : public base::Object {
   // missing or empty. False when the path is empty, the file's header is not valid, or the file
   // cannot be created or written; a failed append leaves the file as it was.
   bool writeToFile(const std::string& path) const;
+  // Appends `frames`, records already framed as in a file (see appendFrame), likewise.
+  bool appendFrames(const std::string& path, security::ByteView frames) const;
+  // Adds `record` to `frames` as a file holds it: its length, then its bytes.
+  static void appendFrame(security::Bytes& frames, security::ByteView record);
   // Replaces logs() with the records of the file (none when it is not valid or unreadable); an
   // empty path changes nothing.
   void readWithPath(const std::string& path);

@@ -47,7 +47,7 @@ security::Bytes readHeader(const std::string& path) {
   return header;
 }
 
-// One stat: the writer asks at every append, and the trim for every pending file.
+// One stat: the writer asks at every append.
 std::optional<std::uint64_t> regularFileSize(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
@@ -55,6 +55,23 @@ std::optional<std::uint64_t> regularFileSize(const std::string& path) {
 }
 
 bool hasValidHeader(const std::string& path) { return KZLogFile().isValid(readHeader(path)); }
+
+// Bytes of the frame (its length and its record) at `offset`; the frames were made by
+// KZLogFile::appendFrame, so a whole frame is always there.
+std::size_t frameSizeAt(security::ByteView frames, std::size_t offset) {
+  return sizeof(std::uint32_t) +
+         KZLogFile::dataToInt(frames.slice(offset, sizeof(std::uint32_t)));
+}
+
+// Calls `visit` with each whole frame of `frames`, its length included.
+template <typename Visit>
+void forEachFrame(security::ByteView frames, Visit visit) {
+  for (std::size_t offset = 0; offset < frames.size();) {
+    const std::size_t size = frameSizeAt(frames, offset);
+    visit(frames.slice(offset, size));
+    offset += size;
+  }
+}
 
 std::string timeStamp(double seconds) {
   char text[64];
@@ -84,56 +101,101 @@ bool KZLogFileHandle::addLog(security::Bytes record, const std::string& kind) {
 }
 
 bool KZLogFileHandle::addLogs(std::vector<security::Bytes> records, const std::string& kind) {
+  security::Bytes frames;
+  for (const auto& record : records) KZLogFile::appendFrame(frames, record);
+  return addFrames(frames, kind);
+}
+
+bool KZLogFileHandle::addFrames(security::ByteView frames, const std::string& kind) {
   std::lock_guard lock(mutex_);
-  if (rootPath_.empty() || records.empty() || !isKindName(kind)) return false;
+  if (rootPath_.empty() || frames.empty() || !isKindName(kind)) return false;
   // A record that would overflow even an empty file is not written: the limit is on bytes.
-  const std::size_t before = records.size();
-  std::erase_if(records, [this](const security::Bytes& record) {
-    return KZLogFile::kHeaderSize + sizeof(std::uint32_t) + record.size() > singleLogFileMaxSize_;
+  const std::uint64_t largestFrame = singleLogFileMaxSize_ > KZLogFile::kHeaderSize
+                                         ? singleLogFileMaxSize_ - KZLogFile::kHeaderSize
+                                         : 0;
+  security::Bytes fitting;
+  bool allFit = true;
+  forEachFrame(frames, [&](security::ByteView frame) {
+    if (frame.size() <= largestFrame) return;
+    allFit = false;
+    ++refusedRecords_;
   });
-  refusedRecords_ += before - records.size();
-  const bool allTaken = records.size() == before;
-  if (records.empty()) return false;
-  KZLogFile file;
-  file.setLogs(std::move(records));
-  // A remembered file that no longer takes records (replaced behind our back) costs one more
-  // choice, not the record.
-  for (bool remembered = currentFiles_.contains(kind);; remembered = false) {
-    auto path = availableLogFileLocked(kind);
-    if (!path) return false;
-    if (file.writeToFile(*path)) {
-      currentFiles_[kind] = *path;
-      return allTaken;
-    }
-    currentFiles_.erase(kind);
-    if (!remembered) return false;
+  if (!allFit) {
+    forEachFrame(frames, [&](security::ByteView frame) {
+      if (frame.size() <= largestFrame) fitting.insert(fitting.end(), frame.begin(), frame.end());
+    });
+    frames = fitting;
+    if (frames.empty()) return false;
   }
+  return appendFramesLocked(frames, kind) && allFit;
+}
+
+// Fills the kind's current file up to the size limit, the record that crosses it included, then
+// goes on in the next file: as many files as the frames need, one append each.
+bool KZLogFileHandle::appendFramesLocked(security::ByteView frames, const std::string& kind) {
+  KZLogFile file;
+  std::size_t offset = 0;
+  while (offset < frames.size()) {
+    // A remembered file that no longer takes records (replaced behind our back) costs one more
+    // choice, not the records.
+    for (bool remembered = currentFiles_.contains(kind);; remembered = false) {
+      auto chosen = chooseLogFileLocked(kind);
+      if (!chosen) return false;
+      std::uint64_t size = std::max<std::uint64_t>(chosen->size, KZLogFile::kHeaderSize);
+      std::size_t end = offset;
+      do {  // the chosen file is below the limit, so it takes one frame at least
+        const std::size_t frameSize = frameSizeAt(frames, end);
+        end += frameSize;
+        size += frameSize;
+      } while (end < frames.size() && size < singleLogFileMaxSize_);
+      if (file.appendFrames(chosen->path, frames.slice(offset, end - offset))) {
+        currentFiles_[kind] = chosen->path;
+        offset = end;
+        break;
+      }
+      currentFiles_.erase(kind);
+      if (!remembered) return false;
+    }
+  }
+  return true;
 }
 
 std::optional<std::string> KZLogFileHandle::availableLogFileWithType(const std::string& kind) {
   std::lock_guard lock(mutex_);
-  return availableLogFileLocked(kind);
+  auto chosen = chooseLogFileLocked(kind);
+  if (!chosen) return std::nullopt;
+  return chosen->path;
 }
 
-std::optional<std::string> KZLogFileHandle::availableLogFileLocked(const std::string& kind) {
+std::optional<KZLogFileHandle::LogFileChoice> KZLogFileHandle::chooseLogFileLocked(
+    const std::string& kind) {
   if (rootPath_.empty() || !isKindName(kind)) return std::nullopt;
   if (auto current = currentFiles_.find(kind); current != currentFiles_.end()) {
     // Its header was good when it last took a record; the append checks it again.
     auto size = regularFileSize(current->second);
-    if (size && *size < singleLogFileMaxSize_) return current->second;
+    if (size && *size < singleLogFileMaxSize_) return LogFileChoice{current->second, *size};
     currentFiles_.erase(current);
+    // The folder was looked through when that file was chosen, and it was the one that fitted:
+    // looking again would find only files that are full.
+    return newLogFileLocked(kind);
   }
   const std::string folder = rootPath_ + "/" + kind;
-  for (const auto& name : files::contentsOfDirectory(folder)) {
-    if (!endsWith(name, kWriteSuffix)) continue;
-    std::string path = folder + "/" + name;
-    auto size = regularFileSize(path);
-    if (!size || *size >= singleLogFileMaxSize_) continue;
+  for (const auto& entry : files::entriesOfDirectory(folder)) {
+    if (!entry.isRegularFile || !endsWith(entry.name, kWriteSuffix)) continue;
+    if (entry.size >= singleLogFileMaxSize_) continue;
+    std::string path = folder + "/" + entry.name;
     // A file that is not ours would refuse every record; a new file takes them instead.
-    if (*size > 0 && !hasValidHeader(path)) continue;
-    return path;
+    if (entry.size > 0 && !hasValidHeader(path)) continue;
+    return LogFileChoice{std::move(path), entry.size};
   }
-  return newLogFilePathLocked(kind);
+  return newLogFileLocked(kind);
+}
+
+std::optional<KZLogFileHandle::LogFileChoice> KZLogFileHandle::newLogFileLocked(
+    const std::string& kind) {
+  auto path = newLogFilePathLocked(kind);
+  if (!path) return std::nullopt;
+  return LogFileChoice{std::move(*path), 0};
 }
 
 std::optional<std::string> KZLogFileHandle::newLogFilePathWithType(const std::string& kind) {
@@ -197,15 +259,15 @@ std::optional<KZLogFileHandle::PostMap> KZLogFileHandle::postLogs() {
 void KZLogFileHandle::trimPendingFilesLocked(std::size_t count, std::uint64_t bytes) {
   std::vector<PendingFile> pending;
   std::uint64_t total = 0;
-  for (const auto& kind : files::contentsOfDirectory(rootPath_)) {
-    const std::string folder = rootPath_ + "/" + kind;
-    if (!files::isDirectory(folder)) continue;
-    for (const auto& name : files::contentsOfDirectory(folder)) {
-      if (!isLogFileName(name)) continue;
-      std::string path = folder + "/" + name;
-      const std::uint64_t size = regularFileSize(path).value_or(0);
-      total += size;
-      pending.push_back({std::strtod(name.c_str(), nullptr), std::move(path), size});
+  // Every new file asks, so the sizes come with the listings rather than a stat per path.
+  for (const auto& kind : files::entriesOfDirectory(rootPath_)) {
+    if (!kind.isDirectory) continue;
+    const std::string folder = rootPath_ + "/" + kind.name;
+    for (const auto& entry : files::entriesOfDirectory(folder)) {
+      if (!isLogFileName(entry.name)) continue;
+      total += entry.size;
+      pending.push_back({std::strtod(entry.name.c_str(), nullptr), folder + "/" + entry.name,
+                         entry.size});
     }
   }
   if (pending.size() <= count && total <= bytes) return;

@@ -51,6 +51,10 @@ class KZLogFileHandle : public base::Object {
   // the kind is empty, the write fails or a record was refused as too large (the others are
   // written).
   bool addLogs(std::vector<security::Bytes> records, const std::string& kind);
+  // The same for records already framed as a log file holds them (KZLogFile::appendFrame): each
+  // file takes records up to the size limit, the one that crosses it included, and the next
+  // record begins a new file.
+  bool addFrames(security::ByteView frames, const std::string& kind);
 
   // The file that takes the kind's next record: a "_write.mlog" file of the kind's folder below
   // the size limit and with a valid (or no) header (the one that took the last record while it
@@ -80,7 +84,13 @@ class KZLogFileHandle : public base::Object {
   std::uint64_t refusedRecordCount() const;
 
  private:
-  std::optional<std::string> availableLogFileLocked(const std::string& kind);
+  struct LogFileChoice {
+    std::string path;
+    std::uint64_t size = 0;  // 0 for a file not yet made
+  };
+  std::optional<LogFileChoice> chooseLogFileLocked(const std::string& kind);
+  std::optional<LogFileChoice> newLogFileLocked(const std::string& kind);
+  bool appendFramesLocked(security::ByteView frames, const std::string& kind);
   std::optional<std::string> newLogFilePathLocked(const std::string& kind);
   // Removes the oldest log files until at most `count` files of at most `bytes` together remain
   // under the root.

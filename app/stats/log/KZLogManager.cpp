@@ -51,7 +51,7 @@ void KZLogManager::writelog(security::Bytes record, const std::string& logKey) {
 }
 
 void KZLogManager::queueWrite(security::Bytes record, const std::string& logKey) {
-  if (backlog_->add(std::move(record), logKey))
+  if (backlog_->add(record, logKey))
     writeQueue_.addOperation(std::make_shared<KZWriteDataOperation>(backlog_, fileHandle()));
 }
 

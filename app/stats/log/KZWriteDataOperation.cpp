@@ -1,30 +1,33 @@
 #include "app/stats/log/KZWriteDataOperation.h"
 
-#include <map>
 #include <utility>
 
+#include "app/stats/log/KZLogFile.h"
 #include "app/stats/log/KZLogFileHandle.h"
 
 namespace {
 
-// Records of one kind go out in appends of about this share of the size limit: few writes for a
-// burst, while a file overshoots its limit by little more than before (one append, not one
-// record).
-constexpr std::uint64_t kAppendShareOfLimit = 16;
-constexpr std::uint64_t kFrameHeaderBytes = 4;
+// A buffer grown larger than this by a burst is let go once written rather than kept for the next.
+constexpr std::size_t kKeptBufferBytes = 4 * 1024 * 1024;
 
 }  // namespace
 
-bool KZWriteDataOperation::Backlog::add(security::Bytes data, std::string kind) {
+bool KZWriteDataOperation::Backlog::add(security::ByteView record, const std::string& kind) {
   std::lock_guard lock(mutex_);
-  records_.push_back({std::move(data), std::move(kind)});
+  KZLogFile::appendFrame(waiting_[kind], record);
   return !std::exchange(writerDue_, true);
 }
 
-std::vector<KZWriteDataOperation::Record> KZWriteDataOperation::Backlog::takeAll() {
+KZWriteDataOperation::Frames* KZWriteDataOperation::Backlog::take() {
   std::lock_guard lock(mutex_);
-  if (records_.empty()) writerDue_ = false;
-  return std::exchange(records_, {});
+  bool any = false;
+  for (auto& [kind, frames] : waiting_) {
+    if (frames.empty()) continue;
+    taken_[kind].swap(frames);  // the waiting side gets the written, emptied buffer
+    any = true;
+  }
+  if (!any) writerDue_ = false;
+  return any ? &taken_ : nullptr;
 }
 
 KZWriteDataOperation::KZWriteDataOperation(std::shared_ptr<Backlog> backlog,
@@ -33,29 +36,12 @@ KZWriteDataOperation::KZWriteDataOperation(std::shared_ptr<Backlog> backlog,
 
 void KZWriteDataOperation::main() {
   // Records that come while these are written are taken next, by the same operation.
-  for (auto records = backlog_->takeAll(); !records.empty(); records = backlog_->takeAll())
-    write(std::move(records));
-}
-
-void KZWriteDataOperation::write(std::vector<Record> records) {
-  // A record that cannot be written is dropped; there is nobody to tell.
-  if (!fileHandle_) return;
-  // Kind by kind, each kind's records in the order they came.
-  std::map<std::string, std::vector<security::Bytes>> byKind;
-  for (auto& record : records) byKind[record.kind].push_back(std::move(record.data));
-  const std::uint64_t appendBytes = fileHandle_->singleLogFileMaxSize() / kAppendShareOfLimit;
-  for (auto& [kind, data] : byKind) {
-    std::vector<security::Bytes> append;
-    std::uint64_t bytes = 0;
-    for (auto& record : data) {
-      const std::uint64_t size = record.size() + kFrameHeaderBytes;
-      if (!append.empty() && bytes + size > appendBytes) {
-        fileHandle_->addLogs(std::exchange(append, {}), kind);
-        bytes = 0;
-      }
-      append.push_back(std::move(record));
-      bytes += size;
+  while (Frames* taken = backlog_->take()) {
+    for (auto& [kind, frames] : *taken) {
+      // Records that cannot be written are dropped; there is nobody to tell.
+      if (!frames.empty() && fileHandle_) fileHandle_->addFrames(frames, kind);
+      frames.clear();
+      if (frames.capacity() > kKeptBufferBytes) security::Bytes().swap(frames);
     }
-    if (!append.empty()) fileHandle_->addLogs(std::move(append), kind);
   }
 }

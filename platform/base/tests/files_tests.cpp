@@ -117,6 +117,14 @@ TEST_F(Files, FoldersSizesListingsAndRemoval) {
   EXPECT_EQ(files::subpathsOfDirectory(path("a")),
             (std::vector<std::string>{"b", "b/c", "b/one.bin", "two.txt"}));
   EXPECT_EQ(files::contentsOfDirectory(path("a")), (std::vector<std::string>{"b", "two.txt"}));
+  const auto entries = files::entriesOfDirectory(path("a/b"));
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, "c");
+  EXPECT_TRUE(entries[0].isDirectory);
+  EXPECT_FALSE(entries[0].isRegularFile);
+  EXPECT_EQ(entries[1].name, "one.bin");
+  EXPECT_TRUE(entries[1].isRegularFile);
+  EXPECT_EQ(entries[1].size, 1234u);
 
   EXPECT_TRUE(files::removeItem(path("a")));
   EXPECT_FALSE(files::exists(path("a")));
@@ -124,6 +132,7 @@ TEST_F(Files, FoldersSizesListingsAndRemoval) {
   EXPECT_FALSE(files::removeItem(path("a"), &error));
   EXPECT_EQ(error.code, files::kNoSuchFileError);
   EXPECT_TRUE(files::subpathsOfDirectory(path("a")).empty());
+  EXPECT_TRUE(files::entriesOfDirectory(path("a")).empty());
 }
 
 TEST_F(Files, WatchSeesEveryKindOfChangeToItsFileAndNothingElse) {

@@ -79,6 +79,22 @@ TEST_F(LogFileHandleTest, RefusesEmptyRecordsAndRootsAndKindsThatAreNoFolderName
   EXPECT_FALSE(files::exists(root()));
 }
 
+// A burst's records reach the handle in one call: they fill file after file as single records
+// would, in order, each file written once.
+TEST_F(LogFileHandleTest, ABatchFillsEachFileToTheLimitAndGoesOnInNewFiles) {
+  handle.setSingleLogFileMaxSize(8 + 3 * 6);  // three framed records "rN" a file
+  std::vector<Bytes> records;
+  for (int i = 0; i < 7; ++i) records.push_back(bytesOf("r" + std::to_string(i)));
+  ASSERT_TRUE(handle.addLogs(records, "log_event"));
+
+  auto names = namesIn("log_event");
+  ASSERT_EQ(names.size(), 3u);
+  const Bytes expected[] = {fileOf({"r0", "r1", "r2"}), fileOf({"r3", "r4", "r5"}), fileOf({"r6"})};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(files::readFile(folder("log_event") + "/" + names[i]), expected[i]) << names[i];
+  }
+}
+
 TEST_F(LogFileHandleTest, TheRecordThatCrossesTheLimitStillGoesInAndTheNextBeginsANewFile) {
   const std::string path = folder("log_event") + "/1700000000.000000_write.mlog";
   ASSERT_TRUE(files::createDirectories(folder("log_event")));
