@@ -340,7 +340,9 @@ TEST_F(UserLogInOutHelperTest, LogoutOutcomes) {
     EXPECT_EQ(UserInfoModel::loadModel() == nullptr, c.signedOut);
     EXPECT_EQ(TQCacheManager::SYNCclientCarNeeded(), !c.signedOut);
     EXPECT_EQ(TQCacheManager::SYNCclientFavoritesSuccess(), !c.signedOut);
-    if (c.toast) EXPECT_EQ(ui::ProgressHUD::status(), *c.toast);
+    if (c.toast) {
+      EXPECT_EQ(ui::ProgressHUD::status(), *c.toast);
+    }
     const auto events = device::StandIns::analytics().events();
     if (c.mineSignout) {
       ASSERT_EQ(events.size(), 1u);

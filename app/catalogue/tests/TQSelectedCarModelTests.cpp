@@ -193,7 +193,9 @@ TEST(TQSelectedCarModelTest, FilterItemsShowTheDeepestChoice) {
     EXPECT_EQ(nested, c.nested);
     EXPECT_EQ(parent.selected, c.parentSelected);
     EXPECT_EQ(items[0]->selected, c.parentSelected);
-    if (c.specIds.size() > 1) EXPECT_EQ(items[0]->items[0]->items.size(), c.specIds.size());
+    if (c.specIds.size() > 1) {
+      EXPECT_EQ(items[0]->items[0]->items.size(), c.specIds.size());
+    }
 
     Names flat;
     for (const auto& item : TQSelectedCarModel::selectedCarFilterItemModelFromCarModel(selection)) {

@@ -195,7 +195,9 @@ TEST_F(UserInfoModelTest, ALoadEqualsAFreshReadWhateverChangedTheFile) {
     auto loaded = UserInfoModel::loadModel();
     auto fresh = fieldsOfAFreshRead();
     ASSERT_EQ(loaded != nullptr, fresh.has_value());
-    if (loaded) EXPECT_EQ(loaded->dictionary(), *fresh);
+    if (loaded) {
+      EXPECT_EQ(loaded->dictionary(), *fresh);
+    }
     UserInfoModel::loadModel();
     change();
     const auto key = UserInfoModel::savedUserKey();

@@ -90,7 +90,9 @@ TEST_F(NavigatorTest, WhatIsSavedDecidesTheLoginScreenAndLocation) {
     auto delegate = launchApplication();
     EXPECT_EQ(navigatorStack(), c.stack);
     EXPECT_EQ(delegate->isLocating(), c.locating);
-    if (std::string(c.islogin) == "0") EXPECT_EQ(UserInfoModel::loadModel(), nullptr);
+    if (std::string(c.islogin) == "0") {
+      EXPECT_EQ(UserInfoModel::loadModel(), nullptr);
+    }
     passLaunchHost();
   }
 }

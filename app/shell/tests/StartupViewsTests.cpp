@@ -176,7 +176,9 @@ TEST_F(AdViewTest, BuildsOnlyAnAdvertWithAnImageAddress) {
     harness.settle();
     auto button = harness.driver().find<ui::Button>(TQAdView::kDetailTitle);
     EXPECT_EQ(button != nullptr, c.button);
-    if (button) EXPECT_EQ(button->frame(), (ui::Rect{375 - 90, 10, 80, 30}));
+    if (button) {
+      EXPECT_EQ(button->frame(), (ui::Rect{375 - 90, 10, 80, 30}));
+    }
   }
 }
 
@@ -193,7 +195,7 @@ TEST_F(AdViewTest, ShowsTheAdvertOverTheLaunchImage) {
   ASSERT_TRUE(advert.loadAdContent(
       {{"imageurl", server.baseUrl() + "/ad.png"}, {"linkurl", server.baseUrl() + "/page"}}));
   auto picture =
-      harness.driver().findOne<ui::ImageView>([](const ui::ImageView& view) { return true; });
+      harness.driver().findOne<ui::ImageView>([](const ui::ImageView&) { return true; });
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->image(), ui::Image::named("LaunchImage-800-667h"));
   auto& analytics = device::StandIns::analytics();

@@ -59,7 +59,9 @@ TEST_F(TQBlurViewTest, TheIPhone4AndTabletsNeverTakeAScreenshot) {
     blur->refreshBlurImage();
     EXPECT_EQ(blur->shot() != nullptr, c.screenshot);
     EXPECT_EQ(blur->image() != nullptr, c.screenshot);
-    if (!c.screenshot) EXPECT_EQ(blur->backgroundColor(), ui::Color::black().withAlpha(0.4));
+    if (!c.screenshot) {
+      EXPECT_EQ(blur->backgroundColor(), ui::Color::black().withAlpha(0.4));
+    }
   }
 }
 

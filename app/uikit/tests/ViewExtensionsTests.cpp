@@ -34,7 +34,9 @@ TEST(ImageViewExpandTest, DottedLineHasThreePointDashesEverySixPointsAlongTheTop
     const ui::Rgba inked = bitmap.rgba(start + 1, 0);
     EXPECT_EQ(inked.r, 209);
     EXPECT_GT(inked.a, 200);
-    if (start + 4 < 100) EXPECT_EQ(bitmap.rgba(start + 4, 0).a, 0);
+    if (start + 4 < 100) {
+      EXPECT_EQ(bitmap.rgba(start + 4, 0).a, 0);
+    }
   }
 }
 
