@@ -56,15 +56,15 @@ struct PinnedMarch {
   }
 };
 
-struct Shown {
+struct OstreldaShown {
   PinnedMarch pinned;
   qvtest::ScreenHarness screen;
   std::shared_ptr<ui::View> root = ui::View::create({0, 0, 375, 667});
   std::shared_ptr<StatsScreen> stats = std::make_shared<StatsScreen>(screen.log());
   std::shared_ptr<OstreldaView> calendar;
 
-  explicit Shown(bool drag = false, const std::string& locale = "zh_CN",
-                 std::optional<device::DeviceProfile> profile = std::nullopt)
+  explicit OstreldaShown(bool drag = false, const std::string& locale = "zh_CN",
+                         std::optional<device::DeviceProfile> profile = std::nullopt)
       : pinned(locale), screen(profile.value_or(qvtest::phoneProfile(qvtest::Phone::Standard))) {
     calendar = drag ? OstreldaView::create({0, 64, 375, 400})
                     : OstreldaView::createNotDrag({0, 64, 375, 400});
@@ -101,14 +101,14 @@ TEST(OstreldaViewTest, TwoTapsInEitherOrderSelectTheDaysBetween) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.taps));
-    Shown s;
+    OstreldaShown s;
     for (int day : c.taps) s.tap(day);
     EXPECT_EQ(s.screen.log().take(), c.reports);
   }
 }
 
 TEST(OstreldaViewTest, CellsOfARangeAreFirstInnerAndLast) {
-  Shown s;
+  OstreldaShown s;
   s.tap(5);
   EXPECT_EQ(s.states(4, 6), (std::vector<int>{0, 1, 0}));
   s.tap(9);
@@ -122,7 +122,7 @@ TEST(OstreldaViewTest, CellsOfARangeAreFirstInnerAndLast) {
 }
 
 TEST(OstreldaViewTest, ATwoFingerTouchOrATouchOffTheDaysStartsTheNextRangeAfresh) {
-  Shown s;
+  OstreldaShown s;
   s.tap(5);
   auto seven = s.cell(3, 7), eight = s.cell(3, 8);
   s.screen.driver().twoFingerTapAt(s.screen.driver().screenPointOf(*seven),
@@ -141,7 +141,7 @@ TEST(OstreldaViewTest, ATwoFingerTouchOrATouchOffTheDaysStartsTheNextRangeAfresh
 }
 
 TEST(OstreldaViewTest, PagingTakesHalfASecondWithTouchesOffAndKeepsFiveMonths) {
-  Shown s;
+  OstreldaShown s;
   EXPECT_EQ(s.calendar->monthSelectorView()->titleLabel()->text(), "2024 三月");
   EXPECT_TRUE(s.screen.driver().tap(s.calendar->monthSelectorView()->forwardButton()));
   EXPECT_EQ(s.screen.log().take(), qvtest::EventLog::Lines{"stats: will 4 in 0.500000"});
@@ -178,7 +178,7 @@ TEST(OstreldaViewTest, TheHeightIsTheHeaderAndTheWeekRowsShown) {
   for (auto c : {Case{"zh_CN", false, 62 + 6 * 60}, Case{"en_US", false, 62 + 6 * 60},
                  Case{"zh_CN", true, 62 + 6 * 44}}) {
     SCOPED_TRACE(c.locale + (c.smallPhone ? " 320x480" : ""));
-    Shown s(false, c.locale, c.smallPhone ? std::optional(old320) : std::nullopt);
+    OstreldaShown s(false, c.locale, c.smallPhone ? std::optional(old320) : std::nullopt);
     EXPECT_EQ(s.calendar->dayHeight(), c.smallPhone ? 44 : 60);
     EXPECT_EQ(s.calendar->frame().height(), c.height);
     EXPECT_EQ(s.calendar->monthContainerView()->frame().height(), c.height - 62);
@@ -188,7 +188,7 @@ TEST(OstreldaViewTest, TheHeightIsTheHeaderAndTheWeekRowsShown) {
 TEST(OstreldaViewTest, TheWeekdayLabelsStandOverTheirColumns) {
   for (std::string locale : {"zh_CN", "en_US"}) {
     SCOPED_TRACE(locale);
-    Shown s(false, locale);
+    OstreldaShown s(false, locale);
     auto& labels = s.calendar->monthSelectorView()->dayLabels();
     std::string row;
     for (auto& label : labels) row += label->text().value_or("");
@@ -206,7 +206,7 @@ TEST(OstreldaViewTest, TheWeekdayLabelsStandOverTheirColumns) {
 }
 
 TEST(OstreldaViewTest, DragModeLiftingOnADayOfTheNextMonthPagesForward) {
-  Shown s(true);
+  OstreldaShown s(true);
   auto& driver = s.screen.driver();
   driver.drag({driver.screenPointOf(*s.cell(3, 28)), driver.screenPointOf(*s.cell(4, 2))}, 0.3);
   EXPECT_EQ(s.screen.log().take(),
@@ -220,7 +220,7 @@ TEST(OstreldaViewTest, DragModeLiftingOnADayOfTheNextMonthPagesForward) {
 }
 
 TEST(OstreldaViewTest, DragModeMovesTheTouchedEndOrStartsANewRangeInside) {
-  Shown s(true);
+  OstreldaShown s(true);
   auto& driver = s.screen.driver();
   s.calendar->setSelectedRange(OstreldaRange::create(s.cell(3, 5)->day(), s.cell(3, 9)->day()));
   // Down on the last day and over to the 12th: the 5th stays put.
@@ -233,7 +233,7 @@ TEST(OstreldaViewTest, DragModeMovesTheTouchedEndOrStartsANewRangeInside) {
 }
 
 TEST(OstreldaViewTest, TheBackArrowCrossesIntoTheYearBefore) {
-  Shown s;
+  OstreldaShown s;
   OstreldaDay january = s.calendar->visibleMonth();
   january.month = 1;
   s.calendar->setVisibleMonth(january);

@@ -43,10 +43,6 @@ std::string carPhoto(ui::Size size, const ui::Color& car) {
   return std::string(png->begin(), png->end());
 }
 
-void play(double seconds) {
-  for (double t = 0; t < seconds; t += 1.0 / 60) qvtest::advance(1.0 / 60);
-}
-
 class PhotoViewsGalleryTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -84,17 +80,17 @@ TEST_F(PhotoViewsGalleryTest, PhotoBrowserInBothOrientations) {
   harness.show(nav->view());
   auto browser = TQImageBrowseView::create(nav->vMain()->bounds(), 2, thumbs, full);
   nav->openView(browser, 0, 0);
-  play(1);
+  qvtest::advanceFrameByFrame(1);
   ui::ProgressHUD::dismiss();
-  play(0.5);
+  qvtest::advanceFrameByFrame(0.5);
   gallery.addScreen("TQImageBrowseView", "portrait");
   device::Services::applicationIntake()->rotateDevice(device::DeviceOrientation::LandscapeLeft);
-  play(1);
+  qvtest::advanceFrameByFrame(1);
   ui::ProgressHUD::dismiss();
-  play(0.5);
+  qvtest::advanceFrameByFrame(0.5);
   gallery.addScreen("TQImageBrowseView", "landscape");
   device::Services::applicationIntake()->rotateDevice(device::DeviceOrientation::Portrait);
-  play(1);
+  qvtest::advanceFrameByFrame(1);
   browser.reset();
 }
 
@@ -139,7 +135,7 @@ TEST_F(PhotoViewsGalleryTest, CarouselRingLinesAndPanel) {
   harness.show(page);
   auto toast = TQCarToastView::create({0, 0, 320, 568}, "立即联系车商", 1);
   toast->showInView(page);
-  play(1);
+  qvtest::advanceFrameByFrame(1);
   gallery.addScreen("TQCarToastView", "shown");
 }
 

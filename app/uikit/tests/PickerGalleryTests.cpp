@@ -12,6 +12,7 @@
 #include "app/uikit/OstreldaView.h"
 #include "app/uikit/TQOptionBar.h"
 #include "app/uikit/TQPickerView.h"
+#include "app/uikit/UIKitStyle.h"
 #include "app/uikit/UISelectorView.h"
 #include "platform/base/locale.h"
 #include "platform/base/time_zone.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-const ui::Color kBlue = ui::Color::fromRGB(11, 149, 255);
 const ui::Color kInk = ui::Color::fromRGB(20, 24, 35);
 
 // Provinces under Chinese section titles, as the region picker shows them.
@@ -141,7 +141,7 @@ TEST_F(PickerGalleryTest, Wheels) {
 
 TEST_F(PickerGalleryTest, OptionBarAndRadioGroup) {
   auto slider = ui::View::create({0, 38, 40, 2});
-  slider->setBackgroundColor(kBlue);
+  slider->setBackgroundColor(uikit::accentBlue());
   auto bar = TQOptionBar::create({0, 0, 375, 40}, slider);
   std::vector<std::shared_ptr<TQOptionBarItem>> items;
   for (std::string title : {"在售", "已售", "审核中"}) {
@@ -149,7 +149,7 @@ TEST_F(PickerGalleryTest, OptionBarAndRadioGroup) {
     item->title = title;
     item->titleFont = ui::Font::systemFont(14);
     item->titleColor = kInk;
-    item->titleColorSelected = kBlue;
+    item->titleColorSelected = uikit::accentBlue();
     item->isShowRightSeparateLine = true;
     items.push_back(item);
   }
@@ -167,7 +167,7 @@ TEST_F(PickerGalleryTest, OptionBarAndRadioGroup) {
     auto button = ui::Button::create({15 + 100.0 * i++, 7, 90, 30});
     button->setTitle(title, ui::ControlState::Normal);
     button->setTitleColor(ui::Color::fromRGB(102, 102, 102), ui::ControlState::Normal);
-    button->setTitleColor(kBlue, ui::ControlState::Selected);
+    button->setTitleColor(uikit::accentBlue(), ui::ControlState::Selected);
     group->addButton(button);
   }
   group->selectAtIndex(1);

@@ -28,11 +28,6 @@ class Owner : public TQCarToastViewDelegate {
   std::shared_ptr<ui::View> content = ui::View::create({0, 0, 200, 100});
 };
 
-// Frame by frame, so that each step of a chained animation starts when the one before ends.
-void play(double seconds) {
-  for (double t = 0; t < seconds; t += 1.0 / 60) qvtest::advance(1.0 / 60);
-}
-
 struct Panel {
   qvtest::ScreenHarness harness{qvtest::Phone::Small};
   std::shared_ptr<ui::View> root = ui::View::create({0, 0, 320, 568});
@@ -55,9 +50,9 @@ TEST(TQCarToastViewTest, RisesFromBelowTheScreenAndRestsCentred) {
   EXPECT_NEAR(start.width(), 270.08, 1e-9);
   EXPECT_NEAR(start.height(), 323.76, 1e-9);
   EXPECT_EQ(panel.toast->closeButton()->frame(), ui::Rect());
-  play(0.7);
+  qvtest::advanceFrameByFrame(0.7);
   EXPECT_EQ(panel.toast->viewIphoneToast()->center(), ui::Point(160, 284));
-  play(0.05);
+  qvtest::advanceFrameByFrame(0.05);
   EXPECT_EQ(panel.toast->closeButton()->frame(),
             ui::Rect(130, panel.toast->viewIphoneToast()->frame().maxY() + 40, 60, 60));
 }
@@ -88,13 +83,13 @@ TEST(TQCarToastViewTest, ThePanelGrowsWithItsContentUpToAMaximum) {
 TEST(TQCarToastViewTest, TwoCloseTapsWithinAThirdOfASecondCloseItOnce) {
   Panel panel;
   auto& driver = panel.harness.driver();
-  play(0.75);
+  qvtest::advanceFrameByFrame(0.75);
   qvtest::advance(1);  // past any earlier tap's debounce
   ASSERT_TRUE(driver.tap(panel.toast->closeButton()));
   panel.toast->closeButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
   EXPECT_EQ(panel.owner->log, std::vector<std::string>{"cancel"});
   EXPECT_TRUE(panel.toast->closeButton()->isHidden());
-  play(0.85);
+  qvtest::advanceFrameByFrame(0.85);
   EXPECT_EQ(panel.toast->superview(), nullptr);
   EXPECT_EQ(panel.toast->blurView()->alpha(), 0);
 }
@@ -104,7 +99,7 @@ TEST(TQCarToastViewTest, TheActionButtonActsOnlyForADelegateThatHandlesIt) {
   panel.owner->height = 100;
   panel.toast->reloadToastViewSubViews();
   auto& driver = panel.harness.driver();
-  play(0.75);
+  qvtest::advanceFrameByFrame(0.75);
   qvtest::advance(1);
   driver.tap(panel.toast->finishButton());
   EXPECT_TRUE(panel.owner->log.empty());
@@ -114,7 +109,7 @@ TEST(TQCarToastViewTest, TheActionButtonActsOnlyForADelegateThatHandlesIt) {
   qvtest::advance(1);
   driver.tap(panel.toast->finishButton());
   EXPECT_EQ(panel.owner->log, std::vector<std::string>{"finish"});
-  play(0.85);
+  qvtest::advanceFrameByFrame(0.85);
   EXPECT_EQ(panel.toast->superview(), nullptr);
 }
 

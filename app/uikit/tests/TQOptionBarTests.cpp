@@ -42,14 +42,14 @@ std::vector<std::shared_ptr<TQOptionBarItem>> items(int count) {
   return out;
 }
 
-struct Shown {
+struct OptionBarShown {
   qvtest::ScreenHarness screen{qvtest::Phone::Small};
   std::shared_ptr<ui::View> root = ui::View::create({0, 0, 320, 568});
   std::shared_ptr<ListScreen> list = std::make_shared<ListScreen>(screen.log());
   std::shared_ptr<ui::View> slider = ui::View::create({0, 38, 40, 2});
   std::shared_ptr<TQOptionBar> bar = TQOptionBar::create({0, 64, 320, 40}, slider);
 
-  explicit Shown(int count) {
+  explicit OptionBarShown(int count) {
     bar->setDelegate(list);
     bar->setItems(items(count));
     root->addSubview(bar);
@@ -67,7 +67,7 @@ TEST(TQOptionBarTest, CellsShareTheWidthUpToFiveThenTheBarScrolls) {
   };
   for (auto c : {Case{3, 310.0 / 3, 320}, Case{5, 62, 320}, Case{7, 62, 434}}) {
     SCOPED_TRACE(c.count);
-    Shown s(c.count);
+    OptionBarShown s(c.count);
     for (int i = 0; i < c.count; ++i) {
       EXPECT_DOUBLE_EQ(s.cell(uint64_t(i)).minX(), c.width * i);
       EXPECT_DOUBLE_EQ(s.cell(uint64_t(i)).width(), c.width);
@@ -78,7 +78,7 @@ TEST(TQOptionBarTest, CellsShareTheWidthUpToFiveThenTheBarScrolls) {
 }
 
 TEST(TQOptionBarTest, AHiddenButtonLeavesItsShareToTheOthersAndKeepsItsTag) {
-  Shown s(4);
+  OptionBarShown s(4);
   s.bar->hiddenWithIndex(1, true);
   EXPECT_EQ(s.cell(1), ui::Rect{});
   EXPECT_EQ(s.bar->itemViewAtIndex(1)->tag(), 1);
@@ -87,7 +87,7 @@ TEST(TQOptionBarTest, AHiddenButtonLeavesItsShareToTheOthersAndKeepsItsTag) {
 }
 
 TEST(TQOptionBarTest, TapsMoveTheSliderAndTheDelegateStillSeesThePreviousIndex) {
-  Shown s(3);
+  OptionBarShown s(3);
   EXPECT_EQ(s.bar->selectedItemIndex(), TQOptionBar::kNotFound);
   EXPECT_FALSE(s.slider->superview());
   s.bar->selectItemAtIndex(0);
@@ -110,7 +110,7 @@ TEST(TQOptionBarTest, TapsMoveTheSliderAndTheDelegateStillSeesThePreviousIndex) 
 }
 
 TEST(TQOptionBarTest, AfterCancellingTheNextSliderPlacementIsNotAnimated) {
-  Shown s(3);
+  OptionBarShown s(3);
   s.bar->selectItemAtIndex(0);
   s.screen.driver().wait(0.5);
   s.bar->cancelSelected();
@@ -126,7 +126,7 @@ TEST(TQOptionBarTest, AfterCancellingTheNextSliderPlacementIsNotAnimated) {
 }
 
 TEST(TQOptionBarTest, ABadgeShowsNinetyNinePlusAndIsReplacedNotAdded) {
-  Shown s(3);
+  OptionBarShown s(3);
   auto button = s.bar->itemViewAtIndex(1);
   auto badges = [&] {
     return s.screen.driver().findAll(
@@ -146,7 +146,7 @@ TEST(TQOptionBarTest, ABadgeShowsNinetyNinePlusAndIsReplacedNotAdded) {
 }
 
 TEST(TQOptionBarTest, IndexesAtOrPastTheCountChangeNothing) {
-  Shown s(3);
+  OptionBarShown s(3);
   s.bar->selectItemAtIndex(3);
   s.bar->hiddenWithIndex(3, true);
   s.bar->enabledWithIndex(7, false);
@@ -160,7 +160,7 @@ TEST(TQOptionBarTest, IndexesAtOrPastTheCountChangeNothing) {
 }
 
 TEST(TQOptionBarTest, AnInsertedOptionFadesInAfterTheOthersMakeRoom) {
-  Shown s(3);
+  OptionBarShown s(3);
   auto added = items(1).front();
   added->title = "新增";
   s.bar->insertItem(added, 1);

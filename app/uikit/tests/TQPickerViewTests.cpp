@@ -33,13 +33,13 @@ std::shared_ptr<wheel::Columns> priceColumns() {
   return std::make_shared<wheel::Columns>(wheel::Columns{values, {"~"}, values, {"万"}});
 }
 
-struct Shown {
+struct PickerShown {
   qvtest::ScreenHarness screen{qvtest::Phone::Small};
   std::shared_ptr<ui::View> root = ui::View::create({0, 0, 320, 568});
   std::shared_ptr<RangeScreen> range = std::make_shared<RangeScreen>(screen.log());
   std::shared_ptr<TQPickerView> picker = TQPickerView::create({0, 352, 320, 216});
 
-  Shown() {
+  PickerShown() {
     picker->setPickerDelegate(range);
     picker->setDataSource(priceColumns());
     root->addSubview(picker);
@@ -59,7 +59,7 @@ struct Shown {
 };
 
 TEST(TQPickerViewTest, FourColumnsOfAQuarterWidthWithTheBandAt93And122) {
-  Shown s;
+  PickerShown s;
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(s.table(i).frame(), (ui::Rect{80.0 * i, 0, 80, 216}));
@@ -90,7 +90,7 @@ TEST(TQPickerViewTest, ADragSnapsToTheRowOverTheBandsTopEdgeAndTheLaterRowOnATie
   // 29.5: rows 0 and 1 meet in the middle of the one-point edge; the later row wins.
   for (auto c : {Case{10, 0}, Case{29.5, 1}, Case{31, 1}, Case{95, 3}}) {
     SCOPED_TRACE(c.distance);
-    Shown s;
+    PickerShown s;
     qvtest::scrollBy(s.screen.driver(), s.table(0), {0, c.distance});
     qvtest::waitForScrollToSettle(s.screen.driver(), s.table(0));
     EXPECT_DOUBLE_EQ(s.table(0).contentOffset().y, s.bandRowOffset(c.row));
@@ -102,7 +102,7 @@ TEST(TQPickerViewTest, ADragSnapsToTheRowOverTheBandsTopEdgeAndTheLaterRowOnATie
 }
 
 TEST(TQPickerViewTest, WhileOneColumnIsDraggedTheOtherValueColumnIsFrozen) {
-  Shown s;
+  PickerShown s;
   std::vector<bool> secondScrollsDuringDrag;
   auto owner = std::make_shared<int>(0);
   base::performAfterDelay(owner, 0.15,
@@ -117,7 +117,7 @@ TEST(TQPickerViewTest, WhileOneColumnIsDraggedTheOtherValueColumnIsFrozen) {
 }
 
 TEST(TQPickerViewTest, ATappedRowTurnsIntoTheBandAndIsReported) {
-  Shown s;
+  PickerShown s;
   // Row 2 of column 2 shows two rows below the band.
   s.screen.driver().tapAt({160 + 40, 352 + 93 + 60 + 15});
   qvtest::waitForScrollToSettle(s.screen.driver(), s.table(2));
@@ -127,7 +127,7 @@ TEST(TQPickerViewTest, ATappedRowTurnsIntoTheBandAndIsReported) {
 }
 
 TEST(TQPickerViewTest, SelectionByCodeIsStoredAndReportsNothing) {
-  Shown s;
+  PickerShown s;
   s.picker->selectTQPickerRow(4, 2, false);
   EXPECT_EQ(s.picker->selectedTQPickerRowInComponent(2), 4);
   EXPECT_DOUBLE_EQ(s.table(2).contentOffset().y, s.bandRowOffset(4));
@@ -142,7 +142,7 @@ TEST(TQPickerViewTest, SelectionByCodeIsStoredAndReportsNothing) {
 }
 
 TEST(TQPickerViewTest, TheSameListAgainDoesNotRebuildButAnotherOrAReloadDoes) {
-  Shown s;
+  PickerShown s;
   auto columns = s.picker->dataSource();
   s.picker->selectTQPickerRow(4, 0, false);
   auto before = s.picker->viewWithTag(wheel::kTableTag);

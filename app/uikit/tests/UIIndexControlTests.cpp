@@ -15,7 +15,7 @@
 
 namespace {
 
-const ui::Rgba kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kNothing{};
+const ui::Rgba kRedPixel{255, 0, 0, 255}, kBluePixel{0, 0, 255, 255}, kNoPixel{};
 
 class UIIndexControlTest : public ::testing::Test {
  protected:
@@ -57,14 +57,14 @@ TEST_F(UIIndexControlTest, FiveDotsAreDrawnCentredTenPointsApartInTheCurrentImag
   const int xs[] = {12, 29, 46, 63, 80};
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
-    const ui::Rgba colour = i == 2 ? kRed : kBlue;
+    const ui::Rgba colour = i == 2 ? kRedPixel : kBluePixel;
     EXPECT_EQ(pixels.rgba(xs[i], 6), colour);
     EXPECT_EQ(pixels.rgba(xs[i] + 6, 12), colour);
     // Squeezed into 7 × 7: nothing right of or below the dot.
-    EXPECT_EQ(pixels.rgba(xs[i] + 7, 6), kNothing);
-    EXPECT_EQ(pixels.rgba(xs[i], 13), kNothing);
+    EXPECT_EQ(pixels.rgba(xs[i] + 7, 6), kNoPixel);
+    EXPECT_EQ(pixels.rgba(xs[i], 13), kNoPixel);
   }
-  EXPECT_EQ(pixels.rgba(11, 6), kNothing);
+  EXPECT_EQ(pixels.rgba(11, 6), kNoPixel);
 }
 
 TEST_F(UIIndexControlTest, NoDotsWithoutPagesOrForASinglePageThatHides) {
@@ -74,7 +74,7 @@ TEST_F(UIIndexControlTest, NoDotsWithoutPagesOrForASinglePageThatHides) {
   single->setHidesForSinglePage(true);
   for (const auto& control : {none, single}) {
     const auto& pixels = render(control)->bitmap();
-    for (int x = 0; x < 100; ++x) ASSERT_EQ(pixels.rgba(x, 9), kNothing) << x;
+    for (int x = 0; x < 100; ++x) ASSERT_EQ(pixels.rgba(x, 9), kNoPixel) << x;
   }
 }
 

@@ -21,6 +21,7 @@
 #include "app/uikit/TQTabBar.h"
 #include "app/uikit/TQTabBarItem.h"
 #include "app/uikit/TQTopBar.h"
+#include "app/uikit/UIKitStyle.h"
 #include "platform/ui/bezier_path.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-const ui::Color kBlue = ui::Color::fromRGB(11, 149, 255);
 const ui::Color kGrey = ui::Color::fromRGB(102, 102, 102);
 
 // A tab icon: a ring, filled when selected, in the tab's colour.
@@ -56,7 +56,7 @@ std::shared_ptr<ui::Image> tabIcon(const ui::Color& colour, bool filled) {
 std::shared_ptr<ui::View> busyPage(const ui::Rect& frame) {
   auto page = ui::View::create(frame);
   page->setBackgroundColor(ui::Color::white());
-  const ui::Color colours[] = {ui::Color::fromRGB(255, 102, 51), kBlue,
+  const ui::Color colours[] = {ui::Color::fromRGB(255, 102, 51), uikit::accentBlue(),
                                ui::Color::fromRGB(76, 217, 100)};
   for (int i = 0; i < 12; ++i) {
     auto block = ui::View::create({double(i % 4) * 95 + 5, double(i / 4) * 40 + 2, 85, 34});
@@ -108,9 +108,9 @@ TEST_F(UIKitGalleryTest, TabBars) {
   const char* titles[] = {"首页", "买车", "库存", "销售线索", "店铺"};
   std::vector<std::shared_ptr<TQTabBarItem>> tabs;
   for (const char* title : titles) {
-    auto item = TQTabBarItem::create({0, 0, 75, 49}, std::string(title), tabIcon(kBlue, true),
-                                     tabIcon(kGrey, false));
-    item->setSelectedTitleColor(kBlue);
+    auto item = TQTabBarItem::create({0, 0, 75, 49}, std::string(title),
+                                     tabIcon(uikit::accentBlue(), true), tabIcon(kGrey, false));
+    item->setSelectedTitleColor(uikit::accentBlue());
     item->setUnselectedTitleColor(kGrey);
     item->setSelected(false);
     tabs.push_back(item);
@@ -128,7 +128,7 @@ TEST_F(UIKitGalleryTest, TabBars) {
   for (const char* title : {"品牌", "价格", "车龄", "里程", "更多筛选", "排序"}) {
     auto item = TQTabBarItem::create({0, 0, 75, 40}, std::string(title));
     item->setUnselectedTitleColor(ui::Color::fromRGB(51, 51, 51));
-    item->setSelectedTitleColor(kBlue);
+    item->setSelectedTitleColor(uikit::accentBlue());
     filters.push_back(item);
   }
   auto filter = TQTabBar::create(filters);

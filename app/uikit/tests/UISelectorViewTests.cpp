@@ -37,13 +37,13 @@ std::shared_ptr<wheel::Columns> dateColumns() {
   return std::make_shared<wheel::Columns>(columns);
 }
 
-struct Shown {
+struct SelectorShown {
   qvtest::ScreenHarness screen{qvtest::Phone::Small};
   std::shared_ptr<ui::View> root = ui::View::create({0, 0, 320, 568});
   std::shared_ptr<FieldScreen> field = std::make_shared<FieldScreen>(screen.log());
   std::shared_ptr<UISelectorView> selector = UISelectorView::create({0, 352, 320, 216});
 
-  Shown() {
+  SelectorShown() {
     selector->setDelegate(field);
     selector->setDataSource(dateColumns());
     root->addSubview(selector);
@@ -61,7 +61,7 @@ struct Shown {
 };
 
 TEST(UISelectorViewTest, ThreeColumnsWithMarginsAndABandUnderEachTable) {
-  Shown s;
+  SelectorShown s;
   const double width = (320 - 4 * 3) / 3.0;  // 102.67
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
@@ -93,7 +93,7 @@ TEST(UISelectorViewTest, ADragSnapsToTheRowInTheBandAndTheLowerRowOnATie) {
   // 15: rows 0 and 1 each cover half the band; 30: the band's edge on their border.
   for (auto c : {Case{10, 0}, Case{15, 1}, Case{30, 1}, Case{44, 1}, Case{46, 2}}) {
     SCOPED_TRACE(c.distance);
-    Shown s;
+    SelectorShown s;
     qvtest::scrollBy(s.screen.driver(), s.table(1), {0, c.distance});
     qvtest::waitForScrollToSettle(s.screen.driver(), s.table(1));
     EXPECT_DOUBLE_EQ(s.table(1).contentOffset().y, c.row * 30.0 - 93);
@@ -105,7 +105,7 @@ TEST(UISelectorViewTest, ADragSnapsToTheRowInTheBandAndTheLowerRowOnATie) {
 }
 
 TEST(UISelectorViewTest, OtherColumnsStayPutWhileOneIsDraggedAndEachSnapReportsOnce) {
-  Shown s;
+  SelectorShown s;
   std::vector<bool> othersScroll;
   auto owner = std::make_shared<int>(0);
   base::performAfterDelay(owner, 0.15, [&] {
@@ -127,7 +127,7 @@ TEST(UISelectorViewTest, OtherColumnsStayPutWhileOneIsDraggedAndEachSnapReportsO
 }
 
 TEST(UISelectorViewTest, SelectionByCodeReportsAndARebuildStartsEveryColumnAtRowZero) {
-  Shown s;
+  SelectorShown s;
   s.selector->selectRow(5, 2, false);
   s.screen.driver().settle();
   EXPECT_EQ(s.selector->selectedIndexPaths()[2].row, 5);

@@ -6,13 +6,13 @@ namespace {
 
 // Expected values from `printf '%s' TEXT | openssl dgst -md5 -r` and `... -sha1 -r`
 // (the first three are also RFC 1321 / FIPS 180 vectors).
-struct Case {
+struct DigestVector {
   const char* text;
   const char* md5;
   const char* sha1;
 };
 
-constexpr Case kCases[] = {
+constexpr DigestVector kDigestVectors[] = {
     {"", "d41d8cd98f00b204e9800998ecf8427e", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
     {"abc", "900150983cd24fb0d6963f7d28e17f72", "a9993e364706816aba3e25717850c26c9cd0d89d"},
     {"message digest", "f96b697d7cb7938d525a2f31aaf161d0",
@@ -23,7 +23,7 @@ constexpr Case kCases[] = {
 };
 
 TEST(Digest, MatchesKnownAnswersInLowercaseHex) {
-  for (const Case& c : kCases) {
+  for (const DigestVector& c : kDigestVectors) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(security::md5Hex(c.text), c.md5);
     EXPECT_EQ(security::sha1Hex(c.text), c.sha1);

@@ -16,13 +16,13 @@ using security::CipherMode;
 constexpr const char* kKey = "0123456789abcdefghijklmn";
 constexpr const char* kVector = "12345678";
 
-struct Case {
+struct CipherVector {
   const char* plain;
   const char* cbcHex;
   const char* ecbHex;
 };
 
-constexpr Case kCases[] = {
+constexpr CipherVector kCipherVectors[] = {
     {"", "00876ef032ca0c55", "c46c5fe1558764e3"},
     {"abcdefg", "6370e9553734268e", "df9069bf3b4afd17"},
     {"abcdefgh", "1599b4bf9749f75fb11cafa7da996a5b", "2928fb48e01ed8b9c46c5fe1558764e3"},
@@ -31,7 +31,7 @@ constexpr Case kCases[] = {
 };
 
 TEST(TripleDes, EncryptsToKnownAnswersInBothModes) {
-  for (const Case& c : kCases) {
+  for (const CipherVector& c : kCipherVectors) {
     SCOPED_TRACE(c.plain);
     auto cbc = security::tripleDesEncrypt(c.plain, kKey, kVector, CipherMode::cbc);
     auto ecb = security::tripleDesEncrypt(c.plain, kKey, {}, CipherMode::ecb);

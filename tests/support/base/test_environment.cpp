@@ -43,6 +43,11 @@ void advance(double seconds) {
   drainMainLoop();
 }
 
+void advanceFrameByFrame(double seconds) {
+  constexpr double kFrame = 1.0 / 60;
+  for (double t = 0; t < seconds; t += kFrame) advance(kFrame);
+}
+
 bool runUntil(const std::function<bool()>& done, double timeoutSeconds) {
   return base::RunLoop::main().runUntil(done, timeoutSeconds);
 }

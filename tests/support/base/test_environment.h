@@ -13,6 +13,9 @@ namespace qvtest {
 base::ManualClock& clock();
 // Moves the clock by `seconds` and runs what became due (timers in fire-date order, posted tasks).
 void advance(double seconds);
+// The same, one 60 Hz frame at a time, so that each step of a chained animation starts when the
+// one before ends.
+void advanceFrameByFrame(double seconds);
 // Pumps the main loop until `done` is true or `timeoutSeconds` of real time pass.
 bool runUntil(const std::function<bool()>& done, double timeoutSeconds = 10.0);
 // Runs everything already queued on the main loop.
