@@ -122,7 +122,9 @@ ModelInfo::ModelInfo(const char* className, const ModelInfo* superclass,
   }
   for (const ModelInfo* level : lineage(*this)) {
     if (level->decode_) continue;
-    for (const FieldInfo& field : level->ownFields_) byArchiveKey_[field.archiveKey] = &field;
+    for (const FieldInfo& field : level->ownFields_) {
+      if (field.archived) byArchiveKey_[field.archiveKey] = &field;
+    }
   }
 }
 
@@ -276,6 +278,7 @@ void encodeModel(archive::Writer& writer, const Model& model) {
       continue;
     }
     for (const FieldInfo& field : level->ownFields_) {
+      if (!field.archived) continue;
       writer.writeKey(field.archiveKey);
       field.ops->encode(model, writer);
       ++count;
@@ -319,7 +322,9 @@ bool modelsEqual(const Model& a, const Model& b) {
 }
 
 void copyFields(Model& to, const Model& from) {
-  for (const FieldInfo* field : from.modelInfo().fields()) field->ops->copy(to, from);
+  for (const FieldInfo* field : from.modelInfo().fields()) {
+    if (field->copied) field->ops->copy(to, from);
+  }
 }
 
 }  // namespace detail

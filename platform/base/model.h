@@ -19,6 +19,7 @@
 //     QV_FIELD(int, carsaleing) = 0;                                      // default value
 //     QV_FIELD(std::vector<SalesPersonModel>, staff);                     // arrays of records
 //     QV_FIELD(std::shared_ptr<SalesPersonModel>, salesPerson);           // shared, may be absent
+//     QV_FIELD(std::optional<std::string>, draftNote, .archived = false, .copied = false);
 //   };
 //
 //   QV_DEFINE_MODEL(SalesPersonModel)   // once, in the record's .cpp
@@ -63,10 +64,12 @@ namespace base {
 class Model;
 class ModelInfo;
 
-// How a field travels when its keys differ from its name.
+// How a field travels when its keys differ from its name, and where it does not travel at all.
 struct FieldOptions {
   const char* json = nullptr;     // JSON key or key path read by mapJson; the field's name if unset
   const char* archive = nullptr;  // key in keyed archives; the field's name if unset
+  bool archived = true;           // false: left out of archives, and its key ignored when decoding
+  bool copied = true;             // false: a copy has the field as a new record of its class has it
 };
 
 // How one C++ type reads JSON, forms its dictionary value, archives and copies. Every operation
@@ -482,6 +485,8 @@ struct FieldInfo {
   KeyPath jsonPath;
   std::string archiveKey;
   const FieldOps* ops;
+  bool archived = true;
+  bool copied = true;
 };
 
 // The field table of one record class, with its superclass's.
@@ -731,8 +736,10 @@ FieldInfo fieldInfo() {
   std::string name = decl.name;
   std::string jsonKey = decl.options.json ? decl.options.json : name;
   std::string archiveKey = decl.options.archive ? decl.options.archive : name;
-  return FieldInfo{std::move(name), KeyPath(jsonKey), std::move(archiveKey),
-                   &MemberOps<std::remove_cvref_t<decltype(decl)>::kMember>::kOps};
+  return FieldInfo{
+      std::move(name),       KeyPath(jsonKey),
+      std::move(archiveKey), &MemberOps<std::remove_cvref_t<decltype(decl)>::kMember>::kOps,
+      decl.options.archived, decl.options.copied};
 }
 
 template <class T, int... I>

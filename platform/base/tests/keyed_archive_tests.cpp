@@ -138,6 +138,39 @@ TEST(KeyedArchive, FieldsReadByTheirArchiveKeys) {
   EXPECT_FALSE(root.find("pifaprice").has_value());
 }
 
+TEST(KeyedArchive, FieldsLeftOutOfArchivesAreNeitherWrittenNorRead) {
+  SearchFilter filter;
+  filter.brandid = "3";
+  filter.orderId = "2";
+  filter.area = std::make_shared<SalesPerson>();
+  filter.pageSize = 50;
+  filter.brandidText = "宝马";
+  auto bytes = base::archivedData(filter);
+  auto reader = base::archive::Reader::open(bytes);
+  ASSERT_TRUE(reader.has_value());
+  std::vector<std::string> keys;
+  reader->root().forEachChild([&](base::archive::Node child) { keys.emplace_back(child.key()); });
+  EXPECT_EQ(keys, (std::vector<std::string>{"brandid", "pageSize", "brandidText"}));
+
+  auto again = base::unarchive<SearchFilter>(bytes);
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ(again->brandid, "3");
+  EXPECT_EQ(again->pageSize, 50);
+  EXPECT_EQ(again->brandidText, "宝马");
+  EXPECT_EQ(again->orderId, std::nullopt);
+  EXPECT_EQ(again->area, nullptr);
+
+  // An archive that holds such a key anyway (an older writer's) does not set the field.
+  base::archive::Writer writer;
+  std::size_t token = writer.beginRecord("SearchFilter");
+  writer.writeKey("orderId");
+  writer.writeText("5");
+  writer.endContainer(token, 1);
+  auto older = base::unarchive<SearchFilter>(writer.finish());
+  ASSERT_TRUE(older.has_value());
+  EXPECT_EQ(older->orderId, std::nullopt);
+}
+
 TEST(KeyedArchive, FilesAreReplacedAtomically) {
   std::string path = base::Sandbox::caches() + "/car.archive";
   DealerCar first = sampleCar();

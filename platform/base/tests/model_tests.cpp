@@ -142,6 +142,31 @@ TEST(ModelCopy, IsDeepAndKeepsTheClass) {
   EXPECT_FALSE(Car().isEqualToModel(DealerCar()));  // another class is never equal
 }
 
+TEST(ModelCopy, LeavesOutFieldsNotCopiedWhereverTheRecordIs) {
+  SearchFilter filter;
+  filter.brandid = "3";
+  filter.orderId = "2";
+  filter.area = std::make_shared<SalesPerson>();
+  filter.pageSize = 50;
+
+  auto copy = base::copyModel(filter);
+  EXPECT_EQ(copy->brandid, "3");
+  EXPECT_EQ(copy->orderId, "2");
+  EXPECT_EQ(copy->area, nullptr);
+  EXPECT_EQ(copy->pageSize, 20);               // the declared default, not the type's empty value
+  EXPECT_FALSE(copy->isEqualToModel(filter));  // equality still compares every field
+
+  // A record copied as an element of a list leaves them out the same way.
+  std::vector<SearchFilter> list(1);
+  list[0].area = filter.area;
+  list[0].pageSize = 50;
+  std::vector<SearchFilter> listCopy;
+  base::FieldCodec<std::vector<SearchFilter>>::copy(listCopy, list);
+  ASSERT_EQ(listCopy.size(), 1u);
+  EXPECT_EQ(listCopy[0].area, nullptr);
+  EXPECT_EQ(listCopy[0].pageSize, 20);
+}
+
 TEST(ModelObservation, TellsObserversOldAndNewValues) {
   Car car;
   car.carname = "old";

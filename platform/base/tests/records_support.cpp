@@ -7,5 +7,6 @@ QV_DEFINE_MODEL(Car)
 QV_DEFINE_MODEL(DealerCar)
 QV_DEFINE_MODEL(DomainModel)
 QV_DEFINE_MODEL(MirrorDomain)
+QV_DEFINE_MODEL(SearchFilter)
 
 }  // namespace testrecords

@@ -69,4 +69,15 @@ struct MirrorDomain : DomainModel {
   QV_FIELD(std::vector<std::string>, mirrors);
 };
 
+// A list's search filter: the sort order stays out of archives; the area the list shows stays out
+// of archives and copies, and so does the page size, whose copies start at its declared default.
+struct SearchFilter : base::Model {
+  QV_MODEL(SearchFilter, base::Model)
+  QV_FIELD(std::optional<std::string>, brandid);
+  QV_FIELD(std::optional<std::string>, orderId, .archived = false);
+  QV_FIELD(std::shared_ptr<SalesPerson>, area, .archived = false, .copied = false);
+  QV_FIELD(int, pageSize, .copied = false) = 20;
+  QV_FIELD(std::optional<std::string>, brandidText);
+};
+
 }  // namespace testrecords
