@@ -6,7 +6,7 @@ of the modules listed for it, nothing else. A module's tests may also include th
 support. Run from anywhere; exits non-zero and prints each offending line as file:line: text.
 
   scripts/check_module_edges.py [--root DIR]
-  scripts/check_module_edges.py --self-test     plants a back edge in a copy and expects a failure
+  scripts/check_module_edges.py --self-test     plants back edges in a copy and expects them found
 """
 
 import argparse
@@ -18,13 +18,16 @@ from pathlib import Path
 
 PLATFORM = ["platform/base", "platform/security", "platform/net", "platform/ui", "platform/device"]
 PLATFORM_WITH_WEB = PLATFORM + ["platform/web"]
-# The application's own layers, bottom up; a subsystem sees these (and not, unless listed, another
-# subsystem: screens of other subsystems open through the shell's navigator by class name).
-APP_BELOW_SUBSYSTEMS = ["app/records", "app/core", "app/stats", "app/uikit"]
+# The application's own layers, bottom up; every subsystem sees these and the web pages.
+APP_LAYERS = ["app/records", "app/core", "app/stats", "app/uikit"]
+APP_BELOW_SUBSYSTEMS = APP_LAYERS + ["app/web"]
+# The subsystems in their order: each may include those before it. A screen that must open one of
+# a later subsystem makes it by registered class name and hears back through a protocol of
+# app/records. (The registration form, in account, is the city picker's delegate: catalogue
+# comes first.)
 SUBSYSTEMS = [
-    "app/account", "app/catalogue", "app/inventory", "app/publishing", "app/saleforms",
-    "app/photos", "app/market", "app/buying", "app/leads", "app/shop", "app/distribution",
-    "app/services",
+    "app/catalogue", "app/account", "app/photos", "app/inventory", "app/market", "app/saleforms",
+    "app/publishing", "app/buying", "app/leads", "app/shop", "app/distribution", "app/services",
 ]
 TEST_SUPPORT = ["tests/support/base", "tests/support/net", "tests/support/ui"]
 
@@ -44,18 +47,16 @@ ALLOWED = {
     "app/stats": ["app/records", "app/core"] + PLATFORM,
     "app/uikit": ["app/records", "app/core", "app/stats"] + PLATFORM,
     # The web pages: the only application module besides the shell that sees the web view.
-    "app/web": APP_BELOW_SUBSYSTEMS + PLATFORM_WITH_WEB,
-    **{subsystem: APP_BELOW_SUBSYSTEMS + ["app/web"] + PLATFORM for subsystem in SUBSYSTEMS},
-    # The registration form is the city picker's delegate.
-    "app/account": APP_BELOW_SUBSYSTEMS + ["app/web", "app/catalogue"] + PLATFORM,
-    "app/shell": APP_BELOW_SUBSYSTEMS + ["app/web"] + SUBSYSTEMS + PLATFORM_WITH_WEB,
+    "app/web": APP_LAYERS + PLATFORM_WITH_WEB,
+    **{subsystem: APP_BELOW_SUBSYSTEMS + SUBSYSTEMS[:order] + PLATFORM
+       for order, subsystem in enumerate(SUBSYSTEMS)},
+    "app/shell": APP_BELOW_SUBSYSTEMS + SUBSYSTEMS + PLATFORM_WITH_WEB,
     # The sandbox server knows nothing of the application: it checks requests from the platform's
     # rules, written again, so that a signing fault in the application cannot hide.
     "sim/server": [],
-    "sim": ["sim/server", "app/shell"] + APP_BELOW_SUBSYSTEMS + ["app/web"] + SUBSYSTEMS + PLATFORM_WITH_WEB
+    "sim": ["sim/server", "app/shell"] + APP_BELOW_SUBSYSTEMS + SUBSYSTEMS + PLATFORM_WITH_WEB
     + TEST_SUPPORT,
-    "tests/fuzz": ["app/records", "app/core", "app/stats", "app/uikit", "app/web"] + PLATFORM_WITH_WEB
-    + TEST_SUPPORT,
+    "tests/fuzz": APP_BELOW_SUBSYSTEMS + PLATFORM_WITH_WEB + TEST_SUPPORT,
     "bench": None,  # benchmarks measure anything
 }
 
@@ -103,6 +104,21 @@ def check(root):
     return problems
 
 
+# Planted in a clean copy of the tree: a lower layer reaching the shell and a subsystem reaching
+# one after it are caught; a subsystem reaching one before it is not.
+PLANTED = {
+    "app/core/util/PlantedBackEdge.cpp":
+        '#include "app/core/util/OMG.h"\n#include "app/shell/AppDelegate.h"\n',
+    "app/catalogue/PlantedBackEdge.cpp":
+        '#include "app/catalogue/TQCityModel.h"\n#include "app/inventory/TQCarStatusListView.h"\n',
+    "app/inventory/PlantedForwardEdge.cpp": '#include "app/catalogue/TQCityModel.h"\n',
+}
+EXPECTED = [
+    'app/catalogue/PlantedBackEdge.cpp:2: #include "app/inventory/TQCarStatusListView.h"',
+    'app/core/util/PlantedBackEdge.cpp:2: #include "app/shell/AppDelegate.h"',
+]
+
+
 def self_test(root):
     with tempfile.TemporaryDirectory() as scratch:
         copy = Path(scratch)
@@ -112,14 +128,14 @@ def self_test(root):
         if check(copy):
             print("self-test: the tree is not clean to begin with", file=sys.stderr)
             return 1
-        planted = copy / "app/core/util/PlantedBackEdge.cpp"
-        planted.write_text('#include "app/core/util/OMG.h"\n#include "app/shell/AppDelegate.h"\n')
-        problems = check(copy)
-        expected = "app/core/util/PlantedBackEdge.cpp:2: #include \"app/shell/AppDelegate.h\""
-        if len(problems) == 1 and problems[0].startswith(expected):
-            print("self-test: the planted back edge was found")
+        for path, text in PLANTED.items():
+            (copy / path).write_text(text)
+        problems = sorted(check(copy))
+        if len(problems) == len(EXPECTED) and all(
+                problem.startswith(expected) for problem, expected in zip(problems, EXPECTED)):
+            print("self-test: the planted back edges were found, the forward edge passed")
             return 0
-        print("self-test: expected one problem at the planted line, got:", *problems,
+        print("self-test: expected a problem at each planted back edge, got:", *problems,
               sep="\n  ", file=sys.stderr)
         return 1
 
