@@ -1,0 +1,3 @@
+#include "app/records/TQFilterModel.h"
+
+QV_DEFINE_MODEL(TQFilterModel)
