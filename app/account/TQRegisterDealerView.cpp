@@ -7,6 +7,7 @@
 #include "app/core/network/TQResponseModel.h"
 #include "app/core/session/TQAreaModel.h"
 #include "app/core/session/UserInfoModel.h"
+#include "app/core/util/ConfigValues.h"
 #include "app/core/util/OMG.h"
 #include "app/core/util/StringUtil.h"
 #include "app/records/TQRegisterDealerModel.h"
@@ -48,11 +49,6 @@ const base::Json& settings() {
   return loaded;
 }
 
-TQRegisterDealerView::FilterValues& filterValues() {
-  static TQRegisterDealerView::FilterValues shared;
-  return shared;
-}
-
 std::string setting(const char* key) {
   const auto& all = settings();
   return all.contains(key) ? base::stringValue(all[key]) : std::string();
@@ -79,13 +75,8 @@ void TQRegisterDealerView::initWithFrame(const ui::Rect& frame) {
 
 TQRegisterDealerView::~TQRegisterDealerView() = default;
 
-void TQRegisterDealerView::setFilterValues(FilterValues values) {
-  filterValues() = std::move(values);
-}
-
 void TQRegisterDealerView::readCompanyTypes() {
-  if (!filterValues()) return;
-  const base::Json values = filterValues()();
+  const base::Json values = ConfigValues::filterValues();
   const base::Json& types = base::member(values, "CompanyType");
   if (!types.is_array()) return;
   for (const auto& entry : types) {

@@ -5,7 +5,6 @@
 //
 //   navigator->openView(TQRegisterDealerView::create(navigator->vMain()->bounds()), 1, 0);
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,10 +41,8 @@ class TQRegisterDealerView : public TQAccountFormView,
   static std::shared_ptr<TQRegisterDealerView> create(const ui::Rect& frame = {}) {
     return ui::makeView<TQRegisterDealerView>(frame);
   }
-  // The configuration's value lists, whose "CompanyType" list ({"Name", "Value"} entries) the form
-  // offers; the shell hands in its configuration provider's. Without them there is nothing to pick.
-  using FilterValues = std::function<base::Json()>;
-  static void setFilterValues(FilterValues values);
+  // Offers the "CompanyType" list ({"Name", "Value"} entries) of the configuration's value lists
+  // (ConfigValues); without them there is nothing to pick.
   void initWithFrame(const ui::Rect& frame) override;
   ~TQRegisterDealerView() override;
 

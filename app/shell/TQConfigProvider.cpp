@@ -7,15 +7,15 @@
 #include "app/core/network/APIHelper.h"
 #include "app/core/network/BaseModel.h"
 #include "app/core/storage/TQCacheManager.h"
+#include "app/core/util/ConfigValues.h"
 #include "app/core/util/CoreHelpers.h"
 #include "app/core/util/KZCore.h"
 #include "app/core/util/TQDynamicDomainModel.h"
-#include "app/market/TQFilterBaseModel.h"
+#include "app/records/TQFilterBaseModel.h"
 #include "app/records/TQFilterItemModel.h"
 #include "platform/base/bundle.h"
 #include "platform/base/files.h"
 #include "platform/base/keyed_archive.h"
-#include "platform/base/property_list.h"
 #include "platform/base/value.h"
 #include "platform/base/value_types.h"
 
@@ -24,7 +24,6 @@ QV_REGISTER_CLASS(TQConfigProvider)
 namespace {
 
 constexpr const char* kFilterResource = "filter";
-constexpr const char* kFilterAttentionResource = "filter_attention";
 
 std::shared_ptr<KZCacheManager> cache() { return KZCacheManager::sharedCacheManagerForApp(); }
 
@@ -43,11 +42,6 @@ std::optional<base::Json> jsonFromFile(const std::optional<std::string>& path) {
 base::Json dictionaryFromFile(const std::optional<std::string>& path) {
   auto json = jsonFromFile(path);
   return json && json->is_object() ? std::move(*json) : base::Json::object();
-}
-
-base::Json arrayFromFile(const std::optional<std::string>& path) {
-  auto json = jsonFromFile(path);
-  return json && json->is_array() ? std::move(*json) : base::Json::array();
 }
 
 // The version a definition model takes from the parsed definition.
@@ -75,20 +69,6 @@ std::optional<T> unarchivedConfig(const char* key) {
 bool archiveConfig(const char* key, const base::Bytes& bytes) {
   return cache()->saveCacheWithDirName(KZCacheManager::kConfigDir, key, bytes);
 }
-
-struct SyncSite {
-  const char* name;
-  unsigned id;
-  const char* img;
-};
-constexpr SyncSite kSyncSites[] = {
-    {"Marlento", 0, "sync_icon_tavoro"}, {"58同城", 7, "sync_icon_58"},
-    {"赶集好车", 3, "sync_icon_ganji"},  {"淘车网", 6, "sync_icon_taoche"},
-    {"百姓网", 2, "sync_icon_baixing"},  {"华夏二手车", 4, "sync_icon_huaxia"},
-    {"51汽车", 1, "sync_icon_51auto"},   {"搜狐二手车", 5, "sync_icon_sohu"},
-};
-// The one site some sync screens leave out.
-constexpr unsigned kTaoCheId = 6;
 
 }  // namespace
 
@@ -147,12 +127,7 @@ void TQConfigProvider::prepareNewVersion(const std::string& version) {
 // ---- Outside sites
 
 base::Json TQConfigProvider::configSyncListContainTaoChe(bool containTaoChe) {
-  base::Json sites = base::Json::array();
-  for (const auto& site : kSyncSites) {
-    if (site.id == kTaoCheId && !containTaoChe) continue;
-    sites.push_back({{"name", site.name}, {"id", site.id}, {"img", site.img}});
-  }
-  return sites;
+  return ConfigValues::syncSites(containTaoChe);
 }
 
 // ---- Search recommendation counts
@@ -223,7 +198,7 @@ std::optional<base::Json> TQConfigProvider::getFilterFromCache() {
 }
 
 base::Json TQConfigProvider::getFilterFromJsonFile() {
-  return dictionaryFromFile(resourcePath(kFilterResource, "json"));
+  return ConfigValues::shippedFilterDefinition();
 }
 
 std::optional<std::string> TQConfigProvider::filterVersionFromCache() {
@@ -244,11 +219,11 @@ base::Json TQConfigProvider::filterBaseData() {
   if (bytes && cache()->saveCacheWithDirName(KZCacheManager::kConfigDir, kFilterCacheKey, *bytes))
     return dictionaryFromFile(
         cache()->getCacheFilePath(KZCacheManager::kConfigDir, kFilterCacheKey));
-  return dictionaryFromFile(shipped);
+  return getFilterFromJsonFile();
 }
 
 base::Json TQConfigProvider::filterAttentionBaseData() {
-  return dictionaryFromFile(resourcePath(kFilterAttentionResource, "json"));
+  return ConfigValues::shippedAttentionDefinition();
 }
 
 std::shared_ptr<TQFilterBaseModel> TQConfigProvider::filterBaseModel() {
@@ -266,16 +241,24 @@ std::shared_ptr<TQFilterConfigModel> TQConfigProvider::config() {
 
 std::optional<std::string> TQConfigProvider::filterVersion() { return filterBaseModel()->version; }
 
+std::shared_ptr<TQFilterBaseModel> TQConfigProvider::separateFilterBaseModel() {
+  return TQFilterBaseModel::modelObjectWithDictionary(filterBaseData());
+}
+
+std::shared_ptr<TQFilterBaseModel> TQConfigProvider::separateAttentionBaseModel() {
+  return TQFilterBaseModel::modelObjectWithDictionary(filterAttentionBaseData());
+}
+
 TQConfigProvider::FilterItems TQConfigProvider::separateFilterArray() {
-  return TQFilterBaseModel::modelObjectWithDictionary(filterBaseData())->filter;
+  return separateFilterBaseModel()->filter;
 }
 
 std::shared_ptr<TQFilterItemModel> TQConfigProvider::separateOrder() {
-  return TQFilterBaseModel::modelObjectWithDictionary(filterBaseData())->order;
+  return separateFilterBaseModel()->order;
 }
 
 TQConfigProvider::FilterItems TQConfigProvider::separateFilterAttentionArray() {
-  return TQFilterBaseModel::modelObjectWithDictionary(filterAttentionBaseData())->filter;
+  return separateAttentionBaseModel()->filter;
 }
 
 bool TQConfigProvider::reloadFilterBaseModel() {
@@ -286,13 +269,8 @@ bool TQConfigProvider::reloadFilterBaseModel() {
 // ---- Value lists
 
 const base::Json& TQConfigProvider::dicFilterValues() {
-  if (!dicFilterBaseValues_) {
-    auto path = resourcePath("FilterValues", "plist");
-    auto bytes = path ? base::files::readFile(*path) : std::nullopt;
-    auto values = bytes ? base::readPropertyList(*bytes) : std::nullopt;
-    dicFilterBaseValues_ = std::make_unique<base::Json>(
-        values && values->is_object() ? std::move(*values) : base::Json::object());
-  }
+  if (!dicFilterBaseValues_)
+    dicFilterBaseValues_ = std::make_unique<base::Json>(ConfigValues::shippedFilterValues());
   return *dicFilterBaseValues_;
 }
 
@@ -353,5 +331,5 @@ bool TQConfigProvider::setCurrentDynamicHotBrand(const base::Json& brands) {
 
 base::Json TQConfigProvider::currentHotBrand() {
   if (auto stored = unarchivedConfig<base::Json>(kHotBrandCacheKey)) return *stored;
-  return arrayFromFile(resourcePath("hotBrands", "json"));
+  return ConfigValues::shippedHotBrands();
 }

@@ -66,6 +66,8 @@ class TQConfigProvider : public base::Object {
   std::shared_ptr<TQFilterConfigModel> config();
   std::optional<std::string> filterVersion();
   // Fresh copies, parsed again on every call, for screens that change selections on their own.
+  std::shared_ptr<TQFilterBaseModel> separateFilterBaseModel();
+  std::shared_ptr<TQFilterBaseModel> separateAttentionBaseModel();
   FilterItems separateFilterArray();
   std::shared_ptr<TQFilterItemModel> separateOrder();
   FilterItems separateFilterAttentionArray();

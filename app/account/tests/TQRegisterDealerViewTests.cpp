@@ -13,6 +13,7 @@
 #include "app/catalogue/TQSelectCityViewController.h"
 #include "app/core/network/KZNetworkManager.h"
 #include "app/core/session/TQAreaModel.h"
+#include "app/core/util/ConfigValues.h"
 #include "app/records/ScreenArguments.h"
 #include "app/records/TQRegisterDealerModel.h"
 #include "app/uikit/TQTopBar.h"
@@ -50,16 +51,16 @@ class RegistrationTest : public AccountScreenTest {
     AccountScreenTest::SetUp();
     server.on("GET", kCheckPath, Reply::json(R"({"returncode":0})"));
     // The configuration's lists as the shell hands them in.
-    TQRegisterDealerView::setFilterValues([] {
+    ConfigValues::slots().filterValues = [] {
       return Json{{"CompanyType", Json::array({{{"Name", "4S店"}, {"Value", 2}},
                                                {{"Name", "经销商"}, {"Value", 3}},
                                                {{"Name", "个人经纪"}, {"Value", 4}},
                                                {{"Name", "中介公司"}, {"Value", 5}}})}};
-    });
+    };
   }
   void TearDown() override {
     form.reset();
-    TQRegisterDealerView::setFilterValues(nullptr);
+    ConfigValues::slots() = {};
     AccountScreenTest::TearDown();
   }
   // The form opened over the login screen's place, with `cityId` as the current area.
@@ -183,9 +184,9 @@ TEST_F(RegistrationTest, TheThirdCompanyTypeIsShownAndStoredAndCancelChangesNoth
 }
 
 TEST_F(RegistrationTest, CompanyTypesAreTheConfigurationsList) {
-  TQRegisterDealerView::setFilterValues([] {
+  ConfigValues::slots().filterValues = [] {
     return Json{{"CompanyType", Json::array({{{"Name", "车商"}, {"Value", 9}}, 7})}};
-  });
+  };
   openForm();
   EXPECT_EQ(form->companyTypeNames(), std::vector<std::string>{"车商"});
   pickCompanyType(1);
@@ -193,7 +194,7 @@ TEST_F(RegistrationTest, CompanyTypesAreTheConfigurationsList) {
   EXPECT_EQ(form->mRegister().companytype, 9);
 
   // Without the lists there is nothing to offer.
-  TQRegisterDealerView::setFilterValues(nullptr);
+  ConfigValues::slots().filterValues = nullptr;
   EXPECT_TRUE(TQRegisterDealerView::create()->companyTypeNames().empty());
 }
 

@@ -6,8 +6,10 @@
 
 #include "app/account/TQRegisterDealerView.h"
 #include "app/core/network/APIHelper.h"
+#include "app/core/util/ConfigValues.h"
 #include "app/core/util/CoreSlots.h"
 #include "app/core/util/TQConfigHelper.h"
+#include "app/records/TQFilterBaseModel.h"
 #include "app/shell/LowerLayerSlots.h"
 #include "app/shell/TQConfigProvider.h"
 #include "platform/base/user_defaults.h"
@@ -25,7 +27,7 @@ class LowerLayerSlotsTest : public ::testing::Test {
     CoreSlots::showMessage() = nullptr;
     CoreSlots::drawTag() = nullptr;
     CoreSlots::baseUserAgent() = nullptr;
-    TQRegisterDealerView::setFilterValues(nullptr);
+    ConfigValues::slots() = {};
   }
 };
 
@@ -47,6 +49,20 @@ TEST_F(LowerLayerSlotsTest, CoreDrawsTagsAndShowsMessagesThroughTheUIKit) {
   auto tag = CoreSlots::drawTag()("认证", {30, 18}, ui::Color{1, 0.4, 0.2, 1});
   ASSERT_TRUE(tag);
   EXPECT_EQ(tag->size(), (ui::Size{30, 18}));
+}
+
+TEST_F(LowerLayerSlotsTest, BelowTheShellTheConfigurationIsTheProviders) {
+  auto provider = TQConfigProvider::sharedProvider();
+  EXPECT_EQ(ConfigValues::filterValues(), provider->dicFilterValues());
+  EXPECT_EQ(ConfigValues::filterDefinition(), provider->filterBaseModel());
+  auto separate = ConfigValues::separateFilterDefinition();
+  EXPECT_NE(separate, provider->filterBaseModel());
+  EXPECT_EQ(separate->filter.size(), provider->filter().size());
+  EXPECT_EQ(ConfigValues::separateAttentionDefinition()->filter.size(),
+            provider->separateFilterAttentionArray().size());
+  EXPECT_EQ(ConfigValues::webDomains(), provider->domainModel());
+  EXPECT_EQ(ConfigValues::hotBrands(), provider->currentHotBrand());
+  qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 5);
 }
 
 TEST_F(LowerLayerSlotsTest, RegistrationOffersTheConfigurationsCompanyTypes) {

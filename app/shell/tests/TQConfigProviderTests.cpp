@@ -6,7 +6,7 @@
 #include "app/core/storage/KZCacheManager.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/util/TQDynamicDomainModel.h"
-#include "app/market/TQFilterBaseModel.h"
+#include "app/records/TQFilterBaseModel.h"
 #include "app/records/TQFilterItemModel.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/LaunchApplication.h"

@@ -1,4 +1,4 @@
-#include "app/market/TQFilterBaseModel.h"
+#include "app/records/TQFilterBaseModel.h"
 
 #include <utility>
 
