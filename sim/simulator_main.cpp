@@ -15,6 +15,7 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/LaunchApplication.h"
 #include "app/stats/log/KZCollectAgent.h"
+#include "platform/base/clock.h"
 #include "platform/base/sandbox.h"
 #include "platform/net/connection.h"
 #include "sim/server/SandboxServer.h"
@@ -118,6 +119,11 @@ int main(int argc, char** argv) {
                  "  xvfb-run -a qv-sim --fresh --script sim/tours/first-run.txt\n";
     return 1;
   }
+
+  // A script runs on a clock of its own that only its waits move (ScriptRunner.h), from now on;
+  // the window keeps the real one.
+  if (!options.script.empty())
+    base::Clock::install(std::make_shared<base::ManualClock>(base::SystemClock().now()));
 
   std::optional<FreshFolder> fresh;
   if (options.fresh) fresh.emplace();

@@ -85,6 +85,9 @@ class Connection {
   // Cancels every running connection without notice; libcurl has let go of them when it returns
   // (tests end with it).
   static void cancelAll();
+  // How many exchanges start() began are still running (main thread): the simulator's scripts
+  // await them before their clock moves on.
+  static size_t runningCount();
 };
 
 }  // namespace net

@@ -1010,6 +1010,14 @@ void Connection::clearHostMappings() {
   hosts.addresses.clear();
 }
 
+size_t Connection::runningCount() {
+  return std::count_if(startedConnections().begin(), startedConnections().end(),
+                       [](const auto& weak) {
+                         auto connection = weak.lock();
+                         return connection && connection->isRunning();
+                       });
+}
+
 void Connection::cancelAll() {
   auto started = std::move(startedConnections());
   startedConnections().clear();

@@ -5,10 +5,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/base/clock.h"
+#include "platform/base/run_loop.h"
 #include "platform/base/text.h"
+#include "platform/net/connection.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
+#include "platform/web/web_view_base.h"
 #include "sim/simulator/CommandWords.h"
 #include "sim/simulator/DeviceEvents.h"
 #include "sim/simulator/ScreenCapture.h"
@@ -22,10 +24,16 @@ using Words = std::vector<std::string>;
 
 constexpr double kDefaultDragSeconds = 0.3;
 constexpr double kDefaultWaitForSeconds = 10;
-// How often waitfor looks again.
+// How often a tap looks again whether its view stands still.
 constexpr double kPollSeconds = 0.1;
+// The clock's step in the waits: short enough that what one animation starts when another ends
+// starts close to its time.
+constexpr double kStepSeconds = 0.05;
 // How long a tap waits for its view to stop moving in.
 constexpr double kStillSeconds = 2;
+// Real time granted to the application's input and output before the clock moves on: the
+// server's answers and pages loading, however busy the machine.
+constexpr double kRealWorkSeconds = 60;
 
 // The view's bounds in screen points.
 ui::Rect screenRectOf(const ui::View& view, const ui::Window& window) {
@@ -105,6 +113,15 @@ std::shared_ptr<ui::View> visibleViewShowing(const qvtest::ViewDriver& driver,
     return shown && *shown == text && isOnScreen(view);
   });
   return found.empty() ? nullptr : found.front();
+}
+
+// Exchanges with a server and web pages loading: what the application awaits from outside.
+size_t realWorkUnderWay(const qvtest::ViewDriver& driver) {
+  const auto loading = driver.findAll([](const ui::View& view) {
+    auto page = dynamic_cast<const web::WebViewBase*>(&view);
+    return page != nullptr && page->isLoading();
+  });
+  return net::Connection::runningCount() + loading.size();
 }
 
 // The failures the view driver reports through the test framework, caught for one step.
@@ -225,8 +242,7 @@ std::string ScriptRunner::perform(const Words& words) {
   if (step == "wait" && arguments == 1) {
     auto seconds = numberWord(words[1]);
     if (!seconds || *seconds < 0) return "wait takes a number of seconds";
-    driver.wait(*seconds);
-    return {};
+    return passTime(*seconds);
   }
   if (step == "waitfor" && (arguments == 1 || arguments == 2)) {
     auto seconds = arguments == 2 ? numberWord(words[2]) : kDefaultWaitForSeconds;
@@ -266,14 +282,29 @@ std::string ScriptRunner::tapText(const std::string& text) {
 
 std::string ScriptRunner::waitUntil(const std::string& text, bool shown, double seconds) {
   qvtest::ViewDriver driver;
-  const double deadline = base::now() + seconds;
-  while ((visibleViewShowing(driver, text) != nullptr) != shown) {
-    if (base::now() >= deadline)
-      return "\"" + text + (shown ? "\" did not show within " : "\" still shows after ") +
-             ui::toString(seconds) + " s";
-    driver.wait(kPollSeconds);
+  auto reached = [&] { return (visibleViewShowing(driver, text) != nullptr) == shown; };
+  std::string failure = passTime(seconds, reached);
+  if (failure.empty() && !reached())
+    failure = "\"" + text + (shown ? "\" did not show within " : "\" still shows after ") +
+              ui::toString(seconds) + " s";
+  return failure;
+}
+
+std::string ScriptRunner::passTime(double seconds, const std::function<bool()>& until) {
+  qvtest::ViewDriver driver;
+  auto reached = [&] { return until && until(); };
+  auto settled = [&] { return reached() || realWorkUnderWay(driver) == 0; };
+  for (double passed = 0;;) {
+    if (!base::RunLoop::main().runUntil(settled, kRealWorkSeconds)) {
+      return std::to_string(realWorkUnderWay(driver)) +
+             " exchange(s) with the server or page load(s) still under way after " +
+             ui::toString(kRealWorkSeconds) + " s of real time";
+    }
+    if (reached() || passed >= seconds) return {};
+    const double step = std::min(kStepSeconds, seconds - passed);
+    driver.wait(step);
+    passed += step;
   }
-  return {};
 }
 
 }  // namespace sim

@@ -6,11 +6,17 @@
 //   drag X1 Y1 X2 Y2 [S]    one finger from the first point to the second in S seconds (0.3)
 //   type "text"             into the first responder, key by key when the keyboard is up
 //   erase N                 N presses of the delete key in the first responder
-//   wait S                  lets S seconds pass on the clock in use, the main loop running
+//   wait S                  lets S seconds pass on the script's clock, the main loop running
 //   waitfor "text" [S]      until a visible view shows the text, at most S seconds (10)
 //   waitgone "text" [S]     until no visible view shows the text (a screen or a message went)
 //   screenshot NAME         NAME.png and NAME.txt (the view tree) in the output folder
 //   push 3 4 123, link URL, background, …   the device events of DeviceEvents.h
+//
+// Time moves on the active clock, which the simulator makes a manual one for scripts: it moves
+// only in the waits (and while a tap waits for its view to stand still, and during a drag), so a
+// screenshot or a tap takes no time of the application's, however slow the machine is. Before the
+// clock moves on, what the application awaits from outside (the server's answers, pages loading)
+// is awaited in real time, up to a minute.
 //
 // Blank lines and lines starting with # are skipped. A step that cannot be done (no such text on
 // screen, the touch taken by something in front, a time-out, a bad line) stops the run; the failure
@@ -48,6 +54,10 @@ class ScriptRunner {
   std::string tapText(const std::string& text);
   // Until a visible view shows the text (`shown`) or none does, at most `seconds`.
   std::string waitUntil(const std::string& text, bool shown, double seconds);
+  // Lets `seconds` pass on the clock in small steps, awaiting the application's input and output
+  // before each; stops early once `until` answers true. Answers why it could not, or an empty
+  // text.
+  std::string passTime(double seconds, const std::function<bool()>& until = {});
 
   std::filesystem::path output_;
   double scale_;

@@ -135,10 +135,15 @@ TEST_F(PasswordChangeTest, AnswersEndTheScreenOnlyOnSuccess) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     device::StandIns::analytics().clear();
-    server.on("POST", kUpdatePasswordPath, c.reply);
+    // The answer waits until the loading toast was seen, however quickly it would come.
+    Reply reply = c.reply;
+    reply.gate = "answer";
+    server.closeGate(reply.gate);
+    server.on("POST", kUpdatePasswordPath, reply);
     fill("old1", "New#Pass9", "New#Pass9");
     tapDone();
     EXPECT_EQ(toast(), "正在修改...");
+    server.openGate(reply.gate);
     ASSERT_TRUE(qvtest::runUntil([this] { return doneEvents().size() == 1; }));
     EXPECT_EQ(doneEvents(), (Json{c.code}));
     if (!c.toast.empty()) {

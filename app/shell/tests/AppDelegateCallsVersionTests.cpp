@@ -51,7 +51,7 @@ class CallMonitorTest : public ShellTest {
     }
     qvtest::advance(hangUpAfter - connectAfter.value_or(0));
     phone.flush();
-    qvtest::runUntil([] { return false; }, 0.05);
+    qvtest::drainMainLoop();
     return reports;
   }
   std::shared_ptr<AppDelegate> delegate;
@@ -102,7 +102,7 @@ TEST_F(CallMonitorTest, IncomingCallsAndAnEmptyNumberReportNothing) {
   qvtest::advance(30);
   phone.hangUp();
   phone.flush();
-  qvtest::runUntil([] { return false; }, 0.05);
+  qvtest::drainMainLoop();
   EXPECT_TRUE(reports.empty());
   // The monitor stays: the next dialled call reports.
   EXPECT_EQ(play(std::nullopt, 5).size(), 1u);
@@ -150,7 +150,7 @@ TEST_F(VersionCheckTest, OffersANewerVersionAndForcesItWithTheMarker) {
     base::Bundle::setInfoValuesForCurrentSandbox({{base::Bundle::kShortVersionKey, c.installed}});
     analytics().setUpdateReply(c.reply);
     delegate->checkUpdateWithToast(c.asked);
-    qvtest::runUntil([] { return false; }, 0.05);
+    qvtest::drainMainLoop();
     std::string shown;
     if (auto alert = offer()) {
       shown = alert->title().value_or("") + "|" + alert->message().value_or("") + "|";
@@ -206,7 +206,7 @@ TEST_F(VersionCheckTest, UpdateNowOpensTheAddressOrInstallsTheManifestAndSuspend
     const int suspendsBefore = application.suspendCount();
     analytics().setUpdateReply({{"version", "9.0"}, {"path", c.path}});
     delegate->checkUpdateWithToast(false);
-    qvtest::runUntil([] { return false; }, 0.05);
+    qvtest::drainMainLoop();
     auto alert = offer();
     ASSERT_TRUE(alert);
     qvtest::advance(0.5);

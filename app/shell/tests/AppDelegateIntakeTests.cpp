@@ -118,7 +118,7 @@ TEST_F(IntakeTest, PushTokenRegistersTheDeviceOnceThenOnlyChanges) {
   const std::string regUser = "/wdx/v1/Push/regUser.ashx";
   const std::string regPush = "/wdx/v1/Push/regPush.ashx";
   auto pushRequests = [&] {
-    qvtest::runUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(waitForAnswers());
     Names paths;
     for (const auto& request : server.requests()) {
       if (request.path.find("/Push/") != std::string::npos) paths.push_back(request.path);

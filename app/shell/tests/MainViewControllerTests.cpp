@@ -159,8 +159,7 @@ TEST_F(NavigatorTest, DeviceIdIsKeptOnlyWhenNewAndPositive) {
     const size_t before = server.requestsFor("/wdx/v1/Push/regUser.ashx").size();
     navigator->registDevice();
     ASSERT_TRUE(waitForRequests("/wdx/v1/Push/regUser.ashx", before + 1));
-    qvtest::runUntil([&] { return cache->currentDeviceid() == c.cachedAfter; }, 1);
-    qvtest::drainMainLoop();
+    ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(cache->currentDeviceid(), c.cachedAfter);
   }
 }

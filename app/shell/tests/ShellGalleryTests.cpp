@@ -9,8 +9,10 @@
 #include "app/shell/LaunchApplication.h"
 #include "app/shell/tests/ShellTest.h"
 #include "platform/device/standin/analytics_stand_in.h"
+#include "platform/web/web_view_base.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/gallery.h"
+#include "tests/support/ui/view_driver.h"
 
 namespace {
 
@@ -31,14 +33,21 @@ TEST_F(ShellGalleryTest, HomeTabAndUpdateOffer) {
   signIn(1);
   launchApplication();
   passLaunchHost();
-  qvtest::runUntil([] { return false; }, 1);
+  // The home tab's page, drawn however long the machine takes.
+  qvtest::ViewDriver driver;
+  auto loaded = [](const ui::View& view) {
+    auto page = dynamic_cast<const web::WebViewBase*>(&view);
+    return page && page->request() && !page->isLoading();
+  };
+  ASSERT_TRUE(qvtest::runUntil([&] { return !driver.findAll(loaded).empty(); }));
+
   qvtest::Gallery gallery("shell");
   gallery.addScreen("TQHomeView", "city");
 
   analytics().setUpdateReply(
       {{"version", "9.1"}, {"update_log", "1. 首页按城市展示车源\n2. 修复已知问题"}});
   AppDelegate::sharedAppDelegate()->checkUpdateWithToast(true);
-  qvtest::runUntil([] { return false; }, 0.1);
+  qvtest::drainMainLoop();
   qvtest::advance(0.5);
   gallery.addScreen("AppDelegate", "update-offer");
 }

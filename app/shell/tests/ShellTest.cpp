@@ -106,4 +106,13 @@ bool ShellTest::waitForRequests(const std::string& path, size_t count) {
   return qvtest::runUntil([&] { return server.requestsFor(path).size() >= count; }, 5);
 }
 
+bool ShellTest::waitForAnswers() {
+  const bool ended = qvtest::runUntil([] {
+    return KZNetworkManager::sharedManager().operationCount() == 0 &&
+           APIHelper::runningCount() == 0;
+  });
+  qvtest::drainMainLoop();
+  return ended;
+}
+
 }  // namespace shelltest

@@ -40,6 +40,9 @@ class ShellTest : public qvtest::NetTest {
   static std::vector<std::string> navigatorStack();
   // Pumps the main loop until `path` was requested `count` times.
   bool waitForRequests(const std::string& path, size_t count = 1);
+  // Pumps the main loop until every request the application started has ended and its answer
+  // was handled, however long the machine takes.
+  static bool waitForAnswers();
 
   device::AnalyticsStandIn& analytics();
   qvtest::TestServer server;

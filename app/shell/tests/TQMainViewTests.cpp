@@ -210,7 +210,7 @@ TEST_F(MainTabTest, LeadsBadgeTakesTheCountOfAWellFormedAnswerOnly) {
     const size_t before = server.requestsFor("/wdx/v14/clue/GetClueCount.ashx").size();
     main->refreshSaleLeadsCount();
     ASSERT_TRUE(waitForRequests("/wdx/v14/clue/GetClueCount.ashx", before + 1));
-    qvtest::runUntil([&] { return leadsBadge() == c.badge; }, 1);
+    ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(leadsBadge(), c.badge);
     EXPECT_EQ(driver.findByText("99+") != nullptr, c.badge == "150") << "shown above 99 as 99+";
   }

@@ -73,7 +73,8 @@ TEST_F(UIIndexControlTest, NoDotsWithoutPagesOrForASinglePageThatHides) {
   single->setNumberOfPages(1);
   single->setHidesForSinglePage(true);
   for (const auto& control : {none, single}) {
-    const auto& pixels = render(control)->bitmap();
+    const auto image = render(control);
+    const auto& pixels = image->bitmap();
     for (int x = 0; x < 100; ++x) ASSERT_EQ(pixels.rgba(x, 9), kNoPixel) << x;
   }
 }

@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "platform/base/clock.h"
 #include "platform/base/sandbox.h"
 #include "platform/base/timer.h"
+#include "platform/net/connection.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color.h"
 #include "platform/ui/label.h"
@@ -12,6 +15,7 @@
 #include "platform/ui/text_field.h"
 #include "platform/ui/window.h"
 #include "sim/simulator/ScriptRunner.h"
+#include "tests/support/net/test_server.h"
 #include "tests/support/ui/screen_harness.h"
 
 namespace {
@@ -45,6 +49,7 @@ struct Form {
       root->addSubview(view);
     screen.show(root);
   }
+  ~Form() { base::cancelPreviousPerformRequests(this); }
 };
 
 class ScriptRunnerTest : public ::testing::Test {
@@ -157,6 +162,32 @@ TEST_F(ScriptRunnerTest, TextUnderAnOpaqueViewInFrontIsNotVisible) {
   EXPECT_FALSE(run("waitfor \"保存\" 0\n").passed);
   window->setHidden(true);
   EXPECT_TRUE(run("waitfor \"保存\" 0\n").passed);
+}
+
+// Only the waits move the clock, and never while the server's answer is under way: however slow
+// the machine, the screenshots take none of the application's time, and an answer comes before
+// the clock moves on.
+TEST_F(ScriptRunnerTest, OnlyTheWaitsMoveTheClockAndAnswersComeFirst) {
+  const double start = base::now();
+  auto result = run("tap \"保存\"\nscreenshot one\nscreenshot two\n");
+  EXPECT_TRUE(result.passed) << result.failure;
+  EXPECT_EQ(base::now(), start);
+
+  EXPECT_TRUE(run("waitfor \"已保存\" 5\n").passed);
+  EXPECT_GE(base::now() - start, 1);
+  EXPECT_LT(base::now() - start, 1.1) << "the wait ends once the text shows";
+
+  qvtest::TestServer server;
+  server.on("GET", "/answer", qvtest::Reply::text("yes"));
+  std::optional<double> answeredAt;
+  net::ConnectionHandlers handlers;
+  handlers.finish = [&] { answeredAt = base::now(); };
+  auto exchange = net::Connection::start({server.url("/answer")}, handlers);
+  const double asked = base::now();
+  EXPECT_TRUE(run("wait 1.5\n").passed);
+  ASSERT_TRUE(answeredAt);
+  EXPECT_EQ(*answeredAt, asked);
+  EXPECT_NEAR(base::now() - asked, 1.5, 1e-3);
 }
 
 TEST_F(ScriptRunnerTest, DragScrollsTheScrollViewUnderTheFinger) {

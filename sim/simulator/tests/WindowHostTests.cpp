@@ -52,15 +52,17 @@ TEST_F(WindowHostTest, DrawsNoFrameWhileNothingChanges) {
   auto label = ui::Label::create({20, 100, 200, 21});
   label->setText("在售");
   root->addSubview(label);
+  const auto before = host->frameCount();
   screen.show(root);
-  qvtest::runUntil([] { return false; }, 0.2);  // the frame that shows the screen
+  // The frame that shows the screen, however long the machine takes to draw it.
+  ASSERT_TRUE(qvtest::runUntil([&] { return host->frameCount() > before; }));
 
   const auto frames = host->frameCount();
   qvtest::runUntil([] { return false; }, 1.0);
   EXPECT_EQ(host->frameCount(), frames) << "frames over an idle second";
 
   label->setText("已售");
-  EXPECT_TRUE(qvtest::runUntil([&] { return host->frameCount() > frames; }, 1.0));
+  EXPECT_TRUE(qvtest::runUntil([&] { return host->frameCount() > frames; }));
 }
 
 }  // namespace
