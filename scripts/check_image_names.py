@@ -124,8 +124,9 @@ def arguments(text):
             end = LITERAL.match(text, i).end()
             current, i = current + text[i:end], end
             continue
-        depth += text[i] in "([{<"
-        depth -= text[i] in ")]}>"
+        # Angle brackets are left out: "->" and comparisons outnumber templates in arguments.
+        depth += text[i] in "([{"
+        depth -= text[i] in ")]}"
         if text[i] == "," and depth == 0:
             parts.append(current.strip())
             current = ""
@@ -268,12 +269,14 @@ def self_test(root):
         planted.write_text(
             'namespace {\nconstexpr const char* kPlantedName = "planted_constant";\n}\n'
             'void a() { ui::Image::named(on ? "planted_literal" : kPlantedName); }\n'
-            'void b(const std::string& chosen) { ImageUtil::imageAutoNamed(chosen); }\n')
+            'void b(const std::string& chosen) { ImageUtil::imageAutoNamed(chosen); }\n'
+            'void c(Model* m) { CoreSlots::show(m->text(), "planted_icon", 2); }\n')
         expected = [
             'app/uikit/PlantedPicture.cpp:4: no picture "planted_literal" in resources/',
             'app/uikit/PlantedPicture.cpp:4: no picture "planted_constant" in resources/',
-            "app/uikit/PlantedPicture.cpp:5: ImageUtil::imageAutoNamed(chosen): list where its picture "
-            f"names come from in INDIRECT of {Path(__file__).name}",
+            "app/uikit/PlantedPicture.cpp:5: ImageUtil::imageAutoNamed(chosen): list where its "
+            f"picture names come from in INDIRECT of {Path(__file__).name}",
+            'app/uikit/PlantedPicture.cpp:6: no picture "planted_icon" in resources/',
         ]
         problems = check(copy)
         if sorted(problems) == sorted(expected):
