@@ -140,6 +140,8 @@ TEST_F(IntakeTest, APushWithoutTextWhileActiveShowsNoBanner) {
   intake().receiveRemoteNotification({{"t", 3}, {"st", 4}, {"aps", {{"alert", " 新的车源 "}}}});
   auto banner = TQAppLaunchHandler::sharedHandler()->miniNoti();
   ASSERT_TRUE(banner);
+  qvtest::advance(0.3);
+  EXPECT_TRUE(banner->isShowing());
   EXPECT_EQ(banner->titleLabel()->text(), "新的车源");
   EXPECT_EQ(countOf("BannerView"), 1u);
 }
