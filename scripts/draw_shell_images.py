@@ -3,7 +3,8 @@
 
 Each bottom tab has an unselected (grey) and a selected (the accent blue) picture with a pictogram
 of its own, so a screenshot tells the tabs and the selection apart. The shapes and the canvas are
-the UI kit's (scripts/draw_uikit_images.py); pictures of 30 x 30 points at @2x.
+the UI kit's (scripts/draw_uikit_images.py); pictures of 30 x 30 points at @2x. The home tab's
+city button has the arrow after the city's name that opens the city picker, in the top bar's blue.
 
 The start-up pictures fill the screen: the launch image of each screen height and of the tablet
 (a car on the road, the brand in the bottom strip that stays visible under an advert), the three
@@ -273,8 +274,15 @@ def save(picture, path):
     print(f"wrote {path}")
 
 
+def city_open():
+    c = Canvas(11, 7)
+    c.paint(lines([(1.5, 1.5), (5.5, 5.5), (9.5, 1.5)], 1.8), BLUE)
+    return c
+
+
 def draw_all(out, sandbox):
     os.makedirs(out, exist_ok=True)
+    save(city_open(), os.path.join(out, f"city_open@{SCALE}x.png"))
     for name, pictogram in TABS.items():
         for suffix, colour in (("", GREY), ("_pre", BLUE)):
             canvas = Canvas(SIZE, SIZE)

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Draws the placeholder pictures of the UI kit's views (resources/images/uikit/).
 
-Each picture is a few flat shapes: the back arrow of the top bars, the toast's two icons, the red
-dot and "NEW" mark of the bars, the empty-state pictures, the loading pictures, the activity tab
-background, the night prompt's stars and the month calendar's range tiles and arrows. Standard library only; PNG files at scale 2
+Each picture is a few flat shapes: the back arrows of the top bars (blue, and white for the image
+browser's dark bar), the toast's two icons, the red dot and "NEW" mark of the bars, the empty-state
+pictures, the loading pictures, the activity tab background, the night prompt's stars, the month
+calendar's range tiles and arrows, the picture scroller's page dots, the car prompt's close button
+and the image browser's thumbnail placeholder. Standard library only; PNG files at scale 2
 ("name@2x.png"), drawn at four samples a pixel side so edges are smooth.
 
     scripts/draw_uikit_images.py [output folder]
@@ -160,9 +162,10 @@ def empty_state(glyph):
 def draw_all(out):
     pictures = {}
 
-    c = Canvas(12, 22)
-    c.paint(lines([(9.5, 3), (2.5, 11), (9.5, 19)], 2.4), BLUE)
-    pictures["topbar_backbtn"] = c
+    for name, colour in (("topbar_backbtn", BLUE), ("topbar_white_backbtn", WHITE)):
+        c = Canvas(12, 22)
+        c.paint(lines([(9.5, 3), (2.5, 11), (9.5, 19)], 2.4), colour)
+        pictures[name] = c
 
     c = Canvas(36, 36)
     c.paint(ring(18, 18, 15, 2.4), WHITE)
@@ -272,6 +275,26 @@ def draw_all(out):
     c = Canvas(42, 45)
     c.paint(lines([(18, 15), (25, 22.5), (18, 30)], 2.4), DARK_GREY)
     pictures["date_arrow_add"] = c
+
+    # The picture scroller's page dots: the current page white, the others see-through white.
+    for name, alpha in (("sale_pictureswitch_over", 255), ("sale_pictureswitch", 110)):
+        c = Canvas(7, 7)
+        c.paint(circle(3.5, 3.5, 3), WHITE, alpha)
+        pictures[name] = c
+
+    # The car prompt's close button, under its white panel on the dimmed screen.
+    c = Canvas(40, 40)
+    c.paint(ring(20, 20, 17, 2.4), WHITE)
+    c.paint(segment(13.5, 13.5, 26.5, 26.5, 2.4), WHITE)
+    c.paint(segment(26.5, 13.5, 13.5, 26.5, 2.4), WHITE)
+    pictures["popclose"] = c
+
+    # A thumbnail still loading: a grey frame with a landscape.
+    c = Canvas(77, 58)
+    c.paint(rect(0, 0, 77, 58), (238, 241, 246))
+    c.paint(polygon([(20, 42), (33, 24), (42, 35), (48, 29), (58, 42)]), GREY)
+    c.paint(circle(50, 19, 4), GREY)
+    pictures["display_load"] = c
 
     save_all(pictures, out)
 

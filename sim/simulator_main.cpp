@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -113,6 +114,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const sim::SimulatorOptions& options = *parsed;
+  if (options.fresh && !options.sandbox.empty()) {
+    const char* home = std::getenv("HOME");
+    const std::string problem = sim::emptySandboxFolder(options.sandbox, home ? home : "");
+    if (!problem.empty()) {
+      std::cerr << "qv-sim: " << problem << std::endl;
+      return 2;
+    }
+  }
   sim::TimestampedConsole console;
   if (!gtk_init_check(&argc, &argv)) {
     std::cerr << "qv-sim: no display; run it in a desktop session, or headless as\n"
@@ -126,7 +135,7 @@ int main(int argc, char** argv) {
     base::Clock::install(std::make_shared<base::ManualClock>(base::SystemClock().now()));
 
   std::optional<FreshFolder> fresh;
-  if (options.fresh) fresh.emplace();
+  if (options.fresh && options.sandbox.empty()) fresh.emplace();
   const std::string sandboxFolder = fresh ? fresh->path() : options.sandbox;
   base::Sandbox::open(sandboxFolder.empty() ? std::nullopt : std::optional(sandboxFolder));
 

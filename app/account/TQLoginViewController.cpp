@@ -223,10 +223,13 @@ void TQLoginViewController::viewWillShow(bool animated) {
   TQView::viewWillShow(animated);
   setIsSupportGesturesToBack(false);
   isShowing_ = true;
+  // Dark text would vanish into the dark background picture.
+  ui::StatusBar::shared().setStyle(ui::StatusBarStyle::LightContent, animated);
 }
 
 void TQLoginViewController::viewWillHide(bool animated) {
   TQView::viewWillHide(animated);
+  ui::StatusBar::shared().setStyle(ui::StatusBarStyle::Default, animated);
   endEditing();
 }
 

@@ -3,7 +3,7 @@
 // user asks for it with a completion block and opens it from the bottom when it is not showing.
 // It runs the login through the login helper, remembers the credentials for automatic login once
 // the login completed with a record, and then closes itself, or, when the account still has its
-// initial password, gives way to the password change.
+// initial password, gives way to the password change. While it is on top, the status bar is light.
 //
 //   auto login = TQLoginViewController::sharedLogin(base::bindWeak(self(), &Screen::didLogin));
 //   if (!login->isShowing()) navigator->openView(login, 4, 0);

@@ -38,7 +38,8 @@ void CustomStatusBar::initWithFrame(const ui::Rect& frame) {
 }
 
 void CustomStatusBar::showStatusMessage(const std::string& text, Block block) {
-  if (!switchedOn()) return;
+  // An empty strip would only hide the status bar.
+  if (!switchedOn() || text.empty()) return;
   if (showCount_ < 1) {
     block_ = std::move(block);
     ui::StatusBar::shared().setHidden(true, ui::StatusBarAnimation::Slide);

@@ -1,8 +1,8 @@
 #pragma once
-// A small window over the right end of the status bar that slides a one-line message in, keeps it
-// for `animationTime` seconds (or until hidden, when that is kForever) and runs the message's
-// action on a tap. A message that comes while one shows is tried again later. Every visible step
-// waits for the application delegate's showSTHonSaleVersion switch.
+// A small window over the right end of the status bar that slides a one-line message in (none
+// without text), keeps it for `animationTime` seconds (or until hidden, when that is kForever) and
+// runs the message's action on a tap. A message that comes while one shows is tried again later.
+// Every visible step waits for the application delegate's showSTHonSaleVersion switch.
 
 #include <functional>
 #include <limits>

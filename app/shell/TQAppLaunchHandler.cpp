@@ -213,12 +213,18 @@ void TQAppLaunchHandler::handlePUSHNotificationWithKeyDict(const base::Json& pay
   if (auto url = schemeUrlForPush(payload)) handleSchemeOpenUrl(*url);
 }
 
+std::string TQAppLaunchHandler::alertText(const base::Json& payload) {
+  const auto& alert = base::member(base::member(payload, "aps"), "alert");
+  return alert.is_string() ? base::trimWhitespace(alert.get<std::string>()) : std::string();
+}
+
 void TQAppLaunchHandler::handleActiveStatePUSHNotificationWithKeyDict(const base::Json& payload) {
   auto navigator = MainViewController::sharedVCMain();
   if (!navigator) return;
-  const auto& alert = base::member(base::member(payload, "aps"), "alert");
-  auto banner = ui::BannerView::create(alert.is_string() ? alert.get<std::string>() : std::string(),
-                                       std::nullopt, ui::BannerStyle::Info);
+  const std::string text = alertText(payload);
+  // A push with nothing to read (a silent one, a bare route) shows no empty banner.
+  if (text.empty()) return;
+  auto banner = ui::BannerView::create(text, std::nullopt, ui::BannerStyle::Info);
   banner->setTitleFont(ui::Font::systemFont(18));
   banner->setDuration(kBannerDuration);
   std::weak_ptr<TQAppLaunchHandler> weak = weakSelf();

@@ -45,8 +45,11 @@ class TQAppLaunchHandler : public base::Object {
 
   // Clears the icon badge and opens the push's screen.
   void handlePUSHNotificationWithKeyDict(const base::Json& payload);
-  // A banner with the push's text over the navigator; a tap on it routes the push.
+  // A banner with the push's text over the navigator; a tap on it routes the push. None for a
+  // push without text.
   void handleActiveStatePUSHNotificationWithKeyDict(const base::Json& payload);
+  // What a push says (its "aps" "alert"), trimmed; empty when it says nothing.
+  static std::string alertText(const base::Json& payload);
   // Routes a shortcut by the end of its "type".
   void handleShortcutItemWithKeyDict(const base::Json& shortcut);
   // Opens the screen an app-scheme address names. Always true.

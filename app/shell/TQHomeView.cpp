@@ -15,6 +15,7 @@
 #include "platform/device/analytics.h"
 #include "platform/device/services.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 
 QV_REGISTER_CLASS(TQHomeView)
@@ -24,7 +25,9 @@ namespace {
 constexpr double kHeadHeight = 64;
 constexpr double kTabBarHeight = 49;
 constexpr double kStatusBarHeight = 20;
-constexpr double kImageGap = 15;
+// The city's name keeps the top bar's margin from the screen's edge; the arrow follows it.
+constexpr double kEdgeMargin = 15;
+constexpr double kImageGap = 5;
 constexpr int kLeftButtonTag = 1;
 constexpr unsigned kHomeLoadType = 2;
 constexpr const char* kRefreshLocation1 = "refreshLocation1";
@@ -69,7 +72,6 @@ void TQHomeView::initWithFrame(const ui::Rect& frame) {
   mArea_ = TQAreaModel::currentArea();
   left->setTitleColor(ui::Color::fromRGB(255, 132, 0), ui::ControlState::Selected);
   left->setImage(ImageUtil::imageAutoNamed("city_open"), ui::ControlState::Normal);
-  left->setTitleEdgeInsets({});
   setCityButtonTitle();
   left->addTarget(this, &TQHomeView::onClickTopBar, ui::ControlEvent::TouchUpInside);
 
@@ -88,12 +90,16 @@ void TQHomeView::viewWillShow(bool animated) {
   if (auto main = TQMainView::sharedMainView()) main->setTabBarHidden(false, false);
 }
 
-// The image follows the text.
+// The button lays the image out before the title; the insets swap them, so the arrow follows the
+// name whatever its length.
 void TQHomeView::setCityButtonTitle() {
   auto left = tbTop_->btnLeft();
   left->setTitle(getCityName(), ui::ControlState::Normal);
   left->titleLabel()->sizeToFit();
-  left->setImageEdgeInsets({0, left->titleLabel()->frame().size.width + kImageGap, 0, 0});
+  const double imageWidth = left->currentImage() ? left->currentImage()->size().width : 0;
+  const double titleWidth = left->titleLabel()->frame().size.width;
+  left->setTitleEdgeInsets({0, kEdgeMargin - imageWidth, 0, 0});
+  left->setImageEdgeInsets({0, kEdgeMargin + titleWidth + kImageGap, 0, 0});
 }
 
 std::string TQHomeView::getCityName() const {

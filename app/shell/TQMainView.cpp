@@ -14,6 +14,7 @@
 #include "app/inventory/TQInventoryManagementController.h"
 #include "app/leads/TQSalesChanceController.h"
 #include "app/shell/CustomStatusBar.h"
+#include "app/shell/TQAppLaunchHandler.h"
 #include "app/shell/TQHomeView.h"
 #include "app/shop/TQShopViewController.h"
 #include "app/stats/TQLogStatistics.h"
@@ -386,14 +387,12 @@ void TQMainView::showUpdateInfoInStatusBar(long count) {
 
 void TQMainView::updateStatusBarForPushNotificationWithInfo(const base::Json& payload) {
   const long long type = base::integerValue(base::member(payload, "t"));
-  const auto& alert = base::member(base::member(payload, "aps"), "alert");
   if (type == 1) updateAttentionAfterPUSH();
   ivPoint_->setHidden(false);
   makeStatusBar();
   std::weak_ptr<TQMainView> weak = self();
-  csb_->showStatusMessage(alert.is_string() ? alert.get<std::string>() : std::string(),
-                          [weak, type] {
-                            auto screen = weak.lock();
-                            if (screen && type == 1) screen->openAttentionList();
-                          });
+  csb_->showStatusMessage(TQAppLaunchHandler::alertText(payload), [weak, type] {
+    auto screen = weak.lock();
+    if (screen && type == 1) screen->openAttentionList();
+  });
 }

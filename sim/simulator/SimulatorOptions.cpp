@@ -1,8 +1,29 @@
 #include "sim/simulator/SimulatorOptions.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "sim/simulator/CommandWords.h"
 
 namespace sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+// `inner` is `outer` or lies inside it (both absolute and normal).
+bool within(const fs::path& inner, const fs::path& outer) {
+  auto [end, _] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+  return end == outer.end();
+}
+
+// Absolute and normal, without a trailing separator ("a/b/" names the folder b).
+fs::path plain(const fs::path& path) {
+  fs::path result = fs::absolute(path).lexically_normal();
+  if (!result.has_filename() && result.has_relative_path()) result = result.parent_path();
+  return result;
+}
+
+}  // namespace
 
 std::optional<SimulatorOptions> parseSimulatorOptions(int argc, const char* const* argv,
                                                       std::string& error) {
@@ -44,10 +65,6 @@ std::optional<SimulatorOptions> parseSimulatorOptions(int argc, const char* cons
       return std::nullopt;
     }
   }
-  if (options.fresh && !options.sandbox.empty()) {
-    error = "--fresh and --sandbox exclude each other";
-    return std::nullopt;
-  }
   if (!options.server.empty() && !options.variant.empty()) {
     error = "--variant picks routes of the sandbox server, which --server leaves out";
     return std::nullopt;
@@ -57,6 +74,43 @@ std::optional<SimulatorOptions> parseSimulatorOptions(int argc, const char* cons
     return std::nullopt;
   }
   return options;
+}
+
+std::string emptySandboxFolder(const fs::path& folder, const fs::path& home) {
+  const std::string named = "--sandbox " + folder.string();
+  std::error_code failure;
+  const fs::path given = plain(folder);
+  if (fs::is_symlink(fs::symlink_status(given, failure)))
+    return named + " is a link; give the folder itself to start it fresh";
+  const fs::path target = fs::weakly_canonical(given, failure);
+  if (failure) return named + ": " + failure.message();
+  if (target == target.root_path()) return named + " is the root folder; it is not emptied";
+  if (!home.empty()) {
+    const fs::path homeFolder = fs::weakly_canonical(plain(home), failure);
+    if (!failure && within(homeFolder, target))
+      return named + " is the home folder or holds it; it is not emptied";
+  }
+  const fs::file_status status = fs::status(target, failure);
+  if (status.type() == fs::file_type::not_found) return {};
+  if (failure) return named + ": " + failure.message();
+  if (status.type() != fs::file_type::directory) return named + " is not a folder";
+  std::vector<fs::path> entries;
+  for (fs::directory_iterator it(target, failure), end; !failure && it != end;
+       it.increment(failure))
+    entries.push_back(it->path());
+  if (failure) return named + ": " + failure.message();
+  const bool looksLikeSandbox = fs::is_directory(target / "Documents", failure) &&
+                                fs::is_directory(target / "Library", failure);
+  if (!entries.empty() && !looksLikeSandbox) {
+    return named +
+           " holds files but no sandbox (no Documents/ and Library/); empty it yourself "
+           "or pick another folder";
+  }
+  for (const auto& entry : entries) {
+    fs::remove_all(entry, failure);
+    if (failure) return "could not empty " + target.string() + ": " + failure.message();
+  }
+  return {};
 }
 
 }  // namespace sim

@@ -1,14 +1,16 @@
 #pragma once
 // The simulator's command line.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
 namespace sim {
 
 struct SimulatorOptions {
-  // An empty sandbox for this run, removed at the end; otherwise `sandbox`, or the persistent
-  // folder under the user's data directory, so that data survives a restart as on a phone.
+  // The sandbox: `sandbox`, or the persistent folder under the user's data directory, so that data
+  // survives a restart as on a phone. `fresh` starts empty: with `sandbox`, that folder emptied
+  // first (see emptySandboxFolder) and kept; alone, a temporary folder removed at the end.
   bool fresh = false;
   std::string sandbox;
   double scale = 2;  // pixels per point of the window and of screenshots
@@ -26,12 +28,19 @@ struct SimulatorOptions {
 };
 
 inline constexpr const char* kSimulatorUsage =
-    "usage: qv-sim [--fresh | --sandbox DIR] [--scale 1|2] [--server URL | --variant NAME]\n"
+    "usage: qv-sim [--fresh] [--sandbox DIR] [--scale 1|2] [--server URL | --variant NAME]\n"
     "              [--verbose]\n"
     "              [--screenshot FILE | --script FILE [--output DIR]]\n";
 
 // nullopt, with the reason in `error`, for a line it cannot follow.
 std::optional<SimulatorOptions> parseSimulatorOptions(int argc, const char* const* argv,
                                                       std::string& error);
+
+// Empties `folder` for a fresh start (its contents only; a missing folder is left to be made).
+// Refuses, with the reason, and touches nothing when the folder is no folder, a link, the root,
+// `home` or a folder above it, or holds anything but looks like no sandbox (no Documents/ and
+// Library/): a mistyped path must not wipe a user's files. An empty answer: done.
+std::string emptySandboxFolder(const std::filesystem::path& folder,
+                               const std::filesystem::path& home);
 
 }  // namespace sim

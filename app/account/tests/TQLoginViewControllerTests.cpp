@@ -54,6 +54,7 @@ class LoginScreenTest : public AccountScreenTest {
   void TearDown() override {
     TQLoginViewController::setLocatedCity(nullptr);
     login.reset();
+    ui::StatusBar::shared().setStyle(ui::StatusBarStyle::Default);
     AccountScreenTest::TearDown();
   }
 
@@ -406,6 +407,26 @@ TEST_F(LoginScreenTest, RecoveryAndRegistrationOpenFromTheRightAndComeBack) {
     qvtest::advance(TQViewController::kShortDuration);
     EXPECT_EQ(stack(), (std::vector<std::string>{"TQView", "TQLoginViewController"}));
   }
+}
+
+TEST_F(LoginScreenTest, TheStatusBarIsLightOnlyWhileTheScreenIsOnTop) {
+  auto style = [] { return ui::StatusBar::shared().style(); };
+  ui::StatusBar::shared().setStyle(ui::StatusBarStyle::Default);
+  openLogin();
+  EXPECT_EQ(style(), ui::StatusBarStyle::LightContent);
+
+  qvtest::advance(0.3);
+  ASSERT_TRUE(driver().tap(driver().findOne<ui::Button>("立即注册")));
+  qvtest::advance(TQViewController::kShortDuration);
+  EXPECT_EQ(style(), ui::StatusBarStyle::Default) << "under the registration form";
+  ASSERT_TRUE(driver().tap(driver().findOne<ui::Button>("返回")));
+  qvtest::advance(TQViewController::kShortDuration);
+  EXPECT_EQ(style(), ui::StatusBarStyle::LightContent) << "on top again";
+
+  login->dismissSelf();
+  qvtest::advance(TQViewController::kLongDuration);
+  EXPECT_EQ(stack(), (std::vector<std::string>{"TQView"}));
+  EXPECT_EQ(style(), ui::StatusBarStyle::Default) << "closed";
 }
 
 TEST_F(LoginScreenTest, SharedScreenIsOpenedOnceAndTheLatestBlockHearsTheOutcome) {

@@ -23,6 +23,7 @@
 #include "platform/device/standin/share_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
 #include "platform/ui/banner_view.h"
+#include "platform/ui/label.h"
 #include "platform/ui/progress_hud.h"
 #include "tests/support/base/test_environment.h"
 
@@ -112,6 +113,37 @@ TEST_F(IntakeTest, PushesShowABannerWhileActiveAndRouteFromTheBackground) {
   qvtest::advance(0.5);
   EXPECT_EQ(countOf("TQWalletView"), 1u);
   EXPECT_FALSE(AppDelegate::sharedAppDelegate()->isAlert()) << "cleared on activation";
+}
+
+TEST_F(IntakeTest, APushWithoutTextWhileActiveShowsNoBanner) {
+  signIn(1);
+  launchApplication();
+  passLaunchHost();
+  const struct {
+    const char* name;
+    base::Json payload;
+  } silent[] = {
+      {"no aps", {{"t", 3}, {"st", 4}, {"args", {{"ext", "123"}}}}},
+      {"badge only", {{"t", 3}, {"st", 4}, {"aps", {{"badge", 2}}}}},
+      {"empty alert", {{"t", 3}, {"st", 4}, {"aps", {{"alert", ""}}}}},
+      {"blank alert", {{"t", 3}, {"st", 4}, {"aps", {{"alert", " \n "}}}}},
+      {"alert not a text", {{"t", 3}, {"st", 4}, {"aps", {{"alert", 7}}}}},
+  };
+  for (const auto& push : silent) {
+    SCOPED_TRACE(push.name);
+    intake().receiveRemoteNotification(push.payload);
+    qvtest::advance(0.5);
+    EXPECT_FALSE(TQAppLaunchHandler::sharedHandler()->miniNoti());
+    EXPECT_EQ(navigatorStack(), (Names{"TQMainView"})) << "no banner and no route";
+  }
+
+  intake().receiveRemoteNotification({{"t", 3}, {"st", 4}, {"aps", {{"alert", " 新的车源 "}}}});
+  auto banner = TQAppLaunchHandler::sharedHandler()->miniNoti();
+  ASSERT_TRUE(banner);
+  qvtest::advance(0.3);
+  EXPECT_TRUE(banner->isShowing());
+  EXPECT_EQ(banner->titleLabel()->text(), "新的车源");
+  EXPECT_EQ(countOf("BannerView"), 1u);
 }
 
 TEST_F(IntakeTest, PushTokenRegistersTheDeviceOnceThenOnlyChanges) {

@@ -53,6 +53,25 @@ TEST_F(StatusBarWindowTest, StaysSilentWhileSwitchedOff) {
   EXPECT_EQ(bar->showCount(), 0);
 }
 
+TEST_F(StatusBarWindowTest, AMessageWithoutTextShowsNothingNorHidesTheStatusBar) {
+  const bool statusBarHidden = ui::StatusBar::shared().isHidden();
+  bar->setAnimationTime(2);
+  bar->showStatusMessage("", [this] { ++taps; });
+  qvtest::advance(1);
+  EXPECT_EQ(shown(), "hidden");
+  EXPECT_EQ(ui::StatusBar::shared().isHidden(), statusBarHidden);
+  EXPECT_EQ(bar->showCount(), 0);
+
+  // Nor does a push without text.
+  auto main = TQMainView::sharedMainView();
+  main->updateStatusBarForPushNotificationWithInfo({{"t", 3}, {"st", 4}});
+  qvtest::advance(1);
+  bar = main->csb();
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(shown(), "hidden");
+  EXPECT_EQ(ui::StatusBar::shared().isHidden(), statusBarHidden);
+}
+
 TEST_F(StatusBarWindowTest, AMessageSlidesInStaysAndSlidesOutAndALaterOneWaitsItsTurn) {
   bar->setAnimationTime(2);
   bar->showStatusMessage("第一条", [this] { ++taps; });

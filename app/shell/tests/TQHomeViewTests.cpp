@@ -11,6 +11,8 @@
 #include "app/web/TQWebViewController.h"
 #include "platform/base/notification_center.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
 #include "platform/ui/screen.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/view_driver.h"
@@ -58,6 +60,29 @@ TEST_F(HomeTabTest, TheAreaGivesThePageAddressAndTheCityButton) {
     EXPECT_EQ(home->getCurrentUrl(), page(c.query));
     EXPECT_EQ(home->vWeb()->url(), page(c.query));
     EXPECT_EQ(home->tbTop()->btnLeft()->titleForState(ui::ControlState::Normal), c.button);
+  }
+}
+
+TEST_F(HomeTabTest, TheCityButtonShowsItsArrowAfterTheNameAndKeepsTheBarsMargin) {
+  const base::Json areas[] = {
+      {{"pid", "1"}, {"pName", "北京"}, {"cid", "201"}, {"cName", "北京"}},
+      {{"pid", "31"}, {"pName", "新疆"}, {"cid", "3101"}, {"cName", "克孜勒苏柯尔"}},
+  };
+  for (const auto& fields : areas) {
+    TQAreaModel::setCurrentArea(area(fields));
+    auto home = TQHomeView::create(ui::Screen::main().bounds());
+    auto button = home->tbTop()->btnLeft();
+    button->setNeedsLayout();
+    button->layoutIfNeeded();
+    const ui::Rect name = button->titleLabel()->frame();
+    const ui::Rect arrow = button->imageView()->frame();
+    SCOPED_TRACE(button->titleForState(ui::ControlState::Normal).value_or(""));
+    ASSERT_TRUE(button->imageView()->image()) << "the arrow's picture is shipped";
+    EXPECT_EQ(button->convertRectToView(name, home.get()).minX(), 15) << "the top bar's margin";
+    EXPECT_GT(name.width(), 20);
+    EXPECT_NEAR(arrow.minX(), name.maxX() + 5, 0.01);
+    EXPECT_LE(arrow.maxX(), button->bounds().width());
+    EXPECT_NEAR(arrow.midY(), name.midY(), 1);
   }
 }
 
