@@ -125,7 +125,7 @@ Json publicRecord(const Json& record) {
 
 QueryRule::QueryRule(const Json& rule) {
   static const std::set<std::string> kHows = {"in", "range", "atLeast", "atMost", "keyword", "map"};
-  static const std::set<std::string> kShapes = {"page", "counts", "distinct"};
+  static const std::set<std::string> kShapes = {"page", "counts", "distinct", "groups"};
   try {
     recordSet_ = rule.at("records").get<std::string>();
     for (const auto& entry : rule.value("filters", Json::array())) {
@@ -204,6 +204,31 @@ bool QueryRule::matches(const Json& record, const Params& params) const {
   return true;
 }
 
+Json QueryRule::groups(const std::vector<Json>& records, const std::vector<std::size_t>& chosen,
+                       const Json& levels, std::size_t level) {
+  const Json& spec = levels.at(level);
+  const std::string field = spec.at("field").get<std::string>();
+  std::vector<std::pair<Json, std::vector<std::size_t>>> found;  // in order of first appearance
+  for (std::size_t i : chosen) {
+    const Json& value = fieldValue(records[i], field);
+    if (value.is_null()) continue;
+    auto group = std::ranges::find_if(found, [&](const auto& g) { return g.first == value; });
+    if (group == found.end()) {
+      found.emplace_back(value, std::vector<std::size_t>{});
+      group = std::prev(found.end());
+    }
+    group->second.push_back(i);
+  }
+  Json list = Json::array();
+  for (const auto& [value, members] : found) {
+    Json entry{{spec.value("as", field), value}};
+    if (spec.contains("list") && level + 1 < levels.size())
+      entry[spec["list"].get<std::string>()] = groups(records, members, levels, level + 1);
+    list.push_back(std::move(entry));
+  }
+  return list;
+}
+
 std::vector<QueryRule::SortKey> QueryRule::orderFor(const Params& params) const {
   if (orders_.empty()) return {};
   auto found = orders_.find(param(params, orderParam_));
@@ -241,6 +266,7 @@ Json QueryRule::run(const std::vector<Json>& records, const Params& params) cons
     }
     return counts;
   }
+  if (shape == "groups") return groups(records, chosen, answer_.at("levels"), 0);
   if (shape == "distinct") {
     Json values = Json::array();
     std::set<std::string> seen;

@@ -23,7 +23,12 @@
 // descending; every order ends with the record's position in its set, so pages never overlap.
 // Answer shapes: "page" (rowcount, pagecount, pageindex and the page's records under "list"),
 // "counts" (one count per name, each with its own "where" of field values), "distinct" (the
-// different values of "field", each once, in record order).
+// different values of "field", each once, in record order; "" is the record itself), "groups"
+// (records grouped by the first of "levels", each group named by the level's "as" and holding
+// the groups of the next level under its "list":
+//   "levels": [{"field": "brandid", "as": "brandid", "list": "Serieslist"},
+//              {"field": "seriesid", "as": "seriesid", "list": "Speclist"},
+//              {"field": "productid", "as": "specid"}]).
 
 #include <chrono>
 #include <map>
@@ -62,6 +67,8 @@ class QueryRule {
 
   bool matches(const Json& record, const Params& params) const;
   std::vector<SortKey> orderFor(const Params& params) const;
+  static Json groups(const std::vector<Json>& records, const std::vector<std::size_t>& chosen,
+                     const Json& levels, std::size_t level);
 
   std::string recordSet_;
   std::vector<Filter> filters_;

@@ -114,7 +114,7 @@ TEST(QueryEngine, AnswersLeaveOutTheFieldsForQueriesOnly) {
   EXPECT_EQ(page["pageindex"], 1);
 }
 
-TEST(QueryEngine, CountsAndDistinctValuesFollowTheFilters) {
+TEST(QueryEngine, CountsDistinctValuesAndGroupsFollowTheFilters) {
   const sandbox::QueryRule counts(Record::parse(R"({
     "records": "cars",
     "filters": [{"param": "seller", "field": "seller.id", "how": "in"}],
@@ -129,6 +129,19 @@ TEST(QueryEngine, CountsAndDistinctValuesFollowTheFilters) {
     "answer": {"shape": "distinct", "field": "seller"}})"));
   EXPECT_EQ(sellers.run(sixCars(), {{"state", "1"}}),
             Record::parse(R"([{"id": 7}, {"id": 8}, {"id": 9}])"));
+}
+
+TEST(QueryEngine, GroupsNestByLevelInTheOrderValuesFirstAppear) {
+  const sandbox::QueryRule grouped(Record::parse(R"({
+    "records": "cars", "filters": [{"param": "state", "field": "state", "how": "in"}],
+    "answer": {"shape": "groups", "levels": [{"field": "state", "as": "s", "list": "sellers"},
+                                             {"field": "seller.id", "as": "id"}]}})"));
+  EXPECT_EQ(grouped.run(sixCars(), {}), Record::parse(R"([
+      {"s": 1, "sellers": [{"id": 7}, {"id": 8}, {"id": 9}]},
+      {"s": 2, "sellers": [{"id": 7}]},
+      {"s": 5, "sellers": [{"id": 8}]}])"));
+  EXPECT_EQ(grouped.run(sixCars(), {{"state", "2"}}),
+            Record::parse(R"([{"s": 2, "sellers": [{"id": 7}]}])"));
 }
 
 TEST(QueryEngine, AFaultyRuleIsNamed) {
