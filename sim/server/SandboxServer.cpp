@@ -137,10 +137,6 @@ struct SandboxServer::State {
     for (const auto& entry : table.at("routes")) {
       const std::string variant = entry.value("variant", "");
       if (!variant.empty() && variant != options.variant) continue;
-      const std::string path = entry.at("path").get<std::string>();
-      // A plain route does not replace its variant, whichever comes first.
-      if (variant.empty() && !options.variant.empty() && variantPaths.contains(path)) continue;
-      if (!variant.empty()) variantPaths.insert(path);
       Route route;
       route.handler = entry.value("handler", "");
       route.signedRoute = entry.value("signed", true);
@@ -166,7 +162,15 @@ struct SandboxServer::State {
       if (route.handler.empty() && route.answer.is_null() && route.file.empty() &&
           route.folder.empty() && !route.query && !route.change)
         throw std::runtime_error(file.string() + ": route " + entry.dump() + " answers nothing");
-      routes[path] = std::move(route);
+      // One route may answer under several paths (the same file under two versions).
+      const Json& paths = entry.at("path");
+      for (const auto& each : paths.is_array() ? paths : Json::array({paths})) {
+        const std::string path = each.get<std::string>();
+        // A plain route does not replace its variant, whichever comes first.
+        if (variant.empty() && !options.variant.empty() && variantPaths.contains(path)) continue;
+        if (!variant.empty()) variantPaths.insert(path);
+        routes[path] = route;
+      }
     }
     for (const auto& account : accounts)
       if (!account.counters.empty() &&

@@ -378,7 +378,8 @@ TEST_F(SandboxServerTest, StockChangesLastForTheServersRun) {
                                                      {"sellname", "赵先生"},
                                                      {"sellmobile", "13700000000"}}));
   EXPECT_EQ(answer["returncode"], 0) << answer;
-  EXPECT_EQ(post("/wdx/v1/car/setcarsaled.ashx", signedIn({{"carid", sold}}))["returncode"],
+  // The newer path of the same request sees the same stock.
+  EXPECT_EQ(post("/wdx/v14/car/setcarsaled.ashx", signedIn({{"carid", sold}}))["returncode"],
             2049012)
       << "sold already";
   const std::string takenDown = firstOf(1)["carid"].dump();
