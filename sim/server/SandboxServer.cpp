@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "sim/server/QueryEngine.h"
 #include "sim/server/RequestCheck.h"
 
 namespace sandbox {
@@ -22,6 +23,7 @@ using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 constexpr int kRefusedCode = 1001;
+constexpr const char* kExpiredMessage = "登录已过期，请重新登录";
 constexpr int kSignInExpiredCode = 2049005;
 
 Json envelope(int code, const std::string& message, Json result = nullptr) {
@@ -48,10 +50,16 @@ Json readJson(const fs::path& path) {
 // (an advert's picture, a page to open).
 constexpr std::string_view kOwnAddress = "{server}";
 
+void replaceAll(std::string& text, std::string_view what, const std::string& by) {
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + by.size()))
+    text.replace(at, what.size(), by);
+}
+
+// Photo lists join several addresses in one text, so every occurrence is filled.
 void fillOwnAddress(Json& value, const std::string& address) {
   if (value.is_string()) {
-    const std::string& text = value.get_ref<const std::string&>();
-    if (text.starts_with(kOwnAddress)) value = address + text.substr(kOwnAddress.size());
+    std::string& text = value.get_ref<std::string&>();
+    replaceAll(text, kOwnAddress, address);
   } else if (value.is_structured()) {
     for (auto& item : value) fillOwnAddress(item, address);
   }
@@ -67,10 +75,19 @@ std::string contentTypeOf(const fs::path& file) {
   return "application/octet-stream";
 }
 
+std::vector<Json> readRecords(const fs::path& path) {
+  const Json list = readJson(path);
+  if (!list.is_array()) throw std::runtime_error(path.string() + ": not a list of records");
+  return {list.begin(), list.end()};
+}
+
 struct Route {
-  std::string handler;  // a handler of the server's own, or empty
-  Json answer;          // a fixed envelope, when no handler
-  fs::path file;        // a page or picture, served as it is
+  std::string handler;               // a handler of the server's own, or empty
+  Json answer;                       // a fixed envelope, when no handler
+  fs::path file;                     // a page or picture, served as it is
+  fs::path folder;                   // files under the route's path, served as they are
+  std::optional<QueryRule> query;    // a list, count or search over records
+  std::optional<ChangeRule> change;  // a change of one record
   bool signedRoute = true;
 };
 
@@ -85,8 +102,11 @@ struct SandboxServer::State {
     std::string name;
     std::string passwordDigest;  // MD5 hex, as the application sends it encrypted
     Json user;
+    std::map<std::string, std::vector<Json>> records;  // the dealer's own, by set name
+    std::string counters;  // the route whose counts the user record carries
   };
   std::vector<Account> accounts;
+  std::map<std::string, std::vector<Json>> records;  // shared by every account
 
   httplib::Server http;
   std::thread thread;
@@ -102,18 +122,21 @@ struct SandboxServer::State {
     const fs::path file = options.fixtures / "routes.json";
     const Json table = readJson(file);
     for (const auto& account : table.at("accounts")) {
-      accounts.push_back({account.at("name").get<std::string>(),
-                          md5Hex(account.at("password").get<std::string>()),
-                          readJson(options.fixtures / account.at("user").get<std::string>())});
+      Account& added = accounts.emplace_back(
+          account.at("name").get<std::string>(), md5Hex(account.at("password").get<std::string>()),
+          readJson(options.fixtures / account.at("user").get<std::string>()));
+      const Json own = account.value("records", Json::object());
+      for (const auto& [set, path] : own.items())
+        added.records[set] = readRecords(options.fixtures / path.get<std::string>());
+      added.counters = account.value("counters", "");
     }
+    const Json shared = table.value("records", Json::object());
+    for (const auto& [set, path] : shared.items())
+      records[set] = readRecords(options.fixtures / path.get<std::string>());
     if (accounts.empty()) throw std::runtime_error(file.string() + ": no accounts");
     for (const auto& entry : table.at("routes")) {
       const std::string variant = entry.value("variant", "");
       if (!variant.empty() && variant != options.variant) continue;
-      const std::string path = entry.at("path").get<std::string>();
-      // A plain route does not replace its variant, whichever comes first.
-      if (variant.empty() && !options.variant.empty() && variantPaths.contains(path)) continue;
-      if (!variant.empty()) variantPaths.insert(path);
       Route route;
       route.handler = entry.value("handler", "");
       route.signedRoute = entry.value("signed", true);
@@ -122,16 +145,38 @@ struct SandboxServer::State {
         route.answer =
             answer.is_string() ? readJson(options.fixtures / answer.get<std::string>()) : answer;
       }
+      if (entry.contains("query")) route.query.emplace(entry["query"]);
+      if (entry.contains("change")) route.change.emplace(entry["change"]);
+      if (entry.contains("folder")) {
+        route.folder = options.fixtures / entry["folder"].get<std::string>();
+        route.signedRoute = false;
+        if (!fs::is_directory(route.folder))
+          throw std::runtime_error(file.string() + ": no folder " + route.folder.string());
+      }
       for (const char* kind : {"page", "file"}) {
         if (!entry.contains(kind)) continue;
         route.file = options.fixtures / entry[kind].get<std::string>();
         route.signedRoute = false;
         readFile(route.file);  // a missing file is a fixture fault, told at start
       }
-      if (route.handler.empty() && route.answer.is_null() && route.file.empty())
+      if (route.handler.empty() && route.answer.is_null() && route.file.empty() &&
+          route.folder.empty() && !route.query && !route.change)
         throw std::runtime_error(file.string() + ": route " + entry.dump() + " answers nothing");
-      routes[path] = std::move(route);
+      // One route may answer under several paths (the same file under two versions).
+      const Json& paths = entry.at("path");
+      for (const auto& each : paths.is_array() ? paths : Json::array({paths})) {
+        const std::string path = each.get<std::string>();
+        // A plain route does not replace its variant, whichever comes first.
+        if (variant.empty() && !options.variant.empty() && variantPaths.contains(path)) continue;
+        if (!variant.empty()) variantPaths.insert(path);
+        routes[path] = route;
+      }
     }
+    for (const auto& account : accounts)
+      if (!account.counters.empty() &&
+          !(routes.contains(account.counters) && routes[account.counters].query))
+        throw std::runtime_error(file.string() + ": counters " + account.counters +
+                                 " is no query route");
   }
 
   bool isSignedIn(const Params& params) const {
@@ -150,6 +195,65 @@ struct SandboxServer::State {
     return found == params.end() ? std::string() : found->second;
   }
 
+  // The records of a set: the signed-in dealer's own, or the shared ones; null when the set is
+  // a dealer's and nobody is signed in. A dealer without records of that set has none.
+  std::vector<Json>* recordsOf(const std::string& set, const Params& params) {
+    if (auto shared = records.find(set); shared != records.end()) return &shared->second;
+    if (!isSignedIn(params)) return nullptr;
+    return &signedIn->records[set];
+  }
+
+  // The user record with its counters worked out from the dealer's records as they are now.
+  Json userRecord(Account& account) {
+    Json user = account.user;
+    if (account.counters.empty()) return user;
+    auto& set = account.records[routes.at(account.counters).query->recordSet()];
+    const Json counts = routes.at(account.counters).query->run(set, {});
+    for (const auto& [name, count] : counts.items()) user[name] = count;
+    return user;
+  }
+
+  Json query(const Route& route, const Params& params) {
+    std::vector<Json>* set = recordsOf(route.query->recordSet(), params);
+    if (!set) return envelope(kSignInExpiredCode, kExpiredMessage);
+    return envelope(0, "", route.query->run(*set, params));
+  }
+
+  Json change(const Route& route, const Params& params) {
+    std::vector<Json>* set = recordsOf(route.change->recordSet(), params);
+    if (!set) return envelope(kSignInExpiredCode, kExpiredMessage);
+    auto outcome = route.change->apply(*set, params, std::chrono::system_clock::now());
+    return envelope(outcome.code, outcome.message, outcome.result);
+  }
+
+  // A page names the signed-in dealer's values ("{user:carsaleing}"), or the first dealer's
+  // when nobody is signed in, so that its figures are the counters the application shows.
+  std::string fillPage(std::string page) {
+    Account& account = signedIn ? *signedIn : accounts.front();
+    const Json user = userRecord(account);
+    for (auto at = page.find("{user:"); at != std::string::npos; at = page.find("{user:", at)) {
+      const auto end = page.find('}', at);
+      if (end == std::string::npos) break;
+      const Json& value = fieldValue(user, page.substr(at + 6, end - at - 6));
+      const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+      page.replace(at, end - at + 1, text);
+      at += text.size();
+    }
+    return page;
+  }
+
+  // The route of a path: its own, or the folder route whose path it starts with.
+  std::pair<const Route*, fs::path> routeOf(const std::string& path) const {
+    if (auto found = routes.find(path); found != routes.end()) return {&found->second, {}};
+    for (const auto& [prefix, route] : routes) {
+      if (route.folder.empty() || !path.starts_with(prefix)) continue;
+      const fs::path relative = fs::path(path.substr(prefix.size())).lexically_normal();
+      if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") break;
+      return {&route, route.folder / relative};
+    }
+    return {nullptr, {}};
+  }
+
   // The handlers a fixed answer cannot play. Called with the mutex held.
   Json handle(const std::string& handler, const Params& params, const httplib::Request& request) {
     if (handler == "registerDevice") return envelope(0, "", Json{{"deviceid", nextDeviceId++}});
@@ -158,17 +262,17 @@ struct SandboxServer::State {
       for (auto& account : accounts) {
         if (account.name == param(params, "user") && password == account.passwordDigest) {
           signedIn = &account;
-          return envelope(0, "登录成功", account.user);
+          return envelope(0, "登录成功", userRecord(account));
         }
       }
       return envelope(1, "用户名或密码错误");
     }
     if (handler == "userInfo") {
-      if (!isSignedIn(params)) return envelope(kSignInExpiredCode, "登录已过期，请重新登录");
-      return envelope(0, "", signedIn->user);
+      if (!isSignedIn(params)) return envelope(kSignInExpiredCode, kExpiredMessage);
+      return envelope(0, "", userRecord(*signedIn));
     }
     if (handler == "changePassword") {
-      if (!isSignedIn(params)) return envelope(kSignInExpiredCode, "登录已过期，请重新登录");
+      if (!isSignedIn(params)) return envelope(kSignInExpiredCode, kExpiredMessage);
       const auto old = decryptText(param(params, "olderpwd"));
       const auto fresh = decryptText(param(params, "newpwd"));
       if (old != signedIn->passwordDigest) return envelope(1, "原密码错误");
@@ -208,18 +312,24 @@ struct SandboxServer::State {
     LoggedRequest logged{request.method, request.path, 200, {}};
     {
       std::lock_guard lock(mutex);
-      auto found = routes.find(request.path);
-      if (found == routes.end()) {
+      const auto [found, folderFile] = routeOf(request.path);
+      if (!found || (!folderFile.empty() && !fs::is_regular_file(folderFile))) {
         logged.status = 404;
         response.status = 404;
         response.set_content("no fixture for " + request.path, "text/plain; charset=utf-8");
-      } else if (!found->second.file.empty()) {
-        response.set_content(readFile(found->second.file), contentTypeOf(found->second.file));
+      } else if (!folderFile.empty()) {
+        response.set_content(readFile(folderFile), contentTypeOf(folderFile));
+      } else if (!found->file.empty()) {
+        const std::string content = readFile(found->file);
+        const std::string type = contentTypeOf(found->file);
+        response.set_content(type.starts_with("text/html") ? fillPage(content) : content, type);
       } else {
-        const Route& route = found->second;
+        const Route& route = *found;
         const Params params = paramsOf(request);
         if (route.signedRoute) logged.refusal = refusalReason(params);
         Json answer = !logged.refusal.empty() ? envelope(kRefusedCode, "签名校验失败")
+                      : route.query           ? query(route, params)
+                      : route.change          ? change(route, params)
                       : route.handler.empty() ? route.answer
                                               : handle(route.handler, params, request);
         fillOwnAddress(answer, "http://127.0.0.1:" + std::to_string(port));

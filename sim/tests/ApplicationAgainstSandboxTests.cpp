@@ -9,11 +9,15 @@
 #include <optional>
 
 #include "app/core/api/AccountEndpoints.h"
+#include "app/core/api/CarSourceEndpoints.h"
 #include "app/core/api/DeviceEndpoints.h"
+#include "app/core/api/MarketEndpoints.h"
 #include "app/core/network/APIHelper.h"
 #include "app/core/network/APIServers.h"
 #include "app/core/network/BaseModel.h"
 #include "app/core/session/UserInfoModel.h"
+#include "app/records/TQCarInfoEditModel.h"
+#include "app/records/TQCarInfoModel.h"
 #include "platform/base/value.h"
 #include "sim/server/SandboxServer.h"
 #include "tests/support/base/test_environment.h"
@@ -53,6 +57,27 @@ class ApplicationAgainstSandboxTest : public qvtest::NetTest {
     return answer.value_or(BaseModel());
   }
 
+  // Signs the demo dealer in and saves its record, as the login screen does.
+  std::shared_ptr<UserInfoModel> signIn() {
+    BaseModel login = call([](APIHelper& helper) { api::userLogin(helper, "qvdemo", "qv2026"); });
+    EXPECT_EQ(login.returncode, 0) << login.message.value_or("");
+    auto user = std::make_shared<UserInfoModel>();
+    user->mapJson(login.result);
+    EXPECT_TRUE(UserInfoModel::saveModel(user));
+    return user;
+  }
+
+  // The market list's search: the current city's cars on sale with photos, cheapest first,
+  // with the filter screen's parameters.
+  BaseModel searchMarket(const base::Json& filter) {
+    base::Json params = {{"dealertype", "9"}, {"ispic", "1"}};
+    for (const auto& [key, value] : filter.items()) params[key] = value;
+    return call([&](APIHelper& helper) {
+      api::searchCarWithKeyword(helper, base::absent(), 24, 1, base::absent(), "110000", "110100",
+                                base::absent(), params, base::Json::object(), "2", base::absent());
+    });
+  }
+
   std::unique_ptr<sandbox::SandboxServer> server;
 };
 
@@ -78,6 +103,53 @@ TEST_F(ApplicationAgainstSandboxTest, TheDemoDealerSignsInAndNoRequestIsRefused)
   EXPECT_EQ(requests[0].path, "/wdx/v1/Push/regUser.ashx");
   EXPECT_EQ(requests[1].path, "/wdx/v1/dealer/userlogin.ashx");
   for (const auto& request : requests) EXPECT_EQ(request.status, 200) << request.path;
+}
+
+TEST_F(ApplicationAgainstSandboxTest, TheMarketSearchOfTheApplicationIsFilteredAndSorted) {
+  const BaseModel all = searchMarket(base::Json::object());
+  const BaseModel cheap = searchMarket({{"priceregion", "3-8"}, {"gearboxid", 2}});
+  ASSERT_EQ(cheap.returncode, 0) << cheap.message.value_or("");
+  const long long everything = base::integerValue(base::member(all.result, "rowcount"));
+  const long long found = base::integerValue(base::member(cheap.result, "rowcount"));
+  EXPECT_GT(found, 0);
+  EXPECT_LT(found, everything);
+  double previous = 0;
+  for (const auto& item : base::member(cheap.result, "carlist")) {
+    TQCarInfoModel car;
+    car.mapJson(item);
+    const double price = base::doubleValue(car.price);
+    EXPECT_GE(price, 3) << car.carname.value_or("");
+    EXPECT_LE(price, 8) << car.carname.value_or("");
+    EXPECT_GE(price, previous) << "cheapest first";
+    EXPECT_TRUE(car.image && car.image->starts_with(server->address())) << car.image.value_or("");
+    previous = price;
+  }
+  EXPECT_EQ(server->refusedCount(), 0);
+}
+
+TEST_F(ApplicationAgainstSandboxTest, TheDealersListsAgreeWithItsCountersAndFollowItsChanges) {
+  const auto user = signIn();
+  auto onSale = [this] {
+    return call([](APIHelper& helper) {
+      api::getCarinfoListWithListState(helper, 1, 1, 20, base::Json::object());
+    });
+  };
+  const BaseModel first = onSale();
+  ASSERT_EQ(first.returncode, 0) << first.message.value_or("");
+  EXPECT_EQ(base::member(first.result, "rowcount"), user->carsaleing);
+  const auto& cars = base::member(first.result, "carlist");
+  ASSERT_FALSE(cars.empty());
+  TQCarInfoEditModel car;
+  car.mapJson(cars[0]);
+
+  const BaseModel taken =
+      call([&](APIHelper& helper) { api::updateCarStatusWithCarId(helper, car.carid, "10"); });
+  EXPECT_EQ(taken.returncode, 0) << taken.message.value_or("");
+  const BaseModel after = onSale();
+  EXPECT_EQ(base::integerValue(base::member(after.result, "rowcount")),
+            base::integerValue(user->carsaleing) - 1);
+  EXPECT_NE(base::member(after.result, "carlist")[0]["carid"], car.carid);
+  EXPECT_EQ(server->refusedCount(), 0);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -270,6 +273,188 @@ TEST_F(SandboxServerTest, AdvertNamesTheServerItselfUnlessItsVariantSaysNone) {
   EXPECT_TRUE(none["result"].is_null());
   EXPECT_EQ(get(other, "/wdx/v1/Push/regUser.ashx")["returncode"], 0) << "the other routes stay";
   EXPECT_EQ(server->refusedCount() + plain.refusedCount(), 0);
+}
+
+// The demo dealer's stock as the generator wrote it, read beside the server.
+Json readData(const std::string& name) {
+  std::ifstream file(fs::path(QV_SOURCE_DIR) / "resources/sandbox/data" / name);
+  return Json::parse(file);
+}
+
+// Every photo address of a text of addresses names a drawn photo on disk.
+void expectPhotosExist(const std::string& addresses, const std::string& owner) {
+  const std::string prefix = "{server}/sandbox/photos/";
+  std::stringstream list(addresses);
+  std::string address;
+  while (std::getline(list, address, ',')) {
+    ASSERT_TRUE(address.starts_with(prefix)) << owner << ": " << address;
+    EXPECT_TRUE(fs::is_regular_file(fs::path(QV_SOURCE_DIR) / "resources/sandbox/photos" /
+                                    address.substr(prefix.size())))
+        << owner << ": " << address;
+  }
+}
+
+// The list states of the own cars and the user record's counter of each.
+const std::map<int, std::string> kCounterOfState = {
+    {1, "carsaleing"}, {2, "carsaled"}, {3, "carchecking"}, {4, "carnotpassed"}, {5, "carinvalid"}};
+
+TEST_F(SandboxServerTest, TheGeneratedStockAgreesWithTheCountersListsAndHomePage) {
+  std::map<int, int> counts;
+  std::set<long long> ids;
+  for (const auto& car : readData("demo-cars.json")) {
+    const int state = car["state"];
+    ++counts[state];
+    const std::string id = car["carid"].dump();
+    EXPECT_TRUE(ids.insert(car["carid"].get<long long>()).second) << "twice: " << id;
+    EXPECT_TRUE(kCounterOfState.contains(state)) << id;
+    EXPECT_EQ(car.contains("validdate"), state == 1) << id;
+    EXPECT_EQ(!car.value("errortext", "").empty(), state == 4) << id;
+    EXPECT_EQ(car.contains("soldout"), state == 5) << id;
+    expectPhotosExist(car["imgurls"], id);
+    expectPhotosExist(car["thumbimgurls"], id);
+  }
+  ASSERT_EQ(counts.size(), kCounterOfState.size()) << "a state without cars";
+
+  const Json user =
+      post("/wdx/v1/dealer/userlogin.ashx",
+           signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}))["result"];
+  const std::string userkey = user["userkey"];
+  const Json counters =
+      post("/wdx/v14/car/GetCarCount.ashx", signedParams({{"userkey", userkey}}))["result"];
+  for (const auto& [state, counter] : kCounterOfState) {
+    EXPECT_EQ(user[counter], counts[state]) << counter;
+    EXPECT_EQ(counters[counter], counts[state]) << counter;
+    const Json list = post("/wdx/v1/car/getcarinfolist_new.ashx",
+                           signedParams({{"liststate", std::to_string(state)},
+                                         {"pageindex", "1"},
+                                         {"pagesize", "20"},
+                                         {"userkey", userkey}}))["result"];
+    EXPECT_EQ(list["rowcount"], counts[state]) << counter;
+    EXPECT_EQ(list["carlist"].size(), std::min(counts[state], 20)) << counter;
+    for (const auto& car : list["carlist"]) EXPECT_EQ(car["state"], state) << counter;
+  }
+  auto page = client->Get("/wdx/index/");
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->body.find("<b>" + std::to_string(counts[1]) + "</b>在售车辆"), std::string::npos);
+  EXPECT_NE(page->body.find("<b>" + std::to_string(counts[3]) + "</b>审核中"), std::string::npos);
+  EXPECT_NE(page->body.find(user["username"].get<std::string>()), std::string::npos);
+  EXPECT_EQ(server->refusedCount(), 0);
+}
+
+TEST_F(SandboxServerTest, TheGeneratedMarketSpansCitiesAndNamesDrawnPhotos) {
+  const Json market = readData("market.json");
+  EXPECT_GE(market.size(), 300u);
+  std::set<long long> ids, cities;
+  for (const auto& listing : market) {
+    const std::string id = listing["carid"].dump();
+    EXPECT_TRUE(ids.insert(listing["carid"].get<long long>()).second) << "twice: " << id;
+    cities.insert(listing["cid"].get<long long>());
+    for (const char* text : {"price", "mileage"})
+      EXPECT_NO_THROW(std::stod(listing[text].get<std::string>())) << id << " " << text;
+    EXPECT_EQ(listing["image"].get<std::string>().empty(), listing["_haspic"] == 0) << id;
+    if (listing["_haspic"] == 1) expectPhotosExist(listing["imgurls"], id);
+  }
+  EXPECT_GE(cities.size(), 30u);
+}
+
+TEST_F(SandboxServerTest, StockChangesLastForTheServersRun) {
+  const std::string userkey = post(
+      "/wdx/v1/dealer/userlogin.ashx",
+      signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}))["result"]["userkey"];
+  auto signedIn = [&](httplib::Params params) {
+    params.emplace("userkey", userkey);
+    return signedParams(std::move(params));
+  };
+  auto counters = [&] { return post("/wdx/v14/car/GetCarCount.ashx", signedIn({}))["result"]; };
+  auto firstOf = [&](int state) {
+    return post("/wdx/v1/car/getcarinfolist_new.ashx",
+                signedIn({{"liststate", std::to_string(state)}}))["result"]["carlist"][0];
+  };
+  const Json before = counters();
+  const std::string sold = firstOf(1)["carid"].dump();
+  const Json answer =
+      post("/wdx/v1/car/setcarsaled.ashx", signedIn({{"carid", sold},
+                                                     {"sellprice", "8.8"},
+                                                     {"sellname", "赵先生"},
+                                                     {"sellmobile", "13700000000"}}));
+  EXPECT_EQ(answer["returncode"], 0) << answer;
+  // The newer path of the same request sees the same stock.
+  EXPECT_EQ(post("/wdx/v14/car/setcarsaled.ashx", signedIn({{"carid", sold}}))["returncode"],
+            2049012)
+      << "sold already";
+  const std::string takenDown = firstOf(1)["carid"].dump();
+  EXPECT_EQ(post("/wdx/v1/car/UpdateCarStatus.ashx",
+                 signedIn({{"carid", takenDown}, {"type", "10"}}))["returncode"],
+            0);
+  const Json published =
+      post("/wdx/v1/car/releasecarinfo.ashx", signedIn({{"carid", "0"},
+                                                        {"carname", "宝马3系 2016款 320Li 时尚型"},
+                                                        {"bookprice", "16.8"},
+                                                        {"salesid", "5001"},
+                                                        {"salesname", "新销售"}}));
+  ASSERT_EQ(published["returncode"], 0) << published;
+
+  const Json after = counters();
+  EXPECT_EQ(after["carsaleing"], before["carsaleing"].get<int>() - 2);
+  EXPECT_EQ(after["carsaled"], before["carsaled"].get<int>() + 1);
+  EXPECT_EQ(after["carinvalid"], before["carinvalid"].get<int>() + 1);
+  EXPECT_EQ(after["carchecking"], before["carchecking"].get<int>() + 1);
+  EXPECT_EQ(post("/wdx/v1/car/getuserinfo_new.ashx", signedIn({}))["result"]["carsaleing"],
+            after["carsaleing"]);
+  const Json reviewed = firstOf(3);
+  EXPECT_EQ(reviewed["carid"], published["result"]["carid"]);
+  EXPECT_EQ(reviewed["bookprice"], 16.8);
+  EXPECT_EQ(reviewed["salesperson"]["salesname"], "新销售");
+  const Json byReason = post("/wdx/v1/car/getcarinfolist_new.ashx",
+                             signedIn({{"liststate", "5"}, {"soldout", "1"}, {"pagesize", "50"}}));
+  bool found = false;
+  for (const auto& car : byReason["result"]["carlist"])
+    found = found || car["carid"].dump() == takenDown;
+  EXPECT_TRUE(found) << "the car taken down is in the list of cars the dealer took down";
+
+  // The files stay as they were: a server started afresh has the stock of the data.
+  sandbox::SandboxServer fresh(
+      {.fixtures = fs::path(QV_SOURCE_DIR) / "resources/sandbox", .dataFolder = data});
+  httplib::Client other("127.0.0.1", fresh.start());
+  auto signIn = other.Post("/wdx/v1/dealer/userlogin.ashx",
+                           signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}));
+  ASSERT_TRUE(signIn);
+  EXPECT_EQ(Json::parse(signIn->body)["result"]["carsaleing"], before["carsaleing"]);
+  EXPECT_EQ(server->refusedCount(), 0);
+}
+
+TEST_F(SandboxServerTest, MarketSearchFiltersSortsAndItsPhotosAreServed) {
+  auto search = [&](httplib::Params params) {
+    return post("/wdx/v1/cars/search.ashx", signedParams(std::move(params)))["result"];
+  };
+  const Json all = search({{"pagesize", "24"}, {"pageindex", "1"}});
+  const Json chosen = search({{"pagesize", "100"},
+                              {"pageindex", "1"},
+                              {"pid", "110000"},
+                              {"priceregion", "3-8"},
+                              {"dealertype", "9"},
+                              {"orderby", "2"}});
+  ASSERT_GT(chosen["rowcount"].get<int>(), 0);
+  EXPECT_LT(chosen["rowcount"].get<int>(), all["rowcount"].get<int>());
+  double previous = 0;
+  for (const auto& listing : chosen["carlist"]) {
+    const double price = std::stod(listing["price"].get<std::string>());
+    EXPECT_EQ(listing["pid"], 110000);
+    EXPECT_EQ(listing["state"], 1);
+    EXPECT_GE(price, 3);
+    EXPECT_LE(price, 8);
+    EXPECT_GE(price, previous) << "cheapest first";
+    EXPECT_FALSE(listing.contains("_areaids"));
+    previous = price;
+  }
+  const std::string image = all["carlist"][0]["image"];
+  ASSERT_TRUE(image.starts_with(server->address() + "/sandbox/photos/")) << image;
+  auto photo = client->Get(image.substr(server->address().size()));
+  ASSERT_TRUE(photo);
+  EXPECT_EQ(photo->get_header_value("Content-Type"), "image/png");
+  EXPECT_EQ(client->Get("/sandbox/photos/../routes.json")->status, 404);
+  EXPECT_EQ(client->Get("/sandbox/photos/none.png")->status, 404);
+  EXPECT_EQ(server->refusedCount(), 0);
 }
 
 TEST(SandboxServerFixtures, AFaultyFixtureIsNamedAtStart) {

@@ -1,0 +1,464 @@
+#!/usr/bin/env python3
+"""Writes the sandbox server's business data (resources/sandbox/data/, resources/sandbox/photos/).
+
+The simulator's demo dealer gets a stock of its own cars in every listing state (on sale, in
+review, rejected with the reviewer's reason, sold, taken down), its salespeople, and a market of
+several hundred listings of other dealers and private sellers across many cities. Cars come from
+the shipped car catalogue (resources/Cars.sqlite), places from the shipped regions
+(resources/ChinaCountry.sqlite). The photos the listings point to are drawn here: a few bodies,
+each from the front, the side and the back, in several colours, with a number plate.
+
+Everything is drawn from one seeded random generator, so a run writes the same files again; the
+files are committed like the other generated resources. Standard library only.
+
+    scripts/make_sandbox_data.py [--today YYYY-MM-DD] [--seed N] [--skip-photos]
+
+Fields whose names begin with "_" are for the server's queries only (hot areas, car age, whether
+there are photos, sort rank); the server leaves them out of its answers.
+"""
+import argparse
+import datetime
+import json
+import math
+import os
+import pathlib
+import random
+import re
+import sqlite3
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from draw_shell_images import Picture, letters  # noqa: E402
+from draw_uikit_images import circle, polygon, rect  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+RESOURCES = ROOT / "resources"
+SANDBOX = RESOURCES / "sandbox"
+# Addresses in answers begin with the server's own address, known only once it listens.
+PHOTO_URL = "{server}/sandbox/photos/"
+
+DEMO_DEALER = {"dealerid": 66001, "name": "海淀诚信二手车", "pid": 110000, "cid": 110100}
+# How many of the demo dealer's cars are in each listing state.
+DEMO_STOCK = {1: 23, 3: 3, 4: 4, 2: 64, 5: 6}
+MARKET_SIZE = 640
+
+# ---------------------------------------------------------------------------------------------
+# The catalogue, read from the shipped database, with what the catalogue does not say.
+
+COUNTRY_OF_BRAND = {  # countryid of the filter: 1 中国 2 德国 3 日本 4 美国 5 韩国 6 法国
+    "大众": 2, "丰田": 3, "三菱": 3, "福特": 4, "铃木": 3, "英菲尼迪": 3, "现代": 5, "标致": 6,
+    "本田": 3, "宝马": 2, "林肯": 4, "雪佛兰": 4, "捷豹": 7, "雪铁龙": 6, "特斯拉": 4, "蔚来": 1,
+    "领克": 1, "吉利汽车": 1, "奇瑞": 1, "哈弗": 1, "宝骏": 1, "东风风神": 1, "奥迪": 2,
+    "沃尔沃": 8, "奔驰": 2, "别克": 4, "北京": 1, "马自达": 3, "凯迪拉克": 4, "起亚": 5,
+    "斯柯达": 9, "日产": 3, "路虎": 7, "雷克萨斯": 3, "比亚迪": 1, "长安": 1, "长城": 1,
+    "荣威": 1, "传祺": 1, "五菱汽车": 1, "名爵": 1, "红旗": 1, "保时捷": 2, "Jeep": 4,
+}
+# New-car price in 10,000 yuan of a brand's ordinary model.
+BRAND_PRICE = {
+    "保时捷": 90, "路虎": 70, "奔驰": 45, "宝马": 42, "奥迪": 40, "雷克萨斯": 38, "捷豹": 40,
+    "沃尔沃": 38, "凯迪拉克": 36, "林肯": 33, "英菲尼迪": 30, "特斯拉": 35, "蔚来": 42, "红旗": 25,
+    "Jeep": 26,
+}
+LEVEL_OF_SERIES = {  # levelid of the filter: 2 small, 3 compact, 4 medium, 5 large, 6 luxury,
+    # 7 MPV, 8 SUV, 9 sports; series not named here are compact cars.
+    8: ["RAV4荣放", "奥迪Q5", "途锐", "途观", "哈弗H6", "哈弗H2", "唐", "宋", "CS75", "汉兰达", "锐界",
+        "撼路者", "ix35", "标致3008", "CR-V", "宝马X5", "宝马X1", "博越", "瑞虎8", "沃尔沃XC60",
+        "沃尔沃XC90", "奔驰GLC", "昂科威", "凯迪拉克XT5", "智跑", "奇骏", "揽胜", "发现神行",
+        "荣威RX5", "传祺GS4", "Cayenne", "Macan", "自由光", "牧马人", "欧蓝德", "劲炫ASX", "帕杰罗",
+        "维特拉", "英菲尼迪QX50", "英菲尼迪QX60", "冒险家", "捷豹F-PACE", "Model X", "蔚来ES8",
+        "蔚来ES6", "领克01", "哈弗H9", "哈弗F7", "东风风神AX7", "北京X7", "BJ40", "BJ80", "宝骏510"],
+    7: ["宏光", "宝骏730"],
+    2: ["飞度", "雨燕"],
+    4: ["雅阁", "凯美瑞", "迈腾", "帕萨特", "天籁", "蒙迪欧", "君威", "迈锐宝", "宝马3系", "奔驰C级",
+        "奥迪A4L", "奥迪A4", "雪铁龙C5", "马自达6 阿特兹", "速派", "雷克萨斯ES", "林肯MKZ",
+        "英菲尼迪Q50L", "Model 3", "名爵6", "红旗H5"],
+    5: ["奥迪A6L", "宝马5系", "奔驰E级", "捷豹XFL"],
+    6: ["奔驰S级", "Model S"],
+    9: ["R8"],
+}
+BODY_OF_LEVEL = {8: "suv", 7: "mpv", 2: "hatch"}  # every other level: a saloon
+
+
+def level_of(series_name):
+    for level, names in LEVEL_OF_SERIES.items():
+        if series_name in names:
+            return level
+    return 3
+
+
+def displacement_of(spec_name, level):
+    found = re.search(r"(\d\.\d)\s?[LT]", spec_name)
+    if found:
+        return found.group(1)
+    return {2: "1.5", 3: "1.6", 4: "2.0", 5: "2.0", 6: "3.0", 7: "1.5", 8: "2.0", 9: "5.2"}[level]
+
+
+def read_catalogue():
+    db = sqlite3.connect(RESOURCES / "Cars.sqlite")
+    specs = []
+    query = """SELECT s.SpecId, s.Name, s.Year, r.SeriesId, r.Name, b.BrandId, b.Name
+               FROM CarSpec s JOIN CarSeries r ON s.FatherId = r.SeriesId
+               JOIN CarBrand b ON r.FatherId = b.BrandId ORDER BY s.SpecId"""
+    for spec_id, spec, year, series_id, series, brand_id, brand in db.execute(query):
+        level = level_of(series)
+        electric = brand in ("特斯拉", "蔚来")
+        hybrid = any(word in spec for word in ("双擎", "混动", "DM"))
+        base = BRAND_PRICE.get(brand, 14) * {2: 0.6, 3: 0.9, 4: 1.3, 5: 1.6, 6: 2.4, 7: 0.7,
+                                             8: 1.25, 9: 4.0}[level]
+        specs.append({
+            "specid": spec_id, "spec": spec, "year": year, "seriesid": series_id,
+            "series": series, "brandid": brand_id, "brand": brand, "levelid": level,
+            "body": BODY_OF_LEVEL.get(level, "saloon"),
+            "gearboxid": 1 if "手动" in spec else 2,
+            "gearbox": "手动" if "手动" in spec else "自动",
+            "displacement": "0" if electric else displacement_of(spec, level),
+            "powertrain": 3 if electric else (2 if hybrid else 1),
+            "countryid": COUNTRY_OF_BRAND.get(brand, 1),
+            "newprice": round(base * (0.85 + (spec_id % 7) * 0.05), 2),
+        })
+    db.close()
+    return specs
+
+
+def read_cities():
+    """Cities with listings: the capitals and every city of a hot area, each with its hot areas."""
+    db = sqlite3.connect(RESOURCES / "ChinaCountry.sqlite")
+    provinces = {pid: name for pid, name in db.execute("SELECT ProvinceId, ProvinceName FROM Province")}
+    hot_members = {}
+    for hot_id, item_id, hot_type in db.execute("SELECT HotId, HotItemId, HotType FROM HotArea"):
+        if item_id:
+            hot_members.setdefault(item_id, set()).add(hot_id)
+    cities = []
+    for cid, name, pid in db.execute("SELECT CityId, CityName, ProvinceId FROM City WHERE CityId > 0"):
+        if cid % 10000 != 100 and cid not in hot_members:
+            continue
+        areas = sorted(hot_members.get(cid, set()) | hot_members.get(pid, set()))
+        cities.append({"cid": cid, "cname": name, "pid": pid, "pname": provinces[pid],
+                       "areaids": areas})
+    db.close()
+    return cities
+
+
+# ---------------------------------------------------------------------------------------------
+# People, places and words.
+
+SURNAMES = "王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹彭曾肖田董袁潘于蒋蔡余杜叶程苏魏吕丁任沈"
+GIVEN = ["建国", "伟", "芳", "娜", "敏", "静", "磊", "洋", "勇", "艳", "杰", "涛", "明", "超", "秀英",
+         "军", "平", "刚", "桂英", "强", "晓东", "海燕", "志强", "丽", "鹏", "宇", "浩然", "思远"]
+SHOP_WORDS = ["诚信", "顺达", "名车汇", "车之家", "优选", "鑫源", "恒通", "金牌", "好车", "腾飞", "宏达",
+              "精品", "通达", "安信", "车友"]
+SHOP_KINDS = ["二手车", "车行", "汽车贸易", "名车", "二手车市场"]
+COMMENTS = [
+    "一手车，无事故无泡水，按时4S店保养，手续齐全，可按揭。",
+    "原版原漆，内饰干净整洁，车况精品，欢迎到店看车试驾。",
+    "个人一手，女士代步，里程真实，保养记录可查。",
+    "公司直营车源，支持第三方检测，提供一年或两万公里质保。",
+    "车况极佳，全车无钣金，轮胎八成新，随时可以过户。",
+    "高配车型，带全景天窗和倒车影像，油耗低，省心好开。",
+    "本店承诺：非事故、非火烧、非泡水，假一赔十。",
+    "新车到店，价格可谈，置换旧车可补贴，诚心要的来。",
+]
+COLOURS = {1: "黑色", 2: "白色", 3: "银灰色", 4: "深灰色", 5: "红色", 6: "蓝色"}
+PAINT = {1: (30, 32, 36), 2: (236, 238, 240), 3: (178, 182, 188), 4: (88, 92, 100),
+         5: (196, 36, 40), 6: (36, 84, 170)}
+# Each body is drawn in three colours; a car of that body takes one of them.
+COLOURS_OF_BODY = {"saloon": (1, 2, 5), "suv": (3, 4, 2), "hatch": (6, 5, 2), "mpv": (2, 3, 1)}
+ANGLES = ("front", "side", "rear")
+REJECT_REASONS = [
+    "车辆照片不清晰，请上传实车照片后重新提交",
+    "售价明显低于市场行情，请核实后修改",
+    "行驶证照片与车辆信息不符",
+    "车况描述中含有联系方式，请删除后重新提交",
+]
+
+
+def person(rng):
+    return rng.choice(SURNAMES) + rng.choice(GIVEN)
+
+
+def mobile(rng):
+    return "1" + rng.choice("3578") + "".join(rng.choice("0123456789") for _ in range(9))
+
+
+def stamp(moment):
+    return moment.strftime("%Y-%m-%d %H:%M:%S")
+
+
+def photo_names(body, colour):
+    return [f"{body}-{colour}-{angle}" for angle in ANGLES]
+
+
+def photo_urls(names, thumbs):
+    folder = PHOTO_URL + ("thumb/" if thumbs else "")
+    return ",".join(folder + name + ".png" for name in names)
+
+
+# ---------------------------------------------------------------------------------------------
+# A car, shared by the dealer's stock and the market.
+
+def used_car(rng, specs, today, state_weights=None):
+    spec = rng.choice(specs)
+    reg_year = min(today.year, spec["year"] + rng.choice((0, 0, 1, 1, 2, 3)))
+    registered = datetime.date(reg_year, rng.randint(1, 12), 1)
+    if registered > today:
+        registered = datetime.date(today.year, 1, 1)
+    age = max(0.1, (today - registered).days / 365.25)
+    mileage = round(max(0.05, age * rng.uniform(0.6, 2.2)), 2)
+    value = spec["newprice"] * (0.86 ** age) * (1 - min(0.25, mileage * 0.01)) * rng.uniform(0.9, 1.1)
+    colour = rng.choice(COLOURS_OF_BODY[spec["body"]])
+    return spec, registered, age, mileage, round(max(0.8, value), 2), colour
+
+
+def stock(rng, specs, cities, today):
+    """The demo dealer's own cars and salespeople."""
+    beijing = next(c for c in cities if c["cid"] == DEMO_DEALER["cid"])
+    salespeople = [{"salesid": 5001 + n, "salesname": person(rng), "salesphone": mobile(rng),
+                    "salesqq": str(rng.randint(10000000, 999999999)), "salestype": 1}
+                   for n in range(4)]
+    cars = []
+    carid = 3100000
+    for state, count in DEMO_STOCK.items():
+        for n in range(count):
+            carid += rng.randint(3, 40)
+            spec, registered, age, mileage, price, colour = used_car(rng, specs, today)
+            published = today - datetime.timedelta(days=rng.randint(1, 58), hours=rng.randint(0, 9))
+            seller = rng.choice(salespeople)
+            names = photo_names(spec["body"], colour)
+            car = {
+                "carid": carid, "state": state, "brandid": spec["brandid"], "brandname": spec["brand"],
+                "seriesid": spec["seriesid"], "seriesname": spec["series"],
+                "productid": spec["specid"], "productname": spec["spec"],
+                "carname": f"{spec['series']} {spec['spec']}", "levelid": spec["levelid"],
+                "displacement": spec["displacement"], "gearbox": spec["gearbox"],
+                "vincode": "LFV" + "".join(rng.choice("ABCDEFGHJKLMNPRSTUVWXYZ0123456789")
+                                           for _ in range(14)),
+                "firstregtime": registered.strftime("%Y-%m"),
+                "verifytime": f"{today.year + 1}-{registered.month:02d}",
+                "insurancedate": f"{today.year + 1}-{rng.randint(1, 12):02d}",
+                "veticaltaxtime": str(today.year), "drivemileage": mileage,
+                "transfercount": rng.choice((0, 0, 1, 2)), "purposeid": 1, "colorid": colour,
+                "provinceid": beijing["pid"], "cityid": beijing["cid"],
+                "drivingpermit": 1, "registration": 1, "invoice": 1,
+                "bookprice": price, "saledealerprice": round(price * 0.96, 2), "issaledealer": 1,
+                "isincludetransferfee": rng.choice((0, 1)), "isfixprice": 0,
+                "extendedrepair": rng.choice((0, 1)), "qualityassdate": 12, "qualityassmile": 2,
+                "isTextReport": 0, "certificatetype": 0, "haswarranty": rng.choice((0, 1)),
+                "isnewcar": 1 if age < 1 else 0, "views": rng.randint(0, 900),
+                "sharetimes": rng.randint(0, 30), "fromtype": 0, "carsourceid": 2, "creditid": 0,
+                "isbailcar": 0, "bailmoney": 0, "isrecommend": "0",
+                "imgurls": photo_urls(names, False), "thumbimgurls": photo_urls(names, True),
+                "usercomment": rng.choice(COMMENTS),
+                "salesperson": {k: seller[k] for k in ("salesid", "salesname", "salesphone", "salesqq")},
+                "publishdate": stamp(published),
+            }
+            if state == 1:
+                # A few run out within ten days: the card warns of those.
+                left = rng.choice((3, 8, 15, 30, 45, 52)) if n % 4 else rng.randint(1, 9)
+                car["validdate"] = stamp(datetime.datetime.combine(today, datetime.time(23, 59, 59))
+                                         + datetime.timedelta(days=left))
+                car["isrecommend"] = "10" if n % 7 == 0 else "0"
+            elif state == 2:
+                car["sellprice"] = round(price * rng.uniform(0.95, 1.0), 2)
+                car["selldate"] = stamp(published + datetime.timedelta(days=rng.randint(1, 40)))
+            elif state == 4:
+                car["errortext"] = REJECT_REASONS[n % len(REJECT_REASONS)]
+            elif state == 5:
+                car["soldout"] = n % 2  # 0 the listing ran out, 1 the dealer took it down
+            cars.append(car)
+    return cars, salespeople
+
+
+def market(rng, specs, cities, today):
+    """Listings of other sellers; the dealer's own city and the big ones have the most."""
+    weights = [12 if c["cid"] == DEMO_DEALER["cid"] else
+               6 if c["cid"] in (310100, 440100, 440300, 510100, 330100, 120100, 500100) else
+               3 if c["areaids"] else 1 for c in cities]
+    dealers = []
+    for n in range(48):
+        city = rng.choices(cities, weights)[0]
+        dealers.append({"dealerid": 67000 + n * 7, "city": city,
+                        "name": city["cname"] + rng.choice(SHOP_WORDS) + rng.choice(SHOP_KINDS),
+                        "people": [(person(rng), mobile(rng)) for _ in range(rng.randint(1, 3))]})
+    listings = []
+    carid = 5200000
+    for n in range(MARKET_SIZE):
+        carid += rng.randint(5, 60)
+        spec, registered, age, mileage, price, colour = used_car(rng, specs, today)
+        private = rng.random() < 0.2
+        if private:
+            city = rng.choices(cities, weights)[0]
+            dealer_id, shop, (contact, phone) = 0, "", (rng.choice(SURNAMES) + "先生", mobile(rng))
+        else:
+            dealer = rng.choice(dealers)
+            city, dealer_id, shop = dealer["city"], dealer["dealerid"], dealer["name"]
+            contact, phone = rng.choice(dealer["people"])
+        sold = rng.random() < 0.08
+        with_photos = rng.random() > 0.05
+        names = photo_names(spec["body"], colour)
+        published = datetime.datetime.combine(today, datetime.time(20, 0)) - datetime.timedelta(
+            minutes=int(rng.expovariate(1 / (60 * 24 * 12))))
+        warranty = rng.random() < 0.3
+        extended = rng.random() < 0.15
+        certified = not private and rng.random() < 0.12
+        listings.append({
+            "carid": carid, "carname": f"{spec['series']} {spec['spec']}",
+            "SeriesName": spec["series"], "SpecName": spec["spec"],
+            "Brandid": spec["brandid"], "BrandName": spec["brand"], "Seriesid": spec["seriesid"],
+            "specid": spec["specid"], "cid": city["cid"], "cname": city["cname"],
+            "pid": city["pid"], "pname": city["pname"],
+            "pdate": published.strftime("%m-%d"), "publishdate": stamp(published),
+            "price": f"{price:.2f}", "mileage": f"{mileage:.2f}",
+            "registrationdate": str(registered.year),
+            "image": PHOTO_URL + "thumb/" + names[0] + ".png" if with_photos else "",
+            "imgurls": photo_urls(names, False) if with_photos else "",
+            "sourceid": 1 if private else 2, "isnewcar": 1 if age < 1 and mileage < 1 else 0,
+            "extrepair": int(extended), "extendedrepair": int(extended),
+            "haswarranty": int(warranty), "haswarrantydate": 12 if warranty else 0,
+            "creditid": rng.randint(1, 9) if certified else 0,
+            "state": 2 if sold else 1, "dealertype": 5 if sold else 1,
+            "goodcarofpic": int(with_photos and rng.random() < 0.2), "isoutsite": 0,
+            "isnew": int((today - published.date()).days < 2), "sharetimes": rng.randint(0, 60),
+            "fromtype": 55 if certified else (50 if not private and rng.random() < 0.05 else 0),
+            "bailmoney": 2000 if certified else 0,
+            "saledealerprice": "" if private else f"{price * 0.96:.2f}",
+            "Environmental": "国VI" if registered.year >= 2019 else "国V",
+            "countrytype": 2 if COUNTRY_OF_BRAND.get(spec["brand"], 1) == 1 else 1,
+            "isbailcar": int(certified), "offerid": 0, "tips": "",
+            "levelid": spec["levelid"], "gearboxid": spec["gearboxid"], "color": colour,
+            "colorname": COLOURS[colour], "displacement": spec["displacement"],
+            "countryid": spec["countryid"], "powertrain": spec["powertrain"],
+            "dealerid": dealer_id, "dealername": shop, "linkman": contact, "linkmobile": phone,
+            "usercomment": rng.choice(COMMENTS),
+            "_areaids": city["areaids"], "_age": round(age, 2), "_haspic": int(with_photos),
+            # The default order: certified and fresh listings first.
+            "_rank": round((2 if certified else 0) + rng.random() - age * 0.05, 3),
+        })
+    return listings
+
+
+# ---------------------------------------------------------------------------------------------
+# Photos: a body seen from the front, the side or the back, on a street or a showroom floor.
+
+WIDTH, HEIGHT = 160, 120  # points; photos at scale 3 (480 x 360), thumbnails at scale 1
+WHITE = (255, 255, 255)
+GLASS = (120, 150, 175)
+TYRE = (28, 28, 30)
+PLATE = (22, 70, 170)
+# Height and width of the body in points and its roof as a share of the height.
+SHAPES = {"saloon": (30, 96, 0.42), "suv": (40, 92, 0.48), "hatch": (30, 78, 0.5),
+          "mpv": (44, 88, 0.56)}
+SCENES = [((150, 190, 230), (215, 230, 245), (120, 124, 130)),  # street under a blue sky
+          ((228, 230, 234), (248, 248, 250), (196, 198, 204)),  # showroom
+          ((190, 160, 150), (240, 215, 190), (110, 104, 100))]  # evening
+
+
+def shade(colour, amount):
+    return tuple(max(0, min(255, int(c * amount))) for c in colour)
+
+
+def plate(p, cx, y, number):
+    box = (cx - 13, y, cx + 13, y + 7)
+    p.paint(rect(*box, 1), box, WHITE)
+    p.paint(rect(cx - 12.4, y + 0.6, cx + 12.4, y + 6.4, 0.8), box, PLATE)
+    letters(p, number, cx - 10.5, y + 1.7, 0.52, WHITE)
+
+
+def wheel(p, x, y, r):
+    box = (x - r, y - r, x + r, y + r)
+    p.paint(circle(x, y, r), box, TYRE)
+    p.paint(circle(x, y, r * 0.5), box, (170, 172, 176))
+
+
+def draw_photo(body, colour, angle, scene, scale):
+    sky_top, sky_bottom, ground = SCENES[scene]
+    p = Picture(WIDTH, HEIGHT, scale, WHITE)
+    horizon = HEIGHT * 0.58
+    p.band(0, horizon, sky_top, sky_bottom)
+    p.band(horizon, HEIGHT, ground, shade(ground, 0.8))
+    height, length, roof = SHAPES[body]
+    paint = PAINT[colour]
+    dark = shade(paint, 0.75)
+    base = HEIGHT * 0.86
+    number = ["QV123", "GO321", "V2O13"][(colour + len(body)) % 3]
+    if angle == "side":
+        x0, x1 = (WIDTH - length) / 2, (WIDTH + length) / 2
+        top = base - height
+        roof_top = top
+        belt = top + height * roof
+        box = (x0, top, x1, base)
+        front_slope = {"saloon": 0.3, "suv": 0.18, "hatch": 0.25, "mpv": 0.12}[body]
+        back = x0 + length * (0.04 if body in ("suv", "mpv", "hatch") else 0.2)
+        p.paint(polygon([(back, belt), (back + length * 0.06, roof_top),
+                         (x1 - length * front_slope - 6, roof_top), (x1 - length * front_slope, belt)]),
+                box, dark)
+        p.paint(polygon([(back + 3, belt - 1), (back + length * 0.06 + 2, roof_top + 3),
+                         (x1 - length * front_slope - 7, roof_top + 3),
+                         (x1 - length * front_slope - 3, belt - 1)]), box, GLASS)
+        p.paint(rect(x0, belt, x1, base - height * 0.12, 4), box, paint)
+        p.paint(rect(x1 - 5, belt + 3, x1 - 1, belt + 6, 1), box, (250, 235, 170))
+        p.paint(rect(x0 + 1, belt + 3, x0 + 4, belt + 6, 1), box, (210, 40, 40))
+        for wx in (x0 + length * 0.2, x1 - length * 0.2):
+            wheel(p, wx, base - height * 0.14, height * 0.2)
+    else:
+        width = {"saloon": 70, "suv": 76, "hatch": 66, "mpv": 74}[body]
+        cx = WIDTH / 2
+        x0, x1 = cx - width / 2, cx + width / 2
+        top = base - height - 4
+        belt = top + height * roof
+        box = (x0, top, x1, base)
+        for wx in (x0 + 8, x1 - 8):
+            p.paint(rect(wx - 5, base - 10, wx + 5, base, 2), box, TYRE)
+        p.paint(polygon([(x0 + 6, belt), (x0 + 12, top), (x1 - 12, top), (x1 - 6, belt)]), box, dark)
+        p.paint(polygon([(x0 + 9, belt - 1), (x0 + 14, top + 3), (x1 - 14, top + 3), (x1 - 9, belt - 1)]),
+                box, GLASS)
+        p.paint(rect(x0, belt, x1, base - 6, 5), box, paint)
+        lamp = (250, 238, 180) if angle == "front" else (200, 30, 36)
+        for lx in (x0 + 4, x1 - 16):
+            p.paint(rect(lx, belt + 3, lx + 12, belt + 8, 2), box, lamp)
+        if angle == "front":
+            p.paint(rect(cx - 14, belt + 3, cx + 14, belt + 9, 2), box, shade(paint, 0.4))
+        plate(p, cx, base - 16, number)
+    return p
+
+
+def draw_photos(out, rng):
+    (out / "thumb").mkdir(parents=True, exist_ok=True)
+    count = 0
+    for body, colours in COLOURS_OF_BODY.items():
+        for colour in colours:
+            scene = rng.randrange(len(SCENES))
+            for angle in ANGLES:
+                name = f"{body}-{colour}-{angle}.png"
+                draw_photo(body, colour, angle, scene, 3).save(out / name)
+                draw_photo(body, colour, angle, scene, 1).save(out / "thumb" / name)
+                count += 1
+    print(f"drew {count} photos in {out.relative_to(ROOT)}")
+
+
+def write_json(path, value):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    # One record a line: a change of the data reads as a change of the records it touches.
+    lines = (json.dumps(record, ensure_ascii=False, separators=(",", ":")) for record in value)
+    path.write_text("[\n" + ",\n".join(lines) + "\n]\n", encoding="utf-8")
+    print(f"wrote {path.relative_to(ROOT)}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--today", default="2026-12-01", help="the day the data is as of")
+    parser.add_argument("--seed", type=int, default=39)
+    parser.add_argument("--skip-photos", action="store_true", help="write the records only")
+    args = parser.parse_args()
+    today = datetime.date.fromisoformat(args.today)
+    rng = random.Random(args.seed)
+    specs, cities = read_catalogue(), read_cities()
+    cars, salespeople = stock(rng, specs, cities, today)
+    write_json(SANDBOX / "data" / "demo-cars.json", cars)
+    write_json(SANDBOX / "data" / "demo-salespeople.json", salespeople)
+    write_json(SANDBOX / "data" / "market.json", market(rng, specs, cities, today))
+    if not args.skip_photos:
+        draw_photos(SANDBOX / "photos", random.Random(args.seed))
+
+
+if __name__ == "__main__":
+    main()
