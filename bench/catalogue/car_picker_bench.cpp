@@ -1,7 +1,8 @@
-// The car picker on the full catalogue: opened to the end of its slide-in, and a tap on the brand
-// with the most series to its pushed level. Time runs on a manual clock, so the slides end when
-// the clock is moved, not after their real duration. Counters: "frameShare", the share of a
-// 16.7 ms frame each takes, and "cells", the rows the shown level made.
+// The car picker on the full catalogue, presented over an opener screen in a key window: opened
+// to the first frame drawn after its slide-in, and a tap on the brand with the most series to its
+// pushed level drawn. Time runs on a manual clock, so the slides end when the clock is moved, not
+// after their real duration. Counters: "frameShare", the share of a 16.7 ms frame each takes, and
+// "cells", the rows the shown level made.
 
 #include <benchmark/benchmark.h>
 
@@ -9,13 +10,10 @@
 
 #include "app/catalogue/TQSelectCarViewController.h"
 #include "app/uikit/TQViewController.h"
-#include "bench/support/bench_sandbox.h"
 #include "bench/support/frame_budget.h"
-#include "platform/base/clock.h"
+#include "bench/support/screen_stack.h"
 #include "platform/base/run_loop.h"
-#include "platform/base/sandbox.h"
 #include "platform/ui/table_view.h"
-#include "platform/ui/window.h"
 
 namespace {
 
@@ -23,21 +21,16 @@ using benchsupport::kFrameSeconds;
 
 constexpr const char* kLargestBrand = "1";
 
-class Picker : public benchsupport::BenchSandbox {
+class Picker : public benchsupport::ScreenStack {
  public:
-  Picker() {
-    TQViewController::setSharedNavigator(navigator_);
-    window_->setRootViewController(navigator_);
-    window_->makeKeyAndVisible();
-  }
-  ~Picker() { TQViewController::setSharedNavigator(nullptr); }
-  // Presented as the openers present it, up to the end of the slide-in, laid out.
+  // Presented over the opener screen as the openers present it, up to the first frame drawn
+  // after the slide-in, the backdrop captured and blurred.
   std::shared_ptr<TQSelectCarViewController> open() {
     auto picker = TQSelectCarViewController::create(0, 0);
-    navigator_->presentViewController(picker, false);
+    navigator()->presentViewController(picker, false);
     base::RunLoop::main().runUntilIdle();
     advance(TQSelectCarViewController::kSlideDuration);
-    picker->view()->window()->layoutIfNeeded();
+    frame();
     return picker;
   }
   // Closes the picker and lets the tap debounce pass.
@@ -45,15 +38,12 @@ class Picker : public benchsupport::BenchSandbox {
     picker.closeSelf();
     advance(TQSelectCarViewController::kSlideDuration);
     advance(0.3);
+    frame();
   }
   static double cellsAt(TQSelectCarViewController& picker, int64_t level) {
     auto child = picker.tableView()->childViewAtLevel(level);
     return child ? double(child->tableView()->visibleCells().size()) : 0;
   }
-
- private:
-  std::shared_ptr<TQViewController> navigator_ = TQViewController::create();
-  std::shared_ptr<ui::Window> window_ = ui::Window::create();
 };
 
 void frameShare(benchmark::State& state) {
@@ -97,7 +87,7 @@ void BM_CarPickerBrandTapToPushedLevel(benchmark::State& state) {
     panel->tableViewDidSelectRowAtIndexPath(*brands, largest);
     base::RunLoop::main().runUntilIdle();
     env.advance(KZMutableTableView::kSlideDuration);
-    picker->view()->window()->layoutIfNeeded();
+    env.frame();
     state.PauseTiming();
     cells = Picker::cellsAt(*picker, 1);
     env.close(*picker);

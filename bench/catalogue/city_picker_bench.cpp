@@ -1,14 +1,12 @@
-// The city picker on the shipped region data: opening it to the end of its slide-in (level 0
-// built and laid out), and a province tap to its pushed, laid-out list of cities. Counters: the
-// time as a share of a 16.7 ms frame ("frameRatio") and the rows built ("cells").
+// The city picker on the shipped region data, opened in the view stack over an opener screen in
+// a key window: opening it to the first frame drawn after its slide-in (level 0 built and laid
+// out, the backdrop captured and blurred), and a province tap to its pushed list of cities
+// drawn. Counters: the time as a share of a 16.7 ms frame ("frameRatio") and the rows built
+// ("cells").
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
-#include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "app/catalogue/KZLocationHelper.h"
 #include "app/catalogue/TQProvinceModel.h"
@@ -16,15 +14,14 @@
 #include "app/catalogue/TQSelectCityViewController.h"
 #include "app/core/session/TQAreaModel.h"
 #include "bench/support/frame_budget.h"
-#include "platform/base/clock.h"
+#include "bench/support/screen_stack.h"
 #include "platform/base/run_loop.h"
-#include "platform/base/sandbox.h"
 
 namespace {
 
+using benchsupport::drain;
 using benchsupport::kFrameSeconds;
 using benchsupport::secondsOf;
-using benchsupport::drain;
 
 int cellsIn(const ui::View& view) {
   int count = dynamic_cast<const TQSelectCityCell*>(&view) ? 1 : 0;
@@ -32,53 +29,45 @@ int cellsIn(const ui::View& view) {
   return count;
 }
 
-// A sandbox with three recent cities, and a manual clock so that animations and the tap
-// debounce follow the benchmark rather than the wall.
-std::shared_ptr<base::ManualClock> setUp() {
-  static const auto clock = [] {
-    auto root = std::filesystem::temp_directory_path() /
-                ("qv-bench-city-picker-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
-    base::Sandbox::open(root.string());
+// The view stack in a key window with an opener screen, three recent cities in its sandbox.
+class CityPickerStack : public benchsupport::ScreenStack {
+ public:
+  CityPickerStack() {
     for (const char* city : {"310100", "440300", "440100"}) {
       TQAreaModel::setRecentlyArea(TQAreaModel::areaModelWithCityid(city));
     }
-    auto manual = std::make_shared<base::ManualClock>();
-    base::Clock::install(manual);
-    return manual;
-  }();
-  return clock;
-}
+  }
+  // Opened as the home tab opens it, to the end of its slide-in with its blurred backdrop made.
+  std::shared_ptr<TQSelectCityViewController> open() {
+    auto picker = TQSelectCityViewController::create(navigator()->vMain()->bounds(), 0, 1);
+    navigator()->openView(picker, 0, 0);
+    window()->layoutIfNeeded();
+    advance(TQSelectCityViewController::kSlideDuration);
+    return picker;
+  }
+  void close(const std::shared_ptr<TQSelectCityViewController>& picker) {
+    picker->closeSelf();
+    KZLocationHelper::shareLocationHelper()->stopLocation();
+    advance(1);  // past every animation and the tap debounce
+    frame();
+  }
+};
 
-std::shared_ptr<TQSelectCityViewController> openPicker(ui::View& host,
-                                                       base::ManualClock& clock) {
-  auto picker = TQSelectCityViewController::create(host.bounds(), 0, 1);
-  host.addSubview(picker);
-  host.layoutIfNeeded();
-  clock.advance(TQSelectCityViewController::kSlideDuration);
-  drain();
-  return picker;
-}
-
-void closePicker(const std::shared_ptr<TQSelectCityViewController>& picker,
-                 base::ManualClock& clock) {
-  picker->removeFromSuperview();
-  KZLocationHelper::shareLocationHelper()->stopLocation();
-  clock.advance(1);  // past every animation and the tap debounce
-  drain();
-}
-
+// From the call to the first drawn frame after the slide-in, the backdrop's capture and blur
+// included.
 void BM_CityPickerOpenToSlideIn(benchmark::State& state) {
-  auto clock = setUp();
-  auto host = ui::View::create({0, 0, 375, 667});
+  CityPickerStack stack;
   double seconds = 0;
   int cells = 0;
   for (auto _ : state) {
     std::shared_ptr<TQSelectCityViewController> picker;
-    seconds += secondsOf([&] { picker = openPicker(*host, *clock); });
+    seconds += secondsOf([&] {
+      picker = stack.open();
+      stack.frame();
+    });
     state.PauseTiming();
     cells = cellsIn(*picker);
-    closePicker(picker, *clock);
+    stack.close(picker);
     state.ResumeTiming();
   }
   state.counters["frameRatio"] = seconds / double(state.iterations()) / kFrameSeconds;
@@ -87,25 +76,25 @@ void BM_CityPickerOpenToSlideIn(benchmark::State& state) {
 BENCHMARK(BM_CityPickerOpenToSlideIn)->Unit(benchmark::kMillisecond);
 
 void BM_CityPickerProvinceTapToPushedLevel(benchmark::State& state) {
-  auto clock = setUp();
-  auto host = ui::View::create({0, 0, 375, 667});
+  CityPickerStack stack;
   auto guangdong = TQProvinceModel::loadModelByProvinceId(440000);
   double seconds = 0;
   int cells = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto picker = openPicker(*host, *clock);
-    clock->advance(1);
+    auto picker = stack.open();
+    stack.advance(1);
+    stack.frame();
     const int before = cellsIn(*picker);
     state.ResumeTiming();
     seconds += secondsOf([&] {
       picker->didSelectModel(guangdong, "G", {0, 0}, 0);
       drain();
-      host->layoutIfNeeded();
+      stack.frame();
     });
     state.PauseTiming();
     cells = cellsIn(*picker) - before;
-    closePicker(picker, *clock);
+    stack.close(picker);
     state.ResumeTiming();
   }
   state.counters["frameRatio"] = seconds / double(state.iterations()) / kFrameSeconds;

@@ -3,14 +3,16 @@
 // frames a second, so a frame has 16.7 ms; the "fps" counter is the figure to hold against that.
 //
 // Frames as the screen gets them, into one surface kept from frame to frame (redrawn where they
-// changed): the same screen again, the screen after one label changed, and a list of photo cards
-// scrolled a little every frame. The snapshot benchmark makes a fresh image each time, as a
-// screenshot does.
+// changed), with the cards on a screen opened in the view stack over another: the first frame of
+// the opened screen, the same screen again, the screen after one label changed; and a list of
+// photo cards scrolled a little every frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <string>
 
+#include "app/uikit/TQView.h"
+#include "bench/support/screen_stack.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_view.h"
@@ -68,38 +70,67 @@ std::shared_ptr<ui::View> fullScreen() {
   return screen;
 }
 
-void BM_RenderFullScreen(benchmark::State& state) {
-  auto screen = fullScreen();
-  for (auto _ : state) benchmark::DoNotOptimize(ui::snapshotView(*screen, 2));
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_RenderFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The screen of cards opened in the view stack over a first screen, each a TQView with its
+// full-screen edge shadow.
+class StackedScreens : public benchsupport::ScreenStack {
+ public:
+  // Opens a new screen of cards on top, laid out, not yet drawn.
+  std::shared_ptr<TQView> open() {
+    auto screen = TQView::create(navigator()->vMain()->bounds());
+    screen->addSubview(fullScreen());
+    navigator()->openView(screen, 0, 0);
+    advance(1);
+    window()->layoutIfNeeded();
+    return screen;
+  }
+  void close(const std::shared_ptr<TQView>& screen) {
+    navigator()->closeView(screen, 0);
+    advance(1);
+    frame();
+  }
+};
 
 void countFrames(benchmark::State& state) {
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The first frame of the screen of cards once it is opened: everything in it drawn afresh.
+void BM_RenderFullScreen(benchmark::State& state) {
+  StackedScreens stack;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto screen = stack.open();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(stack.frame());
+    state.PauseTiming();
+    stack.close(screen);
+    state.ResumeTiming();
+  }
+  countFrames(state);
+}
+BENCHMARK(BM_RenderFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Frames of the opened screen while nothing changes.
 void BM_RenderUnchangedScreen(benchmark::State& state) {
-  auto screen = fullScreen();
-  ui::GraphicsContext surface({375, 667}, true, 2);
-  ui::FrameRenderer frames(surface);
-  for (auto _ : state) frames.renderFrame(*screen);
+  StackedScreens stack;
+  stack.open();
+  stack.frame();
+  for (auto _ : state) benchmark::DoNotOptimize(stack.frame());
   countFrames(state);
 }
 BENCHMARK(BM_RenderUnchangedScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A price that changes every frame, as a count-down or a live figure would.
 void BM_RenderOneLabelChanged(benchmark::State& state) {
-  auto screen = fullScreen();
-  auto price = std::dynamic_pointer_cast<ui::Label>(screen->subviews()[7]->subviews()[2]);
-  ui::GraphicsContext surface({375, 667}, true, 2);
-  ui::FrameRenderer frames(surface);
+  StackedScreens stack;
+  auto cards = stack.open()->subviews().front();
+  auto price = std::dynamic_pointer_cast<ui::Label>(cards->subviews()[7]->subviews()[2]);
+  stack.frame();
   int frame = 0;
   for (auto _ : state) {
     price->setText("¥ " + std::to_string(8 + frame++ % 90) + ".98万");
-    frames.renderFrame(*screen);
+    benchmark::DoNotOptimize(stack.frame());
   }
   countFrames(state);
 }

@@ -28,6 +28,7 @@
 #include "app/core/network/APIServers.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/LaunchApplication.h"
+#include "bench/support/scroll_views.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
 #include "platform/ui/color.h"
@@ -199,22 +200,7 @@ void TourThenResidentMemory(benchmark::State& state) {
 }
 BENCHMARK(TourThenResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-std::shared_ptr<ui::ScrollView> tallestScrollView() {
-  std::shared_ptr<ui::ScrollView> tallest;
-  std::vector<std::shared_ptr<ui::View>> pending;
-  for (auto& window : ui::Window::windowsFrontToBack()) pending.push_back(window);
-  while (!pending.empty()) {
-    auto view = pending.back();
-    pending.pop_back();
-    if (view->isHidden()) continue;
-    auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(view);
-    if (scroll && scroll->maximumContentOffset().y > scroll->minimumContentOffset().y &&
-        (!tallest || scroll->contentSize().height > tallest->contentSize().height))
-      tallest = scroll;
-    for (auto& child : view->subviews()) pending.push_back(child);
-  }
-  return tallest;
-}
+using benchsupport::tallestScrollView;
 
 // A full-screen list of car rows in a window over the application.
 std::shared_ptr<ui::Window> carListWindow() {

@@ -11,6 +11,7 @@
 #include "app/uikit/TQTabBar.h"
 #include "app/uikit/TQTabBarItem.h"
 #include "bench/support/frame_budget.h"
+#include "platform/base/run_loop.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/label.h"
 #include "platform/ui/renderer.h"
@@ -77,7 +78,8 @@ void BM_RenderTabBarWithBlurRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderTabBarWithBlurRatio)->Unit(benchmark::kMillisecond);
 
-// refreshBlurImage of a full 375 × 667 screen at scale 2.
+// refreshBlurImage of a full 375 × 667 screen, to the blurred picture shown (made on the next
+// turn of the main loop).
 void BM_CapturedBlurOfAFullScreen(benchmark::State& state) {
   auto screen = ui::View::create({0, 0, 375, 667});
   screen->setBackgroundColor(ui::Color::white());
@@ -89,6 +91,7 @@ void BM_CapturedBlurOfAFullScreen(benchmark::State& state) {
   auto blur = KZBlurView::create(screen->bounds(), screen);
   for (auto _ : state) {
     blur->refreshBlurImage();
+    base::RunLoop::main().runUntilIdle();
     benchmark::DoNotOptimize(blur->image());
   }
 }

@@ -36,7 +36,10 @@ bool boxConvolve(const Bitmap& source, Bitmap& result, int kernelWidth, int kern
     return false;
   }
   const int width = source.width(), height = source.height();
-  if (result.width() != width || result.height() != height) result = Bitmap(width, height);
+  // Every pixel of the result is written below.
+  if (result.width() != width || result.height() != height) {
+    result = Bitmap::uninitialised(width, height);
+  }
   if (source.empty()) return true;
   const int rx = kernelWidth / 2, ry = kernelHeight / 2;
 
@@ -88,14 +91,30 @@ int boxSizeForGaussian(double sigma) {
   return std::max(d, 1);
 }
 
+namespace {
+
+// Scratch bitmaps of the passes, kept for the next blur of the same size (a backdrop blurred
+// again, a shadow made again) unless they would hold much memory idle.
+constexpr std::int64_t kMostScratchPixels = 1024 * 1024;
+
+struct ScratchPair {
+  Bitmap first, second;
+};
+
+}  // namespace
+
 Bitmap fastGaussianBlur(const Bitmap& source, double sigma) {
   if (sigma <= 0 || source.empty()) return source;
   const int box = boxSizeForGaussian(sigma);
-  Bitmap once, twice;
-  boxConvolve(source, once, box, box);
-  boxConvolve(once, twice, box, box);
-  boxConvolve(twice, once, box, box);
-  return once;
+  thread_local ScratchPair kept;
+  ScratchPair fresh;
+  const bool keep = std::int64_t{source.width()} * source.height() <= kMostScratchPixels;
+  ScratchPair& scratch = keep ? kept : fresh;
+  Bitmap result;
+  boxConvolve(source, scratch.first, box, box);
+  boxConvolve(scratch.first, scratch.second, box, box);
+  boxConvolve(scratch.second, result, box, box);
+  return result;
 }
 
 Bitmap gaussianBlur(const Bitmap& source, double sigma) {

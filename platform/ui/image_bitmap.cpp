@@ -15,6 +15,14 @@ Bitmap::Bitmap(int width, int height)
       height_(std::max(0, height)),
       pixels_(static_cast<std::size_t>(width_) * height_, 0u) {}
 
+Bitmap Bitmap::uninitialised(int width, int height) {
+  Bitmap bitmap;
+  bitmap.width_ = std::max(0, width);
+  bitmap.height_ = std::max(0, height);
+  bitmap.pixels_.resize(static_cast<std::size_t>(bitmap.width_) * bitmap.height_);
+  return bitmap;
+}
+
 std::uint32_t Bitmap::premultiply(Rgba c) {
   auto scale = [&](std::uint8_t v) {
     return static_cast<std::uint32_t>(divideRounded(v * c.a, 255));

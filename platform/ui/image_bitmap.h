@@ -4,6 +4,8 @@
 // of format.
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -19,6 +21,9 @@ class Bitmap {
   Bitmap() = default;
   // A transparent bitmap; negative sizes count as zero.
   Bitmap(int width, int height);
+  // A bitmap whose pixels are left as the memory had them, for work that writes every pixel
+  // before reading any: clearing a screen-sized bitmap first costs as much as a blur pass.
+  static Bitmap uninitialised(int width, int height);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -49,9 +54,26 @@ class Bitmap {
   static Rgba unpremultiply(std::uint32_t argb);
 
  private:
+  // Leaves pixels a vector makes uninitialised unless a value is given.
+  template <typename T>
+  struct LeftAsIs : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+      using other = LeftAsIs<U>;
+    };
+    template <typename U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint32_t, LeftAsIs<std::uint32_t>> pixels_;
 };
 
 }  // namespace ui

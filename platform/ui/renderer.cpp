@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -154,6 +155,136 @@ struct KeptDrawing {
   double shadowX = 0, shadowY = 0;
 };
 
+// The alpha of a shadow cast by a shadow path, in pieces placed in whole pixels from the pixel
+// the layer's origin (moved by the shadow's offset) falls in. A piece without alpha is solid; a
+// piece one pixel wide or high is stretched over its width or height.
+struct ShadowMask {
+  struct Piece {
+    Bitmap alpha;
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  // What the mask was made from: the path, the blur, the transform's turning and scaling, the
+  // picture's scale and the sub-pixel phase it depends on. Offset and colour only place and tint
+  // it, so changing them does not make it again.
+  std::uint64_t key = 0;
+  bool made = false;
+  std::vector<Piece> pieces;
+};
+
+// What the renderer keeps of a layer between frames. A shadow path's shadow does not depend on
+// the drawing, so it outlives changes and animations of it.
+struct KeptLayer {
+  KeptDrawing drawing;
+  ShadowMask pathShadow;
+};
+
+std::atomic<std::uint64_t> shadowMasks{0};
+
+// The blur of the pixels [a, b) along one axis (partly covered pixels at fractional ends), as
+// the three box passes of a shadow's blur spread it; entry 0 is pixel `first`. The middle where
+// it stays whole is [plateauBegin, plateauEnd) (empty for a band too narrow to have one).
+struct BlurredBand {
+  int first = 0;
+  std::vector<double> values;
+  int plateauBegin = 0, plateauEnd = 0;
+};
+
+BlurredBand blurBand(double a, double b, double sigma, int reach) {
+  BlurredBand band;
+  band.first = static_cast<int>(std::floor(a)) - reach;
+  const int n = static_cast<int>(std::ceil(b)) + reach - band.first;
+  std::vector<double> values(std::max(0, n)), sums(values.size() + 1);
+  for (int i = 0; i < n; ++i) {
+    const double x = band.first + i;
+    values[i] = std::clamp(std::min(b, x + 1) - std::max(a, x), 0.0, 1.0);
+  }
+  const int radius = boxSizeForGaussian(sigma) / 2;
+  for (int pass = 0; sigma > 0 && pass < 3; ++pass) {
+    for (int i = 0; i < n; ++i) sums[i + 1] = sums[i] + values[i];
+    for (int i = 0; i < n; ++i)
+      values[i] =
+          (sums[std::min(n, i + radius + 1)] - sums[std::max(0, i - radius)]) / (2 * radius + 1);
+  }
+  // Whole to the eye: within half a step of 255.
+  constexpr double kWhole = 254.5 / 255;
+  const auto begin =
+      std::find_if(values.begin(), values.end(), [](double v) { return v >= kWhole; });
+  const auto end = std::find_if(begin, values.end(), [](double v) { return v < kWhole; });
+  band.plateauBegin = static_cast<int>(begin - values.begin());
+  band.plateauEnd = static_cast<int>(end - values.begin());
+  if (band.plateauBegin == band.plateauEnd) band.plateauBegin = band.plateauEnd = n;
+  band.values = std::move(values);
+  return band;
+}
+
+// A rectangle's shadow: its blur is the product of two bands' blurs, so only the ramps along the
+// edges and the corners need pixels; the middle is solid. The cost follows the perimeter.
+std::vector<ShadowMask::Piece> rectangleShadow(const BlurredBand& across, const BlurredBand& down) {
+  struct Span {
+    int begin, end;
+    bool whole;
+  };
+  auto spans = [](const BlurredBand& band) {
+    const int n = static_cast<int>(band.values.size());
+    std::vector<Span> all;
+    for (Span s : {Span{0, band.plateauBegin, false},
+                   Span{band.plateauBegin, band.plateauEnd, true}, Span{band.plateauEnd, n, false}})
+      if (s.end > s.begin) all.push_back(s);
+    return all;
+  };
+  std::vector<ShadowMask::Piece> pieces;
+  for (const Span& sy : spans(down)) {
+    for (const Span& sx : spans(across)) {
+      ShadowMask::Piece piece{.x = across.first + sx.begin,
+                              .y = down.first + sy.begin,
+                              .width = sx.end - sx.begin,
+                              .height = sy.end - sy.begin};
+      if (!sx.whole || !sy.whole) {
+        const int w = sx.whole ? 1 : piece.width, h = sy.whole ? 1 : piece.height;
+        piece.alpha = Bitmap::uninitialised(w, h);
+        for (int y = 0; y < h; ++y) {
+          const double vy = sy.whole ? 1 : down.values[sy.begin + y];
+          std::uint32_t* row = piece.alpha.row(y);
+          for (int x = 0; x < w; ++x) {
+            const double vx = sx.whole ? 1 : across.values[sx.begin + x];
+            row[x] = static_cast<std::uint32_t>(std::lround(vx * vy * 255)) << 24;
+          }
+        }
+      }
+      pieces.push_back(std::move(piece));
+    }
+  }
+  return pieces;
+}
+
+// The rectangle a path traces, when it is one: four corners joined by lines along the axes.
+std::optional<Rect> rectangleOf(const BezierPath& path) {
+  using Kind = BezierPath::Element::Kind;
+  const auto& e = path.elements();
+  if (e.size() < 4 || e.size() > 6 || e[0].kind != Kind::MoveTo) return std::nullopt;
+  std::vector<Point> corners{e[0].point};
+  for (size_t i = 1; i < e.size(); ++i) {
+    if (e[i].kind == Kind::LineTo) {
+      corners.push_back(e[i].point);
+    } else if (e[i].kind != Kind::Close || i + 1 != e.size()) {
+      return std::nullopt;
+    }
+  }
+  if (corners.size() == 5 && corners[4] == corners[0]) corners.pop_back();
+  if (corners.size() != 4) return std::nullopt;
+  for (int i = 0; i < 4; ++i) {
+    const Point a = corners[i], b = corners[(i + 1) % 4];
+    if (a.x != b.x && a.y != b.y) return std::nullopt;
+  }
+  const bool alternates = (corners[0].x == corners[1].x) != (corners[1].x == corners[2].x);
+  if (!alternates) return std::nullopt;
+  double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+  for (const Point& c : corners) {
+    x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+  }
+  return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 class LayerRenderer {
  public:
   explicit LayerRenderer(GraphicsContext& context)
@@ -264,7 +395,11 @@ class LayerRenderer {
   void drawComposited(const Layer& layer, View* view, const Look& look) {
     const double opacity = std::min(1.0, look.opacity);
     const bool shadow = hasShadow(layer);
-    if (opacity >= 1 && !shadow) {
+    // A shadow path's shadow needs nothing of the content: drawn first, straight into the
+    // picture, the content covers it where it should.
+    const bool pathShadow = shadow && layer.shadowPath();
+    if (opacity >= 1 && (!shadow || pathShadow)) {
+      if (pathShadow) drawPathShadow(layer, look);
       drawContentOrKept(layer, view, look);
       return;
     }
@@ -283,7 +418,10 @@ class LayerRenderer {
     cairo_clip(cr_);
     cairo_set_matrix(cr_, &ctm);
     cairo_push_group(cr_);
-    if (shadow) {
+    if (pathShadow) {
+      drawPathShadow(layer, look);
+      drawContentOrKept(layer, view, look);
+    } else if (shadow) {
       cairo_push_group(cr_);
       KeptDrawing* kept = drawContentOrKept(layer, view, look);
       cairo_pattern_t* content = cairo_pop_group(cr_);
@@ -314,13 +452,11 @@ class LayerRenderer {
     cairo_get_matrix(cr_, &ctm);
     if (ctm.xx != 1 || ctm.yy != 1 || ctm.xy != 0 || ctm.yx != 0) return nullptr;
     const auto signature = signatureOf(layer, view, look);
-    auto& slot = layer.keptContent();
     if (!signature) {
-      slot.reset();
+      if (layer.keptContent()) keptOf(layer).drawing = KeptDrawing{};
       return nullptr;
     }
-    auto kept = std::static_pointer_cast<KeptDrawing>(slot);
-    if (!kept) slot = kept = std::make_shared<KeptDrawing>();
+    KeptDrawing* kept = &keptOf(layer).drawing;
     const bool unchanged = kept->lastSeen == *signature;
     kept->lastSeen = *signature;
     if (!unchanged) {
@@ -344,7 +480,13 @@ class LayerRenderer {
                              (wholeX + kept->offsetX) / scale, (wholeY + kept->offsetY) / scale);
     cairo_paint(cr_);
     cairo_restore(cr_);
-    return kept.get();
+    return kept;
+  }
+
+  static KeptLayer& keptOf(const Layer& layer) {
+    auto& slot = layer.keptContent();
+    if (!slot) slot = std::make_shared<KeptLayer>();
+    return *std::static_pointer_cast<KeptLayer>(slot);
   }
 
   // Draws the layer into new kept pixels covering its ink at the given phase.
@@ -679,7 +821,7 @@ class LayerRenderer {
     }
   }
 
-  // The shadow: the layer's shadow path, or else what the layer drew, as a blurred silhouette in
+  // The shadow of a layer without a shadow path: what the layer drew, as a blurred silhouette in
   // the shadow colour, moved by the offset, beneath the content. `box` (picture points) holds the
   // layer and its shadow. The silhouette is kept with the layer's kept content, if any.
   void drawShadow(const Layer& layer, cairo_pattern_t* content, const Rect& box,
@@ -698,9 +840,7 @@ class LayerRenderer {
     shifted.x0 -= box.minX();
     shifted.y0 -= box.minY();
     cairo_set_matrix(cr, &shifted);
-    if (const auto& path = layer.shadowPath()) {
-      shapeContext.fill(*path);
-    } else if (kept) {
+    if (kept) {
       // From the kept pixels, whole: what was drawn may have been clipped by what lies around.
       const double px = std::floor(ctm.x0 * scale + 1e-6) + kept->offsetX;
       const double py = std::floor(ctm.y0 * scale + 1e-6) + kept->offsetY;
@@ -743,6 +883,140 @@ class LayerRenderer {
     paintShadow(layer, blurred, x, y);
     if (kept)
       kept->shadow = std::move(blurred), kept->shadowX = x - ctm.x0, kept->shadowY = y - ctm.y0;
+  }
+
+  // The shadow of the layer's shadow path beneath where its content goes, from the mask kept
+  // with the layer, made again only when what it depends on changed. Nothing is made or drawn
+  // for a shadow outside the picture's clip, nor where the layer's opaque background covers it.
+  void drawPathShadow(const Layer& layer, const Look& look) {
+    const BezierPath& path = *layer.shadowPath();
+    if (path.isEmpty()) return;
+    const double scale = context_.scale();
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr_, &ctm);
+    const Point offset = shadowOffsetInPicture(layer, ctm);
+    const double ox = (ctm.x0 + offset.x) * scale, oy = (ctm.y0 + offset.y) * scale;
+    const bool upright = ctm.xy == 0 && ctm.yx == 0;
+    const std::optional<Rect> rectangle = upright ? rectangleOf(path) : std::nullopt;
+    // A rectangle's shadow follows its sub-pixel place; another shape's lands on whole pixels,
+    // which a blur hides, so that a moving layer keeps its mask.
+    const int originX = static_cast<int>(rectangle ? std::floor(ox) : std::lround(ox));
+    const int originY = static_cast<int>(rectangle ? std::floor(oy) : std::lround(oy));
+    Signature key;
+    for (const auto& e : path.elements()) {
+      key.add(static_cast<int>(e.kind)).add(e.point).add(e.control1).add(e.control2);
+      key.add(e.center).add(e.radius).add(e.startAngle).add(e.endAngle).add(e.clockwise);
+    }
+    key.add(layer.shadowRadius()).add(scale).add(ctm.xx).add(ctm.yx).add(ctm.xy).add(ctm.yy);
+    if (rectangle) key.add(ox - originX).add(oy - originY);
+
+    const AffineTransform linear{
+        ctm.xx * scale, ctm.yx * scale, ctm.xy * scale, ctm.yy * scale, 0, 0};
+    const int reach = shadowReach(layer);
+    const Rect reaches = linear.apply(rectangle ? *rectangle : path.bounds())
+                             .offsetBy(originX, originY)
+                             .insetBy(-reach - 1, -reach - 1);
+    double cx0, cy0, cx1, cy1;
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_scale(cr_, 1 / scale, 1 / scale);
+    cairo_clip_extents(cr_, &cx0, &cy0, &cx1, &cy1);
+    const Rect clip{cx0, cy0, cx1 - cx0, cy1 - cy0};
+    ShadowMask& mask = keptOf(layer).pathShadow;
+    if (reaches.intersects(clip)) {
+      if (!mask.made || mask.key != key.value()) {
+        mask.pieces = rectangle
+                          ? rectangleShadow(blurBand(linear.apply(*rectangle).minX() + ox - originX,
+                                                     linear.apply(*rectangle).maxX() + ox - originX,
+                                                     shadowSigma(layer), reach),
+                                            blurBand(linear.apply(*rectangle).minY() + oy - originY,
+                                                     linear.apply(*rectangle).maxY() + oy - originY,
+                                                     shadowSigma(layer), reach))
+                          : std::vector{blurredPath(path, linear, layer)};
+        mask.key = key.value();
+        mask.made = true;
+        ++shadowMasks;
+      }
+      paintMask(layer, mask, originX, originY, clip, opaquePixels(layer, look, ctm));
+    }
+    cairo_restore(cr_);
+  }
+
+  // Any path's shadow: its silhouette under the layer's turning and scaling, blurred whole.
+  ShadowMask::Piece blurredPath(const BezierPath& path, const AffineTransform& linear,
+                                const Layer& layer) {
+    const double scale = context_.scale();
+    const int reach = shadowReach(layer);
+    const Rect bounds = linear.apply(path.bounds());
+    const int x0 = static_cast<int>(std::floor(bounds.minX())) - reach;
+    const int y0 = static_cast<int>(std::floor(bounds.minY())) - reach;
+    const int x1 = static_cast<int>(std::ceil(bounds.maxX())) + reach;
+    const int y1 = static_cast<int>(std::ceil(bounds.maxY())) + reach;
+    GraphicsContext silhouette({(x1 - x0) / scale, (y1 - y0) / scale}, false, scale);
+    auto* cr = static_cast<cairo_t*>(silhouette.cairoHandle());
+    const cairo_matrix_t m{linear.a / scale, linear.b / scale, linear.c / scale,
+                           linear.d / scale, -x0 / scale,      -y0 / scale};
+    cairo_set_matrix(cr, &m);
+    silhouette.fill(path);
+    Bitmap alpha = fastGaussianBlur(silhouette.bitmap(), shadowSigma(layer));
+    const int width = alpha.width(), height = alpha.height();
+    return {std::move(alpha), x0, y0, width, height};
+  }
+
+  // Where the layer's own background hides what lies below it, in whole pixels of the picture;
+  // absent when it hides nothing for sure.
+  std::optional<Rect> opaquePixels(const Layer& layer, const Look& look,
+                                   const cairo_matrix_t& ctm) const {
+    if (!look.background || look.background->a < 1 || ctm.xy != 0 || ctm.yx != 0) {
+      return std::nullopt;
+    }
+    const double scale = context_.scale();
+    const Rect inside = layer.bounds().insetBy(look.cornerRadius, look.cornerRadius);
+    if (inside.width() <= 0 || inside.height() <= 0) return std::nullopt;
+    const Rect r = toPictureSpace(ctm, inside);
+    const double x0 = std::ceil(r.minX() * scale), y0 = std::ceil(r.minY() * scale);
+    const double x1 = std::floor(r.maxX() * scale), y1 = std::floor(r.maxY() * scale);
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+  }
+
+  // Paints the shadow colour through the mask's pieces, in a context set to whole pixels,
+  // leaving out what lies outside `clip` or under `opaque`.
+  void paintMask(const Layer& layer, const ShadowMask& mask, int originX, int originY,
+                 const Rect& clip, const std::optional<Rect>& opaque) {
+    const Color colour = *layer.shadowColor();
+    cairo_set_source_rgba(cr_, colour.r, colour.g, colour.b,
+                          colour.a * std::min(1.0, layer.shadowOpacity()));
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    for (const auto& piece : mask.pieces) {
+      const Rect place(originX + piece.x, originY + piece.y, piece.width, piece.height);
+      if (!place.intersects(clip) || (opaque && opaque->contains(place))) continue;
+      cairo_new_path(cr_);
+      cairo_rectangle(cr_, place.minX(), place.minY(), place.width(), place.height());
+      if (opaque && opaque->intersects(place)) {
+        const Rect hidden = opaque->intersection(place);
+        cairo_rectangle(cr_, hidden.minX(), hidden.minY(), hidden.width(), hidden.height());
+      }
+      if (piece.alpha.empty()) {
+        cairo_fill(cr_);
+        continue;
+      }
+      cairo_save(cr_);
+      cairo_clip(cr_);
+      cairo_surface_t* pixels = cairo_image_surface_create_for_data(
+          reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(piece.alpha.data())),
+          CAIRO_FORMAT_ARGB32, piece.alpha.width(), piece.alpha.height(), piece.alpha.stride());
+      cairo_pattern_t* pattern = cairo_pattern_create_for_surface(pixels);
+      cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+      cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+      cairo_matrix_t at;
+      cairo_matrix_init_translate(&at, -place.minX(), -place.minY());
+      cairo_pattern_set_matrix(pattern, &at);
+      cairo_mask(cr_, pattern);
+      cairo_pattern_destroy(pattern);
+      cairo_surface_destroy(pixels);
+      cairo_restore(cr_);
+    }
   }
 
   // Paints the shadow colour through a blurred silhouette whose corner lies at (x, y) in picture
@@ -929,6 +1203,8 @@ void drawScreen(GraphicsContext& context, const std::vector<std::shared_ptr<Wind
 }  // namespace
 
 void renderView(View& view, GraphicsContext& context) { LayerRenderer(context).drawRoot(view); }
+
+std::uint64_t shadowMasksMade() { return shadowMasks; }
 
 std::shared_ptr<Image> snapshotView(View& view, double scale, bool opaque) {
   const Size size = view.bounds().size;

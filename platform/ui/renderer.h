@@ -7,6 +7,7 @@
 //   auto image = ui::snapshotView(*screen, 2);      // the screen at scale 2
 //   ui::renderView(*bar, context);                  // into a context at its current transform
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/ui/geometry.h"
@@ -50,6 +51,11 @@ class FrameRenderer {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// How many shadow masks drawing has made since the process started. A shadow path's shadow is
+// made once and kept with its layer while the path, the blur radius, the layer's turning and
+// scaling and the picture's scale stay the same; its offset and colour only place and tint it.
+std::uint64_t shadowMasksMade();
 
 // The whole screen as a person sees it, at the screen's scale (or `scale`): every visible window
 // back to front where its frame puts it, then the status bar unless it is hidden.
