@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 
 std::mutex g_hookMutex;
 BeforeRenameHook g_beforeRename;
+WriteFaultHook g_writeFault;
 // Counts a change once it has happened (or failed), never before: a reader that saw the old count
 // and then read the file must find the count moved if the file changed behind its read.
 struct CountChange {
@@ -51,14 +52,31 @@ void syncFolder(const std::string& folder) {
 
 bool createDirectories(const std::string& path, Error* error) {
   std::error_code ec;
-  fs::create_directories(path, ec);
-  if (fs::is_directory(path)) return true;
-  return fail(error, kWriteError, path, ec ? ec.value() : EEXIST);
+  if (fs::is_directory(path, ec)) return true;
+  // Parents first; each folder made here is private from the start.
+  fs::path made;
+  int failure = EEXIST;
+  for (const auto& part : fs::path(path)) {
+    made /= part;
+    if (part.empty() || fs::is_directory(made, ec)) continue;
+    if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
+      failure = errno;
+      break;
+    }
+  }
+  if (fs::is_directory(path, ec)) return true;
+  return fail(error, kWriteError, path, failure);
 }
 
 bool writeAtomically(const std::string& path, std::span<const std::uint8_t> contents, Error* error,
                      mode_t permissions) {
   CountChange counted;
+  WriteFaultHook fault;
+  {
+    std::lock_guard lock(g_hookMutex);
+    fault = g_writeFault;
+  }
+  if (const int injected = fault ? fault(path) : 0) return fail(error, kWriteError, path, injected);
   fs::path target(path);
   std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
   std::string temporary = folder + "/." + target.filename().string() + std::string(kTemporaryMark) +
@@ -106,14 +124,24 @@ bool isTemporaryName(std::string_view name) {
 
 }  // namespace
 
-void removeStaleTemporaryFiles(const std::string& folder) {
+void tidyStartUpTree(const std::string& folder) {
+  auto makePrivate = [](const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) return;
+    const mode_t mode = info.st_mode & 07777;
+    const mode_t wanted = S_ISDIR(info.st_mode) ? 0700 : mode & 0700;
+    if (mode != wanted) ::chmod(path.c_str(), wanted);
+  };
+  makePrivate(folder);
   std::error_code ec;
   fs::recursive_directory_iterator it(folder, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
-    if (!it->is_symlink(ec) && it->is_regular_file(ec) &&
-        isTemporaryName(it->path().filename().string())) {
+    if (it->is_symlink(ec)) continue;
+    if (it->is_regular_file(ec) && isTemporaryName(it->path().filename().string())) {
       ::unlink(it->path().c_str());
+      continue;
     }
+    makePrivate(it->path());
   }
 }
 
@@ -246,6 +274,11 @@ std::vector<std::string> subpathsOfDirectory(const std::string& folder) {
 void setBeforeRenameHookForTesting(BeforeRenameHook hook) {
   std::lock_guard lock(g_hookMutex);
   g_beforeRename = std::move(hook);
+}
+
+void setWriteFaultHookForTesting(WriteFaultHook hook) {
+  std::lock_guard lock(g_hookMutex);
+  g_writeFault = std::move(hook);
 }
 
 }  // namespace base::files

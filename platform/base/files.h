@@ -23,21 +23,23 @@ inline constexpr long kReadError = 256;
 inline constexpr long kWriteError = 512;
 inline constexpr long kFileExistsError = 516;
 
-// Creates `path` and its missing parents; true when it is a folder afterwards.
+// Creates `path` and its missing parents, each for the owner alone (0700); true when it is a
+// folder afterwards. Folders that were there are left as they are.
 bool createDirectories(const std::string& path, Error* error = nullptr);
 
 // Replaces the file at `path` with `contents`: written in full to a temporary file beside it,
-// flushed, given `permissions`, then renamed over the old one. A failure at any step (or a crash)
-// leaves the old file as it was. The folder must exist.
+// flushed, given `permissions` (the owner's alone unless asked), then renamed over the old one. A
+// failure at any step (or a crash) leaves the old file as it was. The folder must exist.
 bool writeAtomically(const std::string& path, std::span<const std::uint8_t> contents,
-                     Error* error = nullptr, mode_t permissions = 0644);
+                     Error* error = nullptr, mode_t permissions = 0600);
 bool writeAtomically(const std::string& path, std::string_view contents, Error* error = nullptr,
-                     mode_t permissions = 0644);
+                     mode_t permissions = 0600);
 
-// Removes, anywhere below `folder`, the temporary files that writeAtomically leaves when it is
-// interrupted (".<name>.tmp-XXXXXX"); links are not followed. Call when no write can be under
-// way, at start-up.
-void removeStaleTemporaryFiles(const std::string& folder);
+// Tidies the tree below `folder` as a start-up finds it (links are not followed): removes the
+// temporary files that writeAtomically leaves when it is interrupted (".<name>.tmp-XXXXXX") and
+// takes every permission of group and others away, so folders become 0700 and files at most 0700.
+// Call when no write can be under way, at start-up.
+void tidyStartUpTree(const std::string& folder);
 
 // The whole file; nothing when it cannot be read (or is a folder).
 std::optional<Bytes> readFile(const std::string& path, Error* error = nullptr);
@@ -74,5 +76,11 @@ std::vector<std::string> subpathsOfDirectory(const std::string& folder);
 // stays behind and the target keeps its old content. An empty function removes the hook.
 using BeforeRenameHook = std::function<bool(const std::string& path)>;
 void setBeforeRenameHookForTesting(BeforeRenameHook hook);
+
+// Test hook for a full or read-only disk, asked by writeAtomically before it writes `path`: an
+// error number (ENOSPC, EROFS, …) fails the write with that error before anything is written, as
+// the system would; 0 lets it go on. An empty function removes the hook.
+using WriteFaultHook = std::function<int(const std::string& path)>;
+void setWriteFaultHookForTesting(WriteFaultHook hook);
 
 }  // namespace base::files

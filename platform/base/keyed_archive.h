@@ -40,10 +40,11 @@ std::optional<T> unarchive(std::span<const std::uint8_t> bytes) {
 // Any archived record, of the class named in the archive; nullptr when it holds none.
 std::shared_ptr<Model> unarchiveModel(std::span<const std::uint8_t> bytes);
 
-// Writes the archive of `root` to `path` atomically: a failed write keeps the old file.
+// Writes the archive of `root` to `path` atomically (the owner's alone unless asked): a failed
+// write keeps the old file.
 template <class T>
 bool archiveToFile(const T& root, const std::string& path, Error* error = nullptr,
-                   mode_t permissions = 0644) {
+                   mode_t permissions = 0600) {
   return files::writeAtomically(path, archivedData(root), error, permissions);
 }
 

@@ -1,10 +1,7 @@
 #include "platform/base/sandbox.h"
 
-#include <sys/stat.h>
-
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <mutex>
 
 #include "platform/base/files.h"
@@ -31,14 +28,12 @@ void Sandbox::open(std::optional<std::string> root) {
     g_root = chosen;
   }
   ++g_generation;
-  std::error_code ignored;
   for (const auto& dir : {documents(), caches(), preferences(), tmp(), keychain()}) {
-    std::filesystem::create_directories(dir, ignored);
+    files::createDirectories(dir);
   }
-  // Not through a link: its target is not ours to change.
-  if (!std::filesystem::is_symlink(keychain(), ignored)) ::chmod(keychain().c_str(), 0700);
-  // Writes cut short by the end of an earlier run leave their temporary files behind.
-  files::removeStaleTemporaryFiles(chosen);
+  // Writes cut short by the end of an earlier run leave their temporary files behind, and a
+  // sandbox of an earlier version may be open to other users of the machine.
+  files::tidyStartUpTree(chosen);
 }
 
 std::string Sandbox::root() {

@@ -1,6 +1,8 @@
 #pragma once
 // The application's sandbox: one folder holding Documents/, Library/Caches/,
 // Library/Preferences/, tmp/ and a private keychain folder that survives a wipe of the caches.
+// It is its user's alone: opening it makes its folders 0700 and takes every permission of group
+// and others off what it holds, and the platform's writers make new files and folders so.
 
 #include <optional>
 #include <string>

@@ -22,9 +22,13 @@ void cancelAll(const std::vector<std::shared_ptr<net::ImageLoad>>& loads) {
 }  // namespace
 
 void installImageDecoder() {
-  net::ImageCache::shared().setDecoder([](const std::string& data) -> std::shared_ptr<const void> {
+  net::ImageCache::shared().setDecoder([](const std::string& data) -> net::ImageCache::Decoded {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
-    return ui::Image::fromData(std::span<const std::uint8_t>(bytes, data.size()));
+    auto image = ui::Image::fromData(std::span<const std::uint8_t>(bytes, data.size()), 1.0,
+                                     ui::kMaxDownloadedPixels);
+    if (!image) return {};
+    const auto& bitmap = image->bitmap();
+    return {image, std::uint64_t(bitmap.width()) * bitmap.height() * sizeof(std::uint32_t)};
   });
 }
 

@@ -153,8 +153,10 @@ struct ImageCache::State : std::enable_shared_from_this<State> {
     }
     auto image = std::make_shared<CachedImage>();
     if (current) {
-      image->decoded = current(data);
-      if (!image->decoded) return nullptr;
+      auto decoded = current(data);
+      if (!decoded.picture) return nullptr;
+      image->decoded = std::move(decoded.picture);
+      image->decodedBytes = decoded.bytes;
     } else if (!looksLikeAnImage(data)) {
       return nullptr;
     }
@@ -170,13 +172,17 @@ struct ImageCache::State : std::enable_shared_from_this<State> {
     return store->load(key);
   }
 
+  static std::uint64_t memoryCost(const CachedImage& image) {
+    return image.data.size() + image.decodedBytes;
+  }
+
   void remember(const std::string& key, ImagePointer image) {
     forget(key);
-    memoryBytes += image->data.size();
+    memoryBytes += memoryCost(*image);
     memory.emplace_front(key, std::move(image));
     memoryIndex[key] = memory.begin();
-    while (memoryBytes > maxMemoryBytes && memory.size() > 1) {
-      memoryBytes -= memory.back().second->data.size();
+    while (memoryBytes > maxMemoryBytes && !memory.empty()) {
+      memoryBytes -= memoryCost(*memory.back().second);
       memoryIndex.erase(memory.back().first);
       memory.pop_back();
     }
@@ -185,7 +191,7 @@ struct ImageCache::State : std::enable_shared_from_this<State> {
   void forget(const std::string& key) {
     auto it = memoryIndex.find(key);
     if (it == memoryIndex.end()) return;
-    memoryBytes -= it->second->second->data.size();
+    memoryBytes -= memoryCost(*it->second->second);
     memory.erase(it->second);
     memoryIndex.erase(it);
   }

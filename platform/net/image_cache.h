@@ -39,6 +39,8 @@ struct CachedImage {
   std::string data;  // the bytes as downloaded or stored
   // What the installed decoder made of the bytes (absent without a decoder).
   std::shared_ptr<const void> decoded;
+  // What the decoded picture takes in memory, as its decoder reported.
+  std::uint64_t decodedBytes = 0;
 };
 using ImagePointer = std::shared_ptr<const CachedImage>;
 
@@ -79,9 +81,13 @@ class ImageCache {
   static constexpr std::uint64_t kDefaultMaxMemoryBytes = 50'000'000;
   static constexpr int kDefaultMaxConcurrentDownloads = 6;
 
-  // Turns downloaded bytes into a picture; nullptr when they are not one. Runs on the cache's
-  // queue.
-  using Decoder = std::function<std::shared_ptr<const void>(const std::string& data)>;
+  // A decoder's picture (nullptr when the bytes are not one) and the bytes it takes in memory.
+  struct Decoded {
+    std::shared_ptr<const void> picture;
+    std::uint64_t bytes = 0;
+  };
+  // Turns downloaded bytes into a picture. Runs on the cache's queue.
+  using Decoder = std::function<Decoded(const std::string& data)>;
 
   static ImageCache& shared();
   ~ImageCache();
@@ -109,6 +115,8 @@ class ImageCache {
   std::uint64_t maxDiskBytes() const;
   void setMaxDiskBytes(std::uint64_t bytes);
   std::uint64_t diskBytes() const;
+  // Bound of the images kept in memory, their bytes and decoded pictures together, kept by letting
+  // the least recently used go; an image larger than the bound alone is handed out but not kept.
   void setMaxMemoryBytes(std::uint64_t bytes);
   void setMaxConcurrentDownloads(int count);
 

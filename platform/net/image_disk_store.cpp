@@ -1,5 +1,6 @@
 #include "platform/net/image_disk_store.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/base/file_descriptor.h"
+#include "platform/base/files.h"
 #include "platform/security/digest.h"
 
 namespace fs = std::filesystem;
@@ -71,12 +74,18 @@ void ImageDiskStore::store(const std::string& key, const std::string& data) {
   std::lock_guard lock(mutex_);
   indexIfNeeded();
   std::error_code error;
-  fs::create_directories(directory_, error);
+  base::files::createDirectories(directory_);
   const std::string path = pathFor(key);
   const std::string temporary = path + ".tmp" + std::to_string(::getpid());
   {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file.write(data.data(), static_cast<std::streamsize>(data.size()))) return;
+    // The user's alone, as everything in the sandbox.
+    base::files::FileDescriptor file(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
+    if (!file || !base::files::writeAll(file.get(), std::span(bytes, data.size()))) {
+      fs::remove(temporary, error);
+      return;
+    }
   }
   fs::rename(temporary, path, error);
   if (error) {

@@ -20,8 +20,9 @@ std::shared_ptr<Image> Image::create(Bitmap bitmap, double scale, ImageOrientati
                                  scale, orientation);
 }
 
-std::shared_ptr<Image> Image::fromData(std::span<const std::uint8_t> data, double scale) {
-  auto decoded = decodeImage(data, false);
+std::shared_ptr<Image> Image::fromData(std::span<const std::uint8_t> data, double scale,
+                                       std::int64_t maxPixels) {
+  auto decoded = decodeImage(data, false, maxPixels);
   if (!decoded) return nullptr;
   return create(std::move(decoded->frames.front()), scale, decoded->orientation);
 }

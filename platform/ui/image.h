@@ -17,6 +17,7 @@
 
 #include "platform/ui/geometry.h"
 #include "platform/ui/image_bitmap.h"
+#include "platform/ui/image_codec.h"
 #include "platform/ui/image_orientation.h"
 
 namespace ui {
@@ -40,8 +41,10 @@ class Image {
   // The image of a bitmap; nullptr for an empty bitmap or a scale that is not positive.
   static std::shared_ptr<Image> create(Bitmap bitmap, double scale = 1.0,
                                        ImageOrientation orientation = ImageOrientation::Up);
-  // A PNG, JPEG or GIF (first frame) file's bytes; nullptr when they are none of those or damaged.
-  static std::shared_ptr<Image> fromData(std::span<const std::uint8_t> data, double scale = 1.0);
+  // A PNG, JPEG or GIF (first frame) file's bytes; nullptr when they are none of those, damaged
+  // or larger than `maxPixels` (see image_codec.h).
+  static std::shared_ptr<Image> fromData(std::span<const std::uint8_t> data, double scale = 1.0,
+                                         std::int64_t maxPixels = kMaxDecodedPixels);
   // Like fromData, but an animated GIF answers an animated image of all its frames.
   static std::shared_ptr<Image> animatedFromData(std::span<const std::uint8_t> data,
                                                  double scale = 1.0);

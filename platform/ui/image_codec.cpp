@@ -134,13 +134,19 @@ void walkFrames(GdkPixbufAnimation* animation, Visit visit) {
   G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
-// False, with nothing decoded, when the frames together would take more than `maxBytes`: every
-// frame is a bitmap of the whole canvas, so they are counted before any is composed.
+// What one canvas-sized bitmap of `width` × `height` takes: the decoder composes into one such
+// buffer of its own, and each frame we keep is another.
+std::int64_t canvasBytes(std::int64_t width, std::int64_t height) {
+  return width * height * static_cast<std::int64_t>(sizeof(std::uint32_t));
+}
+
+// False, with nothing decoded, when the decoder's buffer and the frames together would take more
+// than `maxBytes`: every frame is a bitmap of the whole canvas, so they are counted before any is
+// composed.
 bool readFrames(GdkPixbufAnimation* animation, std::int64_t maxBytes, DecodedImage& image) {
-  const std::int64_t frameBytes = std::int64_t{gdk_pixbuf_animation_get_width(animation)} *
-                                  gdk_pixbuf_animation_get_height(animation) *
-                                  static_cast<std::int64_t>(sizeof(std::uint32_t));
-  std::int64_t bytes = 0;
+  const std::int64_t frameBytes = canvasBytes(gdk_pixbuf_animation_get_width(animation),
+                                              gdk_pixbuf_animation_get_height(animation));
+  std::int64_t bytes = frameBytes;
   walkFrames(animation, [&](GdkPixbufAnimationIter*) { return (bytes += frameBytes) <= maxBytes; });
   if (bytes > maxBytes) return false;
   walkFrames(animation, [&](GdkPixbufAnimationIter* iter) {
@@ -169,16 +175,21 @@ std::optional<Bytes> save(GdkPixbuf* pixbuf, const char* type, const char* optio
   return bytes;
 }
 
-// Asked by the loader once it knows the size, before it allocates: a size of zero makes every
-// loader stop with an error.
+// Asked by the loader once it knows the size from the header, before it allocates: a size of zero
+// makes every loader stop with an error. The picture must fit the pixel limit, and its bitmap
+// together with the decoder's own buffer the byte limit.
 struct SizeCheck {
   std::int64_t maxPixels;
+  std::int64_t maxBytes;
   bool refused = false;
 };
 
 void checkSize(GdkPixbufLoader* loader, gint width, gint height, gpointer data) {
   auto* check = static_cast<SizeCheck*>(data);
-  if (std::int64_t{width} * height <= check->maxPixels) return;
+  if (std::int64_t{width} * height <= check->maxPixels &&
+      2 * canvasBytes(width, height) <= check->maxBytes) {
+    return;
+  }
   check->refused = true;
   gdk_pixbuf_loader_set_size(loader, 0, 0);
 }
@@ -195,7 +206,7 @@ std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> data, bool
   GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type(type, &error));
   std::unique_ptr<GError, ErrorFree> errorGuard(error);
   if (!loader) return std::nullopt;
-  SizeCheck sizeCheck{maxPixels};
+  SizeCheck sizeCheck{maxPixels, maxBytes};
   g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(checkSize), &sizeCheck);
   // In pieces, so that a refused size stops the work instead of inflating the rest of the file.
   constexpr std::size_t kPiece = 64 * 1024;

@@ -27,13 +27,18 @@ struct DecodedImage {
 // Images above this many pixels are refused before their pixels are allocated: a small file can
 // claim a picture of gigabytes. 8192 × 8192 leaves room for any camera photo.
 constexpr std::int64_t kMaxDecodedPixels = std::int64_t{8192} * 8192;
+// Pictures that come from the network need no more than a phone's screen shows, zoomed in.
+constexpr std::int64_t kMaxDownloadedPixels = std::int64_t{4096} * 4096;
 
-// The frames of one animation together may take no more than this: every frame is a bitmap of
-// the whole canvas, so a few kilobytes of GIF can describe gigabytes of frames.
+// What decoding one file may take in all: the decoder's own canvas-sized buffer (4 bytes a pixel)
+// and the bitmaps it answers, every frame of an animation a bitmap of the whole canvas. A few
+// kilobytes of GIF can describe gigabytes of frames.
 constexpr std::int64_t kMaxDecodedBytes = std::int64_t{256} * 1024 * 1024;
 
-// Decodes a PNG, JPEG or GIF. With `allFrames` false only the first frame is kept. An animation
-// whose frames would take more than `maxBytes` reads as absent.
+// Decodes a PNG, JPEG or GIF. With `allFrames` false only the first frame is kept. A picture over
+// `maxPixels`, or whose decoding would take more than `maxBytes` (see above), reads as absent;
+// both are checked from the file's header before the decoder allocates, and the frames of an
+// animation again before any is composed.
 std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> data, bool allFrames = false,
                                         std::int64_t maxPixels = kMaxDecodedPixels,
                                         std::int64_t maxBytes = kMaxDecodedBytes);

@@ -1,6 +1,8 @@
 #include "app/core/storage/KZDatabaseHelper.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -69,6 +71,12 @@ KZDatabaseHelper& KZDatabaseHelper::operator=(KZDatabaseHelper&& other) noexcept
 bool KZDatabaseHelper::openOrCreateDatabase() {
   closeDatabase();
   if (dbPath_.empty()) return false;
+  // SQLite would make a new database (and, after it, its journals) as the umask allows; ours are
+  // the user's alone.
+  if (const int made = ::open(dbPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      made >= 0) {
+    ::close(made);
+  }
   const int status =
       sqlite3_open_v2(dbPath_.c_str(), &sql_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (status != SQLITE_OK) {

@@ -244,7 +244,7 @@ void KZCore::redirectNSLogToDocumentFolder() {
   std::string path =
       base::Sandbox::documents() + "/" + formatter.stringFromDate(local) + " +0000.log";
   // Opened first, so a failure leaves the error stream where it was.
-  base::files::FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644));
+  base::files::FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600));
   if (!file) return;
   std::fflush(stderr);
   ::dup2(file.get(), STDERR_FILENO);

@@ -77,7 +77,8 @@ std::shared_ptr<ui::Image> KZCore::decodeBase64ImageFromCode(const std::string& 
   while (alphabetOnly.size() % 4 != 0) alphabetOnly += '=';
   auto bytes = security::base64Decode(alphabetOnly);
   if (!bytes || bytes->empty()) return nullptr;
-  return ui::Image::fromData(*bytes);
+  // A picture the server sends: no larger than a phone shows.
+  return ui::Image::fromData(*bytes, 1.0, ui::kMaxDownloadedPixels);
 }
 
 std::shared_ptr<ui::Image> KZCore::resizableImageWithColor(const ui::Color& color) {

@@ -89,7 +89,7 @@ bool KZLogFile::appendFrames(const std::string& path, security::ByteView frames)
     end = info.st_size;
   } else {
     // Missing or empty: the file begins with our header.
-    fd.reset(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    fd.reset(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (!fd || !files::writeAll(fd.get(), header_)) return false;
     end = static_cast<off_t>(header_.size());
   }

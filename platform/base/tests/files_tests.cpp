@@ -2,12 +2,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "platform/base/file_changes.h"
 #include "platform/base/files.h"
 #include "platform/base/sandbox.h"
+#include "tests/support/base/file_modes.h"
 
 namespace {
 
@@ -77,6 +79,36 @@ TEST_F(Files, StartUpRemovesTemporaryFilesOfInterruptedWrites) {
   EXPECT_EQ(remaining, expected);
   EXPECT_TRUE(files::contentsOfDirectory(base::Sandbox::preferences()).empty());
   EXPECT_TRUE(files::contentsOfDirectory(base::Sandbox::caches() + "/deep/er").empty());
+}
+
+TEST_F(Files, TheSandboxAndWhatItHoldsAreTheOwnersAlone) {
+  namespace fs = std::filesystem;
+  const std::string ours = base::Sandbox::root();
+  // An older run's sandbox, open to everyone, with a link to a file outside it.
+  const std::string older = ours + "/older";
+  const std::string outside = ours + "/outside.txt";
+  fs::create_directories(older + "/Documents/data");
+  std::ofstream(older + "/Documents/data/user") << "key";
+  std::ofstream(outside) << "not ours";
+  for (const auto& [path, mode] :
+       std::vector<std::pair<std::string, mode_t>>{{older, 0755},
+                                                   {older + "/Documents", 0755},
+                                                   {older + "/Documents/data", 0775},
+                                                   {older + "/Documents/data/user", 0644},
+                                                   {outside, 0644}}) {
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+  }
+  fs::create_symlink(outside, older + "/Documents/outside");
+
+  base::Sandbox::open(older);
+  // Written in the opened sandbox: new folders, atomic writes.
+  ASSERT_TRUE(files::createDirectories(base::Sandbox::caches() + "/new/deeper"));
+  ASSERT_TRUE(files::writeAtomically(path("written"), std::string_view("x")));
+  EXPECT_EQ(qvtest::entriesOpenToOthers(older), std::vector<std::string>{});
+  struct stat info {};
+  ASSERT_EQ(::stat(outside.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644u) << "a link's target is not the sandbox's to change";
+  base::Sandbox::open(ours);
 }
 
 TEST_F(Files, WriteIntoAMissingFolderFailsWithoutCreatingIt) {
@@ -152,7 +184,8 @@ TEST_F(Files, WatchSeesEveryKindOfChangeToItsFileAndNothingElse) {
   const Case cases[] = {
       {"replaced", [&] { files::writeAtomically(file, std::string_view("two")); }},
       // Same size within the same clock tick: what a stat could miss.
-      {"rewritten in place by a plain stream", [&] { std::ofstream(file, std::ios::trunc) << "owt"; }},
+      {"rewritten in place by a plain stream",
+       [&] { std::ofstream(file, std::ios::trunc) << "owt"; }},
       {"removed", [&] { files::removeItem(file); }},
       {"created", [&] { std::ofstream(file) << "three"; }},
       {"moved away", [&] { files::moveItem(file, folder + "/elsewhere"); }},

@@ -237,10 +237,10 @@ TEST_F(ImageCacheTest, StartsWaitingDownloadsByPriority) {
 TEST_F(ImageCacheTest, DecoderDecidesWhatIsAnImage) {
   server.on("GET", "/a.png", Reply::bytes(png('a'), "image/png"));
   server.on("GET", "/b.png", Reply::bytes(png('b'), "image/png"));
-  cache.setDecoder([](const std::string& data) -> std::shared_ptr<const void> {
+  cache.setDecoder([](const std::string& data) -> ImageCache::Decoded {
     EXPECT_FALSE(base::RunLoop::main().isMainThread());
-    if (data.back() == 'b') return nullptr;
-    return std::make_shared<const std::string>("decoded " + std::to_string(data.size()));
+    if (data.back() == 'b') return {};
+    return {std::make_shared<const std::string>("decoded " + std::to_string(data.size())), 1};
   });
   LoadLog accepted, refused;
   load(server.url("/a.png"), accepted);

@@ -110,23 +110,50 @@ TEST(ImageCodec, RefusesPicturesLargerThanTheLimitBeforeDecodingThem) {
   EXPECT_FALSE(decodeImage(wideFrame, false));
 }
 
-// Every frame is a bitmap of the whole canvas, so the limit is on the frames together: a tiny file
-// of many frames on a large canvas is refused, and what was decoded so far is let go.
+// The decoder's own buffer counts: a still picture takes its bitmap twice while it is decoded.
+// The screen a GIF's header claims is refused before any of it is allocated.
+TEST(ImageCodec, ByteAndPixelLimitsHoldForStillPicturesFromTheirHeader) {
+  const Bytes png = *encodePng(testimages::gradient(40, 30));
+  const std::int64_t bitmap = 40 * 30 * 4;
+  EXPECT_TRUE(decodeImage(png, false, kMaxDecodedPixels, 2 * bitmap));
+  EXPECT_FALSE(decodeImage(png, false, kMaxDecodedPixels, 2 * bitmap - 1));
+
+  // 63 bytes: a screen of 8192 × 8192 around a picture of one pixel.
+  const Bytes bigScreen = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x00, 0x20, 0x00, 0x20, 0x80,
+                           0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0x21, 0xf9, 0x04,
+                           0x00, 0x00, 0x00, 0x00, 0x00, 0x21, 0xfe, 0x10, 'a',  ' ',  's',
+                           'm',  'a',  'l',  'l',  ' ',  'p',  'i',  'c',  't',  'u',  'r',
+                           'e',  '?',  0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01,
+                           0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+  EXPECT_FALSE(decodeImage(bigScreen, false, kMaxDownloadedPixels));
+  EXPECT_FALSE(decodeImage(bigScreen, true, kMaxDownloadedPixels));
+  // Allowed its pixels, it is still more than the decoder may take.
+  EXPECT_FALSE(decodeImage(bigScreen, false, kMaxDecodedPixels));
+  // The same file with a screen of 16 × 16 is a picture.
+  Bytes smallScreen = bigScreen;
+  smallScreen[6] = smallScreen[8] = 16, smallScreen[7] = smallScreen[9] = 0;
+  const auto decoded = decodeImage(smallScreen, false, kMaxDownloadedPixels);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->frames.front().width(), 16);
+}
+
+// Every frame is a bitmap of the whole canvas, and the decoder composes into one more of its own,
+// so the limit is on them together: a tiny file of many frames on a large canvas is refused, and
+// what was decoded so far is let go.
 TEST(ImageCodec, RefusesAnimationsWhoseFramesTogetherExceedTheByteLimit) {
   using Frames = std::vector<std::pair<std::uint8_t, std::uint8_t>>;
   const Frames tenFrames(10, {2, 5});
   const Bytes small = testimages::gifOfFrames(64, 64, tenFrames);  // 16 KiB a frame
-  const std::int64_t tenFrameBytes = 10 * 64 * 64 * 4;
+  const std::int64_t frame = 64 * 64 * 4;
   struct Case {
     std::int64_t maxBytes;
     bool allFrames;
     bool decodes;
   };
   const Case cases[] = {
-      {tenFrameBytes, true, true},
-      {tenFrameBytes - 1, true, false},
-      {64 * 64 * 4, true, false},
-      {64 * 64 * 4, false, true},  // the first frame alone fits
+      {11 * frame, true, true},      {11 * frame - 1, true, false}, {2 * frame, true, false},
+      {2 * frame, false, true},  // the first frame and the decoder's buffer fit
+      {2 * frame - 1, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.maxBytes);

@@ -195,6 +195,9 @@ TEST_F(WKWebViewTest, EvaluationCompletesWithJSONOrTheErrorOfItsKind) {
       {"undefined", nullptr, 5},
       {"(function () {})", nullptr, 5},
       {"throw new Error('boom')", nullptr, 4},
+      // Deeper than the JSON reader takes: a page could otherwise nest until the stack runs out.
+      {"(function () { var a = []; for (var i = 0; i < 1000; i++) a = [a]; return a; })()", nullptr,
+       5},
   };
   for (const auto& c : cases) {
     auto [result, error] = evaluate(c.script);

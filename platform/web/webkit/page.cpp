@@ -4,8 +4,10 @@
 #include <cmath>
 #include <deque>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/base/run_loop.h"
+#include "platform/base/value.h"
 #include "platform/net/errors.h"
 #include "platform/net/reachability.h"
 #include "platform/ui/graphics_context.h"
@@ -536,13 +538,14 @@ void Page::Impl::failLoad(base::Error error, bool provisional) {
 // ---- Geometry ----
 
 void Page::Impl::geometryReported(const std::string& message) {
-  auto state = base::Json::parse(message, nullptr, false);
-  if (!state.is_array() || state.size() != 4 ||
-      !std::all_of(state.begin(), state.end(), [](const base::Json& v) { return v.is_number(); })) {
+  const auto state = base::parseJson(message);
+  if (!state || !state->is_array() || state->size() != 4 ||
+      !std::all_of(state->begin(), state->end(),
+                   [](const base::Json& v) { return v.is_number(); })) {
     return;
   }
-  scrollCss = {state[0].get<double>(), state[1].get<double>()};
-  contentCss = {state[2].get<double>(), state[3].get<double>()};
+  scrollCss = {(*state)[0].get<double>(), (*state)[1].get<double>()};
+  contentCss = {(*state)[2].get<double>(), (*state)[3].get<double>()};
   if (scalesToFit && contentCss.width > 0 && viewport.width > 0) {
     // Wide content is zoomed out until it fits the width; content that fits is shown at 1.
     double wanted = std::min(1.0, viewport.width / contentCss.width);
@@ -698,14 +701,22 @@ void Page::evaluate(std::string_view script, EvaluationCompletion completion) {
               unsupported ? kEvaluationErrorUnsupportedResult : kEvaluationErrorException,
               error->message);
           g_error_free(error);
-        } else if (jsc_value_is_undefined(value) || jsc_value_is_function(value)) {
-          failure =
-              evaluationError(kEvaluationErrorUnsupportedResult,
-                              "JavaScript execution returned a result of an unsupported type");
         } else {
-          char* text = jsc_value_to_json(value, 0);
-          json = text ? base::Json::parse(text, nullptr, false) : base::Json();
-          g_free(text);
+          // The page chooses the value: one nested deeper than our JSON reader takes is not
+          // read, as it could not be copied or written again without running out of stack.
+          std::optional<base::Json> read;
+          if (!jsc_value_is_undefined(value) && !jsc_value_is_function(value)) {
+            char* text = jsc_value_to_json(value, 0);
+            read = text ? base::parseJson(text) : base::Json();
+            g_free(text);
+          }
+          if (read) {
+            json = std::move(*read);
+          } else {
+            failure =
+                evaluationError(kEvaluationErrorUnsupportedResult,
+                                "JavaScript execution returned a result of an unsupported type");
+          }
         }
         if (value) g_object_unref(value);
         auto page = pending->page.lock();
