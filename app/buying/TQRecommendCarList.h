@@ -1,22 +1,26 @@
 #pragma once
-// The similar-cars screen: cars of the same price, level and series as a given car. Here: the
-// screen as others open it, keeping what it was opened with.
+// The similar-cars screen: cars of the same price, level and series as a given car. For now a page
+// with its title and a way back, keeping what it was opened with.
 
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "app/uikit/TQView.h"
+#include "app/uikit/TQTabPageView.h"
+#include "platform/ui/screen.h"
 
-class TQRecommendCarList : public TQView {
-  QV_CLASS(TQRecommendCarList, TQView)
+class TQRecommendCarList : public TQTabPageView {
+  QV_CLASS(TQRecommendCarList, TQTabPageView)
 
  public:
-  static std::shared_ptr<TQRecommendCarList> create(const ui::Rect& frame,
-                                                    std::optional<std::string> price,
-                                                    std::optional<std::string> series,
-                                                    std::optional<std::string> level) {
-    auto screen = ui::makeView<TQRecommendCarList>(frame);
+  static constexpr const char* kTitle = "相似车源";
+
+  static std::shared_ptr<TQRecommendCarList> create(
+      const ui::Rect& frame = ui::Screen::main().bounds(),
+      std::optional<std::string> price = std::nullopt,
+      std::optional<std::string> series = std::nullopt,
+      std::optional<std::string> level = std::nullopt) {
+    auto screen = TQTabPageView::create<TQRecommendCarList>(frame, true);
     screen->price_ = std::move(price);
     screen->series_ = std::move(series);
     screen->level_ = std::move(level);
@@ -26,6 +30,9 @@ class TQRecommendCarList : public TQView {
   const std::optional<std::string>& price() const { return price_; }
   const std::optional<std::string>& series() const { return series_; }
   const std::optional<std::string>& level() const { return level_; }
+
+ protected:
+  const char* title() const override { return kTitle; }
 
  private:
   std::optional<std::string> price_;

@@ -1,28 +1,33 @@
 #pragma once
-// The dealer's own car list of one status. Here: the screen as others open it, with its status
-// style and title.
+// The dealer's own car list of one status. For now a page with its title and a way back, keeping
+// its status style.
 
 #include <memory>
 #include <string>
 
-#include "app/uikit/TQView.h"
+#include "app/uikit/TQTabPageView.h"
+#include "platform/ui/screen.h"
 
-class TQCarStatusListView : public TQView {
-  QV_CLASS(TQCarStatusListView, TQView)
+class TQCarStatusListView : public TQTabPageView {
+  QV_CLASS(TQCarStatusListView, TQTabPageView)
 
  public:
+  static constexpr const char* kTitle = "车源列表";
+
   // 1 on sale, 2 not passed, 4 drafts, 5 in review, 6 taken off sale.
-  static std::shared_ptr<TQCarStatusListView> create(const ui::Rect& frame, int style) {
-    auto screen = ui::makeView<TQCarStatusListView>(frame);
+  static std::shared_ptr<TQCarStatusListView> create(
+      const ui::Rect& frame = ui::Screen::main().bounds(), int style = 1) {
+    auto screen = TQTabPageView::create<TQCarStatusListView>(frame, true);
     screen->style_ = style;
     return screen;
   }
 
   int carStatusListViewStyle() const { return style_; }
-  const std::string& title() const { return title_; }
-  void setTitle(std::string title) { title_ = std::move(title); }
+  const char* title() const override { return title_.c_str(); }
+  // Also shown in the top bar.
+  void setTitle(std::string title);
 
  private:
   int style_ = 0;
-  std::string title_;
+  std::string title_ = kTitle;
 };

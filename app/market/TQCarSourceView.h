@@ -1,21 +1,26 @@
 #pragma once
-// The market's car-source list, its filter and area built from route parameters. Here: the
-// screen as others open it, keeping what it was opened with.
+// The market's car-source list, its filter and area built from route parameters. For now a page
+// with its title and a way back, keeping what it was opened with.
 
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "app/uikit/TQView.h"
+#include "app/uikit/TQTabPageView.h"
 #include "platform/base/value.h"
+#include "platform/ui/screen.h"
 
-class TQCarSourceView : public TQView {
-  QV_CLASS(TQCarSourceView, TQView)
+class TQCarSourceView : public TQTabPageView {
+  QV_CLASS(TQCarSourceView, TQTabPageView)
 
  public:
+  static constexpr const char* kTitle = "车源";
+
   // `paras`: the route's parameters (texts by name).
-  static std::shared_ptr<TQCarSourceView> create(const ui::Rect& frame, base::Json paras) {
-    auto screen = ui::makeView<TQCarSourceView>(frame);
+  static std::shared_ptr<TQCarSourceView> create(
+      const ui::Rect& frame = ui::Screen::main().bounds(),
+      base::Json paras = base::Json::object()) {
+    auto screen = TQTabPageView::create<TQCarSourceView>(frame, true);
     screen->paras_ = std::move(paras);
     return screen;
   }
@@ -27,6 +32,9 @@ class TQCarSourceView : public TQView {
   // Put before the title.
   const std::optional<std::string>& preTitle() const { return preTitle_; }
   void setPreTitle(std::optional<std::string> preTitle) { preTitle_ = std::move(preTitle); }
+
+ protected:
+  const char* title() const override { return kTitle; }
 
  private:
   base::Json paras_ = base::Json::object();

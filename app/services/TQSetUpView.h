@@ -1,16 +1,22 @@
 #pragma once
-// The settings screen. Here: the screen that signs the user out; the sign-out it posts names it,
-// so that no expired-login message follows.
+// The settings screen. For now a page with its title and a way back; the sign-out it posts
+// names it, so that no expired-login message follows.
 
 #include <memory>
 
-#include "app/uikit/TQView.h"
+#include "app/uikit/TQTabPageView.h"
+#include "platform/ui/screen.h"
 
-class TQSetUpView : public TQView {
-  QV_CLASS(TQSetUpView, TQView)
+class TQSetUpView : public TQTabPageView {
+  QV_CLASS(TQSetUpView, TQTabPageView)
 
  public:
-  static std::shared_ptr<TQSetUpView> create(const ui::Rect& frame) {
-    return ui::makeView<TQSetUpView>(frame);
+  static constexpr const char* kTitle = "设置";
+
+  static std::shared_ptr<TQSetUpView> create(const ui::Rect& frame = ui::Screen::main().bounds()) {
+    return TQTabPageView::create<TQSetUpView>(frame, true);
   }
+
+ protected:
+  const char* title() const override { return kTitle; }
 };

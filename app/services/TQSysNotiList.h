@@ -1,15 +1,22 @@
 #pragma once
-// The system message list. Here: the screen as others open it.
+// The system message list. For now a page with its title and a way back.
 
 #include <memory>
 
-#include "app/uikit/TQView.h"
+#include "app/uikit/TQTabPageView.h"
+#include "platform/ui/screen.h"
 
-class TQSysNotiList : public TQView {
-  QV_CLASS(TQSysNotiList, TQView)
+class TQSysNotiList : public TQTabPageView {
+  QV_CLASS(TQSysNotiList, TQTabPageView)
 
  public:
-  static std::shared_ptr<TQSysNotiList> create(const ui::Rect& frame) {
-    return ui::makeView<TQSysNotiList>(frame);
+  static constexpr const char* kTitle = "系统消息";
+
+  static std::shared_ptr<TQSysNotiList> create(
+      const ui::Rect& frame = ui::Screen::main().bounds()) {
+    return TQTabPageView::create<TQSysNotiList>(frame, true);
   }
+
+ protected:
+  const char* title() const override { return kTitle; }
 };

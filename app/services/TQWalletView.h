@@ -1,15 +1,21 @@
 #pragma once
-// The dealer's wallet. Here: the screen as others open it.
+// The dealer's wallet. For now a page with its title and a way back.
 
 #include <memory>
 
-#include "app/uikit/TQView.h"
+#include "app/uikit/TQTabPageView.h"
+#include "platform/ui/screen.h"
 
-class TQWalletView : public TQView {
-  QV_CLASS(TQWalletView, TQView)
+class TQWalletView : public TQTabPageView {
+  QV_CLASS(TQWalletView, TQTabPageView)
 
  public:
-  static std::shared_ptr<TQWalletView> create(const ui::Rect& frame) {
-    return ui::makeView<TQWalletView>(frame);
+  static constexpr const char* kTitle = "我的钱包";
+
+  static std::shared_ptr<TQWalletView> create(const ui::Rect& frame = ui::Screen::main().bounds()) {
+    return TQTabPageView::create<TQWalletView>(frame, true);
   }
+
+ protected:
+  const char* title() const override { return kTitle; }
 };

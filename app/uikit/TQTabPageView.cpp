@@ -2,9 +2,11 @@
 
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
+#include "platform/ui/color.h"
 
 void TQTabPageView::initWithFrame(const ui::Rect& frame) {
   TQView::initWithFrame(frame);
+  setBackgroundColor(ui::Color::white());
   topBar_ = TQTopBar::create({0, 0, frame.size.width, 64});
   topBar_->btnTitle()->setTitle(title(), ui::ControlState::Normal);
   addSubview(topBar_);
@@ -18,5 +20,6 @@ void TQTabPageView::becomeRouter() {
 }
 
 void TQTabPageView::onClickBack() {
-  if (auto navigator = TQViewController::sharedNavigator()) navigator->closeView(self(), 1);
+  if (auto navigator = TQViewController::sharedNavigator())
+    navigator->closeView(self(), closeAnimationOption());
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A main tab's content screen with its top bar titled after the tab. The same screen may also be
 // opened as a page on the view stack ("router" mode), where the bar's back button closes it.
+// Screens that are for now only a titled page with a way back stand on it in router mode. It is
+// white: the screen below slides half a screen aside while a page opens and must not show through.
 
 #include <memory>
 
@@ -20,6 +22,8 @@ class TQTabPageView : public TQView {
  protected:
   // The tab's title, shown in the top bar.
   virtual const char* title() const = 0;
+  // The animation option the back button closes the page with (from the right by default).
+  virtual int closeAnimationOption() const { return 1; }
 
   template <class Screen>
   static std::shared_ptr<Screen> create(const ui::Rect& frame, bool isRouter) {

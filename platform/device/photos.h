@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "platform/base/error.h"
+#include "platform/device/permissions.h"
 
 namespace device {
-
-enum class MediaAuthorization { NotDetermined, Restricted, Denied, Authorized };
 
 inline constexpr const char* kAssetsLibraryErrorDomain = "ALAssetsLibraryErrorDomain";
 // The library's refusal when the user denied access.

@@ -10,6 +10,7 @@
 #include "platform/device/standin/location_stand_in.h"
 #include "platform/device/standin/map_stand_in.h"
 #include "platform/device/standin/media_stand_ins.h"
+#include "platform/device/standin/permissions_stand_in.h"
 #include "platform/device/standin/share_stand_in.h"
 #include "platform/device/standin/speech_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
@@ -45,6 +46,7 @@ struct Registry {
   Slot<LocationServices, LocationStandIn> location;
   Slot<Telephony, TelephonyStandIn> telephony;
   Slot<ContactStore, ContactsStandIn> contacts;
+  Slot<Permissions, PermissionsStandIn> permissions;
   Slot<PhotoLibrary, PhotoLibraryStandIn> photoLibrary;
   Slot<Camera, CameraStandIn> camera;
   Slot<AudioSession, AudioSessionStandIn> audioSession;
@@ -132,6 +134,7 @@ std::shared_ptr<ApplicationIntake> Services::applicationIntake() {
 QV_DEVICE_SERVICE(LocationServices, LocationStandIn, location, setLocation)
 QV_DEVICE_SERVICE(Telephony, TelephonyStandIn, telephony, setTelephony)
 QV_DEVICE_SERVICE(ContactStore, ContactsStandIn, contacts, setContacts)
+QV_DEVICE_SERVICE(Permissions, PermissionsStandIn, permissions, setPermissions)
 QV_DEVICE_SERVICE(PhotoLibrary, PhotoLibraryStandIn, photoLibrary, setPhotoLibrary)
 QV_DEVICE_SERVICE(Camera, CameraStandIn, camera, setCamera)
 QV_DEVICE_SERVICE(AudioSession, AudioSessionStandIn, audioSession, setAudioSession)

@@ -21,6 +21,7 @@ class Feedback;
 class LocationServices;
 class Telephony;
 class ContactStore;
+class Permissions;
 class PhotoLibrary;
 class Camera;
 class AudioSession;
@@ -48,6 +49,9 @@ class Services {
   static std::shared_ptr<ContactStore> contacts();
   static void setContacts(std::shared_ptr<ContactStore> contacts);
 
+  // The camera, photo library and microphone permissions, which those services ask through.
+  static std::shared_ptr<Permissions> permissions();
+  static void setPermissions(std::shared_ptr<Permissions> permissions);
   static std::shared_ptr<PhotoLibrary> photoLibrary();
   static void setPhotoLibrary(std::shared_ptr<PhotoLibrary> library);
   static std::shared_ptr<Camera> camera();

@@ -4,6 +4,33 @@
 #include <cstdlib>
 
 namespace sim {
+namespace {
+
+// The end of the bracketed JSON text that starts at `start` (just past its closing bracket), its
+// strings skipped so that brackets inside them do not count; npos when it is not closed.
+size_t endOfBracketed(std::string_view line, size_t start) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = start; i < line.size(); ++i) {
+    const char c = line[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+    } else if ((c == '}' || c == ']') && --depth == 0) {
+      return i + 1;
+    }
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
 
 CommandWords splitCommandWords(std::string_view line) {
   CommandWords result;
@@ -18,7 +45,16 @@ CommandWords splitCommandWords(std::string_view line) {
     }
     if (result.words.empty() && line[i] == '#') break;
     std::string word;
-    if (line[i] == '"') {
+    if (line[i] == '{' || line[i] == '[') {
+      size_t end = endOfBracketed(line, i);
+      if (end == std::string_view::npos) {
+        result.words.clear();
+        result.error = std::string("unclosed ") + line[i] + " at column " + std::to_string(i + 1);
+        return result;
+      }
+      word = line.substr(i, end - i);
+      i = end;
+    } else if (line[i] == '"') {
       size_t start = i++;
       bool closed = false;
       while (i < line.size()) {

@@ -1,7 +1,8 @@
 #pragma once
 // One line of a script (or of the window's device menu) split into words: blanks separate words,
-// double quotes keep blanks inside one word ("销售线索", "a \"quoted\" word"), and a line that
-// starts with # is a comment.
+// double quotes keep blanks inside one word ("销售线索", "a \"quoted\" word"), a word that starts
+// with { or [ runs to its matching bracket and is kept as written (JSON: {"title": "在售 车源"}),
+// and a line that starts with # is a comment.
 
 #include <optional>
 #include <string>

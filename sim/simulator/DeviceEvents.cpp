@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "platform/base/error.h"
 #include "platform/device/application_intake.h"
 #include "platform/device/location.h"
+#include "platform/device/permissions.h"
+#include "platform/device/resources.h"
 #include "platform/device/services.h"
 #include "platform/device/standin/location_stand_in.h"
+#include "platform/device/standin/media_stand_ins.h"
+#include "platform/device/standin/permissions_stand_in.h"
+#include "platform/device/standin/speech_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
 #include "platform/device/standin/telephony_stand_in.h"
 #include "sim/simulator/CommandWords.h"
@@ -80,6 +86,54 @@ std::string location(const Words& words) {
   return {};
 }
 
+// A picture file, or the name of one of the camera's samples ("sample_02_side").
+std::string pictureFile(const std::string& word) {
+  std::error_code error;
+  if (std::filesystem::is_regular_file(word, error)) return word;
+  for (const char* extension : {"", ".png", ".jpg"}) {
+    const std::string sample = device::resourcesDirectory() + "/camera/" + word + extension;
+    if (std::filesystem::is_regular_file(sample, error)) return sample;
+  }
+  return word;
+}
+
+std::string camera(const Words& words) {
+  if (words.size() != 3 || words[1] != "picture") return usageOf("camera");
+  if (!device::StandIns::camera().queuePicture(pictureFile(words[2])))
+    return "camera: no picture file (.jpg, .png, .gif) or camera sample named " + words[2];
+  return {};
+}
+
+std::string album(const Words& words) {
+  if (words.size() != 3 || words[1] != "add") return usageOf("album");
+  if (!device::StandIns::photoLibrary().addPhoto(pictureFile(words[2])))
+    return "album: no picture file (.jpg, .png, .gif) or camera sample named " + words[2];
+  return {};
+}
+
+std::string permission(const Words& words) {
+  static const std::pair<const char*, device::PermissionKind> kinds[] = {
+      {"camera", device::PermissionKind::Camera},
+      {"album", device::PermissionKind::PhotoLibrary},
+      {"microphone", device::PermissionKind::Microphone},
+  };
+  if (words.size() != 3 || (words[2] != "allow" && words[2] != "deny"))
+    return usageOf("permission");
+  for (const auto& [name, kind] : kinds) {
+    if (words[1] != name) continue;
+    device::StandIns::permissions().answer(kind, words[2] == "allow");
+    return {};
+  }
+  return "permission: the kinds are camera, album and microphone";
+}
+
+std::string speech(const Words& words) {
+  if (words.size() < 2) return usageOf("speech");
+  if (!device::StandIns::speech().speak({words.begin() + 1, words.end()}))
+    return "speech: no recogniser is listening (start the voice input first)";
+  return {};
+}
+
 // The events without a word of their own to check.
 std::string plain(device::ApplicationIntake& intake, const std::string& name) {
   if (name == "resign") {
@@ -120,6 +174,10 @@ const std::vector<DeviceEvent>& deviceEvents() {
       {"location-failure", "", "", "Location failure"},
       {"low-memory", "", "", "Low-memory warning"},
       {"push-token", "HEX", "0123456789abcdef0123456789abcdef", "Push token…"},
+      {"camera", "picture PICTURE", "picture sample_02_side", "Camera picture…"},
+      {"album", "add PICTURE", "add sample_04_dusk", "Add to photo library…"},
+      {"permission", "camera|album|microphone allow|deny", "camera allow", "Permission answer…"},
+      {"speech", "TEXT [TEXT…]", "\"白色宝马\"", "Speech result…"},
   };
   return events;
 }
@@ -139,6 +197,10 @@ std::string deliverDeviceEvent(const Words& words) {
   if (name == "push") return push(*intake, words);
   if (name == "shortcut") return shortcut(*intake, words);
   if (name == "location") return location(words);
+  if (name == "camera") return camera(words);
+  if (name == "album") return album(words);
+  if (name == "permission") return permission(words);
+  if (name == "speech") return speech(words);
   if (name == "link" || name == "call-incoming" || name == "push-token") {
     if (words.size() != 2) return usageOf(name);
     if (name == "link") {

@@ -12,6 +12,12 @@
 //   location LATITUDE LONGITUDE | location-failure
 //   low-memory
 //   push-token HEX                   the push service hands over a new token
+//   camera picture PICTURE           the camera's next picture (a file, or one of its samples:
+//                                    sample_01_front_left … sample_05_cloudy)
+//   album add PICTURE                the photo library gets the picture as its newest photo
+//   permission KIND allow|deny       the user answers the prompt for the camera, album or
+//                                    microphone that shows, or else the next one
+//   speech TEXT [TEXT…]              the listening speech recogniser hears the text, in pieces
 
 #include <string>
 #include <vector>

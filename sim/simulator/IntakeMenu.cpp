@@ -68,9 +68,10 @@ GtkWidget* makeIntakeMenuBar(GtkWindow* parent) {
   GtkWidget* menu = gtk_menu_new();
   const char* previous = nullptr;
   for (const auto& event : deviceEvents()) {
-    // Groups: what the system sends, the application's state, calls, the rest.
+    // Groups: what the system sends, the application's state, calls, the rest, the media.
     const std::string name = event.name;
-    if (previous && (name == "resign" || name == "call-incoming" || name == "location"))
+    if (previous &&
+        (name == "resign" || name == "call-incoming" || name == "location" || name == "camera"))
       gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
     previous = event.name;
     GtkWidget* item = gtk_menu_item_new_with_label(event.title);

@@ -5,8 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/records/ScreenArguments.h"
+#include "app/uikit/TQView.h"
+#include "app/uikit/TQViewController.h"
+#include "platform/base/clock.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/text.h"
+#include "platform/base/value.h"
 #include "platform/net/connection.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
@@ -166,6 +171,23 @@ std::string joined(const Words& words) {
   return line;
 }
 
+// Opens the registered screen `className` from the right on the shared navigator, handed the
+// arguments as the screens that open it by name hand them.
+std::string openScreen(const std::string& className, const std::string& argumentsText) {
+  auto arguments = base::Json::parse(argumentsText, nullptr, /*allow_exceptions=*/false);
+  if (!arguments.is_object())
+    return "open: the arguments are not a JSON object ({\"key\": value, …})";
+  if (!base::ClassRegistry::contains(className)) return "open: no class named " + className;
+  auto screen = std::dynamic_pointer_cast<TQView>(base::ClassRegistry::create(className));
+  if (!screen) return "open: " + className + " is not a screen (a TQView made by name)";
+  auto navigator = TQViewController::sharedNavigator();
+  if (!navigator) return "open: no navigator to open " + className + " on";
+  screen->setFrame(navigator->vMain()->bounds());
+  screen_arguments::set(*screen, arguments);
+  navigator->openView(screen, 1, 0);
+  return {};
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(std::filesystem::path output, double scale,
@@ -259,9 +281,11 @@ std::string ScriptRunner::perform(const Words& words) {
       return "screenshot takes a name without folders";
     return captureScreen(output_ / (words[1] + ".png"), scale_);
   }
+  if (step == "open" && (arguments == 1 || arguments == 2))
+    return openScreen(words[1], arguments == 2 ? words[2] : "{}");
   if (isDeviceEvent(step)) return deliverDeviceEvent(words);
-  return "not a step (tap, drag, type, erase, wait, waitfor, waitgone, screenshot or a device "
-         "event) or wrong arguments";
+  return "not a step (tap, drag, type, erase, wait, waitfor, waitgone, screenshot, open or a "
+         "device event) or wrong arguments";
 }
 
 std::string ScriptRunner::tapText(const std::string& text) {

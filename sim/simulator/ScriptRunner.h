@@ -10,6 +10,8 @@
 //   waitfor "text" [S]      until a visible view shows the text, at most S seconds (10)
 //   waitgone "text" [S]     until no visible view shows the text (a screen or a message went)
 //   screenshot NAME         NAME.png and NAME.txt (the view tree) in the output folder
+//   open CLASS [{JSON}]     the screen registered as CLASS, opened from the right on the navigator
+//                           and handed the JSON object as its arguments (screen_arguments)
 //   push 3 4 123, link URL, background, …   the device events of DeviceEvents.h
 //
 // Time moves on the active clock, which the simulator makes a manual one for scripts: it moves

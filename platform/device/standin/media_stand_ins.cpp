@@ -7,9 +7,12 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "platform/base/clock.h"
 #include "platform/base/dispatch_queue.h"
-#include "platform/base/run_loop.h"
 #include "platform/device/resources.h"
+#include "platform/device/services.h"
+#include "platform/device/standin/permissions_stand_in.h"
+#include "platform/device/standin/stand_ins.h"
 
 namespace device {
 namespace fs = std::filesystem;
@@ -84,11 +87,27 @@ base::Error deniedError() {
                      "用户拒绝访问相册");
 }
 
-MediaAuthorization answer(MediaAuthorization& status, bool userAllows) {
-  if (status == MediaAuthorization::NotDetermined) {
-    status = userAllows ? MediaAuthorization::Authorized : MediaAuthorization::Denied;
+MediaAuthorization statusOf(PermissionKind kind) { return Services::permissions()->status(kind); }
+
+// Asks through the permissions in use and hands the answer on on the media queue.
+void askOffTheMainLoop(PermissionKind kind, std::function<void(MediaAuthorization)> completion) {
+  Services::permissions()->request(kind, [completion = std::move(completion)](auto status) {
+    mediaPermissionQueue()->async([completion, status] {
+      if (completion) completion(status);
+    });
+  });
+}
+
+// The next free "IMG_nnnn" name of the library with `extension`.
+std::string nextPhotoName(const std::string& extension) {
+  int next = 1;
+  for (const auto& file : imageFiles(PhotoLibraryStandIn::folder())) {
+    std::string name = file.stem().string();
+    if (name.rfind("IMG_", 0) == 0) next = std::max(next, std::atoi(name.c_str() + 4) + 1);
   }
-  return status;
+  char name[32];
+  std::snprintf(name, sizeof name, "IMG_%04d", next);
+  return name + extension;
 }
 
 }  // namespace
@@ -111,32 +130,24 @@ std::string PhotoLibraryStandIn::folder() {
   return path;
 }
 
-MediaAuthorization PhotoLibraryStandIn::authorizationStatus() const { return status_; }
+MediaAuthorization PhotoLibraryStandIn::authorizationStatus() const {
+  return statusOf(PermissionKind::PhotoLibrary);
+}
 
 void PhotoLibraryStandIn::requestAuthorization(
     std::function<void(MediaAuthorization status)> completion) {
-  MediaAuthorization status = answer(status_, userAllows_);
-  mediaPermissionQueue()->async([completion = std::move(completion), status] {
-    if (completion) completion(status);
-  });
+  askOffTheMainLoop(PermissionKind::PhotoLibrary, std::move(completion));
 }
 
 void PhotoLibraryStandIn::saveImage(const ImageData& image, const std::string& album,
                                     SaveCompletion completion) {
   ++saves_;
-  std::optional<base::Error> error;
-  if (answer(status_, userAllows_) != MediaAuthorization::Authorized) {
-    error = deniedError();
-  } else if (writeFails_) {
-    error = base::Error(kAssetsLibraryErrorDomain, kAssetsLibraryWriteFailedError, "写入失败");
-  } else {
-    int next = 1;
-    for (const auto& file : imageFiles(folder())) {
-      std::string name = file.stem().string();
-      if (name.rfind("IMG_", 0) == 0) next = std::max(next, std::atoi(name.c_str() + 4) + 1);
-    }
-    char name[32];
-    std::snprintf(name, sizeof name, "IMG_%04d%s", next, extensionFor(image));
+  // Saving asks for access first, as the phone's library does.
+  auto write = [this, image, album](MediaAuthorization status) -> std::optional<base::Error> {
+    if (status != MediaAuthorization::Authorized) return deniedError();
+    const base::Error failed(kAssetsLibraryErrorDomain, kAssetsLibraryWriteFailedError, "写入失败");
+    if (writeFails_) return failed;
+    const std::string name = nextPhotoName(extensionFor(image));
     std::ofstream out(folder() + "/" + name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(image.data()),
               static_cast<std::streamsize>(image.size()));
@@ -144,17 +155,20 @@ void PhotoLibraryStandIn::saveImage(const ImageData& image, const std::string& a
     if (!albums.contains(album) || !albums[album].is_array())
       albums[album] = nlohmann::json::array();
     albums[album].push_back(name);
-    if (!out || !writeAlbums(albums)) {
-      error = base::Error(kAssetsLibraryErrorDomain, kAssetsLibraryWriteFailedError, "写入失败");
-    }
-  }
-  base::RunLoop::main().post([alive = alive_, completion = std::move(completion), error] {
-    if (*alive && completion) completion(error);
-  });
+    if (!out || !writeAlbums(albums)) return failed;
+    return std::nullopt;
+  };
+  Services::permissions()->request(
+      PermissionKind::PhotoLibrary,
+      [alive = alive_, write, completion = std::move(completion)](MediaAuthorization status) {
+        if (!*alive) return;
+        auto error = write(status);
+        if (completion) completion(error);
+      });
 }
 
 std::vector<PhotoAsset> PhotoLibraryStandIn::assets() const {
-  if (status_ != MediaAuthorization::Authorized) return {};
+  if (authorizationStatus() != MediaAuthorization::Authorized) return {};
   std::vector<PhotoAsset> result;
   auto files = imageFiles(folder());
   for (auto it = files.rbegin(); it != files.rend(); ++it) result.push_back(assetOf(*it));
@@ -162,7 +176,7 @@ std::vector<PhotoAsset> PhotoLibraryStandIn::assets() const {
 }
 
 std::vector<std::string> PhotoLibraryStandIn::albumNames() const {
-  if (status_ != MediaAuthorization::Authorized) return {};
+  if (authorizationStatus() != MediaAuthorization::Authorized) return {};
   std::vector<std::string> names;
   nlohmann::json albums = readAlbums();
   for (const auto& [name, files] : albums.items()) names.push_back(name);
@@ -172,7 +186,7 @@ std::vector<std::string> PhotoLibraryStandIn::albumNames() const {
 std::vector<PhotoAsset> PhotoLibraryStandIn::assetsInAlbum(const std::string& album) const {
   std::vector<PhotoAsset> result;
   auto albums = readAlbums();
-  if (status_ != MediaAuthorization::Authorized || !albums.contains(album) ||
+  if (authorizationStatus() != MediaAuthorization::Authorized || !albums.contains(album) ||
       !albums[album].is_array())
     return result;
   std::vector<std::string> names;
@@ -186,13 +200,32 @@ std::vector<PhotoAsset> PhotoLibraryStandIn::assetsInAlbum(const std::string& al
 }
 
 std::optional<ImageData> PhotoLibraryStandIn::imageData(const PhotoAsset& asset) const {
-  if (status_ != MediaAuthorization::Authorized) return std::nullopt;
+  if (authorizationStatus() != MediaAuthorization::Authorized) return std::nullopt;
   return readFile(asset.path);
 }
 
-void PhotoLibraryStandIn::setAuthorizationStatus(MediaAuthorization status) { status_ = status; }
+void PhotoLibraryStandIn::setAuthorizationStatus(MediaAuthorization status) {
+  StandIns::permissions().setStatus(PermissionKind::PhotoLibrary, status);
+}
 
-void PhotoLibraryStandIn::setUserAllowsAccess(bool allows) { userAllows_ = allows; }
+void PhotoLibraryStandIn::setUserAllowsAccess(bool allows) {
+  StandIns::permissions().answer(PermissionKind::PhotoLibrary, allows);
+}
+
+std::optional<PhotoAsset> PhotoLibraryStandIn::addPhoto(const std::string& path) {
+  if (!isImageFile(path) || !fs::is_regular_file(path)) return std::nullopt;
+  std::string extension = fs::path(path).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+  const fs::path added = fs::path(folder()) / nextPhotoName(extension);
+  std::error_code error;
+  fs::copy_file(path, added, error);
+  if (error) return std::nullopt;
+  const auto taken = std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::duration<double>(base::now())));
+  fs::last_write_time(added, std::chrono::file_clock::from_sys(taken), error);
+  return assetOf(added);
+}
 
 void PhotoLibraryStandIn::setWriteFails(bool fails) { writeFails_ = fails; }
 
@@ -204,18 +237,20 @@ bool CameraStandIn::isFlashAvailable(CameraDevice device) const {
   return available_ && device == CameraDevice::Rear;
 }
 
-MediaAuthorization CameraStandIn::authorizationStatus() const { return status_; }
+MediaAuthorization CameraStandIn::authorizationStatus() const {
+  return statusOf(PermissionKind::Camera);
+}
 
 void CameraStandIn::requestAccess(std::function<void(bool granted)> completion) {
-  bool granted = answer(status_, userAllows_) == MediaAuthorization::Authorized;
-  mediaPermissionQueue()->async([completion = std::move(completion), granted] {
-    if (completion) completion(granted);
+  askOffTheMainLoop(PermissionKind::Camera, [completion = std::move(completion)](auto status) {
+    if (completion) completion(status == MediaAuthorization::Authorized);
   });
 }
 
 std::optional<ImageData> CameraStandIn::takePicture() {
-  if (!available_ || status_ == MediaAuthorization::Denied ||
-      status_ == MediaAuthorization::Restricted) {
+  const auto status = authorizationStatus();
+  if (!available_ || status == MediaAuthorization::Denied ||
+      status == MediaAuthorization::Restricted) {
     return std::nullopt;
   }
   std::string path;
@@ -235,35 +270,53 @@ std::optional<ImageData> CameraStandIn::takePicture() {
 
 void CameraStandIn::setAvailable(bool available) { available_ = available; }
 
-void CameraStandIn::setAuthorizationStatus(MediaAuthorization status) { status_ = status; }
+void CameraStandIn::setAuthorizationStatus(MediaAuthorization status) {
+  StandIns::permissions().setStatus(PermissionKind::Camera, status);
+}
 
-void CameraStandIn::setUserAllowsAccess(bool allows) { userAllows_ = allows; }
+void CameraStandIn::setUserAllowsAccess(bool allows) {
+  StandIns::permissions().answer(PermissionKind::Camera, allows);
+}
 
 void CameraStandIn::setSampleFolder(std::string folder) {
   sampleFolder_ = std::move(folder);
   nextSample_ = 0;
 }
 
-void CameraStandIn::queuePicture(std::string path) { queued_.push_back(std::move(path)); }
+bool CameraStandIn::queuePicture(std::string path) {
+  if (!isImageFile(path) || !fs::is_regular_file(path)) return false;
+  queued_.push_back(std::move(path));
+  return true;
+}
 
 // ---- Audio session ----
 
-RecordPermission AudioSessionStandIn::recordPermission() const { return permission_; }
+RecordPermission AudioSessionStandIn::recordPermission() const {
+  switch (statusOf(PermissionKind::Microphone)) {
+    case MediaAuthorization::NotDetermined:
+      return RecordPermission::Undetermined;
+    case MediaAuthorization::Authorized:
+      return RecordPermission::Granted;
+    default:
+      return RecordPermission::Denied;
+  }
+}
 
 void AudioSessionStandIn::requestRecordPermission(std::function<void(bool granted)> completion) {
-  if (permission_ == RecordPermission::Undetermined) {
-    permission_ = userAllows_ ? RecordPermission::Granted : RecordPermission::Denied;
-  }
-  bool granted = permission_ == RecordPermission::Granted;
-  mediaPermissionQueue()->async([completion = std::move(completion), granted] {
-    if (completion) completion(granted);
+  askOffTheMainLoop(PermissionKind::Microphone, [completion = std::move(completion)](auto status) {
+    if (completion) completion(status == MediaAuthorization::Authorized);
   });
 }
 
 void AudioSessionStandIn::setRecordPermission(RecordPermission permission) {
-  permission_ = permission;
+  const auto status = permission == RecordPermission::Granted  ? MediaAuthorization::Authorized
+                      : permission == RecordPermission::Denied ? MediaAuthorization::Denied
+                                                               : MediaAuthorization::NotDetermined;
+  StandIns::permissions().setStatus(PermissionKind::Microphone, status);
 }
 
-void AudioSessionStandIn::setUserAllowsRecording(bool allows) { userAllows_ = allows; }
+void AudioSessionStandIn::setUserAllowsRecording(bool allows) {
+  StandIns::permissions().answer(PermissionKind::Microphone, allows);
+}
 
 }  // namespace device

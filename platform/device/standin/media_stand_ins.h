@@ -4,7 +4,8 @@
 // The library is the folder <sandbox>/Device/Photos: each image file in it is a saved photo (files
 // that tests or the simulator drop there count too), newest first by name; albums.json maps album
 // names to the files they hold. The camera "takes" the sample photos of resources/device/camera in
-// turn, or the photos a hook queued. Permissions start undetermined; the user's answers are hooks.
+// turn, or the photos a hook queued. Their permissions are the permissions stand-in's (a request
+// while undetermined shows its prompt); the hooks here are short ways to its hooks.
 
 #include <deque>
 #include <memory>
@@ -41,15 +42,16 @@ class PhotoLibraryStandIn final : public PhotoLibrary {
   // ---- Hooks ----
   static std::string folder();
   void setAuthorizationStatus(MediaAuthorization status);
-  // The user's answer when asked (allowed by default).
+  // The user's answer to the library's prompt: the one showing, or else the next one.
   void setUserAllowsAccess(bool allows);
   // Saves fail with kAssetsLibraryWriteFailedError (a full disk) while set.
   void setWriteFails(bool fails);
   int saveCount() const { return saves_; }
+  // The image file becomes the newest photo, taken now on the clock; absent when it is not an
+  // image file or cannot be copied.
+  std::optional<PhotoAsset> addPhoto(const std::string& path);
 
  private:
-  MediaAuthorization status_ = MediaAuthorization::NotDetermined;
-  bool userAllows_ = true;
   bool writeFails_ = false;
   int saves_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
@@ -67,18 +69,18 @@ class CameraStandIn final : public Camera {
   // ---- Hooks ----
   void setAvailable(bool available);
   void setAuthorizationStatus(MediaAuthorization status);
+  // The user's answer to the camera's prompt: the one showing, or else the next one.
   void setUserAllowsAccess(bool allows);
   // The folder whose image files the camera takes in turn (by default resources/device/camera).
   void setSampleFolder(std::string folder);
-  // The next pictures taken are these files, in order, before the samples go on.
-  void queuePicture(std::string path);
+  // The next pictures taken are these files, in order, before the samples go on. False (and
+  // nothing queued) when the file is not an image file.
+  bool queuePicture(std::string path);
   // Files taken so far, in order.
   const std::vector<std::string>& takenPictures() const { return taken_; }
 
  private:
   bool available_ = true;
-  MediaAuthorization status_ = MediaAuthorization::NotDetermined;
-  bool userAllows_ = true;
   std::string sampleFolder_;
   size_t nextSample_ = 0;
   std::deque<std::string> queued_;
@@ -91,11 +93,8 @@ class AudioSessionStandIn final : public AudioSession {
   void requestRecordPermission(std::function<void(bool granted)> completion) override;
 
   void setRecordPermission(RecordPermission permission);
+  // The user's answer to the microphone's prompt: the one showing, or else the next one.
   void setUserAllowsRecording(bool allows);
-
- private:
-  RecordPermission permission_ = RecordPermission::Undetermined;
-  bool userAllows_ = true;
 };
 
 }  // namespace device

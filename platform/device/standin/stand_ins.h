@@ -12,6 +12,7 @@ class FeedbackStandIn;
 class LocationStandIn;
 class TelephonyStandIn;
 class ContactsStandIn;
+class PermissionsStandIn;
 class PhotoLibraryStandIn;
 class CameraStandIn;
 class AudioSessionStandIn;
@@ -25,6 +26,7 @@ class StandIns {
   static LocationStandIn& location();
   static TelephonyStandIn& telephony();
   static ContactsStandIn& contacts();
+  static PermissionsStandIn& permissions();
   static PhotoLibraryStandIn& photoLibrary();
   static CameraStandIn& camera();
   static AudioSessionStandIn& audioSession();

@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/base/clock.h"
 #include "platform/base/dispatch_queue.h"
 #include "platform/base/run_loop.h"
 #include "platform/device/audio_session.h"
 #include "platform/device/photos.h"
+#include "platform/device/resources.h"
 #include "platform/device/services.h"
 #include "platform/device/standin/media_stand_ins.h"
 #include "platform/device/standin/stand_ins.h"
@@ -30,6 +32,7 @@ std::optional<base::Error> save(const device::ImageData& image, const std::strin
 }
 
 TEST(PhotoLibrary, SavingCreatesTheAlbumAndListsNewestFirst) {
+  device::StandIns::photoLibrary().setUserAllowsAccess(true);
   ASSERT_FALSE(save(kJpeg, "Marlento"));
   ASSERT_FALSE(save(kPng, "Marlento"));
   ASSERT_FALSE(save(kJpeg, "Other"));
@@ -62,6 +65,7 @@ TEST(PhotoLibrary, RefusedAccessFailsTheSaveWithTheDeniedCode) {
 }
 
 TEST(PhotoLibrary, FailedWriteIsAnErrorAndKeepsTheAlbums) {
+  device::StandIns::photoLibrary().setUserAllowsAccess(true);
   ASSERT_FALSE(save(kJpeg, "Marlento"));
   device::StandIns::photoLibrary().setWriteFails(true);
   EXPECT_EQ(save(kJpeg, "Marlento")->code, device::kAssetsLibraryWriteFailedError);
@@ -83,15 +87,39 @@ TEST(PhotoLibrary, AuthorisationAnswerComesOffTheMainThread) {
   std::atomic<bool> done{false};
   bool onMain = true;
   MediaAuthorization answered = MediaAuthorization::NotDetermined;
+  device::StandIns::photoLibrary().setUserAllowsAccess(true);
   device::Services::photoLibrary()->requestAuthorization([&](MediaAuthorization status) {
     onMain = base::RunLoop::main().isMainThread();
     answered = status;
     done = true;
   });
+  qvtest::drainMainLoop();
   device::mediaPermissionQueue()->sync([] {});
   ASSERT_TRUE(done);
   EXPECT_FALSE(onMain);
   EXPECT_EQ(answered, MediaAuthorization::Authorized);
+}
+
+TEST(PhotoLibrary, AddedPhotoIsTheNewestTakenNowOnTheClock) {
+  device::StandIns::photoLibrary().setAuthorizationStatus(MediaAuthorization::Authorized);
+  ASSERT_FALSE(save(kJpeg, "Marlento"));
+  const std::string sample = device::resourcesDirectory() + "/camera/sample_02_side.png";
+  auto added = device::StandIns::photoLibrary().addPhoto(sample);
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added->identifier, "IMG_0002.png");
+  EXPECT_NEAR(added->creationDate, base::now(), 1);
+  auto assets = device::Services::photoLibrary()->assets();
+  ASSERT_EQ(assets.size(), 2u);
+  EXPECT_EQ(assets.front().identifier, "IMG_0002.png");
+  EXPECT_EQ(device::Services::photoLibrary()->imageData(assets.front())->size(),
+            std::filesystem::file_size(sample));
+
+  std::ofstream(qvtest::sandboxRoot() + "/notes.txt") << "not a photo";
+  for (const std::string& path :
+       {qvtest::sandboxRoot() + "/notes.txt", qvtest::sandboxRoot() + "/missing.png"}) {
+    EXPECT_FALSE(device::StandIns::photoLibrary().addPhoto(path)) << path;
+  }
+  EXPECT_EQ(device::Services::photoLibrary()->assets().size(), 2u);
 }
 
 TEST(Camera, TakesTheSamplesInTurnAndQueuedPicturesFirst) {
@@ -118,6 +146,7 @@ TEST(Camera, NoCameraOrRefusedPermissionTakesNothing) {
   hook.setUserAllowsAccess(false);
   bool granted = true;
   camera->requestAccess([&](bool answer) { granted = answer; });
+  qvtest::drainMainLoop();
   device::mediaPermissionQueue()->sync([] {});
   EXPECT_FALSE(granted);
   EXPECT_FALSE(camera->takePicture());
@@ -136,6 +165,7 @@ TEST(AudioSession, RecordPermissionIsAskedOnceAndAnsweredOffTheMainThread) {
   session->requestRecordPermission([&](bool granted) { answers.push_back(granted); });
   device::StandIns::audioSession().setUserAllowsRecording(true);
   session->requestRecordPermission([&](bool granted) { answers.push_back(granted); });
+  qvtest::drainMainLoop();
   device::mediaPermissionQueue()->sync([] {});
   EXPECT_EQ(answers, (std::vector<bool>{false, false}));
   EXPECT_EQ(session->recordPermission(), device::RecordPermission::Denied);

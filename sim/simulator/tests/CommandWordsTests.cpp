@@ -22,6 +22,8 @@ TEST(CommandWords, SplitsOnBlanksAndKeepsQuotedTextWhole) {
       {"# a comment \"unclosed", {}},
       {"  # indented comment", {}},
       {"link tesmarin://a#b", {"link", "tesmarin://a#b"}},
+      {R"(open TQView {"title": "在售 车源", "n": [1, {"x": "}\"]"}]} 2)",
+       {"open", "TQView", R"({"title": "在售 车源", "n": [1, {"x": "}\"]"}]})", "2"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -31,10 +33,21 @@ TEST(CommandWords, SplitsOnBlanksAndKeepsQuotedTextWhole) {
   }
 }
 
-TEST(CommandWords, UnclosedQuoteIsAnErrorWithoutWords) {
-  auto split = sim::splitCommandWords("tap \"首页");
-  EXPECT_EQ(split.error, "unclosed quote at column 5");
-  EXPECT_TRUE(split.words.empty());
+TEST(CommandWords, UnclosedQuoteOrBracketIsAnErrorWithoutWords) {
+  const struct {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"tap \"首页", "unclosed quote at column 5"},
+      {R"(open TQView {"a": [1})", "unclosed { at column 13"},
+      {R"(open TQView {"a": "}")", "unclosed { at column 13"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto split = sim::splitCommandWords(c.line);
+    EXPECT_EQ(split.error, c.error);
+    EXPECT_TRUE(split.words.empty());
+  }
 }
 
 TEST(CommandWords, NumbersAreWholeWordsOnly) {

@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/base/notification_center.h"
 #include "platform/device/application.h"
+#include "platform/device/permissions.h"
+#include "platform/device/photos.h"
 #include "platform/device/services.h"
+#include "platform/device/speech.h"
 #include "platform/device/standin/application_stand_in.h"
 #include "platform/device/standin/location_stand_in.h"
+#include "platform/device/standin/media_stand_ins.h"
+#include "platform/device/standin/permissions_stand_in.h"
+#include "platform/device/standin/speech_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
 #include "platform/device/standin/telephony_stand_in.h"
 #include "platform/device/telephony.h"
 #include "sim/simulator/DeviceEvents.h"
+#include "tests/support/base/test_environment.h"
 
 namespace {
 
@@ -99,6 +108,65 @@ TEST_F(DeviceEventsTest, LocationAndCallsGoThroughTheStandIns) {
                                                     device::CallState::Disconnected}));
 }
 
+// What a voice input hears, one line per result.
+struct DeviceEventsListener : device::SpeechRecognizerDelegate {
+  std::vector<std::string> heard;
+  void onResults(const base::Json& results, bool isLast) override {
+    for (const auto& [text, confidence] : results[0].items())
+      heard.push_back(text + (isLast ? " (last)" : ""));
+  }
+  void onError(const base::Error&) override { heard.push_back("error"); }
+};
+
+TEST_F(DeviceEventsTest, CameraAndAlbumTakePictureFilesAndTheCamerasSamples) {
+  const std::string own = qvtest::sandboxRoot() + "/own.jpg";
+  std::ofstream(own, std::ios::binary) << "\xFF\xD8\xFF";
+  EXPECT_EQ(sim::deliverDeviceEvent({"camera", "picture", "sample_03_rear"}), "");
+  EXPECT_EQ(sim::deliverDeviceEvent({"camera", "picture", own}), "");
+  auto camera = device::Services::camera();
+  ASSERT_TRUE(camera->takePicture() && camera->takePicture());
+  const auto& taken = device::StandIns::camera().takenPictures();
+  EXPECT_EQ(std::filesystem::path(taken[0]).filename(), "sample_03_rear.png");
+  EXPECT_EQ(taken[1], own);
+
+  EXPECT_EQ(sim::deliverDeviceEvent({"album", "add", "sample_04_dusk"}), "");
+  EXPECT_EQ(sim::deliverDeviceEvent({"album", "add", own}), "");
+  device::StandIns::photoLibrary().setAuthorizationStatus(device::MediaAuthorization::Authorized);
+  auto photos = device::Services::photoLibrary()->assets();
+  ASSERT_EQ(photos.size(), 2u);
+  EXPECT_EQ(photos[0].identifier, "IMG_0002.jpg");
+  EXPECT_EQ(photos[1].identifier, "IMG_0001.png");
+}
+
+TEST_F(DeviceEventsTest, PermissionAnswersThePromptShowingOrTheNextOne) {
+  auto permissions = device::Services::permissions();
+  std::vector<device::MediaAuthorization> heard;
+  auto record = [&heard](device::MediaAuthorization status) { heard.push_back(status); };
+  permissions->request(device::PermissionKind::Camera, record);
+  EXPECT_EQ(sim::deliverDeviceEvent({"permission", "camera", "deny"}), "");
+  EXPECT_EQ(sim::deliverDeviceEvent({"permission", "microphone", "allow"}), "");
+  permissions->request(device::PermissionKind::Microphone, record);
+  qvtest::drainMainLoop();
+  EXPECT_EQ(heard, (std::vector{device::MediaAuthorization::Denied,
+                                device::MediaAuthorization::Authorized}));
+  EXPECT_EQ(permissions->status(device::PermissionKind::PhotoLibrary),
+            device::MediaAuthorization::NotDetermined);
+}
+
+TEST_F(DeviceEventsTest, SpeechIsHeardByTheListeningRecogniser) {
+  auto speech = device::Services::speech();
+  speech->createUtility("appid=5a3c9e1f");
+  auto recognizer = speech->createRecognizer();
+  auto listener = std::make_shared<DeviceEventsListener>();
+  recognizer->setDelegate(listener);
+  ASSERT_TRUE(recognizer->start());
+  EXPECT_EQ(sim::deliverDeviceEvent({"speech", "白色宝马", "三系"}), "");
+  qvtest::drainMainLoop();
+  EXPECT_EQ(listener->heard, (Words{"白色宝马", "三系 (last)"}));
+  EXPECT_EQ(sim::deliverDeviceEvent({"speech", "再说一遍"}),
+            "speech: no recogniser is listening (start the voice input first)");
+}
+
 TEST_F(DeviceEventsTest, WrongWordsAreRefusedWithTheReasonAndDeliverNothing) {
   const struct {
     Words words;
@@ -114,6 +182,15 @@ TEST_F(DeviceEventsTest, WrongWordsAreRefusedWithTheReasonAndDeliverNothing) {
       {{"push-token", "abc"}, "push-token: an even number of hexadecimal digits"},
       {{"push-token", "zz"}, "push-token: an even number of hexadecimal digits"},
       {{"shake"}, "unknown event shake"},
+      {{"camera", "shoot", "sample_02_side"}, "usage: camera picture PICTURE"},
+      {{"camera", "picture", "sample_09"},
+       "camera: no picture file (.jpg, .png, .gif) or camera sample named sample_09"},
+      {{"album", "add", "CMakeLists.txt"},
+       "album: no picture file (.jpg, .png, .gif) or camera sample named CMakeLists.txt"},
+      {{"permission", "contacts", "allow"},
+       "permission: the kinds are camera, album and microphone"},
+      {{"permission", "camera", "maybe"}, "usage: permission camera|album|microphone allow|deny"},
+      {{"speech"}, "usage: speech TEXT [TEXT…]"},
   };
   const auto position = device::StandIns::location().position();
   for (const auto& c : cases) {
@@ -122,6 +199,16 @@ TEST_F(DeviceEventsTest, WrongWordsAreRefusedWithTheReasonAndDeliverNothing) {
   }
   EXPECT_TRUE(delegate->heard.empty());
   EXPECT_EQ(device::StandIns::location().position().has_value(), position.has_value());
+  ASSERT_TRUE(device::StandIns::camera().takePicture());
+  EXPECT_TRUE(std::filesystem::path(device::StandIns::camera().takenPictures()[0])
+                  .filename()
+                  .string()
+                  .starts_with("sample_01"))
+      << "nothing was queued";
+  auto& permissions = device::StandIns::permissions();
+  permissions.request(device::PermissionKind::Camera, nullptr);
+  EXPECT_TRUE(permissions.isPrompting(device::PermissionKind::Camera)) << "no answer was queued";
+  permissions.answer(device::PermissionKind::Camera, false);
 }
 
 }  // namespace

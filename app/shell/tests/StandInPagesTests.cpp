@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "app/shell/LaunchApplication.h"
+#include "app/shell/MainViewController.h"
+#include "app/shell/tests/ShellTest.h"
+#include "app/uikit/TQTabPageView.h"
+#include "app/uikit/TQTopBar.h"
+#include "platform/device/standin/application_stand_in.h"
+#include "platform/device/standin/stand_ins.h"
+#include "platform/ui/color.h"
+#include "tests/support/base/test_environment.h"
+#include "tests/support/ui/view_driver.h"
+#include "tests/support/ui/view_tree_dump.h"
+
+namespace {
+
+using shelltest::ShellTest;
+using Names = std::vector<std::string>;
+
+class StandInPagesTest : public ShellTest {};
+
+// The screens that links open before their subsystems are built are honest pages: full width and
+// white over the home screen (which slides half aside below them), titled, with a back button
+// that closes them for good.
+TEST_F(StandInPagesTest, LinkedPageIsWhiteTitledAndItsBackButtonClosesIt) {
+  const struct {
+    const char* link;
+    const char* screen;
+    const char* title;
+  } cases[] = {
+      {"tesmarin://x/mywallet", "TQWalletView", "我的钱包"},
+      {"tesmarin://x/carlistonsale", "TQCarStatusListView", "在售车源"},
+      {"tesmarin://x/salechance", "TQSalesChanceController", "销售线索"},
+      {"tesmarin://x/msglist", "TQSysNotiList", "系统消息"},
+      {"tesmarin://x/mystaff", "TQShopSalesListView", "我的员工"},
+      {"tesmarin://x/cardetail?param=%7B%22carid%22%3A%2288%22%7D", "TQCarDetailView", "车源详情"},
+  };
+  signIn(1);
+  launchApplication();
+  passLaunchHost();
+  auto& intake = device::StandIns::application();
+  auto navigator = MainViewController::sharedVCMain();
+  const ui::Rect full = navigator->vMain()->bounds();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    // Links are followed when the application comes back from the background.
+    intake.enterBackground();
+    intake.openURLFromApplication(c.link);
+    qvtest::advance(0.5);
+    ASSERT_EQ(navigatorStack(), (Names{"TQMainView", c.screen}));
+    auto page = std::dynamic_pointer_cast<TQTabPageView>(navigator->vMain()->subviews().back());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->frame(), full);
+    EXPECT_EQ(page->backgroundColor(), ui::Color::white());
+    const std::string tree = qvtest::dumpViewTree(*page);
+    EXPECT_EQ(tree.rfind(std::string(c.screen) + " " + ui::toString(full), 0), 0u) << tree;
+    EXPECT_NE(tree.find("text=\"" + std::string(c.title) + "\""), std::string::npos) << tree;
+    EXPECT_NE(tree.find("text=\"返回\""), std::string::npos) << tree;
+
+    qvtest::ViewDriver driver;
+    ASSERT_TRUE(driver.tap(page->topBar()->btnLeft()));
+    std::weak_ptr<ui::View> weak = page;
+    page.reset();
+    qvtest::advance(0.5);
+    EXPECT_TRUE(weak.expired()) << c.screen << " was not freed";
+    EXPECT_EQ(navigatorStack(), (Names{"TQMainView"}));
+  }
+}
+
+}  // namespace

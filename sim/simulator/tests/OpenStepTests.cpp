@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "app/records/ScreenArguments.h"
+#include "app/uikit/TQView.h"
+#include "app/uikit/TQViewController.h"
+#include "platform/base/sandbox.h"
+#include "platform/base/value.h"
+#include "sim/simulator/ScriptRunner.h"
+#include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_harness.h"
+
+namespace {
+
+// A screen that only another subsystem would open, by name.
+class OpenStepScreen : public TQView {
+  QV_CLASS(OpenStepScreen, TQView)
+
+ public:
+  static std::shared_ptr<OpenStepScreen> create() { return ui::makeView<OpenStepScreen>({}); }
+};
+
+QV_REGISTER_CLASS(OpenStepScreen)
+
+class OpenStepTest : public ::testing::Test {
+ protected:
+  OpenStepTest() {
+    TQViewController::setSharedNavigator(navigator);
+    harness.show(navigator->view());
+    home = TQView::create(navigator->vMain()->bounds());
+    navigator->openView(home, 0, 0);
+  }
+  ~OpenStepTest() override {
+    TQViewController::setSharedNavigator(nullptr);
+    navigator.reset();
+    home.reset();
+    harness.close();
+  }
+  sim::ScriptResult run(const std::string& script) {
+    return sim::ScriptRunner(base::Sandbox::tmp(), 1).run(script, "tour.txt");
+  }
+  std::shared_ptr<TQView> top() const { return navigator->vTop(); }
+
+  qvtest::ScreenHarness harness;
+  std::shared_ptr<TQViewController> navigator = TQViewController::create();
+  std::shared_ptr<TQView> home;
+};
+
+TEST_F(OpenStepTest, OpensTheNamedScreenFromTheRightHandedItsArguments) {
+  auto result = run("open OpenStepScreen {\"car\": {\"carid\": 7}, \"title\": \"在售 车源\"}\n");
+  ASSERT_TRUE(result.passed) << result.failure;
+  auto opened = std::dynamic_pointer_cast<OpenStepScreen>(top());
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->frame(), navigator->vMain()->bounds());
+  EXPECT_LT(home->frame().origin.x, 0) << "the screen below moved aside: it came from the right";
+  EXPECT_EQ(screen_arguments::of(*opened),
+            (base::Json{{"car", {{"carid", 7}}}, {"title", "在售 车源"}}));
+
+  ASSERT_TRUE(run("open OpenStepScreen\n").passed);
+  EXPECT_NE(top(), opened);
+  EXPECT_EQ(screen_arguments::of(*top()), base::Json::object());
+}
+
+TEST_F(OpenStepTest, WhatCannotBeOpenedFailsTheStepAndOpensNothing) {
+  const struct {
+    const char* step;
+    const char* failure;
+  } cases[] = {
+      {"open NoSuchScreen", "open: no class named NoSuchScreen"},
+      {"open TQViewController", "open: TQViewController is not a screen (a TQView made by name)"},
+      {"open OpenStepScreen [1, 2]",
+       "open: the arguments are not a JSON object ({\"key\": value, …})"},
+      {"open OpenStepScreen {\"carid\" 7}",
+       "open: the arguments are not a JSON object ({\"key\": value, …})"},
+      {"open OpenStepScreen {} more", "not a step"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    auto result = run(std::string(c.step) + "\n");
+    EXPECT_FALSE(result.passed);
+    EXPECT_EQ(result.failure.rfind(std::string("tour.txt:1: ") + c.step + ": " + c.failure, 0), 0u)
+        << result.failure;
+    EXPECT_EQ(top(), home);
+  }
+  TQViewController::setSharedNavigator(nullptr);
+  EXPECT_EQ(
+      run("open OpenStepScreen\n")
+          .failure.rfind(
+              "tour.txt:1: open OpenStepScreen: open: no navigator to open OpenStepScreen on", 0),
+      0u);
+  EXPECT_EQ(top(), home);
+}
+
+}  // namespace
