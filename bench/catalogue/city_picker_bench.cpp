@@ -3,18 +3,19 @@
 // time as a share of a 16.7 ms frame ("frameRatio") and the rows built ("cells").
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "app/catalogue/KZLocationHelper.h"
 #include "app/catalogue/TQProvinceModel.h"
 #include "app/catalogue/TQSelectCityCells.h"
 #include "app/catalogue/TQSelectCityViewController.h"
 #include "app/core/session/TQAreaModel.h"
+#include "bench/support/bench_sandbox.h"
 #include "bench/support/frame_budget.h"
 #include "platform/base/clock.h"
 #include "platform/base/run_loop.h"
@@ -22,9 +23,9 @@
 
 namespace {
 
+using benchsupport::drain;
 using benchsupport::kFrameSeconds;
 using benchsupport::secondsOf;
-using benchsupport::drain;
 
 int cellsIn(const ui::View& view) {
   int count = dynamic_cast<const TQSelectCityCell*>(&view) ? 1 : 0;
@@ -36,10 +37,7 @@ int cellsIn(const ui::View& view) {
 // debounce follow the benchmark rather than the wall.
 std::shared_ptr<base::ManualClock> setUp() {
   static const auto clock = [] {
-    auto root = std::filesystem::temp_directory_path() /
-                ("qv-bench-city-picker-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
-    base::Sandbox::open(root.string());
+    static const benchsupport::ScratchSandbox sandbox("qv-bench-city-picker");
     for (const char* city : {"310100", "440300", "440100"}) {
       TQAreaModel::setRecentlyArea(TQAreaModel::areaModelWithCityid(city));
     }
@@ -50,8 +48,7 @@ std::shared_ptr<base::ManualClock> setUp() {
   return clock;
 }
 
-std::shared_ptr<TQSelectCityViewController> openPicker(ui::View& host,
-                                                       base::ManualClock& clock) {
+std::shared_ptr<TQSelectCityViewController> openPicker(ui::View& host, base::ManualClock& clock) {
   auto picker = TQSelectCityViewController::create(host.bounds(), 0, 1);
   host.addSubview(picker);
   host.layoutIfNeeded();
