@@ -20,6 +20,7 @@
 #include "platform/base/sandbox.h"
 #include "platform/net/connection.h"
 #include "sim/server/SandboxServer.h"
+#include "sim/simulator/MemoryReport.h"
 #include "sim/simulator/ScreenCapture.h"
 #include "sim/simulator/ScriptRunner.h"
 #include "sim/simulator/SimulatorOptions.h"
@@ -76,6 +77,8 @@ int runScript(const sim::SimulatorOptions& options, const sandbox::SandboxServer
     std::cerr << "script failed: " << result.failure << std::endl;
     return 1;
   }
+  // What the tour left in memory, the web engine's processes beside the application's.
+  if (options.verbose) std::cerr << sim::describeMemory(sim::processTreeMemory()) << std::flush;
   if (server && server->refusedCount() > 0) {
     std::cerr << "script failed: the sandbox server refused " << server->refusedCount()
               << " request(s); see its log above" << std::endl;
@@ -85,9 +88,27 @@ int runScript(const sim::SimulatorOptions& options, const sandbox::SandboxServer
   return 0;
 }
 
+// Writes "first frame" once the window has first been drawn: the end of the start as a user
+// sees it.
+void noteFirstFrame() {
+  static bool noted = false;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* window = windows; window; window = window->next) {
+    g_signal_connect_after(window->data, "draw",
+                           G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer) -> gboolean {
+                             if (!noted) sim::writeConsoleLine("first frame");
+                             noted = true;
+                             return FALSE;
+                           }),
+                           nullptr);
+  }
+  g_list_free(windows);
+}
+
 int runWindow(const sim::SimulatorOptions& options) {
   sim::WindowHost host(options.scale);
   host.show();
+  if (options.verbose) noteFirstFrame();
   if (!options.screenshot.empty()) {
     g_timeout_add_seconds(
         kSettleSeconds,
@@ -123,6 +144,9 @@ int main(int argc, char** argv) {
     }
   }
   sim::TimestampedConsole console;
+  // Nothing here draws with GL: without this GTK probes the display's GL visuals at start, which
+  // took seconds before the first frame.
+  setenv("GDK_GL", "disable", 0);
   if (!gtk_init_check(&argc, &argv)) {
     std::cerr << "qv-sim: no display; run it in a desktop session, or headless as\n"
                  "  xvfb-run -a qv-sim --fresh --script sim/tours/first-run.txt\n";

@@ -97,6 +97,8 @@ class AppDelegate : public base::Object,
   void didBecomeActive() override;
   void willResignActive() override;
   void didEnterBackground() override;
+  void willTerminate() override;
+  void didReceiveMemoryWarning() override;
   bool openURL(const std::string& url, const std::string& sourceApplication) override;
   void performActionForShortcutItem(const device::ShortcutItem& item,
                                     std::function<void(bool)> completion) override;

@@ -10,6 +10,7 @@
 #include "app/core/session/TQLoginModel.h"
 #include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/KZCacheManager.h"
+#include "app/core/storage/KZDatabaseHelper.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/util/KZCore.h"
 #include "app/core/util/StringUtil.h"
@@ -152,6 +153,8 @@ void AppDelegate::willResignActive() {
 }
 
 void AppDelegate::didEnterBackground() {
+  // Kept database connections and their page caches go while the application is away.
+  KZDatabaseHelper::closeKeptConnections();
   isFromBackgroundForOpenURL_ = true;
   isBackgroundFor3DTouch_ = true;
   const auto profile = device::Services::profile();
@@ -165,6 +168,10 @@ void AppDelegate::didEnterBackground() {
     delegate->backgroundTask_ = device::kInvalidBackgroundTask;
   });
 }
+
+void AppDelegate::willTerminate() { KZDatabaseHelper::closeKeptConnections(); }
+
+void AppDelegate::didReceiveMemoryWarning() { KZDatabaseHelper::closeKeptConnections(); }
 
 bool AppDelegate::openURL(const std::string& url, const std::string&) {
   if (isFromBackgroundForOpenURL_ && lowercaseScheme(url) == kAppScheme) {

@@ -7,7 +7,7 @@
 #include "app/shell/TQConfigProvider.h"
 #include "app/shell/WebPageLinks.h"
 #include "app/uikit/UIKitCoreSlots.h"
-#include "platform/web/web_view.h"
+#include "platform/web/user_agent.h"
 
 void fillLowerLayerSlots() {
   uikit::installCoreSlots();
@@ -27,9 +27,7 @@ void fillLowerLayerSlots() {
       .webDomains = [] { return TQConfigProvider::sharedProvider()->domainModel(); },
       .hotBrands = [] { return TQConfigProvider::sharedProvider()->currentHotBrand(); },
   };
-  // A fresh web view reports the platform's own user agent, before ours is registered.
-  CoreSlots::baseUserAgent() = [] {
-    auto webView = web::WebView::create();
-    return webView->stringByEvaluatingJavaScriptFromString("navigator.userAgent");
-  };
+  // What a fresh web view would report, without making one: a web view at launch would start the
+  // web engine's processes before the first frame.
+  CoreSlots::baseUserAgent() = [] { return web::defaultUserAgent(); };
 }

@@ -56,7 +56,7 @@ std::optional<base::Json> acceptedResult(const APIHelper& helper,
   if (error || helper.data().empty()) return std::nullopt;
   auto envelope = BaseModel::initWithData(helper.data());
   if (envelope.returncode != 0) return std::nullopt;
-  return envelope.result;
+  return std::move(envelope.result);
 }
 
 template <class T>

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/core/session/UserInfoModel.h"
+#include "bench/support/bench_sandbox.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
 
@@ -20,9 +21,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Removed when the program ends.
 const std::filesystem::path& root() {
-  static const auto path = std::filesystem::temp_directory_path() / "qv-account-bench";
-  return path;
+  static const benchsupport::ScratchFolder folder("qv-bench-account");
+  return folder.path();
 }
 
 // Every field as the dealer-info and member-info answers send it.
@@ -104,7 +106,6 @@ Json fullRecord() {
 
 std::shared_ptr<UserInfoModel> prepare() {
   static const auto user = [] {
-    std::filesystem::remove_all(root());
     std::filesystem::create_directories(root() / "sandbox");
     base::Sandbox::open((root() / "sandbox").string());
     base::RunLoop::main();
@@ -132,7 +133,9 @@ void BM_LoadModelAfterSave(benchmark::State& state) {
     benchmark::DoNotOptimize(UserInfoModel::loadModel());
   }
 }
-BENCHMARK(BM_LoadModelAfterSave)->Unit(benchmark::kMicrosecond);
+// Fixed iterations: pausing the timer around each save costs far more than the load it leaves
+// timed, and the library would run for minutes to fill its minimum time.
+BENCHMARK(BM_LoadModelAfterSave)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadFileAndParseJson(benchmark::State& state) {
   prepare();

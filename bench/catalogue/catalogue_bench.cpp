@@ -13,6 +13,7 @@
 #include "app/catalogue/TQSelectedCarModel.h"
 #include "app/core/session/TQAreaModel.h"
 #include "app/core/storage/TQCacheManager.h"
+#include "bench/support/bench_sandbox.h"
 #include "platform/base/bundle.h"
 #include "platform/base/sandbox.h"
 
@@ -26,10 +27,7 @@ constexpr const char* kLargestSeries = "164";
 
 std::string carsCopy() {
   static const std::string path = [] {
-    auto root = std::filesystem::temp_directory_path() /
-                ("qv-bench-catalogue-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
-    base::Sandbox::open(root.string());
+    static const benchsupport::ScratchSandbox sandbox("qv-bench-catalogue");
     return *TQCacheManager::cacheConfigDbPathForResource("Cars");
   }();
   return path;

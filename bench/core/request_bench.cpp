@@ -20,6 +20,7 @@
 #include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/util/OMG.h"
+#include "bench/support/bench_sandbox.h"
 #include "platform/base/bundle.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
@@ -50,10 +51,7 @@ QV_DEFINE_MODEL(CarProbeModel)
 // A signed-in device with a stored device id, in a sandbox of its own.
 void prepareDevice() {
   static bool prepared = [] {
-    auto root = std::filesystem::temp_directory_path() / "qv-core-bench";
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root);
-    base::Sandbox::open(root.string());
+    static const benchsupport::ScratchSandbox sandbox("qv-bench-core");
     base::RunLoop::main();
     TQCacheManager::sharedCacheManagerForApp()->setDeviceid(1234567);
     auto user = std::make_shared<UserInfoModel>();

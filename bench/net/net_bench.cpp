@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_sandbox.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
 #include "platform/net/connection.h"
@@ -144,14 +145,7 @@ std::string imageBytes() {
   return std::string("\x89PNG\r\n\x1a\n", 8) + std::string(40 * 1024, 'x');
 }
 
-void openBenchSandbox() {
-  static bool opened = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvbench-XXXXXX").string();
-    base::Sandbox::open(::mkdtemp(pattern.data()) ? pattern : std::string());
-    return true;
-  }();
-  (void)opened;
-}
+void openBenchSandbox() { static const benchsupport::ScratchSandbox sandbox("qv-bench-net"); }
 
 void ImageCacheMemoryHit(benchmark::State& state) {
   openBenchSandbox();

@@ -1,10 +1,13 @@
 // The start-up catalogue update with an answer of 5,000 new specs (50 brands of 5 series of 20),
-// from the request to the committed transaction over loopback, against the same rows inserted
-// through the SQLite C interface in one transaction with statements prepared once (the floor under
-// any writer). Compare BM_CatalogueUpdate with BM_CatalogueInsertsRaw for the ratio. Each
-// iteration starts from a fresh copy of the shipped catalogue, made outside the timing.
+// from the request to the committed transaction over loopback, against the same work by hand: a
+// plain GET of the same answer (libcurl, its connection kept), parsed in order, and its rows
+// inserted through the SQLite C interface in one transaction with statements prepared once (the
+// floor under any updater). Compare BM_CatalogueUpdate with BM_CatalogueUpdateByHand for the
+// ratio. Each iteration starts from a fresh copy of the shipped catalogue, made outside the
+// timing.
 
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include "app/core/network/APIHelper.h"
 #include "app/core/network/APIServers.h"
 #include "app/shell/TQConfigProvider.h"
+#include "bench/support/bench_sandbox.h"
 #include "platform/base/bundle.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
@@ -68,19 +72,19 @@ Json newCarsAnswer() {
 class Setting {
  public:
   Setting() {
-    std::filesystem::remove_all(root_);
     server_.setRecording(false);
-    server_.on("GET", "/phone/v34/product/getnewcars.ashx",
-               qvtest::Reply::json(newCarsAnswer().dump()));
+    server_.on("GET", kNewCarsPath, qvtest::Reply::json(newCarsAnswer().dump()));
   }
 
   void enter() {
-    base::Sandbox::open(root_.string());
+    sandbox_.enter();
     net::Reachability::forceStatus(net::NetworkStatus::ReachableViaWiFi);
     APIServers::setAddress(APIServers::kPublicSite, server_.baseUrl());
     shipped_ = *base::Bundle::mainBundle().pathForResource("Cars", "sqlite");
     copy_ = *TQConfigProvider::cacheConfigDbPathForCars();
   }
+
+  std::string newCarsUrl() const { return server_.baseUrl() + kNewCarsPath + "?lastproductid=1"; }
 
   // The working copy as shipped again.
   const std::string& freshCatalogue() const {
@@ -89,8 +93,8 @@ class Setting {
   }
 
  private:
-  std::filesystem::path root_ = std::filesystem::temp_directory_path() /
-                                ("qv-bench-catalogue-update-" + std::to_string(::getpid()));
+  static constexpr const char* kNewCarsPath = "/phone/v34/product/getnewcars.ashx";
+  benchsupport::ScratchSandbox sandbox_{"qv-bench-catalogue-update"};
   qvtest::TestServer server_;
   std::string shipped_;
   std::string copy_;
@@ -116,12 +120,29 @@ void BM_CatalogueUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogueUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_CatalogueInsertsRaw(benchmark::State& state) {
+size_t appendBody(char* data, size_t size, size_t count, void* body) {
+  static_cast<std::string*>(body)->append(data, size * count);
+  return size * count;
+}
+
+void BM_CatalogueUpdateByHand(benchmark::State& state) {
   auto& s = setting();
+  CURL* curl = curl_easy_init();
+  const std::string url = s.newCarsUrl();
+  std::string body;
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
   for (auto _ : state) {
     state.PauseTiming();
     const std::string path = s.freshCatalogue();
+    body.clear();
     state.ResumeTiming();
+    if (curl_easy_perform(curl) != CURLE_OK) {
+      state.SkipWithError("the GET failed");
+      break;
+    }
+    const Json answer = Json::parse(body);
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(db, "begin transaction", nullptr, nullptr, nullptr);
@@ -136,34 +157,38 @@ void BM_CatalogueInsertsRaw(benchmark::State& state) {
                        "INSERT INTO CarBrand (BrandId, Name, FirstLetter, LogoUrl) "
                        "VALUES (?, ?, ?, ?)",
                        -1, &brand, nullptr);
-    auto text = [](sqlite3_stmt* st, int i, const std::string& v) {
-      sqlite3_bind_text(st, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    auto text = [](sqlite3_stmt* st, int i, const Json& v) {
+      const auto& t = v.get_ref<const std::string&>();
+      sqlite3_bind_text(st, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    };
+    auto number = [](sqlite3_stmt* st, int i, const Json& v) {
+      sqlite3_bind_int64(st, i, v.get<long long>());
     };
     auto run = [](sqlite3_stmt* st) {
       sqlite3_step(st);
       sqlite3_reset(st);
     };
-    for (int b = 0; b < kBrands; ++b) {
-      for (int se = 0; se < kSeriesPerBrand; ++se) {
-        for (int p = 0; p < kSpecsPerSeries; ++p) {
-          sqlite3_bind_int64(spec, 1, specId(b, se, p));
-          text(spec, 2, "2024款 1.5T 自动豪华型 " + std::to_string(p));
-          sqlite3_bind_int64(spec, 3, 2024);
-          sqlite3_bind_int64(spec, 4, seriesId(b, se));
+    for (const auto& b : answer["result"]["brandidlist"]) {
+      for (const auto& se : b["serieslist"]) {
+        for (const auto& p : se["productlist"]) {
+          number(spec, 1, p["productid"]);
+          text(spec, 2, p["productname"]);
+          number(spec, 3, p["productyear"]);
+          number(spec, 4, se["seriesid"]);
           run(spec);
         }
-        sqlite3_bind_int64(series, 1, seriesId(b, se));
-        text(series, 2, "车系 " + std::to_string(se));
-        sqlite3_bind_int64(series, 3, brandId(b));
-        sqlite3_bind_int64(series, 4, b);
-        text(series, 5, "厂商 " + std::to_string(b));
-        sqlite3_bind_int64(series, 6, se);
+        number(series, 1, se["seriesid"]);
+        text(series, 2, se["seriesname"]);
+        number(series, 3, b["brandid"]);
+        number(series, 4, se["factoryid"]);
+        text(series, 5, se["factoryname"]);
+        number(series, 6, se["orderby"]);
         run(series);
       }
-      sqlite3_bind_int64(brand, 1, brandId(b));
-      text(brand, 2, "品牌 " + std::to_string(b));
-      text(brand, 3, "P");
-      text(brand, 4, "logo/" + std::to_string(brandId(b)) + ".png");
+      number(brand, 1, b["brandid"]);
+      text(brand, 2, b["brandname"]);
+      text(brand, 3, b["firstletter"]);
+      text(brand, 4, b["logourl"]);
       run(brand);
     }
     sqlite3_finalize(spec);
@@ -172,8 +197,9 @@ void BM_CatalogueInsertsRaw(benchmark::State& state) {
     sqlite3_exec(db, "commit transaction", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
   }
+  curl_easy_cleanup(curl);
   state.SetItemsProcessed(state.iterations() * kBrands * kSeriesPerBrand * kSpecsPerSeries);
 }
-BENCHMARK(BM_CatalogueInsertsRaw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CatalogueUpdateByHand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,13 +1,12 @@
 // The market filter definition: a screen's own copy (read from the cache and parsed again on every
-// call) against the shared definition the provider keeps. Their ratio is what a screen pays for
-// selections nobody else sees.
+// call) against a deep copy of the shared definition the provider keeps, the least a copy of its
+// own can cost. Their ratio is what reading and parsing add to a screen's own selections.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-
+#include "app/records/TQFilterItemModel.h"
 #include "app/shell/TQConfigProvider.h"
+#include "bench/support/bench_sandbox.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
 #include "platform/net/reachability.h"
@@ -17,13 +16,8 @@ namespace {
 // A provider in this file's own throw-away sandbox (other benchmarks open theirs), its refreshes
 // failing at once without a network.
 std::shared_ptr<TQConfigProvider> provider() {
-  static const std::string root = [] {
-    auto path =
-        std::filesystem::temp_directory_path() / ("qv-bench-config-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path);
-    return path.string();
-  }();
-  base::Sandbox::open(root);
+  static const benchsupport::ScratchSandbox sandbox("qv-bench-config");
+  sandbox.enter();
   net::Reachability::forceStatus(net::NetworkStatus::NotReachable);
   auto made = TQConfigProvider::create();
   base::RunLoop::main().runUntilIdle();
@@ -36,10 +30,16 @@ void BM_SeparateFilterArray(benchmark::State& state) {
 }
 BENCHMARK(BM_SeparateFilterArray);
 
-void BM_SharedFilter(benchmark::State& state) {
+void BM_DeepCopyOfSharedFilter(benchmark::State& state) {
   auto config = provider();
-  for (auto _ : state) benchmark::DoNotOptimize(config->filter());
+  const auto shared = config->filter();
+  for (auto _ : state) {
+    TQConfigProvider::FilterItems copy;
+    copy.reserve(shared.size());
+    for (const auto& item : shared) copy.push_back(base::copyModel(*item));
+    benchmark::DoNotOptimize(copy);
+  }
 }
-BENCHMARK(BM_SharedFilter);
+BENCHMARK(BM_DeepCopyOfSharedFilter);
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The frame every screen lives in: what an open plus close of a screen costs on the view stack
 // (200 views, with and without nested screens, whose calls the stack passes on), and what a launch
-// costs up to a visible window, against making the main tab screen alone. Time runs on a manual
-// clock, so animations end when the clock is moved, not after their real duration.
+// costs up to a visible window in a fresh process of this program (loading, the libraries' start
+// and the application's), against making the main tab screen alone. Time runs on a manual clock,
+// so animations end when the clock is moved, not after their real duration.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/shell/AppDelegate.h"
 #include "app/shell/LaunchApplication.h"
@@ -13,6 +16,7 @@
 #include "app/uikit/TQView.h"
 #include "app/uikit/TQViewController.h"
 #include "bench/support/bench_sandbox.h"
+#include "bench/support/child_process.h"
 #include "platform/base/clock.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
@@ -57,20 +61,30 @@ void BM_OpenAndCloseScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndCloseScreen)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
 
+constexpr const char* kLaunchOnce = "--launch-once";
+constexpr const char* kVisibleWindow = "visible window\n";
+
+// The process BM_LaunchToVisibleWindow times: one launch in a fresh sandbox, then its mark.
+int launchOnce() {
+  Sandbox sandbox;
+  auto delegate = launchApplication();
+  if (!delegate->window()->isKeyWindow()) return 1;
+  std::fputs(kVisibleWindow, stderr);
+  std::fflush(stderr);
+  return 0;
+}
+
 void BM_LaunchToVisibleWindow(benchmark::State& state) {
   for (auto _ : state) {
-    state.PauseTiming();
-    auto sandbox = std::make_unique<Sandbox>();
-    state.ResumeTiming();
-    auto delegate = launchApplication();
-    benchmark::DoNotOptimize(delegate->window()->isKeyWindow());
-    state.PauseTiming();
-    delegate.reset();
-    sandbox.reset();
-    state.ResumeTiming();
+    const double ms = benchsupport::timedRun({"/proc/self/exe", kLaunchOnce}, kVisibleWindow);
+    if (ms < 0) {
+      state.SkipWithError("the launch failed");
+      return;
+    }
+    state.SetIterationTime(ms / 1000);
   }
 }
-BENCHMARK(BM_LaunchToVisibleWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaunchToVisibleWindow)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_MainTabScreenAlone(benchmark::State& state) {
   Sandbox sandbox;
@@ -82,3 +96,12 @@ void BM_MainTabScreenAlone(benchmark::State& state) {
 BENCHMARK(BM_MainTabScreenAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == kLaunchOnce) return launchOnce();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,9 +1,14 @@
-// The simulator as a newcomer meets it (run under a display, e.g. xvfb-run -a):
-//  - ColdStart: process start of `qv-sim` with a signed-in sandbox to the home tab on screen
-//    against the sandbox server (its script passes once the leads badge the home tab shows from
-//    the server's count is there; the teardown after is not counted), as a ratio to the process
-//    start of an empty GTK window to its first frame.
-//  - TourThenResidentMemory: the first-run tour in this process, then its resident memory.
+// The simulator as a newcomer meets it (run under a display, e.g. xvfb-run -a), each start a
+// fresh process of `qv-sim` against its own sandbox server:
+//  - FirstFrame: from the process start on a fresh sandbox to the window's first frame, against
+//    the process start of an empty GTK window to its first frame (both without GTK's GL probe).
+//  - ColdStart: from the process start with a signed-in sandbox to the home tab drawn (the leads
+//    badge the home tab shows from the server's count is there and a screenshot is taken), the
+//    start-up advert skipped by tapping its countdown as a user would; the teardown after is not
+//    counted.
+//  - TourThenResidentMemory: the first-run tour, then the application process's resident memory,
+//    with the web engine's processes beside it (proportional set size, so memory they share is
+//    counted once).
 //  - FullScreenFrameWhileScrolling: a full-screen redraw at scale 2 after each scroll step of the
 //    tallest scroll view on screen after the tour, median and worst against the 16.7 ms a frame
 //    may take. While no screen of the tour scrolls, a list of car rows in a window over the
@@ -11,23 +16,23 @@
 
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/core/network/APIServers.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/LaunchApplication.h"
+#include "bench/support/bench_sandbox.h"
+#include "bench/support/child_process.h"
 #include "bench/support/scroll_views.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
@@ -39,12 +44,11 @@
 #include "sim/server/SandboxServer.h"
 #include "sim/simulator/ScriptRunner.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using benchsupport::timedRun;
 
 constexpr double kFrameBudgetMs = 16.7;
 
@@ -52,52 +56,16 @@ double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-fs::path scratchFolder(const char* name) {
-  std::string pattern = (fs::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
-  return ::mkdtemp(pattern.data());
-}
-
-// Runs the program to its end; answers the wall time in ms from its start to the first line of its
-// standard error that holds `marker` (what comes after, the teardown, is not counted), or a
-// negative number when it failed or never wrote the marker.
-double timedRun(std::vector<std::string> arguments, const std::string& marker) {
-  std::vector<char*> argv;
-  for (auto& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  const auto start = Clock::now();
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeEnds[1]);
-  double markedMs = -1;
-  std::string pending;
-  char buffer[4096];
-  for (ssize_t got; spawned == 0 && (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-    pending.append(buffer, static_cast<size_t>(got));
-    if (markedMs < 0 && pending.find(marker) != std::string::npos)
-      markedMs = millisecondsSince(start);
-    if (pending.size() > marker.size()) pending.erase(0, pending.size() - marker.size());
-  }
-  ::close(pipeEnds[0]);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return -1;
-  return markedMs;
-}
-
 constexpr const char* kFirstFrame = "first frame\n";
 constexpr const char* kScriptPassed = "script passed";
+// The skip area of the start-up advert lies below its countdown.
+constexpr const char* kSkipAdvert = "waitfor \"点击跳过5s\" 30\ntap 315 40\n";
 
 // The process that is measured against: an empty window of the phone's size, shown and drawn
 // once, then closed.
 int emptyWindow(int argc, char** argv) {
+  // As the simulator does: a window that draws without GL need not probe for it.
+  setenv("GDK_GL", "disable", 0);
   if (!gtk_init_check(&argc, &argv)) return 1;
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 375, 667);
@@ -120,45 +88,107 @@ int emptyWindow(int argc, char** argv) {
   return 0;
 }
 
+// Adds the mean of `ms` over the iterations and its ratio to the empty window's.
+void reportAgainstEmptyWindow(benchmark::State& state, const char* name, double ms, double empty) {
+  if (empty <= 0) return;
+  const double runs = static_cast<double>(state.iterations());
+  state.counters[name] = ms / runs;
+  state.counters["empty_window_ms"] = empty / runs;
+  state.counters["ratio"] = ms / empty;
+}
+
+void FirstFrame(benchmark::State& state) {
+  const benchsupport::ScratchFolder folder("qv-bench-sim");
+  const std::string shot = (folder.path() / "first.png").string();
+  double first = 0, empty = 0;
+  for (auto _ : state) {
+    // --screenshot ends the run once the start has settled.
+    const double firstMs =
+        timedRun({QV_SIM_PROGRAM, "--fresh", "--verbose", "--screenshot", shot}, kFirstFrame);
+    const double emptyMs = timedRun({"/proc/self/exe", "--empty-window"}, kFirstFrame);
+    if (firstMs < 0 || emptyMs < 0) {
+      state.SkipWithError("a process failed (is there a display?)");
+      return;
+    }
+    first += firstMs, empty += emptyMs;
+  }
+  reportAgainstEmptyWindow(state, "first_frame_ms", first, empty);
+}
+BENCHMARK(FirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 void ColdStart(benchmark::State& state) {
-  const fs::path folder = scratchFolder("qvbench-sim");
-  const std::string sandbox = (folder / "sandbox").string();
+  const benchsupport::ScratchFolder folder("qv-bench-sim");
+  const std::string sandbox = (folder.path() / "sandbox").string();
   // Signed in once, untimed: a fresh sandbox starts under the login screen instead.
-  const fs::path signIn = folder / "sign-in.txt";
-  std::ofstream(signIn) << "waitfor \"提交\" 60\ntap \"请输入帐号\"\ntype \"qvdemo\"\n"
+  const fs::path signIn = folder.path() / "sign-in.txt";
+  std::ofstream(signIn) << kSkipAdvert
+                        << "waitfor \"提交\" 60\ntap \"请输入帐号\"\ntype \"qvdemo\"\n"
                            "tap \"请输入密码\"\ntype \"qv2026\"\ntap \"换行\"\n"
                            "waitgone \"qvdemo\" 30\n";
-  const fs::path home = folder / "home.txt";
-  std::ofstream(home) << "waitfor \"12\" 60\n";
+  const fs::path home = folder.path() / "home.txt";
+  std::ofstream(home) << kSkipAdvert << "waitfor \"12\" 60\nscreenshot home\n";
   auto simulator = [&](const fs::path& script) {
     return timedRun({QV_SIM_PROGRAM, "--sandbox", sandbox, "--script", script.string(), "--output",
                      folder.string()},
                     kScriptPassed);
   };
-  if (simulator(signIn) < 0) state.SkipWithError("signing in failed (is there a display?)");
+  if (simulator(signIn) < 0) {
+    state.SkipWithError("signing in failed (is there a display?)");
+    return;
+  }
   double sim = 0, empty = 0;
   for (auto _ : state) {
     const double simMs = simulator(home);
     const double emptyMs = timedRun({"/proc/self/exe", "--empty-window"}, kFirstFrame);
     if (simMs < 0 || emptyMs < 0) {
       state.SkipWithError("a process failed (is there a display?)");
-      break;
+      return;
     }
     sim += simMs, empty += emptyMs;
   }
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
-  if (empty <= 0) return;
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["simulator_ms"] = sim / runs;
-  state.counters["empty_window_ms"] = empty / runs;
-  state.counters["ratio"] = sim / empty;
+  reportAgainstEmptyWindow(state, "simulator_ms", sim, empty);
 }
 BENCHMARK(ColdStart)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+void TourThenResidentMemory(benchmark::State& state) {
+  const benchsupport::ScratchFolder folder("qv-bench-tour");
+  std::string report;
+  for (auto _ : state) {
+    const auto run =
+        benchsupport::runChild({QV_SIM_PROGRAM, "--fresh", "--verbose", "--script",
+                                (fs::path(QV_SOURCE_DIR) / "sim/tours/first-run.txt").string(),
+                                "--output", folder.string()},
+                               kScriptPassed);
+    if (run.markedMs < 0) {
+      state.SkipWithError("the tour failed (is there a display?)");
+      return;
+    }
+    report = run.output;
+  }
+  // "memory: <name> pid=<pid> rss_kb=<n> pss_kb=<n>", the application's line first.
+  double applicationKb = -1, webKb = 0, othersKb = 0;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    const auto at = line.find("memory: ");
+    if (at == std::string::npos) continue;
+    std::istringstream fields(line.substr(at + 8));
+    std::string name, pid, rss, pss;
+    fields >> name >> pid >> rss >> pss;
+    const double rssKb = std::atof(rss.c_str() + 7), pssKb = std::atof(pss.c_str() + 7);
+    if (applicationKb < 0)
+      applicationKb = rssKb;
+    else
+      (name.rfind("WebKit", 0) == 0 ? webKb : othersKb) += pssKb;
+  }
+  state.counters["resident_MB"] = applicationKb / 1024.0;
+  state.counters["web_engine_pss_MB"] = webKb / 1024.0;
+  state.counters["other_helpers_pss_MB"] = othersKb / 1024.0;
+}
+BENCHMARK(TourThenResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The application of this process, launched once against an in-process sandbox server.
 struct Application {
-  fs::path folder = scratchFolder("qvbench-tour");
+  fs::path folder = scratchFolder().path();
   std::unique_ptr<sandbox::SandboxServer> server;
   std::shared_ptr<AppDelegate> delegate;
 
@@ -172,33 +202,16 @@ struct Application {
       APIServers::setAddress(static_cast<APIServers::Role>(role), server->address());
     delegate = launchApplication();
   }
+  // Removed at exit; the application itself is left to the end of the process.
+  static const benchsupport::ScratchFolder& scratchFolder() {
+    static const benchsupport::ScratchFolder folder("qv-bench-app");
+    return folder;
+  }
   static Application& shared() {
     static auto* application = new Application();
     return *application;
   }
 };
-
-long residentKilobytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  return 0;
-}
-
-void TourThenResidentMemory(benchmark::State& state) {
-  auto& application = Application::shared();
-  for (auto _ : state) {
-    sim::ScriptRunner runner(application.folder / "shots", 2);
-    auto result = runner.runFile(fs::path(QV_SOURCE_DIR) / "sim/tours/first-run.txt");
-    if (!result.passed) {
-      state.SkipWithError(result.failure.c_str());
-      return;
-    }
-  }
-  state.counters["resident_MB"] = residentKilobytes() / 1024.0;
-}
-BENCHMARK(TourThenResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 using benchsupport::tallestScrollView;
 
@@ -227,7 +240,14 @@ std::shared_ptr<ui::Window> carListWindow() {
 }
 
 void FullScreenFrameWhileScrolling(benchmark::State& state) {
-  Application::shared();
+  auto& application = Application::shared();
+  static const sim::ScriptResult toured =
+      sim::ScriptRunner(application.folder / "shots", 2)
+          .runFile(fs::path(QV_SOURCE_DIR) / "sim/tours/first-run.txt");
+  if (!toured.passed) {
+    state.SkipWithError(toured.failure.c_str());
+    return;
+  }
   base::RunLoop::main().runUntilIdle();
   std::shared_ptr<ui::Window> standIn;
   auto scroll = tallestScrollView();

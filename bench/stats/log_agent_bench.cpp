@@ -9,6 +9,7 @@
 
 #include "app/stats/log/KZCollectAgent.h"
 #include "app/stats/log/KZLogManager.h"
+#include "bench/support/bench_sandbox.h"
 #include "platform/base/sandbox.h"
 #include "platform/base/time_zone.h"
 #include "platform/base/value.h"
@@ -21,9 +22,6 @@ namespace {
 class AgentSandbox {
  public:
   AgentSandbox() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvbench-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-    base::Sandbox::open(root_);
     base::TimeZone::setSystem(base::TimeZone::named("Asia/Shanghai"));
     net::Reachability::forceStatus(net::NetworkStatus::ReachableViaWWAN);
     auto agent = KZCollectAgent::shareCollect();
@@ -32,14 +30,11 @@ class AgentSandbox {
     manager_ = KZLogManager::shareManage();
     manager_->setDelegate(agent);
   }
-  ~AgentSandbox() {
-    manager_->writeQueue().waitUntilAllOperationsAreFinished();
-    std::filesystem::remove_all(root_);
-  }
+  ~AgentSandbox() { manager_->writeQueue().waitUntilAllOperationsAreFinished(); }
   KZLogManager& manager() { return *manager_; }
 
  private:
-  std::string root_;
+  benchsupport::ScratchSandbox sandbox_{"qv-bench-log-agent"};
   std::shared_ptr<KZLogManager> manager_;
 };
 

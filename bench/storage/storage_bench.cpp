@@ -1,12 +1,13 @@
 // Storage against raw SQLite through its C interface running the same statements: a catalogue
-// look-up by id, and filing then listing 1,000 favourites.
+// look-up by id, and the favourites.
 //
 // The catalogue's raw side is measured both opening the database around every look-up and on one
 // open connection, the least any caller could pay; the target is the latter.
 //
-// Favourites: both sides keep SQLite's default durability (rollback journal, synchronous FULL) and
-// commit every insert on its own, so both flush to disk once per insert; the raw side does so on
-// one open connection with one prepared statement.
+// Favourites, against the same statements prepared once on one open connection: filing a car
+// and deleting it again (a pair, so the table stays as it was) inside one transaction opened
+// around the timed loop, so that what each statement costs shows rather than the disk's flush of
+// a commit; and listing 1,000 filed cars.
 //
 // Loading the signed-in user, which nearly every screen does: loadModel of a full record with ten
 // salespersons, against reading its file and decoding the archive alone (the floor any load pays;
@@ -16,13 +17,16 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/records/TQFavoritesModel.h"
+#include "bench/support/bench_sandbox.h"
 #include "platform/base/keyed_archive.h"
 #include "platform/base/sandbox.h"
 
@@ -30,14 +34,11 @@ namespace {
 
 const long long kSpecIds[] = {10012, 11204, 11730, 10433, 11822, 12003, 11109, 11611, 11515, 11688};
 
+// A new empty sandbox; the one before is removed.
 void openFreshSandbox() {
-  static int count = 0;
-  const std::string root =
-      (std::filesystem::temp_directory_path() /
-       ("qv-bench-storage-" + std::to_string(::getpid()) + "-" + std::to_string(count++)))
-          .string();
-  std::filesystem::remove_all(root);
-  base::Sandbox::open(root);
+  static std::unique_ptr<benchsupport::ScratchSandbox> sandbox;
+  sandbox.reset();
+  sandbox = std::make_unique<benchsupport::ScratchSandbox>("qv-bench-storage");
 }
 
 std::string catalogueCopy() {
@@ -113,83 +114,129 @@ TQFavoritesModel favourite(int i) {
   return f;
 }
 
-void fileAndListStorage() {
-  for (int i = 0; i < kFavourites; ++i) TQCacheManager::saveCarToFavourite(favourite(i));
-  benchmark::DoNotOptimize(TQCacheManager::currentFavourites());
+constexpr const char* kInsertFavourite =
+    "INSERT INTO Favorite(ID, Name, CompleteSale, Price, [Image], Mileage, SeriesId, "
+    "RegistrationDate, IsDealer, PublishDate, HasCard, LevelId, IsNewCar, Invoice, "
+    "CollectionDate, Tips, CollectionType, SeriesName, Userid, UserPhone, UserType, "
+    "UserLocation, UserName, BookPrice, CollectionUserid) VALUES(?, ?, ?, ?, ?, ?, ?, ?, "
+    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr const char* kDeleteFavourite =
+    "DELETE FROM Favorite WHERE ID = ? AND CollectionUserid = ?";
+constexpr const char* kListFavourites =
+    "SELECT * FROM Favorite WHERE CollectionUserid = ? ORDER BY Hid DESC";
+constexpr long long kUser = 7;
+
+// A fresh sandbox with user 7 signed in and the favourites database ready; its path.
+std::string favouritesSandbox() {
+  openFreshSandbox();
+  auto user = std::make_shared<UserInfoModel>();
+  user->userid = kUser;
+  user->userkey = "k";
+  UserInfoModel::saveModel(user);
+  TQCacheManager::upgradeFavouritesDatabase();
+  return *TQCacheManager::cacheDbPathForResource("Cache");
 }
 
-void BM_Favourites1000_Storage(benchmark::State& state) {
+// The raw side's insert of favourite `f`, on a prepared statement.
+void insertRaw(sqlite3_stmt* s, const TQFavoritesModel& f) {
+  auto text = [&](int index, const std::optional<std::string>& v) {
+    if (v)
+      sqlite3_bind_text(s, index, v->c_str(), -1, SQLITE_TRANSIENT);
+    else
+      sqlite3_bind_null(s, index);
+  };
+  text(1, f.quoteID);
+  text(2, f.name);
+  sqlite3_bind_int64(s, 3, 0);
+  text(4, f.price);
+  text(5, f.image);
+  text(6, f.mileage);
+  sqlite3_bind_int64(s, 7, 164);
+  text(8, f.registrationDate);
+  sqlite3_bind_int64(s, 9, 2);
+  text(10, f.publishDate);
+  for (int k : {11, 12, 13, 14}) sqlite3_bind_int64(s, k, 0);
+  text(15, f.collectionDate);
+  text(16, f.tips);
+  sqlite3_bind_int64(s, 17, 0);
+  text(18, f.seriesName);
+  sqlite3_bind_int64(s, 19, 0);
+  text(20, f.userPhone);
+  for (int k : {21, 22, 23, 24}) sqlite3_bind_null(s, k);
+  sqlite3_bind_int64(s, 25, kUser);
+  sqlite3_step(s);
+  sqlite3_reset(s);
+}
+
+void BM_FavouritePair_Storage(benchmark::State& state) {
+  auto& db = KZDatabaseHelper::keptOpen(favouritesSandbox());
+  const TQFavoritesModel f = favourite(1);
+  db.openOrCreateDatabase();
+  db.beginTransaction();
   for (auto _ : state) {
-    state.PauseTiming();
-    openFreshSandbox();
-    auto user = std::make_shared<UserInfoModel>();
-    user->userid = 7;
-    user->userkey = "k";
-    UserInfoModel::saveModel(user);
-    TQCacheManager::upgradeFavouritesDatabase();
-    state.ResumeTiming();
-    fileAndListStorage();
+    TQCacheManager::saveCarToFavourite(f);
+    TQCacheManager::deleteCarFromFavourite(*f.quoteID);
   }
+  db.commitTransaction();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FavouritePair_Storage)->Unit(benchmark::kMicrosecond);
+
+void BM_FavouritePair_Raw(benchmark::State& state) {
+  const std::string path = favouritesSandbox();
+  const TQFavoritesModel f = favourite(1);
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_exec(db, "begin transaction", nullptr, nullptr, nullptr);
+  sqlite3_stmt *insert = nullptr, *remove = nullptr;
+  sqlite3_prepare_v2(db, kInsertFavourite, -1, &insert, nullptr);
+  sqlite3_prepare_v2(db, kDeleteFavourite, -1, &remove, nullptr);
+  for (auto _ : state) {
+    insertRaw(insert, f);
+    sqlite3_bind_text(remove, 1, f.quoteID->c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(remove, 2, kUser);
+    sqlite3_step(remove);
+    sqlite3_reset(remove);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_finalize(remove);
+  sqlite3_exec(db, "commit transaction", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(db);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FavouritePair_Raw)->Unit(benchmark::kMicrosecond);
+
+// 1,000 favourites filed (untimed) in one transaction.
+std::string thousandFavourites() {
+  const std::string path = favouritesSandbox();
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_exec(db, "begin transaction", nullptr, nullptr, nullptr);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, kInsertFavourite, -1, &insert, nullptr);
+  for (int i = 0; i < kFavourites; ++i) insertRaw(insert, favourite(i));
+  sqlite3_finalize(insert);
+  sqlite3_exec(db, "commit transaction", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(db);
+  return path;
+}
+
+void BM_FavouritesList1000_Storage(benchmark::State& state) {
+  thousandFavourites();
+  for (auto _ : state) benchmark::DoNotOptimize(TQCacheManager::currentFavourites());
   state.SetItemsProcessed(state.iterations() * kFavourites);
 }
-BENCHMARK(BM_Favourites1000_Storage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FavouritesList1000_Storage)->Unit(benchmark::kMillisecond);
 
-void BM_Favourites1000_Raw(benchmark::State& state) {
+// Every column's text of every row, on a prepared statement: the least any list could read.
+void BM_FavouritesList1000_Raw(benchmark::State& state) {
+  const std::string path = thousandFavourites();
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, kListFavourites, -1, &s, nullptr);
   for (auto _ : state) {
-    state.PauseTiming();
-    openFreshSandbox();
-    TQCacheManager::upgradeFavouritesDatabase();
-    const std::string path = *TQCacheManager::cacheDbPathForResource("Cache");
-    state.ResumeTiming();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(
-        db,
-        "INSERT INTO Favorite(ID, Name, CompleteSale, Price, [Image], Mileage, SeriesId, "
-        "RegistrationDate, IsDealer, PublishDate, HasCard, LevelId, IsNewCar, Invoice, "
-        "CollectionDate, Tips, CollectionType, SeriesName, Userid, UserPhone, UserType, "
-        "UserLocation, UserName, BookPrice, CollectionUserid) VALUES(?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        -1, &s, nullptr);
-    for (int i = 0; i < kFavourites; ++i) {
-      const TQFavoritesModel f = favourite(i);
-      auto text = [&](int index, const std::optional<std::string>& v) {
-        if (v)
-          sqlite3_bind_text(s, index, v->c_str(), -1, SQLITE_TRANSIENT);
-        else
-          sqlite3_bind_null(s, index);
-      };
-      text(1, f.quoteID);
-      text(2, f.name);
-      sqlite3_bind_int64(s, 3, 0);
-      text(4, f.price);
-      text(5, f.image);
-      text(6, f.mileage);
-      sqlite3_bind_int64(s, 7, 164);
-      text(8, f.registrationDate);
-      sqlite3_bind_int64(s, 9, 2);
-      text(10, f.publishDate);
-      for (int k : {11, 12, 13, 14}) sqlite3_bind_int64(s, k, 0);
-      text(15, f.collectionDate);
-      text(16, f.tips);
-      sqlite3_bind_int64(s, 17, 0);
-      text(18, f.seriesName);
-      sqlite3_bind_int64(s, 19, 0);
-      text(20, f.userPhone);
-      for (int k : {21, 22, 23, 24}) sqlite3_bind_null(s, k);
-      sqlite3_bind_int64(s, 25, 7);
-      sqlite3_step(s);
-      sqlite3_reset(s);
-    }
-    sqlite3_finalize(s);
-    sqlite3_close_v2(db);
-    db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM Favorite WHERE CollectionUserid = ? ORDER BY Hid DESC",
-                       -1, &s, nullptr);
-    sqlite3_bind_int64(s, 1, 7);
+    sqlite3_bind_int64(s, 1, kUser);
     size_t bytes = 0;
     while (sqlite3_step(s) == SQLITE_ROW) {
       for (int c = 0; c < sqlite3_column_count(s); ++c) {
@@ -197,13 +244,14 @@ void BM_Favourites1000_Raw(benchmark::State& state) {
           bytes += std::strlen(reinterpret_cast<const char*>(v));
       }
     }
-    sqlite3_finalize(s);
-    sqlite3_close_v2(db);
+    sqlite3_reset(s);
     benchmark::DoNotOptimize(bytes);
   }
+  sqlite3_finalize(s);
+  sqlite3_close_v2(db);
   state.SetItemsProcessed(state.iterations() * kFavourites);
 }
-BENCHMARK(BM_Favourites1000_Raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FavouritesList1000_Raw)->Unit(benchmark::kMillisecond);
 
 // A full signed-in user with ten salespersons, saved in a fresh sandbox.
 void saveFullUser() {

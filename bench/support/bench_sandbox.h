@@ -1,6 +1,8 @@
 #pragma once
-// A throw-away sandbox and a manual clock for one benchmark: animations end when the clock is
-// moved, not after their real duration.
+// Throw-away folders for benchmarks, removed when they go out of scope (a folder kept for the
+// whole program is a static one, removed at exit), so no run leaves sandboxes behind; and a
+// sandbox with a manual clock for one benchmark: animations end when the clock is moved, not
+// after their real duration.
 
 #include <stdlib.h>
 
@@ -15,20 +17,48 @@
 
 namespace benchsupport {
 
+// A new empty folder "<temp>/<prefix>-XXXXXX", removed with everything in it at the end.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& prefix = "qv-bench") {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    // Queues of the log agent may still write into it; what is left goes with the temp folder.
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string string() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The application's sandbox opened in a scratch folder of its own.
+class ScratchSandbox {
+ public:
+  explicit ScratchSandbox(const std::string& prefix = "qv-bench") : folder_(prefix) {
+    base::Sandbox::open(folder_.string());
+  }
+  // Opens it again (another benchmark of the program may have opened its own since).
+  void enter() const { base::Sandbox::open(folder_.string()); }
+  const std::filesystem::path& path() const { return folder_.path(); }
+
+ private:
+  ScratchFolder folder_;
+};
+
 class BenchSandbox {
  public:
-  BenchSandbox() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvbench-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-    base::Sandbox::open(root_);
-    base::Clock::install(clock_);
-  }
+  BenchSandbox() { base::Clock::install(clock_); }
   ~BenchSandbox() {
     base::RunLoop::main().runUntilIdle();
     base::Clock::install(nullptr);
-    // Queues of the log agent may still write into it; what is left goes with the temp folder.
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
   }
   BenchSandbox(const BenchSandbox&) = delete;
   BenchSandbox& operator=(const BenchSandbox&) = delete;
@@ -39,7 +69,7 @@ class BenchSandbox {
   }
 
  private:
-  std::string root_;
+  ScratchSandbox sandbox_;
   std::shared_ptr<base::ManualClock> clock_ = std::make_shared<base::ManualClock>();
 };
 

@@ -1,5 +1,10 @@
 #include "app/core/network/BaseModel.h"
 
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "platform/base/value.h"
+
 QV_DEFINE_MODEL(BaseModel)
 
 namespace {
@@ -9,9 +14,15 @@ BaseModel read(std::optional<base::Json> answer) {
   if (!answer) return envelope;
   if (answer->is_object()) {
     envelope.returncode = 0;
+    // The payload is moved out before mapping, never copied (it can be large); the mapper would
+    // drop a null, and this envelope hands the payload over as it came.
+    base::Json result = base::absent();
+    if (auto it = answer->find("result"); it != answer->end()) {
+      result = std::move(*it);
+      answer->erase(it);
+    }
     envelope.mapJson(*answer);
-    // The mapper drops a null; this envelope hands the payload over as it came.
-    envelope.result = base::member(*answer, "result");
+    envelope.result = std::move(result);
   } else if (answer->is_array()) {
     envelope.result = std::move(*answer);
   }

@@ -162,6 +162,12 @@ std::optional<std::string> UserInfoModel::savedUserKey() {
   return saved->userkey;
 }
 
+long long UserInfoModel::savedUserId() {
+  std::lock_guard lock(userLock());
+  const auto& saved = currentSavedUser();
+  return saved ? base::integerValue(saved->userid) : 0;
+}
+
 bool UserInfoModel::saveModel(const std::shared_ptr<UserInfoModel>& model) {
   if (!model) return false;
   std::lock_guard lock(userLock());

@@ -100,6 +100,9 @@ struct UserInfoModel : base::Model {
   // The saved user's key, as loadModel would give it, without copying the record (every signed
   // request asks); none when nobody is saved or the key is empty.
   static std::optional<std::string> savedUserKey();
+  // The saved user's "userid" as a number, likewise without a copy (every favourites statement
+  // asks); 0 when nobody is saved.
+  static long long savedUserId();
   // Saves `model` as the signed-in user. A model without a user key keeps the saved one's; the
   // model's update time is set. Then records the current user type and renews the publish-tool
   // cookie. False (and nothing changed but the refresh time) when the entry could not be written.

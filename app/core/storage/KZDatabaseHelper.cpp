@@ -4,18 +4,51 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <utility>
 
 #include "platform/base/bundle.h"
+#include "platform/base/file_changes.h"
 
 namespace {
 
-// Statement handle released on every path out of a step loop.
+// Prepared statements kept per connection; past this many distinct texts the cache starts again.
+constexpr size_t kMaxKeptStatements = 32;
+
+// A statement of one run, released on every path out of its step loop: a kept one is reset (also
+// after a failed step) and unbound for its next use, any other finalized.
 struct Statement {
   sqlite3_stmt* handle = nullptr;
-  ~Statement() { sqlite3_finalize(handle); }
+  bool kept = false;
+  ~Statement() {
+    if (!kept) {
+      sqlite3_finalize(handle);
+      return;
+    }
+    sqlite3_reset(handle);
+    sqlite3_clear_bindings(handle);
+  }
 };
+
+bool onlySpaceIn(const char* begin, const char* end) {
+  return std::all_of(begin, end,
+                     [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+}
+
+// The file itself (device and inode): writes change its stamp but not what it is.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> fileIdentity(const std::string& path) {
+  auto stamp = base::files::fileStamp(path);
+  if (!stamp) return std::nullopt;
+  return std::pair(stamp->device, stamp->inode);
+}
+
+std::map<std::string, KZDatabaseHelper>& keptHelpers() {
+  static std::map<std::string, KZDatabaseHelper> helpers;
+  return helpers;
+}
 
 bool bind(sqlite3_stmt* statement, int index, const KZDatabaseHelper::Value& value) {
   struct Binder {
@@ -57,15 +90,44 @@ std::optional<KZDatabaseHelper> KZDatabaseHelper::initWithDbName(const std::stri
 KZDatabaseHelper::~KZDatabaseHelper() { closeDatabase(); }
 
 KZDatabaseHelper::KZDatabaseHelper(KZDatabaseHelper&& other) noexcept
-    : dbPath_(std::move(other.dbPath_)), sql_(std::exchange(other.sql_, nullptr)) {}
+    : dbPath_(std::move(other.dbPath_)),
+      sql_(std::exchange(other.sql_, nullptr)),
+      keepsConnection_(other.keepsConnection_),
+      openedFile_(other.openedFile_),
+      checkedChanges_(other.checkedChanges_),
+      statements_(std::move(other.statements_)) {
+  other.statements_.clear();
+}
 
 KZDatabaseHelper& KZDatabaseHelper::operator=(KZDatabaseHelper&& other) noexcept {
   if (this != &other) {
     closeDatabase();
     dbPath_ = std::move(other.dbPath_);
     sql_ = std::exchange(other.sql_, nullptr);
+    keepsConnection_ = other.keepsConnection_;
+    openedFile_ = other.openedFile_;
+    checkedChanges_ = other.checkedChanges_;
+    statements_ = std::move(other.statements_);
+    other.statements_.clear();
   }
   return *this;
+}
+
+KZDatabaseHelper& KZDatabaseHelper::keptOpen(const std::string& dbPath) {
+  auto& helpers = keptHelpers();
+  auto [entry, added] = helpers.try_emplace(dbPath, dbPath);
+  if (added) {
+    entry->second.keepsConnection_ = true;
+    // A file that went away (a removed sandbox) needs its connection no more.
+    for (auto& [path, helper] : helpers) {
+      if (helper.sql_ && !fileIdentity(path)) helper.closeDatabase();
+    }
+  }
+  return entry->second;
+}
+
+void KZDatabaseHelper::closeKeptConnections() {
+  for (auto& [path, helper] : keptHelpers()) helper.closeDatabase();
 }
 
 bool KZDatabaseHelper::openOrCreateDatabase() {
@@ -77,18 +139,48 @@ bool KZDatabaseHelper::openOrCreateDatabase() {
       made >= 0) {
     ::close(made);
   }
+  checkedChanges_ = base::files::changeCount();
   const int status =
       sqlite3_open_v2(dbPath_.c_str(), &sql_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (status != SQLITE_OK) {
+  auto identity = status == SQLITE_OK ? fileIdentity(dbPath_) : std::nullopt;
+  if (!identity) {
     closeDatabase();
     return false;
   }
+  openedFile_ = *identity;
   return true;
 }
 
 void KZDatabaseHelper::closeDatabase() {
+  finalizeStatements();
   if (sql_) sqlite3_close_v2(sql_);
   sql_ = nullptr;
+}
+
+void KZDatabaseHelper::finalizeStatements() {
+  for (auto& [text, statement] : statements_) sqlite3_finalize(statement);
+  statements_.clear();
+}
+
+bool KZDatabaseHelper::isOpenOnCurrentFile() {
+  if (!sql_) return false;
+  // Inside a transaction the connection stays whatever happened to the path.
+  if (!sqlite3_get_autocommit(sql_)) return true;
+  // The path is looked at again only after files changed: a check costs a system call, as much
+  // as the statement itself.
+  const std::uint64_t changes = base::files::changeCount();
+  if (changes == checkedChanges_) return true;
+  checkedChanges_ = changes;
+  return fileIdentity(dbPath_) == openedFile_;
+}
+
+bool KZDatabaseHelper::openForOperation() {
+  if (keepsConnection_ && isOpenOnCurrentFile()) return true;
+  return openOrCreateDatabase();
+}
+
+void KZDatabaseHelper::endOperation() {
+  if (!keepsConnection_) closeDatabase();
 }
 
 bool KZDatabaseHelper::createTable(const std::string& sql, const Params& params) {
@@ -118,20 +210,20 @@ bool KZDatabaseHelper::rollbackTransaction() { return execute("rollback transact
 
 std::optional<std::vector<KZDatabaseHelper::Row>> KZDatabaseHelper::querryTable(
     const std::string& sql, const Params& params) {
-  if (!openOrCreateDatabase()) return std::nullopt;
+  if (!openForOperation()) return std::nullopt;
   std::vector<Row> rows;
   const bool ok = run(sql, params, [&](Row row) { rows.push_back(std::move(row)); });
-  closeDatabase();
+  endOperation();
   if (!ok) return std::nullopt;
   return rows;
 }
 
 std::optional<std::vector<KZDatabaseHelper::Row>> KZDatabaseHelper::querryTableByCallBack(
     const std::string& sql, const Params& params) {
-  if (!openOrCreateDatabase()) return std::nullopt;
+  if (!openForOperation()) return std::nullopt;
   std::vector<Row> rows;
   run(sql, params, [&](Row row) { rows.push_back(std::move(row)); });
-  closeDatabase();
+  endOperation();
   return rows;
 }
 
@@ -140,9 +232,9 @@ bool KZDatabaseHelper::execute(const std::string& sql, const Params& params) {
 }
 
 bool KZDatabaseHelper::runSelfContained(const std::string& sql, const Params& params) {
-  if (!openOrCreateDatabase()) return false;
+  if (!openForOperation()) return false;
   const bool ok = execute(sql, params);
-  closeDatabase();
+  endOperation();
   return ok;
 }
 
@@ -152,6 +244,10 @@ bool KZDatabaseHelper::run(const std::string& sql, const Params& params,
   const char* next = sql.c_str();
   const char* const end = next + sql.size();
   size_t nextParam = 0;
+  if (auto kept = statements_.find(sql); kept != statements_.end()) {
+    Statement statement{kept->second, true};
+    return step(statement.handle, params, nextParam, onRow) && nextParam == params.size();
+  }
   while (next < end) {
     Statement statement;
     const char* tail = nullptr;
@@ -159,20 +255,31 @@ bool KZDatabaseHelper::run(const std::string& sql, const Params& params,
         SQLITE_OK) {
       return false;
     }
+    // A text of one statement is kept for its next run.
+    if (statement.handle && next == sql.c_str() && onlySpaceIn(tail, end)) {
+      if (statements_.size() >= kMaxKeptStatements) finalizeStatements();
+      statements_.emplace(sql, statement.handle);
+      statement.kept = true;
+    }
     next = tail;
     if (!statement.handle) continue;  // white space or a comment
-    // Parameters are consumed in order across the statements of the text.
-    const int wanted = sqlite3_bind_parameter_count(statement.handle);
-    if (nextParam + static_cast<size_t>(wanted) > params.size()) return false;
-    for (int i = 1; i <= wanted; ++i) {
-      if (!bind(statement.handle, i, params[nextParam++])) return false;
-    }
-    for (;;) {
-      const int status = sqlite3_step(statement.handle);
-      if (status == SQLITE_DONE) break;
-      if (status != SQLITE_ROW) return false;
-      onRow(rowOf(statement.handle));
-    }
+    if (!step(statement.handle, params, nextParam, onRow)) return false;
   }
   return nextParam == params.size();
+}
+
+bool KZDatabaseHelper::step(sqlite3_stmt* statement, const Params& params, size_t& nextParam,
+                            const std::function<void(Row)>& onRow) {
+  // Parameters are consumed in order across the statements of the text.
+  const int wanted = sqlite3_bind_parameter_count(statement);
+  if (nextParam + static_cast<size_t>(wanted) > params.size()) return false;
+  for (int i = 1; i <= wanted; ++i) {
+    if (!bind(statement, i, params[nextParam++])) return false;
+  }
+  for (;;) {
+    const int status = sqlite3_step(statement);
+    if (status == SQLITE_DONE) return true;
+    if (status != SQLITE_ROW) return false;
+    onRow(rowOf(statement));
+  }
 }

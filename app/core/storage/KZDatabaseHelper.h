@@ -1,14 +1,21 @@
 #pragma once
 // Thin access to one SQLite database file. Every self-contained operation opens the file before its
 // statement and closes it afterwards, so no connection outlives a call; a transaction keeps the
-// connection open from openOrCreateDatabase() to closeDatabase().
+// connection open from openOrCreateDatabase() to closeDatabase(). The helper of keptOpen() instead
+// keeps its connection between operations, for a file used statement by statement.
+//
+// While a connection is open, single statements stay prepared, keyed by their text, so a statement
+// run again (a row of a long import) is only bound and stepped; closing the connection ends them.
 //
 // Values never go into statement texts: a statement names them with "?" and passes them in
 // `params`, which are bound in order.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -34,6 +41,14 @@ class KZDatabaseHelper {
   KZDatabaseHelper& operator=(KZDatabaseHelper&& other) noexcept;
   KZDatabaseHelper(const KZDatabaseHelper&) = delete;
   KZDatabaseHelper& operator=(const KZDatabaseHelper&) = delete;
+
+  // The helper of `dbPath` whose self-contained operations share one open connection, reopened
+  // when the file at dbPath was replaced or removed since (as the application's sandbox files
+  // change: through base/files.h, which counts every change). Main thread only.
+  static KZDatabaseHelper& keptOpen(const std::string& dbPath);
+  // Closes the connections of every keptOpen() helper (memory warning, background, exit); their
+  // next operation opens again.
+  static void closeKeptConnections();
 
   const std::string& dbPath() const { return dbPath_; }
   void setDbPath(std::string path) { dbPath_ = std::move(path); }
@@ -71,9 +86,23 @@ class KZDatabaseHelper {
  private:
   bool execute(const std::string& sql, const Params& params);
   bool runSelfContained(const std::string& sql, const Params& params);
+  // The connection for a self-contained operation, and its end.
+  bool openForOperation();
+  void endOperation();
+  bool isOpenOnCurrentFile();
+  void finalizeStatements();
   // Steps the statements of `sql`, handing each row to `onRow`; false at the first failure.
   bool run(const std::string& sql, const Params& params, const std::function<void(Row)>& onRow);
+  // Binds the statement's parameters from params[nextParam...] and steps it to its end.
+  static bool step(sqlite3_stmt* statement, const Params& params, size_t& nextParam,
+                   const std::function<void(Row)>& onRow);
 
   std::string dbPath_;
   sqlite3* sql_ = nullptr;
+  bool keepsConnection_ = false;
+  // The file the connection opened (device, inode), to notice a replaced file.
+  std::pair<std::uint64_t, std::uint64_t> openedFile_{};
+  // base::files::changeCount() when the file was last found to be that one.
+  std::uint64_t checkedChanges_ = 0;
+  std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };

@@ -1,8 +1,10 @@
 // The local favourites (purchase list): table Favorite of the working copy of the database
 // "Cache" in "Data". Every row belongs to the user who was signed in when it was filed
 // (CollectionUserid); every statement is limited to the signed-in user's rows. Values are always
-// bound; a missing text goes in as NULL and comes back missing.
+// bound; a missing text goes in as NULL and comes back missing. The statements share one
+// connection kept open on the file (see KZDatabaseHelper::keptOpen).
 
+#include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -13,22 +15,32 @@
 #include "app/records/TQCarInfoEditModel.h"
 #include "app/records/TQFavoritesModel.h"
 #include "app/records/TQFilterItemModel.h"
+#include "platform/base/file_changes.h"
 #include "platform/base/notification_center.h"
+#include "platform/base/sandbox.h"
 
 namespace {
 
 constexpr const char* kFavouritesDatabase = "Cache";
 
-std::optional<KZDatabaseHelper> favouritesDatabase() {
-  auto path = TQCacheManager::cacheDbPathForResource(kFavouritesDatabase);
-  if (!path) return std::nullopt;
-  return KZDatabaseHelper(*path);
+// The working copy is looked up (and copied from the bundle when missing) again only after files
+// changed or another sandbox opened: the look-up costs more than a statement.
+KZDatabaseHelper* favouritesDatabase() {
+  static struct {
+    std::uint64_t changes = 0;
+    unsigned sandbox = 0;
+    KZDatabaseHelper* helper = nullptr;
+  } found;
+  const std::uint64_t changes = base::files::changeCount();
+  if (found.helper && found.changes == changes && found.sandbox == base::Sandbox::generation())
+    return found.helper;
+  found = {changes, base::Sandbox::generation(), nullptr};
+  if (auto path = TQCacheManager::cacheDbPathForResource(kFavouritesDatabase))
+    found.helper = &KZDatabaseHelper::keptOpen(*path);
+  return found.helper;
 }
 
-long long signedInUser() {
-  auto user = UserInfoModel::loadModel();
-  return user ? base::integerValue(user->userid) : 0;
-}
+long long signedInUser() { return UserInfoModel::savedUserId(); }
 
 KZDatabaseHelper::Value text(const std::optional<std::string>& value) {
   if (!value) return std::monostate{};

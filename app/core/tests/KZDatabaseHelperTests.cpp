@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/core/storage/KZDatabaseHelper.h"
+#include "platform/base/files.h"
 #include "tests/support/base/test_environment.h"
 
 namespace {
@@ -95,6 +96,83 @@ TEST_F(KZDatabaseHelperTest, OpeningAMissingFileCreatesAnEmptyDatabase) {
   KZDatabaseHelper nowhere(qvtest::sandboxRoot() + "/no/such/folder/x.sqlite");
   EXPECT_FALSE(nowhere.openOrCreateDatabase());
   EXPECT_FALSE(nowhere.querryTable("SELECT 1"));
+}
+
+// The kept helper's connection stays open, so its statements are prepared once and reused.
+TEST_F(KZDatabaseHelperTest, KeptStatementsAnswerForTheirOwnTextAndBindings) {
+  auto& kept = KZDatabaseHelper::keptOpen(path_);
+  struct Case {
+    const char* sql;
+    KZDatabaseHelper::Params params;
+    std::vector<std::string> expected;  // one column's values, or {"ok"} for a write
+  };
+  // Texts of equal length and shape, a text run again with other values, and a NULL after a text.
+  const Case cases[] = {
+      {"INSERT INTO People VALUES (?, ?, ?)", {1LL, std::string("甲"), std::string("n1")}, {"ok"}},
+      {"INSERT INTO People VALUES (?, ?, ?)", {2LL, std::string("乙"), {}}, {"ok"}},
+      {"SELECT Name FROM People WHERE Id = ?", {1LL}, {"甲"}},
+      {"SELECT Note FROM People WHERE Id = ?", {1LL}, {"n1"}},
+      {"SELECT Name FROM People WHERE Id = ?", {2LL}, {"乙"}},
+      {"SELECT Note FROM People WHERE Id = ?", {2LL}, {}},
+      {"SELECT Name FROM People WHERE Id = ?", {3LL}, {}},
+      {"SELECT Name FROM People ORDER BY Id DESC", {}, {"乙", "甲"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    if (c.expected == std::vector<std::string>{"ok"}) {
+      EXPECT_TRUE(kept.insertTable(c.sql, c.params));
+      continue;
+    }
+    auto rows = kept.querryTable(c.sql, c.params);
+    ASSERT_TRUE(rows);
+    std::vector<std::string> values;
+    for (const auto& row : *rows) {
+      for (const auto& [column, value] : row.items()) values.push_back(value.get<std::string>());
+    }
+    EXPECT_EQ(values, c.expected);
+  }
+}
+
+TEST_F(KZDatabaseHelperTest, AKeptStatementRunsAgainAfterItFailed) {
+  auto& kept = KZDatabaseHelper::keptOpen(path_);
+  ASSERT_TRUE(kept.createTable("CREATE UNIQUE INDEX PeopleId ON People (Id)"));
+  const std::string insert = "INSERT INTO People (Id, Name) VALUES (?, ?)";
+  EXPECT_TRUE(kept.insertTable(insert, {1LL, std::string("甲")}));
+  EXPECT_FALSE(kept.insertTable(insert, {1LL, std::string("重复")}));
+  EXPECT_FALSE(kept.insertTable(insert, {2LL}));  // too few values
+  EXPECT_TRUE(kept.insertTable(insert, {2LL, std::string("乙")}));
+  // The failures left no lock behind: another connection writes, and the kept one sees it.
+  KZDatabaseHelper other(path_);
+  ASSERT_TRUE(
+      other.updataTable("UPDATE People SET Name = ? WHERE Id = ?", {std::string("丙"), 2LL}));
+  const std::string select = "SELECT * FROM People WHERE Id = ?";
+  auto rows = kept.querryTable(select, {2LL});
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->size(), 1u);
+  EXPECT_EQ((*rows)[0]["Name"], "丙");
+  EXPECT_FALSE((*rows)[0].contains("Age"));
+  // A column another connection adds shows in the kept statement's next rows.
+  ASSERT_TRUE(other.updataTable("ALTER TABLE People ADD Age INTEGER DEFAULT 30"));
+  rows = kept.querryTable(select, {2LL});
+  ASSERT_TRUE(rows);
+  EXPECT_EQ((*rows)[0]["Age"], "30");
+}
+
+TEST_F(KZDatabaseHelperTest, AKeptConnectionFollowsTheFileAtItsPath) {
+  auto& kept = KZDatabaseHelper::keptOpen(path_);
+  ASSERT_TRUE(kept.insertTable("INSERT INTO People (Id) VALUES (1)"));
+  // Replaced as a whole (through the file helpers, as the application changes its files): the
+  // rows of the new file are the ones read and written.
+  ASSERT_TRUE(base::files::removeItem(path_));
+  KZDatabaseHelper fresh(path_);
+  ASSERT_TRUE(fresh.createTable("CREATE TABLE People (Id INTEGER, Name TEXT, Note TEXT)"));
+  EXPECT_TRUE(kept.querryTable("SELECT * FROM People")->empty());
+  ASSERT_TRUE(kept.insertTable("INSERT INTO People (Id) VALUES (2)"));
+  KZDatabaseHelper::closeKeptConnections();
+  EXPECT_EQ((*fresh.querryTable("SELECT Id FROM People"))[0]["Id"], "2");
+  // Closed, it opens again at its next statement.
+  ASSERT_TRUE(kept.insertTable("INSERT INTO People (Id) VALUES (3)"));
+  EXPECT_EQ(fresh.querryTable("SELECT Id FROM People")->size(), 2u);
 }
 
 TEST(KZDatabaseHelperBundleTest, BundleDatabasesOpenByName) {

@@ -428,6 +428,26 @@ TEST_F(FavouritesTest, StatementsAffectOnlyTheSignedInUsersRows) {
   EXPECT_TRUE(TQCacheManager::existInFavourites("10"));
 }
 
+TEST_F(FavouritesTest, FavouritesFollowTheDatabaseFileThroughAClearedCache) {
+  signIn(3);
+  ASSERT_TRUE(TQCacheManager::saveCarToFavourite(favourite("40")));
+  // Away in the background and back: the favourites are still there.
+  KZDatabaseHelper::closeKeptConnections();
+  ASSERT_EQ(TQCacheManager::currentFavourites().size(), 1u);
+  // The working copy removed (a new version starts from the shipped database): the next list
+  // comes from the fresh copy, and what is filed next goes into it.
+  ASSERT_TRUE(TQCacheManager::sharedCacheManagerForApp()->clearCacheWithDirName(
+      KZCacheManager::kDataDir, "Cache.sqlite"));
+  ASSERT_TRUE(TQCacheManager::upgradeFavouritesDatabase());
+  EXPECT_TRUE(TQCacheManager::currentFavourites().empty());
+  ASSERT_TRUE(TQCacheManager::saveCarToFavourite(favourite("41")));
+  KZDatabaseHelper copy(*TQCacheManager::cacheDbPathForResource("Cache"));
+  auto rows = copy.querryTable("SELECT ID FROM Favorite");
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->size(), 1u);
+  EXPECT_EQ((*rows)[0]["ID"], "41");
+}
+
 TEST_F(FavouritesTest, ReadBackFormsPriceAndMileageAndDropsTheTwoFlags) {
   signIn(5);
   auto f = favourite("20");

@@ -12,6 +12,17 @@ namespace {
 
 WebKitWebContext* g_context = nullptr;
 
+// The web engine's processes drop their caches once they pass a third of this, and do so strictly
+// past half of it (the engine's default thresholds; they are never killed). The pages are a phone
+// application's own, light ones: the default limit is the machine's memory.
+constexpr guint kEngineMemoryLimitMB = 128;
+
+WebKitMemoryPressureSettings* newMemoryPressureSettings() {
+  WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_memory_limit(settings, kEngineMemoryLimitMB);
+  return settings;
+}
+
 // WebKit reads these when it starts its helper processes, so they are set before the first page.
 // A value the environment already has is kept.
 void configureEnvironment() {
@@ -22,6 +33,9 @@ void configureEnvironment() {
   // snapshot reads, and WebKit does not probe EGL or DMA-BUF devices at all.
   setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
   setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+  // Nor does GTK need GL for the offscreen windows: its probe of the display's GL visuals at
+  // start takes seconds.
+  setenv("GDK_GL", "disable", 0);
 }
 
 }  // namespace
@@ -35,10 +49,21 @@ bool start() {
                    "stay empty\n");
       return false;
     }
+    // The network process, like the web process, lets go of caches under pressure.
+    WebKitMemoryPressureSettings* pressure = newMemoryPressureSettings();
+    webkit_website_data_manager_set_memory_pressure_settings(pressure);
     // Ephemeral: the shared cookie store of platform/net is where cookies live; WebKit's copy
-    // and its cache stay in memory.
-    g_context = webkit_web_context_new_ephemeral();
-    webkit_web_context_set_cache_model(g_context, WEBKIT_CACHE_MODEL_WEB_BROWSER);
+    // and its cache stay in memory. A navigation to another site stays in the page's process:
+    // every page shares one web process (see sharedProcessView).
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+    g_context = WEBKIT_WEB_CONTEXT(g_object_new(
+        WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, "memory-pressure-settings", pressure,
+        "process-swap-on-cross-site-navigation-enabled", FALSE, nullptr));
+    g_object_unref(data);
+    webkit_memory_pressure_settings_free(pressure);
+    // An application's own pages, a few deep: a moderate memory cache and a short back list,
+    // not a browser's.
+    webkit_web_context_set_cache_model(g_context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
     CookieMirror::shared().attach(webkit_web_context_get_website_data_manager(g_context));
     return true;
   }();
@@ -46,6 +71,17 @@ bool start() {
 }
 
 WebKitWebContext* context() { return g_context; }
+
+WebKitWebView* sharedProcessView() {
+  // Never shown and never freed: pages made related to it share its web process, whichever of
+  // them come and go.
+  static WebKitWebView* const view = [] {
+    auto* made = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(g_context));
+    g_object_ref_sink(made);
+    return made;
+  }();
+  return view;
+}
 
 WebKitSettings* newSettings(const char* userAgent) {
   WebKitSettings* settings = webkit_settings_new();

@@ -16,6 +16,10 @@ bool start();
 // start() answered true.
 WebKitWebContext* context();
 
+// The view every page is made related to, so that all pages share one web process. Valid after
+// start() answered true.
+WebKitWebView* sharedProcessView();
+
 // Settings for a new page: software painting, the given user agent, the phone's behaviour where
 // the desktop's default differs.
 WebKitSettings* newSettings(const char* userAgent);

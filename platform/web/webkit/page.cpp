@@ -228,9 +228,9 @@ void Page::Impl::startEngine() {
       this);
 
   WebKitSettings* settings = engine::newSettings(userAgent.c_str());
-  view =
-      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engine::context(),
-                                   "settings", settings, "user-content-manager", content, nullptr));
+  view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view",
+                                      engine::sharedProcessView(), "settings", settings,
+                                      "user-content-manager", content, nullptr));
   g_object_unref(settings);
   g_object_unref(content);
   // Transparent where the page paints nothing, so the scroll view's background shows there.
