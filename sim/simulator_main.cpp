@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -12,7 +13,9 @@
 #include <optional>
 #include <string>
 
+#include "app/core/network/APIHelper.h"
 #include "app/core/network/APIServers.h"
+#include "app/core/network/KZNetworkManager.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/LaunchApplication.h"
 #include "app/stats/log/KZCollectAgent.h"
@@ -72,6 +75,10 @@ void logExchanges() {
 int runScript(const sim::SimulatorOptions& options, const sandbox::SandboxServer* server) {
   sim::ScriptRunner runner(options.output, options.scale,
                            [](const std::string& step) { sim::writeConsoleLine(step); });
+  runner.awaitAlso([] {
+    return KZNetworkManager::sharedManager().operationCount() +
+           static_cast<size_t>(std::max(0, APIHelper::runningCount()));
+  });
   const sim::ScriptResult result = runner.runFile(options.script);
   if (!result.passed) {
     std::cerr << "script failed: " << result.failure << std::endl;

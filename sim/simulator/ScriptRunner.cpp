@@ -13,6 +13,7 @@
 #include "platform/base/text.h"
 #include "platform/base/value.h"
 #include "platform/net/connection.h"
+#include "platform/net/image_cache.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
 #include "platform/web/web_view_base.h"
@@ -120,13 +121,15 @@ std::shared_ptr<ui::View> visibleViewShowing(const qvtest::ViewDriver& driver,
   return found.empty() ? nullptr : found.front();
 }
 
-// Exchanges with a server and web pages loading: what the application awaits from outside.
+// Exchanges with a server, pictures fetched (until decoded and stored) and web pages loading:
+// what the application awaits from outside.
 size_t realWorkUnderWay(const qvtest::ViewDriver& driver) {
   const auto loading = driver.findAll([](const ui::View& view) {
     auto page = dynamic_cast<const web::WebViewBase*>(&view);
     return page != nullptr && page->isLoading();
   });
-  return net::Connection::runningCount() + loading.size();
+  return net::Connection::runningCount() + net::ImageCache::shared().downloadCount() +
+         loading.size();
 }
 
 // The failures the view driver reports through the test framework, caught for one step.
@@ -193,6 +196,10 @@ std::string openScreen(const std::string& className, const std::string& argument
 ScriptRunner::ScriptRunner(std::filesystem::path output, double scale,
                            std::function<void(const std::string&)> progress)
     : output_(std::move(output)), scale_(scale), progress_(std::move(progress)) {}
+
+void ScriptRunner::awaitAlso(std::function<size_t()> underWay) {
+  alsoUnderWay_ = std::move(underWay);
+}
 
 ScriptResult ScriptRunner::runFile(const std::filesystem::path& script) {
   std::ifstream file(script);
@@ -317,11 +324,12 @@ std::string ScriptRunner::waitUntil(const std::string& text, bool shown, double 
 std::string ScriptRunner::passTime(double seconds, const std::function<bool()>& until) {
   qvtest::ViewDriver driver;
   auto reached = [&] { return until && until(); };
-  auto settled = [&] { return reached() || realWorkUnderWay(driver) == 0; };
+  auto underWay = [&] { return realWorkUnderWay(driver) + (alsoUnderWay_ ? alsoUnderWay_() : 0); };
+  auto settled = [&] { return reached() || underWay() == 0; };
   for (double passed = 0;;) {
     if (!base::RunLoop::main().runUntil(settled, kRealWorkSeconds)) {
-      return std::to_string(realWorkUnderWay(driver)) +
-             " exchange(s) with the server or page load(s) still under way after " +
+      return std::to_string(underWay()) +
+             " exchange(s), queued request(s) or page load(s) still under way after " +
              ui::toString(kRealWorkSeconds) + " s of real time";
     }
     if (reached() || passed >= seconds) return {};

@@ -46,6 +46,10 @@ class ScriptRunner {
   ScriptRunner(std::filesystem::path output, double scale,
                std::function<void(const std::string&)> progress = {});
 
+  // Counts work under way off the main loop that the waits await as well, like exchanges and
+  // loading pages (the application's request queues hand requests over between threads).
+  void awaitAlso(std::function<size_t()> underWay);
+
   ScriptResult runFile(const std::filesystem::path& script);
   // `name` stands for the script in messages.
   ScriptResult run(std::string_view script, const std::string& name);
@@ -64,6 +68,7 @@ class ScriptRunner {
   std::filesystem::path output_;
   double scale_;
   std::function<void(const std::string&)> progress_;
+  std::function<size_t()> alsoUnderWay_;
 };
 
 }  // namespace sim
