@@ -1,5 +1,7 @@
 #include "platform/ui/number_pad.h"
 
+#include <cmath>
+
 #include "platform/ui/button.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/screen.h"
@@ -62,11 +64,18 @@ void NumberPad::functionTapped() {
 }
 
 void NumberPad::layoutSubviews() {
-  Rect b = bounds();
-  double gap = Screen::main().hairline();
-  double width = (b.width() - 2 * gap) / 3, height = (b.height() - 3 * gap) / 4;
+  // Keys lie on whole pixels, one pixel apart: keys that cover parts of pixels leave grey blots
+  // where four corners meet.
+  const Rect b = bounds();
+  const double scale = Screen::main().scale(), gap = Screen::main().hairline();
+  // Where key `i` of `count` across `length` starts; the last one ends at `length`.
+  auto start = [&](int i, int count, double length) {
+    return std::round((length + gap) * i / count * scale) / scale;
+  };
   auto place = [&](const std::shared_ptr<Button>& key, int column, int row) {
-    key->setFrame({column * (width + gap), row * (height + gap), width, height});
+    const double x = start(column, 3, b.width()), y = start(row, 4, b.height());
+    key->setFrame(
+        {x, y, start(column + 1, 3, b.width()) - gap - x, start(row + 1, 4, b.height()) - gap - y});
   };
   for (int i = 0; i < 9; ++i) place(keys_[size_t(i)], i % 3, i / 3);
   place(functionButton_, 0, 3);
