@@ -1,7 +1,7 @@
 #pragma once
-// A captured blurred picture: a screenshot of another view, blurred once per refresh and shown as
-// this image view's image. Without a screenshot it shows the tint at 40 % instead. The picture
-// does not follow later changes of the captured view.
+// A captured blurred picture: a screenshot of another view at reduced resolution, blurred once
+// per refresh and shown as this image view's image. Without a screenshot it shows the tint at 40 %
+// instead. The picture does not follow later changes of the captured view.
 //
 //   auto blur = KZBlurView::create(bounds, screen);
 //   blur->refreshBlurImage();
@@ -18,6 +18,9 @@ class KZBlurView : public ui::ImageView {
   static constexpr double kDefaultRadius = 2.0;
   static constexpr double kDefaultSaturationFactor = 1.5;
   static ui::Color defaultTintColor() { return ui::Color::black().withAlpha(0.25); }
+  // Pixels per point of the screenshot: at a blur of a few points under the tint, more
+  // resolution shows nothing the eye can tell, and costs sixteen times the work at scale 2.
+  static constexpr double kCaptureScale = 0.5;
 
   // The captured view is held weakly: it is usually the screen that owns this view.
   static std::shared_ptr<KZBlurView> create(const ui::Rect& frame,
@@ -34,7 +37,8 @@ class KZBlurView : public ui::ImageView {
   const std::shared_ptr<ui::Image>& shot() const { return shot_; }
   const std::shared_ptr<ui::Image>& screenShot() const { return shot_; }
 
-  // Photographs the captured view and shows it blurred.
+  // Photographs the captured view and shows the tint at 40 % at once, then, on the next turn of
+  // the main loop, the screenshot blurred.
   virtual void refreshBlurImage();
   // The last screenshot blurred with the view's radius, tint and saturation; nullptr without one.
   std::shared_ptr<ui::Image> blurImage() const;

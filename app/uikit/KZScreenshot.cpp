@@ -4,8 +4,8 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/view.h"
 
-std::shared_ptr<ui::Image> KZScreenshot::kz_screenshot(ui::View& view) {
+std::shared_ptr<ui::Image> KZScreenshot::kz_screenshot(ui::View& view, double scale) {
   // Rendering the layer and drawing the hierarchy give the same picture here, whatever the system
   // version.
-  return ui::snapshotView(view, ui::Screen::main().scale(), view.isOpaque());
+  return ui::snapshotView(view, scale > 0 ? scale : ui::Screen::main().scale(), view.isOpaque());
 }

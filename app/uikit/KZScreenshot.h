@@ -10,7 +10,7 @@ class View;
 
 class KZScreenshot {
  public:
-  // The view's bounds at the screen's scale, opaque when the view is; nullptr for a view without
-  // area ("no screenshot").
-  static std::shared_ptr<ui::Image> kz_screenshot(ui::View& view);
+  // The view's bounds at `scale` pixels per point (the screen's when 0), opaque when the view
+  // is; nullptr for a view without area ("no screenshot").
+  static std::shared_ptr<ui::Image> kz_screenshot(ui::View& view, double scale = 0);
 };

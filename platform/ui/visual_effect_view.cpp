@@ -48,11 +48,32 @@ void VisualEffectView::drawBlurredBackdrop(GraphicsContext& context, const Rect&
   const int x1 = std::min(below.width(), int(std::ceil(area.maxX() * scale)));
   const int y1 = std::min(below.height(), int(std::ceil(area.maxY() * scale)));
   if (x1 <= x0 || y1 <= y0) return;
-  Bitmap part(x1 - x0, y1 - y0);
-  for (int y = y0; y < y1; ++y) {
-    std::copy(below.row(y) + x0, below.row(y) + x1, part.row(y - y0));
+  // A blur this wide hides detail finer than two pixels: blurring at half resolution looks the
+  // same and takes a quarter of the work.
+  const double sigma = radius * scale / 2;
+  const int step = sigma >= 4 ? 2 : 1;
+  Bitmap part = Bitmap::uninitialised((x1 - x0 + step - 1) / step, (y1 - y0 + step - 1) / step);
+  for (int y = 0; y < part.height(); ++y) {
+    std::uint32_t* out = part.row(y);
+    const std::uint32_t* top = below.row(y0 + y * step) + x0;
+    const std::uint32_t* bottom = below.row(std::min(y1 - 1, y0 + y * step + step - 1)) + x0;
+    if (step == 1) {
+      std::copy(top, top + part.width(), out);
+      continue;
+    }
+    const int last = x1 - x0 - 1;
+    for (int x = 0; x < part.width(); ++x) {
+      const int a = 2 * x, b = std::min(last, 2 * x + 1);
+      std::uint32_t mean = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t sum = ((top[a] >> shift) & 0xff) + ((top[b] >> shift) & 0xff) +
+                                  ((bottom[a] >> shift) & 0xff) + ((bottom[b] >> shift) & 0xff);
+        mean |= ((sum + 2) / 4) << shift;
+      }
+      out[x] = mean;
+    }
   }
-  auto blurred = Image::create(fastGaussianBlur(part, radius * scale / 2), scale);
+  auto blurred = Image::create(fastGaussianBlur(part, sigma / step), scale / step);
   if (!blurred) return;
   context.saveGState();
   context.concat(toDevice.inverted());

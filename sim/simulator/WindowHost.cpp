@@ -3,13 +3,16 @@
 #include <cairo.h>
 #include <gtk/gtk.h>
 
+#include <cmath>
+
 #include "platform/device/services.h"
 #include "platform/ui/display_changes.h"
 #include "platform/ui/event_dispatcher.h"
-#include "platform/ui/image.h"
+#include "platform/ui/graphics_context.h"
 #include "platform/ui/image_bitmap.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/renderer.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/window.h"
 #include "sim/simulator/IntakeMenu.h"
@@ -167,10 +170,44 @@ void WindowHost::show() {
 }
 
 void WindowHost::scheduleRedraws() {
-  // A frame only when something on the screen changed: an idle application costs nothing.
+  // A frame only when something on the screen changed, at the display's next frame: an idle
+  // application costs nothing.
   ui::setDisplayChangedHandler([this] {
-    if (area_) gtk_widget_queue_draw(area_);
+    if (!area_ || frameRequested_) return;
+    frameRequested_ = true;
+    gtk_widget_add_tick_callback(
+        area_,
+        +[](GtkWidget*, GdkFrameClock*, gpointer data) -> gboolean {
+          host(data).frameRequested_ = false;
+          host(data).renderFrame();
+          return G_SOURCE_REMOVE;
+        },
+        this, nullptr);
   });
+}
+
+double WindowHost::pictureScale() const {
+  // As sharp as the display's own scale allows.
+  return std::max<double>(scale_, gtk_widget_get_scale_factor(area_) * zoom());
+}
+
+void WindowHost::renderFrame() {
+  if (!area_) return;
+  const double scale = pictureScale();
+  if (!surface_ || surface_->scale() != scale) {
+    frames_.reset();
+    surface_ = std::make_unique<ui::GraphicsContext>(ui::Screen::main().bounds().size, true, scale);
+    frames_ = std::make_unique<ui::FrameRenderer>(*surface_);
+  }
+  // Only what changed is drawn again, and only that part of the window is shown anew.
+  const ui::Rect changed = frames_->renderScreen();
+  if (changed.isNull()) return;
+  ++frameCount_;
+  const double z = zoom();
+  const int x0 = static_cast<int>(std::floor(changed.minX() * z));
+  const int y0 = static_cast<int>(std::floor(changed.minY() * z));
+  gtk_widget_queue_draw_area(area_, x0, y0, static_cast<int>(std::ceil(changed.maxX() * z)) - x0,
+                             static_cast<int>(std::ceil(changed.maxY() * z)) - y0);
 }
 
 double WindowHost::zoom() const {
@@ -180,16 +217,14 @@ double WindowHost::zoom() const {
 
 void WindowHost::draw(void* cairo) {
   auto* cr = static_cast<cairo_t*>(cairo);
-  // As sharp as the display's own scale allows.
-  const double scale = std::max<double>(scale_, gtk_widget_get_scale_factor(area_) * zoom());
-  auto screen = ui::snapshotScreen(scale);
-  if (!screen) return;
-  ++frames_;
-  auto& bitmap = const_cast<ui::Bitmap&>(screen->bitmap());
+  // The window shows the kept picture; a first showing or a change of scale draws it first.
+  if (!surface_ || surface_->scale() != pictureScale()) renderFrame();
+  if (!surface_) return;
+  auto& bitmap = const_cast<ui::Bitmap&>(surface_->bitmap());
   cairo_surface_t* surface = cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(bitmap.data()), CAIRO_FORMAT_ARGB32, bitmap.width(),
       bitmap.height(), bitmap.stride());
-  const double factor = zoom() / scale;
+  const double factor = zoom() / surface_->scale();
   cairo_scale(cr, factor, factor);
   cairo_set_source_surface(cr, surface, 0, 0);
   cairo_paint(cr);

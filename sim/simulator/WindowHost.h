@@ -7,9 +7,15 @@
 // window ends GTK's main loop. One host at a time.
 
 #include <cstdint>
+#include <memory>
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GtkIMContext GtkIMContext;
+
+namespace ui {
+class FrameRenderer;
+class GraphicsContext;
+}  // namespace ui
 
 namespace sim {
 
@@ -23,7 +29,7 @@ class WindowHost {
 
   void show();
   // Frames drawn since the window opened.
-  std::uint64_t frameCount() const { return frames_; }
+  std::uint64_t frameCount() const { return frameCount_; }
 
   // ---- For GTK's signal handlers ----
   void draw(void* cairo);
@@ -38,14 +44,21 @@ class WindowHost {
 
  private:
   double zoom() const;
+  double pictureScale() const;
   void scheduleRedraws();
+  // Draws what changed into the kept picture and has the window show that part again.
+  void renderFrame();
 
   double scale_;
   GtkWidget* window_ = nullptr;
   GtkWidget* area_ = nullptr;
   GtkIMContext* input_ = nullptr;
   bool composing_ = false;
-  std::uint64_t frames_ = 0;
+  bool frameRequested_ = false;
+  std::uint64_t frameCount_ = 0;
+  // The screen's picture, kept from frame to frame, and what draws into it.
+  std::unique_ptr<ui::GraphicsContext> surface_;
+  std::unique_ptr<ui::FrameRenderer> frames_;
 };
 
 }  // namespace sim

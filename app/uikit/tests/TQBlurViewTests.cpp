@@ -5,8 +5,10 @@
 
 #include "app/uikit/KZBlurView.h"
 #include "app/uikit/TQBlurView.h"
+#include "platform/base/run_loop.h"
 #include "platform/device/services.h"
 #include "platform/ui/image.h"
+#include "tests/support/base/test_environment.h"
 
 namespace {
 
@@ -20,20 +22,36 @@ class TQBlurViewTest : public ::testing::Test {
   }();
 };
 
-TEST_F(TQBlurViewTest, ARefreshShowsTheCapturedViewBlurredUnderTheTint) {
+TEST_F(TQBlurViewTest, ARefreshShowsTheTintAtOnceAndThenTheCapturedViewBlurred) {
   auto blur = KZBlurView::create({0, 0, 100, 100}, captured);
   EXPECT_EQ(blur->image(), nullptr);
   blur->refreshBlurImage();
   ASSERT_NE(blur->shot(), nullptr);
-  ASSERT_NE(blur->image(), nullptr);
+  EXPECT_EQ(blur->image(), nullptr) << "the blur waits for the next turn of the main loop";
+  EXPECT_EQ(blur->backgroundColor(), ui::Color::black().withAlpha(0.4));
+  ASSERT_TRUE(qvtest::runUntil([&] { return blur->image() != nullptr; }));
+  EXPECT_EQ(blur->backgroundColor(), std::nullopt);
   EXPECT_EQ(blur->image()->size(), (ui::Size{100, 100}));
+  EXPECT_EQ(blur->image()->scale(), KZBlurView::kCaptureScale);
   // Red under a quarter of black.
-  const ui::Rgba middle = blur->image()->bitmap().rgba(100, 100);
-  EXPECT_NEAR(middle.r, 191, 12);
-  EXPECT_LT(middle.g, 20);
+  auto middle = [&] {
+    const ui::Bitmap& pixels = blur->image()->bitmap();
+    return pixels.rgba(pixels.width() / 2, pixels.height() / 2);
+  };
+  EXPECT_NEAR(middle().r, 191, 12);
+  EXPECT_LT(middle().g, 20);
   // The picture does not follow the captured view.
   captured->setBackgroundColor(ui::Color::blue());
-  EXPECT_NEAR(blur->image()->bitmap().rgba(100, 100).r, 191, 12);
+  EXPECT_NEAR(middle().r, 191, 12);
+}
+
+TEST_F(TQBlurViewTest, APendingBlurDoesNotKeepItsViewAlive) {
+  auto blur = KZBlurView::create({0, 0, 100, 100}, captured);
+  std::weak_ptr<KZBlurView> gone = blur;
+  blur->refreshBlurImage();
+  blur.reset();
+  EXPECT_TRUE(gone.expired());
+  base::RunLoop::main().runUntilIdle();
 }
 
 TEST_F(TQBlurViewTest, WithoutAScreenshotTheTintShowsAtFortyPercent) {
@@ -57,6 +75,7 @@ TEST_F(TQBlurViewTest, TheIPhone4AndTabletsNeverTakeAScreenshot) {
     device::Services::setProfile(profile);
     auto blur = TQBlurView::create({0, 0, 100, 100}, captured);
     blur->refreshBlurImage();
+    base::RunLoop::main().runUntilIdle();
     EXPECT_EQ(blur->shot() != nullptr, c.screenshot);
     EXPECT_EQ(blur->image() != nullptr, c.screenshot);
     if (!c.screenshot) {
