@@ -168,7 +168,8 @@ void AppDelegate::didEnterBackground() {
 
 bool AppDelegate::openURL(const std::string& url, const std::string&) {
   if (isFromBackgroundForOpenURL_ && lowercaseScheme(url) == kAppScheme) {
-    return TQAppLaunchHandler::sharedHandler()->handleSchemeOpenUrl(url);
+    return TQAppLaunchHandler::sharedHandler()->handleSchemeOpenUrl(
+        url, TQAppLaunchHandler::LinkSource::Outside);
   }
   return device::Services::share()->handleOpenURL(url);
 }
