@@ -95,10 +95,11 @@ void UserLogInOutHelper::sendLogin(
   auto answered = [weak, automatic](const auto&, const TQResponseModel& envelope,
                                     const TQRequestResult& result) {
     auto user = recordOf(envelope, result);
-    if (user) UserInfoModel::saveModel(user);
+    const bool saved = user && UserInfoModel::saveModel(user);
     auto self = weak.lock();
     if (!self) return;
     if (!user) return self->loginFail(envelope.message, envelope.returncode);
+    if (!saved) return self->storageFail();
     if (automatic) {
       AnalyticsStatistics::eventAttributes(
           "autoLoginDes", autoLoginAttributes(*user, base::formatDate(base::Date::now(), "HH")));
@@ -125,7 +126,8 @@ void UserLogInOutHelper::getUserInfo() {
         const bool saved = user && UserInfoModel::saveModel(user);
         auto self = weak.lock();
         if (!self) return;
-        if (!saved) return self->stepFail(envelope.message, envelope.returncode);
+        if (!user) return self->stepFail(envelope.message, envelope.returncode);
+        if (!saved) return self->storageFail();
         self->getMemberInfo();
       },
       [weak](const auto&, const base::Error& error) {
@@ -139,6 +141,7 @@ void UserLogInOutHelper::getMemberInfo() {
       [weak](const auto&, const TQResponseModel& envelope, const TQRequestResult& result) {
         auto member = recordOf(envelope, result);
         auto saved = member ? UserInfoModel::loadModel() : nullptr;
+        bool stored = true;
         if (saved) {
           saved->MemberName = member->MemberName;
           saved->contactmobile = member->contactmobile;
@@ -148,12 +151,13 @@ void UserLogInOutHelper::getMemberInfo() {
           saved->qq = member->qq;
           saved->weixin = member->weixin;
           saved->dPicUrl = member->dPicUrl;
-          UserInfoModel::saveModel(saved);
+          stored = UserInfoModel::saveModel(saved);
         }
         auto self = weak.lock();
         if (!self) return;
         // Signed out meanwhile: no record to hand over, so no success either.
         if (!saved) return self->stepFail(envelope.message, envelope.returncode);
+        if (!stored) return self->storageFail();
         hideToast();
         if (self->block_) self->block_(true, envelope.returncode, envelope.message, saved);
         base::NotificationCenter::defaultCenter().postAfterCurrentTask(kLoginSuccessNotification);
@@ -161,6 +165,11 @@ void UserLogInOutHelper::getMemberInfo() {
       [weak](const auto&, const base::Error& error) {
         if (auto self = weak.lock()) self->stepFail(error.domain, error.code);
       });
+}
+
+void UserLogInOutHelper::storageFail() {
+  showError(kStorageFailedMessage);
+  if (block_) block_(false, 0, std::string(kStorageFailedMessage), nullptr);
 }
 
 void UserLogInOutHelper::stepFail(const std::optional<std::string>& message, long long code) {

@@ -2,10 +2,11 @@
 // The sign-in and sign-out sequences. A login is a chain: the login answer, the dealer's own
 // information, then the member information, each saved into the signed-in user's record, and only
 // then one completion and "NotificationLoginSuccess". The automatic login runs the same chain with
-// the remembered credentials. Every failure forgets the remembered credentials; a manual login
-// that fails after its first step also removes what the chain saved, so nobody reads as signed in
-// after being told the login failed. Logout asks the server and, when it agrees, removes every
-// trace of the signed-in user.
+// the remembered credentials. Every refusal forgets the remembered credentials; a manual login
+// that is refused after its first step also removes what the chain saved, so nobody reads as
+// signed in after being told the login failed. A record that cannot be stored (a full or
+// read-only disk) is no refusal: the chain stops, says so, and takes nothing away. Logout asks the
+// server and, when it agrees, removes every trace of the signed-in user.
 //
 // Each caller owns its helper; the requests hold it weakly. A helper released while a login is out
 // still saves the answer that arrives, but goes no further and calls nothing.
@@ -30,6 +31,7 @@ class UserLogInOutHelper : public base::Object {
 
  public:
   static constexpr const char* kLoginSuccessNotification = "NotificationLoginSuccess";
+  static constexpr const char* kStorageFailedMessage = "存储空间不足，登录信息未保存";
 
   // Success, the code (a server return code or a negative request error; 0 also when an answer 0
   // came without a record or a save failed), the message and, on success, the saved record.
@@ -79,6 +81,8 @@ class UserLogInOutHelper : public base::Object {
   void sendLogin(const std::optional<std::pair<std::string, std::string>>& credentials);
   // A failure after the login step; a manual login takes back what it saved.
   void stepFail(const std::optional<std::string>& message, long long code);
+  // A good answer that could not be stored.
+  void storageFail();
 
   ReturnBlock block_;
   bool manual_ = false;

@@ -175,7 +175,8 @@ void AppDelegate::didReceiveMemoryWarning() { KZDatabaseHelper::closeKeptConnect
 
 bool AppDelegate::openURL(const std::string& url, const std::string&) {
   if (isFromBackgroundForOpenURL_ && lowercaseScheme(url) == kAppScheme) {
-    return TQAppLaunchHandler::sharedHandler()->handleSchemeOpenUrl(url);
+    return TQAppLaunchHandler::sharedHandler()->handleSchemeOpenUrl(
+        url, TQAppLaunchHandler::LinkSource::Outside);
   }
   return device::Services::share()->handleOpenURL(url);
 }

@@ -1,10 +1,13 @@
 #include "app/shell/TQAppLaunchHandler.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <functional>
 #include <string_view>
 
 #include "app/buying/TQCarDetailView.h"
+#include "app/core/network/WebDomains.h"
 #include "app/core/session/UserInfoModel.h"
 #include "app/core/util/CoreHelpers.h"
 #include "app/core/util/KZCore.h"
@@ -24,6 +27,7 @@
 #include "platform/base/user_defaults.h"
 #include "platform/base/value.h"
 #include "platform/device/services.h"
+#include "platform/net/url.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/banner_view.h"
 
@@ -76,9 +80,23 @@ std::shared_ptr<TQView> routerInventory(const ui::Rect& frame) {
   return inventory;
 }
 
-// The screen a function opens, with its animation option; no screen for an unknown function or a
-// "cardetail" or "web" without a usable parameter.
-Route routeFor(const std::string& function, const ui::Rect& frame, const base::Json& param) {
+// Whether the "web" route may show `url` for a link from `source`: web pages only, and for a link
+// from outside only those of the platform's own sites. Texts that address parsers may read apart
+// (back slashes, white space, control characters) are not taken.
+bool mayOpenWebPage(const std::string& url, TQAppLaunchHandler::LinkSource source) {
+  const bool ambiguous = std::any_of(url.begin(), url.end(), [](char c) {
+    return c == '\\' || static_cast<unsigned char>(c) <= 0x20 || c == 0x7f;
+  });
+  const auto parts = ambiguous ? std::optional<net::UrlParts>() : net::parseUrl(url);
+  if (!parts || (parts->scheme != "http" && parts->scheme != "https")) return false;
+  return source == TQAppLaunchHandler::LinkSource::Platform ||
+         WebDomains::isPlatformHost(parts->host);
+}
+
+// The screen a function opens, with its animation option; no screen for an unknown function, a
+// "cardetail" or "web" without a usable parameter, or a "web" page the link may not open.
+Route routeFor(const std::string& function, const ui::Rect& frame, const base::Json& param,
+               TQAppLaunchHandler::LinkSource source) {
   if (function == "msglist") return {TQSysNotiList::create(frame)};
   if (function == "salechance") return {TQSalesChanceController::create(frame, true)};
   if (function == "salecar") return {routerInventory(frame), 0};
@@ -99,16 +117,21 @@ Route routeFor(const std::string& function, const ui::Rect& frame, const base::J
   if (function == "tool") return {TQShopViewController::create(frame, true)};
   if (function == "web") {
     if (param.empty()) return {};
+    const auto& url = base::member(param, "url");
+    const bool hasUrl = url.is_string() && !url.get_ref<const std::string&>().empty();
+    if (hasUrl && !mayOpenWebPage(url.get<std::string>(), source)) {
+      std::fprintf(stderr, "TQAppLaunchHandler: not opening %s for a link from %s\n",
+                   url.get_ref<const std::string&>().c_str(),
+                   source == TQAppLaunchHandler::LinkSource::Platform ? "the platform" : "outside");
+      return {};
+    }
     auto page = TQWebDetailViewController::create(frame);
     const auto& title = base::member(param, "title");
     if (title.is_string() && !title.get_ref<const std::string&>().empty()) {
       page->setAutoUpdateTitle(false);
       page->setMidTitle(title.get<std::string>());
     }
-    const auto& url = base::member(param, "url");
-    if (url.is_string() && !url.get_ref<const std::string&>().empty()) {
-      page->loadWebPageWithURL(url.get<std::string>());
-    }
+    if (hasUrl) page->loadWebPageWithURL(url.get<std::string>());
     return {page};
   }
   return {};
@@ -151,7 +174,7 @@ void TQAppLaunchHandler::makeLaunchHandler() {
       handlePUSHNotificationWithKeyDict(*dicOptions_.remoteNotification);
       break;
     case LaunchType::Url:
-      handleSchemeOpenUrl(*dicOptions_.url);
+      handleSchemeOpenUrl(*dicOptions_.url, LinkSource::Outside);
       break;
     case LaunchType::Shortcut:
       handleShortcutItemWithKeyDict({{"type", dicOptions_.shortcutItem->type},
@@ -210,7 +233,7 @@ std::optional<std::string> TQAppLaunchHandler::schemeUrlForPush(const base::Json
 
 void TQAppLaunchHandler::handlePUSHNotificationWithKeyDict(const base::Json& payload) {
   clearIconBadgeNumber();
-  if (auto url = schemeUrlForPush(payload)) handleSchemeOpenUrl(*url);
+  if (auto url = schemeUrlForPush(payload)) handleSchemeOpenUrl(*url, LinkSource::Platform);
 }
 
 std::string TQAppLaunchHandler::alertText(const base::Json& payload) {
@@ -249,18 +272,18 @@ void TQAppLaunchHandler::handleShortcutItemWithKeyDict(const base::Json& shortcu
   }
   if (!function) return;
   if (auto url = TQUrlSchemeModel::schemeURLwithFunctionString(function, base::Json())) {
-    handleSchemeOpenUrl(*url);
+    handleSchemeOpenUrl(*url, LinkSource::Platform);
   }
 }
 
-bool TQAppLaunchHandler::handleSchemeOpenUrl(const std::string& url) {
+bool TQAppLaunchHandler::handleSchemeOpenUrl(const std::string& url, LinkSource source) {
   const auto model = TQUrlSchemeModel::fromUrl(url);
   if (lowercase(model.scheme) != TQUrlSchemeModel::kScheme) return true;
   const std::string function = lowercase(model.function);
   if (function == "launch" || !isLogined()) return true;
   auto navigator = MainViewController::sharedVCMain();
   if (!navigator || !navigator->vMain()) return true;
-  auto route = routeFor(function, navigator->vMain()->bounds(), decodedParam(model));
+  auto route = routeFor(function, navigator->vMain()->bounds(), decodedParam(model), source);
   if (route.screen) navigator->openView(route.screen, route.animateOption, 0);
   return true;
 }

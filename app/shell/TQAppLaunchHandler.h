@@ -23,6 +23,10 @@ class TQAppLaunchHandler : public base::Object {
   QV_CLASS(TQAppLaunchHandler, base::Object)
 
  public:
+  // Where an app-scheme link comes from: the platform (its pushes, its own web pages, the
+  // application's shortcuts) or outside it (another application, a page of another site). A link
+  // from outside opens web pages of the platform's own sites only.
+  enum class LinkSource { Platform, Outside };
   // What a start asks for: nothing, a push, an address or a shortcut.
   enum class LaunchType { None = 0, Push = 1, Url = 2, Shortcut = 3 };
   static constexpr const char* kPushPromptTitle =
@@ -53,7 +57,7 @@ class TQAppLaunchHandler : public base::Object {
   // Routes a shortcut by the end of its "type".
   void handleShortcutItemWithKeyDict(const base::Json& shortcut);
   // Opens the screen an app-scheme address names. Always true.
-  bool handleSchemeOpenUrl(const std::string& url);
+  bool handleSchemeOpenUrl(const std::string& url, LinkSource source);
   // The address a push asks for; none for a push outside the table.
   static std::optional<std::string> schemeUrlForPush(const base::Json& payload);
 

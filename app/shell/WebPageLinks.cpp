@@ -10,8 +10,10 @@
 #include "app/web/WebPageSlots.h"
 
 void fillWebPageSlots() {
-  WebPageSlots::handleSchemeOpenUrl() = [](const std::string& url) {
-    TQAppLaunchHandler::sharedHandler()->handleSchemeOpenUrl(url);
+  WebPageSlots::handleSchemeOpenUrl() = [](const std::string& url, bool fromPlatformPage) {
+    TQAppLaunchHandler::sharedHandler()->handleSchemeOpenUrl(
+        url, fromPlatformPage ? TQAppLaunchHandler::LinkSource::Platform
+                              : TQAppLaunchHandler::LinkSource::Outside);
   };
   WebPageSlots::launchNavigator() = [] {
     return std::static_pointer_cast<TQViewController>(LaunchViewController::sharedVCMain());

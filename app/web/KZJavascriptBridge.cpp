@@ -1,5 +1,6 @@
 #include "app/web/KZJavascriptBridge.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -7,6 +8,7 @@
 #include "app/web/KZJBWebViewKind.h"
 #include "platform/base/bundle.h"
 #include "platform/base/run_loop.h"
+#include "platform/base/value.h"
 
 namespace {
 
@@ -152,17 +154,30 @@ void KZJavascriptBridge::receiveCommands() {
                    [weak](const base::Json& result, const std::optional<base::Error>& error) {
                      auto self = weak.lock();
                      if (!self || error || !result.is_string()) return;
-                     auto commands = base::Json::parse(result.get<std::string>(), nullptr, false);
-                     if (!commands.is_array()) return;
-                     for (const auto& command : commands) {
-                       if (command.is_object()) self->handleCommand(command);
-                     }
+                     auto commands = readCommands(result.get_ref<const std::string&>());
+                     if (!commands) return;
+                     for (const auto& command : *commands) self->handleCommand(command);
                    });
 }
 
-void KZJavascriptBridge::handleCommand(const base::Json& json) {
+std::optional<std::vector<KZJBCommand>> KZJavascriptBridge::readCommands(std::string_view text) {
+  // The page chooses the text: its size and nesting are bounded before anything is read.
+  if (text.size() > kMaxQueueBytes) {
+    std::fprintf(stderr, "KZJavascriptBridge: refused a command queue of %zu bytes (at most %zu)\n",
+                 text.size(), kMaxQueueBytes);
+    return std::nullopt;
+  }
+  auto queue = base::parseJson(text);
+  if (!queue || !queue->is_array()) return std::nullopt;
+  std::vector<KZJBCommand> commands;
+  for (const auto& element : *queue) {
+    if (element.is_object()) commands.push_back(KZJBCommand::initWhitJson(element));
+  }
+  return commands;
+}
+
+void KZJavascriptBridge::handleCommand(const KZJBCommand& command) {
   std::lock_guard lock(mutex_);
-  auto command = KZJBCommand::initWhitJson(json);
   if (command.methodName && !command.methodName->empty()) {
     auto found = dicMethod_.find(*command.methodName);
     if (found == dicMethod_.end()) return;

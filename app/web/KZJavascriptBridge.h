@@ -18,14 +18,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/web/KZJBCommand.h"
 #include "platform/base/error.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/object.h"
 #include "platform/base/value.h"
 #include "platform/web/web_view.h"
 #include "platform/web/wk_web_view.h"
-
-struct KZJBCommand;
 
 // Raised for a bridge over a missing web view or one of an unsupported kind.
 class KZJavascriptBridgeException : public std::runtime_error {
@@ -99,7 +98,12 @@ class KZJavascriptBridge : public base::Object,
   void sendCommand(const std::optional<KZJBCommand>& command);
   // Fetches the page's queue and handles each command in it.
   void receiveCommands();
-  void handleCommand(const base::Json& command);
+  void handleCommand(const KZJBCommand& command);
+  // The commands of a queue's text, each object of its array. Nothing when the text is larger
+  // than kMaxQueueBytes (said on the console), not a JSON array, or nested deeper than the JSON
+  // reader takes: then none of the page's commands runs.
+  static std::optional<std::vector<KZJBCommand>> readCommands(std::string_view text);
+  static constexpr std::size_t kMaxQueueBytes = 1024 * 1024;
   // Runs "KZJavascriptBridge.<function>('<escaped JSON of args>');" in the page, later on the
   // main loop.
   void evaluateFunction(std::string_view function, const std::optional<base::Json>& args,

@@ -33,14 +33,6 @@ std::optional<std::string> optionalTextOf(const base::Json& object, const char* 
   return text.empty() ? std::nullopt : std::optional<std::string>(std::move(text));
 }
 
-bool hostIsPlatformSite(const std::string& host) {
-  if (host.empty()) return false;
-  for (const auto& site : {WebDomains::listingSite(), WebDomains::parentGroupSite()}) {
-    if (!site.empty() && net::hostMatchesDomain(host, site)) return true;
-  }
-  return false;
-}
-
 std::string hostOf(const std::string& url) {
   auto parts = net::parseUrl(url);
   return parts ? parts->host : std::string();
@@ -50,12 +42,12 @@ std::string hostOf(const std::string& url) {
 
 bool TQWebViewController::isPlatformPage() const {
   const auto& request = wvMain_->wvBaseMain()->request();
-  return request && hostIsPlatformSite(hostOf(request->mainDocumentUrl));
+  return request && WebDomains::isPlatformHost(hostOf(request->mainDocumentUrl));
 }
 
 bool TQWebViewController::isTrustedRequestUrl(const std::string& url) {
   const std::string host = hostOf(url);
-  if (hostIsPlatformSite(host)) return true;
+  if (WebDomains::isPlatformHost(host)) return true;
   for (auto role :
        {APIServers::kApi, APIServers::kApiTest, APIServers::kPublicSite, APIServers::kDealerTool}) {
     if (!host.empty() && host == hostOf(APIServers::address(role))) return true;

@@ -77,7 +77,7 @@ std::optional<bool> TQWebViewController::decideOwnLinks(const std::string& url) 
   }
   if (contains(url, kBlankPage)) return false;
   if (contains(url, kAppScheme)) {
-    if (const auto& route = WebPageSlots::handleSchemeOpenUrl()) route(url);
+    if (const auto& route = WebPageSlots::handleSchemeOpenUrl()) route(url, isPlatformPage());
     return false;
   }
   return std::nullopt;

@@ -18,8 +18,9 @@ class TQView;
 class TQViewController;
 
 struct WebPageSlots {
-  // Routes an app-scheme address ("tesmarin://…").
-  using OpenSchemeUrl = std::function<void(const std::string& url)>;
+  // Routes an app-scheme address ("tesmarin://…") that a page opened; `fromPlatformPage` tells
+  // whether the page is one of the platform's own sites.
+  using OpenSchemeUrl = std::function<void(const std::string& url, bool fromPlatformPage)>;
   // The launch host's view stack, or nothing.
   using Navigator = std::function<std::shared_ptr<TQViewController>()>;
   // The market's car-source list, built from a link's query parameters.

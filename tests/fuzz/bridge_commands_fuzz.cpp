@@ -5,10 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/web/KZJBCommand.h"
 #include "app/web/KZJavascriptBridge.h"
 #include "app/web/TQWebDetailViewController.h"
-#include "platform/base/value.h"
 #include "tests/fuzz/fuzz_target.h"
 
 namespace {
@@ -59,12 +57,9 @@ std::string unescapeLiteral(const std::string& escaped) {
 
 QV_FUZZ_TARGET(bridge_commands) {
   const std::string text(qvfuzz::text(input));
-  auto commands = base::Json::parse(text, nullptr, false);
-  if (commands.is_array()) {
+  if (auto commands = KZJavascriptBridge::readCommands(text)) {
     base::Json batch = base::Json::array();
-    for (const auto& element : commands) {
-      if (element.is_object()) batch.push_back(KZJBCommand::initWhitJson(element).toJson());
-    }
+    for (const auto& command : *commands) batch.push_back(command.toJson());
     try {
       const std::string escaped = KZJavascriptBridge::escapedArgument(batch);
       if (unescapeLiteral(escaped) != batch.dump()) std::abort();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <nlohmann/json.hpp>
 
 #include "app/account/UserLogInOutHelper.h"
@@ -15,6 +16,7 @@
 #include "app/core/session/TQLoginModel.h"
 #include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
+#include "platform/base/files.h"
 #include "platform/base/notification_center.h"
 #include "platform/device/standin/analytics_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
@@ -199,6 +201,45 @@ TEST_F(UserLogInOutHelperTest, EveryFailureEndsWithNobodySignedInAndNoCredential
     server.on("GET", kMemberInfoPath, Reply::json(kMemberInfoAnswer));
     ui::ProgressHUD::dismiss();
     qvtest::advance(1);
+  }
+}
+
+// A disk that takes no more writes is no refusal: the remembered credentials and the user saved
+// before stay, and the user is told the login was not stored.
+TEST_F(UserLogInOutHelperTest, AFullOrReadOnlyDiskKeepsTheCredentialsAndTheSavedUser) {
+  struct Case {
+    const char* disk;
+    int error;
+  };
+  const Case cases[] = {{"full", ENOSPC}, {"read-only", EROFS}};
+  for (const auto& c : cases) {
+    for (bool manual : {true, false}) {
+      SCOPED_TRACE(std::string(c.disk) + (manual ? " manual" : " automatic"));
+      log.clear();
+      blocks = 0;
+      ASSERT_TRUE(TQLoginModel::saveLoginInfoWithAccount("saved01", "secret1"));
+      auto before = std::make_shared<UserInfoModel>();
+      before->userkey = "UK-OLD";
+      before->type = 1;
+      ASSERT_TRUE(UserInfoModel::saveModel(before));
+      base::files::setWriteFaultHookForTesting([&c](const std::string&) { return c.error; });
+      auto helper = UserLogInOutHelper::userHelper();
+      if (manual) {
+        helper->dealerLoginWithUserName("dealer01", "secret1", recordingBlock(), true);
+      } else {
+        helper->autoLogin(recordingBlock());
+      }
+      waitForBlock();
+      base::files::setWriteFaultHookForTesting({});
+      EXPECT_EQ(log, (std::vector<std::string>{"block NO 0 存储空间不足，登录信息未保存"}));
+      EXPECT_EQ(ui::ProgressHUD::status(), "存储空间不足，登录信息未保存");
+      EXPECT_TRUE(TQLoginModel::shouldAutoLogin());
+      const auto saved = UserInfoModel::loadModel();
+      ASSERT_TRUE(saved);
+      EXPECT_EQ(saved->userkey, "UK-OLD");
+      ui::ProgressHUD::dismiss();
+      qvtest::advance(1);
+    }
   }
 }
 

@@ -66,6 +66,14 @@ void WebDomains::reset() {
   config.parentGroupSite.reset();
 }
 
+bool WebDomains::isPlatformHost(std::string_view host) {
+  if (host.empty()) return false;
+  for (const auto& site : {listingSite(), parentGroupSite()}) {
+    if (!site.empty() && net::hostMatchesDomain(host, site)) return true;
+  }
+  return false;
+}
+
 std::string WebDomains::cookieDomain(std::string_view site) {
   std::string host(site);
   while (!host.empty() && host.front() == '.') host.erase(host.begin());

@@ -16,6 +16,9 @@ class WebDomains {
   // Both back to the sandbox server's host.
   static void reset();
 
+  // Whether `host` is one of the two sites or a host under one of them.
+  static bool isPlatformHost(std::string_view host);
+
   // The cookie domain that reaches every host of `site`: a domain name with a leading dot, an
   // address (127.0.0.1, ::1) as it is, since an address has no hosts under it.
   static std::string cookieDomain(std::string_view site);

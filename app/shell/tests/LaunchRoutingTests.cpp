@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/buying/TQCarDetailView.h"
+#include "app/core/network/WebDomains.h"
 #include "app/core/session/UserInfoModel.h"
 #include "app/inventory/TQCarStatusListView.h"
 #include "app/inventory/TQInventoryManagementController.h"
@@ -73,7 +74,8 @@ class LaunchRoutingTest : public ShellTest {
     return routed([&] { handler->handlePUSHNotificationWithKeyDict(payload); });
   }
   std::string linked(const std::string& url) {
-    return routed([&] { handler->handleSchemeOpenUrl(url); });
+    return routed(
+        [&] { handler->handleSchemeOpenUrl(url, TQAppLaunchHandler::LinkSource::Platform); });
   }
   std::shared_ptr<TQAppLaunchHandler> handler;
 };
@@ -167,14 +169,72 @@ TEST_F(LaunchRoutingTest, NothingOpensSignedOutAndNoLoginIsAskedFor) {
   UserInfoModel::deleteModel();
   EXPECT_EQ(linked("tesmarin://x/salecar"), "");
   EXPECT_EQ(pushed({{"t", 3}, {"st", 4}, {"args", {{"ext", "123"}}}}), "");
-  EXPECT_TRUE(handler->handleSchemeOpenUrl("tesmarin://x/mywallet"));
+  EXPECT_TRUE(handler->handleSchemeOpenUrl("tesmarin://x/mywallet",
+                                           TQAppLaunchHandler::LinkSource::Outside));
   EXPECT_EQ(navigatorStack(), (Names{"TQMainView"}));
 }
 
 TEST_F(LaunchRoutingTest, LinksOfWebPagesGoThroughTheRouter) {
   ASSERT_TRUE(WebPageSlots::handleSchemeOpenUrl());
-  EXPECT_EQ(routed([] { WebPageSlots::handleSchemeOpenUrl()("tesmarin://x/mywallet"); }),
+  EXPECT_EQ(routed([] { WebPageSlots::handleSchemeOpenUrl()("tesmarin://x/mywallet", false); }),
             "TQWalletView 1");
+}
+
+// The web route shows web pages only; a link from outside the platform (another application, a
+// page of another site) shows only the platform's own. What it refuses opens nothing and is said on
+// the console.
+TEST_F(LaunchRoutingTest, TheWebRouteOpensWebPagesAndFromOutsideOnlyThePlatformsOwn) {
+  WebDomains::setListingSite("127.0.0.1");
+  WebDomains::setParentGroupSite("group.quorvane.test");
+  using Source = TQAppLaunchHandler::LinkSource;
+  const auto web = [](const std::string& url) {
+    return *TQUrlSchemeModel::schemeURLwithFunctionString("web", {{"url", url}});
+  };
+  struct From {
+    const char* name;
+    std::function<void(const std::string& url)> open;
+    bool outside;
+  };
+  const From sources[] = {
+      {"a push",
+       [&](const std::string& url) {
+         handler->handlePUSHNotificationWithKeyDict({{"t", 6}, {"args", {{"ext", url}}}});
+       },
+       false},
+      {"a platform page",
+       [&](const std::string& url) { WebPageSlots::handleSchemeOpenUrl()(web(url), true); }, false},
+      {"another site's page",
+       [&](const std::string& url) { WebPageSlots::handleSchemeOpenUrl()(web(url), false); }, true},
+      {"another application",
+       [&](const std::string& url) { handler->handleSchemeOpenUrl(web(url), Source::Outside); },
+       true},
+  };
+  struct Address {
+    std::string url;
+    bool webPage;
+    bool platformSite;
+  };
+  const Address addresses[] = {
+      {server.url("/a.html"), true, true},
+      {server.urlWithHost("localhost", "/a.html"), true, false},
+      {server.urlWithHost("127.0.0.1@localhost", "/a.html"), true, false},
+      {server.urlWithHost("localhost", "\\@127.0.0.1/a.html"), false, false},
+      {"file:///etc/passwd", false, false},
+      {"javascript:alert(document.cookie)", false, false},
+      {"data:text/html,<script>alert(1)</script>", false, false},
+  };
+  for (const auto& from : sources) {
+    for (const auto& address : addresses) {
+      SCOPED_TRACE(std::string(from.name) + " " + address.url);
+      const bool opens = address.webPage && (address.platformSite || !from.outside);
+      testing::internal::CaptureStderr();
+      const std::string opened = routed([&] { from.open(address.url); });
+      const std::string console = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(opened, opens ? "TQWebDetailViewController 1 " + address.url : "");
+      EXPECT_EQ(console.find("not opening " + address.url) != std::string::npos, !opens) << console;
+    }
+  }
+  WebDomains::reset();
 }
 
 TEST_F(LaunchRoutingTest, PushWhileActiveShowsABannerWhoseTapRoutes) {

@@ -221,6 +221,84 @@ TEST_F(KZJavascriptBridgeTest, ReceivedTextThatIsNotAJsonArrayRunsNothing) {
   EXPECT_EQ(pageRecord().size(), before + 1);
 }
 
+// A queue is read whole or not at all: within the size cap and the JSON reader's depth, each object
+// of its array is a command.
+TEST(KZJavascriptBridgeQueue, ReadsAQueueWithinItsSizeAndDepthOrNothingOfIt) {
+  const auto nested = [](const char* head, int depth) {
+    return std::string(head) + std::string(depth, '[') + std::string(depth, ']') + "}]";
+  };
+  const size_t cap = KZJavascriptBridge::kMaxQueueBytes;
+  struct Case {
+    std::string name;
+    std::string text;
+    std::optional<std::vector<std::string>> methods;  // absent: refused
+    bool logged = false;
+  };
+  const Case cases[] = {
+      {"calls, a reply and a stray value",
+       R"([{"methodName":"a","methodArgs":{"n":1}},1,{"returnCallbackId":"r"}])",
+       std::vector<std::string>{"a", "-"}},
+      {"as deep as the reader takes", nested(R"([{"methodName":"a","methodArgs":)", 510),
+       std::vector<std::string>{"a"}},
+      {"one level deeper", nested(R"([{"methodName":"a","methodArgs":)", 511), std::nullopt},
+      {"nested 100,000 deep", nested(R"([{"methodName":"a","methodArgs":)", 100000), std::nullopt},
+      {"a megabyte", "[\"" + std::string(cap - 4, 'a') + "\"]", std::vector<std::string>{}},
+      {"a byte over a megabyte", "[\"" + std::string(cap - 3, 'a') + "\"]", std::nullopt, true},
+      {"an object", R"({"methodName":"a"})", std::nullopt},
+      {"cut short", R"([{"methodName":"a")", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::internal::CaptureStderr();
+    const auto commands = KZJavascriptBridge::readCommands(c.text);
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(console.find("command queue") != std::string::npos, c.logged) << console;
+    ASSERT_EQ(commands.has_value(), c.methods.has_value());
+    if (!commands) continue;
+    std::vector<std::string> methods;
+    for (const auto& command : *commands) methods.push_back(command.methodName.value_or("-"));
+    EXPECT_EQ(methods, *c.methods);
+  }
+}
+
+TEST_F(KZJavascriptBridgeTest, AHostileQueueRunsNoneOfItsCommandsAndTheBridgeGoesOn) {
+  makeBridge();
+  load("/calling.html");
+  ASSERT_TRUE(qvtest::runUntil([&] { return pageRecord().size() >= 3; }, kPageTimeout));
+  // A page may answer the fetch with a text of its own; a good call leads each queue.
+  const std::string call = R"('[{"methodName":"nativeAdd","methodArgs":{"a":1,"b":1}},')";
+  struct Case {
+    const char* name;
+    std::string queue;  // script of the text the page's fetch answers
+    bool logged;
+  };
+  const Case cases[] = {
+      {"nested 100,000 deep",
+       call + R"( + '{"methodName":"nativeAdd","methodArgs":' + '['.repeat(100000) +)"
+              R"( ']'.repeat(100000) + '}]')",
+       false},
+      {"over a megabyte",
+       call + R"( + '{"methodName":"x","methodArgs":"' + 'a'.repeat(1048576) + '"}]')", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    webView->stringByEvaluatingJavaScriptFromString(
+        "window.fetched = false; var get = KZJavascriptBridge._getJsCommands;"
+        "KZJavascriptBridge._getJsCommands = function () {"
+        "  KZJavascriptBridge._getJsCommands = get; fetched = true; return " +
+        c.queue + "; };");
+    testing::internal::CaptureStderr();
+    bridge->receiveCommands();
+    // Its reply comes through a fetch after the hostile one.
+    EXPECT_EQ(invokeAndWait("pageEcho", base::Json("after")), (base::Json{{"echoed", "after"}}));
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("String(fetched)"), "true");
+    EXPECT_TRUE(events.empty()) << events.front();
+    EXPECT_EQ(console.find("command queue") != std::string::npos, c.logged) << console;
+  }
+}
+
 TEST_F(KZJavascriptBridgeTest, LoadDecisionsRefuseItsOwnAddressesWithoutAskingTheTarget) {
   makeBridge();
   load("/plain.html");

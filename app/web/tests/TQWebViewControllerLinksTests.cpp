@@ -27,8 +27,8 @@ class LinksTest : public webtest::WebScreenTest {
     APIServers::setAddress(APIServers::kMobilePages, "http://m.quorvane.test");
     auto& log = harness.log();
     const auto screen = [](const ui::Rect& frame) { return TQView::create(frame); };
-    WebPageSlots::handleSchemeOpenUrl() = [&log](const std::string& url) {
-      log.add("router", url);
+    WebPageSlots::handleSchemeOpenUrl() = [&log](const std::string& url, bool fromPlatformPage) {
+      log.add("router", url + (fromPlatformPage ? " from the platform" : " from outside"));
     };
     WebPageSlots::carSourceScreen() =
         [&log, screen](const ui::Rect& frame, const base::Json& params, const std::string& fromType,
@@ -89,11 +89,11 @@ TEST_F(LinksTest, EachLinkIsRefusedOrAllowedAndGoesWhereItBelongs) {
       {"tesmarin://cardetail?carid=9",
        std::nullopt,
        false,
-       {"router: tesmarin://cardetail?carid=9"}},
+       {"router: tesmarin://cardetail?carid=9 from outside"}},
       {"http://h/go?to=tesmarin://web",
        std::nullopt,
        false,
-       {"router: http://h/go?to=tesmarin://web"}},
+       {"router: http://h/go?to=tesmarin://web from outside"}},
       {"http://h/page.html", std::nullopt, true, {"page: shouldStart http://h/page.html"}},
       {"http://h/page.html", false, false, {"page: shouldStart http://h/page.html"}},
       {"http://h/search.html", false, false, {"page: shouldStart http://h/search.html"}},
