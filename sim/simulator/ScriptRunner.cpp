@@ -16,7 +16,9 @@
 #include "platform/net/image_cache.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
+#include "platform/web/web_view.h"
 #include "platform/web/web_view_base.h"
+#include "platform/web/wk_web_view.h"
 #include "sim/simulator/CommandWords.h"
 #include "sim/simulator/DeviceEvents.h"
 #include "sim/simulator/ScreenCapture.h"
@@ -119,6 +121,24 @@ std::shared_ptr<ui::View> visibleViewShowing(const qvtest::ViewDriver& driver,
     return shown && *shown == text && isOnScreen(view);
   });
   return found.empty() ? nullptr : found.front();
+}
+
+// A touch on a page is handled in the web engine's own process, and what the page makes of it (a
+// link of the application's scheme, say) comes back later with nothing under way meanwhile. A
+// script round trip behind the touch returns once the engine has handled it.
+void letPageHandleTouch(std::shared_ptr<ui::View> touched) {
+  for (auto view = std::move(touched); view; view = view->superview()) {
+    if (auto page = std::dynamic_pointer_cast<web::WebView>(view)) {
+      page->stringByEvaluatingJavaScriptFromString("0");
+      return;
+    }
+    if (auto page = std::dynamic_pointer_cast<web::WKWebView>(view)) {
+      auto answered = std::make_shared<bool>(false);
+      page->evaluateJavaScript("0", [answered](const auto&, const auto&) { *answered = true; });
+      base::RunLoop::main().runUntil([&answered] { return *answered; }, kRealWorkSeconds);
+      return;
+    }
+  }
 }
 
 // Exchanges with a server, pictures fetched (until decoded and stored) and web pages loading:
@@ -247,7 +267,7 @@ std::string ScriptRunner::perform(const Words& words) {
   if (step == "tap" && arguments == 2) {
     auto point = numbers(words, 1, 2);
     if (!point) return "tap X Y takes two numbers";
-    driver.tapAt({(*point)[0], (*point)[1]});
+    letPageHandleTouch(driver.tapAt({(*point)[0], (*point)[1]}));
     return {};
   }
   if (step == "drag" && (arguments == 4 || arguments == 5)) {
@@ -303,6 +323,7 @@ std::string ScriptRunner::tapText(const std::string& text) {
     driver.wait(kPollSeconds);
   const ui::Point point = driver.screenPointOf(*view);
   auto touched = driver.tapAt(point);
+  letPageHandleTouch(touched);
   // A label inside a button passes the touch to the button: that is the text being tapped.
   if (touched && (touched->isDescendantOf(view.get()) || view->isDescendantOf(touched.get())))
     return {};

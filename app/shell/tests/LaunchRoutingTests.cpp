@@ -86,8 +86,8 @@ TEST_F(LaunchRoutingTest, PushesOpenTheirScreensForASignedInDealer) {
     base::Json payload;
     std::string opened;
   } cases[] = {
-      {{{"t", 1}, {"st", 0}}, "TQSysNotiList 1"},
-      {{{"t", "1"}, {"st", "1"}, {"args", {{"ext", "77"}}}}, "TQSysNotiList 1"},
+      {{{"t", 1}, {"st", 0}}, "TQSysNotiList 1 router"},
+      {{{"t", "1"}, {"st", "1"}, {"args", {{"ext", "77"}}}}, "TQSysNotiList 1 router"},
       {{{"t", 2}, {"st", 0}}, "TQSalesChanceController 1 router"},
       {{{"t", 3}, {"st", 0}}, "TQInventoryManagementController 1 router quiet"},
       {{{"t", 3}, {"st", 1}}, "TQCarStatusListView 1 style 2 审核未通过车源"},
@@ -100,8 +100,8 @@ TEST_F(LaunchRoutingTest, PushesOpenTheirScreensForASignedInDealer) {
       {{{"t", 3}, {"st", 7}}, "TQCarStatusListView 1 style 5 审核中车源"},
       {{{"t", 3}, {"st", 8}}, ""},
       {{{"t", 4}, {"st", 0}}, ""},
-      {{{"t", 4}, {"st", 1}}, "TQWalletView 1"},
-      {{{"t", 4}, {"st", 2}}, "TQShopSalesListView 1"},
+      {{{"t", 4}, {"st", 1}}, "TQWalletView 1 router"},
+      {{{"t", 4}, {"st", 2}}, "TQShopSalesListView 1 router"},
       {{{"t", 5}, {"st", 9}}, ""},
       {{{"t", 6}, {"st", 3}, {"args", {{"ext", page}}}}, "TQWebDetailViewController 1 " + page},
       {{{"t", 6}}, ""},
@@ -177,7 +177,7 @@ TEST_F(LaunchRoutingTest, NothingOpensSignedOutAndNoLoginIsAskedFor) {
 TEST_F(LaunchRoutingTest, LinksOfWebPagesGoThroughTheRouter) {
   ASSERT_TRUE(WebPageSlots::handleSchemeOpenUrl());
   EXPECT_EQ(routed([] { WebPageSlots::handleSchemeOpenUrl()("tesmarin://x/mywallet", false); }),
-            "TQWalletView 1");
+            "TQWalletView 1 router");
 }
 
 // The web route shows web pages only; a link from outside the platform (another application, a

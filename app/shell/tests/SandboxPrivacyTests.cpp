@@ -29,7 +29,7 @@ TEST_F(SandboxPrivacyTest, ASessionsFilesAndFoldersAreTheOwnersAlone) {
   logs->flush();
 
   ASSERT_TRUE(UserInfoModel::loadModel());
-  ASSERT_FALSE(base::files::subpathsOfDirectory(base::Sandbox::caches() + "/Logs").empty());
+  ASSERT_FALSE(base::files::subpathsOfDirectory(base::Sandbox::caches() + "/" + KZLogManager::kDefaultRootKey).empty());
   EXPECT_EQ(qvtest::entriesOpenToOthers(qvtest::sandboxRoot()), std::vector<std::string>{});
 }
 
