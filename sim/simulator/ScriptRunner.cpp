@@ -2,6 +2,7 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -347,7 +348,14 @@ std::string ScriptRunner::passTime(double seconds, const std::function<bool()>& 
   auto reached = [&] { return until && until(); };
   auto underWay = [&] { return realWorkUnderWay(driver) + (alsoUnderWay_ ? alsoUnderWay_() : 0); };
   auto settled = [&] { return reached() || underWay() == 0; };
+  const auto started = std::chrono::steady_clock::now();
   for (double passed = 0;;) {
+    // The clock runs no faster than real time, so that what the application awaits without a
+    // sign of it (a page handling a touch in the web engine's process) has the script's time to
+    // come; it stands still outside the waits.
+    const double ahead =
+        passed - std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (ahead > 0) base::RunLoop::main().runUntil(reached, ahead);
     if (!base::RunLoop::main().runUntil(settled, kRealWorkSeconds)) {
       return std::to_string(underWay()) +
              " exchange(s), queued request(s) or page load(s) still under way after " +
