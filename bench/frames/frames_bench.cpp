@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,17 +17,16 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "app/catalogue/TQSelectCarViewController.h"
-#include "app/core/network/APIServers.h"
 #include "app/shell/AppDelegate.h"
-#include "app/shell/LaunchApplication.h"
 #include "app/shell/TQHomeView.h"
 #include "app/uikit/TQViewController.h"
+#include "bench/support/bench_sandbox.h"
 #include "bench/support/frame_budget.h"
+#include "bench/support/sandboxed_application.h"
 #include "bench/support/scroll_views.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
@@ -38,7 +36,6 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/window.h"
-#include "sim/server/SandboxServer.h"
 #include "sim/simulator/ScriptRunner.h"
 
 namespace {
@@ -71,32 +68,17 @@ constexpr ui::Point kInventoryTab{187, 642};
 
 // The application of this process, launched and signed in once; its folders go at exit.
 struct SignedIn {
-  fs::path folder;
-  std::unique_ptr<sandbox::SandboxServer> server;
-  std::shared_ptr<AppDelegate> delegate;
+  benchsupport::ScratchFolder folder{"qv-bench-frames"};
+  benchsupport::SandboxedApplication application{folder.path()};
   bool ready = false;
 
   SignedIn() {
-    std::string pattern = (fs::temp_directory_path() / "qv-bench-frames-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
-    base::Sandbox::open((folder / "sandbox").string());
-    server = std::make_unique<sandbox::SandboxServer>(
-        sandbox::ServerOptions{.fixtures = fs::path(QV_SOURCE_DIR) / "resources/sandbox",
-                               .dataFolder = folder / "server"});
-    server->start();
-    for (int role = APIServers::kApi; role <= APIServers::kForumSite; ++role)
-      APIServers::setAddress(static_cast<APIServers::Role>(role), server->address());
-    delegate = launchApplication();
-    sim::ScriptRunner runner(folder / "shots", kScale);
+    sim::ScriptRunner runner(folder.path() / "shots", kScale);
     ready = runner.run(kSignIn, "sign-in").passed;
   }
-  ~SignedIn() {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
   static SignedIn& shared() {
-    static SignedIn application;
-    return application;
+    static SignedIn signedIn;
+    return signedIn;
   }
 };
 

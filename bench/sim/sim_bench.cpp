@@ -28,11 +28,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/network/APIServers.h"
 #include "app/shell/AppDelegate.h"
-#include "app/shell/LaunchApplication.h"
 #include "bench/support/bench_sandbox.h"
 #include "bench/support/child_process.h"
+#include "bench/support/sandboxed_application.h"
 #include "bench/support/scroll_views.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
@@ -41,7 +40,6 @@
 #include "platform/ui/renderer.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/window.h"
-#include "sim/server/SandboxServer.h"
 #include "sim/simulator/ScriptRunner.h"
 
 namespace {
@@ -186,32 +184,13 @@ void TourThenResidentMemory(benchmark::State& state) {
 }
 BENCHMARK(TourThenResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The application of this process, launched once against an in-process sandbox server.
-struct Application {
-  fs::path folder = scratchFolder().path();
-  std::unique_ptr<sandbox::SandboxServer> server;
-  std::shared_ptr<AppDelegate> delegate;
-
-  Application() {
-    base::Sandbox::open((folder / "sandbox").string());
-    server = std::make_unique<sandbox::SandboxServer>(
-        sandbox::ServerOptions{.fixtures = fs::path(QV_SOURCE_DIR) / "resources/sandbox",
-                               .dataFolder = folder / "server"});
-    server->start();
-    for (int role = APIServers::kApi; role <= APIServers::kForumSite; ++role)
-      APIServers::setAddress(static_cast<APIServers::Role>(role), server->address());
-    delegate = launchApplication();
-  }
-  // Removed at exit; the application itself is left to the end of the process.
-  static const benchsupport::ScratchFolder& scratchFolder() {
-    static const benchsupport::ScratchFolder folder("qv-bench-app");
-    return folder;
-  }
-  static Application& shared() {
-    static auto* application = new Application();
-    return *application;
-  }
-};
+// The application of this process, launched once against an in-process sandbox server; left to
+// the end of the process, its folder removed at exit.
+benchsupport::SandboxedApplication& application() {
+  static const benchsupport::ScratchFolder folder("qv-bench-app");
+  static auto* launched = new benchsupport::SandboxedApplication(folder.path());
+  return *launched;
+}
 
 using benchsupport::tallestScrollView;
 
@@ -240,9 +219,9 @@ std::shared_ptr<ui::Window> carListWindow() {
 }
 
 void FullScreenFrameWhileScrolling(benchmark::State& state) {
-  auto& application = Application::shared();
+  auto& launched = application();
   static const sim::ScriptResult toured =
-      sim::ScriptRunner(application.folder / "shots", 2)
+      sim::ScriptRunner(launched.folder / "shots", 2)
           .runFile(fs::path(QV_SOURCE_DIR) / "sim/tours/first-run.txt");
   if (!toured.passed) {
     state.SkipWithError(toured.failure.c_str());

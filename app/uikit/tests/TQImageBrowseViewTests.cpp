@@ -104,6 +104,8 @@ TEST_F(TQImageBrowseViewTest, OpensAtItsPageAndRequestsThatPageAndItsNeighbours)
   waitForPicture(2);
   EXPECT_EQ(browser->labTitle()->text(), "3/5");
   EXPECT_EQ(browser->ivBackgroundBox()->frame().minX(), 183);
+  // The neighbours' requests may reach the server after the page's own picture has come.
+  qvtest::runUntil([&] { return requestedPaths("/full/").size() >= 3; });
   EXPECT_EQ(requestedPaths("/full/"),
             (std::vector<std::string>{"/full/1.png", "/full/2.png", "/full/3.png"}));
   EXPECT_TRUE(browser->btnRight()->isEnabled());
@@ -112,6 +114,7 @@ TEST_F(TQImageBrowseViewTest, OpensAtItsPageAndRequestsThatPageAndItsNeighbours)
 TEST_F(TQImageBrowseViewTest, NeighbourRequestsStopAtTheEndsOfTheList) {
   open(0, thumbs, full);
   waitForPicture(0);
+  qvtest::runUntil([&] { return requestedPaths("/full/").size() >= 2; });
   EXPECT_EQ(requestedPaths("/full/"), (std::vector<std::string>{"/full/0.png", "/full/1.png"}));
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+// The application launched in this process against a sandbox server of its own, every server
+// role pointed at it; the sandbox and the server's data in `folder`, a scratch folder of the
+// caller's, so that it goes at exit even where the application is left to the process's end.
+
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+#include "app/core/network/APIServers.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/LaunchApplication.h"
+#include "platform/base/sandbox.h"
+#include "sim/server/SandboxServer.h"
+
+namespace benchsupport {
+
+struct SandboxedApplication {
+  explicit SandboxedApplication(std::filesystem::path folder) : folder(std::move(folder)) {
+    base::Sandbox::open((this->folder / "sandbox").string());
+    server = std::make_unique<sandbox::SandboxServer>(sandbox::ServerOptions{
+        .fixtures = std::filesystem::path(QV_SOURCE_DIR) / "resources/sandbox",
+        .dataFolder = this->folder / "server"});
+    server->start();
+    for (int role = APIServers::kApi; role <= APIServers::kForumSite; ++role)
+      APIServers::setAddress(static_cast<APIServers::Role>(role), server->address());
+    delegate = launchApplication();
+  }
+
+  std::filesystem::path folder;
+  std::unique_ptr<sandbox::SandboxServer> server;
+  std::shared_ptr<AppDelegate> delegate;
+};
+
+}  // namespace benchsupport
