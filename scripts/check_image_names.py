@@ -13,13 +13,14 @@ so that no picture escapes the check unnoticed.
   scripts/check_image_names.py --self-test     plants a missing picture in a copy and expects it
 """
 
-import argparse
 import re
 import shutil
 import sys
 import tempfile
 from dataclasses import dataclass
 from pathlib import Path
+
+import tree_check
 
 
 @dataclass(frozen=True)
@@ -286,22 +287,8 @@ def self_test(root):
         return 1
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--root", type=Path, default=Path(__file__).resolve().parent.parent)
-    parser.add_argument("--self-test", action="store_true")
-    args = parser.parse_args()
-    if args.self_test:
-        return self_test(args.root)
-    problems = check(args.root)
-    for problem in problems:
-        print(problem, file=sys.stderr)
-    if problems:
-        print(f"{len(problems)} problem(s) with picture names", file=sys.stderr)
-        return 1
-    print("picture names: every picture asked for by name is in resources/")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(tree_check.run(
+        __doc__, check, self_test,
+        "picture names: every picture asked for by name is in resources/",
+        lambda count: f"{count} problem(s) with picture names"))

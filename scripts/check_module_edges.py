@@ -9,12 +9,13 @@ support. Run from anywhere; exits non-zero and prints each offending line as fil
   scripts/check_module_edges.py --self-test     plants back edges in a copy and expects them found
 """
 
-import argparse
 import re
 import shutil
 import sys
 import tempfile
 from pathlib import Path
+
+import tree_check
 
 PLATFORM = ["platform/base", "platform/security", "platform/net", "platform/ui", "platform/device"]
 PLATFORM_WITH_WEB = PLATFORM + ["platform/web"]
@@ -140,22 +141,7 @@ def self_test(root):
         return 1
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--root", type=Path, default=Path(__file__).resolve().parent.parent)
-    parser.add_argument("--self-test", action="store_true")
-    args = parser.parse_args()
-    if args.self_test:
-        return self_test(args.root)
-    problems = check(args.root)
-    for problem in problems:
-        print(problem, file=sys.stderr)
-    if problems:
-        print(f"{len(problems)} include(s) against the module table in {__file__}", file=sys.stderr)
-        return 1
-    print("module edges: every include follows the table")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(tree_check.run(
+        __doc__, check, self_test, "module edges: every include follows the table",
+        lambda count: f"{count} include(s) against the module table in {__file__}"))
