@@ -24,7 +24,7 @@ void toTwoDecimals(base::Json& value) {
   } else {
     return;
   }
-  char text[64];
+  char text[400];  // room for the largest double's 309 digits
   std::snprintf(text, sizeof text, "%.2f", number);
   value = text;
 }

@@ -38,8 +38,8 @@ TEST(TQCarInfoModel, ReadsPricesAndMileagesAsTextsOfTwoDecimals) {
     Json expected;  // null: no value
   };
   const Case cases[] = {
-      {"12.5", "12.50"},  {"3", "3.00"},   {"abc", "0.00"}, {"", ""},
-      {" 7.255", "7.25"}, {12.5, "12.50"}, {3, "3.00"},     {nullptr, nullptr},
+      {"12.5", "12.50"},  {"3", "3.00"},   {"abc", "0.00"}, {"", ""},           {" 7.255", "7.25"},
+      {"12abc", "12.00"}, {12.5, "12.50"}, {3, "3.00"},     {nullptr, nullptr},
   };
   for (const Case& c : cases) {
     const auto car = TQCarInfoModel::initWithJson({{"price", c.given}, {"mileage", c.given}});
@@ -47,6 +47,10 @@ TEST(TQCarInfoModel, ReadsPricesAndMileagesAsTextsOfTwoDecimals) {
     EXPECT_EQ(car->mileage, c.expected) << c.given;
   }
   EXPECT_TRUE(base::isAbsentOrNull(TQCarInfoModel::initWithJson(Json::object())->price));
+  // Every digit of the largest numbers, none cut off.
+  const Json huge = TQCarInfoModel::initWithJson({{"price", 1e300}})->price;
+  EXPECT_EQ(huge.get<std::string>().size(), 304u);
+  EXPECT_TRUE(huge.get<std::string>().ends_with(".00"));
 }
 
 TEST(TQCarInfoModel, TrimsTheNameAtItsEndsOnly) {
