@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -462,9 +463,10 @@ TEST_F(SandboxServerTest, MarketSearchFiltersSortsAndItsPhotosAreServed) {
 // The market's listings whole, each with what the search's own tests ask of it.
 struct Listing {
   Json record;
+  int dataYear;  // the year the data is as of: that of its newest listing
   double price() const { return std::stod(record["price"].get<std::string>()); }
   double mileage() const { return std::stod(record["mileage"].get<std::string>()); }
-  int age() const { return 2026 - std::stoi(record["registrationdate"].get<std::string>()); }
+  int age() const { return dataYear - std::stoi(record["registrationdate"].get<std::string>()); }
   bool in(const char* field, std::set<int> values) const {
     return values.contains(record[field].get<int>());
   }
@@ -503,7 +505,11 @@ TEST_F(SandboxServerTest, MarketSearchPagesTwentyFourCarsAndNarrowsByBrandAndPri
 
 TEST_F(SandboxServerTest, MarketSearchAppliesEveryParameterTheApplicationSends) {
   std::vector<Listing> market;
-  for (const auto& record : readData("market.json")) market.push_back({record});
+  const Json listings = readData("market.json");
+  std::string newest;
+  for (const auto& record : listings)
+    newest = std::max(newest, record["publishdate"].get<std::string>());
+  for (const auto& record : listings) market.push_back({record, std::stoi(newest.substr(0, 4))});
   // Every car of a search, over all its pages, by id.
   auto found = [&](httplib::Params params) {
     std::set<long long> ids;
