@@ -3,10 +3,11 @@
 
 The simulator's demo dealer gets a stock of its own cars in every listing state (on sale, in
 review, rejected with the reviewer's reason, sold, taken down), its salespeople, and a market of
-several hundred listings of other dealers and private sellers across many cities. Cars come from
-the shipped car catalogue (resources/Cars.sqlite), places from the shipped regions
-(resources/ChinaCountry.sqlite). The photos the listings point to are drawn here: a few bodies,
-each from the front, the side and the back, in several colours, with a number plate.
+several hundred listings of other dealers and private sellers across many cities, half of them
+in the five biggest, of model years 2008 to 2025. Cars come from the shipped car catalogue
+(resources/Cars.sqlite), places from the shipped regions (resources/ChinaCountry.sqlite). The
+photos the listings point to are drawn here: a few bodies, each from the front, the side and the
+back, in several colours, with a number plate.
 
 Everything is drawn from one seeded random generator, so a run writes the same files again; the
 files are committed like the other generated resources. Standard library only.
@@ -196,17 +197,22 @@ def photo_urls(names, thumbs):
 # ---------------------------------------------------------------------------------------------
 # A car, shared by the dealer's stock and the market.
 
-def used_car(rng, specs, today, state_weights=None):
+def used_car(rng, specs, today):
     spec = rng.choice(specs)
     reg_year = min(today.year, spec["year"] + rng.choice((0, 0, 1, 1, 2, 3)))
     registered = datetime.date(reg_year, rng.randint(1, 12), 1)
     if registered > today:
         registered = datetime.date(today.year, 1, 1)
+    return (spec, registered) + worn(rng, spec, registered, today)
+
+
+def worn(rng, spec, registered, today):
+    """Age in years, mileage and price (both in units of 10,000) and colour of a registered car."""
     age = max(0.1, (today - registered).days / 365.25)
     mileage = round(max(0.05, age * rng.uniform(0.6, 2.2)), 2)
     value = spec["newprice"] * (0.86 ** age) * (1 - min(0.25, mileage * 0.01)) * rng.uniform(0.9, 1.1)
     colour = rng.choice(COLOURS_OF_BODY[spec["body"]])
-    return spec, registered, age, mileage, round(max(0.8, value), 2), colour
+    return age, mileage, round(max(0.8, value), 2), colour
 
 
 def stock(rng, specs, cities, today):
@@ -268,41 +274,90 @@ def stock(rng, specs, cities, today):
     return cars, salespeople
 
 
+# Half the market stands in these five cities, the dealer's own first among them.
+BIG_CITIES = {110100: 3, 310100: 2, 440100: 2, 440300: 2, 510100: 2}
+MARKET_YEARS = (2008, 2025)
+# Seats by level (7 and 8 among the MPVs, 7 in the SUVs whose spec says so) and body structure
+# (1 hatchback, 2 saloon) as the filter's options name them; 0 where no option fits.
+SEATS_OF_LEVEL = {7: (7, 7, 8), 9: (2, 4)}
+STRUCTURE_OF_BODY = {"hatch": 1, "saloon": 2}
+
+
+def market_year(rng, spec):
+    """The model year a listing shows: mostly its spec's, else one up to five years apart, and now
+    and then any of the market's years, the recent ones more often (the catalogue ends sooner)."""
+    draw = rng.random()
+    if draw < 0.55:
+        return spec["year"]
+    if draw < 0.8:
+        return min(MARKET_YEARS[1], max(MARKET_YEARS[0], spec["year"] + rng.randint(-5, 5)))
+    if draw < 0.9:
+        return rng.randint(*MARKET_YEARS)
+    return rng.randint(MARKET_YEARS[1] - 4, MARKET_YEARS[1])
+
+
+def share(rng, count, fraction):
+    """The positions of a fixed share of `count` listings, so that the share holds exactly."""
+    return set(rng.sample(range(count), round(count * fraction)))
+
+
 def market(rng, specs, cities, today):
-    """Listings of other sellers; the dealer's own city and the big ones have the most."""
-    weights = [12 if c["cid"] == DEMO_DEALER["cid"] else
-               6 if c["cid"] in (310100, 440100, 440300, 510100, 330100, 120100, 500100) else
-               3 if c["areaids"] else 1 for c in cities]
+    """Listings of other sellers: half in the five big cities, the rest spread over the others."""
+    others = [c for c in cities if c["cid"] not in BIG_CITIES]
+    other_weights = [3 if c["areaids"] else 1 for c in others]
+    big = [next(c for c in cities if c["cid"] == cid) for cid in BIG_CITIES]
+
+    def place(half):
+        if half:
+            return rng.choices(big, list(BIG_CITIES.values()))[0]
+        return rng.choices(others, other_weights)[0]
+
+    # Every other dealer in a big city, so that dealers' cars split like private ones.
     dealers = []
     for n in range(48):
-        city = rng.choices(cities, weights)[0]
+        city = place(n % 2 == 0)
         dealers.append({"dealerid": 67000 + n * 7, "city": city,
                         "name": city["cname"] + rng.choice(SHOP_WORDS) + rng.choice(SHOP_KINDS),
                         "people": [(person(rng), mobile(rng)) for _ in range(rng.randint(1, 3))]})
+    privates, solds = share(rng, MARKET_SIZE, 0.15), share(rng, MARKET_SIZE, 0.10)
+    without_photos = share(rng, MARKET_SIZE, 0.08)
     listings = []
     carid = 5200000
     for n in range(MARKET_SIZE):
         carid += rng.randint(5, 60)
-        spec, registered, age, mileage, price, colour = used_car(rng, specs, today)
-        private = rng.random() < 0.2
+        spec = rng.choice(specs)
+        year = market_year(rng, spec)
+        reg_year = min(MARKET_YEARS[1], year + rng.choice((0, 0, 0, 1)))
+        registered = datetime.date(reg_year, rng.randint(1, 12), 1)
+        age, mileage, price, colour = worn(rng, spec, registered, today)
+        spec_name = re.sub(r"^\d{4}款", f"{year}款", spec["spec"])
+        series = spec["series"] if rng.random() > 0.03 else ""
+        private = n in privates
         if private:
-            city = rng.choices(cities, weights)[0]
+            city = place(rng.random() < 0.5)
             dealer_id, shop, (contact, phone) = 0, "", (rng.choice(SURNAMES) + "先生", mobile(rng))
         else:
             dealer = rng.choice(dealers)
             city, dealer_id, shop = dealer["city"], dealer["dealerid"], dealer["name"]
             contact, phone = rng.choice(dealer["people"])
-        sold = rng.random() < 0.08
-        with_photos = rng.random() > 0.05
+        sold = n in solds
+        with_photos = n not in without_photos
         names = photo_names(spec["body"], colour)
         published = datetime.datetime.combine(today, datetime.time(20, 0)) - datetime.timedelta(
             minutes=int(rng.expovariate(1 / (60 * 24 * 12))))
         warranty = rng.random() < 0.3
         extended = rng.random() < 0.15
-        certified = not private and rng.random() < 0.12
+        # Dealers' cars only: certified by the site (55), of the brand's quality-car programme
+        # (50, the filter's "品牌认证" source), under the deposit guarantee.
+        origin = rng.random()
+        fromtype = 0 if private else 55 if origin < 0.1 else 50 if origin < 0.16 else 0
+        guaranteed = not private and rng.random() < 0.15
+        seats = rng.choice(SEATS_OF_LEVEL.get(spec["levelid"], (5,)))
+        if spec["levelid"] == 8 and "7座" in spec["spec"]:
+            seats = 7
         listings.append({
-            "carid": carid, "carname": f"{spec['series']} {spec['spec']}",
-            "SeriesName": spec["series"], "SpecName": spec["spec"],
+            "carid": carid, "carname": f"{series or spec['brand']} {spec_name}",
+            "SeriesName": series, "SpecName": spec_name,
             "Brandid": spec["brandid"], "BrandName": spec["brand"], "Seriesid": spec["seriesid"],
             "specid": spec["specid"], "cid": city["cid"], "cname": city["cname"],
             "pid": city["pid"], "pname": city["pname"],
@@ -311,27 +366,31 @@ def market(rng, specs, cities, today):
             "registrationdate": str(registered.year),
             "image": PHOTO_URL + "thumb/" + names[0] + ".png" if with_photos else "",
             "imgurls": photo_urls(names, False) if with_photos else "",
-            "sourceid": 1 if private else 2, "isnewcar": 1 if age < 1 and mileage < 1 else 0,
-            "extrepair": int(extended), "extendedrepair": int(extended),
+            "sourceid": 1 if private else 3 if fromtype == 50 else 2,
+            # Nearly new: at most two years old by the year, under 30,000 km.
+            "isnewcar": 1 if today.year - registered.year <= 2 and mileage < 3 else 0,
+            "invoice": int(extended), "extrepair": int(extended), "extendedrepair": int(extended),
             "haswarranty": int(warranty), "haswarrantydate": 12 if warranty else 0,
-            "creditid": rng.randint(1, 9) if certified else 0,
+            "creditid": rng.randint(1, 9) if fromtype == 55 else 0,
             "state": 2 if sold else 1, "dealertype": 5 if sold else 1,
             "goodcarofpic": int(with_photos and rng.random() < 0.2), "isoutsite": 0,
             "isnew": int((today - published.date()).days < 2), "sharetimes": rng.randint(0, 60),
-            "fromtype": 55 if certified else (50 if not private and rng.random() < 0.05 else 0),
-            "bailmoney": 2000 if certified else 0,
+            "fromtype": fromtype, "bailmoney": 2000 if guaranteed else 0,
             "saledealerprice": "" if private else f"{price * 0.96:.2f}",
             "Environmental": "国VI" if registered.year >= 2019 else "国V",
             "countrytype": 2 if COUNTRY_OF_BRAND.get(spec["brand"], 1) == 1 else 1,
-            "isbailcar": int(certified), "offerid": 0, "tips": "",
+            "isbailcar": int(guaranteed), "offerid": 0, "tips": "",
             "levelid": spec["levelid"], "gearboxid": spec["gearboxid"], "color": colour,
             "colorname": COLOURS[colour], "displacement": spec["displacement"],
             "countryid": spec["countryid"], "powertrain": spec["powertrain"],
+            "setcount": seats, "structure": STRUCTURE_OF_BODY.get(spec["body"], 0),
             "dealerid": dealer_id, "dealername": shop, "linkman": contact, "linkmobile": phone,
             "usercomment": rng.choice(COMMENTS),
-            "_areaids": city["areaids"], "_age": round(age, 2), "_haspic": int(with_photos),
+            # Car age as the filter counts it: whole years since the year of registration.
+            "_areaids": city["areaids"], "_age": today.year - registered.year,
+            "_haspic": int(with_photos),
             # The default order: certified and fresh listings first.
-            "_rank": round((2 if certified else 0) + rng.random() - age * 0.05, 3),
+            "_rank": round((2 if fromtype == 55 else 0) + rng.random() - age * 0.05, 3),
         })
     return listings
 

@@ -175,14 +175,19 @@ bool QueryRule::matches(const Json& record, const Params& params) const {
       const auto accepted = split(wanted, ',');
       passed = any(
           [&](const Json& v) { return std::ranges::find(accepted, textOf(v)) != accepted.end(); });
-    } else if (filter.how == "range" || filter.how == "atLeast" || filter.how == "atMost") {
-      const auto bound = numberOf(Json(wanted));
+    } else if (filter.how == "range") {
       passed = any([&](const Json& v) {
         const auto number = numberOf(v);
-        if (!number) return false;
-        if (filter.how == "range") return inRange(*number, wanted);
-        if (!bound) return false;
-        return filter.how == "atLeast" ? *number >= *bound : *number <= *bound;
+        return number && inRange(*number, wanted);
+      });
+    } else if (filter.how == "atLeast" || filter.how == "atMost") {
+      // A number bounds numbers; any other text bounds texts (dates "2026-11-03 08:58:00").
+      const Json bound(wanted);
+      const bool numeric = numberOf(bound).has_value();
+      passed = any([&](const Json& v) {
+        if (v.is_null() || numberOf(v).has_value() != numeric) return false;
+        const int order = compareValues(v, bound);
+        return filter.how == "atLeast" ? order >= 0 : order <= 0;
       });
     } else if (filter.how == "map") {
       if (!filter.values.contains(wanted) || filter.values[wanted].is_null()) continue;

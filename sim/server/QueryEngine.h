@@ -14,7 +14,8 @@
 // filter either):
 //   "in"      the field's value is one of the comma-separated values ("3,5")
 //   "range"   "low-high" of numbers, both ends inclusive; a high end of 0 or at least 65535 is open
-//   "atLeast" / "atMost"  one inclusive bound
+//   "atLeast" / "atMost"  one inclusive bound: numbers against a number, else texts against a
+//             text (dates of the form "2026-11-03 08:58:00")
 //   "keyword" every blank-separated word occurs in one of the fields ("fields": [...])
 //   "map"     the parameter's value names a set of field values ("values": {"9": [1], "0": null});
 //             null or an unknown value filters nothing

@@ -144,6 +144,28 @@ TEST(QueryEngine, GroupsNestByLevelInTheOrderValuesFirstAppear) {
             Record::parse(R"([{"s": 2, "sellers": [{"id": 7}]}])"));
 }
 
+TEST(QueryEngine, ABoundThatIsNoNumberComparesTexts) {
+  const sandbox::QueryRule rule(Record::parse(R"({
+    "records": "cars",
+    "filters": [{"param": "since", "field": "date", "how": "atLeast"},
+                {"param": "until", "field": "date", "how": "atMost"}],
+    "answer": {"shape": "page", "list": "cars", "index": "page", "size": "size"}})"));
+  const std::vector<Record> cars = {Record::parse(R"({"id": 1, "date": "2026-11-02 08:00:00"})"),
+                                    Record::parse(R"({"id": 2, "date": "2026-11-25 00:00:00"})"),
+                                    Record::parse(R"({"id": 3, "date": 20261130})"),
+                                    Record::parse(R"({"id": 4})")};
+  struct Case {
+    sandbox::Params params;
+    std::vector<int> ids;
+  };
+  const Case cases[] = {
+      {{{"since", "2026-11-25 00:00:00"}}, {2}},  // inclusive; a number is no date
+      {{{"until", "2026-11-24"}}, {1}},
+      {{{"since", "20261101"}}, {3}},  // a number bounds numbers only
+  };
+  for (const Case& c : cases) EXPECT_EQ(idsOf(rule.run(cars, c.params)), c.ids);
+}
+
 TEST(QueryEngine, AFaultyRuleIsNamed) {
   for (const char* rule :
        {R"({"answer": {"shape": "page"}})",

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "sim/server/RequestCheck.h"
 #include "sim/server/SandboxServer.h"
@@ -455,6 +458,187 @@ TEST_F(SandboxServerTest, MarketSearchFiltersSortsAndItsPhotosAreServed) {
   EXPECT_EQ(client->Get("/sandbox/photos/../routes.json")->status, 404);
   EXPECT_EQ(client->Get("/sandbox/photos/none.png")->status, 404);
   EXPECT_EQ(server->refusedCount(), 0);
+}
+
+// The market's listings whole, each with what the search's own tests ask of it.
+struct Listing {
+  Json record;
+  int dataYear;  // the year the data is as of: that of its newest listing
+  double price() const { return std::stod(record["price"].get<std::string>()); }
+  double mileage() const { return std::stod(record["mileage"].get<std::string>()); }
+  int age() const { return dataYear - std::stoi(record["registrationdate"].get<std::string>()); }
+  bool in(const char* field, std::set<int> values) const {
+    return values.contains(record[field].get<int>());
+  }
+  bool says(const char* word) const {
+    for (const char* field : {"carname", "BrandName", "SeriesName"})
+      if (record[field].get<std::string>().find(word) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(SandboxServerTest, MarketSearchPagesTwentyFourCarsAndNarrowsByBrandAndPrice) {
+  auto search = [&](httplib::Params params) {
+    return post("/wdx/v1/cars/search.ashx", signedParams(std::move(params)))["result"];
+  };
+  const Json first = search({});
+  const int rows = first["rowcount"];
+  const int pages = first["pagecount"];
+  EXPECT_EQ(rows, static_cast<int>(readData("market.json").size()));
+  EXPECT_EQ(first["carlist"].size(), 24u);
+  EXPECT_EQ(pages, (rows + 23) / 24);
+  const Json last = search({{"pageindex", std::to_string(pages)}});
+  EXPECT_EQ(last["carlist"].size(), static_cast<std::size_t>(rows - 24 * (pages - 1)));
+  EXPECT_LT(last["carlist"].size(), 24u) << "the data ends within a page";
+
+  const Json audis = search({{"brandid", "33"}, {"pagesize", "100"}});
+  const Json chosen = search({{"brandid", "33"}, {"priceregion", "10-15"}, {"pagesize", "100"}});
+  ASSERT_GT(chosen["rowcount"].get<int>(), 0);
+  EXPECT_LT(chosen["rowcount"].get<int>(), audis["rowcount"].get<int>());
+  EXPECT_EQ(chosen["carlist"].size(), chosen["rowcount"].get<std::size_t>());
+  for (const auto& car : chosen["carlist"]) {
+    const double price = std::stod(car["price"].get<std::string>());
+    EXPECT_EQ(car["Brandid"], 33);
+    EXPECT_TRUE(price >= 10 && price <= 15) << price;
+  }
+}
+
+TEST_F(SandboxServerTest, MarketSearchAppliesEveryParameterTheApplicationSends) {
+  std::vector<Listing> market;
+  const Json listings = readData("market.json");
+  std::string newest;
+  for (const auto& record : listings)
+    newest = std::max(newest, record["publishdate"].get<std::string>());
+  for (const auto& record : listings) market.push_back({record, std::stoi(newest.substr(0, 4))});
+  // Every car of a search, over all its pages, by id.
+  auto found = [&](httplib::Params params) {
+    std::set<long long> ids;
+    params.emplace("pagesize", "100");
+    for (int page = 1;; ++page) {
+      auto pageParams = params;
+      pageParams.emplace("pageindex", std::to_string(page));
+      const Json result = post("/wdx/v1/cars/search.ashx", signedParams(pageParams))["result"];
+      for (const auto& car : result["carlist"]) ids.insert(car["carid"].get<long long>());
+      if (page >= result["pagecount"].get<int>()) break;
+    }
+    return ids;
+  };
+  struct Case {
+    httplib::Params params;
+    std::function<bool(const Listing&)> wanted;
+  };
+  const Case cases[] = {
+      {{{"brandid", "33,15"}},
+       [](const Listing& l) {
+         return l.in("Brandid", {33, 15});
+       }},
+      {{{"seriesid", "3030"}}, [](const Listing& l) { return l.record["Seriesid"] == 3030; }},
+      {{{"specid", "12020,12035"}},
+       [](const Listing& l) {
+         return l.in("specid", {12020, 12035});
+       }},
+      {{{"pid", "440000"}, {"cid", "440300"}},
+       [](const Listing& l) { return l.record["cid"] == 440300; }},
+      {{{"cid", "0"}, {"pid", "110000"}},
+       [](const Listing& l) { return l.record["pid"] == 110000; }},
+      // A hot area: the cities of its provinces.
+      {{{"areaid", "1"}},
+       [](const Listing& l) {
+         return l.in("pid", {110000, 120000, 130000});
+       }},
+      {{{"priceregion", "50-65535"}}, [](const Listing& l) { return l.price() >= 50; }},
+      {{{"priceregion", "3-5"}}, [](const Listing& l) { return l.price() >= 3 && l.price() <= 5; }},
+      {{{"minprice", "8"}, {"maxprice", "12"}},
+       [](const Listing& l) { return l.price() >= 8 && l.price() <= 12; }},
+      {{{"mileageregion", "10-0"}}, [](const Listing& l) { return l.mileage() >= 10; }},
+      {{{"mileageregion", "0-1"}}, [](const Listing& l) { return l.mileage() <= 1; }},
+      // Car age counts whole years from the year of registration.
+      {{{"registeageregion", "0-1"}}, [](const Listing& l) { return l.age() <= 1; }},
+      {{{"registeageregion", "10-0"}}, [](const Listing& l) { return l.age() >= 10; }},
+      {{{"levelid", "8"}}, [](const Listing& l) { return l.record["levelid"] == 8; }},
+      {{{"gearboxid", "1"}}, [](const Listing& l) { return l.record["gearboxid"] == 1; }},
+      {{{"color", "1,2"}},
+       [](const Listing& l) {
+         return l.in("color", {1, 2});
+       }},
+      {{{"displacement", "1.6-2"}},
+       [](const Listing& l) {
+         const double litres = std::stod(l.record["displacement"].get<std::string>());
+         return litres >= 1.6 && litres <= 2;
+       }},
+      {{{"countryid", "2"}}, [](const Listing& l) { return l.record["countryid"] == 2; }},
+      {{{"countrytype", "2"}}, [](const Listing& l) { return l.record["countrytype"] == 2; }},
+      {{{"powertrain", "3"}}, [](const Listing& l) { return l.record["powertrain"] == 3; }},
+      {{{"structure", "1"}}, [](const Listing& l) { return l.record["structure"] == 1; }},
+      {{{"setcount", "8,9,10,11,20"}}, [](const Listing& l) { return l.record["setcount"] >= 8; }},
+      {{{"sourceid", "1"}}, [](const Listing& l) { return l.record["sourceid"] == 1; }},
+      {{{"sourceid", "3"}}, [](const Listing& l) { return l.record["fromtype"] == 50; }},
+      {{{"haswarranty", "1"}}, [](const Listing& l) { return l.record["haswarranty"] == 1; }},
+      {{{"extrepair", "1"}}, [](const Listing& l) { return l.record["extrepair"] == 1; }},
+      {{{"isnewcar", "1"}}, [](const Listing& l) { return l.record["isnewcar"] == 1; }},
+      {{{"dealerid", "67000"}}, [](const Listing& l) { return l.record["dealerid"] == 67000; }},
+      // Sold cars stay out with "dealertype" 9; cars without a photo with "ispic" 1.
+      {{{"dealertype", "9"}}, [](const Listing& l) { return l.record["state"] == 1; }},
+      {{{"dealertype", "0"}}, [](const Listing&) { return true; }},
+      {{{"ispic", "1"}},
+       [](const Listing& l) { return !l.record["image"].get<std::string>().empty(); }},
+      {{{"ispic", "0"}}, [](const Listing&) { return true; }},
+      // Every word somewhere in the title, brand or series.
+      {{{"keywords", "奥迪 A6L"}},
+       [](const Listing& l) { return l.says("奥迪") && l.says("A6L"); }},
+      {{{"keywords", "北京"}}, [](const Listing& l) { return l.says("北京"); }},
+      {{{"lastdate", "2026-11-25 00:00:00"}},
+       [](const Listing& l) { return l.record["publishdate"] >= "2026-11-25 00:00:00"; }},
+      // What the market list sends by itself, with a filter's choices.
+      {{{"dealertype", "9"}, {"ispic", "1"}, {"brandid", "33"}, {"registeageregion", "0-5"}},
+       [](const Listing& l) {
+         return l.record["state"] == 1 && !l.record["image"].get<std::string>().empty() &&
+                l.record["Brandid"] == 33 && l.age() <= 5;
+       }},
+  };
+  for (const Case& c : cases) {
+    std::string label;
+    for (const auto& [key, value] : c.params) label += key + "=" + value + " ";
+    std::set<long long> expected;
+    for (const auto& listing : market)
+      if (c.wanted(listing)) expected.insert(listing.record["carid"].get<long long>());
+    EXPECT_FALSE(expected.empty()) << label << "the data holds such cars";
+    EXPECT_EQ(found(c.params), expected) << label;
+  }
+  EXPECT_EQ(server->refusedCount(), 0);
+}
+
+TEST_F(SandboxServerTest, MarketSearchSortsByEveryOrderOfTheList) {
+  struct Case {
+    const char* orderby;
+    std::function<bool(const Json&, const Json&)> inOrder;  // of two neighbours
+  };
+  auto number = [](const Json& car, const char* field) {
+    return std::stod(car[field].get<std::string>());
+  };
+  const Case cases[] = {
+      {"1", [](const Json& a, const Json& b) { return a["publishdate"] >= b["publishdate"]; }},
+      {"2", [&](const Json& a, const Json& b) { return number(a, "price") <= number(b, "price"); }},
+      {"3", [&](const Json& a, const Json& b) { return number(a, "price") >= number(b, "price"); }},
+      {"4",
+       [&](const Json& a, const Json& b) { return number(a, "mileage") <= number(b, "mileage"); }},
+      {"5",
+       [](const Json& a, const Json& b) { return a["registrationdate"] >= b["registrationdate"]; }},
+  };
+  for (const Case& c : cases) {
+    const Json cars =
+        post("/wdx/v1/cars/search.ashx", signedParams({{"orderby", c.orderby},
+                                                       {"pagesize", "100"},
+                                                       {"pageindex", "2"}}))["result"]["carlist"];
+    ASSERT_EQ(cars.size(), 100u) << c.orderby;
+    for (std::size_t i = 1; i < cars.size(); ++i)
+      EXPECT_TRUE(c.inOrder(cars[i - 1], cars[i])) << "orderby " << c.orderby << " at " << i;
+  }
+  // The default order is none of those.
+  const Json byDefault = post("/wdx/v1/cars/search.ashx", signedParams({}))["result"]["carlist"];
+  const Json newest =
+      post("/wdx/v1/cars/search.ashx", signedParams({{"orderby", "1"}}))["result"]["carlist"];
+  EXPECT_NE(byDefault, newest);
 }
 
 TEST(SandboxServerFixtures, AFaultyFixtureIsNamedAtStart) {

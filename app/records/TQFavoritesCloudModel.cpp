@@ -1,0 +1,3 @@
+#include "app/records/TQFavoritesCloudModel.h"
+
+QV_DEFINE_MODEL(TQFavoritesCloudModel)
