@@ -119,8 +119,8 @@ TEST_F(TQConfigProviderFilterTest, DefinitionModelTakesOnlyWhatItsPartsCanBe) {
     ASSERT_EQ(model->config != nullptr, c.partsBuilt);
     EXPECT_EQ(model->order != nullptr, c.partsBuilt);
     if (c.partsBuilt) {
-      ASSERT_NE(model->config->CustomPrices, nullptr);
-      EXPECT_TRUE(model->config->CustomPrices->startRangeValue.empty());
+      ASSERT_NE(model->config->customPrices, nullptr);
+      EXPECT_TRUE(model->config->customPrices->startRangeValue.empty());
     }
   }
 }
@@ -143,8 +143,8 @@ TEST_F(TQConfigProviderFilterTest, SharedDefinitionAndSeparateCopies) {
   EXPECT_EQ(provider->filter()[1], shared[1]);
   EXPECT_EQ(provider->order(), provider->order());
   EXPECT_EQ(provider->filterVersion(), provider->filterBaseModel()->version);
-  ASSERT_TRUE(provider->config()->CustomPrices);
-  EXPECT_EQ(provider->config()->CustomPrices->unit, "万");
+  ASSERT_TRUE(provider->config()->customPrices);
+  EXPECT_EQ(provider->config()->customPrices->unit, "万");
 
   choose(shared, "gearboxid", {"2"});
   EXPECT_EQ(params(provider->filter()), (Json{{"gearboxid", "2"}}));
