@@ -124,7 +124,8 @@ std::shared_ptr<TQFilterModel> TQFilterModel::filterWithRequestKeys(const base::
     const auto& value = base::member(json, key);
     if (present(value)) taken[std::string(key)] = value;
   }
-  if (withSpecid && present(base::member(json, "specid"))) taken["specid"] = json["specid"];
+  if (withSpecid && present(base::member(json, "specid")))
+    taken["specid"] = base::member(json, "specid");
   filter->mapJson(taken);
   return filter;
 }
