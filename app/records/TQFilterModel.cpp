@@ -10,41 +10,13 @@ QV_DEFINE_MODEL(TQFilterModel)
 
 namespace {
 
-// What route and search parameters may hold, by the fields' own names.
+// What route and search parameters may hold, by the fields' own names, in the order requests
+// send them.
 constexpr std::string_view kRequestKeys[] = {
     "brandid",       "seriesid",         "specids",    "priceregion", "minprice", "maxprice",
     "mileageregion", "registeageregion", "levelid",    "gearboxid",   "color",    "displacement",
     "countryid",     "countrytype",      "powertrain", "structure",   "sourceid", "haswarranty",
     "extrepair",     "isnewcar",         "dealertype", "ispic"};
-
-struct Param {
-  std::string_view requestKey;
-  std::string_view field;
-};
-// In the order the request sends them; "dealertype" is written on its own.
-constexpr Param kParams[] = {{"brandid", "brandid"},
-                             {"seriesid", "seriesid"},
-                             {"specid", "specids"},
-                             {"priceregion", "priceregion"},
-                             {"minprice", "minprice"},
-                             {"maxprice", "maxprice"},
-                             {"mileageregion", "mileageregion"},
-                             {"registeageregion", "registeageregion"},
-                             {"levelid", "levelid"},
-                             {"gearboxid", "gearboxid"},
-                             {"color", "color"},
-                             {"displacement", "displacement"},
-                             {"countryid", "countryid"},
-                             {"countrytype", "countrytype"},
-                             {"powertrain", "powertrain"},
-                             {"structure", "structure"},
-                             {"sourceid", "sourceid"},
-                             {"haswarranty", "haswarranty"},
-                             {"extrepair", "extrepair"},
-                             {"isnewcar", "isnewcar"},
-                             {"dealertype", ""},
-                             {"ispic", "ispic"},
-                             {"orderby", "orderId"}};
 
 // Conditions that count once set to a text of one character or more.
 constexpr std::string_view kTextConditions[] = {"priceregion",  "mileageregion", "registeageregion",
@@ -132,14 +104,17 @@ std::shared_ptr<TQFilterModel> TQFilterModel::filterWithRequestKeys(const base::
 
 base::Json TQFilterModel::filterParams() const {
   base::Json params = base::Json::object();
-  for (const auto& param : kParams) {
-    if (param.field.empty()) {
-      params[std::string(param.requestKey)] = "9";
+  for (auto field : kRequestKeys) {
+    // The market lists show cars on sale, whatever the filter holds.
+    if (field == "dealertype") {
+      params["dealertype"] = "9";
       continue;
     }
-    base::Json value = valueForKey(param.field);
-    if (present(value)) params[std::string(param.requestKey)] = std::move(value);
+    base::Json value = valueForKey(field);
+    if (present(value))
+      params[field == "specids" ? std::string("specid") : std::string(field)] = std::move(value);
   }
+  if (orderId) params["orderby"] = *orderId;
   return params;
 }
 
