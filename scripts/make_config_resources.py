@@ -7,9 +7,13 @@
   hotBrands.json         the hot brands used until the server sent its own
 
 Item types of the definitions: 0 location and brand pickers, 1 single choice, 2 multiple choice,
-3 switch, 4 multiple choice keyed by the option, 5 single choice keyed by the option. A range with
-a custom entry has the presets as its first section and the custom entry (keyed by its range in
-"config") as its last. Nothing is selected initially: a section without a choice reads "不限".
+3 switch, 4 multiple choice keyed by the option, 5 single choice keyed by the option, 6 the custom
+range option (it opens the range picker). A range with a custom entry has the presets as its first
+section and the custom entry (keyed by its range in "config") as its last. Nothing is selected
+initially: a section without a choice reads "不限".
+
+The market definition has two groups, as the filter screen shows them: the conditions (location,
+brand, price, mileage, car age, then the others) and the switches. Subscriptions take the first.
 
 Run from anywhere: python3 scripts/make_config_resources.py
 """
@@ -20,15 +24,17 @@ import plistlib
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 TARGET = ROOT / "resources" / "config"
 
-FILTER_VERSION = "3"
+FILTER_VERSION = "4"
 
 
-def option(title, value=None, key=None):
+def option(title, value=None, key=None, item_type=None):
     item = {"title": title, "selected": 0}
     if value is not None:
         item["value"] = value
     if key is not None:
         item["key"] = key
+    if item_type is not None:
+        item["type"] = str(item_type)
     return item
 
 
@@ -48,7 +54,7 @@ def ranged(title, key, custom_key, pairs):
     """A single choice of presets with a custom range after them."""
     return item(title, key, 1, [
         presets(title, pairs),
-        section("自定义", [option("自定义", key=custom_key)]),
+        section("自定义", [option("自定义", key=custom_key, item_type=6)]),
     ])
 
 
@@ -92,23 +98,13 @@ CONFIG = {
 }
 
 
-def pickers():
-    return {"title": "车辆", "key": "", "type": "0", "selected": 0, "items": [
+def conditions():
+    return {"title": "筛选条件", "key": "", "type": "0", "selected": 0, "items": [
         item("地区", "location", 0, [option("全国", key="location")]),
         item("品牌", "brand", 0, [option("不限", key="brand")]),
-    ]}
-
-
-def ranges():
-    return {"title": "价格里程车龄", "key": "", "type": "1", "selected": 0, "items": [
         ranged("价格", "priceregion", "CustomPrices", PRICES),
         ranged("里程", "mileageregion", "CustomMileages", MILEAGES),
         ranged("车龄", "registeageregion", "CustomRegisteageregions", AGES),
-    ]}
-
-
-def more():
-    return {"title": "更多条件", "key": "", "type": "2", "selected": 0, "items": [
         item("级别", "levelid", 2, [presets("级别", LEVELS)]),
         item("变速箱", "gearboxid", 1, [presets("变速箱", GEARBOXES)]),
         item("座位数", "setcount", 2, [presets("座位数", SEAT_COUNTS)]),
@@ -141,13 +137,12 @@ ORDER = {"title": "排序", "key": "orderby", "type": "1", "selected": 0, "items
 
 def market_filter():
     return {"version": FILTER_VERSION, "config": CONFIG,
-            "filter": [pickers(), ranges(), more(), switches()], "order": ORDER}
+            "filter": [conditions(), switches()], "order": ORDER}
 
 
 def attention_filter():
-    # Subscriptions keep the area and car pickers and the main conditions, without sort or switches.
-    return {"version": FILTER_VERSION, "config": CONFIG, "filter": [pickers(), ranges(), more()],
-            "order": ORDER}
+    # Subscriptions keep the conditions, without the switches.
+    return {"version": FILTER_VERSION, "config": CONFIG, "filter": [conditions()], "order": ORDER}
 
 
 def named(pairs):

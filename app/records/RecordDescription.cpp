@@ -5,13 +5,26 @@
 
 namespace records {
 
+namespace {
+
+void appendLine(std::string& text, std::string_view key, const base::Json& value) {
+  text.append(key).append(" : ");
+  text += base::isAbsentOrNull(value) ? "(null)" : base::stringValue(value);
+  text += "\n";
+}
+
+}  // namespace
+
 std::string describeFields(const base::Model& model, std::initializer_list<std::string_view> keys) {
   std::string text;
-  for (auto key : keys) {
-    const base::Json value = model.valueForKey(key);
-    text.append(key).append(" : ");
-    text += base::isAbsentOrNull(value) ? "(null)" : base::stringValue(value);
-    text += "\n";
+  for (auto key : keys) appendLine(text, key, model.valueForKey(key));
+  return text;
+}
+
+std::string describeArchivedFields(const base::Model& model) {
+  std::string text;
+  for (const auto* field : model.modelInfo().fields()) {
+    if (field->archived) appendLine(text, field->archiveKey, model.valueForKey(field->name));
   }
   return text;
 }

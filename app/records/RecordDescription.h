@@ -13,5 +13,7 @@ class Model;
 namespace records {
 
 std::string describeFields(const base::Model& model, std::initializer_list<std::string_view> keys);
+// The same for every field the record archives, in archive order, under its archive key.
+std::string describeArchivedFields(const base::Model& model);
 
 }  // namespace records

@@ -32,4 +32,19 @@ struct TQCarAttenModel : base::Model {
   QV_FIELD(std::optional<std::string>, isnewcar);
   QV_FIELD(base::Json, dealertype);
   QV_FIELD(std::optional<std::string>, ispic);
+  // Display texts of the conditions, which the market filter takes over with them.
+  QV_FIELD(std::optional<std::string>, levelidText);
+  QV_FIELD(std::optional<std::string>, gearboxidText);
+  QV_FIELD(std::optional<std::string>, colorText);
+  QV_FIELD(std::optional<std::string>, displacementText);
+  QV_FIELD(std::optional<std::string>, countryidText);
+  QV_FIELD(std::optional<std::string>, countrytypeText);
+  QV_FIELD(std::optional<std::string>, powertrainText);
+  QV_FIELD(std::optional<std::string>, structureText);
+  QV_FIELD(std::optional<std::string>, sourceidText);
+  QV_FIELD(std::optional<std::string>, haswarrantyText);
+  QV_FIELD(std::optional<std::string>, extrepairText);
+  QV_FIELD(std::optional<std::string>, isnewcarText);
+  QV_FIELD(std::optional<std::string>, dealertypeText);
+  QV_FIELD(std::optional<std::string>, ispicText);
 };

@@ -11,7 +11,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/base/json_fwd.h"
 #include "platform/base/model.h"
 
 struct TQFilterModel : base::Model {
@@ -68,4 +70,29 @@ struct TQFilterModel : base::Model {
   QV_FIELD(std::optional<std::string>, dealertypeText);
   QV_FIELD(std::optional<std::string>, ispicText);
   QV_FIELD(bool, isMulti, .archived = false, .copied = false);
+
+  // The request keys of route or search parameters ("brandid", "specids", … "ispic"), values as
+  // the dictionary holds them; `withSpecid` also takes "specid" (a filter's own JSON form).
+  static std::shared_ptr<TQFilterModel> filterWithRequestKeys(const base::Json& json,
+                                                              bool withSpecid);
+  static std::shared_ptr<TQFilterModel> initWithSearchJson(const base::Json& json) {
+    return filterWithRequestKeys(json, false);
+  }
+
+  // Each set field under its request key (an empty text too), `specids` as "specid", `orderId` as
+  // "orderby", and "dealertype" always "9": the market lists show cars on sale.
+  base::Json filterParams() const;
+  // No condition set; the custom price bounds, the own-stock pairs and the area do not count.
+  bool isNull() const;
+  // Conditions set, 0 to 18; brand, series and specs count once.
+  long long conditionCount() const;
+  // The same conditions and sort order. Ids and lists of ids compare as texts (colour "3" is not
+  // "3,5"); gearbox, source, warranty and dealer type as integers (2 is "2").
+  bool isEqualToFilter(const TQFilterModel& other) const;
+  // Adds the spec to the comma list, or removes it (every occurrence) when it is there already.
+  void dealWithMultipleSpecid(const std::string& specid);
+  void dealWithMultipleSpecText(const std::string& name);
+  std::vector<std::string> specidsArray() const;
+  // "key : value" per archived field, in archive order.
+  std::string description() const;
 };

@@ -24,8 +24,11 @@ void fillLowerLayerSlots() {
           [] { return TQConfigProvider::sharedProvider()->separateFilterBaseModel(); },
       .separateAttentionDefinition =
           [] { return TQConfigProvider::sharedProvider()->separateAttentionBaseModel(); },
+      .reloadFilterDefinition =
+          [] { return TQConfigProvider::sharedProvider()->reloadFilterBaseModel(); },
       .webDomains = [] { return TQConfigProvider::sharedProvider()->domainModel(); },
       .hotBrands = [] { return TQConfigProvider::sharedProvider()->currentHotBrand(); },
+      .searchRecommendCounts = [] { return TQConfigProvider::getCurrentSearchRecommendCount(); },
   };
   // What a fresh web view would report, without making one: a web view at launch would start the
   // web engine's processes before the first frame.

@@ -213,7 +213,8 @@ base::Json TQConfigProvider::filterBaseData() {
   auto cached = getFilterFromCache();
   auto cachedVersion = versionOf(cached);
   // Only a parsed dictionary has a version.
-  if (cachedVersion && cachedVersion == filterVersionFromJsonFile()) return std::move(*cached);
+  if (TQFilterBaseModel::isSameVersion(cachedVersion, filterVersionFromJsonFile()))
+    return std::move(*cached);
   auto shipped = resourcePath(kFilterResource, "json");
   auto bytes = shipped ? base::files::readFile(*shipped) : std::nullopt;
   if (bytes && cache()->saveCacheWithDirName(KZCacheManager::kConfigDir, kFilterCacheKey, *bytes))

@@ -29,6 +29,8 @@ TEST(ConfigValues, AnswersEmptyUntilTheShellFillsIt) {
   EXPECT_TRUE(ConfigValues::filterDefinition()->filter.empty());
   EXPECT_TRUE(ConfigValues::separateAttentionDefinition()->filter.empty());
   EXPECT_EQ(ConfigValues::hotBrands(), Json::array());
+  EXPECT_FALSE(ConfigValues::reloadFilterDefinition());
+  EXPECT_EQ(ConfigValues::searchRecommendCounts(), std::nullopt);
   // The built-in page addresses need no configuration.
   EXPECT_EQ(ConfigValues::webDomains()->mtavoro, TQDynamicDomainModel::create()->mtavoro);
 }
@@ -48,6 +50,14 @@ TEST(ConfigValues, FilledFromTheShippedFilesAnswersTheirContents) {
   EXPECT_NE(separate->filter.at(0), shared->filter.at(0)) << "a copy of its own";
   EXPECT_EQ(groupTitles(*separate), groupTitles(*shared));
   EXPECT_FALSE(ConfigValues::separateAttentionDefinition()->filter.empty());
+
+  // A reload gives every reader the new parts.
+  shared->filter.at(0)->selected = 1;
+  EXPECT_TRUE(ConfigValues::reloadFilterDefinition());
+  auto reloaded = ConfigValues::filterDefinition();
+  EXPECT_NE(reloaded, shared);
+  EXPECT_EQ(reloaded->filter.at(0)->selected, 0);
+  EXPECT_EQ(ConfigValues::filterDefinition(), reloaded);
 
   const Json brands = ConfigValues::hotBrands();
   ASSERT_TRUE(brands.is_array());

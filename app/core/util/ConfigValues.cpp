@@ -59,8 +59,14 @@ ConfigValues::Slots ConfigValues::shippedSlots() {
           [] { return TQFilterBaseModel::modelObjectWithDictionary(shippedFilterDefinition()); },
       .separateAttentionDefinition =
           [] { return TQFilterBaseModel::modelObjectWithDictionary(shippedAttentionDefinition()); },
+      .reloadFilterDefinition =
+          [shared] {
+            *shared = TQFilterBaseModel::modelObjectWithDictionary(shippedFilterDefinition());
+            return true;
+          },
       .webDomains = [] { return TQDynamicDomainModel::create(); },
       .hotBrands = [] { return shippedHotBrands(); },
+      .searchRecommendCounts = [] { return std::optional<base::Json>(); },
   };
 }
 
@@ -89,6 +95,10 @@ std::shared_ptr<TQFilterBaseModel> ConfigValues::separateAttentionDefinition() {
   return definitionFrom(slots().separateAttentionDefinition);
 }
 
+bool ConfigValues::reloadFilterDefinition() {
+  return slots().reloadFilterDefinition && slots().reloadFilterDefinition();
+}
+
 std::shared_ptr<TQDynamicDomainModel> ConfigValues::webDomains() {
   auto domains = slots().webDomains ? slots().webDomains() : nullptr;
   return domains ? domains : TQDynamicDomainModel::create();
@@ -96,6 +106,10 @@ std::shared_ptr<TQDynamicDomainModel> ConfigValues::webDomains() {
 
 base::Json ConfigValues::hotBrands() {
   return slots().hotBrands ? slots().hotBrands() : base::Json::array();
+}
+
+std::optional<base::Json> ConfigValues::searchRecommendCounts() {
+  return slots().searchRecommendCounts ? slots().searchRecommendCounts() : std::nullopt;
 }
 
 base::Json ConfigValues::syncSites(bool containTaoChe) {

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/base/json_fwd.h"
 
@@ -24,6 +25,8 @@ struct ConfigValues {
   using Values = std::function<base::Json()>;
   using Definition = std::function<std::shared_ptr<TQFilterBaseModel>()>;
   using Domains = std::function<std::shared_ptr<TQDynamicDomainModel>()>;
+  using Reload = std::function<bool()>;
+  using Counts = std::function<std::optional<base::Json>()>;
 
   struct Slots {
     Values filterValues;
@@ -32,8 +35,11 @@ struct ConfigValues {
     // A new definition, parsed again, on every call.
     Definition separateFilterDefinition;
     Definition separateAttentionDefinition;
+    // Builds the shared definition again from its file; true when one was built.
+    Reload reloadFilterDefinition;
     Domains webDomains;
     Values hotBrands;
+    Counts searchRecommendCounts;
   };
   static Slots& slots();
   // Slots that answer from the shipped files alone, as the provider does on a first start before
@@ -46,10 +52,16 @@ struct ConfigValues {
   static std::shared_ptr<TQFilterBaseModel> filterDefinition();
   static std::shared_ptr<TQFilterBaseModel> separateFilterDefinition();
   static std::shared_ptr<TQFilterBaseModel> separateAttentionDefinition();
+  // After it, the shared definition's parts are new ones, with the file's own selections; false
+  // (nothing changed) until the shell fills it.
+  static bool reloadFilterDefinition();
   // Never null.
   static std::shared_ptr<TQDynamicDomainModel> webDomains();
   // {"brandid", "brandname", "logo"} each; an array.
   static base::Json hotBrands();
+  // Search keyword to number of matching cars, as the server last counted them; none when
+  // nothing is stored.
+  static std::optional<base::Json> searchRecommendCounts();
   // The outside sites, a new list on every call: {"name", "id", "img"} each; the site with id 6
   // only when asked for.
   static base::Json syncSites(bool containTaoChe);

@@ -62,6 +62,12 @@ TEST_F(LowerLayerSlotsTest, BelowTheShellTheConfigurationIsTheProviders) {
             provider->separateFilterAttentionArray().size());
   EXPECT_EQ(ConfigValues::webDomains(), provider->domainModel());
   EXPECT_EQ(ConfigValues::hotBrands(), provider->currentHotBrand());
+  auto shared = provider->filterBaseModel();
+  EXPECT_TRUE(ConfigValues::reloadFilterDefinition());
+  EXPECT_NE(provider->filterBaseModel(), shared);
+  EXPECT_EQ(ConfigValues::searchRecommendCounts(), std::nullopt);
+  ASSERT_TRUE(TQConfigProvider::setCurrentRecommendCount({{"奥迪", 12}}));
+  EXPECT_EQ(ConfigValues::searchRecommendCounts(), (base::Json{{"奥迪", 12}}));
   qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 5);
 }
 

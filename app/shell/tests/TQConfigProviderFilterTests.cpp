@@ -119,8 +119,8 @@ TEST_F(TQConfigProviderFilterTest, DefinitionModelTakesOnlyWhatItsPartsCanBe) {
     ASSERT_EQ(model->config != nullptr, c.partsBuilt);
     EXPECT_EQ(model->order != nullptr, c.partsBuilt);
     if (c.partsBuilt) {
-      ASSERT_NE(model->config->CustomPrices, nullptr);
-      EXPECT_TRUE(model->config->CustomPrices->startRangeValue.empty());
+      ASSERT_NE(model->config->customPrices, nullptr);
+      EXPECT_TRUE(model->config->customPrices->startRangeValue.empty());
     }
   }
 }
@@ -139,12 +139,12 @@ TEST_F(TQConfigProviderFilterTest, ItemTypeIsTheTypesNumberFromZeroToSeven) {
 TEST_F(TQConfigProviderFilterTest, SharedDefinitionAndSeparateCopies) {
   auto provider = TQConfigProvider::sharedProvider();
   auto shared = provider->filter();
-  ASSERT_EQ(shared.size(), 4u);
+  ASSERT_EQ(shared.size(), 2u);
   EXPECT_EQ(provider->filter()[1], shared[1]);
   EXPECT_EQ(provider->order(), provider->order());
   EXPECT_EQ(provider->filterVersion(), provider->filterBaseModel()->version);
-  ASSERT_TRUE(provider->config()->CustomPrices);
-  EXPECT_EQ(provider->config()->CustomPrices->unit, "万");
+  ASSERT_TRUE(provider->config()->customPrices);
+  EXPECT_EQ(provider->config()->customPrices->unit, "万");
 
   choose(shared, "gearboxid", {"2"});
   EXPECT_EQ(params(provider->filter()), (Json{{"gearboxid", "2"}}));
@@ -161,7 +161,7 @@ TEST_F(TQConfigProviderFilterTest, SharedDefinitionAndSeparateCopies) {
 
   // The subscription definition has no switches.
   auto attention = provider->separateFilterAttentionArray();
-  EXPECT_EQ(attention.size(), 3u);
+  EXPECT_EQ(attention.size(), 1u);
   EXPECT_EQ(groupHolding(attention, "dealertype"), nullptr);
   EXPECT_NE(provider->separateFilterAttentionArray()[0], attention[0]);
 }
@@ -290,7 +290,7 @@ TEST_F(TQConfigProviderFilterTest, WithoutASavedFilterANewVersionSavesAFreshOne)
   TQConfigProvider::create();  // a first run
   auto carried = TQCacheManager::currentMultiFilter();
   ASSERT_TRUE(carried);
-  EXPECT_EQ(carried->size(), 4u);
+  EXPECT_EQ(carried->size(), 2u);
   EXPECT_EQ(params(*carried), Json::object());
   EXPECT_TRUE(chosenLeaves(*carried).empty());
   auto location = filterWithKey(*carried, "location");
