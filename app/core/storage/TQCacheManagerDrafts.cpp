@@ -44,19 +44,22 @@ TQCacheManager::Drafts readDrafts(const std::string& owner) {
       KZCacheManager::kDataDir, draftsKey(owner));
   auto reader = bytes ? base::archive::Reader::open(*bytes) : std::nullopt;
   if (!reader || reader->root().tag() != base::archive::Tag::Array) return drafts;
-  std::optional<base::archive::Tag> form;
+  enum class Form { undecided, keyValue, coded, neither };
+  Form form = Form::undecided;
   reader->root().forEachChild([&](base::archive::Node element) {
-    if (!form) form = element.tag();
-    if (element.tag() != *form) return;
-    if (*form == base::archive::Tag::Dictionary) {
+    if (element.tag() == base::archive::Tag::Dictionary) {
+      if (form == Form::undecided) form = Form::keyValue;
+      if (form != Form::keyValue) return;
       auto draft = std::make_shared<TQCarInfoEditModel>();
       draft->setValuesForKeys(element.toJson().value_or(base::Json()));
       drafts.push_back(std::move(draft));
-    } else if (*form == base::archive::Tag::Record) {
-      std::shared_ptr<TQCarInfoEditModel> draft;
-      if (base::FieldCodec<std::shared_ptr<TQCarInfoEditModel>>::decode(element, draft) && draft)
-        drafts.push_back(std::move(draft));
+      return;
     }
+    std::shared_ptr<TQCarInfoEditModel> draft;
+    const bool isCar =
+        base::FieldCodec<std::shared_ptr<TQCarInfoEditModel>>::decode(element, draft) && draft;
+    if (form == Form::undecided) form = isCar ? Form::coded : Form::neither;
+    if (form == Form::coded && isCar) drafts.push_back(std::move(draft));
   });
   return drafts;
 }
