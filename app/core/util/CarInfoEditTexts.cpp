@@ -1,8 +1,11 @@
 #include "app/core/util/CarInfoEditTexts.h"
 
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "app/core/storage/KZDatabaseHelper.h"
@@ -66,12 +69,22 @@ std::string carName(const TQCarInfoEditModel& car) {
   return name;
 }
 
+// The region database ships with the application and never changes while it runs: each name is
+// read once (every list page names the same few places again) and kept per database file.
 std::string regionName(const char* sql, long long id, const char* column) {
+  static std::mutex mutex;
+  static std::map<std::tuple<std::string, std::string, long long>, std::string> names;
   const auto path = base::Bundle::mainBundle().pathForResource("ChinaCountry", "sqlite");
   if (!path || id <= 0) return {};
-  auto rows = KZDatabaseHelper::keptOpen(*path).querryTable(sql, {id});
-  if (!rows || rows->empty()) return {};
-  return base::trimWhitespace(base::stringValue(base::member(rows->front(), column)));
+  std::lock_guard lock(mutex);
+  const auto key = std::make_tuple(*path, std::string(column), id);
+  if (auto known = names.find(key); known != names.end()) return known->second;
+  auto rows = KZDatabaseHelper(*path).querryTable(sql, {id});
+  if (!rows) return {};  // unreadable now, perhaps not later
+  std::string name =
+      rows->empty() ? std::string()
+                    : base::trimWhitespace(base::stringValue(base::member(rows->front(), column)));
+  return names.emplace(key, std::move(name)).first->second;
 }
 
 }  // namespace
