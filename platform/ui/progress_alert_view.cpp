@@ -47,7 +47,8 @@ void ProgressAlertView::initWithFrame(const Rect& frame) {
 void ProgressAlertView::setProgress(double fraction, const std::string& text) {
   progress_ = std::clamp(fraction, 0.0, 1.0);
   label_->setText(text);
-  setNeedsLayout();
+  // At once: the bar moves between layout passes too.
+  fill_->setFrame({0, 0, track_->bounds().width() * progress_, kTrackHeight});
 }
 
 std::string ProgressAlertView::progressText() const { return label_->text().value_or(""); }

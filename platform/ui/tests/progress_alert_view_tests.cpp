@@ -79,7 +79,6 @@ TEST(ProgressAlertViewTest, BarFollowsTheProgressWithinItsTrack) {
   for (Case c :
        {Case{0.42, "42%", 0.42}, Case{1, "100%", 1}, Case{1.5, "100%", 1}, Case{-0.2, "0%", 0}}) {
     alert->setProgress(c.fraction, c.text);
-    alert->layoutIfNeeded();
     EXPECT_DOUBLE_EQ(alert->progress(), c.expected) << c.fraction;
     EXPECT_EQ(alert->progressText(), c.text);
     auto label = f.driver.findByText(c.text);
