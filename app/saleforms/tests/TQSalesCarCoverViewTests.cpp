@@ -139,6 +139,14 @@ TEST(TQSalesCarCoverViewTest, LongTextIsCutToAThousandCharactersAndCounted) {
   EXPECT_EQ(base::utf16Length(f.cover->textView()->text()), 1000u);
   EXPECT_EQ(f.cover->textView()->text(), base::utf16Prefix(pasted, 1000));
   EXPECT_EQ(f.cover->counterLabel()->text(), "1000/1000");
+  // While the keyboard composes, nothing is cut; the composed text is cut once it is in.
+  f.cover->textView()->setMarkedText("ni", {2, 0});
+  EXPECT_EQ(base::utf16Length(f.cover->textView()->text()), 1002u);
+  EXPECT_EQ(f.cover->counterLabel()->text(), "1002/1000");
+  f.cover->textView()->unmarkText();
+  f.cover->textView()->insertText("你");
+  EXPECT_EQ(base::utf16Length(f.cover->textView()->text()), 1000u);
+  EXPECT_EQ(f.cover->counterLabel()->text(), "1000/1000");
   EXPECT_EQ(f.cover->currentResult(std::nullopt, {}),
             base::Json::array({{{"key", "usercomment"}, {"value", f.cover->textView()->text()}}}));
 }
