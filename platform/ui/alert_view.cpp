@@ -131,6 +131,12 @@ void AlertView::setAlertViewStyle(AlertViewStyle style) {
   if (isVisible()) buildContent();
 }
 
+void AlertView::setAccessoryView(std::shared_ptr<View> accessory) {
+  if (accessory_) accessory_->removeFromSuperview();
+  accessory_ = std::move(accessory);
+  if (isVisible()) buildContent();
+}
+
 std::shared_ptr<TextField> AlertView::textFieldAtIndex(int index) const {
   if (index < 0 || index >= int(fields_.size())) return nullptr;
   return fields_[size_t(index)];
@@ -169,6 +175,7 @@ void AlertView::buildContent() {
     addSubview(messageLabel_);
   }
   for (auto& field : fields_) addSubview(field);
+  if (accessory_) addSubview(accessory_);
   auto weak = weakSelf();
   for (int i = 0; i < int(buttonTitles_.size()); ++i) {
     auto button = Button::create(ButtonType::System);
@@ -201,6 +208,7 @@ Size AlertView::panelSize() const {
   if (titleLabel_ && messageLabel_) y += 4;
   if (messageLabel_) y += std::ceil(messageLabel_->sizeThatFits({width, 0}).height);
   if (!fields_.empty()) y += 12 + double(fields_.size()) * (kFieldHeight + kFieldGap) - kFieldGap;
+  if (accessory_) y += 12 + accessory_->frame().height();
   y += kPadding;
   bool sideBySide = buttons_.size() == 2;
   double buttons = sideBySide ? kButtonHeight : kButtonHeight * double(buttons_.size());
@@ -226,6 +234,11 @@ void AlertView::layoutSubviews() {
     y += kFieldHeight + kFieldGap;
   }
   if (!fields_.empty()) y -= kFieldGap;
+  if (accessory_) {
+    y += 12;
+    accessory_->setFrame({kPadding, y, width, accessory_->frame().height()});
+    y += accessory_->frame().height();
+  }
   y += kPadding;
   double hairline = Screen::main().hairline();
   if (buttons_.size() == 2) {
@@ -288,6 +301,7 @@ void AlertView::show() {
       [weak = weakSelf()](bool) {
         auto alert = weak.lock();
         if (!alert) return;
+        alert->didAppear();
         if (auto d = alert->delegate()) d->didPresentAlertView(*alert);
       });
   if (!fields_.empty()) fields_.front()->becomeFirstResponder();

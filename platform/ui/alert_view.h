@@ -97,6 +97,11 @@ class AlertView : public View {
 
  protected:
   void layoutSubviews() override;
+  // A view under the message that a kind of alert adds (a progress bar), as wide as the text;
+  // nullptr: none.
+  void setAccessoryView(std::shared_ptr<View> accessory);
+  // After the fade-in, before the delegate hears of it.
+  virtual void didAppear() {}
 
  private:
   void buildContent();
@@ -116,6 +121,7 @@ class AlertView : public View {
   std::vector<std::shared_ptr<TextField>> fields_;
   std::vector<std::shared_ptr<Button>> buttons_;
   std::vector<std::shared_ptr<View>> lines_;
+  std::shared_ptr<View> accessory_;
   bool dismissing_ = false;
 };
 

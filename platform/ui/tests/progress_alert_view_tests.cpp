@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/progress_alert_view.h"
+#include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_harness.h"
+#include "tests/support/ui/view_driver.h"
+
+namespace ui {
+namespace {
+
+class ProgressAlertWatcher : public AlertViewDelegate {
+ public:
+  std::vector<std::string> log;
+  void didPresentAlertView(AlertView&) override { log.push_back("didPresent"); }
+  void alertViewDidDismissWithButtonIndex(AlertView&, int) override { log.push_back("didDismiss"); }
+};
+
+struct ProgressAlertFixture {
+  qvtest::ScreenHarness harness;  // first: closes after the members below let go
+  std::shared_ptr<View> root = View::create();
+  std::shared_ptr<ProgressAlertWatcher> watcher = std::make_shared<ProgressAlertWatcher>();
+  qvtest::ViewDriver& driver = harness.driver();
+  int tapsBehind = 0;
+  ProgressAlertFixture() {
+    harness.show(root);
+    auto behind = Button::create({0, 0, 375, 667});
+    behind->addTarget(
+        nullptr, [this](Control&, const Event*) { ++tapsBehind; }, ControlEvent::TouchUpInside);
+    root->addSubview(behind);
+  }
+  ~ProgressAlertFixture() {
+    for (auto& alert : AlertView::shownAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+  }
+  std::shared_ptr<ProgressAlertView> show() {
+    auto alert = ProgressAlertView::create("处理图片中", "请稍后...", "0 %");
+    alert->setDelegate(watcher);
+    alert->setAppearedHandler([this] { watcher->log.push_back("appeared"); });
+    alert->show();
+    return alert;
+  }
+};
+
+TEST(ProgressAlertViewTest, ShowsTitleMessageAndBarWithoutButtonsAndSaysWhenItHasAppeared) {
+  ProgressAlertFixture f;
+  auto alert = f.show();
+  EXPECT_FALSE(alert->hasAppeared());
+  EXPECT_TRUE(f.watcher->log.empty());
+  f.driver.wait(AlertView::kFadeDuration);
+  // Told before the delegate, once.
+  EXPECT_EQ(f.watcher->log, (std::vector<std::string>{"appeared", "didPresent"}));
+  EXPECT_TRUE(alert->buttons().empty());
+  for (const char* text : {"处理图片中", "请稍后...", "0 %"}) {
+    EXPECT_NE(f.driver.findByText(text), nullptr) << text;
+  }
+  // The bar's label lies under the message, inside the panel.
+  auto message = f.driver.findByText("请稍后...");
+  auto label = f.driver.findByText("0 %");
+  EXPECT_GT(label->convertRectToView(label->bounds(), nullptr).origin.y,
+            message->convertRectToView(message->bounds(), nullptr).maxY() - 1);
+  EXPECT_LE(label->convertRectToView(label->bounds(), nullptr).maxY(),
+            alert->convertRectToView(alert->bounds(), nullptr).maxY());
+  // A handler set after the fade runs at once.
+  int late = 0;
+  alert->setAppearedHandler([&] { ++late; });
+  EXPECT_EQ(late, 1);
+}
+
+TEST(ProgressAlertViewTest, BarFollowsTheProgressWithinItsTrack) {
+  ProgressAlertFixture f;
+  auto alert = f.show();
+  f.driver.wait(AlertView::kFadeDuration);
+  struct Case {
+    double fraction;
+    const char* text;
+    double expected;
+  };
+  for (Case c :
+       {Case{0.42, "42%", 0.42}, Case{1, "100%", 1}, Case{1.5, "100%", 1}, Case{-0.2, "0%", 0}}) {
+    alert->setProgress(c.fraction, c.text);
+    EXPECT_DOUBLE_EQ(alert->progress(), c.expected) << c.fraction;
+    EXPECT_EQ(alert->progressText(), c.text);
+    auto label = f.driver.findByText(c.text);
+    ASSERT_NE(label, nullptr) << c.text;
+    // The fill is the track's only subview; its width is the fraction of the track's.
+    auto fill = label->superview()->subviews().back()->subviews().front();
+    double track = fill->superview()->bounds().width();
+    EXPECT_GT(track, 100);
+    EXPECT_DOUBLE_EQ(fill->frame().width(), track * c.expected) << c.fraction;
+  }
+}
+
+TEST(ProgressAlertViewTest, BlocksTouchesWhileItShows) {
+  ProgressAlertFixture f;
+  auto alert = f.show();
+  f.driver.wait(AlertView::kFadeDuration);
+  f.driver.tapAt({30, 30});
+  f.driver.tapAt({187, 333});
+  EXPECT_EQ(f.tapsBehind, 0);
+  EXPECT_TRUE(alert->isVisible());
+}
+
+TEST(ProgressAlertViewTest, TurnsIntoAMessageWithoutTitleThenGoesAwayWhenTheChangeHasEnded) {
+  ProgressAlertFixture f;
+  std::weak_ptr<ProgressAlertView> weak;
+  {
+    auto alert = f.show();
+    weak = alert;
+    f.driver.wait(AlertView::kFadeDuration);
+    alert->setProgress(1, "100%");
+    alert->finishWithMessage("图片处理完成");
+    alert->finishWithMessage("图片上传失败");  // a second ending changes nothing
+  }
+  auto alert = weak.lock();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->title(), std::string());
+  EXPECT_EQ(alert->message(), "图片处理完成");
+  EXPECT_EQ(f.driver.findByText("100%"), nullptr);
+  EXPECT_EQ(f.driver.findByText("请稍后..."), nullptr);
+  EXPECT_NE(f.driver.findByText("图片处理完成"), nullptr);
+  // Still there, still taking touches, while the change runs.
+  EXPECT_TRUE(alert->isVisible());
+  f.driver.tapAt({187, 333});
+  EXPECT_EQ(f.tapsBehind, 0);
+  f.driver.wait(ProgressAlertView::kChangeDuration);
+  EXPECT_FALSE(alert->isVisible());
+  f.driver.wait(AlertView::kFadeDuration);
+  EXPECT_TRUE(AlertView::shownAlerts().empty());
+  EXPECT_EQ(f.watcher->log, (std::vector<std::string>{"appeared", "didPresent", "didDismiss"}));
+  alert.reset();
+  EXPECT_TRUE(weak.expired());
+  // Touches reach the screen again.
+  f.driver.tapAt({187, 333});
+  EXPECT_EQ(f.tapsBehind, 1);
+}
+
+}  // namespace
+}  // namespace ui
