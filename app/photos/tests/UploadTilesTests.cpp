@@ -227,6 +227,50 @@ TEST_F(UploadTilesTest, TheDeleteButtonsOverhangDeletesAndADisabledTileTakesNoTo
   }
 }
 
+TEST_F(UploadTilesTest, GridTileFetchesAServerPhotoAndReportsLongPresses) {
+  const base::Bytes jpeg = *picture(120, 90)->jpegData(0.9);
+  server.on("GET", "/car.jpg",
+            qvtest::Reply::bytes(std::string(jpeg.begin(), jpeg.end()), "image/jpeg"));
+  struct Case {
+    const char* name;
+    std::optional<std::string> local, http;
+    bool atOnce;
+    unsigned state;
+  };
+  const Case cases[] = {{"server photo", std::nullopt, server.url("/car.jpg"), false, 3},
+                        {"local photo", storedPhoto(), std::nullopt, true, 0},
+                        {"neither", std::nullopt, std::nullopt, true, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto model = TQImageModel::create();
+    model->setLocalImagePath(c.local);
+    model->setHttpImagePath(c.http);
+    auto tile = gridTile(model);
+    TileSeen seen;
+    tile->downloadImage(
+        nullptr, [&](TQUploadPhotoView&) { ++seen.successes; },
+        [&](const std::optional<base::Error>&, TQUploadPhotoView&) { ++seen.failures; });
+    EXPECT_EQ(seen.ended(), c.atOnce);
+    if (!c.atOnce) {
+      EXPECT_EQ(tile->photoState(), 1u);
+    }
+    ASSERT_TRUE(qvtest::runUntil([&] { return seen.ended(); }));
+    EXPECT_EQ(tile->photoState(), c.state) << "a local photo shows as waiting for its upload";
+    EXPECT_EQ(seen.successes, c.state == 2 ? 0 : 1);
+    if (c.http) {
+      EXPECT_NE(tile->btnUpload()->currentImage(), nullptr) << "the fetched photo shows";
+    }
+    tile->removeFromSuperview();
+  }
+
+  auto tile = gridTile(TQImageModel::create());
+  grid->events.clear();
+  EXPECT_TRUE(harness->driver().longPress(tile, 1));
+  ASSERT_FALSE(grid->events.empty());
+  EXPECT_EQ(grid->events.front(), "long press");
+  EXPECT_EQ(std::count(grid->events.begin(), grid->events.end(), "pick"), 0);
+}
+
 TEST_F(UploadTilesTest, ADoneTileSucceedsAgainWithoutARequest) {
   auto model = TQImageModel::create();
   model->setLocalImagePath(storedPhoto());
