@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/network/APIHelper.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/util/StringUtil.h"
 #include "app/photos/PhotoUpload.h"
@@ -356,6 +357,22 @@ TEST_F(UploadTilesTest, SingleTileDropsItsFileAfterSuccessAndShowsMarksWithoutBl
     }
     tile->removeFromSuperview();
   }
+}
+
+TEST_F(UploadTilesTest, ASingleTileThatGoesAwayEndsItsUpload) {
+  answerUploads(acceptedAnswer(kImg), "hold");
+  auto tile = singleTile();
+  TileSeen seen;
+  uploadTile(*tile, seen);
+  ASSERT_TRUE(qvtest::runUntil([&] { return server.waitingAt("hold") == 1; }));
+  std::weak_ptr<TQCarSourceUploadView> weak = tile;
+  tile->removeFromSuperview();
+  tile.reset();
+  EXPECT_TRUE(weak.expired()) << "the running request does not keep the tile";
+  qvtest::drainMainLoop();
+  EXPECT_EQ(APIHelper::runningCount(), 0);
+  EXPECT_FALSE(seen.ended()) << "nobody is left to tell";
+  server.openGate("hold");
 }
 
 TEST_F(UploadTilesTest, SingleTileWithoutAFileFailsAtOnceAndReportsTaps) {
