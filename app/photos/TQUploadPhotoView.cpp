@@ -22,31 +22,25 @@ QV_REGISTER_CLASS(TQUploadPhotoView)
 
 void TQUploadPhotoView::initWithFrame(const ui::Rect& frame) {
   View::initWithFrame(frame);
+  // As large as the dotted frame; the tile places it in its middle when laid out.
   const auto frameImage = ui::Image::named("upload_dottedline");
-  const ui::Size photoSize = frameImage ? frameImage->size() : frame.size;
-  const ui::Rect photo{(frame.width() - photoSize.width) / 2,
-                       (frame.height() - photoSize.height) / 2, photoSize.width, photoSize.height};
-
-  btnUpload_ = ui::Button::create(photo);
+  btnUpload_ = ui::Button::create({{0, 0}, frameImage ? frameImage->size() : frame.size});
   btnUpload_->imageView()->setContentMode(ui::ContentMode::ScaleToFill);
   btnUpload_->setClipsToBounds(true);
   btnUpload_->addTarget(this, &TQUploadPhotoView::onClickPhoto, ui::ControlEvent::TouchUpInside);
   addSubview(btnUpload_);
   marks_ = std::make_unique<UploadTileMarks>(*btnUpload_);
 
-  const auto badge = ui::Image::named("corner_icon");
-  ivFirstIcon_ = ui::ImageView::create(badge);
-  ivFirstIcon_->setFrame({photo.minX(), photo.minY(), badge ? badge->size().width : 0,
-                          badge ? badge->size().height : 0});
+  ivFirstIcon_ = ui::ImageView::create(ui::Image::named("corner_icon"));
   ivFirstIcon_->setHidden(true);
   addSubview(ivFirstIcon_);
 
-  btnDel_ = ui::Button::create(
-      {photo.maxX() - kDeleteOverhang, photo.minY() - kDeleteOverhang, kDeleteSide, kDeleteSide});
+  btnDel_ = ui::Button::create({0, 0, kDeleteSide, kDeleteSide});
   btnDel_->setImage(ui::Image::named("sticker_close"), ui::ControlState::Normal);
   btnDel_->addTarget(this, &TQUploadPhotoView::onClickDelete, ui::ControlEvent::TouchUpInside);
   btnDel_->setHidden(true);
   addSubview(btnDel_);
+  layoutSubviews();
 
   std::weak_ptr<TQUploadPhotoView> weak = self();
   longPress_ = ui::LongPressGestureRecognizer::create([weak](ui::GestureRecognizer& recognizer) {
@@ -59,6 +53,16 @@ void TQUploadPhotoView::initWithFrame(const ui::Rect& frame) {
   addGestureRecognizer(longPress_);
 
   setPhotoState(0);
+}
+
+void TQUploadPhotoView::layoutSubviews() {
+  const ui::Size size = btnUpload_->bounds().size;
+  const ui::Rect photo{(bounds().width() - size.width) / 2, (bounds().height() - size.height) / 2,
+                       size.width, size.height};
+  btnUpload_->setFrame(photo);
+  ivFirstIcon_->setFrame({photo.origin, ivFirstIcon_->bounds().size});
+  btnDel_->setFrame(
+      {photo.maxX() - kDeleteOverhang, photo.minY() - kDeleteOverhang, kDeleteSide, kDeleteSide});
 }
 
 void TQUploadPhotoView::setDelegate(std::shared_ptr<TQUploadPhotoViewDelegate> delegate) {

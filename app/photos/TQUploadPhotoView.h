@@ -98,6 +98,10 @@ class TQUploadPhotoView : public ui::View {
 
   std::shared_ptr<View> hitTest(const ui::Point& point, const ui::Event* event) override;
 
+ protected:
+  // The photo in the tile's middle, the badge on its corner, the delete button overhanging it.
+  void layoutSubviews() override;
+
  private:
   // Starts a transfer of the model in state 1; its end sets the state only while it is the
   // tile's latest attempt.

@@ -82,7 +82,9 @@ class UploadTilesTest : public PhotosTest {
     PhotosTest::TearDown();
   }
   std::shared_ptr<TQUploadPhotoView> gridTile(const TQImageModel::Ptr& model) {
-    auto tile = TQUploadPhotoView::create({20, 100, 90, 68});
+    // Made first and placed afterwards, as the grid does.
+    auto tile = TQUploadPhotoView::create();
+    tile->setFrame({20, 100, 90, 68});
     tile->setDelegate(grid);
     tile->setMImage(model);
     root->addSubview(tile);
@@ -189,7 +191,9 @@ TEST_F(UploadTilesTest, TheDeleteButtonsOverhangDeletesAndADisabledTileTakesNoTo
   auto model = TQImageModel::create();
   model->setLocalImagePath(storedPhoto());
   auto tile = gridTile(model);
+  EXPECT_EQ(tile->btnUpload()->frame(), ui::Rect(5, 4, 80, 60)) << "as large as the dotted frame";
   const ui::Rect del = tile->btnDel()->frame();
+  EXPECT_EQ(del, ui::Rect(75, -6, 20, 20));
   // The part of the button above the tile's top edge.
   const ui::Point outside = tile->convertPointToView({del.midX(), del.minY() + 2}, nullptr);
   ASSERT_LT(del.minY() + 2, 0) << "the point lies outside the tile";
