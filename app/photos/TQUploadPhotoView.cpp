@@ -229,7 +229,7 @@ void TQUploadPhotoView::onClickDelete(ui::Control&) {
 
 std::shared_ptr<ui::View> TQUploadPhotoView::hitTest(const ui::Point& point,
                                                      const ui::Event* event) {
-  if (!enable_ || isHidden()) return nullptr;
+  if (!enable_ || isHidden() || !isUserInteractionEnabled() || alpha() < 0.01) return nullptr;
   if (auto hit = View::hitTest(point, event)) return hit;
   // The delete button overhangs the tile: a point outside still reaches a button there.
   std::shared_ptr<ui::View> found;
