@@ -1,18 +1,18 @@
 // Storing a camera photo as a local photo file: saveImage of a 4032 × 3024 shot (decoded from
 // the camera's JPEG), against the bare work any store pays: the same decode, the scale to a short
-// edge of 1200 pixels and the JPEG of quality 0.9. The ratio of the two times is what naming and
-// writing the file add.
+// edge of 1200 pixels (by the same core helper) and the JPEG of quality 0.9. The ratio of the two
+// times is what naming and writing the file add.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "app/core/util/TQUtitly.h"
 #include "app/photos/TQImageModel.h"
 #include "bench/support/bench_sandbox.h"
 #include "platform/base/value_types.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_bitmap.h"
-#include "platform/ui/image_operations.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void BM_SaveImage_DecodeScaleJpegOnly(benchmark::State& state) {
   const base::Bytes& jpeg = cameraJpeg();
   for (auto _ : state) {
     auto image = ui::Image::fromData(jpeg);
-    auto scaled = ui::scaledToShortestEdge(*image, 1200);
+    auto scaled = TQUtitly::scaleImage(image, {1200, 1200}, true);
     auto data = scaled->jpegData(0.9);
     benchmark::DoNotOptimize(data);
   }
