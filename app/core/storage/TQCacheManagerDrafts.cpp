@@ -35,21 +35,32 @@ std::string writeOwner() {
 
 std::string draftsKey(const std::string& owner) { return kDraftsKeyPrefix + owner; }
 
+// The first element decides the form: a dictionary the key-value form, a sale-car model the
+// coded form that earlier versions wrote; anything else gives no drafts. Elements of another kind
+// inside a list (an empty reference, another record) are left out rather than losing the list.
 TQCacheManager::Drafts readDrafts(const std::string& owner) {
-  using storage::entries::readObject;
   TQCacheManager::Drafts drafts;
-  if (auto dictionaries = readObject<base::Json>(draftsKey(owner).c_str())) {
-    if (dictionaries->is_array() && !dictionaries->empty() && dictionaries->front().is_object()) {
-      for (const auto& dictionary : *dictionaries) {
-        auto draft = std::make_shared<TQCarInfoEditModel>();
-        draft->setValuesForKeys(dictionary);
-        drafts.push_back(std::move(draft));
-      }
+  auto bytes = TQCacheManager::sharedCacheManagerForApp()->loadCacheWithDirName(
+      KZCacheManager::kDataDir, draftsKey(owner));
+  auto reader = bytes ? base::archive::Reader::open(*bytes) : std::nullopt;
+  if (!reader || reader->root().tag() != base::archive::Tag::Array) return drafts;
+  enum class Form { undecided, keyValue, coded, neither };
+  Form form = Form::undecided;
+  reader->root().forEachChild([&](base::archive::Node element) {
+    if (element.tag() == base::archive::Tag::Dictionary) {
+      if (form == Form::undecided) form = Form::keyValue;
+      if (form != Form::keyValue) return;
+      auto draft = std::make_shared<TQCarInfoEditModel>();
+      draft->setValuesForKeys(element.toJson().value_or(base::Json()));
+      drafts.push_back(std::move(draft));
+      return;
     }
-    return drafts;
-  }
-  // Earlier versions archived the models themselves.
-  if (auto models = readObject<TQCacheManager::Drafts>(draftsKey(owner).c_str())) return *models;
+    std::shared_ptr<TQCarInfoEditModel> draft;
+    const bool isCar =
+        base::FieldCodec<std::shared_ptr<TQCarInfoEditModel>>::decode(element, draft) && draft;
+    if (form == Form::undecided) form = isCar ? Form::coded : Form::neither;
+    if (form == Form::coded && isCar) drafts.push_back(std::move(draft));
+  });
   return drafts;
 }
 
