@@ -1,5 +1,7 @@
 #include "app/inventory/TQCarOperateView.h"
 
+#include <iterator>
+
 #include "app/core/util/OMG.h"
 #include "app/uikit/TQBlurView.h"
 #include "platform/ui/button.h"
@@ -19,6 +21,8 @@ constexpr double kEntryGap = 35;
 constexpr double kCancelSize = 32;
 constexpr double kCancelBottom = 20;
 const ui::Color kTextGrey = ui::Color::fromRGB(51, 51, 51);
+const TQCarOperateView::Entry kEntries[] = {{"下架", "carsource_undercarriage"},
+                                            {"已售", "carsource_solded"}};
 
 std::shared_ptr<ui::Label> centredLabel(const ui::Rect& frame, const std::string& text,
                                         double fontSize) {
@@ -33,7 +37,7 @@ std::shared_ptr<ui::Label> centredLabel(const ui::Rect& frame, const std::string
 }  // namespace
 
 void TQCarOperateView::openOperateView() {
-  arrNames_ = {{"下架", "carsource_undercarriage"}, {"已售", "carsource_solded"}};
+  arrNames_.assign(std::begin(kEntries), std::end(kEntries));
 
   auto window = ui::Window::keyWindow();
   if (!window) return;

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/network/APIHelper.h"
 #include "app/core/network/APIServers.h"
-#include "app/core/network/KZNetworkManager.h"
 #include "app/core/session/UserInfoModel.h"
 #include "app/inventory/HomeOptListCell.h"
 #include "app/inventory/TQSalersListView.h"
@@ -63,8 +63,7 @@ class TQSalersListViewTest : public qvtest::NetTest {
     owner = std::make_shared<PickerOwner>(harness->log());
   }
   void TearDown() override {
-    EXPECT_TRUE(qvtest::runUntil(
-        [] { return KZNetworkManager::sharedManager().operationCount() == 0; }, 5));
+    EXPECT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 5));
     ui::ProgressHUD::dismiss();
     picker.reset();
     TQViewController::setSharedNavigator(nullptr);
@@ -277,14 +276,13 @@ TEST_F(TQSalersListViewTest, AFailedFetchSaysSoAsItsKindRequires) {
     AMToastView::toastView()->showLoading("加载中...", nullptr);
     open(false, base::Json::object());
     ASSERT_TRUE(qvtest::runUntil([&] { return !server.requestsFor(kListPath).empty(); }));
-    ASSERT_TRUE(qvtest::runUntil(
-        [] { return KZNetworkManager::sharedManager().operationCount() == 0; }, 5));
-    qvtest::drainMainLoop();
+    ASSERT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }));
     qvtest::advance(0.5);  // past the hiding of a hidden toast; an error shows two seconds
     EXPECT_EQ(toast(), c.toast);
     EXPECT_EQ(rowTitles(), std::vector<std::string>{"不限销售"});
     EXPECT_TRUE(UserInfoModel::loadModel()->salespersonlist.empty());
     ui::ProgressHUD::dismiss();
+    qvtest::advance(3);
     picker->removeFromSuperview();
   }
 }
@@ -299,6 +297,7 @@ TEST_F(TQSalersListViewTest, ClosingCancelsAFetchUnderWay) {
   harness->driver().tap(picker->tbTop()->btnLeft());
   qvtest::advance(TQViewController::durationOfOption(4));
   server.openGate("answer");
+  ASSERT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }));
   EXPECT_FALSE(toast());
   EXPECT_TRUE(UserInfoModel::loadModel()->salespersonlist.empty());
   EXPECT_EQ(harness->log().take(), (qvtest::EventLog::Lines{"owner: (none) (none) same"}));
