@@ -9,8 +9,9 @@
 #   qv_tests(<target> [DEPS <targets>...] [LABELS <labels>...])
 #     One GoogleTest executable <target>_tests from tests/**/*.cpp, registered with CTest as
 #     <target>, labelled with the module name.
-#   qv_bench(<name> [DEPS <targets>...])
-#     One Google Benchmark program from the folder's .cpp files.
+#   qv_bench(<name> [SOURCES <files>...] [DEPS <targets>...])
+#     One Google Benchmark program from the folder's .cpp files, or from SOURCES where a folder
+#     holds several programs.
 #
 # Modules are linked whole into programs: classes register themselves for creation by name from
 # their own object files, which a plain static link would leave out when nothing else refers to
@@ -168,8 +169,12 @@ function(qv_tests target)
 endfunction()
 
 function(qv_bench name)
-  cmake_parse_arguments(B "" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(B "" "" "SOURCES;DEPS" ${ARGN})
+  if(B_SOURCES)
+    set(srcs ${B_SOURCES})
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_executable(${name} ${srcs})
   qv_target_defaults(${name})
   qv_publish_folder(${name} PRIVATE)

@@ -1,6 +1,7 @@
 #include "app/records/TQCarInfoEditModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -200,11 +201,16 @@ bool TQCarInfoEditModel::isEqualModel(const TQCarInfoEditModel& other) const {
   for (const char* field : kComparedFields) {
     if (!sameValue(valueForKey(field), other.valueForKey(field))) return false;
   }
+  // A mileage text that reads as no number (NaN) equals only another such text.
   auto mile = [](const Json& value) {
     constexpr double kLargest = std::numeric_limits<float>::max();
-    return static_cast<float>(std::clamp(base::doubleValue(value), -kLargest, kLargest));
+    const double number = base::doubleValue(value);
+    return std::isnan(number) ? number
+                              : static_cast<float>(std::clamp(number, -kLargest, kLargest));
   };
-  if (mile(qualityassmile) != mile(other.qualityassmile)) return false;
+  const double mine = mile(qualityassmile);
+  const double theirs = mile(other.qualityassmile);
+  if (mine != theirs && !(std::isnan(mine) && std::isnan(theirs))) return false;
   auto salesValue = [](const TQCarInfoEditModel& car, const char* key) {
     return car.salesPerson ? car.salesPerson->valueForKey(key) : base::absent();
   };

@@ -11,6 +11,7 @@
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/storage/TQCacheManagerEntries.h"
 #include "app/core/util/KZAppUDID.h"
+#include "app/records/SalesPersonModel.h"
 #include "app/records/TQCarDetailInfoModel.h"
 #include "app/records/TQCarInfoEditModel.h"
 #include "app/records/TQFavoritesModel.h"
@@ -50,8 +51,16 @@ TQCacheManager::Drafts readDrafts(const std::string& owner) {
     if (element.tag() == base::archive::Tag::Dictionary) {
       if (form == Form::undecided) form = Form::keyValue;
       if (form != Form::keyValue) return;
+      const base::Json dictionary = element.toJson().value_or(base::Json());
       auto draft = std::make_shared<TQCarInfoEditModel>();
-      draft->setValuesForKeys(element.toJson().value_or(base::Json()));
+      draft->setValuesForKeys(dictionary);
+      // A nested record is mapped by its JSON keys; the salesperson's dictionary holds its
+      // properties' own names ("salesdescription", not the server's "description").
+      const base::Json& sales = base::member(dictionary, "salesPerson");
+      if (sales.is_object()) {
+        draft->salesPerson = std::make_shared<SalesPersonModel>();
+        draft->salesPerson->setValuesForKeys(sales);
+      }
       drafts.push_back(std::move(draft));
       return;
     }

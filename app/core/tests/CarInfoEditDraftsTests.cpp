@@ -26,6 +26,7 @@ std::shared_ptr<TQCarInfoEditModel> draftCar(double carid, const char* vincode) 
   car->bookprice = 12.5;
   car->salesPerson->salesname = "李";
   car->salesPerson->salesdescription = "老销售";
+  car->salesPerson->salestype = 1;
   return car;
 }
 
@@ -113,6 +114,8 @@ TEST_F(CarInfoEditDraftsTest, AStoredDraftEqualsTheCopyItWasSavedFrom) {
   EXPECT_EQ(back.localImgurls, "local_1.jpg");
   EXPECT_EQ(back.carYear, 2015);
   EXPECT_EQ(base::doubleValue(back.carid), -1'700'000'000.25);
+  // The whole salesperson, by its properties' own names.
+  EXPECT_EQ(back.salesPerson->dictionary(), car->salesPerson->dictionary());
 }
 
 }  // namespace
