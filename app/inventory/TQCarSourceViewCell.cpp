@@ -64,9 +64,9 @@ std::optional<long long> daysLeft(const TQCarInfoEditModel& car) {
   return base::integerValueOfText(days);
 }
 
-bool showsWarning(const TQCarInfoEditModel& car) {
-  auto days = daysLeft(car);
-  return days && *days <= TQCarSourceViewCell::kWarningDays && !isClue();
+// Close enough to going off sale for the warning, when the user is not a clue user.
+bool nearOffSale(const std::optional<long long>& days) {
+  return days && *days <= TQCarSourceViewCell::kWarningDays;
 }
 
 // The date a car went or goes off sale; empty without a readable date.
@@ -220,7 +220,7 @@ std::pair<std::string, double> TQCarSourceViewCell::fillMoreView(const TQCarInfo
         return {date, kButtonRowHeight};
       }
       const std::string recommend = car.isrecommend == "10" ? kRecommending : "本地推荐";
-      if (!showsWarning(car)) {
+      if (!nearOffSale(days)) {
         addButtonRow({recommend, "分享", "更多"}, 0);
         return {date, kButtonRowHeight};
       }
@@ -319,7 +319,8 @@ double TQCarSourceViewCell::GetSourceViewHeight(unsigned style, const TQCarInfoE
     case TQCarStatusListViewStyleRejected:
       return reasonHeight(rejectionReason(carInfo), width) + kReasonExtra;
     case TQCarStatusListViewStyleOnSale:
-      return kBodyHeight + kButtonRowHeight + (showsWarning(carInfo) ? kWarningHeight : 0);
+      return kBodyHeight + kButtonRowHeight +
+             (nearOffSale(daysLeft(carInfo)) && !isClue() ? kWarningHeight : 0);
     default:
       return kBodyHeight;
   }
