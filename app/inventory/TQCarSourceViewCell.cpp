@@ -30,8 +30,7 @@ constexpr double kGap = 10;
 constexpr double kLineY = 83.5;
 constexpr double kReasonInset = 15;
 constexpr double kReasonFontSize = 15;
-// Below the reason text: its inset above and below it, and the gap under the
-// card.
+// Below the reason text: its inset above and below it, and the gap under the card.
 constexpr double kReasonExtra = TQCarSourceViewCell::kBodyHeight + 2 * kReasonInset + 8;
 constexpr const char* kRecommending = "本地推荐中";
 constexpr const char* kExtend = "延长在售";

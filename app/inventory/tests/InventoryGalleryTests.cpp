@@ -1,9 +1,8 @@
-// The gallery of the own-car views: the card in every style and case (the
-// expiry warning, a car being recommended, a clue user's card, a two-line
-// rejection reason, drafts without and with a local photo), the "更多" panel
-// open with its title, and the picker in both modes, written to
-// <build>/gallery/inventory/<Class>-<state>.png for people to look at. The test
-// checks only that every picture was written.
+// The gallery of the own-car views: the card in every style and case (the expiry warning, a car
+// being recommended, a clue user's card, a two-line rejection reason, drafts without and with a
+// local photo), the "更多" panel open with its title, and the picker in both modes, written to
+// <build>/gallery/inventory/<Class>-<state>.png for people to look at. The test checks only that
+// every picture was written.
 
 #include <gtest/gtest.h>
 

@@ -22,8 +22,6 @@ class PanelOwner : public TQCarOperateViewDelegate {
   explicit PanelOwner(qvtest::EventLog& log) : log_(log) {}
   bool answersSelect = true;
   bool answersCancel = true;
-  // Whether the panel was still in the window when the owner heard of the choice.
-  std::shared_ptr<TQCarOperateView> panel;
 
   bool respondsToCarOperateViewDidSelectItemAtIndex() const override { return answersSelect; }
   void carOperateView(TQCarOperateView& view, unsigned index) override {
@@ -31,7 +29,9 @@ class PanelOwner : public TQCarOperateViewDelegate {
                           (view.blurView() ? " (open)" : " (closed)"));
   }
   bool respondsToCarOperateCancelled() const override { return answersCancel; }
-  void carOperateCancelled(TQCarOperateView&) override { log_.add("owner", "cancelled"); }
+  void carOperateCancelled(TQCarOperateView& view) override {
+    log_.add("owner", std::string("cancelled") + (view.blurView() ? " (open)" : " (closing)"));
+  }
 
  private:
   qvtest::EventLog& log_;
@@ -157,7 +157,7 @@ TEST(TQCarOperateViewTest, EachTapClosesAsItsKindSaysAndReportsOnlyWhatTheOwnerA
        true,
        [](OperatePanel& p) { p.harness.driver().tap(p.cancel()); },
        false,
-       {"owner: cancelled"}},
+       {"owner: cancelled (closing)"}},
       {"cancel, owner with the choice only",
        true,
        false,

@@ -1,8 +1,7 @@
-// The own-car card on both phone widths: its frames and row heights in every
-// style, the date line and expiry warning around the ten-day mark (and without
-// a readable date), what the signed-in user's kind and the recommendation state
-// change, where the photo comes from, the texts of a car with parts missing,
-// and what each button records and reports.
+// The own-car card on both phone widths: its frames and row heights in every style, the date line
+// and expiry warning around the ten-day mark (and without a readable date), what the signed-in
+// user's kind and the recommendation state change, where the photo comes from, the texts of a car
+// with parts missing, and what each button records and reports.
 
 #include <gtest/gtest.h>
 
