@@ -37,6 +37,8 @@ std::shared_ptr<ui::Label> centredLabel(const ui::Rect& frame, const std::string
 }  // namespace
 
 void TQCarOperateView::openOperateView() {
+  // A second "更多" before the first panel went replaces it rather than leaving it in the window.
+  if (blurView_) hideOperateView(false);
   arrNames_.assign(std::begin(kEntries), std::end(kEntries));
 
   auto window = ui::Window::keyWindow();

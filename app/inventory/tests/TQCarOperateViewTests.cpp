@@ -225,6 +225,18 @@ TEST(TQCarOperateViewTest, AnEntryOrCancelWithinAThirdOfASecondOfAnAcceptedTapDo
   }
 }
 
+TEST(TQCarOperateViewTest, OpeningAnOpenPanelAgainReplacesIt) {
+  OperatePanel open;
+  std::weak_ptr<ui::View> first = open.panel->blurView();
+  open.panel->openOperateView();
+  EXPECT_TRUE(first.expired());
+  int backdrops = 0;
+  for (auto& view : open.harness.window().subviews())
+    backdrops += view->isKindOfClass("TQBlurView");
+  EXPECT_EQ(backdrops, 1);
+  open.panel->hideOperateView(false);
+}
+
 TEST(TQCarOperateViewTest, TheOwnersPanelOpensAgainAfterClosing) {
   OperatePanel open;
   open.settle();
