@@ -11,7 +11,13 @@
 #include "app/inventory/TQCarStatusListView.h"
 #include "app/inventory/tests/InventoryCars.h"
 #include "app/records/TQCarInfoEditModel.h"
+#include "app/stats/log/KZCollectAgent.h"
+#include "app/stats/log/KZLogFile.h"
+#include "app/stats/log/KZLogManager.h"
 #include "app/uikit/FadeImageLoading.h"
+#include "platform/base/files.h"
+#include "platform/base/sandbox.h"
+#include "platform/base/value.h"
 #include "platform/device/standin/analytics_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
 #include "platform/ui/button.h"
@@ -416,6 +422,39 @@ TEST(TQCarSourceViewCellTest, EachButtonRecordsItsEventsAndReportsItsCode) {
     EXPECT_EQ(analytics, c.analytics);
     EXPECT_EQ(card.harness.log().take(), c.log);
   }
+}
+
+// The in-house events written to the log files: id, page and parameters of each.
+std::vector<std::string> inHouseEvents() {
+  auto manager = KZLogManager::shareManage();
+  EXPECT_TRUE(qvtest::runUntil([&] { return manager->writeQueue().operationCount() == 0; }));
+  const std::string folder = base::Sandbox::caches() + "/log_root/" + KZCollectAgent::kLogEvent;
+  std::vector<std::string> events;
+  for (const auto& name : base::files::contentsOfDirectory(folder)) {
+    auto file = KZLogFile::logFileWithPath(folder + "/" + name);
+    for (const auto& bytes : file->logs()) {
+      const std::string record(bytes.begin(), bytes.end());  // "{...},"
+      auto fields = base::parseJson(std::string_view(record).substr(0, record.size() - 1));
+      if (!fields) continue;
+      auto params = base::parseJson(base::stringValue(base::member(*fields, "9")));
+      events.push_back(base::stringValue(base::member(*fields, "3")) + " " +
+                       base::stringValue(base::member(*fields, "5")) + " " +
+                       (params ? base::dumpJson(*params) : ""));
+    }
+  }
+  return events;
+}
+
+TEST(TQCarSourceViewCellTest, LocalRecommendationIsRecordedInHouseWithTheCardAsPage) {
+  KZLogManager::shareManage()->afterDelay(-1);  // records go to the files
+  signInDealer(false);
+  Card card(TQCarStatusListViewStyleOnSale);
+  card.fill(carOnSale(daysFromNow(30)));
+  card.tap("本地推荐");
+  const auto events = inHouseEvents();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_TRUE(events[0].starts_with("c_app_qvn_recommend TQCarSourceViewCell {")) << events[0];
+  EXPECT_NE(events[0].find(R"("car_id":4711)"), std::string::npos) << events[0];
 }
 
 TEST(TQCarSourceViewCellTest, AReusedCardShowsOnlyItsNewCarsContent) {
