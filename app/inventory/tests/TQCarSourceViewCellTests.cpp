@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/storage/TQCacheManager.h"
+#include "app/core/util/CarInfoEditTexts.h"
 #include "app/core/util/StringUtil.h"
 #include "app/inventory/TQCarSourceViewCell.h"
 #include "app/inventory/TQCarStatusListView.h"
@@ -375,6 +376,30 @@ TEST(TQCarSourceViewCellTest, MissingPartsLeaveTheirPlacesEmpty) {
   car->salesPerson.reset();
   card.fill(car);
   EXPECT_EQ(card.cell->labOwner()->text(), "");
+}
+
+TEST(TQCarSourceViewCellTest, ShowsAListCarAsTheModelReadsItAndFillsItsTexts) {
+  const auto json = base::Json::parse(R"({"carid": 4711, "seriesname": "宝马3系",
+      "productname": "2015款 320i 时尚型", "drivemileage": "3.5", "firstregtime": "2015-06",
+      "bookprice": 18.8, "validdate": "2026-12-20 10:00:00", "isrecommend": 10,
+      "salesperson": {"salesid": 7, "salesname": "王五"}})");
+  for (unsigned style : {TQCarStatusListViewStyleOnSale, TQCarStatusListViewStyleRejected}) {
+    auto car = TQCarInfoEditModel::initWithJson(json);
+    CarInfoEditTexts::setTextValue(*car);
+    Card card(style);
+    card.fill(car);
+    EXPECT_EQ(card.cell->labTitle()->text(), "宝马3系 2015款 320i 时尚型");
+    EXPECT_EQ(card.cell->labInfo()->text(), "3.50万公里/2015年");
+    EXPECT_EQ(card.cell->labePrice()->text(), "18.80万");
+    EXPECT_EQ(card.cell->labOwner()->text(), "王五");
+    EXPECT_EQ(card.cell->numLb()->text(), "浏览0次");
+    if (style == TQCarStatusListViewStyleOnSale) {
+      EXPECT_EQ(card.buttons().at(0), "本地推荐中");
+    } else {
+      EXPECT_EQ(card.warning()->text(), "无被退回原因");
+      EXPECT_EQ(card.cell->labTime()->text(), "2026/12/20下架");
+    }
+  }
 }
 
 TEST(TQCarSourceViewCellTest, EachButtonRecordsItsEventsAndReportsItsCode) {
