@@ -77,6 +77,7 @@ INDIRECT = {
     ("app/uikit/ImageUtil.cpp", "autoRenameImageName(name)"): PASSED,
     # Local pictures of a scroll view are its caller's; no screen shows any yet.
     ("app/uikit/InfiniteScrollView.cpp", "images[i]"): [],
+    ("app/inventory/TQCarOperateView.cpp", "arrNames_[i].image"): Table("kEntries", 1),
     ("app/shell/TQMainView.cpp", "tab.image"): Table("kTabs"),
     ("app/shell/TQMainView.cpp", "tab.selectedImage"): Table("kTabs"),
     ("app/uikit/TQNoneDataView.cpp", "style.picture"): Table("kStyles", 0),

@@ -8,6 +8,8 @@
 #include "app/uikit/TQTabPageView.h"
 #include "platform/ui/screen.h"
 
+struct TQCarInfoEditModel;
+
 class TQCarStatusListView : public TQTabPageView {
   QV_CLASS(TQCarStatusListView, TQTabPageView)
 
@@ -26,6 +28,10 @@ class TQCarStatusListView : public TQTabPageView {
   const char* title() const override { return title_.c_str(); }
   // Also shown in the top bar.
   void setTitle(std::string title);
+  // A card's "延长在售" with its car and the button's title: the list opens the status change
+  // form, which comes with the lists; until then it does nothing.
+  virtual void onEditSourceStatus(const std::shared_ptr<TQCarInfoEditModel>& /*car*/,
+                                  const std::string& /*method*/) {}
 
  private:
   int style_ = 0;
