@@ -4,6 +4,7 @@
 #include "app/market/TQOptionCell.h"
 #include "app/records/TQFilterItemModel.h"
 #include "app/uikit/TQTopBar.h"
+#include "app/uikit/TQViewController.h"
 #include "app/uikit/ViewUtil.h"
 #include "platform/ui/button.h"
 #include "platform/ui/delegate_check.h"
@@ -57,7 +58,8 @@ void TQFilterOptionView::closeSelfToRefresh() {
   slideOut();
 }
 
-void TQFilterOptionView::didSelectCustomItem(const std::shared_ptr<TQFilterItemModel>& option) {
+void TQFilterOptionView::filterOptionCustomView(TQFilterOptionCustomView&,
+                                                std::shared_ptr<TQFilterItemModel> option) {
   if (!option || isClosing()) return;
   // A confirmed range ends chosen whatever the filter's type: a multiple-choice tap toggles, and
   // the picker has already marked the option.
@@ -66,7 +68,14 @@ void TQFilterOptionView::didSelectCustomItem(const std::shared_ptr<TQFilterItemM
   closeSelfToRefresh();
 }
 
-void TQFilterOptionView::openCustomRange(const std::shared_ptr<TQFilterItemModel>&) {}
+void TQFilterOptionView::openCustomRange(const std::shared_ptr<TQFilterItemModel>& option) {
+  auto navigator = TQViewController::sharedNavigator();
+  // Without ranges for the option's key there is nothing to pick from.
+  if (!navigator || !TQFilterOptionCustomView::rangeOfKey(option->key.value_or(""))) return;
+  auto picker = TQFilterOptionCustomView::create(navigator->vMain()->bounds(), option);
+  picker->setDelegate(self());
+  navigator->openView(picker, 0, 0);
+}
 
 // ---- Table ----
 

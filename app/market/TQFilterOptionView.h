@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/market/TQFilterOptionCustomView.h"
 #include "app/market/TQSlidePanelView.h"
 #include "platform/ui/table_view.h"
 
@@ -27,7 +28,8 @@ class TQFilterOptionTableViewDelegate {
 
 class TQFilterOptionView : public TQSlidePanelView,
                            public ui::TableViewDataSource,
-                           public ui::TableViewDelegate {
+                           public ui::TableViewDelegate,
+                           public TQFilterOptionCustomViewDelegate {
   QV_CLASS(TQFilterOptionView, TQSlidePanelView)
 
  public:
@@ -47,7 +49,8 @@ class TQFilterOptionView : public TQSlidePanelView,
   // Tells the delegate and slides out; also "确定" and a tap outside the rows.
   void closeSelfToRefresh();
   // A confirmed custom range: chosen in the filter, then the panel closes.
-  void didSelectCustomItem(const std::shared_ptr<TQFilterItemModel>& option);
+  void filterOptionCustomView(TQFilterOptionCustomView& picker,
+                              std::shared_ptr<TQFilterItemModel> option) override;
 
   // ---- Table ----
   std::optional<int> numberOfSectionsInTableView(ui::TableView&) override;
