@@ -14,7 +14,6 @@ QV_REGISTER_CLASS(TQFilterOptionView)
 
 namespace {
 
-constexpr const char* kOptionCell = "optionCell";
 constexpr long long kCustomRangeType = 6;
 const ui::Color kHeaderColor = ui::Color::fromRGB(238, 238, 238);
 
@@ -141,16 +140,9 @@ std::shared_ptr<ui::View> TQFilterOptionView::tableViewViewForHeaderInSection(ui
 
 std::shared_ptr<ui::TableViewCell> TQFilterOptionView::tableViewCellForRowAtIndexPath(
     ui::TableView& table, ui::IndexPath path) {
-  auto cell = std::dynamic_pointer_cast<TQFilterOptionCell>(table.dequeueReusableCell(kOptionCell));
-  if (!cell) {
-    const double height = *tableViewHeightForRowAtIndexPath(table, path);
-    cell = TQFilterOptionCell::create(ui::TableViewCellStyle::Default, kOptionCell,
-                                      {table.bounds().width(), height},
-                                      TQFilterOptionCell::cellTypeOf(*mItem_));
-  }
-  if (auto node = option(path)) cell->makeCellWithModel(*node, path, node->selected != 0);
-  cell->vLine()->setHidden(path.row == tableViewNumberOfRowsInSection(table, path.section) - 1);
-  return cell;
+  return TQFilterOptionCell::cellOfOption(
+      table, path, *mItem_, option(path).get(), *tableViewHeightForRowAtIndexPath(table, path),
+      path.row == tableViewNumberOfRowsInSection(table, path.section) - 1);
 }
 
 void TQFilterOptionView::tableViewDidSelectRowAtIndexPath(ui::TableView& table,

@@ -6,6 +6,7 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/table_view.h"
 
 QV_REGISTER_CLASS(TQOptionCell)
 QV_REGISTER_CLASS(TQFilterOptionCell)
@@ -157,4 +158,18 @@ void TQFilterOptionCell::makeCellWithModel(const TQFilterItemModel& option, ui::
   setTitle(option.title.value_or(""));
   setIsSelected(option.selected != 0);
   setSubTitle(option.subtitle.value_or(""));
+}
+
+std::shared_ptr<TQFilterOptionCell> TQFilterOptionCell::cellOfOption(
+    ui::TableView& table, ui::IndexPath path, const TQFilterItemModel& filter,
+    const TQFilterItemModel* option, double height, bool lastRow) {
+  constexpr const char* kIdentifier = "optionCell";
+  auto cell = std::dynamic_pointer_cast<TQFilterOptionCell>(table.dequeueReusableCell(kIdentifier));
+  if (!cell) {
+    cell = create(ui::TableViewCellStyle::Default, kIdentifier, {table.bounds().width(), height},
+                  cellTypeOf(filter));
+  }
+  if (option) cell->makeCellWithModel(*option, path, option->selected != 0);
+  cell->vLine()->setHidden(lastRow);
+  return cell;
 }

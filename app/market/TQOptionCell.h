@@ -18,6 +18,7 @@ struct TQFilterItemModel;
 namespace ui {
 class ImageView;
 class Label;
+class TableView;
 }  // namespace ui
 
 class TQOptionCell : public ui::TableViewCell {
@@ -79,4 +80,10 @@ class TQFilterOptionCell : public TQOptionCell {
   // The row's type for a filter: single choice for filter types 1 and 5, multiple for 2 and 4.
   static unsigned cellTypeOf(const TQFilterItemModel& filter);
   void makeCellWithModel(const TQFilterItemModel& option, ui::IndexPath path, bool isSelected);
+  // The panels' row of `option` of `filter` ("optionCell", reused or made at the row's height),
+  // filled, with no line under the last row of a section.
+  static std::shared_ptr<TQFilterOptionCell> cellOfOption(ui::TableView& table, ui::IndexPath path,
+                                                          const TQFilterItemModel& filter,
+                                                          const TQFilterItemModel* option,
+                                                          double height, bool lastRow);
 };

@@ -41,6 +41,8 @@ void TQSlidePanelView::buildPanel(const std::string& title, bool blurred,
   addSubview(vContainer_);
   tbTop_ = TQTopBar::create({0, 0, vContainer_->bounds().width(), kTopBarHeight});
   tbTop_->btnTitle()->setTitle(title, ui::ControlState::Normal);
+  // The title has no action here: a tap on it is a tap outside the rows.
+  tbTop_->btnTitle()->setUserInteractionEnabled(false);
   vContainer_->addSubview(tbTop_);
 }
 
