@@ -12,6 +12,7 @@
 #include "app/core/util/OMG.h"
 #include "app/uikit/KZBlurView.h"
 #include "app/uikit/TQViewController.h"
+#include "app/uikit/ViewUtil.h"
 #include "platform/base/value.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color.h"
@@ -33,7 +34,7 @@ namespace {
 using Rows = std::vector<std::shared_ptr<base::Model>>;
 
 const std::vector<std::string> kLevelTitlesNormal = {"选择省份", "选择省份", "选择城市", "选择区县",
-                                                     "", "", ""};
+                                                     "",         "",         ""};
 constexpr const char* kLocationIdentifier = "dentifier_location";
 constexpr const char* kRecentIdentifier = "dentifier_recently";
 constexpr const char* kHotIdentifier = "dentifier_hot";
@@ -51,14 +52,6 @@ bool isMunicipality(int64_t provinceId) {
 template <class Row>
 Rows asRows(const std::vector<std::shared_ptr<Row>>& rows) {
   return Rows(rows.begin(), rows.end());
-}
-
-// The view the blurred backdrop pictures: the application's root screen.
-std::shared_ptr<ui::View> applicationView() {
-  auto window = ui::Window::keyWindow();
-  if (!window) return nullptr;
-  if (auto root = window->rootViewController()) return root->view();
-  return window;
 }
 
 }  // namespace
@@ -162,8 +155,8 @@ void TQSelectCityViewController::setupNextLevelTitleWithCurrentLevel(int64_t lev
   }
 }
 
-bool TQSelectCityViewController::loadNextLevelDataWithModel(const std::shared_ptr<base::Model>& model,
-                                                            int64_t level, Rows nextLevelData) {
+bool TQSelectCityViewController::loadNextLevelDataWithModel(
+    const std::shared_ptr<base::Model>& model, int64_t level, Rows nextLevelData) {
   if (!model) return false;
   if (auto* group = dynamic_cast<const TQHotAreaModel*>(model.get())) {
     setupNextLevelTitleWithCurrentLevel(level, *model);
@@ -346,8 +339,8 @@ void TQSelectCityViewController::TQHotAreaCellDidSelectedHotArea(
 void TQSelectCityViewController::showLocationTitle(const std::string& title) {
   locationTitle_ = title;
   // The row may not be built yet; it takes the title when it is.
-  if (auto cell = std::dynamic_pointer_cast<TQLocationCell>(
-          tableView_->cellForRowAtIndexPath({0, 0}, 0))) {
+  if (auto cell =
+          std::dynamic_pointer_cast<TQLocationCell>(tableView_->cellForRowAtIndexPath({0, 0}, 0))) {
     cell->setTitle(title);
   }
 }
@@ -365,8 +358,9 @@ void TQSelectCityViewController::startLocation() {
   helper->getLocationWithSaveType(KZLocationHelper::kSaveLocatedCity);
 }
 
-void TQSelectCityViewController::onKZLocationFinishedLoading(
-    bool success, std::shared_ptr<TQCityModel> city, const std::optional<base::Error>&) {
+void TQSelectCityViewController::onKZLocationFinishedLoading(bool success,
+                                                             std::shared_ptr<TQCityModel> city,
+                                                             const std::optional<base::Error>&) {
   if (success && city) {
     mCurrentCity_ = city;
     showLocationTitle(city->CN.value_or(""));
@@ -381,7 +375,7 @@ void TQSelectCityViewController::onKZLocationFinishedLoading(
 void TQSelectCityViewController::createSubViewsAndConstraints() {
   const double width = bounds().width();
   const double height = bounds().height();
-  blurView_ = KZBlurView::create(bounds(), applicationView());
+  blurView_ = KZBlurView::create(bounds(), ViewUtil::applicationView());
   blurView_->refreshBlurImage();
   blurView_->setAlpha(0);
   addSubview(blurView_);
@@ -391,14 +385,15 @@ void TQSelectCityViewController::createSubViewsAndConstraints() {
   tableView_->setChildDelegate(self);
   tableView_->setDelegate(self);
   tableView_->setDataSource(self);
-  tableView_->showInView(
-      self, hasSearchButton_ ? KZMutableTableChildView::kToolBarAndTable
-                             : KZMutableTableChildView::kPlainTable,
-      ui::TableViewCellSeparatorStyle::SingleLine,
-      [weak = weakSelf(), locates = typeLocates()](bool, std::shared_ptr<void>) {
-        auto picker = std::static_pointer_cast<TQSelectCityViewController>(weak.lock());
-        if (picker && locates) picker->startLocation();
-      });
+  tableView_->showInView(self,
+                         hasSearchButton_ ? KZMutableTableChildView::kToolBarAndTable
+                                          : KZMutableTableChildView::kPlainTable,
+                         ui::TableViewCellSeparatorStyle::SingleLine,
+                         [weak = weakSelf(), locates = typeLocates()](bool, std::shared_ptr<void>) {
+                           auto picker =
+                               std::static_pointer_cast<TQSelectCityViewController>(weak.lock());
+                           if (picker && locates) picker->startLocation();
+                         });
 
   ui::View::animate(kSlideDuration, [&] {
     blurView_->setAlpha(1);
@@ -493,8 +488,10 @@ std::optional<int> TQSelectCityViewController::KZMutableTableViewNumberOfRowsInS
   return int(sections[size_t(section)].SectionBodyData.size());
 }
 
-std::shared_ptr<ui::TableViewCell> TQSelectCityViewController::KZMutableTableViewCellForRowAtIndexPath(
-    KZMutableTableView& panel, ui::IndexPath path, int64_t level) {
+std::shared_ptr<ui::TableViewCell>
+TQSelectCityViewController::KZMutableTableViewCellForRowAtIndexPath(KZMutableTableView& panel,
+                                                                    ui::IndexPath path,
+                                                                    int64_t level) {
   const Level& sections = levelArray(level);
   if (path.section < 0 || size_t(path.section) >= sections.size()) return nullptr;
   const TQSelectCitySection& section = sections[size_t(path.section)];
@@ -575,8 +572,8 @@ void TQSelectCityViewController::KZMutableTableViewDidSelectRowAtIndexPath(KZMut
   if (path.section < 0 || size_t(path.section) >= sections.size()) return;
   const TQSelectCitySection& section = sections[size_t(path.section)];
   if (path.row < 0 || size_t(path.row) >= section.SectionBodyData.size()) return;
-  didSelectModel(section.SectionBodyData[size_t(path.row)], section.SectionTitle.value_or(""),
-                 path, level);
+  didSelectModel(section.SectionBodyData[size_t(path.row)], section.SectionTitle.value_or(""), path,
+                 level);
 }
 
 // ---- The panel's parts ----
@@ -677,16 +674,15 @@ std::optional<ui::Font> TQSelectCityViewController::KZMutableTableViewIndexBarFo
 
 void TQSelectCityViewController::KZMutableTableViewIndexBarSectionForSectionVelkIndexTitle(
     KZMutableTableView& panel, const std::string&, int index, int64_t level) {
-  panel.scrollChildViewToRowAtIndexPath({index, 0}, level, ui::TableViewScrollPosition::Top,
-                                        true);
+  panel.scrollChildViewToRowAtIndexPath({index, 0}, level, ui::TableViewScrollPosition::Top, true);
 }
 
 std::shared_ptr<ui::View> TQSelectCityViewController::createSearchViewWithFrame(
     const ui::Rect& frame) {
   auto bar = ui::View::create(frame);
-  auto field = ui::Button::create(ui::ButtonType::Custom,
-                                  {15, (frame.height() - kSearchFieldHeight) / 2,
-                                   frame.width() - 30, kSearchFieldHeight});
+  auto field = ui::Button::create(
+      ui::ButtonType::Custom,
+      {15, (frame.height() - kSearchFieldHeight) / 2, frame.width() - 30, kSearchFieldHeight});
   field->setBackgroundColor(ui::Color::fromRGB(248, 248, 248));
   field->layer()->setCornerRadius(5);
   field->layer()->setBorderWidth(0.5);

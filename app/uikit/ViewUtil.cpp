@@ -8,6 +8,8 @@
 #include "platform/ui/renderer.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/view_controller.h"
+#include "platform/ui/window.h"
 
 namespace {
 
@@ -83,6 +85,13 @@ double ViewUtil::screenViewY(const ui::View& view) { return sumUpTheTree(view, t
 
 ui::Rect ViewUtil::screenFrame(const ui::View& view) {
   return {screenViewX(view), screenViewY(view), width(view), height(view)};
+}
+
+std::shared_ptr<ui::View> ViewUtil::applicationView() {
+  auto window = ui::Window::keyWindow();
+  if (!window) return nullptr;
+  if (auto root = window->rootViewController()) return root->view();
+  return window;
 }
 
 std::shared_ptr<ui::View> ViewUtil::subviewWithFirstResponder(ui::View& view) {

@@ -71,6 +71,9 @@ class ViewUtil {
   }
 
   // ---- The tree ----
+  // The application's root screen (the key window's root controller's view), which blurred
+  // backdrops picture; the window without a root controller, null without a key window.
+  static std::shared_ptr<ui::View> applicationView();
   // Depth first, pre-order, the view itself first.
   static std::shared_ptr<ui::View> subviewWithFirstResponder(ui::View& view);
   static std::shared_ptr<ui::View> subviewWithClass(ui::View& view, std::string_view className);
