@@ -287,7 +287,9 @@ std::optional<ImageData> CameraStandIn::shotOf(const std::string& path) const {
   if (upright.empty()) {
     const auto scene = ui::orientationFixed(*picture);
     const double width = scene->bitmap().width(), height = scene->bitmap().height();
-    const ui::Size frame{width, std::round(width * 4 / 3)};
+    // 3:4 to the nearest 8 pixels, so that a centred 4:3 cut at half its width falls on whole
+    // pixels.
+    const ui::Size frame{width, std::round(width * 4 / 3 / 8) * 8};
     const double top = std::floor((frame.height - height) / 2);
     const auto sky = ui::croppedToPixels(*scene, {0, 0, width, 1});
     const auto ground = ui::croppedToPixels(*scene, {0, height - 1, width, 1});

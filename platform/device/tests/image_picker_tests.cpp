@@ -90,12 +90,12 @@ TEST(CameraStandIn, ShootsLandscapeScenesAsUprightThreeByFourWithSkyAndGroundAro
   EXPECT_TRUE(device::StandIns::camera().takenPictures().empty()) << "looking takes nothing";
   auto shot = ui::Image::fromData(*camera->takePicture());
   ASSERT_TRUE(shot && live);
-  EXPECT_EQ(shot->size(), ui::Size(640, 853));
+  EXPECT_EQ(shot->size(), ui::Size(640, 856));
   EXPECT_EQ(live->size(), shot->size());
 
   auto scene = ui::Image::fromFile(samplePath("sample_01_front_left.png"));
   const auto sky = scene->bitmap().rgba(5, 0), ground = scene->bitmap().rgba(5, 479);
-  const auto top = shot->bitmap().rgba(5, 2), bottom = shot->bitmap().rgba(5, 850);
+  const auto top = shot->bitmap().rgba(5, 2), bottom = shot->bitmap().rgba(5, 853);
   // JPEG moves colours a little.
   EXPECT_NEAR(top.r, sky.r, 8);
   EXPECT_NEAR(top.b, sky.b, 8);
@@ -114,7 +114,7 @@ TEST(ImagePicker, ShowsTheCamerasPictureFullWidthFromTheTopAndMovesOnAfterEachSh
   ASSERT_TRUE(live);
   auto shown = screen.harness.driver().findOne<ui::ImageView>(
       [&](const ui::ImageView& view) { return view.image() == live; });
-  EXPECT_EQ(shown->frame(), ui::Rect(0, 0, 375, 375 * 853.0 / 640));
+  EXPECT_EQ(shown->frame(), ui::Rect(0, 0, 375, 375 * 856.0 / 640));
 
   screen.tap("拍照");
   EXPECT_TRUE(screen.showing("重拍") && screen.showing("使用照片"));
@@ -126,7 +126,7 @@ TEST(ImagePicker, ShowsTheCamerasPictureFullWidthFromTheTopAndMovesOnAfterEachSh
   screen.tap("拍照");
   screen.tap("使用照片");
   ASSERT_EQ(screen.delegate->shots.size(), 1u);
-  EXPECT_EQ(screen.delegate->shots[0]->size(), ui::Size(640, 853));
+  EXPECT_EQ(screen.delegate->shots[0]->size(), ui::Size(640, 856));
   EXPECT_EQ(device::StandIns::camera().takenPictures().size(), 2u);
   EXPECT_TRUE(screen.showing("取消"));
   EXPECT_EQ(ui::presentedModalView(), screen.picker->view()) << "the delegate dismisses";
