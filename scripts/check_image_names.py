@@ -78,6 +78,8 @@ INDIRECT = {
     ("app/shell/TQMainView.cpp", "tab.image"): Table("kTabs"),
     ("app/shell/TQMainView.cpp", "tab.selectedImage"): Table("kTabs"),
     ("app/uikit/TQNoneDataView.cpp", "style.picture"): Table("kStyles", 0),
+    ("app/photos/TQPhotosCollectionModel.cpp", "sample.thumbnail"): Table("kSamples", 0),
+    ("app/photos/TQPhotosCollectionModel.cpp", "sample.example"): Table("kSamples", 1),
     ("app/shell/TQPreLaunchView.cpp", "launchImageName()"): [
         "LaunchImage", "LaunchImage-700-568h", "LaunchImage-800-667h",
         "LaunchImage-800-Portrait-736h", "LaunchImage-700-Portrait", "LaunchImage-Portrait"],
