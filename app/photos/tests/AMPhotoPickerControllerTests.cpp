@@ -19,6 +19,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/scroll_view.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/gallery.h"
 #include "tests/support/ui/screen_harness.h"
 
 namespace {
@@ -362,6 +363,41 @@ TEST(AMPhotoPickerController, PhotoStripPagesByFourAndShrinksBackAfterADelete) {
   EXPECT_EQ(strip->subviews().at(3)->frame().minX(), 242);
   EXPECT_EQ(strip->contentSize().width, 321);
   EXPECT_EQ(screen.selectedSample(), 5u) << "deleting never moves the sample back";
+}
+
+TEST(AMPhotoPickerControllerGallery, GuidedAndDocumentCamera) {
+  qvtest::Gallery gallery("camera");
+  const std::string name = "AMPhotoPickerController";
+  {
+    CameraScreen screen(qvtest::Phone::Standard, 0, /*guideSeen=*/false);
+    gallery.addScreen(name, "guide-page-1");
+    screen.driver().tapAt({187, 400});
+    gallery.addScreen(name, "guide-page-2");
+    screen.driver().tapAt({187, 400});
+    gallery.addScreen(name, "sample-picture");
+    screen.camera->collectionView(*screen.camera->vTopCollection(), 6);
+    screen.driver().wait(0.5);
+    gallery.addScreen(name, "sample-hint");
+    screen.driver().tap(screen.overlayPart(0)->subviews().at(0));
+    gallery.addScreen(name, "flash-panel");
+    screen.tap("关闭");
+    screen.tap(" 取消引导，自由拍摄");
+    gallery.addScreen(name, "guide-off");
+    screen.tap(" 拍照引导");
+    for (int shot = 0; shot < 5; ++shot) screen.shoot();
+    gallery.addScreen(name, "five-shots");
+  }
+  {
+    CameraScreen screen(smallPhone());
+    for (int shot = 0; shot < 3; ++shot) screen.shoot();
+    gallery.addScreen(name, "320x480");
+  }
+  {
+    CameraScreen screen(qvtest::Phone::Standard, 13);
+    gallery.addScreen(name, "document");
+    screen.tap("拍照");
+    gallery.addScreen(name, "document-review");
+  }
 }
 
 }  // namespace

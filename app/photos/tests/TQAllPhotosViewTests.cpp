@@ -21,6 +21,7 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/gallery.h"
 #include "tests/support/ui/screen_harness.h"
 
 namespace {
@@ -260,6 +261,22 @@ TEST(TQAllPhotosView, TopBarCancelsAfterClosingAndOpensThePhotoRules) {
   EXPECT_EQ(screen.delegate->cancels, 1);
   screen.driver().wait(0.5);
   EXPECT_EQ(screen.album->superview(), nullptr);
+}
+
+TEST(TQAllPhotosViewGallery, TicksAndRefusedAccess) {
+  qvtest::Gallery gallery("album");
+  {
+    AlbumScreen screen(qvtest::Phone::Standard, 14);
+    gallery.addScreen("TQAllPhotosView", "grid");
+    for (int entry : {2, 3, 7}) screen.tapEntry(entry);
+    gallery.addScreen("TQAllPhotosView", "ticks");
+  }
+  {
+    AlbumScreen screen(qvtest::Phone::Small, 6);
+    gallery.addScreen("TQAllPhotosView", "320");
+  }
+  AlbumScreen screen(qvtest::Phone::Standard, 0, MediaAuthorization::Denied);
+  gallery.addScreen("TQAllPhotosView", "refused");
 }
 
 }  // namespace
