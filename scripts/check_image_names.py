@@ -45,6 +45,8 @@ LOADERS = [
     Loader("toast", 1, "app/shell/AppDelegateVersion.cpp"),
     Loader("icon", 0, "app/uikit/AMToastView.cpp"),
     Loader("styleButton", 3, "app/uikit/TQBottomBar.cpp"),
+    Loader("setPlaceholderImage"),
+    Loader("setBackgroundImage"),
 ]
 
 # The rows of a table: the literal at `field` of each row (every literal when None).
@@ -78,6 +80,12 @@ INDIRECT = {
     ("app/shell/TQMainView.cpp", "tab.image"): Table("kTabs"),
     ("app/shell/TQMainView.cpp", "tab.selectedImage"): Table("kTabs"),
     ("app/uikit/TQNoneDataView.cpp", "style.picture"): Table("kStyles", 0),
+    # The upload tiles' placeholder and background, named by their owners.
+    ("app/photos/TQUploadPhotoView.cpp", "*name"): PASSED,
+    ("app/photos/TQUploadPhotoView.cpp", "*backgroundImage_"): PASSED,
+    ("app/photos/TQCarSourceUploadView.cpp", "*placeholderImage_"): PASSED,
+    ("app/photos/TQCarSourceUploadView.cpp", "placeholderImage_"): PASSED,
+    ("app/photos/TQCarSourceUploadView.cpp", "*backgroundImage_"): PASSED,
     ("app/photos/TQPhotosCollectionModel.cpp", "sample.thumbnail"): Table("kSamples", 0),
     ("app/photos/TQPhotosCollectionModel.cpp", "sample.example"): Table("kSamples", 1),
     ("app/photos/AMPhotoPickerController.cpp", "choice.image"): Table("kFlashChoices", 2),

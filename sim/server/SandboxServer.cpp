@@ -89,7 +89,11 @@ struct Route {
   std::optional<QueryRule> query;    // a list, count or search over records
   std::optional<ChangeRule> change;  // a change of one record
   bool signedRoute = true;
+  std::chrono::milliseconds delay{0};  // real time the answer waits (a slow network)
+  int refuseEvery = 0;                 // photo uploads: every n-th is refused (0: none)
 };
+
+constexpr const char* kUploadedPhotosPath = "/sandbox/uploads/";
 
 }  // namespace
 
@@ -117,6 +121,7 @@ struct SandboxServer::State {
   long long nextDeviceId = 10001;
   Account* signedIn = nullptr;
   int uploadCount = 0;
+  int photoUploads = 0;
 
   void loadFixtures() {
     const fs::path file = options.fixtures / "routes.json";
@@ -153,6 +158,15 @@ struct SandboxServer::State {
         if (!fs::is_directory(route.folder))
           throw std::runtime_error(file.string() + ": no folder " + route.folder.string());
       }
+      // Files the server keeps while it runs (the photos uploaded to it), in its data folder.
+      if (entry.contains("dataFolder")) {
+        route.folder = options.dataFolder / entry["dataFolder"].get<std::string>();
+        route.signedRoute = false;
+        fs::create_directories(route.folder);
+      }
+      route.delay =
+          std::chrono::milliseconds(static_cast<long long>(entry.value("delay", 0.0) * 1000));
+      route.refuseEvery = entry.value("refuseEvery", 0);
       for (const char* kind : {"page", "file"}) {
         if (!entry.contains(kind)) continue;
         route.file = options.fixtures / entry[kind].get<std::string>();
@@ -254,8 +268,26 @@ struct SandboxServer::State {
     return {nullptr, {}};
   }
 
+  // A photo upload: the part "imagefile" is kept in the folder of uploaded photos, whose route
+  // serves it under the address the answer gives ("img", and "fullimg" as salesperson pictures
+  // get it). A route that refuses every n-th upload answers it with a failure instead.
+  Json photoUpload(const Route& route, const httplib::Request& request) {
+    const int count = ++photoUploads;
+    if (route.refuseEvery > 0 && count % route.refuseEvery == 0) return envelope(1, "图片上传失败");
+    const auto image = request.files.find("imagefile");
+    if (image == request.files.end()) return envelope(1, "没有图片");
+    const auto served = routes.find(kUploadedPhotosPath);
+    if (served == routes.end() || served->second.folder.empty())
+      throw std::logic_error(std::string("no folder route serves ") + kUploadedPhotosPath);
+    const std::string name = std::to_string(count) + ".jpg";
+    std::ofstream(served->second.folder / name, std::ios::binary) << image->second.content;
+    const std::string address = std::string(kOwnAddress) + kUploadedPhotosPath + name;
+    return envelope(0, "", Json{{"img", address}, {"fullimg", address}});
+  }
+
   // The handlers a fixed answer cannot play. Called with the mutex held.
-  Json handle(const std::string& handler, const Params& params, const httplib::Request& request) {
+  Json handle(const Route& route, const Params& params, const httplib::Request& request) {
+    const std::string& handler = route.handler;
     if (handler == "registerDevice") return envelope(0, "", Json{{"deviceid", nextDeviceId++}});
     if (handler == "signIn") {
       const auto password = decryptText(param(params, "pass"));
@@ -286,6 +318,7 @@ struct SandboxServer::State {
       signedIn = nullptr;
       return envelope(0, "");
     }
+    if (handler == "photoUpload") return photoUpload(route, request);
     if (handler == "upload") {
       const fs::path folder = options.dataFolder / "uploads";
       fs::create_directories(folder);
@@ -310,6 +343,7 @@ struct SandboxServer::State {
   void serve(const httplib::Request& request, httplib::Response& response) {
     const auto started = std::chrono::steady_clock::now();
     LoggedRequest logged{request.method, request.path, 200, {}};
+    std::chrono::milliseconds delay{0};
     {
       std::lock_guard lock(mutex);
       const auto [found, folderFile] = routeOf(request.path);
@@ -325,18 +359,21 @@ struct SandboxServer::State {
         response.set_content(type.starts_with("text/html") ? fillPage(content) : content, type);
       } else {
         const Route& route = *found;
+        delay = route.delay;
         const Params params = paramsOf(request);
         if (route.signedRoute) logged.refusal = refusalReason(params);
         Json answer = !logged.refusal.empty() ? envelope(kRefusedCode, "签名校验失败")
                       : route.query           ? query(route, params)
                       : route.change          ? change(route, params)
                       : route.handler.empty() ? route.answer
-                                              : handle(route.handler, params, request);
+                                              : handle(route, params, request);
         fillOwnAddress(answer, "http://127.0.0.1:" + std::to_string(port));
         response.set_content(answer.dump(), "application/json; charset=utf-8");
       }
       log.push_back(logged);
     }
+    // Outside the lock: a slow answer holds up no other request.
+    if (delay.count() > 0) std::this_thread::sleep_for(delay);
     const bool problem = logged.status != 200 || !logged.refusal.empty();
     if (options.log && (problem || !options.logProblemsOnly)) {
       const auto taken = std::chrono::duration_cast<std::chrono::milliseconds>(

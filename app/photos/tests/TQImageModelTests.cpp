@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/core/network/APIHelper.h"
+#include "app/core/network/DictionaryTQHTTP.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/photos/LocalPhotoFiles.h"
 #include "app/photos/TQImageModel.h"
@@ -265,12 +266,17 @@ TEST_F(TQImageModelTest, UploadSendsTheFileSignedAsMultipartAndReportsProgress) 
   EXPECT_EQ(request.header("Content-Type"), "multipart/form-data; boundary=AaB03x");
   ASSERT_EQ(request.multipartError, "");
   std::map<std::string, std::string> fields;
-  for (const auto& part : request.parts)
-    if (part.filename.empty()) fields[part.name] = part.data;
+  base::Json unsignedFields = base::Json::object();
+  for (const auto& part : request.parts) {
+    if (!part.filename.empty()) continue;
+    fields[part.name] = part.data;
+    if (part.name != "_sign") unsignedFields[part.name] = part.data;
+  }
   EXPECT_EQ(fields["userkey"], kUserKey);
   EXPECT_EQ(fields["serialnum"], "1");
   EXPECT_FALSE(fields["udid"].empty());
-  EXPECT_FALSE(fields["_sign"].empty()) << "signed with the common parameters";
+  EXPECT_FALSE(fields["_appid"].empty()) << "the common parameters";
+  EXPECT_EQ(fields["_sign"], DictionaryTQHTTP::tqtoSorted(unsignedFields));
   const auto* image = request.part("imagefile");
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->filename, "release_car.jpg");

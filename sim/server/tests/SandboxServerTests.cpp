@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "sim/server/RequestCheck.h"
 #include "sim/server/SandboxServer.h"
@@ -241,6 +242,63 @@ TEST_F(SandboxServerTest, UploadsAreKeptPagesServedAndUnknownPathsLogged) {
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[2].status, 404);
   EXPECT_EQ(server->refusedCount(), 0);
+}
+
+// Photo uploads as the application sends them: signed text parts and the picture.
+httplib::MultipartFormDataItems photoUpload(const httplib::Params& signedFields,
+                                            const std::string& picture) {
+  httplib::MultipartFormDataItems parts;
+  for (const auto& [name, value] : signedFields) parts.push_back({name, value, "", ""});
+  parts.push_back({"imagefile", picture, "release_car.jpg", "image/png"});
+  return parts;
+}
+
+TEST_F(SandboxServerTest, UploadedPhotosAreKeptAndServedAtTheAddressAnswered) {
+  const char* paths[] = {"/wdx/v1/uploadimage.ashx", "/wdx/v1/uploadImage.ashx",
+                         "/wdx/v1/DealerSeller/UploadSellerImg.ashx"};
+  for (const char* path : paths) {
+    SCOPED_TRACE(path);
+    const std::string picture = std::string("\xff\xd8 photo for ") + path;
+    auto answer = client->Post(path, photoUpload(signedParams({{"serialnum", "1"}}), picture));
+    ASSERT_TRUE(answer);
+    const Json envelope = Json::parse(answer->body);
+    ASSERT_EQ(envelope["returncode"], 0);
+    const std::string img = envelope["result"]["img"];
+    ASSERT_TRUE(img.starts_with(server->address() + "/")) << img;
+    auto served = client->Get(img.substr(server->address().size()));
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->status, 200);
+    EXPECT_EQ(served->get_header_value("Content-Type"), "image/jpeg");
+    EXPECT_EQ(served->body, picture);
+  }
+  auto tampered = signedParams({{"serialnum", "1"}});
+  tampered.find("serialnum")->second = "2";
+  auto refused = client->Post(paths[0], photoUpload(tampered, "x"));
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(Json::parse(refused->body)["returncode"], 1001);
+  EXPECT_EQ(server->refusedCount(), 1);
+}
+
+TEST_F(SandboxServerTest, UploadVariantsRefuseEverySecondUploadOrAnswerSlowlyButRightly) {
+  struct Case {
+    const char* variant;
+    std::vector<int> codes;
+  };
+  for (const Case& c : {Case{"upload-fails", {0, 1, 0, 1}}, Case{"slow-upload", {0}}}) {
+    SCOPED_TRACE(c.variant);
+    sandbox::SandboxServer other({.fixtures = fs::path(QV_SOURCE_DIR) / "resources/sandbox",
+                                  .dataFolder = data / c.variant,
+                                  .variant = c.variant});
+    httplib::Client variantClient("127.0.0.1", other.start());
+    for (int code : c.codes) {
+      auto answer = variantClient.Post("/wdx/v1/uploadimage.ashx",
+                                       photoUpload(signedParams({{"serialnum", "1"}}), "photo"));
+      ASSERT_TRUE(answer);
+      const Json envelope = Json::parse(answer->body);
+      EXPECT_EQ(envelope["returncode"], code);
+      EXPECT_EQ(envelope["result"].contains("img"), code == 0);
+    }
+  }
 }
 
 // The start-up advert names pictures and pages on the server itself; the "no-advert" variant
