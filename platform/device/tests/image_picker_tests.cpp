@@ -4,16 +4,19 @@
 #include <fstream>
 
 #include "platform/base/dispatch_queue.h"
+#include "platform/device/album_picker_controller.h"
 #include "platform/device/image_picker_controller.h"
 #include "platform/device/library_asset.h"
 #include "platform/device/resources.h"
 #include "platform/device/services.h"
 #include "platform/device/standin/media_stand_ins.h"
 #include "platform/device/standin/stand_ins.h"
+#include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
 #include "platform/ui/modal_presentation.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/screen_harness.h"
@@ -231,6 +234,86 @@ TEST(LibraryAsset, VideosAreListedWithTheirKindAndHaveNoPictures) {
   EXPECT_EQ(video->kind(), device::AssetKind::Video);
   EXPECT_FALSE(video->thumbnail());
   EXPECT_EQ(device::LibraryAsset::create({})->url(), "");
+}
+
+struct AlbumPickerScreen {
+  qvtest::ScreenHarness harness;
+  std::shared_ptr<ui::ViewController> presenter = ui::ViewController::create();
+  std::shared_ptr<device::AlbumPickerController> picker = device::AlbumPickerController::create();
+  std::vector<std::optional<std::vector<device::AlbumPick>>> answers;
+
+  AlbumPickerScreen(MediaAuthorization access, int photos) {
+    auto& library = device::StandIns::photoLibrary();
+    library.setAuthorizationStatus(MediaAuthorization::Authorized);
+    for (int i = 0; i < photos; ++i)
+      library.addPhoto(writePicture("p" + std::to_string(i) + ".png", 400 + i, 300));
+    library.setAuthorizationStatus(access);
+    harness.show(presenter->view());
+    picker->setMaximumNumberOfSelection(2);
+    picker->setCompletion([this](auto picks) { answers.push_back(std::move(picks)); });
+    presenter->presentViewController(picker, false);
+    qvtest::runUntil([&] {
+      return !picker->assets().empty() ||
+             harness.driver().find<ui::Label>(
+                 "此应用没有权限访问您的照片或视频。\n\n您可以在“设置-隐私-照片”中启用访问。");
+    });
+    harness.driver().wait(0.5);
+  }
+  ~AlbumPickerScreen() {
+    if (picker->presentingViewController()) picker->dismissViewController(false);
+    picker.reset();
+    presenter.reset();
+  }
+  void tapPhoto(int index) {
+    harness.driver().tap(picker->grid()->cellForItemAtIndexPath(ui::IndexPath::forItem(index, 0)));
+    harness.driver().wait(ui::AlertView::kFadeDuration);
+  }
+  void tap(const std::string& title) {
+    harness.driver().tap(harness.driver().findOne<ui::Button>(title));
+    harness.driver().wait(0.5);
+  }
+};
+
+TEST(AlbumPicker, TicksUpToTheMaximumAndHandsBackFullAndScreenSizedPictures) {
+  AlbumPickerScreen screen(MediaAuthorization::Authorized, 4);
+  ASSERT_EQ(screen.picker->assets().size(), 4u);
+  EXPECT_EQ(screen.picker->assets()[0]->fullResolutionImage()->size(), ui::Size(403, 300))
+      << "newest first";
+  screen.tapPhoto(2);
+  screen.tapPhoto(0);
+  screen.tapPhoto(1);
+  EXPECT_EQ(screen.picker->ticked(), (std::vector<size_t>{2, 0}));
+  ASSERT_EQ(ui::AlertView::shownAlerts().size(), 1u);
+  EXPECT_EQ(ui::AlertView::shownAlerts()[0]->title(), "最多只能选择2张照片");
+  screen.harness.driver().tap(screen.harness.driver().findOne<ui::Button>("好"));
+  screen.harness.driver().wait(0.5);
+  screen.tapPhoto(2);
+  screen.tapPhoto(3);
+  EXPECT_EQ(screen.picker->ticked(), (std::vector<size_t>{0, 3}));
+
+  screen.tap("完成(2)");
+  ASSERT_EQ(screen.answers.size(), 1u);
+  ASSERT_TRUE(screen.answers[0]);
+  const auto& picks = *screen.answers[0];
+  ASSERT_EQ(picks.size(), 2u);
+  EXPECT_EQ(picks[0].asset, screen.picker->assets()[0]);
+  EXPECT_EQ(picks[0].fullResolutionImage->size(), ui::Size(403, 300));
+  EXPECT_EQ(picks[1].fullScreenImage->size(), ui::Size(200, 150));  // its pixels at scale 2
+  EXPECT_EQ(ui::presentedModalView(), nullptr) << "gone before it answers";
+}
+
+TEST(AlbumPicker, CancelAnswersNothingAndARefusedLibraryShowsTheNotice) {
+  {
+    AlbumPickerScreen screen(MediaAuthorization::Authorized, 1);
+    screen.tapPhoto(0);
+    screen.tap("取消");
+    ASSERT_EQ(screen.answers.size(), 1u);
+    EXPECT_FALSE(screen.answers[0]);
+  }
+  AlbumPickerScreen screen(MediaAuthorization::Denied, 2);
+  EXPECT_TRUE(screen.picker->assets().empty());
+  EXPECT_TRUE(screen.harness.driver().findOne<ui::Label>(
+      "此应用没有权限访问您的照片或视频。\n\n您可以在“设置-隐私-照片”中启用访问。"));
 }
 
 }  // namespace
