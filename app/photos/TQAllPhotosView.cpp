@@ -137,11 +137,11 @@ void TQAllPhotosView::loadAssets() {
       if (photo.kind != device::AssetKind::Photo) continue;
       assets.push_back(TQAsset::create(device::LibraryAsset::create(std::move(photo)), parent));
     }
-    assets.insert(assets.begin(), TQAsset::takePhotoButton(ui::Image::named("camera_old")));
-    base::dispatchMain([weak, assets = std::move(assets)] {
+    base::dispatchMain([weak, assets = std::move(assets)]() mutable {
       auto view = weak.lock();
       if (!view) return;
-      view->photoAssets_ = assets;
+      assets.insert(assets.begin(), TQAsset::takePhotoButton(ui::Image::named("camera_old")));
+      view->photoAssets_ = std::move(assets);
       AMToastView::toastView()->hide();
       view->tableView_->reloadData();
     });
