@@ -280,7 +280,10 @@ struct SandboxServer::State {
     if (served == routes.end() || served->second.folder.empty())
       throw std::logic_error(std::string("no folder route serves ") + kUploadedPhotosPath);
     const std::string name = std::to_string(count) + ".jpg";
-    std::ofstream(served->second.folder / name, std::ios::binary) << image->second.content;
+    std::ofstream file(served->second.folder / name, std::ios::binary);
+    file << image->second.content;
+    file.close();
+    if (!file) return envelope(1, "图片保存失败");
     const std::string address = std::string(kOwnAddress) + kUploadedPhotosPath + name;
     return envelope(0, "", Json{{"img", address}, {"fullimg", address}});
   }
