@@ -89,6 +89,7 @@ INDIRECT = {
     ("app/photos/TQCarSourceUploadView.cpp", "*backgroundImage_"): PASSED,
     ("app/photos/TQPhotosCollectionModel.cpp", "sample.thumbnail"): Table("kSamples", 0),
     ("app/photos/TQPhotosCollectionModel.cpp", "sample.example"): Table("kSamples", 1),
+    ("app/photos/AMPhotoPickerController.cpp", "choice.image"): Table("kFlashChoices", 2),
     ("app/shell/TQPreLaunchView.cpp", "launchImageName()"): [
         "LaunchImage", "LaunchImage-700-568h", "LaunchImage-800-667h",
         "LaunchImage-800-Portrait-736h", "LaunchImage-700-Portrait", "LaunchImage-Portrait"],

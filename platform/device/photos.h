@@ -19,11 +19,18 @@ inline constexpr long kAssetsLibraryWriteFailedError = -3301;
 
 using ImageData = std::vector<unsigned char>;
 
+enum class AssetKind { Photo, Video };
+
 struct PhotoAsset {
   std::string identifier;   // stable within the library
   std::string path;         // where its bytes are
   double creationDate = 0;  // seconds since 1970
+  AssetKind kind = AssetKind::Photo;
 };
+
+// The asset's address in the library ("assets-library://asset/asset.JPG?id=…&ext=JPG"); empty for
+// an asset without identifier.
+std::string assetURL(const PhotoAsset& asset);
 
 class PhotoLibrary {
  public:
@@ -39,7 +46,7 @@ class PhotoLibrary {
   // is refused, another error when the image cannot be written.
   virtual void saveImage(const ImageData& image, const std::string& album,
                          SaveCompletion completion) = 0;
-  // The saved photos, newest first. Empty without access.
+  // The saved photos and videos, newest first. Empty without access.
   virtual std::vector<PhotoAsset> assets() const = 0;
   virtual std::vector<std::string> albumNames() const = 0;
   // The album's photos, newest first.
@@ -60,9 +67,11 @@ class Camera {
   virtual MediaAuthorization authorizationStatus() const = 0;
   // `completion` runs on a queue of the camera's, not on the main loop.
   virtual void requestAccess(std::function<void(bool granted)> completion) = 0;
-  // Takes a picture: the full photo as the picker delivers it. Absent without a camera or without
-  // permission.
+  // Takes a picture: the full photo as the picker delivers it (its orientation in the file), as a
+  // phone held upright shoots it. Absent without a camera or without permission.
   virtual std::optional<ImageData> takePicture() = 0;
+  // What the camera sees now: the picture takePicture would answer next (nothing is taken).
+  virtual std::optional<ImageData> livePicture() const = 0;
 };
 
 }  // namespace device

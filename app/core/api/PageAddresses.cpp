@@ -26,5 +26,6 @@ std::string getToolExchangeWebURL() { return publicSitePage("m/deposit/gift/?_ap
 std::string getToolExchangeHelpWebURL() { return publicSitePage("m/pages/deposit/gifthelp.html"); }
 std::string getToolClaimWebURL() { return publicSitePage("m/deposit/claim/?_appid=app.iphone"); }
 std::string getToolClaimHelpWebURL() { return publicSitePage("m/pages/deposit/claimhelp.html"); }
+std::string getAddPhotoRuleWebURL() { return mobilePage("/pages/wdx/addphotorule.html"); }
 
 }  // namespace api

@@ -18,5 +18,7 @@ std::string getToolExchangeWebURL();
 std::string getToolExchangeHelpWebURL();
 std::string getToolClaimWebURL();
 std::string getToolClaimHelpWebURL();
+// The rules for car photos.
+std::string getAddPhotoRuleWebURL();
 
 }  // namespace api

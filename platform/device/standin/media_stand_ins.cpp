@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,23 +14,38 @@
 #include "platform/device/services.h"
 #include "platform/device/standin/permissions_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
+#include "platform/ui/graphics_context.h"
+#include "platform/ui/image.h"
+#include "platform/ui/image_operations.h"
 
 namespace device {
 namespace fs = std::filesystem;
 namespace {
 
-bool isImageFile(const fs::path& path) {
+std::string lowerExtension(const fs::path& path) {
   std::string extension = path.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+  return extension;
+}
+
+bool isImageFile(const fs::path& path) {
+  const std::string extension = lowerExtension(path);
   return extension == ".jpg" || extension == ".jpeg" || extension == ".png" || extension == ".gif";
 }
 
-// Image files of a folder sorted by name.
-std::vector<fs::path> imageFiles(const std::string& folder) {
+bool isVideoFile(const fs::path& path) {
+  const std::string extension = lowerExtension(path);
+  return extension == ".mov" || extension == ".mp4";
+}
+
+// Image files of a folder sorted by name (and videos with `withVideos`).
+std::vector<fs::path> imageFiles(const std::string& folder, bool withVideos = false) {
   std::vector<fs::path> files;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(folder, error)) {
-    if (entry.is_regular_file() && isImageFile(entry.path())) files.push_back(entry.path());
+    if (entry.is_regular_file() &&
+        (isImageFile(entry.path()) || (withVideos && isVideoFile(entry.path()))))
+      files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -53,6 +69,7 @@ PhotoAsset assetOf(const fs::path& path) {
   PhotoAsset asset;
   asset.identifier = path.filename().string();
   asset.path = path.string();
+  asset.kind = isVideoFile(path) ? AssetKind::Video : AssetKind::Photo;
   std::error_code error;
   auto written = fs::last_write_time(path, error);
   if (!error) {
@@ -170,7 +187,7 @@ void PhotoLibraryStandIn::saveImage(const ImageData& image, const std::string& a
 std::vector<PhotoAsset> PhotoLibraryStandIn::assets() const {
   if (authorizationStatus() != MediaAuthorization::Authorized) return {};
   std::vector<PhotoAsset> result;
-  auto files = imageFiles(folder());
+  auto files = imageFiles(folder(), /*withVideos=*/true);
   for (auto it = files.rbegin(); it != files.rend(); ++it) result.push_back(assetOf(*it));
   return result;
 }
@@ -247,24 +264,56 @@ void CameraStandIn::requestAccess(std::function<void(bool granted)> completion) 
   });
 }
 
-std::optional<ImageData> CameraStandIn::takePicture() {
+std::string CameraStandIn::nextPicturePath() const {
+  if (!queued_.empty()) return queued_.front();
+  auto samples =
+      imageFiles(sampleFolder_.empty() ? resourcesDirectory() + "/camera" : sampleFolder_);
+  return samples.empty() ? std::string() : samples[nextSample_ % samples.size()].string();
+}
+
+std::optional<ImageData> CameraStandIn::shotOf(const std::string& path) const {
   const auto status = authorizationStatus();
-  if (!available_ || status == MediaAuthorization::Denied ||
+  if (path.empty() || !available_ || status == MediaAuthorization::Denied ||
       status == MediaAuthorization::Restricted) {
     return std::nullopt;
   }
-  std::string path;
+  auto bytes = readFile(path);
+  if (!bytes) return std::nullopt;
+  auto picture = ui::Image::fromData(*bytes);
+  if (!picture || picture->size().width <= picture->size().height) return bytes;
+  // A phone held upright shoots 3:4: the landscape scene fills the width, and the sky and ground
+  // of its top and bottom rows go on above and below it.
+  auto& upright = uprightShots_[path];
+  if (upright.empty()) {
+    const auto scene = ui::orientationFixed(*picture);
+    const double width = scene->bitmap().width(), height = scene->bitmap().height();
+    // 3:4 to the nearest 8 pixels, so that a centred 4:3 cut at half its width falls on whole
+    // pixels.
+    const ui::Size frame{width, std::round(width * 4 / 3 / 8) * 8};
+    const double top = std::floor((frame.height - height) / 2);
+    const auto sky = ui::croppedToPixels(*scene, {0, 0, width, 1});
+    const auto ground = ui::croppedToPixels(*scene, {0, height - 1, width, 1});
+    ui::GraphicsContext context(frame, true, 1);
+    context.drawImage(*sky, {0, 0, width, top + 1});
+    context.drawImage(*ground, {0, top + height - 1, width, frame.height - top - height + 1});
+    context.drawImage(*scene, {0, top, width, height});
+    upright = context.takeImage()->jpegData(0.9).value_or(ImageData());
+  }
+  return upright.empty() ? bytes : std::optional<ImageData>(upright);
+}
+
+std::optional<ImageData> CameraStandIn::livePicture() const { return shotOf(nextPicturePath()); }
+
+std::optional<ImageData> CameraStandIn::takePicture() {
+  const std::string path = nextPicturePath();
+  auto image = shotOf(path);
+  if (!image) return std::nullopt;
   if (!queued_.empty()) {
-    path = queued_.front();
     queued_.pop_front();
   } else {
-    auto samples =
-        imageFiles(sampleFolder_.empty() ? resourcesDirectory() + "/camera" : sampleFolder_);
-    if (samples.empty()) return std::nullopt;
-    path = samples[nextSample_++ % samples.size()].string();
+    ++nextSample_;
   }
-  auto image = readFile(path);
-  if (image) taken_.push_back(path);
+  taken_.push_back(path);
   return image;
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 // The Linux photo library, camera and audio session.
 //
-// The library is the folder <sandbox>/Device/Photos: each image file in it is a saved photo (files
-// that tests or the simulator drop there count too), newest first by name; albums.json maps album
-// names to the files they hold. The camera "takes" the sample photos of resources/device/camera in
-// turn, or the photos a hook queued. Their permissions are the permissions stand-in's (a request
-// while undetermined shows its prompt); the hooks here are short ways to its hooks.
+// The library is the folder <sandbox>/Device/Photos: each image file in it is a saved photo and
+// each
+// ".mov" or ".mp4" a video (files that tests or the simulator drop there count too), newest first
+// by name; albums.json maps album names to the files they hold. The camera "takes" the sample
+// photos of resources/device/camera in turn, or the photos a hook queued; it is held upright, so a
+// landscape picture comes as a 3:4 upright shot of that scene (the scene full width in its middle).
+// Their permissions are the permissions stand-in's (a request while undetermined shows its prompt);
+// the hooks here are short ways to its hooks.
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +69,7 @@ class CameraStandIn final : public Camera {
   MediaAuthorization authorizationStatus() const override;
   void requestAccess(std::function<void(bool granted)> completion) override;
   std::optional<ImageData> takePicture() override;
+  std::optional<ImageData> livePicture() const override;
 
   // ---- Hooks ----
   void setAvailable(bool available);
@@ -80,7 +85,13 @@ class CameraStandIn final : public Camera {
   const std::vector<std::string>& takenPictures() const { return taken_; }
 
  private:
+  std::string nextPicturePath() const;
+  // The picture of the file as the upright camera takes it.
+  std::optional<ImageData> shotOf(const std::string& path) const;
+
   bool available_ = true;
+  // Upright shots of landscape files by path, made once.
+  mutable std::map<std::string, ImageData> uprightShots_;
   std::string sampleFolder_;
   size_t nextSample_ = 0;
   std::deque<std::string> queued_;

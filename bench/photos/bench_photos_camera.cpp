@@ -1,0 +1,141 @@
+// What a person waits for in the camera and the album, against one 16.7 ms frame: a guided shot
+// from the shutter to its tile drawn in the strip (the cut of the band under the window, the
+// preview, the hand-off of the album save), and the album's first frame with 300 photos in the
+// library (the album read off the main thread, the grid's first rows of thumbnails decoded and
+// drawn). Counter "frameShare": the share of a frame each takes.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/core/storage/TQCacheManager.h"
+#include "app/photos/AMPhotoPickerController.h"
+#include "app/photos/TQAllPhotosView.h"
+#include "bench/support/frame_budget.h"
+#include "bench/support/screen_stack.h"
+#include "platform/base/run_loop.h"
+#include "platform/device/resources.h"
+#include "platform/device/standin/media_stand_ins.h"
+#include "platform/device/standin/stand_ins.h"
+#include "platform/ui/button.h"
+#include "platform/ui/scroll_view.h"
+
+namespace {
+
+using benchsupport::kFrameSeconds;
+
+constexpr int kLibraryPhotos = 300;
+// Shots before a fresh camera, so the strip stays as long as a person makes it.
+constexpr int kShotsPerCamera = 10;
+
+void frameShare(benchmark::State& state) {
+  state.counters["frameShare"] =
+      benchmark::Counter(double(state.iterations()) * kFrameSeconds,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void allowMedia() {
+  device::StandIns::camera().setAuthorizationStatus(device::MediaAuthorization::Authorized);
+  device::StandIns::photoLibrary().setAuthorizationStatus(device::MediaAuthorization::Authorized);
+}
+
+class Camera : public benchsupport::ScreenStack {
+ public:
+  Camera() {
+    allowMedia();
+    TQCacheManager::setTakePhotoGuideShow(true);
+  }
+  std::shared_ptr<AMPhotoPickerController> open() {
+    auto camera = AMPhotoPickerController::create(AMPhotoPickerController::kGuided);
+    camera->setPhotoDelegate(delegate_);
+    camera->setSourceType(device::ImagePickerSourceType::Camera);
+    camera->setMaxPickerNumber(kShotsPerCamera);
+    navigator()->presentViewController(camera, false);
+    advance(1);
+    frame();
+    return camera;
+  }
+  void close(AMPhotoPickerController& camera) {
+    camera.dismissViewController(false);
+    advance(1);
+    frame();
+  }
+  // The shutter of the bottom bar.
+  static std::shared_ptr<ui::Button> shutter(AMPhotoPickerController& camera) {
+    auto bar = camera.vCameraOverlay()->subviews().at(5);
+    return std::dynamic_pointer_cast<ui::Button>(bar->subviews().at(1));
+  }
+
+ private:
+  class Delegate : public base::Object, public AMPhotoPickerControllerDelegate {
+    QV_CLASS(Delegate, base::Object)
+  };
+  std::shared_ptr<Delegate> delegate_ = std::make_shared<Delegate>();
+};
+
+void BM_GuidedShotFromShutterToTile(benchmark::State& state) {
+  Camera env;
+  auto camera = env.open();
+  int shots = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (shots == kShotsPerCamera) {
+      env.close(*camera);
+      camera = env.open();
+      shots = 0;
+    }
+    env.advance(AMPhotoPickerController::kShutterInterval);
+    auto shutter = Camera::shutter(*camera);
+    state.ResumeTiming();
+    shutter->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    env.frame();
+    state.PauseTiming();
+    ++shots;
+    benchsupport::drain();  // the album save
+    state.ResumeTiming();
+  }
+  frameShare(state);
+}
+BENCHMARK(BM_GuidedShotFromShutterToTile)->Unit(benchmark::kMillisecond);
+
+class Album : public benchsupport::ScreenStack {
+ public:
+  Album() {
+    allowMedia();
+    const std::string sample = device::resourcesDirectory() + "/camera/sample_02_side.png";
+    for (int i = 0; i < kLibraryPhotos; ++i) device::StandIns::photoLibrary().addPhoto(sample);
+  }
+  // Opened from the bottom as the check screen opens it, up to its first frame with the grid.
+  std::shared_ptr<TQAllPhotosView> open() {
+    auto album = TQAllPhotosView::create(navigator()->vMain()->bounds(), nullptr);
+    album->setViewStyle(TQAllPhotosView::kDelegateStyle);
+    navigator()->openView(album, 4, 0);
+    base::RunLoop::main().runUntil([&] { return !album->photoAssets().empty(); });
+    advance(1);
+    frame();
+    return album;
+  }
+  void close(const std::shared_ptr<TQAllPhotosView>& album) {
+    navigator()->closeView(album, 4);
+    advance(1);
+    frame();
+  }
+};
+
+void BM_AlbumFirstFrameWith300Photos(benchmark::State& state) {
+  Album env;
+  double rows = 0;
+  for (auto _ : state) {
+    auto album = env.open();
+    state.PauseTiming();
+    rows = double(album->tableView()->visibleCells().size());
+    env.close(album);
+    state.ResumeTiming();
+  }
+  frameShare(state);
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_AlbumFirstFrameWith300Photos)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// A photo of the library as the album screens show it: its kind and address, a thumbnail for the
+// grid and a screen-sized picture for the hand-over, both upright and aspect fit (never enlarged)
+// at the screen's scale. Each is decoded from the library the first time it is asked for and kept,
+// so a grid that scrolls back does not decode again; the full-resolution picture is not kept.
+// Safe to ask from any thread (the album is read on a queue).
+//
+//   auto asset = device::LibraryAsset::create(library->assets().front());
+//   cell->imageView()->setImage(asset->thumbnail());
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/device/photos.h"
+
+namespace ui {
+class Image;
+}
+
+namespace device {
+
+class LibraryAsset {
+  struct Private {};
+
+ public:
+  // The side of the square a thumbnail fits in, in points.
+  static constexpr double kThumbnailSide = 75;
+
+  static std::shared_ptr<LibraryAsset> create(PhotoAsset asset);
+  LibraryAsset(Private, PhotoAsset asset);
+
+  const PhotoAsset& asset() const { return asset_; }
+  AssetKind kind() const { return asset_.kind; }
+  // See assetURL.
+  std::string url() const { return assetURL(asset_); }
+
+  // nullptr for a video or when the library cannot give the bytes (no access, a damaged file).
+  std::shared_ptr<ui::Image> thumbnail() const;
+  // Fits the screen's bounds.
+  std::shared_ptr<ui::Image> fullScreenImage() const;
+  // As stored, with its orientation; decoded anew each time.
+  std::shared_ptr<ui::Image> fullResolutionImage() const;
+
+ private:
+  // The picture fitted into the thumbnail box or the screen; kept in `slot`.
+  std::shared_ptr<ui::Image> fitted(std::shared_ptr<ui::Image>& slot, bool thumbnail) const;
+
+  PhotoAsset asset_;
+  mutable std::mutex mutex_;
+  mutable std::shared_ptr<ui::Image> thumbnail_;
+  mutable std::shared_ptr<ui::Image> fullScreen_;
+};
+
+}  // namespace device
