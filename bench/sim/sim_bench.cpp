@@ -128,9 +128,12 @@ void ColdStart(benchmark::State& state) {
   // A failed run says why: the last lines the simulator wrote.
   std::string failure;
   auto simulator = [&](const fs::path& script) {
-    const auto run = benchsupport::runChild({QV_SIM_PROGRAM, "--sandbox", sandbox, "--script",
-                                             script.string(), "--output", folder.string()},
-                                            kScriptPassed);
+    // Screenshots go apart from the scripts: a screenshot writes its view tree beside it, and
+    // "home.txt" would take the script's place.
+    const auto run =
+        benchsupport::runChild({QV_SIM_PROGRAM, "--sandbox", sandbox, "--script", script.string(),
+                                "--output", (folder.path() / "shots").string()},
+                               kScriptPassed);
     if (run.markedMs < 0)
       failure = script.filename().string() + ": " +
                 run.output.substr(run.output.size() - std::min<size_t>(run.output.size(), 600));
