@@ -112,8 +112,7 @@ void noteFirstFrame() {
   g_list_free(windows);
 }
 
-int runWindow(const sim::SimulatorOptions& options) {
-  sim::WindowHost host(options.scale);
+int runWindow(sim::WindowHost& host, const sim::SimulatorOptions& options) {
   host.show();
   if (options.verbose) noteFirstFrame();
   if (!options.screenshot.empty()) {
@@ -193,8 +192,11 @@ int main(int argc, char** argv) {
   KZCollectAgent::setServerAddress(address);
   if (options.verbose) logExchanges();
 
+  // The window comes first: what the launch leaves for after the first frame waits for it.
+  std::optional<sim::WindowHost> host;
+  if (options.script.empty()) host.emplace(options.scale);
   auto delegate = launchApplication();
-  const int status = options.script.empty() ? runWindow(options) : runScript(options, server.get());
+  const int status = host ? runWindow(*host, options) : runScript(options, server.get());
   net::Connection::setExchangeObserver(nullptr);
   if (server) server->stop();
   return status;

@@ -125,13 +125,22 @@ void ColdStart(benchmark::State& state) {
                            "waitgone \"qvdemo\" 30\n";
   const fs::path home = folder.path() / "home.txt";
   std::ofstream(home) << kSkipAdvert << "waitfor \"12\" 60\nscreenshot home\n";
+  // A failed run says why: the last lines the simulator wrote.
+  std::string failure;
   auto simulator = [&](const fs::path& script) {
-    return timedRun({QV_SIM_PROGRAM, "--sandbox", sandbox, "--script", script.string(), "--output",
-                     folder.string()},
-                    kScriptPassed);
+    // Screenshots go apart from the scripts: a screenshot writes its view tree beside it, and
+    // "home.txt" would take the script's place.
+    const auto run =
+        benchsupport::runChild({QV_SIM_PROGRAM, "--sandbox", sandbox, "--script", script.string(),
+                                "--output", (folder.path() / "shots").string()},
+                               kScriptPassed);
+    if (run.markedMs < 0)
+      failure = script.filename().string() + ": " +
+                run.output.substr(run.output.size() - std::min<size_t>(run.output.size(), 600));
+    return run.markedMs;
   };
   if (simulator(signIn) < 0) {
-    state.SkipWithError("signing in failed (is there a display?)");
+    state.SkipWithError(("signing in failed (is there a display?) " + failure).c_str());
     return;
   }
   double sim = 0, empty = 0;
@@ -139,7 +148,7 @@ void ColdStart(benchmark::State& state) {
     const double simMs = simulator(home);
     const double emptyMs = timedRun({"/proc/self/exe", "--empty-window"}, kFirstFrame);
     if (simMs < 0 || emptyMs < 0) {
-      state.SkipWithError("a process failed (is there a display?)");
+      state.SkipWithError((simMs < 0 ? failure : "the empty window failed").c_str());
       return;
     }
     sim += simMs, empty += emptyMs;

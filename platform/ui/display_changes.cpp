@@ -1,5 +1,8 @@
 #include "platform/ui/display_changes.h"
 
+#include <deque>
+#include <utility>
+
 #include "platform/base/run_loop.h"
 
 namespace ui {
@@ -9,6 +12,10 @@ struct DisplayChanges {
   std::uint64_t count = 0;
   std::function<void()> handler;
   bool callPosted = false;
+  // Whether the host in place has shown a frame, and the work waiting for it.
+  bool frameShown = false;
+  std::deque<std::function<void()>> afterFirstFrame;
+  bool releasePosted = false;
 };
 
 DisplayChanges& changes() {
@@ -17,12 +24,32 @@ DisplayChanges& changes() {
   return *state;
 }
 
+// Runs the waiting work on the main loop, outside the host's drawing that ended the wait; work
+// added meanwhile joins the end of the line.
+void releaseWaitingWork() {
+  auto& state = changes();
+  if (state.afterFirstFrame.empty() || state.releasePosted) return;
+  state.releasePosted = true;
+  base::RunLoop::main().post([] {
+    auto& posted = changes();
+    while (!posted.afterFirstFrame.empty()) {
+      auto task = std::move(posted.afterFirstFrame.front());
+      posted.afterFirstFrame.pop_front();
+      task();
+    }
+    posted.releasePosted = false;
+  });
+}
+
 }  // namespace
 
 std::uint64_t displayChangeCount() { return changes().count; }
 
 void setDisplayChangedHandler(std::function<void()> handler) {
-  changes().handler = std::move(handler);
+  auto& state = changes();
+  state.handler = std::move(handler);
+  state.frameShown = false;
+  if (!state.handler) releaseWaitingWork();
 }
 
 void noteDisplayChange() {
@@ -36,6 +63,20 @@ void noteDisplayChange() {
     posted.callPosted = false;
     if (auto handler = posted.handler) handler();
   });
+}
+
+void afterFirstFrame(std::function<void()> task) {
+  auto& state = changes();
+  if ((!state.handler || state.frameShown) && state.afterFirstFrame.empty()) {
+    task();
+    return;
+  }
+  state.afterFirstFrame.push_back(std::move(task));
+}
+
+void noteFrameShown() {
+  changes().frameShown = true;
+  releaseWaitingWork();
 }
 
 }  // namespace ui

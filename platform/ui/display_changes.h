@@ -21,4 +21,13 @@ void setDisplayChangedHandler(std::function<void()> handler);
 // Records a change; views, layers, windows and the status bar call it from their setters.
 void noteDisplayChange();
 
+// Work the first frame on screen does not need (starting the web engine, say): while a host
+// (whoever set the handler above) has not yet shown its first frame, tasks wait and then run on
+// the main loop in the order given; without a host, or once the first frame is shown, they run at
+// once. A host that goes before its first frame lets waiting tasks run; a new host waits anew.
+void afterFirstFrame(std::function<void()> task);
+
+// A host's report that its first frame (or any later one) is on screen.
+void noteFrameShown();
+
 }  // namespace ui

@@ -183,11 +183,13 @@ struct GraphicsContext::Impl {
     const int x1 = static_cast<int>(std::ceil(m.x0 + m.xx * bitmap.width() - 1e-6));
     const int y1 = static_cast<int>(std::ceil(m.y0 + m.yy * bitmap.height() - 1e-6));
     if (x1 <= x0 || y1 <= y0) return false;
+    // Pixel for pixel on whole pixels the image is copied as it is: nothing to resample or keep.
+    if (m.xx == 1 && m.yy == 1 && m.x0 == x0 && m.y0 == y0) return false;
     auto& kept = ScaledImages::shared();
     auto scaled = kept.find(image.sharedBitmap(), m, x0, y0);
     if (!scaled) {
       auto made = std::make_shared<ScaledImages::Scaled>();
-      made->pixels = Bitmap(x1 - x0, y1 - y0);
+      made->pixels = Bitmap::uninitialised(x1 - x0, y1 - y0);
       made->surface = cairo_image_surface_create_for_data(
           reinterpret_cast<unsigned char*>(made->pixels.data()), CAIRO_FORMAT_ARGB32,
           made->pixels.width(), made->pixels.height(), made->pixels.stride());
@@ -200,6 +202,8 @@ struct GraphicsContext::Impl {
       SourceSurface source(bitmap);
       cairo_set_source_surface(scaler, source.surface, 0, 0);
       cairo_pattern_set_extend(cairo_get_source(scaler), CAIRO_EXTEND_PAD);
+      // Every pixel is set, so the pixels need no clearing first.
+      cairo_set_operator(scaler, CAIRO_OPERATOR_SOURCE);
       cairo_paint(scaler);
       cairo_destroy(scaler);
       cairo_surface_flush(made->surface);

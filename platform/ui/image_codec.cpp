@@ -43,7 +43,7 @@ Bitmap bitmapFromPixbuf(const GdkPixbuf* pixbuf) {
   const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
   const int rowstride = gdk_pixbuf_get_rowstride(pixbuf);
   const guint8* pixels = gdk_pixbuf_read_pixels(pixbuf);
-  Bitmap bitmap(width, height);
+  auto bitmap = Bitmap::uninitialised(width, height);
   for (int y = 0; y < height; ++y) {
     const guint8* in = pixels + static_cast<std::size_t>(y) * rowstride;
     std::uint32_t* out = bitmap.row(y);

@@ -285,6 +285,17 @@ std::optional<Rect> rectangleOf(const BezierPath& path) {
   return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
+// A placement within `outer` by centre, transform and bounds, as views and layers are placed: it
+// maps the bounds' coordinates to those `outer` maps from.
+AffineTransform placedIn(const AffineTransform& outer, Point center,
+                         const AffineTransform& transform, const Rect& bounds) {
+  return AffineTransform::makeTranslation(-bounds.size.width / 2 - bounds.origin.x,
+                                          -bounds.size.height / 2 - bounds.origin.y)
+      .concat(transform)
+      .concat(AffineTransform::makeTranslation(center.x, center.y))
+      .concat(outer);
+}
+
 class LayerRenderer {
  public:
   explicit LayerRenderer(GraphicsContext& context)
@@ -691,10 +702,60 @@ class LayerRenderer {
       std::stable_sort(subviews.begin(), subviews.end(), [](const auto& a, const auto& b) {
         return a->layer()->zPosition() < b->layer()->zPosition();
       });
-      for (const auto& subview : subviews) drawPlaced(*subview);
+      for (size_t i = firstUncovered(subviews); i < subviews.size(); ++i) drawPlaced(*subviews[i]);
     }
     cairo_restore(cr_);
     drawBorder(layer, look);
+  }
+
+  // The first of the subviews (in drawing order) that shows where drawing reaches now: those
+  // below one that fills all of it with opaque colour cannot be seen (the screens under a screen
+  // opened over them).
+  size_t firstUncovered(const std::vector<std::shared_ptr<View>>& subviews) {
+    if (subviews.size() < 2) return 0;
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr_, &ctm);
+    if (ctm.xy != 0 || ctm.yx != 0) return 0;
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
+    cairo_restore(cr_);
+    const Rect reach{x0, y0, x1 - x0, y1 - y0};
+    const AffineTransform outer{ctm.xx, 0, 0, ctm.yy, ctm.x0, ctm.y0};
+    for (size_t i = subviews.size() - 1; i > 0; --i) {
+      if (fills(*subviews[i], outer, reach, kCoverDepth)) return i;
+    }
+    return 0;
+  }
+
+  // How far below a view a subview may lie that fills the area for it (a screen's content
+  // inside the clear views that host it).
+  static constexpr int kCoverDepth = 4;
+
+  // Whether the view, placed in `outer` (unturned), fills `area` of the picture with opaque
+  // colour: its own background or, `depth` levels down at most, a subview's. Subviews reaching
+  // beyond their superview are not looked for.
+  static bool fills(const View& view, const AffineTransform& outer, const Rect& area, int depth) {
+    const Layer& layer = *view.layer();
+    const Look look = lookOf(layer, view.center(), view.transform());
+    const AffineTransform& t = look.transform;
+    if (!look.visible(layer) || look.opacity < 1 || t.b != 0 || t.c != 0 ||
+        view.drawsFromWhatLiesBelow())
+      return false;
+    const Rect bounds = view.bounds();
+    const AffineTransform placed = placedIn(outer, look.position, t, bounds);
+    const Rect frame = placed.apply(bounds);
+    if (frame.minX() > area.minX() || frame.minY() > area.minY() || frame.maxX() < area.maxX() ||
+        frame.maxY() < area.maxY())
+      return false;
+    const bool rounded = look.cornerRadius > 0;
+    if (!rounded && look.background && look.background->a >= 1) return true;
+    if (depth == 0 || (rounded && layer.masksToBounds())) return false;
+    const auto& subviews = view.subviews();
+    return std::any_of(subviews.rbegin(), subviews.rend(), [&](const auto& subview) {
+      return fills(*subview, placed, area, depth - 1);
+    });
   }
 
   // What the platform's own view classes show: a label's text, an image view's image, the
@@ -1131,16 +1192,6 @@ class DamageSurvey {
 
   const std::vector<Rect>& damage() const { return damage_; }
 
-  // A placement within `outer` by centre, transform and bounds, as views and layers are placed.
-  static AffineTransform placedIn(const AffineTransform& outer, Point center,
-                                  const AffineTransform& transform, const Rect& bounds) {
-    return AffineTransform::makeTranslation(-bounds.size.width / 2 - bounds.origin.x,
-                                            -bounds.size.height / 2 - bounds.origin.y)
-        .concat(transform)
-        .concat(AffineTransform::makeTranslation(center.x, center.y))
-        .concat(outer);
-  }
-
   static double scaleOf(const AffineTransform& t) {
     return std::max(std::hypot(t.a, t.b), std::hypot(t.c, t.d));
   }
@@ -1310,10 +1361,9 @@ Rect FrameRenderer::renderScreen() {
       AffineTransform::makeTranslation(-screen.origin.x, -screen.origin.y);
   for (const auto& window : windows) {
     scene.add(window.get()).add(window->windowLevel() >= kWindowLevelStatusBar);
-    survey.survey(
-        *window->layer(), window.get(),
-        DamageSurvey::placedIn(onScreen, window->center(), window->transform(), window->bounds()),
-        false);
+    survey.survey(*window->layer(), window.get(),
+                  placedIn(onScreen, window->center(), window->transform(), window->bounds()),
+                  false);
   }
   impl.records = std::move(current);
   std::vector<Rect> damage = survey.damage();

@@ -89,8 +89,10 @@ class Page {
   static constexpr long kEvaluationErrorException = 4;
   static constexpr long kEvaluationErrorUnsupportedResult = 5;
 
-  // Starts the engine on first use. `client` must outlive the page. Without a display the page
-  // stays empty: loads report nothing and evaluations answer empty.
+  // Starts the engine after the first frame on screen (ui::afterFirstFrame): loads asked for
+  // before then wait for it, scripts, scrolling and taps start it at once. `client` must outlive
+  // the page. Without a display the page stays empty: loads report nothing and evaluations answer
+  // empty.
   Page(PageClient& client, std::string userAgent);
   ~Page();
   Page(const Page&) = delete;

@@ -229,6 +229,8 @@ void WindowHost::draw(void* cairo) {
   cairo_set_source_surface(cr, surface, 0, 0);
   cairo_paint(cr);
   cairo_surface_destroy(surface);
+  // What the start-up left for after the first frame may run now.
+  ui::noteFrameShown();
 }
 
 void WindowHost::pressed(double x, double y) {

@@ -3,8 +3,10 @@
 // every window level and the status bar, the mouse as one finger (press, drag and release are a
 // touch's began, moved and ended), the wheel scrolling the scroll view under the pointer, keys
 // typing into the first responder (an input method's composition as marked text, then committed),
-// and the Device menu. A frame is drawn only when something on the screen changed. Closing the
-// window ends GTK's main loop. One host at a time.
+// and the Device menu. A frame is drawn only when something on the screen changed. Made before the
+// application launches, it holds back what the launch leaves for after the first frame
+// (ui::afterFirstFrame) until the window has shown it. Closing the window ends GTK's main loop. One
+// host at a time.
 
 #include <cstdint>
 #include <memory>

@@ -177,5 +177,42 @@ TEST_F(DisplayChangesTest, ChangesCoalesceIntoOneCallOnTheMainLoop) {
   EXPECT_EQ(calls, 3);
 }
 
+TEST_F(DisplayChangesTest, WorkForAfterTheFirstFrameWaitsForAHostsFrameAndKeepsItsOrder) {
+  std::vector<std::string> ran;
+  auto note = [&](std::string name) { return [&ran, name] { ran.push_back(name); }; };
+  // Without a host nothing waits.
+  afterFirstFrame(note("alone"));
+  EXPECT_EQ(ran, (std::vector<std::string>{"alone"}));
+
+  setDisplayChangedHandler([] {});
+  afterFirstFrame(note("a"));
+  afterFirstFrame([&] {
+    ran.push_back("b");
+    afterFirstFrame(note("b's own"));  // asked while the waiting work runs: after the rest
+  });
+  afterFirstFrame(note("c"));
+  card->setAlpha(0.5);
+  qvtest::drainMainLoop();
+  EXPECT_EQ(ran.size(), 1u) << "a change is no frame shown";
+
+  noteFrameShown();
+  afterFirstFrame(note("d"));  // the frame is shown, but earlier work has not run yet
+  EXPECT_EQ(ran.size(), 1u) << "the work runs on the main loop, not inside the host's drawing";
+  qvtest::drainMainLoop();
+  EXPECT_EQ(ran, (std::vector<std::string>{"alone", "a", "b", "c", "d", "b's own"}));
+  afterFirstFrame(note("e"));
+  EXPECT_EQ(ran.back(), "e") << "after the first frame nothing waits";
+
+  // A new host waits for its own first frame; one that goes before showing a frame lets its
+  // waiting work run.
+  setDisplayChangedHandler([] {});
+  afterFirstFrame(note("f"));
+  qvtest::drainMainLoop();
+  EXPECT_EQ(ran.back(), "e");
+  setDisplayChangedHandler({});
+  qvtest::drainMainLoop();
+  EXPECT_EQ(ran.back(), "f");
+}
+
 }  // namespace
 }  // namespace ui

@@ -343,5 +343,100 @@ TEST(KeptContent, LiveContentIsDrawnInEveryFrame) {
   EXPECT_EQ(snapshotView(*root, 2)->bitmap().rgba(2 * 40, 2 * 8), (Rgba{0, 0, 255, 255}));
 }
 
+bool samePixels(const Bitmap& a, const Bitmap& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return false;
+  for (int y = 0; y < a.height(); ++y)
+    if (!std::equal(a.row(y), a.row(y) + a.width(), b.row(y))) return false;
+  return true;
+}
+
+// Makes the view clear, its colour in a subview that fills it.
+void clearHolder(View& view) {
+  auto content = View::create(view.bounds());
+  content->setBackgroundColor(view.backgroundColor());
+  view.setBackgroundColor(Color::clear());
+  view.addSubview(content);
+}
+
+// A screen opened over another: what lies wholly under an opaque view where drawing reaches is
+// not drawn, and the picture is the one without it.
+TEST(KeptContent, ViewsUnderAnOpaqueViewAreNotDrawn) {
+  struct Case {
+    const char* name;
+    std::function<void(View&)> adjust;
+    bool hides;
+  };
+  const std::vector<Case> cases = {
+      {"opaque over all", [](View&) {}, true},
+      {"larger, off by fractions",
+       [](View& c) {
+         c.setFrame({-0.5, -3.25, 70, 30});
+       },
+       true},
+      {"faded", [](View& c) { c.setAlpha(0.99); }, false},
+      {"translucent colour",
+       [](View& c) { c.setBackgroundColor(Color::fromRGB(30, 160, 90, 0.9)); }, false},
+      {"no colour", [](View& c) { c.setBackgroundColor(std::nullopt); }, false},
+      {"rounded", [](View& c) { c.layer()->setCornerRadius(4); }, false},
+      {"short of an edge",
+       [](View& c) {
+         c.setFrame({0, 0, 60, 19.5});
+       },
+       false},
+      {"turned", [](View& c) { c.setTransform(AffineTransform::makeRotation(0.1)); }, false},
+      {"hidden", [](View& c) { c.setHidden(true); }, false},
+      // A screen's content inside the clear views that host it.
+      {"clear, holding an opaque view", clearHolder, true},
+      {"clear, holding an opaque view within rounded corners",
+       [](View& c) {
+         clearHolder(c);
+         c.layer()->setCornerRadius(4);
+         c.setClipsToBounds(true);
+       },
+       false},
+      {"clear, holding an opaque view a little smaller",
+       [](View& c) {
+         clearHolder(c);
+         c.subviews().front()->setFrame({0, 0.5, 60, 19.5});
+       },
+       false},
+  };
+  for (const auto& [name, adjust, hides] : cases) {
+    SCOPED_TRACE(name);
+    auto root = View::create({0, 0, 60, 20});
+    root->setBackgroundColor(Color::white());
+    auto below = LiveMeter::create({5, 5, 50, 10});
+    root->addSubview(below);
+    auto cover = View::create(root->bounds());
+    cover->setBackgroundColor(Color::fromRGB(30, 160, 90));
+    root->addSubview(cover);
+    adjust(*cover);
+    auto picture = snapshotView(*root, 2);
+    EXPECT_EQ(below->draws, hides ? 0 : 1);
+    if (!hides) continue;
+    below->removeFromSuperview();
+    EXPECT_TRUE(samePixels(picture->bitmap(), snapshotView(*root, 2)->bitmap()));
+  }
+}
+
+TEST(FrameRenderer, AChangeUnderAnOpaqueViewIsNotDrawn) {
+  auto root = View::create({0, 0, 60, 20});
+  root->setBackgroundColor(Color::white());
+  auto below = LiveMeter::create({5, 5, 20, 10});
+  root->addSubview(below);
+  // Over the meter, not over the whole picture.
+  auto cover = View::create({0, 0, 30, 20});
+  cover->setBackgroundColor(Color::fromRGB(30, 160, 90));
+  root->addSubview(cover);
+  GraphicsContext surface(root->bounds().size, true, 2);
+  FrameRenderer frames(surface);
+  frames.renderFrame(*root);
+  EXPECT_EQ(below->draws, 1) << "the first frame draws all of the picture";
+  for (int frame = 0; frame < 3; ++frame) EXPECT_FALSE(frames.renderFrame(*root).isNull());
+  EXPECT_EQ(below->draws, 1) << "the meter changes in every frame, wholly under the cover";
+  below->removeFromSuperview();
+  EXPECT_TRUE(samePixels(surface.bitmap(), snapshotView(*root, 2, true)->bitmap()));
+}
+
 }  // namespace
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include "platform/base/object.h"
 #include "platform/net/reachability.h"
+#include "platform/ui/display_changes.h"
 #include "platform/web/tests/web_support.h"
 #include "platform/web/web_view.h"
 #include "tests/support/base/test_environment.h"
@@ -381,6 +382,27 @@ TEST_F(WebViewTest, AViewReleasedInsideItsOwnDelegateCallsGoesQuietly) {
     qvtest::drainMainLoop();
     EXPECT_EQ(releasing->log.back(), event);
   }
+}
+
+TEST_F(WebViewTest, PagesMadeBeforeTheHostsFirstFrameLoadAfterItButRunScriptsAtOnce) {
+  servePage("/first.html", "<html><head><title>First</title></head><body>hi</body></html>");
+  ui::setDisplayChangedHandler([] {});
+  struct NoHost {
+    ~NoHost() { ui::setDisplayChangedHandler({}); }
+  } noHost;
+  auto waiting = std::make_shared<RecordingDelegate>();
+  auto early = webtest::makeWebView(waiting);
+  early->loadRequest({.url = url("/first.html")});
+  auto scripted = webtest::makeWebView(std::make_shared<RecordingDelegate>());
+  // The script runs the main loop until the other page's engine has answered.
+  EXPECT_EQ(scripted->stringByEvaluatingJavaScriptFromString("6 * 7"), "42");
+  EXPECT_TRUE(waiting->log.empty()) << "the load started before the first frame";
+  EXPECT_FALSE(early->isLoading());
+
+  ui::noteFrameShown();
+  ASSERT_TRUE(webtest::waitForLoads(*waiting));
+  EXPECT_EQ(waiting->loadEvents(), (std::vector<std::string>{"start", "finish"}));
+  EXPECT_EQ(early->stringByEvaluatingJavaScriptFromString("document.title"), "First");
 }
 
 TEST(WebViewClass, AnswersThePhonesClassNameAndIsMadeByName) {

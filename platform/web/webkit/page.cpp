@@ -5,11 +5,14 @@
 #include <deque>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/base/run_loop.h"
 #include "platform/base/value.h"
 #include "platform/net/errors.h"
 #include "platform/net/reachability.h"
+#include "platform/ui/display_changes.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/web/webkit/cookie_mirror.h"
 #include "platform/web/webkit/engine.h"
@@ -135,7 +138,11 @@ struct Page::Impl : std::enable_shared_from_this<Impl> {
       : client(&client), userAgent(std::move(userAgent)) {}
   ~Impl() { shutdown(); }
 
+  // The engine starts after the first frame on screen, which it would delay by more than the
+  // rest of the start-up; anything that needs it sooner than a load starts it at once.
+  void ensureStarted();
   void startEngine();
+  void applyViewport();
   void shutdown();
 
   // ---- Reports ----
@@ -167,6 +174,9 @@ struct Page::Impl : std::enable_shared_from_this<Impl> {
   std::string userAgent;
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
+  bool startAsked = false;
+  // Loads asked for before the engine started, in order.
+  std::vector<std::function<void()>> awaitingEngine;
 
   // Reports held back while a synchronous evaluation runs, or while the page is asked which
   // frame a navigation is for.
@@ -203,6 +213,16 @@ struct Page::Impl : std::enable_shared_from_this<Impl> {
 };
 
 // ---- Engine ----
+
+void Page::Impl::ensureStarted() {
+  if (startAsked || !client) return;
+  startAsked = true;
+  startEngine();
+  applyViewport();
+  applyZoom();
+  auto keep = shared_from_this();
+  for (auto& load : std::exchange(awaitingEngine, {})) load();
+}
 
 void Page::Impl::startEngine() {
   if (!engine::start()) return;
@@ -332,15 +352,23 @@ void Page::Impl::flush() {
 // ---- Loading ----
 
 void Page::Impl::startLoad(std::function<void()> start) {
-  if (!view) return;
+  if (startAsked && !view) return;
   const auto generation = ++loadGeneration;
-  CookieMirror::shared().whenSynced(
-      [weak = weak_from_this(), generation, start = std::move(start)] {
-        auto self = weak.lock();
-        if (!self || !self->view || self->loadGeneration != generation) return;
-        self->ownNavigationExpected = true;
-        start();
-      });
+  auto load = [weak = weak_from_this(), generation, start = std::move(start)] {
+    auto self = weak.lock();
+    if (!self || !self->view || self->loadGeneration != generation) return;
+    CookieMirror::shared().whenSynced([weak, generation, start] {
+      auto self = weak.lock();
+      if (!self || !self->view || self->loadGeneration != generation) return;
+      self->ownNavigationExpected = true;
+      start();
+    });
+  };
+  if (startAsked) {
+    load();
+  } else {
+    awaitingEngine.push_back(std::move(load));
+  }
 }
 
 void Page::Impl::decideNavigation(WebKitPolicyDecision* decision, bool opensNewWindow) {
@@ -567,7 +595,9 @@ void Page::Impl::applyZoom() {
 
 Page::Page(PageClient& client, std::string userAgent)
     : impl_(std::make_shared<Impl>(client, std::move(userAgent))) {
-  impl_->startEngine();
+  ui::afterFirstFrame([weak = std::weak_ptr<Impl>(impl_)] {
+    if (auto impl = weak.lock()) impl->ensureStarted();
+  });
 }
 
 Page::~Page() { impl_->shutdown(); }
@@ -609,6 +639,7 @@ void Page::stopLoading() {
 }
 
 void Page::reload() {
+  impl_->ensureStarted();
   if (!impl_->view) return;
   impl_->ownNavigationExpected = true;
   webkit_web_view_reload(impl_->view);
@@ -644,6 +675,7 @@ std::string Page::title() const {
 const std::string& Page::userAgent() const { return impl_->userAgent; }
 
 std::string Page::evaluateToText(std::string_view script, double timeoutSeconds) {
+  impl_->ensureStarted();
   if (!impl_->view) return {};
   struct Answer {
     bool done = false;
@@ -674,6 +706,7 @@ std::string Page::evaluateToText(std::string_view script, double timeoutSeconds)
 }
 
 void Page::evaluate(std::string_view script, EvaluationCompletion completion) {
+  impl_->ensureStarted();
   if (!impl_->view) {
     base::RunLoop::main().post([completion = std::move(completion)] {
       completion(nullptr, evaluationError(kEvaluationErrorPageGone, "The web view is gone"));
@@ -737,11 +770,16 @@ void Page::setViewport(const ui::Size& size, double scale) {
   impl.viewport = size;
   impl.pixelScale = scale > 0 ? scale : 1;
   if (!impl.view) return;
-  int width = std::max(1, static_cast<int>(std::ceil(size.width * impl.pixelScale)));
-  int height = std::max(1, static_cast<int>(std::ceil(size.height * impl.pixelScale)));
-  gtk_widget_set_size_request(GTK_WIDGET(impl.view), width, height);
-  gtk_window_resize(GTK_WINDOW(impl.window), width, height);
+  impl.applyViewport();
   if (rescaled) impl.applyZoom();
+}
+
+void Page::Impl::applyViewport() {
+  if (!view) return;
+  int width = std::max(1, static_cast<int>(std::ceil(viewport.width * pixelScale)));
+  int height = std::max(1, static_cast<int>(std::ceil(viewport.height * pixelScale)));
+  gtk_widget_set_size_request(GTK_WIDGET(view), width, height);
+  gtk_window_resize(GTK_WINDOW(window), width, height);
 }
 
 bool Page::scalesToFit() const { return impl_->scalesToFit; }
@@ -763,6 +801,7 @@ ui::Point Page::scrollPosition() const {
 }
 
 void Page::scrollTo(const ui::Point& position) {
+  impl_->ensureStarted();
   if (!impl_->view) return;
   std::string script = "scrollTo(" + std::to_string(position.x / impl_->fit) + ", " +
                        std::to_string(position.y / impl_->fit) + ")";
@@ -799,6 +838,7 @@ void Page::draw(ui::GraphicsContext& context, const ui::Point& origin) const {
 }
 
 void Page::tap(const ui::Point& point) {
+  impl_->ensureStarted();
   if (!impl_->view) return;
   GtkWidget* widget = GTK_WIDGET(impl_->view);
   GdkWindow* target = gtk_widget_get_window(widget);

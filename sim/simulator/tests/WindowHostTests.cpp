@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <vector>
+
+#include "platform/ui/display_changes.h"
 #include "platform/ui/label.h"
 #include "platform/ui/scroll_view.h"
 #include "sim/simulator/WindowHost.h"
@@ -63,6 +66,22 @@ TEST_F(WindowHostTest, DrawsNoFrameWhileNothingChanges) {
 
   label->setText("已售");
   EXPECT_TRUE(qvtest::runUntil([&] { return host->frameCount() > frames; }));
+}
+
+// A window made before the launch holds back what the launch leaves for after the first frame.
+TEST_F(WindowHostTest, WorkLeftForAfterTheFirstFrameRunsOnceTheWindowShowsIt) {
+  host.reset();
+  host = std::make_unique<sim::WindowHost>(1);
+  std::vector<int> ran;
+  ui::afterFirstFrame([&] { ran.push_back(1); });
+  ui::afterFirstFrame([&] { ran.push_back(2); });
+  screen.show(ui::View::create());
+  qvtest::drainMainLoop();
+  EXPECT_TRUE(ran.empty()) << "the window is not shown yet";
+  host->show();
+  ASSERT_TRUE(qvtest::runUntil([&] { return ran.size() == 2; }));
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  EXPECT_GT(host->frameCount(), 0u);
 }
 
 }  // namespace
