@@ -114,6 +114,12 @@ function(qv_module target)
     if(count GREATER_EQUAL QV_MODULE_PCH_MIN_SOURCES)
       target_precompile_headers(${target} PRIVATE ${QV_MODULE_PCH})
     endif()
+    # Test support stays one object per file: its main must not ride along with the helpers a
+    # benchmark links.
+    if(QV_MODULE_UNITY_BATCH GREATER 0 AND target MATCHES "^(platform|app|sim)_")
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                            UNITY_BUILD_BATCH_SIZE ${QV_MODULE_UNITY_BATCH})
+    endif()
     qv_publish_folder(${target} PUBLIC)
     target_link_libraries(${target} PUBLIC ${public} PRIVATE ${private})
   else()

@@ -23,11 +23,11 @@ QV_REGISTER_CLASS(TQFindPasswordResetView)
 
 namespace {
 
-constexpr double kBarHeight = 64;
-constexpr double kRowHeight = 50;
-const ui::Color kTextColor = ui::Color::fromRGB(51, 51, 51);
-const ui::Color kBlue = ui::Color::fromRGB(11, 149, 255);
-const ui::Color kLineColor = ui::Color::fromRGB(209, 209, 209);
+constexpr double kResetBarHeight = 64;
+constexpr double kResetRowHeight = 50;
+const ui::Color kResetTextColor = ui::Color::fromRGB(51, 51, 51);
+const ui::Color kResetBlue = ui::Color::fromRGB(11, 149, 255);
+const ui::Color kResetLineColor = ui::Color::fromRGB(209, 209, 209);
 
 void toast(const std::string& message, const char* icon) {
   AMToastView::toastView()->showMessage(message, ui::Image::named(icon), 2);
@@ -45,20 +45,21 @@ void TQFindPasswordResetView::initView() {
   const double pixel = 1 / ui::Screen::main().scale();
   setBackgroundColor(ui::Color::fromRGB(236, 238, 240));
 
-  tbTop_ = TQTopBar::create({0, 0, width, kBarHeight});
+  tbTop_ = TQTopBar::create({0, 0, width, kResetBarHeight});
   tbTop_->setBackgroundColor(ui::Color::fromRGB(250, 250, 250, 0.94));
   tbTop_->btnTitle()->setTitle("重置密码", ui::ControlState::Normal);
   tbTop_->setLetfTitle("返回");
   tbTop_->setRightTitle("完成");
-  tbTop_->btnLeft()->setTitleColor(kBlue, ui::ControlState::Normal);
-  tbTop_->btnRight()->setTitleColor(kBlue, ui::ControlState::Normal);
+  tbTop_->btnLeft()->setTitleColor(kResetBlue, ui::ControlState::Normal);
+  tbTop_->btnRight()->setTitleColor(kResetBlue, ui::ControlState::Normal);
   tbTop_->btnLeft()->addTarget(self(), &TQFindPasswordResetView::onClickBackBtn,
                                ui::ControlEvent::TouchUpInside);
   tbTop_->btnRight()->addTarget(self(), &TQFindPasswordResetView::onClickSureButton,
                                 ui::ControlEvent::TouchUpInside);
   addSubview(tbTop_);
 
-  vScroll_ = ui::ScrollView::create({0, kBarHeight, width, bounds().size.height - kBarHeight});
+  vScroll_ =
+      ui::ScrollView::create({0, kResetBarHeight, width, bounds().size.height - kResetBarHeight});
   vScroll_->setBackgroundColor(ui::Color::clear());
   addSubview(vScroll_);
   auto background = ui::Button::create(vScroll_->bounds());
@@ -66,34 +67,34 @@ void TQFindPasswordResetView::initView() {
                         ui::ControlEvent::TouchUpInside);
   vScroll_->addSubview(background);
 
-  vField_ = ui::View::create({0, 15, width, 2 * kRowHeight + 3 * pixel});
+  vField_ = ui::View::create({0, 15, width, 2 * kResetRowHeight + 3 * pixel});
   vField_->setBackgroundColor(ui::Color::white());
   vScroll_->addSubview(vField_);
   double y = 0;
   auto addLine = [&](double x) {
     vField_->addSubview(
-        ViewUtil::initLineWithFrame<ui::View>({x, y, width - x, pixel}, kLineColor));
+        ViewUtil::initLineWithFrame<ui::View>({x, y, width - x, pixel}, kResetLineColor));
     y += pixel;
   };
   auto addRow = [&](const char* title, int tag) {
     auto label = ui::Label::create();
     label->setText(title);
     label->setFont(ui::Font::systemFont(15));
-    label->setTextColor(kTextColor);
+    label->setTextColor(kResetTextColor);
     label->sizeToFit();
-    label->setFrame({10, y, label->frame().size.width, kRowHeight});
+    label->setFrame({10, y, label->frame().size.width, kResetRowHeight});
     vField_->addSubview(label);
     const double x = label->frame().maxX();
     auto field = ui::TextField::create({x, y + 15, width - x - 10, 20});
     field->setTag(tag);
     field->setBorderStyle(ui::TextBorderStyle::None);
-    field->setTextColor(kTextColor);
+    field->setTextColor(kResetTextColor);
     field->setFont(ui::Font::systemFont(15));
     field->setSecureTextEntry(true);
     field->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
     field->setDelegate(self());
     vField_->addSubview(field);
-    y += kRowHeight;
+    y += kResetRowHeight;
     return field;
   };
   addLine(0);

@@ -34,8 +34,8 @@ using Attribute = ui::LayoutConstraints::Attribute;
 constexpr int kCloseDownwards = 4;
 constexpr double kRowWidth = 185;
 const ui::Color kHintColor = ui::Color::fromRGB(215, 232, 255);
-const ui::Color kLineColor = ui::Color::fromRGB(209, 209, 209);
-const ui::Color kBlue = ui::Color::fromRGB(11, 149, 255);
+const ui::Color kLoginLineColor = ui::Color::fromRGB(209, 209, 209);
+const ui::Color kLoginBlue = ui::Color::fromRGB(11, 149, 255);
 
 TQLoginViewController::LocatedCity& locatedCity() {
   static TQLoginViewController::LocatedCity shared;
@@ -128,19 +128,19 @@ void TQLoginViewController::buildViews(const ui::Rect& frame) {
   // The account may be pasted; the password field keeps the menu off.
   TextFieldKZKit::setEnableEditMenu(*tfAccount_, true);
   auto firstLine = ui::View::create();
-  firstLine->setBackgroundColor(kLineColor);
+  firstLine->setBackgroundColor(kLoginLineColor);
   auto passwordIcon = imageView("login_password");
   tfPassword_ = field(kPasswordTag, "请输入密码");
   tfPassword_->setSecureTextEntry(true);
   tfPassword_->setDelegate(self());
   auto secondLine = ui::View::create();
-  secondLine->setBackgroundColor(kLineColor);
+  secondLine->setBackgroundColor(kLoginLineColor);
 
   auto submit = ui::Button::create();
   submit->setTitle("提交", ui::ControlState::Normal);
   submit->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
   submit->titleLabel()->setFont(ui::Font::boldSystemFont(17));
-  auto blue = core_helpers::imageWithColor(kBlue, {1, 1});
+  auto blue = core_helpers::imageWithColor(kLoginBlue, {1, 1});
   for (auto state :
        {ui::ControlState::Normal, ui::ControlState::Highlighted, ui::ControlState::Selected})
     submit->setBackgroundImage(blue, state);

@@ -13,15 +13,15 @@ QV_REGISTER_CLASS(TQRegisterClientAgreementView)
 
 namespace {
 
-constexpr double kBarHeight = 64;
-const ui::Color kBlue = ui::Color::fromRGB(11, 149, 255);
+constexpr double kProtocolBarHeight = 64;
+const ui::Color kProtocolBlue = ui::Color::fromRGB(11, 149, 255);
 
 std::shared_ptr<TQTopBar> agreementBar(double width) {
-  auto bar = TQTopBar::create({0, 0, width, kBarHeight});
+  auto bar = TQTopBar::create({0, 0, width, kProtocolBarHeight});
   bar->setBackgroundColor(ui::Color::fromRGB(250, 250, 250, 0.94));
   bar->btnTitle()->setTitle("使用许可协议", ui::ControlState::Normal);
-  bar->btnLeft()->setTitleColor(kBlue, ui::ControlState::Normal);
-  bar->btnRight()->setTitleColor(kBlue, ui::ControlState::Normal);
+  bar->btnLeft()->setTitleColor(kProtocolBlue, ui::ControlState::Normal);
+  bar->btnRight()->setTitleColor(kProtocolBlue, ui::ControlState::Normal);
   return bar;
 }
 
@@ -63,10 +63,11 @@ std::shared_ptr<TQTopBar> TQProtocolView::addTopBarView(const ui::Rect& frame) {
 
 void TQProtocolView::initView() {
   setBackgroundColor(ui::Color::fromRGB(236, 238, 240));
-  auto bar = addTopBarView({0, 0, bounds().size.width, kBarHeight});
+  auto bar = addTopBarView({0, 0, bounds().size.width, kProtocolBarHeight});
   addSubview(bar);
   web_ = agreementPage(
-      {0, bar->frame().maxY(), bounds().size.width, bounds().size.height - kBarHeight}, self());
+      {0, bar->frame().maxY(), bounds().size.width, bounds().size.height - kProtocolBarHeight},
+      self());
   web_->setOpaque(false);
   web_->setBackgroundColor(ui::Color::clear());
   web_->wvMain()->setKzscalesPageToFit(false);
@@ -95,7 +96,8 @@ void TQRegisterClientAgreementView::initView() {
                             ui::ControlEvent::TouchUpInside);
   addSubview(bar);
   vWeb_ = agreementPage(
-      {0, bar->frame().maxY(), bounds().size.width, bounds().size.height - kBarHeight}, self());
+      {0, bar->frame().maxY(), bounds().size.width, bounds().size.height - kProtocolBarHeight},
+      self());
   loadShippedPage(*vWeb_, "RegClientAgreement");
   addSubview(vWeb_);
 }

@@ -15,15 +15,15 @@ QV_REGISTER_CLASS(TQRegisterSuccessView)
 
 namespace {
 
-const ui::Color kGrey = ui::Color::fromRGB(141, 142, 144);
-const ui::Color kBlue = ui::Color::fromRGB(11, 149, 255);
+const ui::Color kSuccessGrey = ui::Color::fromRGB(141, 142, 144);
+const ui::Color kSuccessBlue = ui::Color::fromRGB(11, 149, 255);
 
 // A grey centred label sized to its text, centred across `width` with its top at `top`.
 std::shared_ptr<ui::Label> centredLabel(const char* text, double size, double width, double top) {
   auto label = ui::Label::create();
   label->setText(text);
   label->setFont(ui::Font::systemFont(size));
-  label->setTextColor(kGrey);
+  label->setTextColor(kSuccessGrey);
   label->setTextAlignment(ui::TextAlignment::Center);
   label->setBackgroundColor(ui::Color::clear());
   label->sizeToFit();
@@ -44,7 +44,7 @@ std::shared_ptr<TQTopBar> TQRegisterSuccessView::creatTopBarView(const ui::Rect&
   bar->setBackgroundColor(ui::Color::fromRGB(250, 250, 250, 0.94));
   bar->btnTitle()->setTitle("提交成功", ui::ControlState::Normal);
   bar->setLetfTitle("关闭");
-  bar->btnLeft()->setTitleColor(kBlue, ui::ControlState::Normal);
+  bar->btnLeft()->setTitleColor(kSuccessBlue, ui::ControlState::Normal);
   bar->btnLeft()->addTarget(self(), &TQRegisterSuccessView::onClickBackBtn,
                             ui::ControlEvent::TouchUpInside);
   return bar;
@@ -67,7 +67,7 @@ void TQRegisterSuccessView::initView() {
   upload->setTitle("上传资质证件，优先发车", ui::ControlState::Normal);
   upload->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
   upload->titleLabel()->setFont(ui::Font::systemFont(20));
-  auto blue = core_helpers::imageWithColor(kBlue, {width - 20, 44});
+  auto blue = core_helpers::imageWithColor(kSuccessBlue, {width - 20, 44});
   for (auto state :
        {ui::ControlState::Normal, ui::ControlState::Highlighted, ui::ControlState::Selected})
     upload->setBackgroundImage(blue, state);

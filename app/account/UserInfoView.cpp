@@ -20,9 +20,9 @@ QV_REGISTER_CLASS(UserInfoView)
 namespace {
 
 constexpr double kBandHeight = 110;
-const ui::Color kBlue = ui::Color::fromRGB(11, 149, 255);
+const ui::Color kInfoBlue = ui::Color::fromRGB(11, 149, 255);
 const ui::Color kText = ui::Color::fromRGB(51, 51, 51);
-const ui::Color kGrey = ui::Color::fromRGB(141, 142, 144);
+const ui::Color kInfoGrey = ui::Color::fromRGB(141, 142, 144);
 const ui::Color kRed = ui::Color::fromRGB(255, 74, 74);
 const ui::Color kGreen = ui::Color::fromRGB(76, 217, 100);
 const ui::Color kLine = ui::Color::fromRGB(209, 209, 209);
@@ -91,7 +91,7 @@ void UserInfoView::creatUserStyleViewWithUserStyle(long long style,
 
 void UserInfoView::creatUserStyleNoneView(double width) {
   setFrame({0, 0, width, kVisitorHeight});
-  setBackgroundColor(kBlue);
+  setBackgroundColor(kInfoBlue);
   auto avatar = picture("shop_visitor", {19, 28, 58, 58});
   auto title = fittedLabel("点击快速登录", ui::Font::boldSystemFont(17), ui::Color::white());
   title->setFrame({{avatar->frame().maxX() + 15, (kVisitorHeight - title->frame().size.height) / 2},
@@ -115,7 +115,7 @@ double UserInfoView::creatDealerHeader(double width) {
   const UserInfoModel empty;
   const UserInfoModel& user = userInfo_ ? *userInfo_ : empty;
   auto band = ui::View::create({0, 0, width, kBandHeight});
-  band->setBackgroundColor(kBlue);
+  band->setBackgroundColor(kInfoBlue);
   auto circle = picture("shop_circle", {15, (kBandHeight - 64) / 2, 64, 64});
   auto avatar = ui::ImageView::create({2, 2, 60, 60});
   avatar->layer()->setCornerRadius(30);
@@ -193,7 +193,7 @@ void UserInfoView::creatUserStyleTestBusinessView(double width) {
       {.font = ui::Font::systemFont(15), .foregroundColor = kText, .paragraphStyle = spacing}));
   text.append(ui::AttributedString(
       "到期后将被关店，请上传资质申请正式版",
-      {.font = ui::Font::systemFont(13), .foregroundColor = kGrey, .paragraphStyle = spacing}));
+      {.font = ui::Font::systemFont(13), .foregroundColor = kInfoGrey, .paragraphStyle = spacing}));
   auto label = ui::Label::create();
   label->setNumberOfLines(0);
   label->setAttributedText(text);
@@ -224,7 +224,7 @@ void UserInfoView::creatUserStyleBusinessView(double width) {
   const double nameBottom = viewWithTag(1)->frame().maxY();
   const double imageTop = nameBottom + 12;
   for (const auto& badge : badges) {
-    auto label = fittedLabel(badge.title, ui::Font::systemFont(12), badge.on ? kGreen : kGrey);
+    auto label = fittedLabel(badge.title, ui::Font::systemFont(12), badge.on ? kGreen : kInfoGrey);
     const double itemWidth = 14 + 5 + label->frame().size.width;
     const double x = badge.tag == 111   ? 13
                      : badge.tag == 113 ? width - 13 - itemWidth

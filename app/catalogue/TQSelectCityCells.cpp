@@ -31,7 +31,7 @@ constexpr double kHotLineHeight = 37;
 constexpr double kHotTop = 10;
 constexpr double kTextRowHeight = 44;
 
-long long idOf(const std::optional<std::string>& text) {
+long long cityIdOf(const std::optional<std::string>& text) {
   return text ? base::integerValueOfText(*text) : 0;
 }
 
@@ -48,8 +48,8 @@ double TQSelectCityCell::buttonInset() { return 15 * (ui::Screen::main().bounds(
 
 std::shared_ptr<ui::Button> TQSelectCityCell::cityButton(const ui::Point& origin,
                                                          const std::string& title, int tag) {
-  auto button = ui::Button::create(ui::ButtonType::Custom,
-                                   {origin.x, origin.y, kButtonWidth, kButtonHeight});
+  auto button =
+      ui::Button::create(ui::ButtonType::Custom, {origin.x, origin.y, kButtonWidth, kButtonHeight});
   button->setTag(tag);
   button->setTitle(title, ui::ControlState::Normal);
   button->setTitleColor(kTextColor, ui::ControlState::Normal);
@@ -110,8 +110,9 @@ void TQRecentCityCell::initWithFrame(const ui::Rect& frame) {
   areas_ = TQAreaModel::currentRecentlyAreas();
   const double step = (frame.width() - 30) / 3;
   for (size_t i = 0; i < areas_.size(); ++i) {
-    auto button = cityButton({buttonInset() + double(i) * step, (frame.height() - kButtonHeight) / 2},
-                             areas_[i]->cName.value_or(""), int(i));
+    auto button =
+        cityButton({buttonInset() + double(i) * step, (frame.height() - kButtonHeight) / 2},
+                   areas_[i]->cName.value_or(""), int(i));
     button->addTarget(this, &TQRecentCityCell::onClickCityBtn, ui::ControlEvent::TouchUpInside);
   }
 }
@@ -179,15 +180,13 @@ void TQTextCell::initWithFrame(const ui::Rect& frame) {
   labText_->setBackgroundColor(ui::Color::clear());
   contentView()->addSubview(labText_);
 
-  ivSelect_ = ui::ImageView::create(
-      {cellSize_.width - 40, (cellSize_.height - 13) / 2, 13, 13});
+  ivSelect_ = ui::ImageView::create({cellSize_.width - 40, (cellSize_.height - 13) / 2, 13, 13});
   ivSelect_->setImage(ui::Image::named("screening_radio"));
   ivSelect_->setHidden(true);
   contentView()->addSubview(ivSelect_);
 
   const double hairline = ui::Screen::main().hairline();
-  auto line = ui::View::create(
-      {15, kTextRowHeight - hairline, cellSize_.width - 15, hairline});
+  auto line = ui::View::create({15, kTextRowHeight - hairline, cellSize_.width - 15, hairline});
   line->setBackgroundColor(kLineColor);
   line->setUserInteractionEnabled(false);  // a touch on it is a touch on the row
   contentView()->addSubview(line);
@@ -214,7 +213,7 @@ void TQTextCell::makeView(const std::string& identifier, const std::string& labe
     labText_->setText(province->PN.value_or(""));
     if (currentArea) {
       const bool sameProvince = currentArea->pid && !currentArea->pid->empty() &&
-                                idOf(currentArea->pid) == province->PI &&
+                                cityIdOf(currentArea->pid) == province->PI &&
                                 province->PN != "全国";
       // The whole country is what an empty area stands for.
       const bool wholeCountry =
@@ -223,10 +222,10 @@ void TQTextCell::makeView(const std::string& identifier, const std::string& labe
     }
   } else if (auto* city = dynamic_cast<const TQCityModel*>(model.get())) {
     labText_->setText(city->CN.value_or(""));
-    marked = currentArea && city->CI != 0 && idOf(currentArea->cid) == city->CI;
+    marked = currentArea && city->CI != 0 && cityIdOf(currentArea->cid) == city->CI;
   } else if (auto* county = dynamic_cast<const TQCountyModel*>(model.get())) {
     labText_->setText(county->countyName.value_or(""));
-    marked = currentArea && idOf(currentArea->countyid) == county->countyid;
+    marked = currentArea && cityIdOf(currentArea->countyid) == county->countyid;
   }
   isSelectedItem(marked);
 }

@@ -36,7 +36,7 @@ constexpr const char* kRecommending = "本地推荐中";
 constexpr const char* kExtend = "延长在售";
 const ui::Color kInfoGrey = ui::Color::fromRGB(141, 142, 144);
 const ui::Color kDateOrange = ui::Color::fromRGB(255, 132, 0);
-const ui::Color kTextGrey = ui::Color::fromRGB(51, 51, 51);
+const ui::Color kCardTextGrey = ui::Color::fromRGB(51, 51, 51);
 const ui::Color kWarningGrey = ui::Color::fromRGB(119, 119, 119);
 const ui::Color kQuietGrey = ui::Color::fromRGB(199, 199, 199);
 
@@ -233,7 +233,7 @@ std::pair<std::string, double> TQCarSourceViewCell::fillMoreView(const TQCarInfo
     case TQCarStatusListViewStyleRejected: {
       const std::string reason = rejectionReason(car);
       const double height = reasonHeight(reason, width_);
-      auto reasonLabel = label(kReasonFontSize, kTextGrey);
+      auto reasonLabel = label(kReasonFontSize, kCardTextGrey);
       reasonLabel->setNumberOfLines(0);
       reasonLabel->setLineBreakMode(ui::LineBreakMode::WordWrap);
       reasonLabel->setText(reason);
@@ -275,7 +275,7 @@ void TQCarSourceViewCell::addButtonRow(const std::vector<std::string>& titles, d
                                      {buttonWidth * double(i), top, buttonWidth, kButtonRowHeight});
     button->setBackgroundColor(ui::Color::clear());
     button->setTitle(titles[i], ui::ControlState::Normal);
-    button->setTitleColor(titles[i] == kRecommending ? kQuietGrey : kTextGrey,
+    button->setTitleColor(titles[i] == kRecommending ? kQuietGrey : kCardTextGrey,
                           ui::ControlState::Normal);
     button->titleLabel()->setFont(ui::Font::systemFont(15));
     button->addTarget(this, &TQCarSourceViewCell::onClickBtn, ui::ControlEvent::TouchUpInside);

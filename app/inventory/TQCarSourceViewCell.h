@@ -66,6 +66,8 @@ class TQCarSourceViewCell : public ui::TableViewCell {
 
   static std::shared_ptr<TQCarSourceViewCell> create(const std::string& reuseIdentifier,
                                                      unsigned statusStyle, double width);
+  // A card made by class name: the first style, on the narrowest phone.
+  static std::shared_ptr<TQCarSourceViewCell> create() { return create(kClassName, 0, 320); }
   TQCarSourceViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier,
                       unsigned statusStyle, double width)
       : ui::TableViewCell(style, std::move(reuseIdentifier)),

@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kCellIdentifier = "HomeOptListCell";
 constexpr int kCloseTag = 1;
 // The stack's animation option from and to the bottom.
-constexpr int kFromBottom = 4;
+constexpr int kPickerFromBottom = 4;
 constexpr int kErrorSeconds = 2;
 
 void showError(const std::string& text) {
@@ -165,7 +165,7 @@ void TQSalersListView::onClickTopBar(ui::Control& sender) {
 
 void TQSalersListView::close() {
   if (auto navigator = TQViewController::sharedNavigator())
-    navigator->closeView(self(), kFromBottom);
+    navigator->closeView(self(), kPickerFromBottom);
 }
 
 void TQSalersListView::viewWillClose(bool animated) {

@@ -11,8 +11,6 @@
 #include "platform/ui/delegate_check.h"
 #include "platform/ui/label.h"
 
-QV_REGISTER_CLASS(TQFilterOptionCustomView)
-
 namespace {
 
 constexpr int kLowerColumn = 0;

@@ -10,8 +10,6 @@
 #include "platform/ui/delegate_check.h"
 #include "platform/ui/label.h"
 
-QV_REGISTER_CLASS(TQFilterOptionView)
-
 namespace {
 
 constexpr long long kCustomRangeType = 6;

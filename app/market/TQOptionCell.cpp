@@ -8,17 +8,14 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/table_view.h"
 
-QV_REGISTER_CLASS(TQOptionCell)
-QV_REGISTER_CLASS(TQFilterOptionCell)
-
 namespace {
 
 constexpr double kInset = 15;
 constexpr double kCheckSide = 13;
 constexpr double kCircleSide = 24;
-const ui::Color kTitleColor = ui::Color::fromRGB(51, 51, 51);
-const ui::Color kChosenColor = ui::Color::fromRGB(11, 149, 255);
-const ui::Color kLineColor = ui::Color::fromRGB(220, 223, 228);
+const ui::Color kOptionTitleColor = ui::Color::fromRGB(51, 51, 51);
+const ui::Color kOptionChosenColor = ui::Color::fromRGB(11, 149, 255);
+const ui::Color kOptionLineColor = ui::Color::fromRGB(220, 223, 228);
 
 void centreVertically(ui::View& view, double height) {
   ViewUtil::setMinY(view, (height - view.frame().height()) / 2);
@@ -40,7 +37,7 @@ void TQOptionCell::initWithFrame(const ui::Rect& frame) {
 
   labTitle_ = ViewUtil::initWithClearFrame<ui::Label>({});
   labTitle_->setLineBreakMode(ui::LineBreakMode::CharWrap);
-  labTitle_->setTextColor(kTitleColor);
+  labTitle_->setTextColor(kOptionTitleColor);
   labTitle_->setFont(ui::Font::systemFont(15));
   labTitle_->setNumberOfLines(0);
   content->addSubview(labTitle_);
@@ -68,7 +65,7 @@ void TQOptionCell::initWithFrame(const ui::Rect& frame) {
 
   const double pixel = ui::Screen::main().hairline();
   vLine_ = ViewUtil::initLineWithFrame<ui::View>({kInset, height - pixel, width - kInset, pixel},
-                                                 kLineColor);
+                                                 kOptionLineColor);
   content->addSubview(vLine_);
   setIsSelected(false);
 }
@@ -79,7 +76,7 @@ std::shared_ptr<ui::ImageView> TQOptionCell::mark() const {
 
 void TQOptionCell::setIsSelected(bool selected) {
   isSelected_ = selected;
-  labTitle_->setTextColor(selected ? kChosenColor : kTitleColor);
+  labTitle_->setTextColor(selected ? kOptionChosenColor : kOptionTitleColor);
   if (cellType_ == 2) {
     ivCircle_->setImage(
         ui::Image::named(selected ? "screening_mchoice_selected" : "screening_mchoice_unselected"));
@@ -131,7 +128,7 @@ void TQOptionCell::setSubTitle(const std::string& subTitle) {
 void TQOptionCell::setHighlighted(bool highlighted, bool animated) {
   ui::TableViewCell::setHighlighted(highlighted, animated);
   if (contentView())
-    contentView()->setBackgroundColor(highlighted ? kLineColor : ui::Color::white());
+    contentView()->setBackgroundColor(highlighted ? kOptionLineColor : ui::Color::white());
 }
 
 std::shared_ptr<TQFilterOptionCell> TQFilterOptionCell::create(ui::TableViewCellStyle style,

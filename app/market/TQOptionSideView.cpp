@@ -4,8 +4,6 @@
 #include "app/records/TQFilterItemModel.h"
 #include "platform/ui/delegate_check.h"
 
-QV_REGISTER_CLASS(TQOptionSideView)
-
 std::shared_ptr<TQOptionSideView> TQOptionSideView::create(
     const ui::Rect& frame, std::shared_ptr<TQFilterItemModel> item) {
   return ui::makeView<TQOptionSideView>(frame, std::move(item));

@@ -12,8 +12,6 @@
 #include "platform/ui/view_controller.h"
 #include "platform/ui/window.h"
 
-QV_REGISTER_CLASS(TQSlidePanelView)
-
 namespace {
 
 const ui::Color kTableColor = ui::Color::fromRGB(238, 238, 238);

@@ -26,16 +26,16 @@ QV_REGISTER_CLASS(TQAllPhotosView)
 
 namespace {
 
-constexpr double kTopBarHeight = 64;
+constexpr double kAlbumBarHeight = 64;
 constexpr double kTileSpace = 80;
-constexpr double kRowHeight = 79;
+constexpr double kAlbumRowHeight = 79;
 constexpr int kCancelTag = 1;
 constexpr int kRulesTag = 2;
-constexpr int kOpenFromRight = 1;
-constexpr int kFromBottom = 4;
+constexpr int kAlbumOpenFromRight = 1;
+constexpr int kAlbumFromBottom = 4;
 const ui::Color kBackground = ui::Color::fromRGB(236, 238, 240);
-const ui::Color kGrey = ui::Color::fromRGB(141, 142, 144);
-const ui::Color kAccent = ui::Color::fromRGB(11, 149, 255);
+const ui::Color kAlbumGrey = ui::Color::fromRGB(141, 142, 144);
+const ui::Color kAlbumAccent = ui::Color::fromRGB(11, 149, 255);
 constexpr ui::ControlStates kButtonStates[] = {
     ui::ControlState::Normal, ui::ControlState::Highlighted, ui::ControlState::Selected};
 constexpr const char* kRefusalFirstLine = "没有权限访问您的相册";
@@ -64,7 +64,7 @@ void TQAllPhotosView::initWithFrame(const ui::Rect& frame) {
   TQView::initWithFrame(frame);
   const double width = frame.width(), height = frame.height();
   setBackgroundColor(kBackground);
-  topBar_ = TQTopBar::create({0, 0, width, kTopBarHeight});
+  topBar_ = TQTopBar::create({0, 0, width, kAlbumBarHeight});
   topBar_->setLetfTitle("取消");
   topBar_->btnTitle()->setTitle("选择照片", ui::ControlState::Normal);
   topBar_->setRightTitle("规则");
@@ -75,13 +75,13 @@ void TQAllPhotosView::initWithFrame(const ui::Rect& frame) {
   addSubview(topBar_);
   columns_ = int(std::floor(width / kTileSpace));
 
-  tableView_ = ui::TableView::create({0, kTopBarHeight, width, height - kTopBarHeight - 60},
+  tableView_ = ui::TableView::create({0, kAlbumBarHeight, width, height - kAlbumBarHeight - 60},
                                      ui::TableViewStyle::Plain);
   tableView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
                                   ui::Autoresizing::FlexibleHeight);
   tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
   tableView_->setAllowsSelection(false);
-  tableView_->setRowHeight(kRowHeight);
+  tableView_->setRowHeight(kAlbumRowHeight);
   auto self = std::static_pointer_cast<TQAllPhotosView>(this->self());
   tableView_->setDataSource(self);
   tableView_->setDelegate(self);
@@ -153,20 +153,20 @@ void TQAllPhotosView::showRefusal() {
   auto notice = ui::Label::create();
   notice->setNumberOfLines(0);
   notice->setTextAlignment(ui::TextAlignment::Center);
-  notice->setTextColor(kGrey);
+  notice->setTextColor(kAlbumGrey);
   ui::TextAttributes body, firstLine;
   body.font = ui::Font::systemFont(15);
-  body.foregroundColor = kGrey;
+  body.foregroundColor = kAlbumGrey;
   firstLine.font = ui::Font::systemFont(20);
   ui::AttributedString text(kRefusal, body);
   text.addAttributes(firstLine, {0, base::utf16Length(kRefusalFirstLine)});
   notice->setAttributedText(text);
   notice->sizeToFit();
-  notice->setCenter({screen.width() / 2, (bounds().height() - kTopBarHeight) / 2});
+  notice->setCenter({screen.width() / 2, (bounds().height() - kAlbumBarHeight) / 2});
   insertSubviewAbove(notice, tableView_.get());
   auto settings =
       ui::Button::create({(screen.width() - 140) / 2, notice->frame().maxY() + 5, 140, 40});
-  settings->setBackgroundColor(kAccent);
+  settings->setBackgroundColor(kAlbumAccent);
   settings->layer()->setCornerRadius(5);
   settings->setTitle("去设置", ui::ControlState::Normal);
   settings->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
@@ -242,7 +242,7 @@ void TQAllPhotosView::assetCellTappedAndImgIsSelected(bool) {
 
 void TQAllPhotosView::setComplateLook(int ticked) {
   if (ticked <= 1) {
-    const auto colour = ticked == 0 ? kGrey : kAccent;
+    const auto colour = ticked == 0 ? kAlbumGrey : kAlbumAccent;
     auto image = OMG::imageWithColor(colour, mComplateBtn_->bounds().size);
     for (auto state : kButtonStates) mComplateBtn_->setBackgroundImage(image, state);
   }
@@ -329,18 +329,18 @@ void TQAllPhotosView::handOver() {
   screen_arguments::setObject(*check, "carInfo", carInfo_);
   screen_arguments::setObject(*check, "carPhotos", photos);
   if (auto back = preView_.lock()) screen_arguments::setDelegate(*check, "preView", back);
-  navigator->openView(check, kOpenFromRight, 0);
+  navigator->openView(check, kAlbumOpenFromRight, 0);
 }
 
 void TQAllPhotosView::onClickTopBar(ui::Control& sender) {
   auto navigator = TQViewController::sharedNavigator();
   if (sender.tag() == kCancelTag) {
-    if (navigator) navigator->closeView(self(), kFromBottom);
+    if (navigator) navigator->closeView(self(), kAlbumFromBottom);
     if (auto delegate = delegate_.lock()) delegate->cancelChooseImageWithPickView(*this);
     return;
   }
   if (!navigator) return;
   auto rules = TQWebDetailViewController::create(bounds());
   rules->loadWebPage(api::getAddPhotoRuleWebURL());
-  navigator->openView(rules, kOpenFromRight, 0);
+  navigator->openView(rules, kAlbumOpenFromRight, 0);
 }

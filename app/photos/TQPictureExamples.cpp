@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kBarHeight = 64;
+constexpr double kExamplesBarHeight = 64;
 constexpr double kHintHeight = 25;
 
 std::shared_ptr<ui::Label> hintLabel(const ui::Rect& frame, const char* text) {
@@ -28,7 +28,7 @@ void TQPictureExamples::initWithFrame(const ui::Rect& frame) {
   setBackgroundColor(ui::Color::black());
   const double width = frame.width();
 
-  barTop_ = TQTopBar::create({0, 0, width, kBarHeight});
+  barTop_ = TQTopBar::create({0, 0, width, kExamplesBarHeight});
   barTop_->setBackgroundColor(ui::Color::fromWhite(0.2));
   barTop_->btnTitle()->setTitle("拍照示例", ui::ControlState::Normal);
   barTop_->btnTitle()->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
@@ -37,7 +37,7 @@ void TQPictureExamples::initWithFrame(const ui::Rect& frame) {
                                  ui::ControlEvent::TouchUpInside);
   addSubview(barTop_);
 
-  auto first = hintLabel({15, kBarHeight + 5, width, kHintHeight},
+  auto first = hintLabel({15, kExamplesBarHeight + 5, width, kHintHeight},
                          "按照图示上传车辆照片，会给买家更好的体验哦~");
   auto second = hintLabel({15, first->frame().maxY(), width, kHintHeight}, "赶快选一张试试吧");
   addSubview(first);

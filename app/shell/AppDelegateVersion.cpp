@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kToastSeconds = 2;
+constexpr int kVersionToastSeconds = 2;
 
 // The version up to its first " beta", whatever its letter case.
 std::string withoutBeta(const std::string& version) {
@@ -46,7 +46,7 @@ std::string escapeQueryValue(const std::string& value) {
 }
 
 void toast(const char* text, const char* icon) {
-  AMToastView::toastView()->showMessage(text, ui::Image::named(icon), kToastSeconds);
+  AMToastView::toastView()->showMessage(text, ui::Image::named(icon), kVersionToastSeconds);
 }
 
 // The offer's buttons: the one that is not "later" installs.

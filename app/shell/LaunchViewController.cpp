@@ -19,7 +19,7 @@ QV_REGISTER_CLASS(LaunchViewController)
 
 namespace {
 
-core_helpers::PerSandbox<std::shared_ptr<LaunchViewController>>& sharedSlot() {
+core_helpers::PerSandbox<std::shared_ptr<LaunchViewController>>& launchSlot() {
   static auto* slot = new core_helpers::PerSandbox<std::shared_ptr<LaunchViewController>>();
   return *slot;
 }
@@ -31,11 +31,11 @@ std::shared_ptr<LaunchViewController> LaunchViewController::initWithCloseBlock(C
 }
 
 std::shared_ptr<LaunchViewController> LaunchViewController::sharedVCMain() {
-  return sharedSlot().get();
+  return launchSlot().get();
 }
 
 void LaunchViewController::init(CloseBlock block) {
-  sharedSlot().get() = std::static_pointer_cast<LaunchViewController>(self());
+  launchSlot().get() = std::static_pointer_cast<LaunchViewController>(self());
   closeBlock_ = std::move(block);
 }
 

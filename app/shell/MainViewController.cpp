@@ -22,9 +22,9 @@ QV_REGISTER_CLASS(MainViewController)
 
 namespace {
 
-constexpr int kFromBottom = 4;
+constexpr int kNavigatorFromBottom = 4;
 
-core_helpers::PerSandbox<std::shared_ptr<MainViewController>>& sharedSlot() {
+core_helpers::PerSandbox<std::shared_ptr<MainViewController>>& navigatorSlot() {
   static auto* slot = new core_helpers::PerSandbox<std::shared_ptr<MainViewController>>();
   return *slot;
 }
@@ -46,7 +46,7 @@ std::shared_ptr<MainViewController> MainViewController::initWithLaunchOptions(
 }
 
 std::shared_ptr<MainViewController> MainViewController::sharedVCMain() {
-  return sharedSlot().get();
+  return navigatorSlot().get();
 }
 
 MainViewController::~MainViewController() {
@@ -56,7 +56,7 @@ MainViewController::~MainViewController() {
 
 void MainViewController::init(const device::LaunchOptions& options) {
   auto self = std::static_pointer_cast<MainViewController>(this->self());
-  sharedSlot().get() = self;
+  navigatorSlot().get() = self;
   setSharedNavigator(self);
   wxsessionContent_ = std::make_unique<base::Json>(base::Json::object());
   TQConfigProvider::importOldFavourates();
@@ -92,7 +92,7 @@ void MainViewController::userLogin(LoginBlock block) {
         if (navigator && navigator->blockLogin_) navigator->blockLogin_(success, std::move(model));
       });
   if (!login->isShowing()) {
-    if (auto shared = sharedVCMain()) shared->openView(login, kFromBottom, 0);
+    if (auto shared = sharedVCMain()) shared->openView(login, kNavigatorFromBottom, 0);
   }
 }
 

@@ -18,8 +18,8 @@ QV_REGISTER_CLASS(TQAdView)
 
 namespace {
 
-constexpr int kOpenFromRight = 1;
-constexpr int kRemoveBelow = 1;
+constexpr int kAdOpenFromRight = 1;
+constexpr int kAdRemoveBelow = 1;
 const ui::Color kHighlightColor = ui::Color::fromRGB(11, 149, 255);
 
 }  // namespace
@@ -80,6 +80,6 @@ void TQAdView::onClick(ui::Control&) {
   if (!navigator) return;
   auto detail = TQWebDetailViewController::create(navigator->view()->bounds());
   detail->loadWebPage(base::stringValue(base::member(adInfo_, "linkurl")));
-  navigator->openView(detail, kOpenFromRight, kRemoveBelow);
+  navigator->openView(detail, kAdOpenFromRight, kAdRemoveBelow);
   ui::StatusBar::shared().setHidden(false);
 }

@@ -48,11 +48,11 @@ constexpr double kRedPointTop = 4;
 constexpr long kDealer = 1;
 // The status-bar window at the right end of the status bar, and how long its notes stay.
 constexpr double kStatusBarWidth = 115;
-constexpr double kStatusBarHeight = 20;
+constexpr double kTabsStatusBarHeight = 20;
 constexpr long long kStatusBarSeconds = 2;
-constexpr int kFromBottom = 4;
+constexpr int kTabsFromBottom = 4;
 
-core_helpers::PerSandbox<std::shared_ptr<TQMainView>>& sharedSlot() {
+core_helpers::PerSandbox<std::shared_ptr<TQMainView>>& mainViewSlot() {
   static auto* slot = new core_helpers::PerSandbox<std::shared_ptr<TQMainView>>();
   return *slot;
 }
@@ -101,7 +101,7 @@ std::shared_ptr<TQMainView> TQMainView::create(const ui::Rect& frame) {
   return ui::makeView<TQMainView>(frame);
 }
 
-std::shared_ptr<TQMainView> TQMainView::sharedMainView() { return sharedSlot().get(); }
+std::shared_ptr<TQMainView> TQMainView::sharedMainView() { return mainViewSlot().get(); }
 
 TQMainView::~TQMainView() {
   if (apiAttention_) apiAttention_->cancel(false);
@@ -110,7 +110,7 @@ TQMainView::~TQMainView() {
 
 void TQMainView::initWithFrame(const ui::Rect& frame) {
   TQView::initWithFrame(frame);
-  sharedSlot().get() = self();
+  mainViewSlot().get() = self();
   setBackgroundColor(ui::Color::white());
   vMain_ = ui::View::create(bounds());
   vMain_->setClipsToBounds(true);
@@ -355,7 +355,8 @@ void TQMainView::refreshCount() {
 void TQMainView::makeStatusBar() {
   if (csb_) return;
   const double width = ui::Screen::main().bounds().size.width;
-  csb_ = CustomStatusBar::create({width - kStatusBarWidth, 0, kStatusBarWidth, kStatusBarHeight});
+  csb_ =
+      CustomStatusBar::create({width - kStatusBarWidth, 0, kStatusBarWidth, kTabsStatusBarHeight});
   csb_->setAnimationTime(kStatusBarSeconds);
 }
 
@@ -365,8 +366,8 @@ void TQMainView::openAttentionList() {
   auto navigator = TQViewController::sharedNavigator();
   if (!navigator) return;
   auto list = TQAttentionView::create(navigator->view()->bounds());
-  list->setOpenAnimationOption(kFromBottom);
-  navigator->openView(list, kFromBottom, 0);
+  list->setOpenAnimationOption(kTabsFromBottom);
+  navigator->openView(list, kTabsFromBottom, 0);
 }
 
 void TQMainView::showUpdateInfoInStatusBar(long count) {

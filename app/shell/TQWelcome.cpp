@@ -15,7 +15,7 @@ QV_REGISTER_CLASS(TQWelcome)
 
 namespace {
 
-constexpr int kCloseFading = 2;
+constexpr int kWelcomeCloseFading = 2;
 const ui::Color kBackground = ui::Color::fromRGB(236, 238, 240);
 const ui::Color kCurrentDot = ui::Color::fromRGB(65, 149, 248);
 const ui::Color kOtherDot = ui::Color::fromRGB(223, 243, 253);
@@ -120,5 +120,6 @@ void TQWelcome::onClickCloseBtn(ui::Control&) {
   auto keep = self();
   if (auto listener = delegate()) listener->didCloseWelcomeView(*this);
   ui::StatusBar::shared().setHidden(false, ui::StatusBarAnimation::Fade);
-  if (auto navigator = MainViewController::sharedVCMain()) navigator->closeView(keep, kCloseFading);
+  if (auto navigator = MainViewController::sharedVCMain())
+    navigator->closeView(keep, kWelcomeCloseFading);
 }

@@ -11,9 +11,9 @@ QV_REGISTER_CLASS(InfiniteScrollView)
 
 namespace {
 
-constexpr double kShortScreenHeight = 480;
+constexpr double kShortPhoneHeight = 480;
 
-bool tallScreen() { return ui::Screen::main().bounds().height() > kShortScreenHeight; }
+bool tallScreen() { return ui::Screen::main().bounds().height() > kShortPhoneHeight; }
 
 }  // namespace
 
@@ -27,8 +27,9 @@ std::shared_ptr<InfiniteScrollView> InfiniteScrollView::createWithLocalImageName
   return make(frame, imageNames, false);
 }
 
-std::shared_ptr<InfiniteScrollView> InfiniteScrollView::make(
-    const ui::Rect& frame, const std::vector<std::string>& images, bool remote) {
+std::shared_ptr<InfiniteScrollView> InfiniteScrollView::make(const ui::Rect& frame,
+                                                             const std::vector<std::string>& images,
+                                                             bool remote) {
   auto view = ui::makeView<InfiniteScrollView>(frame);
   view->initBaseScrollView();
   view->addCells(images, remote);

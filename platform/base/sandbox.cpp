@@ -9,7 +9,7 @@
 namespace base {
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_sandboxMutex;
 std::string g_root;
 std::atomic<unsigned> g_generation{0};
 
@@ -24,7 +24,7 @@ std::string defaultRoot() {
 void Sandbox::open(std::optional<std::string> root) {
   std::string chosen = root ? *root : defaultRoot();
   {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_sandboxMutex);
     g_root = chosen;
   }
   ++g_generation;
@@ -37,7 +37,7 @@ void Sandbox::open(std::optional<std::string> root) {
 }
 
 std::string Sandbox::root() {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_sandboxMutex);
   if (g_root.empty()) g_root = defaultRoot();
   return g_root;
 }

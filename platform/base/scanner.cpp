@@ -10,11 +10,7 @@
 #include "platform/base/text.h"
 
 namespace base {
-namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
+namespace {}  // namespace
 
 Scanner::Scanner(std::string text) : text_(std::move(text)) {}
 
@@ -43,10 +39,10 @@ std::optional<long long> Scanner::scanInteger(long long min, long long max) {
   std::size_t at = afterSkipped(offset_);
   bool negative = false;
   if (at < text_.size() && (text_[at] == '+' || text_[at] == '-')) negative = text_[at++] == '-';
-  if (at >= text_.size() || !isDigit(text_[at])) return std::nullopt;
+  if (at >= text_.size() || !isAsciiDigit(text_[at])) return std::nullopt;
   long long value = 0;
   bool overflow = false;
-  for (; at < text_.size() && isDigit(text_[at]); ++at) {
+  for (; at < text_.size() && isAsciiDigit(text_[at]); ++at) {
     int digit = text_[at] - '0';
     // Accumulate toward the sign so the most negative value fits.
     if (!overflow) {
@@ -74,7 +70,7 @@ std::optional<double> Scanner::scanDouble() {
   std::size_t at = start;
   auto digits = [&] {
     std::size_t from = at;
-    while (at < text_.size() && isDigit(text_[at])) ++at;
+    while (at < text_.size() && isAsciiDigit(text_[at])) ++at;
     return at - from;
   };
   if (at < text_.size() && (text_[at] == '+' || text_[at] == '-')) ++at;

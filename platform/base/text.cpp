@@ -52,14 +52,12 @@ int compareAsUtf16(UChar32 a, UChar32 b) {
   return a < b ? -1 : a > b ? 1 : 0;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Compares the digit runs starting at a[i] and b[j] by value and moves both past their runs.
 int compareDigitRuns(std::string_view a, std::size_t& i, std::string_view b, std::size_t& j) {
   auto significant = [](std::string_view text, std::size_t& at) {
     while (at < text.size() && text[at] == '0') ++at;
     std::size_t start = at;
-    while (at < text.size() && isDigit(text[at])) ++at;
+    while (at < text.size() && isAsciiDigit(text[at])) ++at;
     return text.substr(start, at - start);
   };
   std::string_view x = significant(a, i);
@@ -207,7 +205,7 @@ int compareNumeric(std::string_view a, std::string_view b) {
   while (i < a.size() && j < b.size()) {
     auto x = static_cast<unsigned char>(a[i]);
     auto y = static_cast<unsigned char>(b[j]);
-    if (isDigit(a[i]) && isDigit(b[j])) {
+    if (isAsciiDigit(a[i]) && isAsciiDigit(b[j])) {
       if (int order = compareDigitRuns(a, i, b, j)) return order;
     } else if (x < 0x80 && y < 0x80) {
       if (x != y) return x < y ? -1 : 1;

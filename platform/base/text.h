@@ -13,6 +13,8 @@ namespace base {
 
 bool isValidUtf8(std::string_view text);
 
+constexpr bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
 // --- UTF-16 lengths, offsets and ranges ---
 
 // A range in UTF-16 units.

@@ -16,7 +16,7 @@ struct TimeZone::Zone {
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_zoneMutex;
 std::optional<TimeZone> g_system;
 
 // Standard offset and daylight-saving addition at a moment, in milliseconds.
@@ -59,7 +59,7 @@ TimeZone TimeZone::withSecondsFromGMT(int seconds) {
 
 TimeZone TimeZone::system() {
   {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_zoneMutex);
     if (g_system) return *g_system;
   }
   // The process's zone, read once: the host's setting does not change under a running app.
@@ -73,7 +73,7 @@ TimeZone TimeZone::system() {
 }
 
 void TimeZone::setSystem(std::optional<TimeZone> zone) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_zoneMutex);
   g_system = std::move(zone);
 }
 

@@ -7,6 +7,8 @@
 #include <ctime>
 #include <limits>
 
+#include "platform/base/text.h"
+
 namespace base {
 namespace {
 
@@ -16,7 +18,6 @@ constexpr std::uint8_t kDateSubtype = 0x44;
 bool isSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t skipSpace(std::string_view text, std::size_t i = 0) {
   while (i < text.size() && isSpace(text[i])) ++i;
@@ -185,7 +186,7 @@ long long integerValueOfText(std::string_view text) {
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   // Accumulate negatively so LLONG_MIN fits, then saturate.
   long long value = 0;
-  for (; i < text.size() && isDigit(text[i]); ++i) {
+  for (; i < text.size() && isAsciiDigit(text[i]); ++i) {
     int digit = text[i] - '0';
     if (value < (LLONG_MIN + digit) / 10) return negative ? LLONG_MIN : LLONG_MAX;
     value = value * 10 - digit;
@@ -202,22 +203,22 @@ double doubleValueOfText(std::string_view text) {
   std::size_t integerDigits = 0;
   bool leadingZeros = true;
   std::size_t mantissaDigits = 0;
-  for (; i < text.size() && isDigit(text[i]); ++i) {
+  for (; i < text.size() && isAsciiDigit(text[i]); ++i) {
     ++mantissaDigits;
     if (text[i] != '0') leadingZeros = false;
     if (!leadingZeros) ++integerDigits;
   }
   if (i < text.size() && text[i] == '.') {
-    for (++i; i < text.size() && isDigit(text[i]); ++i) ++mantissaDigits;
+    for (++i; i < text.size() && isAsciiDigit(text[i]); ++i) ++mantissaDigits;
   }
   if (mantissaDigits == 0) return 0;
   long long exponent = 0;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     std::size_t e = i + 1;
     if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
-    if (e < text.size() && isDigit(text[e])) {
+    if (e < text.size() && isAsciiDigit(text[e])) {
       exponent = integerValueOfText(text.substr(i + 1));
-      for (i = e; i < text.size() && isDigit(text[i]); ++i) {
+      for (i = e; i < text.size() && isAsciiDigit(text[i]); ++i) {
       }
     }
   }

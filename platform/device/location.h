@@ -36,6 +36,11 @@ enum class AuthorizationStatus {
   AuthorizedWhenInUse
 };
 
+inline bool isAuthorized(AuthorizationStatus status) {
+  return status == AuthorizationStatus::AuthorizedAlways ||
+         status == AuthorizationStatus::AuthorizedWhenInUse;
+}
+
 // Desired accuracies and the "no filter" distance, in metres.
 inline constexpr double kLocationAccuracyBest = -1;
 inline constexpr double kLocationAccuracyNearestTenMeters = 10;

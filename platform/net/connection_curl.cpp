@@ -81,7 +81,7 @@ struct Transfer {
   std::int64_t uploaded = 0;
 };
 
-std::string_view trim(std::string_view text) {
+std::string_view trimHeaderLine(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
                            text.back() == '\n')) {
@@ -584,7 +584,7 @@ class Engine {
   static size_t onHeader(char* buffer, size_t size, size_t count, void* data) {
     auto& transfer = *static_cast<Transfer*>(data);
     const size_t length = size * count;
-    std::string_view line = trim(std::string_view(buffer, length));
+    std::string_view line = trimHeaderLine(std::string_view(buffer, length));
     if (line.rfind("HTTP/", 0) == 0) {
       // A new answer head (after a 100 Continue, or the next hop).
       transfer.responseHeaders = {};
@@ -597,8 +597,8 @@ class Engine {
     } else if (line.empty()) {
       headersComplete(transfer);
     } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
-      transfer.responseHeaders.add(std::string(trim(line.substr(0, colon))),
-                                   std::string(trim(line.substr(colon + 1))));
+      transfer.responseHeaders.add(std::string(trimHeaderLine(line.substr(0, colon))),
+                                   std::string(trimHeaderLine(line.substr(colon + 1))));
     }
     return length;
   }

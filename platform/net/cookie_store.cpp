@@ -15,18 +15,6 @@
 namespace net {
 namespace {
 
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-std::string lowercase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 bool isIpAddress(std::string_view host) {
   return host.find(':') != std::string_view::npos ||
          std::all_of(host.begin(), host.end(), [](char c) {
@@ -171,8 +159,8 @@ std::optional<Cookie> CookieStore::parseSetCookie(std::string_view setCookie,
   size_t equals = pair.find('=');
   if (equals == std::string_view::npos) return std::nullopt;
   Cookie cookie;
-  cookie.name = std::string(trim(pair.substr(0, equals)));
-  cookie.value = std::string(trim(pair.substr(equals + 1)));
+  cookie.name = std::string(trimBlanks(pair.substr(0, equals)));
+  cookie.value = std::string(trimBlanks(pair.substr(equals + 1)));
   if (cookie.name.empty()) return std::nullopt;
   cookie.domain = parts->host;
   cookie.path = defaultPath(parts->path);
@@ -182,13 +170,13 @@ std::optional<Cookie> CookieStore::parseSetCookie(std::string_view setCookie,
   while (pos < setCookie.size()) {
     size_t end = setCookie.find(';', pos + 1);
     if (end == std::string_view::npos) end = setCookie.size();
-    std::string_view attribute = trim(setCookie.substr(pos + 1, end - pos - 1));
+    std::string_view attribute = trimBlanks(setCookie.substr(pos + 1, end - pos - 1));
     pos = end;
     size_t attributeEquals = attribute.find('=');
-    std::string name = lowercase(trim(attribute.substr(0, attributeEquals)));
+    std::string name = asciiLowercase(trimBlanks(attribute.substr(0, attributeEquals)));
     std::string_view value = attributeEquals == std::string_view::npos
                                  ? std::string_view()
-                                 : trim(attribute.substr(attributeEquals + 1));
+                                 : trimBlanks(attribute.substr(attributeEquals + 1));
     if (name == "expires") {
       time_t date = curl_getdate(std::string(value).c_str(), nullptr);
       if (date != -1 && !maxAge) cookie.expiresDate = static_cast<double>(date);
@@ -199,7 +187,7 @@ std::optional<Cookie> CookieStore::parseSetCookie(std::string_view setCookie,
         maxAge = static_cast<double>(seconds);
       }
     } else if (name == "domain" && !value.empty()) {
-      std::string domain = lowercase(value);
+      std::string domain = asciiLowercase(value);
       if (domain.front() != '.') domain.insert(domain.begin(), '.');
       // A server may set cookies for its own domain and the domains above it, never for a
       // neighbour; an address by number has no domains above it.

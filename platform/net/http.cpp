@@ -4,21 +4,18 @@
 #include <cctype>
 
 namespace net {
-namespace {
 
-std::string lowercase(std::string_view text) {
+std::string asciiLowercase(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
 }
 
-std::string_view trim(std::string_view text) {
+std::string_view trimBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   return text;
 }
-
-}  // namespace
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -76,16 +73,16 @@ bool HeaderFields::contains(std::string_view name) const { return value(name).ha
 
 std::string Response::mimeType() const {
   std::string type = headers.value("Content-Type").value_or("");
-  return lowercase(trim(std::string_view(type).substr(0, type.find(';'))));
+  return asciiLowercase(trimBlanks(std::string_view(type).substr(0, type.find(';'))));
 }
 
 std::string Response::textEncodingName() const {
-  std::string type = lowercase(headers.value("Content-Type").value_or(""));
+  std::string type = asciiLowercase(headers.value("Content-Type").value_or(""));
   size_t pos = type.find("charset=");
   if (pos == std::string::npos) return {};
   std::string_view charset = std::string_view(type).substr(pos + 8);
   charset = charset.substr(0, charset.find(';'));
-  charset = trim(charset);
+  charset = trimBlanks(charset);
   if (charset.size() >= 2 && charset.front() == '"' && charset.back() == '"') {
     charset = charset.substr(1, charset.size() - 2);
   }

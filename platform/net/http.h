@@ -43,6 +43,10 @@ class HeaderFields {
 };
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
+// ASCII letters lowered (header names, schemes, hosts, cookie attributes).
+std::string asciiLowercase(std::string_view text);
+// Without the spaces and tabs that header grammar allows around a value.
+std::string_view trimBlanks(std::string_view text);
 
 struct Request {
   std::string url;

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <memory>
 
+#include "platform/net/http.h"
+
 namespace net {
 namespace {
 
@@ -13,11 +15,6 @@ struct UrlDeleter {
   void operator()(CURLU* url) const { curl_url_cleanup(url); }
 };
 using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
-
-std::string lowercase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::optional<std::string> part(CURLU* url, CURLUPart which, unsigned flags = 0) {
   char* value = nullptr;
@@ -38,8 +35,8 @@ std::optional<UrlParts> parseUrl(std::string_view url) {
     return std::nullopt;
   }
   UrlParts parts;
-  parts.scheme = lowercase(part(handle.get(), CURLUPART_SCHEME).value_or(""));
-  parts.host = lowercase(part(handle.get(), CURLUPART_HOST).value_or(""));
+  parts.scheme = asciiLowercase(part(handle.get(), CURLUPART_SCHEME).value_or(""));
+  parts.host = asciiLowercase(part(handle.get(), CURLUPART_HOST).value_or(""));
   if (parts.host.size() >= 2 && parts.host.front() == '[' && parts.host.back() == ']') {
     parts.host.pop_back();
     parts.host.erase(0, 1);

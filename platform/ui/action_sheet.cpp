@@ -10,11 +10,11 @@
 namespace ui {
 namespace {
 
-constexpr double kMargin = 10;
-constexpr double kButtonHeight = 57;
+constexpr double kSheetMargin = 10;
+constexpr double kSheetButtonHeight = 57;
 constexpr double kGap = 8;
 const Color kGroupColour = Color::fromWhite(0.97);
-const Color kLineColour = Color::fromRGB(219, 219, 223);
+const Color kSheetLineColour = Color::fromRGB(219, 219, 223);
 const Color kDestructiveRed = Color::fromRGB(255, 59, 48);
 const Color kTitleGrey = Color::fromRGB(143, 142, 148);
 
@@ -86,7 +86,7 @@ int ActionSheet::firstOtherButtonIndex() const {
 void ActionSheet::build() {
   for (auto& view : std::vector<std::shared_ptr<View>>(subviews())) view->removeFromSuperview();
   buttons_.assign(buttonTitles_.size(), nullptr);
-  double width = Screen::main().bounds().width() - 2 * kMargin;
+  double width = Screen::main().bounds().width() - 2 * kSheetMargin;
   double hairline = Screen::main().hairline();
   // The group of title and buttons, then the cancel button on its own.
   auto group = View::create();
@@ -101,8 +101,8 @@ void ActionSheet::build() {
     label->setTextAlignment(TextAlignment::Center);
     label->setNumberOfLines(0);
     label->setText(title_);
-    double height = std::ceil(label->sizeThatFits({width - 2 * kMargin, 0}).height) + 28;
-    label->setFrame({kMargin, 0, width - 2 * kMargin, height});
+    double height = std::ceil(label->sizeThatFits({width - 2 * kSheetMargin, 0}).height) + 28;
+    label->setFrame({kSheetMargin, 0, width - 2 * kSheetMargin, height});
     group->addSubview(label);
     y = height;
   }
@@ -126,17 +126,17 @@ void ActionSheet::build() {
     if (i == cancelIndex_) continue;
     if (y > 0) {
       auto line = View::create({0, y, width, hairline});
-      line->setBackgroundColor(kLineColour);
+      line->setBackgroundColor(kSheetLineColour);
       group->addSubview(line);
     }
     auto button = makeButton(i);
-    button->setFrame({0, y, width, kButtonHeight});
+    button->setFrame({0, y, width, kSheetButtonHeight});
     group->addSubview(button);
-    y += kButtonHeight;
+    y += kSheetButtonHeight;
   }
   double height = 0;
   if (y > 0) {
-    group->setFrame({kMargin, 0, width, y});
+    group->setFrame({kSheetMargin, 0, width, y});
     addSubview(group);
     height = y + kGap;
   }
@@ -144,9 +144,9 @@ void ActionSheet::build() {
     auto cancel = makeButton(cancelIndex_);
     cancel->setBackgroundColor(Color::white());
     cancel->layer()->setCornerRadius(4);
-    cancel->setFrame({kMargin, height, width, kButtonHeight});
+    cancel->setFrame({kSheetMargin, height, width, kSheetButtonHeight});
     addSubview(cancel);
-    height += kButtonHeight + kGap;
+    height += kSheetButtonHeight + kGap;
   }
   Rect screen = Screen::main().bounds();
   setFrame({0, screen.maxY() - height, screen.width(), height});

@@ -10,7 +10,7 @@
 namespace ui {
 namespace {
 
-constexpr double kPadding = 12;
+constexpr double kBannerPadding = 12;
 constexpr const char* kHideName = "banner-hide";
 
 Color colourOf(BannerStyle style) {
@@ -75,17 +75,17 @@ void BannerView::setTapHandler(std::function<void()> handler) {
   setUserInteractionEnabled(tapHandler_ != nullptr);
 }
 
-double BannerView::contentTop() const { return topInset_ + kPadding; }
+double BannerView::contentTop() const { return topInset_ + kBannerPadding; }
 
 void BannerView::layoutSubviews() {
-  double width = std::max(0.0, bounds().width() - 2 * kPadding);
+  double width = std::max(0.0, bounds().width() - 2 * kBannerPadding);
   double y = contentTop();
   double title = std::ceil(titleLabel_->sizeThatFits({width, 0}).height);
-  titleLabel_->setFrame({kPadding, y, width, title});
+  titleLabel_->setFrame({kBannerPadding, y, width, title});
   y += title;
   if (!subtitleLabel_->isHidden()) {
     double subtitle = std::ceil(subtitleLabel_->sizeThatFits({width, 0}).height);
-    subtitleLabel_->setFrame({kPadding, y + 2, width, subtitle});
+    subtitleLabel_->setFrame({kBannerPadding, y + 2, width, subtitle});
   }
 }
 
@@ -95,13 +95,13 @@ void BannerView::showInView(const std::shared_ptr<View>& view) {
   Rect onScreen = view->convertRectToView(view->bounds(), nullptr);
   topInset_ = onScreen.minY() <= 0 ? 20 : 0;
   double width = view->bounds().width();
-  double textWidth = width - 2 * kPadding;
-  double height = topInset_ + kPadding +
+  double textWidth = width - 2 * kBannerPadding;
+  double height = topInset_ + kBannerPadding +
                   std::ceil(titleLabel_->sizeThatFits({textWidth, 0}).height) +
                   (subtitleLabel_->isHidden()
                        ? 0
                        : 2 + std::ceil(subtitleLabel_->sizeThatFits({textWidth, 0}).height)) +
-                  kPadding;
+                  kBannerPadding;
   Rect rest{view->bounds().minX(), view->bounds().minY(), width, height};
   setFrame(rest.offsetBy(0, -height));
   view->addSubview(sharedFromThis());

@@ -15,10 +15,11 @@ namespace {
 constexpr double kMultiTapInterval = 0.35;
 constexpr double kMultiTapDistance = 20;
 
-using State = GestureRecognizerState;
+using RecognizerState = GestureRecognizerState;
 
 bool isFinished(const GestureRecognizer& g) {
-  return g.state() == State::Ended || g.state() == State::Cancelled || g.state() == State::Failed;
+  return g.state() == RecognizerState::Ended || g.state() == RecognizerState::Cancelled ||
+         g.state() == RecognizerState::Failed;
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ struct EventDispatcher::Record {
   // A recogniser that still decides and asks to hold the view's touches back.
   bool isHeldBy(bool (GestureRecognizer::*flag)() const) const {
     return std::any_of(recognizers.begin(), recognizers.end(), [flag](auto& g) {
-      return g->isEnabled() && g->state() == State::Possible && ((*g).*flag)();
+      return g->isEnabled() && g->state() == RecognizerState::Possible && ((*g).*flag)();
     });
   }
   bool cancelledByRecognizer() const {
@@ -266,7 +267,7 @@ void EventDispatcher::recognizerStateChanged(GestureRecognizer& recognizer) {
   if (recognizer.hasRecognized()) {
     // The winner makes the others of its touches fail, unless both may recognise together.
     for (auto& other : std::vector(involved_)) {
-      if (other.get() == &recognizer || other->state() != State::Possible) continue;
+      if (other.get() == &recognizer || other->state() != RecognizerState::Possible) continue;
       if (!shareTouches(recognizer, *other)) continue;
       if (other->requiresFailureOf(recognizer) ||
           !recognizer.allowsSimultaneousRecognition(*other)) {

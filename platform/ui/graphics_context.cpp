@@ -23,7 +23,7 @@ namespace {
 thread_local GraphicsContext* currentContext = nullptr;
 
 // What our contexts keep beside Cairo's own state and save with it.
-struct State {
+struct SavedState {
   Color fill = Color::black();
   Color stroke = Color::black();
   double alpha = 1;
@@ -117,9 +117,9 @@ struct GraphicsContext::Impl {
   Bitmap bitmap;
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
-  std::vector<State> states{State{}};
+  std::vector<SavedState> states{SavedState{}};
 
-  State& state() { return states.back(); }
+  SavedState& state() { return states.back(); }
 
   void setSource(const Color& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * state().alpha); }
 

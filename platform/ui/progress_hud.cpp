@@ -20,7 +20,7 @@ namespace ui {
 namespace {
 
 constexpr WindowLevel kHUDLevel = kWindowLevelAlert + 100;
-constexpr double kPadding = 16;
+constexpr double kHudPadding = 16;
 constexpr double kTopSize = 36;
 constexpr double kMaximumTextWidth = 200;
 constexpr const char* kDismissName = "progress-hud-dismiss";
@@ -203,10 +203,10 @@ void layOut(HUD& h) {
     Size fit = h.label->sizeThatFits({kMaximumTextWidth, 0});
     text = {std::ceil(fit.width), std::ceil(fit.height)};
   }
-  double width = std::max(s.minimumSize.width, std::max(kTopSize, text.width) + 2 * kPadding);
+  double width = std::max(s.minimumSize.width, std::max(kTopSize, text.width) + 2 * kHudPadding);
   double height =
       std::max(s.minimumSize.height,
-               kPadding + kTopSize + (text.height > 0 ? 8 + text.height : 0) + kPadding);
+               kHudPadding + kTopSize + (text.height > 0 ? 8 + text.height : 0) + kHudPadding);
   // In the middle of what the keyboard leaves free.
   Rect screen = Screen::main().bounds();
   double free = screen.height() - Keyboard::shared().frame().height();

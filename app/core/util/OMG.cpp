@@ -14,7 +14,7 @@
 
 namespace {
 
-core_helpers::TwinState& state() {
+core_helpers::TwinState& omgState() {
   static core_helpers::PerSandbox<core_helpers::TwinState> state;
   return state.get();
 }
@@ -39,7 +39,7 @@ const FilterTitles* filterTitles(long type) {
   return nullptr;
 }
 
-bool matches(const std::optional<std::string>& text, std::string_view pattern) {
+bool optionalMatches(const std::optional<std::string>& text, std::string_view pattern) {
   return text && base::textMatches(*text, pattern);
 }
 
@@ -54,7 +54,7 @@ std::string format(const char* pattern, base::Date date) {
 
 }  // namespace
 
-std::string OMG::halvid() { return state().identifier.identifier(); }
+std::string OMG::halvid() { return omgState().identifier.identifier(); }
 
 bool OMG::isIDFAEnabled() { return core_helpers::isAdvertisingTrackingEnabled(); }
 
@@ -62,7 +62,7 @@ std::string OMG::getIDFA() { return core_helpers::advertisingIdentifier(); }
 
 bool OMG::isValidClick() { return isValidClick(core_helpers::TapDebounce::kDefaultInterval); }
 
-bool OMG::isValidClick(double interval) { return state().debounce.accept(interval); }
+bool OMG::isValidClick(double interval) { return omgState().debounce.accept(interval); }
 
 std::optional<base::Date> OMG::dateFromStringWithFormat(const std::string& format,
                                                         const std::string& text) {
@@ -77,7 +77,7 @@ std::optional<std::string> OMG::stringFromDateWithFormat(const std::string& form
   return formatter.stringFromDate(*date);
 }
 
-base::DateFormatter& OMG::defaultDateFormatter() { return state().formatter; }
+base::DateFormatter& OMG::defaultDateFormatter() { return omgState().formatter; }
 
 std::string OMG::getCurrentDate() {
   // The calendar year: the week-based year ("YYYY") is off by one around New Year.
@@ -122,15 +122,15 @@ double OMG::degreesToRadians(double degrees) { return degrees * M_PI / 180; }
 double OMG::radiansToDegrees(double radians) { return radians * 180 / M_PI; }
 
 bool OMG::isValidateNumbers(const std::optional<std::string>& text) {
-  return matches(text, "^[0-9]+$");
+  return optionalMatches(text, "^[0-9]+$");
 }
 
 bool OMG::isValidateMobile(const std::optional<std::string>& text) {
-  return matches(text, "^1\\d{10}$");
+  return optionalMatches(text, "^1\\d{10}$");
 }
 
 bool OMG::isValidateUserName(const std::optional<std::string>& text) {
-  return matches(text, "[a-zA-Z0-9_一-龥]{4,20}$");
+  return optionalMatches(text, "[a-zA-Z0-9_一-龥]{4,20}$");
 }
 
 std::string OMG::getFilterTitle(long type) {

@@ -10,7 +10,7 @@
 namespace device {
 namespace {
 
-base::Error deniedError() {
+base::Error contactsDeniedError() {
   return base::Error(kContactsErrorDomain, kContactsErrorAuthorizationDenied, "没有权限访问通讯录");
 }
 
@@ -35,13 +35,13 @@ void ContactsStandIn::requestAccess(AccessCompletion completion) {
     if (granted) {
       completion(true, std::nullopt);
     } else {
-      completion(false, deniedError());
+      completion(false, contactsDeniedError());
     }
   });
 }
 
 ContactStore::FetchResult ContactsStandIn::fetchAllContacts() const {
-  if (status_ != ContactsAuthorization::Authorized) return {{}, deniedError()};
+  if (status_ != ContactsAuthorization::Authorized) return {{}, contactsDeniedError()};
   std::ifstream in(fixturePath());
   if (!in) return {};
   auto rows = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);

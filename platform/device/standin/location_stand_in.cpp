@@ -13,13 +13,8 @@ namespace {
 // Tiananmen Square: where the simulated device is until a test or the simulator moves it.
 constexpr Coordinate kStartingPoint{39.9087, 116.3975};
 
-base::Error deniedError() {
+base::Error locationDeniedError() {
   return base::Error(kLocationErrorDomain, kLocationErrorDenied, "定位服务未授权");
-}
-
-bool isAuthorized(AuthorizationStatus status) {
-  return status == AuthorizationStatus::AuthorizedAlways ||
-         status == AuthorizationStatus::AuthorizedWhenInUse;
 }
 
 class ManagerStandIn final : public LocationManager,
@@ -44,7 +39,7 @@ class ManagerStandIn final : public LocationManager,
     waitingForPermission_ = status == AuthorizationStatus::NotDetermined;
     if (!services_.locationServicesEnabled() || status == AuthorizationStatus::Denied ||
         status == AuthorizationStatus::Restricted) {
-      later([](ManagerStandIn& self) { self.fail(deniedError()); });
+      later([](ManagerStandIn& self) { self.fail(locationDeniedError()); });
     } else if (services_.mayLocate() && services_.position()) {
       later([location = *services_.position()](ManagerStandIn& self) {
         self.deliver({location}, true);
@@ -68,7 +63,7 @@ class ManagerStandIn final : public LocationManager,
       if (!self.updating_) return;
       bool waited = std::exchange(self.waitingForPermission_, false);
       if (!isAuthorized(status)) {
-        self.fail(deniedError());
+        self.fail(locationDeniedError());
       } else if (waited && self.services_.position()) {
         self.deliver({*self.services_.position()}, true);
       }
@@ -265,7 +260,7 @@ void LocationStandIn::setUserAllowsLocation(bool allows) { userAllows_ = allows;
 
 void LocationStandIn::setServicesEnabled(bool enabled) {
   enabled_ = enabled;
-  if (!enabled) failLocation(deniedError());
+  if (!enabled) failLocation(locationDeniedError());
 }
 
 void LocationStandIn::setGeocodingFailure(std::optional<base::Error> error) {

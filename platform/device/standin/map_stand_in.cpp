@@ -11,11 +11,6 @@
 namespace device {
 namespace {
 
-bool isAuthorized(AuthorizationStatus status) {
-  return status == AuthorizationStatus::AuthorizedAlways ||
-         status == AuthorizationStatus::AuthorizedWhenInUse;
-}
-
 // A shift of up to ±0.02° fixed by the text (FNV-1a), the same on every run.
 Coordinate shiftFor(const std::string& text) {
   unsigned long long hash = 1469598103934665603ull;

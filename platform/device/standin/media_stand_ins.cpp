@@ -99,7 +99,7 @@ bool writeAlbums(const nlohmann::json& albums) {
   return !error;
 }
 
-base::Error deniedError() {
+base::Error albumDeniedError() {
   return base::Error(kAssetsLibraryErrorDomain, kAssetsLibraryAccessUserDeniedError,
                      "用户拒绝访问相册");
 }
@@ -161,7 +161,7 @@ void PhotoLibraryStandIn::saveImage(const ImageData& image, const std::string& a
   ++saves_;
   // Saving asks for access first, as the phone's library does.
   auto write = [this, image, album](MediaAuthorization status) -> std::optional<base::Error> {
-    if (status != MediaAuthorization::Authorized) return deniedError();
+    if (status != MediaAuthorization::Authorized) return albumDeniedError();
     const base::Error failed(kAssetsLibraryErrorDomain, kAssetsLibraryWriteFailedError, "写入失败");
     if (writeFails_) return failed;
     const std::string name = nextPhotoName(extensionFor(image));
