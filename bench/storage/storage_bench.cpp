@@ -7,7 +7,8 @@
 // Favourites, against the same statements prepared once on one open connection: filing a car
 // and deleting it again (a pair, so the table stays as it was) inside one transaction opened
 // around the timed loop, so that what each statement costs shows rather than the disk's flush of
-// a commit; and listing 1,000 filed cars.
+// a commit; the storage side runs within a turn of the main loop, as a handler of the application
+// does. And listing 1,000 filed cars.
 //
 // Loading the signed-in user, which nearly every screen does: loadModel of a full record with ten
 // salespersons, against reading its file and decoding the archive alone (the floor any load pays;
@@ -28,6 +29,7 @@
 #include "app/records/TQFavoritesModel.h"
 #include "bench/support/bench_sandbox.h"
 #include "platform/base/keyed_archive.h"
+#include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
 
 namespace {
@@ -173,10 +175,15 @@ void BM_FavouritePair_Storage(benchmark::State& state) {
   const TQFavoritesModel f = favourite(1);
   db.openOrCreateDatabase();
   db.beginTransaction();
-  for (auto _ : state) {
-    TQCacheManager::saveCarToFavourite(f);
-    TQCacheManager::deleteCarFromFavourite(*f.quoteID);
-  }
+  bool done = false;
+  base::RunLoop::main().post([&] {
+    for (auto _ : state) {
+      TQCacheManager::saveCarToFavourite(f);
+      TQCacheManager::deleteCarFromFavourite(*f.quoteID);
+    }
+    done = true;
+  });
+  base::RunLoop::main().runUntil([&] { return done; }, 1e9);
   db.commitTransaction();
   state.SetItemsProcessed(state.iterations());
 }

@@ -1,11 +1,13 @@
 #include "platform/base/file_changes.h"
 
+#include <glib.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <mutex>
 
 namespace base::files {
 namespace {
@@ -36,6 +38,38 @@ constexpr std::uint32_t kFolderEvents = IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE |
                                         IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE | IN_DELETE_SELF |
                                         IN_MOVE_SELF;
 
+// Turns of the main loop (the default main context) counted by a source that is never ready: GLib
+// prepares every source once per iteration, and counting there costs no system call.
+std::atomic<std::uint64_t> g_turns{0};
+
+void countTurns() {
+  static std::once_flag attached;
+  std::call_once(attached, [] {
+    static GSourceFuncs funcs = {
+        [](GSource*, gint* timeout) -> gboolean {
+          g_turns.fetch_add(1, std::memory_order_relaxed);
+          *timeout = -1;
+          return FALSE;
+        },
+        [](GSource*) -> gboolean { return FALSE; },
+        [](GSource*, GSourceFunc, gpointer) -> gboolean { return G_SOURCE_CONTINUE; },
+        nullptr,
+        nullptr,
+        nullptr};
+    GSource* source = g_source_new(&funcs, sizeof(GSource));
+    g_source_set_name(source, "base::files turns");
+    g_source_attach(source, g_main_context_default());
+    g_source_unref(source);  // the context holds it for the whole process
+  });
+}
+
+// The current turn when this thread runs a turn of the main loop; nothing otherwise.
+std::optional<std::uint64_t> currentTurn() {
+  if (g_main_depth() == 0 || !g_main_context_is_owner(g_main_context_default()))
+    return std::nullopt;
+  return g_turns.load(std::memory_order_relaxed);
+}
+
 }  // namespace
 
 FileWatch::FileWatch(std::string path)
@@ -43,14 +77,22 @@ FileWatch::FileWatch(std::string path)
   const auto slash = path_.rfind('/');
   folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
   name_ = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  countTurns();
 }
 
 bool FileWatch::changedSinceLastCheck() {
   if (folderWatch_ < 0) {
     // Whatever happened while nothing watched is unknown: a fresh watch counts as a change.
+    readInTurn_.reset();
     watchFolder();
     return true;
   }
+  // Read at most once per turn, unless this process changed files since.
+  const auto turn = currentTurn();
+  const std::uint64_t changes = changeCount();
+  if (turn && turn == readInTurn_ && changes == readAtChanges_) return false;
+  readInTurn_ = turn;
+  readAtChanges_ = changes;
   return drainEvents();
 }
 

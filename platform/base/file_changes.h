@@ -34,9 +34,13 @@ std::optional<FileStamp> fileStamp(const std::string& path);
 
 // Tells whether anything may have happened to one file since the last check: written in place,
 // replaced, moved, removed or created, by this process or another, however fine the file system's
-// times. A check costs one system call without a path look-up (inotify on the file's folder), so a
-// reader may ask before every use of what it keeps. Ask before reading: a change during the read
-// shows at the next check.
+// times. Ask before reading: a change during the read shows at the next check.
+//
+// Outside the main loop a check reads the watch's events (one system call without a path look-up).
+// Within a turn of the main loop the events are read at the first check only, and again when this
+// process changed files through files.h since: a change made through the helpers shows at once, one
+// made otherwise (another process, a plain stream) at the first check of a later turn. So a reader
+// may ask before every statement of a handler at the cost of a counter comparison.
 class FileWatch {
  public:
   explicit FileWatch(std::string path);
@@ -54,6 +58,9 @@ class FileWatch {
   std::string path_, folder_, name_;
   FileDescriptor inotify_;
   int folderWatch_ = -1;
+  // The main loop's turn and changeCount() at the last read of the events; no turn outside it.
+  std::optional<std::uint64_t> readInTurn_;
+  std::uint64_t readAtChanges_ = 0;
 };
 
 }  // namespace base::files

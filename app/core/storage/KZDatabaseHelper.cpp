@@ -19,7 +19,8 @@ namespace {
 constexpr size_t kMaxKeptStatements = 32;
 
 // A statement of one run, released on every path out of its step loop: a kept one is reset (also
-// after a failed step) and unbound for its next use, any other finalized.
+// after a failed step) and unbound, any other finalized. Either way no bound text outlives the run,
+// so texts are bound in place rather than copied.
 struct Statement {
   sqlite3_stmt* handle = nullptr;
   bool kept = false;
@@ -58,7 +59,7 @@ bool bind(sqlite3_stmt* statement, int index, const KZDatabaseHelper::Value& val
     int operator()(long long v) const { return sqlite3_bind_int64(s, i, v); }
     int operator()(double v) const { return sqlite3_bind_double(s, i, v); }
     int operator()(const std::string& v) const {
-      return sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+      return sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
     }
   };
   return std::visit(Binder{statement, index}, value) == SQLITE_OK;

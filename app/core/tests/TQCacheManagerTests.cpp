@@ -19,6 +19,7 @@
 #include "platform/base/files.h"
 #include "platform/base/keyed_archive.h"
 #include "platform/base/notification_center.h"
+#include "platform/base/run_loop.h"
 #include "platform/base/user_defaults.h"
 #include "platform/device/services.h"
 #include "platform/ui/image.h"
@@ -446,6 +447,30 @@ TEST_F(FavouritesTest, FavouritesFollowTheDatabaseFileThroughAClearedCache) {
   ASSERT_TRUE(rows);
   ASSERT_EQ(rows->size(), 1u);
   EXPECT_EQ((*rows)[0]["ID"], "41");
+}
+
+// A handler runs its statements within one turn of the main loop: a sign-in or a replaced database
+// file in between still counts for the next statement.
+TEST_F(FavouritesTest, WithinATurnStatementsFollowTheSignedInUserAndTheDatabaseFile) {
+  bool ran = false;
+  base::RunLoop::main().post([&] {
+    signIn(1);
+    ASSERT_TRUE(TQCacheManager::saveCarToFavourite(favourite("50")));
+    signIn(2);
+    EXPECT_TRUE(TQCacheManager::currentFavourites().empty());
+    ASSERT_TRUE(TQCacheManager::saveCarToFavourite(favourite("51")));
+    signIn(1);
+    auto mine = TQCacheManager::currentFavourites();
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(mine[0].quoteID, "50");
+    // The working copy replaced by the shipped one.
+    ASSERT_TRUE(TQCacheManager::sharedCacheManagerForApp()->clearCacheWithDirName(
+        KZCacheManager::kDataDir, "Cache.sqlite"));
+    ASSERT_TRUE(TQCacheManager::upgradeFavouritesDatabase());
+    EXPECT_TRUE(TQCacheManager::currentFavourites().empty());
+    ran = true;
+  });
+  ASSERT_TRUE(qvtest::runUntil([&] { return ran; }));
 }
 
 TEST_F(FavouritesTest, ReadBackFormsPriceAndMileageAndDropsTheTwoFlags) {

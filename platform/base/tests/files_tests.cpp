@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -8,8 +9,10 @@
 
 #include "platform/base/file_changes.h"
 #include "platform/base/files.h"
+#include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
 #include "tests/support/base/file_modes.h"
+#include "tests/support/base/test_environment.h"
 
 namespace {
 
@@ -211,6 +214,77 @@ TEST_F(Files, WatchSeesEveryKindOfChangeToItsFileAndNothingElse) {
   std::ofstream(folder + "/neighbour") << "not ours";
   files::writeAtomically(folder + "/other", std::string_view("not ours either"));
   EXPECT_FALSE(watch.changedSinceLastCheck());
+}
+
+// A handler checks before each statement, all within one turn of the main loop: the events are not
+// read again within the turn, yet no change may be lost.
+TEST_F(Files, WithinATurnOfTheMainLoopEveryChangeIsStillNoticed) {
+  const std::string folder = path("turns");
+  const std::string file = folder + "/user";
+  ASSERT_TRUE(files::createDirectories(folder));
+  ASSERT_TRUE(files::writeAtomically(file, std::string_view("one")));
+  files::FileWatch watch(file);
+  auto inATurn = [](const std::function<void()>& step) {
+    bool ran = false;
+    base::RunLoop::main().post([&] {
+      step();
+      ran = true;
+    });
+    ASSERT_TRUE(qvtest::runUntil([&] { return ran; }));
+  };
+  inATurn([&] {
+    EXPECT_TRUE(watch.changedSinceLastCheck()) << "nothing is known before the first check";
+    EXPECT_FALSE(watch.changedSinceLastCheck());
+  });
+
+  // This process's own changes through the helpers show at the next check of the same turn.
+  const std::pair<const char*, std::function<void()>> ownChanges[] = {
+      {"replaced", [&] { files::writeAtomically(file, std::string_view("two")); }},
+      {"moved away", [&] { files::moveItem(file, folder + "/elsewhere"); }},
+      {"moved back", [&] { files::moveItem(folder + "/elsewhere", file); }},
+      {"removed", [&] { files::removeItem(file); }},
+      {"written again", [&] { files::writeAtomically(file, std::string_view("three")); }},
+  };
+  inATurn([&] {
+    for (const auto& [what, change] : ownChanges) {
+      SCOPED_TRACE(what);
+      EXPECT_FALSE(watch.changedSinceLastCheck());
+      change();
+      EXPECT_TRUE(watch.changedSinceLastCheck());
+    }
+    EXPECT_FALSE(watch.changedSinceLastCheck());
+  });
+
+  // Changes the helpers do not see (another process): at the first check of a later turn, even
+  // when the turn of the change had checked already; and once.
+  const std::pair<const char*, std::function<void()>> otherChanges[] = {
+      {"replaced by a rename",
+       [&] {
+         std::ofstream(folder + "/incoming") << "four";
+         ASSERT_EQ(::rename((folder + "/incoming").c_str(), file.c_str()), 0);
+       }},
+      {"rewritten in place by a plain stream",
+       [&] { std::ofstream(file, std::ios::trunc) << "ruof"; }},
+      {"removed", [&] { ASSERT_EQ(::unlink(file.c_str()), 0); }},
+      {"created", [&] { std::ofstream(file) << "five"; }},
+  };
+  for (const auto& [what, change] : otherChanges) {
+    SCOPED_TRACE(what);
+    bool seen = false;
+    inATurn([&] {
+      EXPECT_FALSE(watch.changedSinceLastCheck());
+      change();
+      seen = watch.changedSinceLastCheck();
+    });
+    inATurn([&] {
+      seen = watch.changedSinceLastCheck() || seen;
+      EXPECT_TRUE(seen);
+      EXPECT_FALSE(watch.changedSinceLastCheck());
+    });
+  }
+  // Outside the loop a check reads the events every time.
+  std::ofstream(file, std::ios::trunc) << "evif";
+  EXPECT_TRUE(watch.changedSinceLastCheck());
 }
 
 TEST_F(Files, WatchOfAMissingFolderReportsAChangeAtEveryCheck) {
