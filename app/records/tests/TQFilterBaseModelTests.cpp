@@ -94,7 +94,9 @@ TEST(TQFilterBaseModel, AnArchiveGivesTheSameFieldsUnderTheJsonKeys) {
   ASSERT_TRUE(again && *again);
   EXPECT_EQ((*again)->dictionaryRepresentation(), model->dictionaryRepresentation());
 
-  auto reader = base::archive::Reader::open(base::archivedData(model->config));
+  // The reader reads the bytes in place: they must outlive it.
+  const auto configBytes = base::archivedData(model->config);
+  auto reader = base::archive::Reader::open(configBytes);
   ASSERT_TRUE(reader);
   std::vector<std::string> keys;
   reader->root().forEachChild([&](base::archive::Node child) { keys.emplace_back(child.key()); });

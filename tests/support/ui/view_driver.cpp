@@ -185,13 +185,13 @@ std::vector<std::shared_ptr<ui::View>> ViewDriver::twoFingerTapAt(const ui::Poin
   return touched;
 }
 
-bool ViewDriver::tap(const std::shared_ptr<ui::View>& view) {
+bool ViewDriver::tap(std::shared_ptr<ui::View> view) {
   if (!expectTarget(view, "tap")) return false;
   auto touched = tapAt(screenPointOf(*view));
   return touched && touched->isDescendantOf(view.get());
 }
 
-bool ViewDriver::longPress(const std::shared_ptr<ui::View>& view, double seconds) {
+bool ViewDriver::longPress(std::shared_ptr<ui::View> view, double seconds) {
   if (!expectTarget(view, "longPress")) return false;
   auto& dispatcher = ui::EventDispatcher::shared();
   ui::Point point = screenPointOf(*view);

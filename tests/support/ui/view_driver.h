@@ -84,8 +84,9 @@ class ViewDriver {
 
   // ---- Touching ----
   // Taps the centre of the view's visible part: finger down, then up, at once. Answers whether
-  // the touch went to the view or one of its descendants.
-  bool tap(const std::shared_ptr<ui::View>& view);
+  // the touch went to the view or one of its descendants. The view is taken by value: a tap may
+  // rearrange the very list of views the caller's reference points into.
+  bool tap(std::shared_ptr<ui::View> view);
   // Taps a screen point; answers the view the touch went to (nullptr when none took it).
   std::shared_ptr<ui::View> tapAt(const ui::Point& screenPoint);
   // Two fingers land together at the two screen points, in one touch event, and lift together;
@@ -93,7 +94,7 @@ class ViewDriver {
   std::vector<std::shared_ptr<ui::View>> twoFingerTapAt(const ui::Point& first,
                                                         const ui::Point& second);
   // Holds a finger on the view's centre for `seconds`.
-  bool longPress(const std::shared_ptr<ui::View>& view, double seconds);
+  bool longPress(std::shared_ptr<ui::View> view, double seconds);
   // Puts a finger down at the first point and moves it through the rest, `seconds` in all, each
   // segment in `stepsPerSegment` moves; lifts it at the end unless `lift` is false.
   void drag(const std::vector<ui::Point>& screenPath, double seconds, int stepsPerSegment = 5,
