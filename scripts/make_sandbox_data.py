@@ -277,7 +277,7 @@ def stock(rng, specs, cities, today):
 # Half the market stands in these five cities, the dealer's own first among them.
 BIG_CITIES = {110100: 3, 310100: 2, 440100: 2, 440300: 2, 510100: 2}
 MARKET_YEARS = (2008, 2025)
-# Seats by level (7 and 8 among the MPVs, 7 in the SUVs whose spec says so) and body structure
+# Seats by level (7 and 8 among the MPVs, 7 in the SUVs whose model name says so) and body structure
 # (1 hatchback, 2 saloon) as the filter's options name them; 0 where no option fits.
 SEATS_OF_LEVEL = {7: (7, 7, 8), 9: (2, 4)}
 STRUCTURE_OF_BODY = {"hatch": 1, "saloon": 2}
