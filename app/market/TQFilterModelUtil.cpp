@@ -52,7 +52,7 @@ bool nonEmptyText(const base::Json& value) {
 
 std::string textKey(std::string_view field) { return std::string(field) + "Text"; }
 
-// Brand, series and spec: the id, and the catalogue's name for it when it has one.
+// Brand, series and model version: the id, and the catalogue's name for it when it has one.
 struct CatalogueCondition {
   std::string_view field;
   std::string_view table;

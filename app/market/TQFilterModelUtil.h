@@ -17,7 +17,7 @@ struct TQFilterModelUtil {
 
   // Sets the subscription's conditions into the filter: each that is set (ids and numbers from 1,
   // texts of a character or more, the dealer type even at 0) with its display text; brand,
-  // series and spec named from the catalogue; mileage and age ranges worded ("3万以下",
+  // series and model version named from the catalogue; mileage and age ranges worded ("3万以下",
   // "1-3年"). What the subscription leaves unset stays as it was.
   static void convertFromAttentionModel(TQFilterModel& filter, const TQCarAttenModel& attention);
 };

@@ -121,7 +121,7 @@ struct TQCarInfoEditModel : base::Model {
   QV_FIELD(std::optional<std::string>, configs);
   // Local photo file names of a car entered through the web publishing path.
   QV_FIELD(std::optional<std::string>, localImgurls, .archived = false);
-  // Model year, the first four characters of the chosen spec's year text.
+  // Model year, the first four characters of the chosen model version's year text.
   QV_FIELD(base::Json, carYear, .archived = false);
   // The web publishing form's fields of this car: dictionaries with "key" and "value".
   QV_FIELD(base::Json, extension, .archived = false);
@@ -140,7 +140,7 @@ struct TQCarInfoEditModel : base::Model {
   // "salesperson" always an object of at most four keys.
   std::string json() const;
 
-  // `carname` if filled, else series and spec joined by a blank when both are filled.
+  // `carname` if filled, else series and model version joined by a blank when both are filled.
   std::optional<std::string> getCarDisplayName() const;
   // True when every entry of `imgurls` begins with "http" (true without entries).
   bool isImagesUploadDone() const;

@@ -89,7 +89,8 @@ struct TQFilterModel : base::Model {
   // The same conditions and sort order. Ids and lists of ids compare as texts (colour "3" is not
   // "3,5"); gearbox, source, warranty and dealer type as integers (2 is "2").
   bool isEqualToFilter(const TQFilterModel& other) const;
-  // Adds the spec to the comma list, or removes it (every occurrence) when it is there already.
+  // Adds the model version to the comma list, or removes it (every occurrence) when it is there
+  // already.
   void dealWithMultipleSpecid(const std::string& specid);
   void dealWithMultipleSpecText(const std::string& name);
   std::vector<std::string> specidsArray() const;
