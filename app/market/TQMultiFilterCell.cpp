@@ -67,6 +67,8 @@ void TQMultiFilterCell::initWithFrame(const ui::Rect& frame) {
   vBadge_->setBadgeTextColor(kBadgeColor);
   vBadge_->setBadgeTextFont(ui::Font::systemFont(10));
   vBadge_->setBadgeBackgroundColor(ui::Color::clear());
+  vBadge_->setBadgeStrokeColor(kBadgeColor);
+  vBadge_->setBadgeStrokeWidth(pixel);
   vBadge_->setHidden(true);
 
   btnSwitch_ = ui::Switch::create({width - 15 - 51, 6.5, 51, 31});

@@ -59,6 +59,10 @@ void BadgeView::setBadgeBackgroundColor(const Color& color) { label_->setBackgro
 
 void BadgeView::setBadgeTextColor(const Color& color) { label_->setTextColor(color); }
 
+void BadgeView::setBadgeStrokeColor(const Color& color) { label_->layer()->setBorderColor(color); }
+
+void BadgeView::setBadgeStrokeWidth(double width) { label_->layer()->setBorderWidth(width); }
+
 void BadgeView::setBadgeTextFont(const Font& font) {
   label_->setFont(font);
   setNeedsLayout();

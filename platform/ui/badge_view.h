@@ -49,6 +49,9 @@ class BadgeView : public View {
   void setBadgeBackgroundColor(const Color& color);
   void setBadgeTextColor(const Color& color);
   void setBadgeTextFont(const Font& font);
+  // An outline around the patch (none while the width is 0).
+  void setBadgeStrokeColor(const Color& color);
+  void setBadgeStrokeWidth(double width);
   // The patch, in the badge view's (= its parent's) coordinates; empty while nothing shows.
   Rect badgeFrame() const;
 
