@@ -22,6 +22,9 @@ constexpr const char* kFilterKey = "arrFilter";
 
 // Dictionaries are equal with the same keys and equal values, whatever their order.
 bool sameValue(const base::Json& one, const base::Json& other) {
+  // Two absent values are the same absence (the JSON library tells them apart).
+  if (base::isAbsent(one) || base::isAbsent(other))
+    return base::isAbsent(one) == base::isAbsent(other);
   if (!one.is_object() || !other.is_object()) return one == other;
   if (one.size() != other.size()) return false;
   for (const auto& [key, value] : one.items()) {
