@@ -483,6 +483,35 @@ TEST_F(SandboxServerTest, StockChangesLastForTheServersRun) {
   EXPECT_EQ(server->refusedCount(), 0);
 }
 
+TEST_F(SandboxServerTest, SubscriptionsAreAddedEditedAndCancelledForTheSignedInDealer) {
+  EXPECT_EQ(post("/wdx/v1/Push/SetConcernCars.ashx",
+                 signedParams({{"priceregion", "10-15"}}))["returncode"],
+            2049005)
+      << "nobody signed in";
+  const std::string userkey = post(
+      "/wdx/v1/dealer/userlogin.ashx",
+      signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}))["result"]["userkey"];
+  auto signedIn = [&](httplib::Params params) {
+    params.emplace("userkey", userkey);
+    return signedParams(std::move(params));
+  };
+  const Json first = post("/wdx/v1/Push/SetConcernCars.ashx",
+                          signedIn({{"priceregion", "10-15"}, {"ispic", "1"}, {"pid", "440000"}}));
+  ASSERT_EQ(first["returncode"], 0) << first;
+  const Json second =
+      post("/wdx/v1/Push/SetConcernCars.ashx", signedIn({{"brandid", "33"}, {"dealertype", "9"}}));
+  EXPECT_EQ(second["result"]["id"], first["result"]["id"].get<long long>() + 1);
+  const std::string id = first["result"]["id"].dump();
+  EXPECT_EQ(post("/wdx/v1/Push/UpdateConcernCars.ashx",
+                 signedIn({{"id", id}, {"priceregion", "5-8"}}))["returncode"],
+            0);
+  EXPECT_EQ(post("/wdx/v1/Push/DeleteConcernCars.ashx", signedIn({{"id", id}}))["returncode"], 0);
+  EXPECT_EQ(post("/wdx/v1/Push/DeleteConcernCars.ashx", signedIn({{"id", id}}))["returncode"],
+            2049011)
+      << "cancelled already";
+  EXPECT_EQ(server->refusedCount(), 0);
+}
+
 TEST_F(SandboxServerTest, MarketSearchFiltersSortsAndItsPhotosAreServed) {
   auto search = [&](httplib::Params params) {
     return post("/wdx/v1/cars/search.ashx", signedParams(std::move(params)))["result"];
