@@ -118,7 +118,9 @@ void TQMultiFilterView::viewWillClose(bool animated) {
 void TQMultiFilterView::stopRequests() {
   if (apiSearchCar_) apiSearchCar_->cancel();
   if (apiAttention_) apiAttention_->cancel();
-  if (apiSearchCar_ || apiAttention_) AMToastView::toastView()->hide();
+  // The screen's loading overlay goes with it; a result's message stays to be read.
+  if (attentionOverlay_) AMToastView::toastView()->hide();
+  attentionOverlay_ = false;
 }
 
 void TQMultiFilterView::build() {

@@ -220,7 +220,12 @@ class TQMultiFilterView : public TQView,
   void didAddAttention(const std::optional<base::Error>& error);
   void didEditAttention(const std::optional<base::Error>& error);
   void didDeleteAttention(const std::optional<base::Error>& error);
-  std::shared_ptr<APIHelper> attentionRequest();
+  // Cancels the running subscription request, or makes the request object; the loading overlay
+  // `text` shows (blocking touches or not) until an answer replaces it.
+  std::shared_ptr<APIHelper> attentionRequest(const std::string& text, bool blocking,
+                                              bool cancellable);
+  // An answer came (not a cancel): the overlay is the answer's to replace or hide.
+  bool answered(const std::optional<base::Error>& error);
   void stopRequests();
   std::shared_ptr<TQFilterItemModel> rowAt(ui::IndexPath path) const;
 
@@ -241,6 +246,8 @@ class TQMultiFilterView : public TQView,
   // number puts back.
   std::string firstSureTitle_;
   std::optional<long long> lastCount_;
+  // A subscription request's loading overlay shows.
+  bool attentionOverlay_ = false;
   std::shared_ptr<APIHelper> apiSearchCar_;
   std::shared_ptr<APIHelper> apiAttention_;
   std::shared_ptr<ui::View> vContainer_;

@@ -54,17 +54,26 @@ void TQMultiFilterView::onClickSubscribeBtn() {
   attentionAdded() ? deleteAttentionAPI() : addAttentionAPI();
 }
 
-std::shared_ptr<APIHelper> TQMultiFilterView::attentionRequest() {
+std::shared_ptr<APIHelper> TQMultiFilterView::attentionRequest(const std::string& text,
+                                                               bool blocking, bool cancellable) {
   if (apiAttention_)
     apiAttention_->cancel();
   else
     apiAttention_ = APIHelper::create();
+  AMToastView::toastView(blocking)->showLoading(
+      text, cancellable ? cancellingAttention(apiAttention_) : nullptr);
+  attentionOverlay_ = true;
   return apiAttention_;
 }
 
+bool TQMultiFilterView::answered(const std::optional<base::Error>& error) {
+  if (error && error->code == RequestFailure::kCancelled) return false;
+  attentionOverlay_ = false;
+  return true;
+}
+
 void TQMultiFilterView::addAttentionAPI() {
-  auto request = attentionRequest();
-  AMToastView::toastView(false)->showLoading("正在订阅...", cancellingAttention(request));
+  auto request = attentionRequest("正在订阅...", false, true);
   request->setFinishBlock(
       [weak = weakSelf()](const APIHelper::Ptr&, const std::optional<base::Error>& error) {
         if (auto screen = weak.lock()) screen->didAddAttention(error);
@@ -76,8 +85,9 @@ void TQMultiFilterView::addAttentionAPI() {
 }
 
 void TQMultiFilterView::didAddAttention(const std::optional<base::Error>& error) {
+  if (!answered(error)) return;
   if (error) {
-    if (error->code != RequestFailure::kCancelled) attentionToast(kNetworkFailed, false);
+    attentionToast(kNetworkFailed, false);
     return;
   }
   if (apiAttention_->data().empty()) return AMToastView::toastView()->hide();
@@ -103,8 +113,7 @@ void TQMultiFilterView::didAddAttention(const std::optional<base::Error>& error)
 }
 
 void TQMultiFilterView::editAttentionAPI() {
-  auto request = attentionRequest();
-  AMToastView::toastView(false)->showLoading("正在编辑订阅...", nullptr);
+  auto request = attentionRequest("正在编辑订阅...", false, false);
   request->setFinishBlock(
       [weak = weakSelf()](const APIHelper::Ptr&, const std::optional<base::Error>& error) {
         if (auto screen = weak.lock()) screen->didEditAttention(error);
@@ -113,8 +122,9 @@ void TQMultiFilterView::editAttentionAPI() {
 }
 
 void TQMultiFilterView::didEditAttention(const std::optional<base::Error>& error) {
+  if (!answered(error)) return;
   if (error) {
-    if (error->code != RequestFailure::kCancelled) attentionToast(kNetworkFailed, false);
+    attentionToast(kNetworkFailed, false);
     return;
   }
   if (apiAttention_->data().empty()) return AMToastView::toastView()->hide();
@@ -130,8 +140,7 @@ void TQMultiFilterView::didEditAttention(const std::optional<base::Error>& error
 }
 
 void TQMultiFilterView::deleteAttentionAPI() {
-  auto request = attentionRequest();
-  AMToastView::toastView(true)->showLoading("正在取消订阅...", cancellingAttention(request));
+  auto request = attentionRequest("正在取消订阅...", true, true);
   request->setFinishBlock(
       [weak = weakSelf()](const APIHelper::Ptr&, const std::optional<base::Error>& error) {
         if (auto screen = weak.lock()) screen->didDeleteAttention(error);
@@ -140,8 +149,9 @@ void TQMultiFilterView::deleteAttentionAPI() {
 }
 
 void TQMultiFilterView::didDeleteAttention(const std::optional<base::Error>& error) {
+  if (!answered(error)) return;
   if (error) {
-    if (error->code != RequestFailure::kCancelled) attentionToast(error->domain, false);
+    attentionToast(error->domain, false);
     return;
   }
   if (apiAttention_->data().empty()) return AMToastView::toastView()->hide();

@@ -101,6 +101,24 @@ TEST_F(SubscriptionTest, SubscribingThenCancellingInStyleZero) {
   EXPECT_EQ(ui::ProgressHUD::status(), "取消订阅成功");
 }
 
+TEST_F(SubscriptionTest, LeavingCancelsTheSubscriptionAndItsOverlay) {
+  server.on("POST", kAddPath, [](const qvtest::ReceivedRequest&) {
+    auto reply = qvtest::Reply::json(R"({"returncode": 0, "message": "订阅成功"})");
+    reply.gate = "add";
+    return reply;
+  });
+  auto made = open(0, ConfigValues::separateFilterDefinition()->filter);
+  tapButton(made->btnSubscribe());
+  ASSERT_TRUE(qvtest::runUntil([&] { return server.waitingAt("add") == 1; }, 5));
+  tapButton(made->tbTop()->btnLeft());
+  made.reset();
+  stage->settle();
+  EXPECT_TRUE(screen.expired());
+  EXPECT_EQ(APIHelper::runningCount(), 0);
+  EXPECT_FALSE(ui::ProgressHUD::isVisible());
+  server.openGate("add");
+}
+
 TEST_F(SubscriptionTest, AnExistingSubscriptionCountsInStyleZeroOnly) {
   server.on("POST", kAddPath,
             qvtest::Reply::json(
@@ -147,6 +165,9 @@ TEST_F(SubscriptionTest, StyleTwoTellsTheOpenerThenCloses) {
   EXPECT_EQ(posted.size(), 1u);
   stage->settle();
   EXPECT_TRUE(screen.expired());
+  // The server's message outlives the screen.
+  EXPECT_TRUE(ui::ProgressHUD::isVisible());
+  EXPECT_EQ(ui::ProgressHUD::status(), "订阅成功");
 }
 
 TEST_F(SubscriptionTest, AnswersWithoutAMessageLeaveNoOverlay) {
