@@ -99,6 +99,8 @@ void TQMultiFilterView::viewWillShow(bool animated) {
   TQView::viewWillShow(animated);
   setIsSupportGesturesToBack(false);
   if (built_) return;
+  auto navigator = TQViewController::sharedNavigator();
+  if (bounds().isEmpty() && navigator) setFrame(navigator->vMain()->bounds());
   const base::Json& arguments = screen_arguments::of(*this);
   const long long style = base::integerValue(base::member(arguments, "style"));
   style_ = style >= 0 && size_t(style) < kStyles.size() ? unsigned(style) : 0;
