@@ -64,6 +64,13 @@ class FilterOpener : public base::Object, public TQMultiFilterViewDelegate {
     report(screen.superview() ? "added while shown" : "added", groups, car);
   }
 
+  bool respondsToDidEditAttention() const override { return true; }
+  void multiFilterViewDidEditAttention(TQMultiFilterView&, const FilterItems& groups,
+                                       std::shared_ptr<TQSelectedCarModel> car,
+                                       std::shared_ptr<TQAreaModel>, long long id) override {
+    report("edited " + std::to_string(id), groups, car);
+  }
+
   FilterItems groups;
   std::shared_ptr<TQSelectedCarModel> car;
 

@@ -170,6 +170,27 @@ TEST_F(SubscriptionTest, StyleTwoTellsTheOpenerThenCloses) {
   EXPECT_EQ(ui::ProgressHUD::status(), "订阅成功");
 }
 
+TEST_F(SubscriptionTest, StyleThreeEditsTheSubscriptionAndCloses) {
+  server.on("POST", kEditPath, qvtest::Reply::json(R"({"returncode": 0, "message": "修改成功"})"));
+  auto made = open(3, ConfigValues::separateFilterDefinition()->filter);
+  made->setAttentionID(9);
+  choose("价格", "10-15万");
+  tapButton(made->btnSubscribe());
+  EXPECT_EQ(ui::ProgressHUD::status(), "正在编辑订阅...");
+  ASSERT_TRUE(awaitRequests(kEditPath, 1));
+  stage->harness.settle();
+  EXPECT_EQ(formValue(kEditPath, "id"), "9");
+  EXPECT_EQ(formValue(kEditPath, "priceregion"), "10-15");
+  EXPECT_EQ(formValue(kEditPath, "dealertype"), "9");
+  EXPECT_EQ(stage->log().take(),
+            (qvtest::EventLog::Lines{"opener: edited 9 价格=10-15万 car=none",
+                                     "opener: changed 价格=10-15万 car=none"}));
+  EXPECT_EQ(ui::ProgressHUD::status(), "修改成功");
+  made.reset();
+  stage->settle();
+  EXPECT_TRUE(screen.expired());
+}
+
 TEST_F(SubscriptionTest, AnswersWithoutAMessageLeaveNoOverlay) {
   struct Case {
     const char* what;
