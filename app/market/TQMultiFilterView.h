@@ -221,9 +221,10 @@ class TQMultiFilterView : public TQView,
   void didEditAttention(const std::optional<base::Error>& error);
   void didDeleteAttention(const std::optional<base::Error>& error);
   // Cancels the running subscription request, or makes the request object; the loading overlay
-  // `text` shows (blocking touches or not) until an answer replaces it.
+  // `text` shows (blocking touches or not) until an answer replaces it; `answer` hears the end.
+  using Answer = void (TQMultiFilterView::*)(const std::optional<base::Error>&);
   std::shared_ptr<APIHelper> attentionRequest(const std::string& text, bool blocking,
-                                              bool cancellable);
+                                              bool cancellable, Answer answer);
   // An answer came (not a cancel): the overlay is the answer's to replace or hide.
   bool answered(const std::optional<base::Error>& error);
   void stopRequests();

@@ -42,6 +42,22 @@ std::function<void()> cancellingAttention(std::weak_ptr<APIHelper> request) {
   };
 }
 
+// The envelope of an answer, or none after a failure (told with `failureText`, else the error's
+// own text) or an empty answer (the overlay goes).
+std::optional<BaseModel> envelopeOf(const APIHelper& request,
+                                    const std::optional<base::Error>& error,
+                                    const char* failureText) {
+  if (error) {
+    attentionToast(failureText ? failureText : error->domain, false);
+    return std::nullopt;
+  }
+  if (request.data().empty()) {
+    AMToastView::toastView()->hide();
+    return std::nullopt;
+  }
+  return BaseModel::initWithData(request.data());
+}
+
 long long idOf(const BaseModel& envelope) {
   return base::integerValue(base::member(envelope.result, "id"));
 }
@@ -55,7 +71,8 @@ void TQMultiFilterView::onClickSubscribeBtn() {
 }
 
 std::shared_ptr<APIHelper> TQMultiFilterView::attentionRequest(const std::string& text,
-                                                               bool blocking, bool cancellable) {
+                                                               bool blocking, bool cancellable,
+                                                               Answer answer) {
   if (apiAttention_)
     apiAttention_->cancel();
   else
@@ -63,6 +80,10 @@ std::shared_ptr<APIHelper> TQMultiFilterView::attentionRequest(const std::string
   AMToastView::toastView(blocking)->showLoading(
       text, cancellable ? cancellingAttention(apiAttention_) : nullptr);
   attentionOverlay_ = true;
+  apiAttention_->setFinishBlock(
+      [weak = weakSelf(), answer](const APIHelper::Ptr&, const std::optional<base::Error>& error) {
+        if (auto screen = weak.lock()) (screen.get()->*answer)(error);
+      });
   return apiAttention_;
 }
 
@@ -73,11 +94,7 @@ bool TQMultiFilterView::answered(const std::optional<base::Error>& error) {
 }
 
 void TQMultiFilterView::addAttentionAPI() {
-  auto request = attentionRequest("正在订阅...", false, true);
-  request->setFinishBlock(
-      [weak = weakSelf()](const APIHelper::Ptr&, const std::optional<base::Error>& error) {
-        if (auto screen = weak.lock()) screen->didAddAttention(error);
-      });
+  auto request = attentionRequest("正在订阅...", false, true, &TQMultiFilterView::didAddAttention);
   // A subscription from the toggling or adding styles keeps a dealer type the user chose.
   const bool keepsDealerType = style() == 0 || style() == 2 || style() == 5;
   api::addAttentionWithAttentionParams(*request, conditionParams(!keepsDealerType), dictCarParams_,
@@ -86,12 +103,9 @@ void TQMultiFilterView::addAttentionAPI() {
 
 void TQMultiFilterView::didAddAttention(const std::optional<base::Error>& error) {
   if (!answered(error)) return;
-  if (error) {
-    attentionToast(kNetworkFailed, false);
-    return;
-  }
-  if (apiAttention_->data().empty()) return AMToastView::toastView()->hide();
-  const BaseModel envelope = BaseModel::initWithData(apiAttention_->data());
+  const auto answer = envelopeOf(*apiAttention_, error, kNetworkFailed);
+  if (!answer) return;
+  const BaseModel& envelope = *answer;
   if (envelope.returncode != 0) {
     toastOrHide(envelope.message, false);
     if (envelope.returncode == kAlreadySubscribed && style() == 0) {
@@ -113,22 +127,16 @@ void TQMultiFilterView::didAddAttention(const std::optional<base::Error>& error)
 }
 
 void TQMultiFilterView::editAttentionAPI() {
-  auto request = attentionRequest("正在编辑订阅...", false, false);
-  request->setFinishBlock(
-      [weak = weakSelf()](const APIHelper::Ptr&, const std::optional<base::Error>& error) {
-        if (auto screen = weak.lock()) screen->didEditAttention(error);
-      });
+  auto request =
+      attentionRequest("正在编辑订阅...", false, false, &TQMultiFilterView::didEditAttention);
   api::editAttentionWithID(*request, attentionID_, conditionParams(false), dictCarParams_, mArea_);
 }
 
 void TQMultiFilterView::didEditAttention(const std::optional<base::Error>& error) {
   if (!answered(error)) return;
-  if (error) {
-    attentionToast(kNetworkFailed, false);
-    return;
-  }
-  if (apiAttention_->data().empty()) return AMToastView::toastView()->hide();
-  const BaseModel envelope = BaseModel::initWithData(apiAttention_->data());
+  const auto answer = envelopeOf(*apiAttention_, error, kNetworkFailed);
+  if (!answer) return;
+  const BaseModel& envelope = *answer;
   const bool success = envelope.returncode == 0;
   if (success) {
     if (auto listener = delegate(); listener && listener->respondsToDidEditAttention())
@@ -140,22 +148,16 @@ void TQMultiFilterView::didEditAttention(const std::optional<base::Error>& error
 }
 
 void TQMultiFilterView::deleteAttentionAPI() {
-  auto request = attentionRequest("正在取消订阅...", true, true);
-  request->setFinishBlock(
-      [weak = weakSelf()](const APIHelper::Ptr&, const std::optional<base::Error>& error) {
-        if (auto screen = weak.lock()) screen->didDeleteAttention(error);
-      });
+  auto request =
+      attentionRequest("正在取消订阅...", true, true, &TQMultiFilterView::didDeleteAttention);
   api::deleteConcernCars(*request, attentionID_);
 }
 
 void TQMultiFilterView::didDeleteAttention(const std::optional<base::Error>& error) {
   if (!answered(error)) return;
-  if (error) {
-    attentionToast(error->domain, false);
-    return;
-  }
-  if (apiAttention_->data().empty()) return AMToastView::toastView()->hide();
-  const BaseModel envelope = BaseModel::initWithData(apiAttention_->data());
+  const auto answer = envelopeOf(*apiAttention_, error, nullptr);
+  if (!answer) return;
+  const BaseModel& envelope = *answer;
   const bool success = envelope.returncode == 0;
   if (success && style() == 0) setSubscribed(false);
   const std::string message = envelope.message.value_or("");
