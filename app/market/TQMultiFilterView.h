@@ -232,7 +232,6 @@ class TQMultiFilterView : public TQView,
 
   unsigned style_ = 0;
   FilterItems arrFilter_;
-  bool hasFilterArray_ = false;
   std::optional<std::string> keyword_;
   unsigned pageSource_ = 0;
   bool built_ = false;
