@@ -176,6 +176,27 @@ class TQSaleCarEditView : public TQView,
                      unsigned fromPage);
   // A white card at y, as wide as the scroll view, with its top hairline, added to it.
   std::shared_ptr<ui::View> makeCard(double y);
+  // A 51-point row of the basic data at `y`, which it advances past the row and its hairline.
+  std::shared_ptr<ui::TextField> addBasicRow(ui::View& card, double& y,
+                                             std::shared_ptr<ui::View> left, int tag,
+                                             std::shared_ptr<ui::View> right, double lineX = 78);
+  // A 50-point row of the contact card at `y`.
+  std::shared_ptr<ui::TextField> addContactRow(ui::View& card, double y, const std::string& title,
+                                               int tag, std::shared_ptr<ui::View> right);
+  // A dealer's salesperson as the signed-in user's list now has them.
+  void refreshSalesPerson();
+  // Whether the car has any of its four dates.
+  bool hasDates() const;
+  // The state buttons of document row `row` (4 to 6), showing the car's code.
+  std::shared_ptr<AMRadioButton> documentGroup(std::size_t row, double height);
+  // The licence, report and warranty rows of a dealer; returns their height.
+  double initDealerRows(bool dated);
+  std::shared_ptr<ui::TextField> addWarrantyField(ui::View& row, double y, int tag,
+                                                  const char* title, const char* unit,
+                                                  double unitWidth, const char* placeholder,
+                                                  const std::optional<std::string>& text);
+  // The colour row's name and swatch.
+  void showColour(ui::TextField& field);
 
   std::weak_ptr<TQSaleCarEditViewDelegate> delegate_;
   bool isBuilt_ = false;
