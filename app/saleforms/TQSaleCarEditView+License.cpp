@@ -13,6 +13,7 @@
 #include "platform/ui/font.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/text_switch.h"
 
 namespace rows = sale_edit_rows;
 
@@ -61,6 +62,14 @@ std::shared_ptr<ui::Label> addDealerTitle(ui::View& row, const char* title, cons
   label->setHidden(hidden);
   small->setHidden(hidden);
   return label;
+}
+
+// The "是"/"否" switch at the right of a dealer row.
+void addRowSwitch(ui::View& row, int tag, bool on) {
+  auto control = ui::TextSwitch::create({row.bounds().width() - 85, 9, 75, 32}, "是", "否");
+  control->setTag(tag);
+  control->setOn(on);
+  row.addSubview(control);
 }
 
 }  // namespace
@@ -172,6 +181,11 @@ double TQSaleCarEditView::initDealerRows(bool dated) {
   auto licence = addRow(kTagLicensePhotoRow, kLicensePhotoRowHeight);
   // The licence photo speaks for itself.
   addDealerTitle(*licence, "上传行驶证", "请上传真实行驶证件并确保证件内容清晰可见", true);
+  vUploadDrivingLicense_ = TQUploadPhotosView::initDrivingLicenseViewWithFrame(
+      {0, 7, width, 80}, car.driverlicenseimage);
+  vUploadDrivingLicense_->setTag(kTagLicensePhotos);
+  vUploadDrivingLicense_->setDelegate(self());
+  licence->addSubview(vUploadDrivingLicense_);
   rows::addLineAbove(*licence, kLicensePhotoRowHeight);
 
   if (isShowTestReportView_) {
@@ -179,6 +193,11 @@ double TQSaleCarEditView::initDealerRows(bool dated) {
     const bool open = isOn(car.isTextReport) || type == 10 || type == 30;
     auto report = addRow(kTagReportRow, open ? kOpenRowHeight : kLicenseRowHeight);
     addDealerTitle(*report, "上传检测报告", "1-3张车辆状况图片，可获得真实车况图标");
+    addRowSwitch(*report, kTagReportSwitch, open);
+    vUploadTextReportPhoto_ = TQUploadPhotosView::create({0, 56, width, 80}, car.dctionimg);
+    vUploadTextReportPhoto_->setTag(kTagReportPhotos);
+    vUploadTextReportPhoto_->setDelegate(self());
+    report->addSubview(vUploadTextReportPhoto_);
     rows::addLine(*report, {17, 50, width - 34, rows::hairlineWidth()});
   }
 
@@ -191,6 +210,7 @@ double TQSaleCarEditView::initDealerRows(bool dated) {
   optional->sizeToFit();
   ViewUtil::setOrigin(*optional, {title->frame().maxX() + 2, title->frame().minY() + 4});
   warranty->addSubview(optional);
+  addRowSwitch(*warranty, kTagWarrantySwitch, warrantyOpen);
 
   const long long months = base::integerValue(car.qualityassdate);
   addWarrantyField(

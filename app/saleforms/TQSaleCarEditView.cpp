@@ -98,7 +98,10 @@ void TQSaleCarEditView::viewdidLoad() {
   TQView::viewdidLoad();
 }
 
-void TQSaleCarEditView::viewDidShow(bool animated) { TQView::viewDidShow(animated); }
+void TQSaleCarEditView::viewDidShow(bool animated) {
+  TQView::viewDidShow(animated);
+  if (vUploadPhotos_) vUploadPhotos_->tryUploadIfNeeded();
+}
 
 std::shared_ptr<TQSaleCarEditViewDelegate> TQSaleCarEditView::delegate() const {
   return delegate_.lock();
@@ -204,6 +207,14 @@ void TQSaleCarEditView::initCarInfoView() {
 void TQSaleCarEditView::initCarPhotoView() {
   vCarPhoto_ = makeCard(kCardGap);
   vCarPhoto_->setFrame({0, kCardGap, svMain_->bounds().width(), kPhotoCardHeight});
+  auto topLine = vCarPhoto_->subviews().front();
+  vUploadPhotos_ =
+      TQUploadPhotosView::create(vCarPhoto_->bounds(), mCarInfoEdit_->imgurls, isBusiness_);
+  vUploadPhotos_->setTag(kTagCarPhotos);
+  vUploadPhotos_->setDelegate(self());
+  vUploadPhotos_->setBackgroundColor(ui::Color::white());
+  vCarPhoto_->addSubview(vUploadPhotos_);
+  vCarPhoto_->bringSubviewToFront(topLine.get());
   rows::addLineAbove(*vCarPhoto_, kPhotoCardHeight);
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/core/util/KeyValueObserver.h"
+#include "app/photos/TQUploadPhotosView.h"
 #include "app/uikit/AMRadioButton.h"
 #include "app/uikit/TQView.h"
 #include "app/uikit/UISelectorView.h"
@@ -48,6 +49,7 @@ class TQSaleCarEditView : public TQView,
                           public ui::TextViewDelegate,
                           public UISelectorViewDelegate,
                           public AMRadioButtonDelegate,
+                          public TQUploadPhotosViewDelegate,
                           public KeyValueObserver {
   QV_CLASS(TQSaleCarEditView, TQView)
 
@@ -135,6 +137,10 @@ class TQSaleCarEditView : public TQView,
   const std::shared_ptr<ui::View>& vCarPrice() const { return vCarPrice_; }
   const std::shared_ptr<ui::View>& vCarConect() const { return vCarConect_; }
   const std::shared_ptr<ui::View>& vLicenseBottomLine() const { return vLicenseBottomLine_; }
+  const TQUploadPhotosView::Ptr& vUploadPhotos() const { return vUploadPhotos_; }
+  const TQUploadPhotosView::Ptr& vUploadDrivingLicense() const { return vUploadDrivingLicense_; }
+  // Null unless the account sees the inspection report.
+  const TQUploadPhotosView::Ptr& vUploadTextReportPhoto() const { return vUploadTextReportPhoto_; }
   const std::shared_ptr<ui::ImageView>& vShowColor() const { return vShowColor_; }
   const std::shared_ptr<UISelectorView>& vSelector() const { return vSelector_; }
   const std::shared_ptr<ui::Button>& btnCloseKeyboard() const { return btnCloseKeyboard_; }
@@ -226,6 +232,9 @@ class TQSaleCarEditView : public TQView,
   std::shared_ptr<ui::View> vCarPrice_;
   std::shared_ptr<ui::View> vCarConect_;
   std::shared_ptr<ui::View> vLicenseBottomLine_;
+  TQUploadPhotosView::Ptr vUploadPhotos_;
+  TQUploadPhotosView::Ptr vUploadDrivingLicense_;
+  TQUploadPhotosView::Ptr vUploadTextReportPhoto_;
   std::shared_ptr<ui::ImageView> vShowColor_;
   std::shared_ptr<UISelectorView> vSelector_;
   std::shared_ptr<ui::Button> btnCloseKeyboard_;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "app/core/network/APIServers.h"
+#include "app/core/network/KZNetworkManager.h"
 #include "app/core/session/UserInfoModel.h"
 #include "app/core/tests/ShippedConfig.h"
+#include "app/photos/LocalPhotoFiles.h"
 #include "app/records/SalesPersonModel.h"
 #include "app/records/ScreenArguments.h"
 #include "app/records/TQCarInfoEditModel.h"
@@ -12,13 +15,17 @@
 #include "platform/base/value.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/image_bitmap.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/text_switch.h"
 #include "platform/ui/text_view.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/net/net_test.h"
+#include "tests/support/net/test_server.h"
 #include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/view_driver.h"
 
@@ -431,6 +438,18 @@ TEST(TQSaleCarEditViewTests, DealerRowsFollowTheReportStateAndFlags) {
     }
     EXPECT_EQ(warranty->frame().minY(), (report ? report : licence)->frame().maxY());
     EXPECT_EQ(warranty->frame().height(), c.warrantyHeight);
+    auto warrantySwitch = screen.tagged<ui::TextSwitch>(TQSaleCarEditView::kTagWarrantySwitch);
+    EXPECT_EQ(warrantySwitch->isOn(), c.warrantyHeight == 140);
+    EXPECT_EQ(warrantySwitch->frame(), (ui::Rect{375 - 85, 9, 75, 32}));
+    if (report) {
+      EXPECT_EQ(screen.tagged<ui::TextSwitch>(TQSaleCarEditView::kTagReportSwitch)->shownText(),
+                *c.reportHeight == 140 ? "是" : "否");
+      EXPECT_EQ(form.vUploadTextReportPhoto()->tag(), TQSaleCarEditView::kTagReportPhotos);
+      EXPECT_EQ(form.vUploadTextReportPhoto()->superview().get(), report.get());
+    } else {
+      EXPECT_EQ(form.vUploadTextReportPhoto(), nullptr);
+    }
+    EXPECT_EQ(form.vUploadDrivingLicense()->frame(), (ui::Rect{0, 7, 375, 80}));
     EXPECT_TRUE(warranty->clipsToBounds());
     EXPECT_EQ(form.vCarLicense()->frame().height(), warranty->frame().maxY());
   }
@@ -457,6 +476,53 @@ TEST(TQSaleCarEditViewTests, WarrantyFieldsShowValuesOrSmallPlaceholders) {
     EXPECT_EQ(mileage->font().pointSize(), c.mileageText.empty() ? 10 : 14);
     EXPECT_EQ(months->frame(), (ui::Rect{17, 50, 355, 50}));
     EXPECT_EQ(mileage->frame().minY(), 100);
+  }
+}
+
+// ---- Photos ----
+
+class SaleCarEditUploadTest : public qvtest::NetTest {
+ protected:
+  void SetUp() override {
+    qvtest::NetTest::SetUp();
+    APIServers::reset();
+    APIServers::setAddress(APIServers::kApi, server.baseUrl());
+    server.on("POST", kUpload,
+              qvtest::Reply::json(R"({"returncode": 0, "message": "", "result": {"img":
+                                  "http://img.example/car/1.jpg"}})"));
+  }
+  void TearDown() override {
+    EXPECT_TRUE(qvtest::runUntil(
+        [] { return KZNetworkManager::sharedManager().operationCount() == 0; }, 5));
+    APIServers::reset();
+    qvtest::NetTest::TearDown();
+  }
+  static constexpr const char* kUpload = "/wdx/v1/uploadimage.ashx";
+  qvtest::TestServer server;
+};
+
+TEST_F(SaleCarEditUploadTest, ComingToTheTopResumesAPendingCarPhotoUpload) {
+  for (bool pending : {false, true}) {
+    SCOPED_TRACE(pending);
+    SaleCarEditScreen screen(Account::Dealer);
+    auto car = fullCar();
+    ui::Bitmap bitmap(40, 30);
+    bitmap.fill({40, 120, 200, 255});
+    if (pending) car->imgurls = LocalPhotoFiles::save(ui::Image::create(std::move(bitmap)), true);
+    auto& form = screen.open(car);
+    EXPECT_EQ(form.vUploadPhotos()->frame(), (ui::Rect{0, 0, 375, 97}));
+    EXPECT_EQ(form.vUploadPhotos()->tag(), TQSaleCarEditView::kTagCarPhotos);
+    EXPECT_EQ(server.requestsFor(kUpload).size(), 0u);
+    form.viewDidShow(true);
+    if (pending) {
+      EXPECT_TRUE(qvtest::runUntil(
+          [&] { return form.vUploadPhotos()->imgUrls().front().starts_with("http"); }, 5));
+      EXPECT_EQ(server.requestsFor(kUpload).size(), 1u);
+    } else {
+      screen.harness.settle();
+      EXPECT_EQ(server.requestCount(), 0u);
+      EXPECT_EQ(form.vUploadPhotos()->stringImageUrls(), std::nullopt);
+    }
   }
 }
 
