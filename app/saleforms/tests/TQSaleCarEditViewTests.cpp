@@ -261,6 +261,22 @@ TEST(TQSaleCarEditViewTests, MadeByNameItBuildsFromItsArgumentsAndIsFreed) {
   EXPECT_TRUE(gone.expired());
 }
 
+TEST(TQSaleCarEditViewTests, MadeByNameFromAScriptItTakesTheCarsJson) {
+  SaleCarEditScreen screen(Account::Personal);
+  auto form = std::dynamic_pointer_cast<TQSaleCarEditView>(
+      base::ClassRegistry::create("TQSaleCarEditView"));
+  screen_arguments::set(
+      *form,
+      {{"isRootViewShow", false},
+       {"mCarInfoEdit",
+        {{"carid", 3100527}, {"seriesname", "捷达"}, {"productname", "2017款 1.5L 自动时尚型"}}}});
+  form->viewdidLoad();
+  screen.harness.show(form);
+  EXPECT_FALSE(form->isRootViewShow());
+  EXPECT_EQ(screen.textOf(TQSaleCarEditView::kTagCar), "捷达 2017款 1.5L 自动时尚型");
+  EXPECT_EQ(base::integerValue(form->mCarInfoEdit()->carid), 3100527);
+}
+
 // ---- Dates, documents and dealer rows ----
 
 TEST(TQSaleCarEditViewTests, LaterDateRowsShowOnceTheCarHasADate) {
