@@ -66,6 +66,7 @@ void TQSaleCarEditView::initCarPriceView() {
       {9, priceFrame.maxY() + 4, priceFrame.width() + 10, priceFrame.height() - 10});
   wvReferencePrice_->setOpaque(false);
   wvReferencePrice_->scrollView()->setScrollEnabled(false);
+  wvReferencePrice_->scrollView()->setShowsVerticalScrollIndicator(false);
   card.addSubview(wvReferencePrice_);
   loadReferencePrice(nullptr);
   rows::addLine(card, {17, priceFrame.maxY(), width - 17, rows::hairlineWidth()});

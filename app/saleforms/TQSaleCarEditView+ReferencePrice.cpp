@@ -13,6 +13,7 @@
 
 namespace {
 
+constexpr const char* kBandPageStart = "<body style=\"background-color:#fff;overflow:hidden;\">";
 constexpr const char* kNoPriceHTML = "<span style=\"color:#909aab;\">暂无数据</span>";
 
 // Server text is data, never markup.
@@ -132,5 +133,7 @@ void TQSaleCarEditView::loadReferencePrice(const std::shared_ptr<TQReferencePric
   // The same text again would only reload the page.
   if (html == shownReferencePriceHTML_) return;
   shownReferencePriceHTML_ = std::move(html);
-  wvReferencePrice_->loadHTMLString(shownReferencePriceHTML_);
+  // The engine keeps what a transparent page painted under what the next one paints, so the
+  // band paints the card's white itself; it never scrolls, so it shows no scroll bar either.
+  wvReferencePrice_->loadHTMLString(kBandPageStart + shownReferencePriceHTML_);
 }

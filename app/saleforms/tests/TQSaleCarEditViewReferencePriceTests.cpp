@@ -20,6 +20,7 @@
 #include "tests/support/base/test_environment.h"
 #include "tests/support/net/net_test.h"
 #include "tests/support/net/test_server.h"
+#include "tests/support/ui/gallery.h"
 #include "tests/support/ui/screen_harness.h"
 
 namespace {
@@ -314,6 +315,31 @@ TEST_F(ReferencePriceFormTest, TheBandShowsTheFragmentInItsWebView) {
                 "document.body.firstElementChild.children.length"),
             "3")
       << "two price spans around a line break";
+}
+
+// The price card for people to look at: the band with the sandbox's prices and with none, and
+// the transfer fee included and no sale to other dealers.
+TEST_F(ReferencePriceFormTest, GalleryOfThePriceCard) {
+  qvtest::Gallery gallery{"saleforms"};
+  auto given = pricedCar();
+  given->bookprice = 12.5;
+  given->pifaprice = 11;
+  given->isincludetransferfee = 1;
+  open(given);
+  settleQueries();
+  auto& web = *form->wvReferencePrice();
+  // The text is in the page before the page has finished and painted it.
+  const auto shows = [&](const char* text) {
+    return qvtest::runUntil([&] {
+      return !web.isLoading() &&
+             web.stringByEvaluatingJavaScriptFromString("document.body.textContent") == text;
+    });
+  };
+  ASSERT_TRUE(shows("发车参考价:11.35万元新车4S店最低价:15.98万元"));
+  EXPECT_FALSE(gallery.add("TQSaleCarEditView", "price-band-prices", *form->vCarPrice()).empty());
+  car().set(&TQCarInfoEditModel::firstregtime, std::optional<std::string>());
+  ASSERT_TRUE(shows("发车参考价:暂无数据新车4S店最低价:暂无数据"));
+  EXPECT_FALSE(gallery.add("TQSaleCarEditView", "price-band-nodata", *form->vCarPrice()).empty());
 }
 
 TEST(ReferencePriceFragment, EscapesServerTextsAndWritesNumbersAsDecimalText) {
