@@ -62,28 +62,37 @@ std::shared_ptr<ui::View> dress(ui::TextField& field, std::shared_ptr<ui::View> 
 
 namespace {
 
-std::shared_ptr<ui::ImageView> icon(const char* name, double x, double height) {
-  auto image = ui::ImageView::create(ui::Image::named(name));
+std::shared_ptr<ui::ImageView> centredIcon(std::shared_ptr<ui::Image> picture, double x,
+                                           double height) {
+  auto image = ui::ImageView::create(std::move(picture));
   const ui::Size size = image->frame().size;
   image->setFrame({x, (height - size.height) / 2, size.width, size.height});
   return image;
 }
 
+std::shared_ptr<ui::ImageView> arrow(double x, double height) {
+  return centredIcon(ui::Image::named("sellcar_information_butten"), x, height);
+}
+
 }  // namespace
 
+std::shared_ptr<ui::ImageView> pencil(double x, double height) {
+  return centredIcon(ui::Image::named("sellcar_publish_butten"), x, height);
+}
+
 std::shared_ptr<ui::View> pencilView(double height) {
-  auto pencil = icon(kPencil, 8, height);
-  auto view = ui::View::create({0, 0, pencil->frame().width() + 23, height});
-  view->addSubview(pencil);
+  auto icon = pencil(8, height);
+  auto view = ui::View::create({0, 0, icon->frame().width() + 23, height});
+  view->addSubview(icon);
   return view;
 }
 
 std::shared_ptr<ui::View> arrowView(double height) {
-  auto arrow = icon(kArrow, 0, height);
-  const double width = arrow->frame().width() + 26;
-  arrow->setFrame(arrow->frame().offsetBy(width - 14 - arrow->frame().width(), 0));
+  auto icon = arrow(0, height);
+  const double width = icon->frame().width() + 26;
+  icon->setFrame(icon->frame().offsetBy(width - 14 - icon->frame().width(), 0));
   auto view = ui::View::create({0, 0, width, height});
-  view->addSubview(arrow);
+  view->addSubview(icon);
   return view;
 }
 
@@ -93,10 +102,10 @@ std::shared_ptr<ui::View> unitView(const std::string& unit, double height) {
   label->sizeToFit();
   const ui::Size size = label->frame().size;
   label->setFrame({10, (height - size.height) / 2, size.width, size.height});
-  auto pencil = icon(kPencil, label->frame().maxX() + 8, height);
-  auto view = ui::View::create({0, 0, pencil->frame().width() + size.width + 31, height});
+  auto icon = pencil(label->frame().maxX() + 8, height);
+  auto view = ui::View::create({0, 0, icon->frame().width() + size.width + 31, height});
   view->addSubview(label);
-  view->addSubview(pencil);
+  view->addSubview(icon);
   return view;
 }
 

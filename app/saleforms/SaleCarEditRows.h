@@ -18,6 +18,7 @@
 #include "platform/ui/geometry.h"
 
 namespace ui {
+class ImageView;
 class Label;
 class TextField;
 class TextFieldDelegate;
@@ -30,8 +31,6 @@ inline const ui::Color kPageColour = ui::Color::fromRGB(236, 238, 240);
 inline const ui::Color kTitleColour = ui::Color::fromRGB(141, 142, 144);
 inline const ui::Color kValueColour = ui::Color::fromRGB(51, 51, 51);
 inline const ui::Color kLineColour = ui::Color::fromRGB(209, 209, 209);
-inline constexpr const char* kPencil = "sellcar_publish_butten";
-inline constexpr const char* kArrow = "sellcar_information_butten";
 // Where the vertical hairline between title and value stands in most rows.
 inline constexpr double kValueLineX = 78;
 
@@ -53,6 +52,8 @@ std::shared_ptr<ui::TextField> field(const ui::Rect& frame,
 std::shared_ptr<ui::View> dress(ui::TextField& field, std::shared_ptr<ui::View> left,
                                 std::shared_ptr<ui::View> right, double lineX = kValueLineX);
 
+// The pencil of a typed value at x, centred in `height`.
+std::shared_ptr<ui::ImageView> pencil(double x, double height);
 // Right views, as high as the field.
 std::shared_ptr<ui::View> pencilView(double height);
 std::shared_ptr<ui::View> arrowView(double height);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/core/util/KeyValueObserver.h"
+#include "app/photos/TQUploadPhotosView.h"
 #include "app/uikit/AMRadioButton.h"
 #include "app/uikit/TQView.h"
 #include "app/uikit/UISelectorView.h"
@@ -51,6 +52,7 @@ class TQSaleCarEditView : public TQView,
                           public ui::TextViewDelegate,
                           public UISelectorViewDelegate,
                           public AMRadioButtonDelegate,
+                          public TQUploadPhotosViewDelegate,
                           public KeyValueObserver {
   QV_CLASS(TQSaleCarEditView, TQView)
 
@@ -138,6 +140,10 @@ class TQSaleCarEditView : public TQView,
   const std::shared_ptr<ui::View>& vCarPrice() const { return vCarPrice_; }
   const std::shared_ptr<ui::View>& vCarConect() const { return vCarConect_; }
   const std::shared_ptr<ui::View>& vLicenseBottomLine() const { return vLicenseBottomLine_; }
+  const TQUploadPhotosView::Ptr& vUploadPhotos() const { return vUploadPhotos_; }
+  const TQUploadPhotosView::Ptr& vUploadDrivingLicense() const { return vUploadDrivingLicense_; }
+  // Null unless the account sees the inspection report.
+  const TQUploadPhotosView::Ptr& vUploadTextReportPhoto() const { return vUploadTextReportPhoto_; }
   const std::shared_ptr<ui::ImageView>& vShowColor() const { return vShowColor_; }
   const std::shared_ptr<UISelectorView>& vSelector() const { return vSelector_; }
   const std::shared_ptr<ui::Button>& btnCloseKeyboard() const { return btnCloseKeyboard_; }
@@ -185,6 +191,27 @@ class TQSaleCarEditView : public TQView,
                      unsigned fromPage);
   // A white card at y, as wide as the scroll view, with its top hairline, added to it.
   std::shared_ptr<ui::View> makeCard(double y);
+  // A 51-point row of the basic data at `y`, which it advances past the row and its hairline.
+  std::shared_ptr<ui::TextField> addBasicRow(ui::View& card, double& y,
+                                             std::shared_ptr<ui::View> left, int tag,
+                                             std::shared_ptr<ui::View> right, double lineX = 78);
+  // A 50-point row of the contact card at `y`.
+  std::shared_ptr<ui::TextField> addContactRow(ui::View& card, double y, const std::string& title,
+                                               int tag, std::shared_ptr<ui::View> right);
+  // A dealer's salesperson as the signed-in user's list now has them.
+  void refreshSalesPerson();
+  // Whether the car has any of its four dates.
+  bool hasDates() const;
+  // The state buttons of document row `row` (4 to 6), showing the car's code.
+  std::shared_ptr<AMRadioButton> documentGroup(std::size_t row, double height);
+  // The licence, report and warranty rows of a dealer; returns their height.
+  double initDealerRows(bool dated);
+  std::shared_ptr<ui::TextField> addWarrantyField(ui::View& row, double y, int tag,
+                                                  const char* title, const char* unit,
+                                                  double unitWidth, const char* placeholder,
+                                                  const std::optional<std::string>& text);
+  // The colour row's name and swatch.
+  void showColour(ui::TextField& field);
 
   std::weak_ptr<TQSaleCarEditViewDelegate> delegate_;
   bool isBuilt_ = false;
@@ -214,6 +241,9 @@ class TQSaleCarEditView : public TQView,
   std::shared_ptr<ui::View> vCarPrice_;
   std::shared_ptr<ui::View> vCarConect_;
   std::shared_ptr<ui::View> vLicenseBottomLine_;
+  TQUploadPhotosView::Ptr vUploadPhotos_;
+  TQUploadPhotosView::Ptr vUploadDrivingLicense_;
+  TQUploadPhotosView::Ptr vUploadTextReportPhoto_;
   std::shared_ptr<ui::ImageView> vShowColor_;
   std::shared_ptr<UISelectorView> vSelector_;
   std::shared_ptr<ui::Button> btnCloseKeyboard_;
