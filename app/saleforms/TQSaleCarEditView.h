@@ -44,6 +44,9 @@ class Button;
 class ImageView;
 class ScrollView;
 }  // namespace ui
+namespace web {
+class WebView;
+}
 
 class TQSaleCarEditView : public TQView,
                           public ui::TextFieldDelegate,
@@ -165,13 +168,19 @@ class TQSaleCarEditView : public TQView,
   void setKVOPrice(bool isOpen, const std::vector<std::string>& keys);
   void observeValueForKeyPath(std::string_view keyPath, base::Model& object,
                               const base::Json& oldValue, const base::Json& newValue) override;
-  // Sends the query when the car is complete enough for one, else shows no prices.
+  // Sends the query when the car is complete enough for one, else cancels a running one and
+  // shows no prices.
   void getReferencePrice();
   // Cancels a running query and sends this one.
   void getReferencePrice(const std::shared_ptr<TQPriceModel>& price);
   // Null shows "暂无数据" for both prices.
   void loadReferencePrice(const std::shared_ptr<TQReferencePriceModel>& price);
   const std::shared_ptr<TQPriceModel>& mPrice() const { return mPrice_; }
+  // The band's HTML for an answer (null: none); server texts escaped, numbers as decimal text.
+  static std::string referencePriceHTML(const TQReferencePriceModel* price);
+  // The band under the asking price, and the HTML it was last given.
+  const std::shared_ptr<web::WebView>& wvReferencePrice() const { return wvReferencePrice_; }
+  const std::string& shownReferencePriceHTML() const { return shownReferencePriceHTML_; }
 
   // ---- Picking and state buttons: the rows are built here, their input comes later ----
   void selectorViewDidSelectRow(UISelectorView& selector, int row, int component) override;
@@ -243,6 +252,7 @@ class TQSaleCarEditView : public TQView,
   // ---- Price and reference price (TQSaleCarEditView+Price.cpp, +ReferencePrice.cpp) ----
   std::shared_ptr<TQPriceModel> mPrice_;
   std::shared_ptr<APIHelper> apiHelperPrice_;
-  std::shared_ptr<ui::View> wvReferencePrice_;
+  std::shared_ptr<web::WebView> wvReferencePrice_;
+  std::string shownReferencePriceHTML_;
   std::vector<int> priceObservations_;
 };
