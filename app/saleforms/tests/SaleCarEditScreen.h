@@ -1,6 +1,7 @@
 #pragma once
 // The edit form's tests' phone: a signed-in dealer or personal account of Beijing with one listed
-// salesperson, the shipped value lists, and a car with everything the form shows.
+// salesperson, the shipped value lists, a price server on loopback that answers the reference
+// price as the sandbox does, and a car with everything the form shows.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/network/APIServers.h"
 #include "app/core/session/UserInfoModel.h"
 #include "app/core/tests/ShippedConfig.h"
 #include "app/records/SalesPersonModel.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/text_field.h"
+#include "tests/support/net/test_server.h"
 #include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/view_driver.h"
 
@@ -61,8 +64,13 @@ inline std::shared_ptr<UserInfoModel> user(Account account, int reportState = 1)
 class SaleCarEditScreen {
  public:
   explicit SaleCarEditScreen(Account account, int reportState = 1) {
+    prices.on("GET", "/phone/v40/cars/referenceprice.ashx",
+              qvtest::Reply::json(R"({"returncode": 0, "message": "", "result":
+                                  {"referenceprice": "11.35", "newcarprice": "15.98"}})"));
+    APIServers::setAddress(APIServers::kPublicSite, prices.baseUrl());
     saveUser(account, reportState);
   }
+  ~SaleCarEditScreen() { APIServers::setAddress(APIServers::kPublicSite, publicSite_); }
   static void saveUser(Account account, int reportState = 1) {
     ASSERT_TRUE(UserInfoModel::saveModel(user(account, reportState)));
   }
@@ -97,6 +105,8 @@ class SaleCarEditScreen {
   }
 
   ShippedConfig config;
+  const std::string publicSite_ = APIServers::address(APIServers::kPublicSite);
+  qvtest::TestServer prices;
   qvtest::ScreenHarness harness;
   std::shared_ptr<TQSaleCarEditView> form;
 };

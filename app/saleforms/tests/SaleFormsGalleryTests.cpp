@@ -1,18 +1,30 @@
 // The gallery of the sale-car edit form: a dealer's car in edit mode scrolled through page by
-// page, another account's car, a new car, a car without dates and one with the inspection report
-// and the warranty open, written to <build>/gallery/saleforms/<Class>-<state>.png for people to
-// look at. The test checks only that every picture was written.
+// page with the price server's prices in the band, another account's car, a new car, a car without
+// dates and one with the inspection report and the warranty open, written to
+// <build>/gallery/saleforms/<Class>-<state>.png for people to look at. The test checks only that
+// every picture was written.
 
 #include <gtest/gtest.h>
 
 #include "app/saleforms/TQSaleCarEditView.h"
 #include "app/saleforms/tests/SaleCarEditScreen.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/web/web_view.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/gallery.h"
 
 namespace saleedittest {
 namespace {
+
+// Lets the band show the price server's answer.
+void awaitPrices(TQSaleCarEditView& form) {
+  auto& band = *form.wvReferencePrice();
+  EXPECT_TRUE(qvtest::runUntil([&] {
+    return !band.isLoading() &&
+           band.stringByEvaluatingJavaScriptFromString("document.body.textContent").find("11.35") !=
+               std::string::npos;
+  }));
+}
 
 // Writes the form at each screenful of its scroll view, from the top to the bottom.
 void addScrolledThrough(const qvtest::Gallery& gallery, const std::string& state,
@@ -33,11 +45,15 @@ TEST(SaleFormsGalleryTest, EditFormInItsStates) {
   qvtest::Gallery gallery{"saleforms"};
   {
     SaleCarEditScreen screen(Account::Dealer);
-    addScrolledThrough(gallery, "dealer", screen.open(fullCar()));
+    auto& form = screen.open(fullCar());
+    awaitPrices(form);
+    addScrolledThrough(gallery, "dealer", form);
   }
   {
     SaleCarEditScreen screen(Account::Personal);
-    addScrolledThrough(gallery, "personal", screen.open(fullCar()));
+    auto& form = screen.open(fullCar());
+    awaitPrices(form);
+    addScrolledThrough(gallery, "personal", form);
   }
   {
     SaleCarEditScreen screen(Account::Dealer);
