@@ -114,6 +114,16 @@ TEST(TQSaleCarEditViewTests, DealerRowsShowTheCarAsBuilt) {
   // The VIN row's title stands over its hint, its hairline right of both.
   auto vin = screen.tagged<ui::TextField>(V::kTagVin);
   EXPECT_EQ(vin->leftView()->frame().width(), 111);
+  const auto lines = [](const ui::TextField& field) {
+    std::vector<double> xs;
+    for (const auto& view : field.subviews()) {
+      if (view->frame().height() == 24 && view->frame().width() < 1)
+        xs.push_back(view->frame().minX());
+    }
+    return xs;
+  };
+  EXPECT_EQ(lines(*vin), std::vector<double>{110});
+  EXPECT_EQ(lines(*screen.tagged<ui::TextField>(V::kTagMileage)), std::vector<double>{78});
   EXPECT_NE(screen.harness.driver().findByText("非保证金商家选填"), nullptr);
 }
 
@@ -127,6 +137,12 @@ TEST(TQSaleCarEditViewTests, LocationIsTheUsersOwnAndReplacesTheCars) {
   EXPECT_EQ(base::integerValue(form.mCarInfoEdit()->cityid), 1101);
   // The given car keeps its own.
   EXPECT_EQ(base::integerValue(car->cityid), 3101);
+  // The first reference-price query, at the end of the build, already asks for the user's place.
+  ASSERT_TRUE(qvtest::runUntil([&] { return screen.prices.requestCount() > 0; }, 5));
+  const auto first = screen.prices.requests().front();
+  EXPECT_EQ(first.queryValue("pid"), "11");
+  EXPECT_EQ(first.queryValue("cid"), "1101");
+  EXPECT_EQ(screen.prices.requestCount(), 1u);
 }
 
 TEST(TQSaleCarEditViewTests, CarRowShowsCatalogueOrHandEnteredNames) {
