@@ -1,7 +1,5 @@
 #include "app/saleforms/TQSaleCarEditView.h"
 
-#include <cstdio>
-
 #include "app/core/network/APIHelper.h"
 #include "app/core/session/UserInfoModel.h"
 #include "app/core/util/ConfigValues.h"
@@ -51,7 +49,7 @@ std::vector<std::string> colourParts(const std::string& text) {
 }
 
 std::shared_ptr<ui::Label> basicTitle(const char* text) {
-  return sale_edit_rows::title(text, {0, 0, 95, kBasicRowHeight});
+  return rows::title(text, {0, 0, 95, kBasicRowHeight});
 }
 
 bool editFilled(const std::optional<std::string>& text) { return text && !text->empty(); }
@@ -172,6 +170,8 @@ void TQSaleCarEditView::initView() {
   const ui::EdgeInsets insets{topInset, 0, 0, 0};
   svMain_->setContentInset(insets);
   svMain_->setScrollIndicatorInsets(insets);
+  // The first card shows below the bar, not under it.
+  svMain_->setContentOffset({0, -topInset});
   svMain_->setClipsToBounds(true);
   svMain_->setBackgroundColor(rows::kPageColour);
   addSubview(svMain_);

@@ -55,6 +55,7 @@ TEST(TQSaleCarEditViewTests, TopBarAndCardChainFollowTheModeAndTheBar) {
     EXPECT_EQ(bar.btnRight()->titleForState(ui::ControlState::Normal).value_or(""), c.right);
     EXPECT_EQ(bar.btnLeft()->titleForState(ui::ControlState::Normal).value_or(""), c.left);
     EXPECT_EQ(form.svMain()->contentInset().top, c.topInset);
+    EXPECT_EQ(form.svMain()->contentOffset().y, -c.topInset);
     EXPECT_EQ(form.isEditMode(), c.withCar);
 
     double expectedY = 15;
