@@ -47,10 +47,14 @@ ALLOWED = {
     "app/core": ["app/records"] + PLATFORM,
     "app/stats": ["app/records", "app/core"] + PLATFORM,
     "app/uikit": ["app/records", "app/core", "app/stats"] + PLATFORM,
-    # The web pages: the only application module besides the shell that sees the web view.
+    # The web pages: with the edit form's price band (below), the only application module besides
+    # the shell that sees the web view.
     "app/web": APP_LAYERS + PLATFORM_WITH_WEB,
     **{subsystem: APP_BELOW_SUBSYSTEMS + SUBSYSTEMS[:order] + PLATFORM
        for order, subsystem in enumerate(SUBSYSTEMS)},
+    # The edit form shows the reference prices as an HTML fragment in a bare web view.
+    "app/saleforms": APP_BELOW_SUBSYSTEMS + SUBSYSTEMS[:SUBSYSTEMS.index("app/saleforms")]
+    + PLATFORM_WITH_WEB,
     "app/shell": APP_BELOW_SUBSYSTEMS + SUBSYSTEMS + PLATFORM_WITH_WEB,
     # The sandbox server knows nothing of the application: it checks requests from the platform's
     # rules, written again, so that a signing fault in the application cannot hide.

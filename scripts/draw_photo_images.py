@@ -10,7 +10,9 @@
 - the camera's controls (flash modes "lamp_*", "camera", the shutter "photograph", the guide
   toggle "photograph_sample_close"/"_open"), the upload tiles' marks ("upload_dottedline",
   "carsource_camerasmall", "carsource_exclamation", "corner_icon", "sticker_close") and the
-  album's camera tile and tick ("camera_old", "multiplechoice_checked_h").
+  album's camera tile and tick ("camera_old", "multiplechoice_checked_h");
+- the per-kind strip's add tile "publish_photograph_btn", its tiles' first-photo badge
+  "firstpage_icon" and delete mark "publish_delete", and the tip mark "remind".
 
 The shapes and the canvas are the UI kit's (scripts/draw_uikit_images.py); shapes here carry a
 bounding box so that the large pictures paint only where they draw. Notes in Chinese are set by
@@ -490,6 +492,41 @@ def tick():
     return c
 
 
+def add_tile():
+    c = dotted_frame()
+    c.line([(40, 17), (40, 35)], 2.4, SOFT)
+    c.line([(31, 26), (49, 26)], 2.4, SOFT)
+    c.text("添加照片", 40, 40, 10, SOFT, "centre")
+    return c
+
+
+def first_photo_badge():
+    c = Sheet(30, 16)
+    c.box(0, 0, 30, 16, BLUE, 2)
+    c.text("首图", 15, 1.5, 9, WHITE, "centre")
+    return c
+
+
+def delete_mark():
+    c = Sheet(18, 18)
+    c.dot(9, 9, 8.5, RED)
+    c.line([(5, 9), (13, 9)], 2, WHITE)
+    return c
+
+
+def tip_mark():
+    c = Sheet(16, 16)
+    c.dot(8, 8, 7.5, ORANGE)
+    c.line([(8, 3.8), (8, 9.2)], 1.8, WHITE)
+    c.dot(8, 11.8, 1.1, WHITE)
+    return c
+
+
+def strip_pictures():
+    return {"publish_photograph_btn": add_tile(), "firstpage_icon": first_photo_badge(),
+            "publish_delete": delete_mark(), "remind": tip_mark()}
+
+
 def draw_all(out):
     pictures = {name: thumbnail(draw) for name, draw in THUMBNAILS}
     pictures["sample_1"] = sample_front_left()
@@ -514,6 +551,7 @@ def draw_all(out):
     pictures["sticker_close"] = close_mark()
     pictures["camera_old"] = album_camera()
     pictures["multiplechoice_checked_h"] = tick()
+    pictures.update(strip_pictures())
     save_all(pictures, out)
 
 

@@ -37,6 +37,7 @@ RESOURCES = ROOT / "resources"
 SANDBOX = RESOURCES / "sandbox"
 # Addresses in answers begin with the server's own address, known only once it listens.
 PHOTO_URL = "{server}/sandbox/photos/"
+LICENCE_PHOTO = "driving-licence.png"
 
 DEMO_DEALER = {"dealerid": 66001, "name": "海淀诚信二手车", "pid": 110000, "cid": 110100}
 # How many of the demo dealer's cars are in each listing state.
@@ -270,6 +271,15 @@ def stock(rng, specs, cities, today):
                 car["errortext"] = REJECT_REASONS[n % len(REJECT_REASONS)]
             elif state == 5:
                 car["soldout"] = n % 2  # 0 the listing ran out, 1 the dealer took it down
+            if state in (3, 4):
+                # Cars the dealer edits again carry what the edit form shows: the licence photo,
+                # every other one an inspection report of two photos, and the warranty switch.
+                car["driverlicenseimage"] = PHOTO_URL + LICENCE_PHOTO
+                car["isExtendedrepair"] = car["extendedrepair"]
+                if n % 2 == 0:
+                    car.update({"isTextReport": 1, "certificatetype": 10,
+                                "dctionimg": photo_urls(names[:2], False),
+                                "dctionthumbimg": photo_urls(names[:2], True)})
             cars.append(car)
     return cars, salespeople
 
@@ -480,8 +490,25 @@ def draw_photo(body, colour, angle, scene, scale):
     return p
 
 
+def draw_licence(scale):
+    """A driving licence lying open: the cover's title band and the page's printed lines."""
+    p = Picture(WIDTH, HEIGHT, scale, (232, 234, 238))
+    card = (14, 12, WIDTH - 14, HEIGHT - 12)
+    p.paint(rect(*card, 4), card, (214, 228, 212))
+    p.paint(rect(card[0], card[1], card[2], card[1] + 18, 4), card, (60, 110, 80))
+    letters(p, "QV", WIDTH / 2 - 6, card[1] + 5, 1.2, WHITE)
+    for row in range(6):
+        y = card[1] + 28 + row * 12
+        p.fill(card[0] + 10, y, card[0] + 34, y + 4, (120, 130, 124))
+        p.fill(card[0] + 40, y, card[2] - 12 - (row % 3) * 14, y + 4, (70, 76, 72))
+    p.paint(circle(card[2] - 22, card[3] - 20, 11), card, (205, 60, 60), 3)
+    return p
+
+
 def draw_photos(out, rng):
     (out / "thumb").mkdir(parents=True, exist_ok=True)
+    draw_licence(3).save(out / LICENCE_PHOTO)
+    draw_licence(1).save(out / "thumb" / LICENCE_PHOTO)
     count = 0
     for body, colours in COLOURS_OF_BODY.items():
         for colour in colours:

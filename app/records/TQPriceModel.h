@@ -15,4 +15,8 @@ struct TQPriceModel : base::Model {
   QV_FIELD(base::Json, mileage);
   QV_FIELD(base::Json, price);
   QV_FIELD(std::optional<std::string>, firstregtime);
+
+  // One "key : value" line each of specid, mileage, firstregtime, pid, cid, price; "(null)" for
+  // none.
+  std::string description() const;
 };

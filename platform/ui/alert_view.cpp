@@ -210,7 +210,7 @@ Size AlertView::panelSize() const {
   if (!fields_.empty()) y += 12 + double(fields_.size()) * (kFieldHeight + kFieldGap) - kFieldGap;
   if (accessory_) y += 12 + accessory_->frame().height();
   y += kPadding;
-  bool sideBySide = buttons_.size() == 2;
+  bool sideBySide = buttons_.size() == 2 && !stacksButtons();
   double buttons = sideBySide ? kButtonHeight : kButtonHeight * double(buttons_.size());
   return {kWidth, y + buttons};
 }
@@ -241,7 +241,7 @@ void AlertView::layoutSubviews() {
   }
   y += kPadding;
   double hairline = Screen::main().hairline();
-  if (buttons_.size() == 2) {
+  if (buttons_.size() == 2 && !stacksButtons()) {
     for (int i = 0; i < 2; ++i) {
       buttons_[size_t(i)]->setFrame({kWidth / 2 * i, y, kWidth / 2, kButtonHeight});
       lines_[size_t(i)]->setFrame(i == 0 ? Rect(0, y, kWidth, hairline)
@@ -311,6 +311,7 @@ void AlertView::show() {
 void AlertView::buttonTapped(int index) {
   auto keep = sharedFromThis();
   if (!isVisible()) return;
+  didClickButton(index);
   if (auto d = delegate()) d->alertViewClickedButtonAtIndex(*this, index);
   dismissWithClickedButtonIndex(index, true);
 }
@@ -334,6 +335,7 @@ void AlertView::dismissWithClickedButtonIndex(int index, bool animated) {
       alerts.backdrop.reset();
     }
     self->dismissing_ = false;
+    self->didDismiss(index);
     if (auto d = self->delegate()) d->alertViewDidDismissWithButtonIndex(*self, index);
   };
   if (!animated) return finish();

@@ -102,6 +102,12 @@ class AlertView : public View {
   void setAccessoryView(std::shared_ptr<View> accessory);
   // After the fade-in, before the delegate hears of it.
   virtual void didAppear() {}
+  // A tapped button, before the delegate hears of it.
+  virtual void didClickButton(int /*buttonIndex*/) {}
+  // Gone, before the delegate hears of it.
+  virtual void didDismiss(int /*buttonIndex*/) {}
+  // Two buttons side by side unless this says otherwise.
+  virtual bool stacksButtons() const { return false; }
 
  private:
   void buildContent();

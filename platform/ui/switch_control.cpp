@@ -4,15 +4,20 @@ namespace ui {
 
 QV_REGISTER_CLASS(Switch)
 
-void Switch::setFrame(const Rect& frame) { Control::setFrame(Rect(frame.origin, kSize)); }
+void Switch::setFrame(const Rect& frame) {
+  Control::setFrame(Rect(frame.origin, sizeThatFits(frame.size)));
+}
 
 void Switch::setOn(bool on, bool animated) {
   if (on_ == on) return;
   if (animated) {
-    View::transition(sharedFromThis(), 0.25, AnimationOption::AllowUserInteraction,
-                     [this, on] { on_ = on; });
+    View::transition(sharedFromThis(), 0.25, AnimationOption::AllowUserInteraction, [this, on] {
+      on_ = on;
+      didChangeOn();
+    });
   } else {
     on_ = on;
+    didChangeOn();
   }
   setNeedsDisplay();
 }

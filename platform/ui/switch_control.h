@@ -20,12 +20,14 @@ class Switch : public Control {
   std::optional<Color> thumbTintColor() const { return thumbTintColor_; }
   void setThumbTintColor(std::optional<Color> color) { thumbTintColor_ = color; }
 
-  // Always the switch's own size.
+  // Always the switch's own size (sizeThatFits).
   void setFrame(const Rect& frame) override;
   Size sizeThatFits(const Size&) const override { return kSize; }
 
  protected:
   void touchesEnded(const TouchSet& touches, const Event& event) override;
+  // Runs when the state has changed, inside the animation when the change is animated.
+  virtual void didChangeOn() {}
 
  private:
   bool on_ = false;

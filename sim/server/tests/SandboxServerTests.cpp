@@ -246,6 +246,17 @@ TEST_F(SandboxServerTest, UploadsAreKeptPagesServedAndUnknownPathsLogged) {
   EXPECT_EQ(server->refusedCount(), 0);
 }
 
+TEST_F(SandboxServerTest, TheReferencePriceQueryIsAnsweredWithBothPrices) {
+  const auto query = signedParams(
+      {{"specid", "1234"}, {"pid", "110000"}, {"mileage", "1.5"}, {"firstregtime", "2015-3"}});
+  auto answer = client->Get("/phone/v40/cars/referenceprice.ashx", query, httplib::Headers{});
+  ASSERT_TRUE(answer);
+  const Json envelope = Json::parse(answer->body);
+  EXPECT_EQ(envelope["returncode"], 0);
+  EXPECT_EQ(envelope["result"], (Json{{"referenceprice", "11.35"}, {"newcarprice", "15.98"}}));
+  EXPECT_EQ(server->refusedCount(), 0);
+}
+
 // Photo uploads as the application sends them: signed text parts and the picture.
 httplib::MultipartFormDataItems photoUpload(const httplib::Params& signedFields,
                                             const std::string& picture) {
