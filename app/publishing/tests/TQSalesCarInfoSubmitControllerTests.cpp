@@ -25,6 +25,7 @@
 #include "platform/ui/progress_alert_view.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/text_view.h"
+#include "tests/support/ui/gallery.h"
 
 namespace publishingtest {
 namespace {
@@ -683,6 +684,57 @@ TEST_F(SalesCarFormTest, OpenedByNameItTakesItsArgumentsWhenShown) {
   ASSERT_TRUE(waitForPage("window.info"));
   EXPECT_EQ(evalJson("info.type"), 2);
   EXPECT_EQ(car->cityid, 440100);
+}
+
+}  // namespace
+}  // namespace publishingtest
+
+namespace publishingtest {
+namespace {
+
+// The form over the sandbox's page with the editor of each step the page has, and the page's
+// wait layer, written to <build>/gallery/publishing/.
+TEST_F(SalesCarFormTest, GalleryOfTheFormWithTheEditorPerKind) {
+  qvtest::Gallery gallery("publishing");
+  openForm(newCar());
+  ASSERT_TRUE(waitForStep("表显里程"));
+  auto& editor = *form->inputView();
+  struct Shot {
+    int step;
+    const char* title;
+    const char* state;
+  } shots[] = {
+      {0, "表显里程", "kind1-mileage"}, {1, "车架号(VIN)", "kind1-vin"},
+      {2, "首次上牌", "kind3-date"},    {3, "联系人", "kind3-choice"},
+      {4, "所在城市", "kind6-city"},    {5, "行驶证", "kind5-camera-album"},
+      {6, "车况描述", "kind2-comment"}, {7, "售价", "kind1-price"},
+  };
+  for (const auto& shot : shots) {
+    SCOPED_TRACE(shot.state);
+    eval("showStep(" + std::to_string(shot.step) + ")");
+    ASSERT_TRUE(waitForStep(shot.title));
+    if (shot.step == 4) editor.showSelectCityName("广东 广州");
+    phone->settle();
+    gallery.addScreen("TQSalesCarInfoSubmitController", shot.state);
+  }
+  eval("showStep(5)");
+  ASSERT_TRUE(waitForStep("行驶证"));
+  auto shot = licenceShot();
+  ASSERT_TRUE(TQCacheManager::saveImageWhitName("local1.jpg", *shot->jpegData(0.9)));
+  editor.showLisicenWithImageURL("local1.jpg", true);
+  phone->settle();
+  gallery.addScreen("TQSalesCarInfoSubmitController", "kind5-photo");
+  editor.showLisicenWithImageURL("local1.jpg", false);
+  phone->settle();
+  gallery.addScreen("TQSalesCarInfoSubmitController", "kind5-retry");
+
+  eval(
+      "KZJavascriptBridge.invoke('widgetNotify', {status: 0}); "
+      "KZJavascriptBridge.invoke('floatlayer', {status: 1, message: '正在发布...'})");
+  ASSERT_TRUE(qvtest::runUntil([&] { return editor.isHidden(); }, kPageWait));
+  phone->settle();
+  gallery.addScreen("TQSalesCarInfoSubmitController", "page-waiting");
+  AMToastView::toastView()->hideImmediately();
 }
 
 }  // namespace
