@@ -135,8 +135,15 @@ void TQSalesCarInfoSubmitController::initWithFrame(const ui::Rect& frame) {
 void TQSalesCarInfoSubmitController::viewdidLoad() {
   if (!started_) {
     // Opened by class name: the photo step handed its model and itself as arguments.
+    const base::Json& arguments = screen_arguments::of(*this);
     carInfoModel_ = screen_arguments::object<TQCarInfoEditModel>(*this, "carInfoModel");
-    fromType_ = unsigned(base::integerValue(base::member(screen_arguments::of(*this), "fromType")));
+    // A car handed as its fields (a script's opening) is a new car with those fields.
+    const base::Json& fields = base::member(arguments, "carInfoModel");
+    if (!carInfoModel_ && fields.is_object()) {
+      carInfoModel_ = TQCarInfoEditModel::create();
+      carInfoModel_->setValuesForKeys(fields);
+    }
+    fromType_ = unsigned(base::integerValue(base::member(arguments, "fromType")));
     releaseCarDelegate_ = screen_arguments::delegate<TQSalesCarInfoSubmitControllerDelegate>(
         *this, "releaseCarDelegate");
     start();
@@ -146,6 +153,8 @@ void TQSalesCarInfoSubmitController::viewdidLoad() {
 
 void TQSalesCarInfoSubmitController::start() {
   started_ = true;
+  // Made by name, the screen got its frame after the editor was built.
+  inputView_->setFrame(bounds());
   loadWebPageWithURL(pageUrl());
   createSubJSMethods();
 }

@@ -11,8 +11,9 @@
 //   form->setReleaseCarDelegate(self());
 //   navigator->openView(form, 1, 0);
 //
-// Opened by class name it reads "carInfoModel" (held), "fromType" and "releaseCarDelegate" (weak)
-// from its screen arguments when it is first shown, and only then loads the page.
+// Opened by class name it reads "carInfoModel" (held, or a dictionary of a new car's fields),
+// "fromType" and "releaseCarDelegate" (weak) from its screen arguments when it is first shown,
+// and only then loads the page.
 
 #include <memory>
 #include <optional>

@@ -679,11 +679,21 @@ TEST_F(SalesCarFormTest, OpenedByNameItTakesItsArgumentsWhenShown) {
   EXPECT_EQ(form->carInfoModel(), car);
   EXPECT_EQ(form->fromType(), 2u);
   EXPECT_EQ(form->releaseCarDelegate(), photoStep);
+  EXPECT_EQ(form->inputView()->frame(), phone->bounds());
   ASSERT_TRUE(waitForPage("window.ready"));
   eval("ask('saleCarInfo', 'info')");
   ASSERT_TRUE(waitForPage("window.info"));
   EXPECT_EQ(evalJson("info.type"), 2);
   EXPECT_EQ(car->cityid, 440100);
+  form.reset();
+
+  // A script hands the new car's fields.
+  form = TQSalesCarInfoSubmitController::create(phone->bounds());
+  screen_arguments::set(*form, {{"fromType", 1}, {"carInfoModel", {{"brandname", "大众"}}}});
+  phone->open(form, 1, 0);
+  ASSERT_NE(form->carInfoModel(), nullptr);
+  EXPECT_EQ(form->carInfoModel()->brandname, "大众");
+  EXPECT_LT(base::integerValue(form->carInfoModel()->carid), 0);
 }
 
 }  // namespace
