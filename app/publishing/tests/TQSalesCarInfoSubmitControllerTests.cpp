@@ -116,7 +116,6 @@ void shootLicence(TQSalesCarInfoSubmitController& form, PublishingPhone& phone,
   entry->originalImage = shot;
   PhotoEntries entries{entry};
   form.photoPickerControllerDidFinishPickingMediaWithInfos(*camera, &entries);
-  qvtest::advance(ui::AlertView::kFadeDuration);
 }
 
 // The finished alert changes into its message, then fades away.
@@ -213,6 +212,7 @@ TEST_F(SalesCarFormTest, TheSandboxPageIsWalkedFromTheFirstStepToTheSyncScreen) 
   ASSERT_TRUE(qvtest::runUntil([&] { return !editor.errorLabel()->isHidden(); }, kPageWait));
   EXPECT_EQ(editor.errorLabel()->text(), "请上传行驶证照片");
   shootLicence(*form, *phone, licenceShot());
+  qvtest::advance(ui::AlertView::kFadeDuration);
   ASSERT_TRUE(qvtest::runUntil([&] { return form->remoteImageURL().has_value(); }, kPageWait));
   letAlertGo();
   next();
@@ -412,6 +412,10 @@ TEST_F(SalesCarFormTest, BackTakesThePagesKeyListIntoTheCarAndCloses) {
     {"key": "drivemileage", "value": "4"}
   ])");
   eval("window.back = " + keyList.dump());
+  // The page has a history of its own, which back does not walk.
+  eval("history.pushState({}, '', '#photos')");
+  ASSERT_TRUE(
+      qvtest::runUntil([&] { return form->wvMain()->wvBaseMain()->canGoBack(); }, kPageWait));
   car->set(&TQCarInfoEditModel::provinceid, base::Json(110000));
   phone->driver().tap(form->btnBack());
   ASSERT_TRUE(qvtest::runUntil([&] { return car->extension.is_array(); }, kPageWait));
@@ -600,10 +604,14 @@ TEST_F(SalesCarFormTest, TheLicenceUploadShowsItsProgressAndAFailureIsRetriedUnd
   auto& editor = *form->inputView();
 
   shootLicence(*form, *phone, licenceShot());
+  // Nothing is stored or sent before the alert has appeared.
   auto alert = form->progressAlert();
   ASSERT_NE(alert, nullptr);
   EXPECT_EQ(alert->title(), "处理图片中");
   EXPECT_EQ(alert->message(), "请稍后...");
+  EXPECT_EQ(alert->progressText(), "0 %");
+  EXPECT_FALSE(form->localImageURL().has_value());
+  qvtest::advance(ui::AlertView::kFadeDuration);
   ASSERT_TRUE(
       qvtest::runUntil([&] { return server.requestsFor(kUploadPath).size() == 1; }, kPageWait));
   // The body has gone out; the answer waits at the gate.
@@ -632,6 +640,7 @@ TEST_F(SalesCarFormTest, TheLicenceUploadShowsItsProgressAndAFailureIsRetriedUnd
             qvtest::Reply::json(R"({"returncode": 1, "message": "失败", "result": null})"));
   phone->driver().tap(phone->driver().findOne<ui::Button>("更换照片"));
   shootLicence(*form, *phone, licenceShot());
+  qvtest::advance(ui::AlertView::kFadeDuration);
   ASSERT_TRUE(qvtest::runUntil([&] { return form->progressAlert()->isFinishing(); }, kPageWait));
   EXPECT_EQ(form->progressAlert()->message(), "图片上传失败");
   EXPECT_EQ(form->remoteImageURL(), "http://img.example/first.jpg");
