@@ -22,7 +22,6 @@
 #include "platform/base/value.h"
 #include "platform/device/image_loading.h"
 #include "platform/net/reachability.h"
-#include "platform/web/web_view.h"
 #include "tests/support/net/net_test.h"
 #include "tests/support/net/test_server.h"
 
