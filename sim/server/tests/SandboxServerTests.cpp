@@ -236,13 +236,18 @@ TEST_F(SandboxServerTest, UploadsAreKeptPagesServedAndUnknownPathsLogged) {
   ASSERT_TRUE(page);
   EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
   EXPECT_NE(page->body.find("沙盒服务器"), std::string::npos);
+  // The sale-car page the publishing form hosts, under its query.
+  auto saleCar = client->Get("/car/salecar.html?channelid=qvn");
+  ASSERT_TRUE(saleCar);
+  EXPECT_EQ(saleCar->status, 200);
+  EXPECT_NE(saleCar->body.find("saleCarInfoCallback"), std::string::npos);
 
   auto missing = client->Get("/wdx/v9/nothing.ashx");
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->status, 404);
   const auto log = server->requests();
-  ASSERT_EQ(log.size(), 3u);
-  EXPECT_EQ(log[2].status, 404);
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[3].status, 404);
   EXPECT_EQ(server->refusedCount(), 0);
 }
 
