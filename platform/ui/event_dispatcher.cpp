@@ -201,11 +201,9 @@ std::unique_ptr<EventDispatcher::Record> EventDispatcher::makeRecord(int finger,
 
 void EventDispatcher::deliverBegan(Record& r) {
   r.beganHeld = false;
-  if (!scrollViewsLetBegin(*r.view, {r.touch}, event_)) {
-    r.viewDone = true;
-    r.endedHeld = false;
-    return;
-  }
+  // A refused touch goes on as one the view heard nothing of, so that recognisers still waiting
+  // for one another settle with it.
+  if (!scrollViewsLetBegin(*r.view, {r.touch}, event_)) return;
   r.beganDelivered = true;
   r.view->deliverTouchesBegan({r.touch}, event_);
 }
