@@ -10,6 +10,7 @@
 #include "app/photos/SHLDrawView.h"
 #include "app/photos/TQCarPhotoEditView.h"
 #include "app/photos/TQImageModelOld.h"
+#include "app/photos/tests/NavigatorStage.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/device/services.h"
@@ -69,31 +70,18 @@ class SmearDelegate : public base::Object, public TQCarPhotoEditViewDelegate {
 class SmearScreen {
  public:
   explicit SmearScreen(std::size_t count, bool single = false,
-                       qvtest::Phone phone = qvtest::Phone::Small)
-      : harness(phone) {
+                       const std::shared_ptr<ui::Image>& picture = nullptr)
+      : stage(qvtest::Phone::Small) {
     device::StandIns::photoLibrary().setAuthorizationStatus(device::MediaAuthorization::Authorized);
-    for (std::size_t i = 0; i < count; ++i) photos.push_back(greyPhoto());
-    navigator = TQViewController::create();
-    TQViewController::setSharedNavigator(navigator);
-    harness.show(navigator->view());
-    home = TQView::create(navigator->vMain()->bounds());
-    navigator->openView(home, 0, 0);
-    editor = TQCarPhotoEditView::create(navigator->vMain()->bounds(), photos, single);
+    for (std::size_t i = 0; i < count; ++i) {
+      photos.push_back(picture ? TQImageModelOld::initWithImage(picture, picture, picture)
+                               : greyPhoto());
+    }
+    editor = stage.open(TQCarPhotoEditView::create(stage.bounds(), photos, single), 1);
     editor->setDelegate(delegate);
-    navigator->openView(editor, 1, 0);
-    qvtest::advanceFrameByFrame(0.5);
-  }
-  ~SmearScreen() {
-    std::weak_ptr<TQCarPhotoEditView> gone = editor;
-    editor.reset();
-    home.reset();
-    TQViewController::setSharedNavigator(nullptr);
-    navigator.reset();
-    harness.close();
-    EXPECT_TRUE(gone.expired()) << "the editor outlived its screen";
   }
 
-  qvtest::ViewDriver& driver() { return harness.driver(); }
+  qvtest::ViewDriver& driver() { return stage.driver(); }
   std::shared_ptr<SHLDrawCanvas> canvas(std::size_t page) {
     return editor->drawViewAt(page)->drawCanvas();
   }
@@ -115,11 +103,9 @@ class SmearScreen {
   }
   bool closed() { return editor->superview() == nullptr; }
 
-  qvtest::ScreenHarness harness;
+  phototest::NavigatorStage stage;
   TQPhotoArray photos;
   std::shared_ptr<SmearDelegate> delegate = std::make_shared<SmearDelegate>();
-  std::shared_ptr<TQViewController> navigator;
-  std::shared_ptr<TQView> home;
   std::shared_ptr<TQCarPhotoEditView> editor;
 };
 
@@ -396,15 +382,17 @@ TEST(TQCarPhotoEditView, SinglePhotoModeAsksBeforeDroppingStrokesAndClosesAfterI
 
 TEST(TQCarPhotoEditView, Gallery) {
   qvtest::Gallery gallery{"photos"};
+  const auto car = ui::Image::fromFile(std::string(QV_SOURCE_DIR) +
+                                       "/resources/sandbox/photos/hatch-2-front.png");
   {
-    SmearScreen screen(3);
+    SmearScreen screen(3, false, car);
     gallery.addScreen("TQCarPhotoEditView", "browsing");
     screen.tap(screen.editor->btnDraw());
     screen.stroke();
     gallery.addScreen("TQCarPhotoEditView", "strokes");
   }
   {
-    SmearScreen screen(1, true);
+    SmearScreen screen(1, true, car);
     screen.stroke();
     gallery.addScreen("TQCarPhotoEditView", "single");
   }
