@@ -513,21 +513,26 @@ def pencil():
     return c
 
 
-# The captions' bubble styles: fill, opacity; the caption is white on 1, 3, 5 and dark on 2, 4, 6.
-BUBBLES = [((20, 20, 20), 150), ((255, 255, 255), 235), ((11, 149, 255), 235),
-           ((255, 214, 10), 235), ((240, 72, 60), 235), ((190, 236, 200), 235)]
+# The captions' bubble styles (fill, opacity), opaque so that stretched parts meet without seams;
+# the caption is white on 1, 3, 5 and dark on 2, 4, 6.
+BUBBLES = [((64, 64, 64), 255), (WHITE, 255), ((11, 149, 255), 255),
+           ((255, 214, 10), 255), ((240, 72, 60), 255), ((190, 236, 200), 255)]
 
 
 def bubble(fill, alpha, dot_left):
     """61 x 30 points: the rounded body and, towards the dot, a pointer within the end cap and
-    the top cap (y 10 to 18), so that stretching leaves it whole."""
+    the top cap (y 10 to 18), so that stretching leaves it whole. The white style gets a grey
+    rim so that it shows on white."""
     c = Sheet(61, 30)
-    if dot_left:
-        c.box(6, 0, 61, 30, fill, 6, alpha)
-        c.shape([(0, 14), (6.5, 10), (6.5, 18)], fill, alpha)
+    x0, x1, tip, base = (6, 61, 0, 6.5) if dot_left else (0, 55, 61, 54.5)
+    if fill == WHITE:
+        c.box(x0, 0, x1, 30, (200, 204, 210), 6, alpha)
+        c.shape([(tip, 14), (base, 9.5), (base, 18.5)], (200, 204, 210), alpha)
+        c.box(x0 + 1, 1, x1 - 1, 29, fill, 5, 255)
     else:
-        c.box(0, 0, 55, 30, fill, 6, alpha)
-        c.shape([(61, 14), (54.5, 10), (54.5, 18)], fill, alpha)
+        c.box(x0, 0, x1, 30, fill, 6, alpha)
+    inner = 1 if fill == WHITE else 0
+    c.shape([(tip + (inner if dot_left else -inner), 14), (base, 10), (base, 18)], fill, alpha)
     return c
 
 

@@ -5,6 +5,7 @@
 
 #include "app/core/util/OMG.h"
 #include "app/photos/TQImageModel.h"
+#include "app/photos/WideScreenMeasures.h"
 #include "app/uikit/TQBottomBar.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
@@ -24,9 +25,6 @@ constexpr double kStickerBarHeight = 64;
 constexpr double kStickerBottomHeight = 49;
 // Both ways out close the editor the same way.
 constexpr int kStickerCloseOption = 1;
-
-// The small phones' measure and the wide phones' (application frame at least 414 wide).
-double measure(bool wide, double small, double large) { return wide ? large : small; }
 
 }  // namespace
 
@@ -52,10 +50,6 @@ void TQEditPhotosView::viewDidShow(bool animated) {
 void TQEditPhotosView::viewWillHide(bool animated) {
   TQView::viewWillHide(animated);
   endEditing(true);
-}
-
-bool TQEditPhotosView::isWide() const {
-  return ui::Screen::main().applicationFrame().width() >= 414;
 }
 
 // ---- Building ----
@@ -89,9 +83,8 @@ void TQEditPhotosView::initView() {
 
 void TQEditPhotosView::createPicTipView() {
   if (vTipPic_) return;
-  const bool wide = isWide();
-  const double w = bounds().width(), height = measure(wide, 34, 40.8);
-  const double margin = measure(wide, 15, 18);
+  const double w = bounds().width(), height = photos::byScreenWidth(34, 40.8);
+  const double margin = photos::byScreenWidth(15, 18);
   vTipPic_ = ui::View::create({0, tbTop_->frame().maxY(), w, height});
   vTipPic_->setBackgroundColor(ui::Color::fromRGB(250, 250, 250));
   auto remind = ui::ImageView::create(ui::Image::named("remind"));
@@ -109,7 +102,7 @@ void TQEditPhotosView::createPicTipView() {
 void TQEditPhotosView::createPhotosBigScrollView() {
   if (svPhotosBig_) return;
   const double w = bounds().width();
-  const double y = vTipPic_->frame().maxY() + measure(isWide(), 10, 12);
+  const double y = vTipPic_->frame().maxY() + photos::byScreenWidth(10, 12);
   svPhotosBig_ = ui::ScrollView::create({0, y, w, w * 3 / 4});
   svPhotosBig_->setBackgroundColor(ui::Color::clear());
   svPhotosBig_->setPagingEnabled(true);
@@ -119,7 +112,7 @@ void TQEditPhotosView::createPhotosBigScrollView() {
 
 void TQEditPhotosView::createPhotoScrollView() {
   if (svPhotos_) return;
-  const double w = bounds().width(), height = measure(isWide(), 75, 90);
+  const double w = bounds().width(), height = photos::byScreenWidth(75, 90);
   svPhotos_ = ui::ScrollView::create({0, tbButtom_->frame().minY() - height, w, height});
   svPhotos_->setBackgroundColor(ui::Color::white());
   svPhotos_->setDelegate(self());
@@ -127,11 +120,11 @@ void TQEditPhotosView::createPhotoScrollView() {
 }
 
 void TQEditPhotosView::loadPhotos() {
-  const bool wide = isWide();
+  const bool wide = photos::isWideScreen();
   const double pagerWidth = svPhotosBig_->bounds().width();
   const double pagerHeight = svPhotosBig_->bounds().height();
   const double pageHeight = static_cast<float>(pagerWidth * 3 / 4);
-  const double step = measure(wide, 75, 90), lead = measure(wide, 10, 12);
+  const double step = photos::byScreenWidth(75, 90), lead = photos::byScreenWidth(10, 12);
   const double stripHeight = svPhotos_->bounds().height();
   const ui::Size thumb = wide ? ui::Size{72, 54} : ui::Size{60, 45};
   for (std::size_t i = 0; i < arrImgs_.size(); ++i) {

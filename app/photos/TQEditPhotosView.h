@@ -75,7 +75,6 @@ class TQEditPhotosView : public TQView,
   void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
 
  private:
-  bool isWide() const;
   void initView();
   void createPicTipView();
   void createPhotosBigScrollView();
