@@ -13,6 +13,7 @@
 
 #include "app/uikit/TQView.h"
 #include "app/uikit/TQViewController.h"
+#include "platform/device/device_profile.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/screen_harness.h"
 
@@ -20,13 +21,8 @@ namespace phototest {
 
 class NavigatorStage {
  public:
-  explicit NavigatorStage(qvtest::Phone phone) : harness(phone) {
-    navigator = TQViewController::create();
-    TQViewController::setSharedNavigator(navigator);
-    harness.show(navigator->view());
-    home = TQView::create(bounds());
-    navigator->openView(home, 0, 0);
-  }
+  explicit NavigatorStage(qvtest::Phone phone) : harness(phone) { build(); }
+  explicit NavigatorStage(const device::DeviceProfile& profile) : harness(profile) { build(); }
   ~NavigatorStage() {
     home.reset();
     TQViewController::setSharedNavigator(nullptr);
@@ -50,6 +46,15 @@ class NavigatorStage {
   std::shared_ptr<TQViewController> navigator;
   std::shared_ptr<TQView> home;
   std::weak_ptr<TQView> opened;
+
+ private:
+  void build() {
+    navigator = TQViewController::create();
+    TQViewController::setSharedNavigator(navigator);
+    harness.show(navigator->view());
+    home = TQView::create(bounds());
+    navigator->openView(home, 0, 0);
+  }
 };
 
 }  // namespace phototest

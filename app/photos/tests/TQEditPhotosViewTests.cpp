@@ -110,6 +110,16 @@ TEST(TQEditPhotosView, LaysOutTipPagerAndStripByScreenWidth) {
   }
 }
 
+TEST(TQEditPhotosView, OnAScreen480HighThePagerStaysUnderTheTip) {
+  device::DeviceProfile profile;
+  profile.screenSize = {320, 480};
+  phototest::NavigatorStage stage(profile);
+  TQImageModels models{TQImageModel::create()};
+  auto editor = stage.open(TQEditPhotosView::create(stage.bounds(), models), 4);
+  EXPECT_EQ(editor->svPhotosBig()->frame(), ui::Rect(0, 64 + 34 + 10, 320, 240));
+  editor.reset();
+}
+
 TEST(TQEditPhotosView, StartsOnTheGivenPhotoOrTheFirstWhenThereIsNone) {
   StickerScreen third(3, 2);
   qvtest::advanceFrameByFrame(1);
