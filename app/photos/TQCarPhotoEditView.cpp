@@ -197,13 +197,6 @@ std::shared_ptr<SHLDrawScrollView> TQCarPhotoEditView::pageShown() const {
   return index < arrCellViews_.size() ? arrCellViews_[index] : nullptr;
 }
 
-long TQCarPhotoEditView::validPageValue(long value) const {
-  const long count = static_cast<long>(photoArray_.size());
-  if (value == -1) return count - 1;
-  if (value == count) return 0;
-  return value;
-}
-
 // ---- Drawing mode ----
 
 void TQCarPhotoEditView::setViewInDrawingMode(bool drawing) {

@@ -89,8 +89,6 @@ class TQCarPhotoEditView : public TQView,
   // The photo with the strokes stretched over it, at the photo's point size and the screen's
   // scale.
   static std::shared_ptr<ui::Image> mergedImage(const ui::Image& photo, const ui::Image* strokes);
-  // -1 gives the last index, the page count gives 0, anything else stays.
-  long validPageValue(long value) const;
 
   // ui::ScrollViewDelegate
   void scrollViewDidScroll(ui::ScrollView& scrollView) override;
