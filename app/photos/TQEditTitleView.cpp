@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/photos/TQPhotoTitleView.h"
 #include "app/photos/WideScreenMeasures.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
@@ -117,7 +118,7 @@ void TQEditTitleView::buildStyleList(double top, double margin) {
   for (int n = 1; n <= kStyles; ++n) {
     const double rowTop = kStyleRowHeight * (n - 1);
     auto sample = ui::ImageView::create({margin, rowTop + 10, radioX - margin - margin, 30});
-    auto image = ui::Image::named("lable_l" + std::to_string(n));
+    auto image = TQPhotoTitleView::styleImage(n, true);
     sample->setImage(image ? image->resizable({0, 35, 0, 25}) : nullptr);
     styleList_->addSubview(sample);
     auto line = ui::View::create({margin, kStyleRowHeight * n - pixel, w - 2 * margin, pixel});

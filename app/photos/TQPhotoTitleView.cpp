@@ -24,9 +24,14 @@ ui::Color captionColour(long type) {
   return type % 2 == 0 ? ui::Color::fromRGB(51, 51, 51) : ui::Color::white();
 }
 
-// The style's bubble for a dot on the left, or mirrored for one on the right.
+// "lable_l%ld" for a dot on the left of the bubble, "lable_r%ld" for one on the right.
+std::string styleImageName(long type, bool dotLeft) {
+  return (dotLeft ? "lable_l" : "lable_r") + std::to_string(type);
+}
+
+// The style's bubble, stretched round its pointer towards the dot.
 std::shared_ptr<ui::Image> bubbleImage(long type, bool dotLeft) {
-  auto image = ui::Image::named((dotLeft ? "lable_l" : "lable_r") + std::to_string(type));
+  auto image = TQPhotoTitleView::styleImage(type, dotLeft);
   if (!image) return nullptr;
   return image->resizable(dotLeft ? ui::EdgeInsets{18, 35, 11, 25}
                                   : ui::EdgeInsets{18, 25, 11, 35});
@@ -40,9 +45,13 @@ std::shared_ptr<TQPhotoTitleView> TQPhotoTitleView::create(const ui::Rect& frame
   tag->iType_ = type;
   tag->lText_->setText(text);
   tag->lText_->setTextColor(captionColour(type));
-  auto image = ui::Image::named("lable_l" + std::to_string(type));
+  auto image = styleImage(type, true);
   tag->bubble_->setImage(image ? image->resizable({1, 15, 1, 10}) : nullptr);
   return tag;
+}
+
+std::shared_ptr<ui::Image> TQPhotoTitleView::styleImage(long type, bool dotLeft) {
+  return ui::Image::named(styleImageName(type, dotLeft));
 }
 
 void TQPhotoTitleView::initWithFrame(const ui::Rect& frame) {

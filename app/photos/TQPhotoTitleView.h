@@ -16,6 +16,7 @@
 
 namespace ui {
 class GestureRecognizer;
+class Image;
 class ImageView;
 class Label;
 }  // namespace ui
@@ -41,6 +42,8 @@ class TQPhotoTitleView : public ui::View {
   static std::shared_ptr<TQPhotoTitleView> create(const ui::Rect& frame, const std::string& text,
                                                   long type);
   void initWithFrame(const ui::Rect& frame) override;
+  // Style `type`'s bubble picture (1 to 6) for a dot on the left or the right, unstretched.
+  static std::shared_ptr<ui::Image> styleImage(long type, bool dotLeft);
 
   void setDelegate(std::weak_ptr<PhotoTitleViewDelegate> delegate) {
     delegate_ = std::move(delegate);
