@@ -156,6 +156,14 @@ TEST(TQEditPhotosView, APhotoTakesOneStickerWhichJumpsToATapOnIt) {
   screen.tapPage(0, {120, 110});
   EXPECT_EQ(sticker->center(), ui::Point(120, 110)) << "a tap on it moves it there";
 
+  // Dragging the sticker sideways moves the sticker, not the pages.
+  screen.driver().drag({page->convertPointToView({120, 110}, nullptr),
+                        page->convertPointToView({200, 110}, nullptr)},
+                       0.3);
+  qvtest::advanceFrameByFrame(1);
+  EXPECT_EQ(sticker->center(), ui::Point(200, 110));
+  EXPECT_EQ(screen.editor->svPhotosBig()->contentOffset().x, 0);
+
   // Closed, it is gone; the next tap places a new one.
   screen.driver().tap(sticker->closeHandle());
   EXPECT_EQ(page->vSticker(), nullptr);
@@ -165,6 +173,13 @@ TEST(TQEditPhotosView, APhotoTakesOneStickerWhichJumpsToATapOnIt) {
   screen.tapPage(0, {200, 150});
   ASSERT_TRUE(page->vSticker());
   EXPECT_EQ(page->vSticker()->frame(), ui::Rect(135, 85, 130, 130));
+  // Elsewhere the finger turns the page again.
+  screen.driver().drag({page->convertPointToView({60, 200}, nullptr),
+                        page->convertPointToView({-100, 200}, nullptr)},
+                       0.3);
+  qvtest::advanceFrameByFrame(2);
+  EXPECT_EQ(screen.editor->svPhotosBig()->contentOffset().x, 320);
+  EXPECT_EQ(screen.pageNumber(), "2/2");
 }
 
 TEST(TQEditPhotosView, DoneStoresOnlyPagesWithAStickerAsNewFilesWithoutServerAddress) {
