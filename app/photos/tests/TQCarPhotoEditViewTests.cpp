@@ -90,8 +90,11 @@ class SmearScreen {
     return canvas(page)->convertPointToView(p, nullptr);
   }
   // A stroke across the shown page's canvas from (100, 120) to (220, 120).
-  void stroke(std::size_t page = 0) {
-    driver().drag({onScreen(page, {100, 120}), onScreen(page, {220, 120})}, 0.3);
+  void stroke(std::size_t page = 0) { strokeAlong(page, {{100, 120}, {220, 120}}); }
+  void strokeAlong(std::size_t page, const std::vector<ui::Point>& path) {
+    std::vector<ui::Point> screenPath;
+    for (const auto& p : path) screenPath.push_back(onScreen(page, p));
+    driver().drag(screenPath, 0.3);
     driver().wait(0.5);
   }
   void tap(const std::shared_ptr<ui::Button>& button) {
@@ -384,16 +387,18 @@ TEST(TQCarPhotoEditView, Gallery) {
   qvtest::Gallery gallery{"photos"};
   const auto car = ui::Image::fromFile(std::string(QV_SOURCE_DIR) +
                                        "/resources/sandbox/photos/hatch-2-front.png");
+  // Back and forth over the number plate.
+  const std::vector<ui::Point> plate = {{132, 180}, {188, 180}, {132, 186}, {188, 186}};
   {
     SmearScreen screen(3, false, car);
     gallery.addScreen("TQCarPhotoEditView", "browsing");
     screen.tap(screen.editor->btnDraw());
-    screen.stroke();
+    screen.strokeAlong(0, plate);
     gallery.addScreen("TQCarPhotoEditView", "strokes");
   }
   {
     SmearScreen screen(1, true, car);
-    screen.stroke();
+    screen.strokeAlong(0, plate);
     gallery.addScreen("TQCarPhotoEditView", "single");
   }
 }
