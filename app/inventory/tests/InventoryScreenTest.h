@@ -25,6 +25,10 @@ namespace inventorytest {
 inline constexpr long long kDealer = 88;
 inline constexpr long long kMember = 99;
 
+// The in-house events written to the log files so far: "id page {parameters}" each. The log
+// manager must send its records to the files (KZLogManager::shareManage()->afterDelay(-1)).
+std::vector<std::string> inHouseEvents();
+
 // Local time in Shanghai (the device zone of these tests) as seconds since 1970.
 double shanghai(int year, int month, int day, int hour, int minute);
 
