@@ -1,5 +1,6 @@
 #include "app/inventory/TQEditCarSourceStatusView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -213,7 +214,9 @@ void TQEditCarSourceStatusView::addCarSummary(ui::View& list) {
       14, ui::Color::black(),
       bothNames ? *car.seriesname + " " + *car.productname : orEmpty(car.carname));
   title->setLineBreakMode(ui::LineBreakMode::TruncateTail);
-  title->setFrame({x, 10, width - 10 - x, title->font().lineHeight()});
+  // The title ends before the badges, so that neither hides the other.
+  const double badges = refreshPic(list);
+  title->setFrame({x, 10, std::min(width - 10, badges - 5) - x, title->font().lineHeight()});
   list.addSubview(title);
   auto mileage = inventory_form::label(
       12, inventory_form::kInfoGrey,
@@ -233,10 +236,10 @@ void TQEditCarSourceStatusView::addCarSummary(ui::View& list) {
   frame.origin = {width - 10 - frame.width(), mileage->frame().midY() - frame.height() / 2};
   price->setFrame(frame);
   list.addSubview(price);
-  refreshPic(list);
 }
 
-void TQEditCarSourceStatusView::refreshPic(ui::View& list) {
+// Answers the left edge of the leftmost badge (the right edge of the car area without any).
+double TQEditCarSourceStatusView::refreshPic(ui::View& list) {
   const TQCarInfoEditModel& car = *carInfo_;
   std::vector<const char*> badges;
   if (isOne(car.isnewcar)) badges.push_back("new_car");
@@ -254,6 +257,7 @@ void TQEditCarSourceStatusView::refreshPic(ui::View& list) {
     list.addSubview(badge);
     x -= 19;
   }
+  return x + 19;
 }
 
 // ---- Actions

@@ -82,7 +82,7 @@ class TQEditCarSourceStatusView : public TQView, public ui::TextFieldDelegate {
   void initView();
   void addCarSummary(ui::View& list);
   // The badges along the top right of the car area.
-  void refreshPic(ui::View& list);
+  double refreshPic(ui::View& list);
   std::shared_ptr<ui::TextField> addField(ui::View& row, double right, bool decimal);
   void didSucceed(unsigned operation, const std::shared_ptr<TQCarInfoEditModel>& car);
 

@@ -110,10 +110,10 @@ void TQLocalRecommendViewController::initWithFrame(const ui::Rect& frame) {
 
   createRecommendNumTipsView(inventory_form::kTopBarHeight);
   createCarInfoView(vRecommendContainer_->frame().maxY());
-  auto explanation = note("推荐后会优先展示此车源，带来更高的关注度，更容易成交哦", 15,
-                          vContainer_->frame().maxY() + 10, frame.width() - 30);
-  svMain_->addSubview(explanation);
-  createPickerView(explanation->frame().maxY() + 10);
+  labRecommend_ = note("推荐后会优先展示此车源，带来更高的关注度，更容易成交哦", 15,
+                       vContainer_->frame().maxY() + 10, frame.width() - 30);
+  svMain_->addSubview(labRecommend_);
+  createPickerView(labRecommend_->frame().maxY() + 10);
   createBottomTipView(vPickContainer_->frame().maxY());
   base::performAfterDelay(self(), 0.5, [weak = weakSelf()] {
     if (auto self = weak.lock())
@@ -141,7 +141,7 @@ void TQLocalRecommendViewController::createRecommendNumTipsView(double top) {
   tipsNumLabel_->setNumberOfLines(0);
   vRecommendContainer_->addSubview(tipsNumLabel_);
   refreshBtn_ = ui::Button::create(ui::ButtonType::Custom, {0, 0, 15, 15});
-  refreshBtn_->setImage(ui::Image::named("network_refresh"), ui::ControlState::Normal);
+  refreshBtn_->setBackgroundImage(ui::Image::named("network_refresh"), ui::ControlState::Normal);
   refreshBtn_->setHidden(true);
   refreshBtn_->addTarget(this, &TQLocalRecommendViewController::getRecommendNum,
                          ui::ControlEvent::TouchUpInside);
@@ -265,7 +265,7 @@ void TQLocalRecommendViewController::showCount(const std::optional<double>& coun
     ViewUtil::setMinX(line, (width - line.frame().width()) / 2);
     refreshBtn_->setFrame({line.frame().maxX() + 10, line.frame().minY(), 15, 15});
     refreshBtn_->setHidden(false);
-    return;
+    return fitCountArea();
   }
   if (*count < 1) {
     ui::AttributedString text("店铺还剩余0次本地推荐，当前无法进行操作，请联系顾问购买推荐包",
@@ -280,9 +280,21 @@ void TQLocalRecommendViewController::showCount(const std::optional<double>& coun
   }
   line.setFrame({{10, 10}, line.sizeThatFits({width - 20, 1e6})});
   base::performAfterDelay(self(), 0.1, [weak = weakSelf()] {
-    if (auto self = weak.lock())
-      ViewUtil::setHeight(*self->vRecommendContainer_, self->tipsNumLabel_->frame().height() + 20);
+    if (auto self = weak.lock()) self->fitCountArea();
   });
+}
+
+// The count area takes the line's height; what lies under it follows, as it is laid out under it.
+void TQLocalRecommendViewController::fitCountArea() {
+  ViewUtil::setHeight(*vRecommendContainer_, tipsNumLabel_->frame().height() + 20);
+  double y = vRecommendContainer_->frame().maxY();
+  for (auto* view : std::initializer_list<ui::View*>{vContainer_.get(), labRecommend_.get(),
+                                                     vPickContainer_.get(), vBottom_.get()}) {
+    const double gap = view == vContainer_.get() || view == vBottom_.get() ? 0 : 10;
+    ViewUtil::setMinY(*view, y + gap);
+    y = view->frame().maxY();
+  }
+  if (svMain_->contentSize().height > 0) svMain_->setContentSize({bounds().width(), y});
 }
 
 // ---- The wheel

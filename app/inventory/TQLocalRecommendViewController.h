@@ -109,6 +109,7 @@ class TQLocalRecommendViewController : public TQView,
   void createPickerView(double top);
   void createBottomTipView(double top);
   void showCount(const std::optional<double>& count);
+  void fitCountArea();
   void didRecommend(std::int64_t returncode, const std::string& message, bool failed,
                     std::int64_t type);
 
@@ -126,6 +127,7 @@ class TQLocalRecommendViewController : public TQView,
   std::shared_ptr<ui::Label> tipsNumLabel_;
   std::shared_ptr<ui::Button> refreshBtn_;
   std::shared_ptr<TQCarSourceViewCell> vContainer_;
+  std::shared_ptr<ui::Label> labRecommend_;
   std::shared_ptr<ui::View> vPickContainer_;
   std::shared_ptr<ui::PickerView> pickerView_;
   std::shared_ptr<ui::View> vBottom_;

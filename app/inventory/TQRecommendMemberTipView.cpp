@@ -18,7 +18,7 @@ QV_REGISTER_CLASS(TQRecommendMemberTipView)
 namespace {
 
 constexpr double kTipTop = 64;
-constexpr double kTipButtonHeight = 44;
+constexpr double kTipButtonHeight = 30;
 const ui::Color kTipText = ui::Color::fromRGB(51, 51, 51);
 
 }  // namespace

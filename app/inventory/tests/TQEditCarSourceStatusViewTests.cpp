@@ -136,6 +136,37 @@ TEST_F(StatusFormTest, EachModeHasItsTitleHeightButtonsAndFields) {
   EXPECT_EQ(server.requestCount(), 0u);
 }
 
+TEST_F(StatusFormTest, TheCarShowsItsBadgesFromTheRightAndItsExpiryDay) {
+  struct Case {
+    int isnewcar, haswarranty, invoice, creditid;
+    std::vector<std::pair<std::string, double>> badges;  // name and x, right to left
+  };
+  const Case cases[] = {
+      {1, 1, 1, 5, {{"new_car", 349}, {"factory_warrant", 330}, {"factory_approve", 311}}},
+      {0, 0, 1, 0, {{"ext_warrant", 349}}},
+      {0, 0, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    car->isnewcar = c.isnewcar;
+    car->haswarranty = c.haswarranty;
+    car->invoice = c.invoice;
+    car->creditid = c.creditid;
+    openForm("延长在售");
+    std::vector<std::pair<std::string, double>> shown;
+    for (const auto& view : form->listView()->subviews()) {
+      if (const auto& name = view->accessibilityIdentifier(); !name.empty()) {
+        EXPECT_EQ(view->frame().size, ui::Size(16, 16));
+        shown.emplace_back(name, view->frame().minX());
+      }
+    }
+    EXPECT_EQ(shown, c.badges);
+    EXPECT_TRUE(driver().find<ui::Label>("01/15下架"));
+    driver().tap(form->tbTop()->btnLeft());
+    qvtest::advance(1);
+    form.reset();
+  }
+}
+
 TEST_F(StatusFormTest, AnExtensionSendsThePriceAsTypedAndMovesTheExpiryOnTheList) {
   answer("GET", kExtendPath, kDone);
   openForm("延长在售");

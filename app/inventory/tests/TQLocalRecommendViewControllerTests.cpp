@@ -247,6 +247,8 @@ TEST_F(RecommendTest, TheCountLineShowsWhatIsLeftOrOffersARetry) {
     qvtest::advance(0.2);
     EXPECT_EQ(shown.vRecommendContainer()->frame().height(),
               shown.tipsNumLabel()->frame().height() + 20);
+    EXPECT_EQ(shown.vContainer()->frame().minY(), shown.vRecommendContainer()->frame().maxY())
+        << "the summary follows the count area";
     driver().tap(shown.tbTop()->btnLeft());
     qvtest::advance(1);
     screen.reset();
