@@ -246,6 +246,7 @@ TEST_F(SoldScreenTest, AlbumPhotosAreKeptApartUploadedAndLaidOutInTheStrip) {
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.part("classid"), nullptr) << "no photo kind";
     const auto& bytes = request.part("imagefile")->data;
+    EXPECT_TRUE(bytes.starts_with("\xFF\xD8")) << "a JPEG";
     auto image = ui::Image::fromData(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     ASSERT_TRUE(image);
@@ -285,6 +286,23 @@ TEST_F(SoldScreenTest, AFailedTileIsRetriedByATapAndASkippedPhotoStaysOut) {
   ASSERT_TRUE(uploadsSettled());
   EXPECT_EQ(first->uploadState(), 3u);
   EXPECT_EQ(form().getPhotosUrl(), "http://img.qv.test/up/3.jpg");
+}
+
+TEST_F(SoldScreenTest, AReplacedProofPhotoStaysInItsTileAndUploadsAgain) {
+  openSold();
+  tapTile(form().addTile());
+  pickFromAlbum(1);
+  ASSERT_TRUE(uploadsSettled());
+  auto tile = form().photoTiles()[0];
+  tapTile(tile);
+  EXPECT_EQ(tile->btnUpload()->tag(), 4001) << "a photo tile's button is never the add tile's";
+  EXPECT_EQ(sold->maxPickerNumber(), 1u);
+  tapTitle("更换照片");
+  pickFromAlbum(1);
+  EXPECT_EQ(form().photoTiles(), std::vector{tile});
+  ASSERT_TRUE(uploadsSettled());
+  EXPECT_EQ(server.requestsFor(kUploadPath).size(), 2u);
+  EXPECT_EQ(form().getPhotosUrl(), "http://img.qv.test/up/2.jpg");
 }
 
 TEST_F(SoldScreenTest, TheLicenceCanBeReplacedAndDeletedBackToItsPlaceholder) {
