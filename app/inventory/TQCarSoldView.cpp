@@ -10,8 +10,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 
-QV_REGISTER_CLASS(TQCarSoldView)
-
 namespace {
 
 constexpr double kSoldRowHeight = 45;

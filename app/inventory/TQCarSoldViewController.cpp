@@ -26,8 +26,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_view.h"
 
-QV_REGISTER_CLASS(TQCarSoldViewController)
-
 namespace {
 
 constexpr int kCloseToTheRight = 1;

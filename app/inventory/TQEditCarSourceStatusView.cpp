@@ -30,8 +30,6 @@
 #include "platform/ui/label.h"
 #include "platform/ui/table_view.h"
 
-QV_REGISTER_CLASS(TQEditCarSourceStatusView)
-
 namespace {
 
 constexpr double kCarHeight = 84;

@@ -28,8 +28,6 @@
 #include "platform/ui/label.h"
 #include "platform/ui/scroll_view.h"
 
-QV_REGISTER_CLASS(TQLocalRecommendViewController)
-
 namespace {
 
 constexpr int kHalfHoursADay = 48;

@@ -13,8 +13,6 @@
 #include "platform/ui/label.h"
 #include "platform/ui/screen.h"
 
-QV_REGISTER_CLASS(TQRecommendMemberTipView)
-
 namespace {
 
 constexpr double kTipTop = 64;

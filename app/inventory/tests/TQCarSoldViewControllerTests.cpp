@@ -252,7 +252,10 @@ TEST_F(SoldScreenTest, AlbumPhotosAreKeptApartUploadedAndLaidOutInTheStrip) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), ui::Size(1200, 900)) << "within 1200 × 1200";
   }
-  EXPECT_EQ(form().getPhotosUrl(), "http://img.qv.test/up/1.jpg,http://img.qv.test/up/2.jpg");
+  // The two uploads race; each tile holds the address of its own.
+  auto address = [&](size_t i) { return form().photoTiles()[i]->strImageUrl().value_or(""); };
+  EXPECT_NE(address(0), address(1));
+  EXPECT_EQ(form().getPhotosUrl(), address(0) + "," + address(1));
 
   tapTile(form().addTile());
   EXPECT_EQ(sold->maxPickerNumber(), 1u);
@@ -261,6 +264,7 @@ TEST_F(SoldScreenTest, AlbumPhotosAreKeptApartUploadedAndLaidOutInTheStrip) {
   EXPECT_FALSE(form().addTile()) << "three photos: no add tile";
   ASSERT_TRUE(uploadsSettled());
 
+  const std::string first = address(0), last = address(2);
   auto middle = form().photoTiles()[1];
   tapTile(middle);
   tapTitle("删除");
@@ -268,7 +272,7 @@ TEST_F(SoldScreenTest, AlbumPhotosAreKeptApartUploadedAndLaidOutInTheStrip) {
   EXPECT_EQ(tileXs(), (std::vector<double>{15, 115}));
   ASSERT_TRUE(form().addTile());
   EXPECT_EQ(form().addTile()->frame().minX(), 215);
-  EXPECT_EQ(form().getPhotosUrl(), "http://img.qv.test/up/1.jpg,http://img.qv.test/up/3.jpg");
+  EXPECT_EQ(form().getPhotosUrl(), first + "," + last);
 }
 
 TEST_F(SoldScreenTest, AFailedTileIsRetriedByATapAndASkippedPhotoStaysOut) {
@@ -316,6 +320,14 @@ TEST_F(SoldScreenTest, TheLicenceCanBeReplacedAndDeletedBackToItsPlaceholder) {
   ASSERT_TRUE(qvtest::runUntil([&] { return licence->uploadState() == 3; }));
   EXPECT_TRUE(form().canChangeLicenseImage());
   EXPECT_EQ(form().getLicenseImageUrl(), "http://img.qv.test/up/1.jpg");
+  server.on("POST", kSoldV14Path, qvtest::Reply::json(R"({"returncode":1})"));
+  tapSubmit();
+  ASSERT_TRUE(waitForRequests(kSoldV14Path, 1));
+  EXPECT_EQ(server.requestsFor(kSoldV14Path)[0].formValue("vinpic"), "http://img.qv.test/up/1.jpg");
+  EXPECT_EQ(server.requestsFor(kSoldV14Path)[0].formValue("vincode"), "")
+      << "the car has none and none was typed";
+  ASSERT_TRUE(qvtest::runUntil([&] { return !outcomes->told.empty(); }));
+  settleToast();
   tapTile(licence);
   tapTitle("删除");
   EXPECT_FALSE(form().canChangeLicenseImage());
