@@ -228,6 +228,24 @@ TEST_F(SoldScreenTest, TypingFollowsTheInputRules) {
   EXPECT_EQ(price->text(), "9999.");
 }
 
+TEST_F(SoldScreenTest, AFocusedFieldIsScrolledAboveTheKeyboard) {
+  openSold();
+  auto vin = field(TQCarSoldView::kVinTag);
+  vin->becomeFirstResponder();
+  driver().wait(0.5);
+  const double keyboard = sold->keyboardHeight();
+  ASSERT_GT(keyboard, 0);
+  EXPECT_EQ(sold->svMain()->contentInset().bottom, keyboard);
+  const ui::Rect onScreen = vin->convertRectToView(vin->bounds(), nullptr);
+  EXPECT_LE(onScreen.maxY(), 667 - keyboard) << "the VIN row shows above the keyboard";
+  EXPECT_EQ(sold->btnCloseKeyboard()->frame().maxY(), 667 - keyboard + 5);
+  driver().tap(sold->btnCloseKeyboard());
+  driver().wait(0.5);
+  EXPECT_FALSE(vin->isFirstResponder());
+  EXPECT_EQ(sold->svMain()->contentInset().bottom, 0);
+  EXPECT_EQ(sold->btnCloseKeyboard()->alpha(), 0);
+}
+
 TEST_F(SoldScreenTest, AlbumPhotosAreKeptApartUploadedAndLaidOutInTheStrip) {
   openSold();
   tapTile(form().addTile());
