@@ -29,6 +29,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/image_bitmap.h"
 #include "platform/ui/modal_presentation.h"
+#include "platform/ui/pasteboard.h"
 #include "platform/ui/scroll_view.h"
 #include "tests/support/base/test_environment.h"
 
@@ -219,6 +220,13 @@ TEST_F(SoldScreenTest, TypingFollowsTheInputRules) {
     EXPECT_EQ(input->text(), c.shown);
     EXPECT_EQ(input->selectedRange(), (ui::Range{c.cursorAfter, 0}));
   }
+  // A pasted VIN that the rules let through is upper-cased by the form as it changes.
+  auto vin = field(TQCarSoldView::kVinTag);
+  vin->becomeFirstResponder();
+  vin->setText("");
+  ui::Pasteboard::general().setString("lsvab");
+  vin->performAction(ui::EditAction::Paste);
+  EXPECT_EQ(vin->text(), "LSVAB");
   // Deleting stays possible while the rest is below 10000.
   auto price = field(TQCarSoldView::kPriceTag);
   price->becomeFirstResponder();
