@@ -78,6 +78,8 @@ INDIRECT = {
     # Local pictures of a scroll view are its caller's; no screen shows any yet.
     ("app/uikit/InfiniteScrollView.cpp", "images[i]"): [],
     ("app/inventory/TQCarOperateView.cpp", "arrNames_[i].image"): Table("kEntries", 1),
+    ("app/inventory/TQEditCarSourceStatusView.cpp", "name"): [
+        "new_car", "factory_warrant", "ext_warrant", "factory_approve"],
     ("app/shell/TQMainView.cpp", "tab.image"): Table("kTabs"),
     ("app/shell/TQMainView.cpp", "tab.selectedImage"): Table("kTabs"),
     ("app/uikit/TQNoneDataView.cpp", "style.picture"): Table("kStyles", 0),

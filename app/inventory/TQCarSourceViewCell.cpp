@@ -156,7 +156,9 @@ void TQCarSourceViewCell::setCarInfo(const std::shared_ptr<TQCarInfoEditModel>& 
   carInfo_ = carInfo;
   if (!carInfo_) return;
   const TQCarInfoEditModel& car = *carInfo_;
-  fillPhoto(car);
+  fillCarPhoto(*ivCarPhoto_, car,
+               ui::Image::named(statusStyle_ == TQCarStatusListViewStyleDrafts ? "carphoto_nophoto"
+                                                                               : "display_load"));
 
   numLb_->setText("浏览" + (filled(car.viewsText) ? *car.viewsText : std::string("0")) + "次");
 
@@ -188,25 +190,25 @@ void TQCarSourceViewCell::setCarInfo(const std::shared_ptr<TQCarInfoEditModel>& 
   moreView_->setFrame({0, kBodyHeight, width_, height});
 }
 
-void TQCarSourceViewCell::fillPhoto(const TQCarInfoEditModel& car) {
+void TQCarSourceViewCell::fillCarPhoto(ui::ImageView& view, const TQCarInfoEditModel& car,
+                                       const std::shared_ptr<ui::Image>& noPhoto) {
   auto& utility = TQUtitly::shareTQUtitly();
   if (auto thumbs = utility.imageUrls(text(car.thumbimgurls), ","); thumbs && !thumbs->empty()) {
-    FadeImageLoading::setImageWithURL(*ivCarPhoto_, thumbs->front(),
-                                      ui::Image::named("display_load"), false);
+    FadeImageLoading::setImageWithURL(view, thumbs->front(), ui::Image::named("display_load"),
+                                      false);
     return;
   }
-  FadeImageLoading::cancelCurrentImageLoad(*ivCarPhoto_);
-  auto none = ui::Image::named(statusStyle_ == TQCarStatusListViewStyleDrafts ? "carphoto_nophoto"
-                                                                              : "display_load");
+  FadeImageLoading::cancelCurrentImageLoad(view);
+  const auto& none = noPhoto;
   auto photos = utility.imageUrls(text(car.imgurls), ",");
   const std::string first = photos && !photos->empty() ? photos->front() : "";
-  if (base::utf16Length(first) <= 3) return ivCarPhoto_->setImage(none);
+  if (base::utf16Length(first) <= 3) return view.setImage(none);
   if (first.starts_with("local")) {
     auto data = TQCacheManager::loadImageWhitName(first);
     auto image = data ? ui::Image::fromData(*data) : nullptr;
-    return ivCarPhoto_->setImage(image ? image : none);
+    return view.setImage(image ? image : none);
   }
-  FadeImageLoading::setImageWithURL(*ivCarPhoto_, first, ui::Image::named("display_load"), false);
+  FadeImageLoading::setImageWithURL(view, first, ui::Image::named("display_load"), false);
 }
 
 std::pair<std::string, double> TQCarSourceViewCell::fillMoreView(const TQCarInfoEditModel& car) {

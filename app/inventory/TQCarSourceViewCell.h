@@ -24,6 +24,7 @@ class TQCarStatusListView;
 struct TQCarInfoEditModel;
 namespace ui {
 class Control;
+class Image;
 class ImageView;
 class Label;
 }  // namespace ui
@@ -42,6 +43,8 @@ enum TQCarStatusListViewStyle : unsigned {
 enum TQCarOperateType : unsigned {
   TQCarOperateTypeSold = 1990,
   TQCarOperateTypeRepublish = 1993,
+  TQCarOperateTypeExtend = 1994,
+  TQCarOperateTypeTakeDown = 1995,
   TQCarOperateTypeLocalRecommend = 1996,
   TQCarOperateTypeShare = 1997,
   TQCarOperateTypeMore = 1998,
@@ -82,6 +85,10 @@ class TQCarSourceViewCell : public ui::TableViewCell {
   // The row height of a card of `style` showing `carInfo` in a list `width` wide.
   static double GetSourceViewHeight(unsigned style, const TQCarInfoEditModel& carInfo,
                                     double width);
+  // The car's photo: the first thumbnail's address, else the first photo (a local file or an
+  // address) when it is longer than 3 characters, else `noPhoto`; "display_load" while loading.
+  static void fillCarPhoto(ui::ImageView& view, const TQCarInfoEditModel& car,
+                           const std::shared_ptr<ui::Image>& noPhoto);
 
   const std::shared_ptr<TQCarInfoEditModel>& carInfo() const { return carInfo_; }
   std::shared_ptr<TQCarSourceViewCellDelegate> delegate() const { return delegate_.lock(); }
@@ -108,7 +115,6 @@ class TQCarSourceViewCell : public ui::TableViewCell {
   const std::shared_ptr<ui::View>& moreView() const { return moreView_; }
 
  private:
-  void fillPhoto(const TQCarInfoEditModel& car);
   // Builds the style's content of moreView; answers the date text and moreView's height.
   std::pair<std::string, double> fillMoreView(const TQCarInfoEditModel& car);
   double addWarning(const std::string& days);

@@ -35,6 +35,13 @@ inline constexpr auto markCarSaledWithcarID = withKeys(
 inline constexpr auto updateCarStatusWithCarId =
     withKeys(kApi, "/wdx/v1", "/car/UpdateCarStatus.ashx", 5, "carid", "type");
 
+// The class-based path (TQBaseModel): address and verb (0 GET, 1 POST); the caller signs the
+// parameters with option 5.
+inline constexpr Endpoint markCarSaledV14{kApi, "/wdx/v14", "/car/setcarsaled.ashx", 1};
+inline constexpr Endpoint getRecommendPackageLeftTimes{kApi, "/wdx/v1",
+                                                       "/car/GetRecommendPackageLeftTimes.ashx", 0};
+inline constexpr Endpoint recommendCarLocally{kApi, "/wdx/v1", "/car/UpdateCarStatus.ashx", 1};
+
 // Operation codes of carOperate.
 inline constexpr long kCarOperationDelete = 1991;
 inline constexpr long kCarOperationRefresh = 1992;

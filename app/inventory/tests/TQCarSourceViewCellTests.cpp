@@ -11,13 +11,10 @@
 #include "app/inventory/TQCarSourceViewCell.h"
 #include "app/inventory/TQCarStatusListView.h"
 #include "app/inventory/tests/InventoryCars.h"
+#include "app/inventory/tests/InventoryScreenTest.h"
 #include "app/records/TQCarInfoEditModel.h"
-#include "app/stats/log/KZCollectAgent.h"
-#include "app/stats/log/KZLogFile.h"
 #include "app/stats/log/KZLogManager.h"
 #include "app/uikit/FadeImageLoading.h"
-#include "platform/base/files.h"
-#include "platform/base/sandbox.h"
 #include "platform/base/value.h"
 #include "platform/device/standin/analytics_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
@@ -33,6 +30,7 @@ namespace {
 
 using inventorytest::carOnSale;
 using inventorytest::daysFromNow;
+using inventorytest::inHouseEvents;
 
 using inventorytest::signInDealer;
 
@@ -447,27 +445,6 @@ TEST(TQCarSourceViewCellTest, EachButtonRecordsItsEventsAndReportsItsCode) {
     EXPECT_EQ(analytics, c.analytics);
     EXPECT_EQ(card.harness.log().take(), c.log);
   }
-}
-
-// The in-house events written to the log files: id, page and parameters of each.
-std::vector<std::string> inHouseEvents() {
-  auto manager = KZLogManager::shareManage();
-  EXPECT_TRUE(qvtest::runUntil([&] { return manager->writeQueue().operationCount() == 0; }));
-  const std::string folder = base::Sandbox::caches() + "/log_root/" + KZCollectAgent::kLogEvent;
-  std::vector<std::string> events;
-  for (const auto& name : base::files::contentsOfDirectory(folder)) {
-    auto file = KZLogFile::logFileWithPath(folder + "/" + name);
-    for (const auto& bytes : file->logs()) {
-      const std::string record(bytes.begin(), bytes.end());  // "{...},"
-      auto fields = base::parseJson(std::string_view(record).substr(0, record.size() - 1));
-      if (!fields) continue;
-      auto params = base::parseJson(base::stringValue(base::member(*fields, "9")));
-      events.push_back(base::stringValue(base::member(*fields, "3")) + " " +
-                       base::stringValue(base::member(*fields, "5")) + " " +
-                       (params ? base::dumpJson(*params) : ""));
-    }
-  }
-  return events;
 }
 
 TEST(TQCarSourceViewCellTest, LocalRecommendationIsRecordedInHouseWithTheCardAsPage) {
