@@ -1,6 +1,8 @@
 // The application delegate after start-up: activation and background, links, shortcuts, pushes
 // and the push token, the forced sign-out and the online switches.
 
+#include <malloc.h>
+
 #include <cctype>
 
 #include "app/account/TQUpdatePassword.h"
@@ -31,7 +33,9 @@
 #include "platform/device/map.h"
 #include "platform/device/services.h"
 #include "platform/device/share.h"
+#include "platform/net/image_cache.h"
 #include "platform/ui/image.h"
+#include "platform/ui/image_catalog.h"
 #include "platform/ui/window.h"
 
 namespace {
@@ -171,7 +175,14 @@ void AppDelegate::didEnterBackground() {
 
 void AppDelegate::willTerminate() { KZDatabaseHelper::closeKeptConnections(); }
 
-void AppDelegate::didReceiveMemoryWarning() { KZDatabaseHelper::closeKeptConnections(); }
+void AppDelegate::didReceiveMemoryWarning() {
+  KZDatabaseHelper::closeKeptConnections();
+  // As the phone's own caches do: pictures no screen holds go, to be read or fetched again, and
+  // the heap gives its free pages back (a screen's pictures leave megabytes of them).
+  net::ImageCache::shared().clearMemory();
+  ui::ImageCatalog::main().purge();
+  malloc_trim(0);
+}
 
 bool AppDelegate::openURL(const std::string& url, const std::string&) {
   if (isFromBackgroundForOpenURL_ && lowercaseScheme(url) == kAppScheme) {

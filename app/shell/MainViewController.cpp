@@ -15,6 +15,7 @@
 #include "app/shell/TQMainView.h"
 #include "app/uikit/AMToastView.h"
 #include "platform/base/value.h"
+#include "platform/ui/display_changes.h"
 #include "platform/ui/image.h"
 #include "platform/ui/view.h"
 
@@ -59,7 +60,8 @@ void MainViewController::init(const device::LaunchOptions& options) {
   navigatorSlot().get() = self;
   setSharedNavigator(self);
   wxsessionContent_ = std::make_unique<base::Json>(base::Json::object());
-  TQConfigProvider::importOldFavourates();
+  // Data the first frame does not show is prepared once it is on screen.
+  ui::afterFirstFrame(&TQConfigProvider::importOldFavourates);
   TQSNSHelper::setupSocialShare();
   TQAppLaunchHandler::sharedHandler()->handleLaunchOptions(options);
 }
@@ -72,7 +74,7 @@ void MainViewController::viewDidLoad() {
   ucMain_ = TQMainView::create(vMain()->bounds());
   openView(ucMain_, 0, 0);
   TQConfigProvider::sharedProvider();
-  TQCacheManager::createCarListIcons();
+  ui::afterFirstFrame(&TQCacheManager::createCarListIcons);
   TQAppLaunchHandler::sharedHandler()->makeLaunchHandler();
   auto user = UserInfoModel::loadModel();
   if (!user || !user->userkey || user->userkey->empty()) userLogin(nullptr);

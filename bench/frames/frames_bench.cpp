@@ -2,14 +2,17 @@
 // pinned to one core with taskset): the application launched in this process against the sandbox
 // server, signed in, the advert skipped by tapping its countdown; then, at scale 2, a tab switch
 // and back, the city picker opening over the home tab (its web view included), the car picker
-// presented over it, and a list inside a screen scrolling. A frame is the main loop's work since
-// the frame before (the tap, the screen's building, timers, animations) plus the layout and the
-// drawing of what changed into a screen-sized picture kept from frame to frame, as the
+// presented over it, and the city picker's list scrolled by a finger. A frame is the main loop's
+// work since the frame before (the tap, the screen's building, timers, animations) plus the layout
+// and the drawing of what changed into a screen-sized picture kept from frame to frame, as the
 // simulator's window draws it. Frames come every 16.7 ms of wall time while the animations run.
-// Counters: median_ms and worst_ms of a case's frames, against 16.7 ms and 33 ms.
+// Counters: median_ms and worst_ms of a case's frames, against 16.7 ms and 33 ms, and the same of
+// the main thread's processor time (median_cpu_ms, worst_cpu_ms), which a busy machine inflates
+// less.
 
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +40,7 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/window.h"
 #include "sim/simulator/ScriptRunner.h"
+#include "tests/support/ui/view_driver.h"
 
 namespace {
 
@@ -64,7 +68,9 @@ wait 1
 // The tabs lie along the bottom of a 375 × 667 screen, five to a row.
 constexpr ui::Point kHomeTab{37, 642};
 constexpr ui::Point kBuyingTab{112, 642};
-constexpr ui::Point kInventoryTab{187, 642};
+// A finger's drag over a list: moves, one a frame, of so many points.
+constexpr int kDragMoves = 20;
+constexpr double kDragStep = 12;
 
 // The application of this process, launched and signed in once; its folders go at exit.
 struct SignedIn {
@@ -97,18 +103,22 @@ class FrameClock {
   // One frame, with `action` (a tap, a scroll step) at its start; answers its milliseconds.
   double frame(const std::function<void()>& action = {}) {
     const auto start = Clock::now();
+    const double startCpu = threadCpuMs();
     if (action) action();
     base::RunLoop::main().runUntilIdle();
     for (const auto& window : ui::Window::windows()) window->layoutIfNeeded();
     renderer_.renderScreen();
     const auto end = Clock::now();
+    lastCpuMs_ = threadCpuMs() - startCpu;
     std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
     return std::chrono::duration<double, std::milli>(end - start).count();
   }
   // The action's frame and those after it for `seconds`, recorded.
   void record(const std::function<void()>& action, double seconds) {
-    times_.push_back(frame(action));
-    for (int i = 1; i < seconds / benchsupport::kFrameSeconds; ++i) times_.push_back(frame());
+    for (int i = 0; i == 0 || i < seconds / benchsupport::kFrameSeconds; ++i) {
+      times_.push_back(frame(i == 0 ? action : std::function<void()>()));
+      cpuTimes_.push_back(lastCpuMs_);
+    }
   }
   // Frames for `seconds` that are not recorded: what settles after a case.
   void settle(double seconds) {
@@ -117,17 +127,29 @@ class FrameClock {
   void report(benchmark::State& state) {
     if (times_.empty()) return;
     std::sort(times_.begin(), times_.end());
+    std::sort(cpuTimes_.begin(), cpuTimes_.end());
     state.counters["median_ms"] = times_[times_.size() / 2];
     state.counters["worst_ms"] = times_.back();
+    state.counters["median_cpu_ms"] = cpuTimes_[cpuTimes_.size() / 2];
+    state.counters["worst_cpu_ms"] = cpuTimes_.back();
     state.counters["frames"] = static_cast<double>(times_.size());
     state.counters["budget_ms"] = 1000 * benchsupport::kFrameSeconds;
     state.counters["worst_budget_ms"] = kWorstFrameMs;
   }
 
  private:
+  // The main thread's processor time: on a busy machine, the frame's own work without the time
+  // the thread waited for a core.
+  static double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+  }
+
   ui::GraphicsContext surface_{ui::Screen::main().bounds().size, true, kScale};
   ui::FrameRenderer renderer_{surface_};
-  std::vector<double> times_;
+  std::vector<double> times_, cpuTimes_;
+  double lastCpuMs_ = 0;
 };
 
 bool signedIn(benchmark::State& state) {
@@ -200,34 +222,44 @@ void CarPickerOpeningFrames(benchmark::State& state) {
 }
 BENCHMARK(CarPickerOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The tallest list that scrolls on the inventory tab, a step a frame, down and back.
+// The city picker's list of provinces over the home tab, scrolled by a finger through the
+// windows' hit-testing and the list's pan: a drag up over 20 frames, the lift and the glide after
+// it, then the same back down.
 void ListScrollFrames(benchmark::State& state) {
   if (!signedIn(state)) return;
   FrameClock frames;
-  frames.record([] { tap(kInventoryTab); }, 1);
-  auto tallest = benchsupport::tallestScrollView();
-  if (!tallest) {
-    state.SkipWithError("no list scrolls on the inventory tab");
+  auto home = onScreen<TQHomeView>();
+  if (!home) {
+    state.SkipWithError("the home tab is not on screen");
     return;
   }
+  frames.record([&] { home->openSelectCity(); }, 1);
+  auto list = benchsupport::tallestScrollView();
+  if (!list) {
+    state.SkipWithError("the city picker showed no list that scrolls");
+    return;
+  }
+  const ui::Point start = qvtest::ViewDriver().screenPointOf(*list);
+  auto& touches = ui::EventDispatcher::shared();
   FrameClock scrolling;
-  double step = 12;
   for (auto _ : state) {
-    for (int i = 0; i < 60; ++i) {
-      scrolling.record(
-          [&] {
-            ui::Point offset = tallest->contentOffset();
-            offset.y += step;
-            if (offset.y > tallest->maximumContentOffset().y ||
-                offset.y < tallest->minimumContentOffset().y)
-              step = -step, offset.y += 2 * step;
-            tallest->setContentOffset(tallest->clampedContentOffset(offset));
-          },
-          0);
+    for (const double direction : {-1.0, 1.0}) {
+      ui::Point at = start;
+      scrolling.record([&] { touches.touchDown(0, at); }, 0);
+      for (int i = 0; i < kDragMoves; ++i) {
+        scrolling.record(
+            [&] {
+              at.y += direction * kDragStep;
+              touches.touchMove(0, at);
+            },
+            0);
+      }
+      scrolling.record([&] { touches.touchUp(0, at); }, 0.5);
     }
   }
   scrolling.report(state);
-  frames.record([] { tap(kHomeTab); }, 0.5);
+  if (auto picker = onScreen<TQSelectCityViewController>()) picker->closeSelf();
+  frames.settle(1);
 }
 BENCHMARK(ListScrollFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -22,7 +22,9 @@
 #include "platform/device/standin/application_stand_in.h"
 #include "platform/device/standin/share_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
+#include "platform/net/image_cache.h"
 #include "platform/ui/banner_view.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_hud.h"
 #include "tests/support/base/test_environment.h"
@@ -78,6 +80,26 @@ TEST_F(IntakeTest, ALinkAtLaunchIsRoutedOnceAndAfterABackgroundTripByTheRouter) 
   EXPECT_EQ(countOf("TQWalletView"), 0u);
   EXPECT_EQ(device::StandIns::share().handledURLs(),
             (Names{kWalletLink, kWalletLink, "wxshare://pay?ok=1"}));
+}
+
+TEST_F(IntakeTest, AMemoryWarningDropsThePicturesNoScreenHolds) {
+  launchApplication();
+  constexpr const char* kPicture = "LaunchImage-800-667h";
+  const auto named = ui::Image::named(kPicture);
+  ASSERT_TRUE(named);
+  ASSERT_EQ(ui::Image::named(kPicture), named) << "kept while no warning came";
+  auto& downloads = net::ImageCache::shared();
+  const auto png = named->pngData();
+  ASSERT_TRUE(png);
+  downloads.storeImage(std::string(png->begin(), png->end()), "http://pictures/a.png", true);
+  ASSERT_TRUE(downloads.imageFromMemoryCache("http://pictures/a.png"));
+
+  intake().receiveMemoryWarning();
+  EXPECT_FALSE(downloads.imageFromMemoryCache("http://pictures/a.png"));
+  const auto again = ui::Image::named(kPicture);
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, named) << "read anew";
+  EXPECT_EQ(again->size(), named->size());
 }
 
 TEST_F(IntakeTest, ShortcutsRouteOnlyAfterTheFirstTripToTheBackground) {

@@ -1,9 +1,12 @@
 #include "platform/web/webkit/engine.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "platform/web/webkit/cookie_mirror.h"
 
@@ -38,11 +41,37 @@ void configureEnvironment() {
   setenv("GDK_GL", "disable", 0);
 }
 
+// Pages paint in the web process, in software; this process only shows what they painted. Yet
+// the first web view sets up EGL here, which loads the software GL driver and its LLVM: 50 MB
+// resident that nothing uses. The EGL library reads its list of drivers once per process, on its
+// first call: asked first while the list names none, it keeps none for this process, and the
+// engine's processes, started later without the variable, keep theirs.
+void keepGLDriversOut() {
+  constexpr const char* kDriverList = "__EGL_VENDOR_LIBRARY_FILENAMES";
+  constexpr int kExtensions = 0x3055;  // EGL_EXTENSIONS, asked of no display
+  void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_GLOBAL);
+  if (!egl) return;
+  using QueryString = const char* (*)(void* display, int name);
+  auto query = reinterpret_cast<QueryString>(dlsym(egl, "eglQueryString"));
+  if (!query) return;
+  const char* given = std::getenv(kDriverList);
+  const std::optional<std::string> previous =
+      given ? std::optional<std::string>(given) : std::nullopt;
+  setenv(kDriverList, "/dev/null", 1);
+  query(nullptr, kExtensions);
+  if (previous) {
+    setenv(kDriverList, previous->c_str(), 1);
+  } else {
+    unsetenv(kDriverList);
+  }
+}
+
 }  // namespace
 
 bool start() {
   static const bool started = [] {
     configureEnvironment();
+    keepGLDriversOut();
     if (!gtk_init_check(nullptr, nullptr)) {
       std::fprintf(stderr,
                    "web: no display for WebKit (set DISPLAY, or run under xvfb-run); web views "
