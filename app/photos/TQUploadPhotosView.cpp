@@ -433,7 +433,7 @@ void TQUploadPhotosView::delCarPhotoName(const std::string& name) {
   removeTile(*found);
 }
 
-void TQUploadPhotosView::removeTile(const std::shared_ptr<TQCarPhotoView>& tile) {
+void TQUploadPhotosView::removeTile(std::shared_ptr<TQCarPhotoView> tile) {
   const auto countBefore = static_cast<long long>(arrCarPhotos_.size());
   const long position =
       long(std::find(arrCarPhotos_.begin(), arrCarPhotos_.end(), tile) - arrCarPhotos_.begin());

@@ -222,7 +222,8 @@ class TQUploadPhotosView : public ui::View, public AMPhotoPickerControllerDelega
   long long pickerLimit() const;
   bool ownerTakesPicks() const;
   bool ownerTakesDeletions() const;
-  void removeTile(const std::shared_ptr<TQCarPhotoView>& tile);
+  // By value: the tile leaves the list it may come from.
+  void removeTile(std::shared_ptr<TQCarPhotoView> tile);
 
   unsigned viewStyle_ = TQUploadPhotosViewStyleCarPhoto;
   bool isBusiness_ = false;
