@@ -401,11 +401,13 @@ long long TQUploadPhotosView::notUploadNum() const {
 bool TQUploadPhotosView::replaceImgUrlsOfString(const std::string& oldName,
                                                 const std::string& newName) {
   std::lock_guard guard(lock_);
-  if (!TQCacheManager::replaceImageName(oldName, newName)) return false;
+  const bool moved = TQCacheManager::replaceImageName(oldName, newName);
+  // The server holds the photo whether or not its file could follow: the name follows the tile,
+  // so that nobody publishes a local name.
   auto found = std::find(imgUrls_.begin(), imgUrls_.end(), oldName);
   if (found != imgUrls_.end()) *found = newName;
   if (auto owner = delegate()) owner->replaceImgUrlsOfString(oldName, newName);
-  return true;
+  return moved;
 }
 
 void TQUploadPhotosView::setFirstImageIcon() {

@@ -175,8 +175,8 @@ class TQUploadPhotosView : public ui::View, public AMPhotoPickerControllerDelega
   void firstCarPhotoName(const std::string& name);
   // The first tile shows the first-photo badge, no other.
   void setFirstImageIcon();
-  // Moves the cached file of `oldName` to `newName` and the name in imgUrls; NO when the file
-  // could not be moved (nothing changes then).
+  // Moves the cached file of `oldName` to `newName` and renames it in imgUrls, telling the owner;
+  // whether the file moved (the name changes either way: the server holds the photo).
   bool replaceImgUrlsOfString(const std::string& oldName, const std::string& newName);
   // Slot `count` of the scroll view.
   ui::Rect frameWhitCarPhotoCount(long count) const;

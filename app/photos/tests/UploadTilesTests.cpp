@@ -12,6 +12,7 @@
 #include "app/photos/tests/PhotosTest.h"
 #include "platform/ui/button.h"
 #include "platform/ui/gesture_recognizers.h"
+#include "platform/ui/image.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_ring_view.h"
