@@ -5,6 +5,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/ui/gesture_recognizer.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
 
@@ -16,6 +17,15 @@ constexpr double kMultiTapInterval = 0.35;
 constexpr double kMultiTapDistance = 20;
 
 using RecognizerState = GestureRecognizerState;
+
+// The scroll views round `view`, innermost first, may keep a touch from it (touchesShouldBegin).
+bool scrollViewsLetBegin(View& view, const TouchSet& touches, const Event& event) {
+  for (auto v = view.superview(); v; v = v->superview()) {
+    auto* scroll = dynamic_cast<ScrollView*>(v.get());
+    if (scroll && !scroll->letContentTouchesBegin(touches, event, view)) return false;
+  }
+  return true;
+}
 
 bool isFinished(const GestureRecognizer& g) {
   return g.state() == RecognizerState::Ended || g.state() == RecognizerState::Cancelled ||
@@ -191,6 +201,9 @@ std::unique_ptr<EventDispatcher::Record> EventDispatcher::makeRecord(int finger,
 
 void EventDispatcher::deliverBegan(Record& r) {
   r.beganHeld = false;
+  // A refused touch goes on as one the view heard nothing of, so that recognisers still waiting
+  // for one another settle with it.
+  if (!scrollViewsLetBegin(*r.view, {r.touch}, event_)) return;
   r.beganDelivered = true;
   r.view->deliverTouchesBegan({r.touch}, event_);
 }

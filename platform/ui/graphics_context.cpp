@@ -118,10 +118,16 @@ struct GraphicsContext::Impl {
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
   std::vector<SavedState> states{SavedState{}};
+  bool opaque = false;
 
   SavedState& state() { return states.back(); }
 
-  void setSource(const Color& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * state().alpha); }
+  // An opaque picture has no transparency to clear to: clearing paints its black instead.
+  void setSource(const Color& c) {
+    if (clearsToBlack()) return cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * state().alpha);
+  }
+  bool clearsToBlack() const { return opaque && cairo_get_operator(cr) == CAIRO_OPERATOR_SOURCE; }
 
   // Applies `m` to the current transform unless it would collapse space.
   void transformBy(const cairo_matrix_t& m) {
@@ -294,6 +300,7 @@ GraphicsContext::GraphicsContext(const Size& size, bool opaque, double scale)
       impl_->bitmap.width(), impl_->bitmap.height(), impl_->bitmap.stride());
   cairo_surface_set_device_scale(impl_->surface, scale_, scale_);
   impl_->cr = cairo_create(impl_->surface);
+  impl_->opaque = opaque;
 }
 
 GraphicsContext::~GraphicsContext() {
@@ -353,6 +360,18 @@ void GraphicsContext::setStrokeColor(const Color& color) { impl_->state().stroke
 void GraphicsContext::setAlpha(double alpha) { impl_->state().alpha = std::clamp(alpha, 0.0, 1.0); }
 void GraphicsContext::setLineWidth(double width) {
   cairo_set_line_width(impl_->cr, std::max(0.0, width));
+}
+
+void GraphicsContext::setBlendMode(BlendMode mode) {
+  // Cairo keeps the operator with the rest of its saved state.
+  cairo_set_operator(impl_->cr, mode == BlendMode::Normal ? CAIRO_OPERATOR_OVER
+                                : opaque_                 ? CAIRO_OPERATOR_SOURCE
+                                                          : CAIRO_OPERATOR_CLEAR);
+}
+
+BlendMode GraphicsContext::blendMode() const {
+  return cairo_get_operator(impl_->cr) == CAIRO_OPERATOR_OVER ? BlendMode::Normal
+                                                              : BlendMode::Clear;
 }
 
 void GraphicsContext::setLineCap(LineCap cap) {

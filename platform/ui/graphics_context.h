@@ -30,6 +30,12 @@ class TextLayout;
 struct TextAttributes;
 enum class ContentMode;
 
+// How what is drawn next meets the pixels already there.
+enum class BlendMode {
+  Normal,  // over them
+  Clear,   // wherever it covers, they become transparent (black in an opaque context): erasing
+};
+
 class GraphicsContext {
  public:
   // A bitmap of ceil(size × scale) pixels. Transparent, or black when `opaque` (every pixel stays
@@ -57,7 +63,8 @@ class GraphicsContext {
   double scale() const { return scale_; }
   bool isOpaque() const { return opaque_; }
 
-  // ---- State: transform, colours, alpha, line style and clip are saved and restored together ----
+  // ---- State: transform, colours, alpha, line style, blend mode and clip are saved and restored
+  // together ----
   void saveGState();
   void restoreGState();
   void translate(double dx, double dy);
@@ -77,6 +84,8 @@ class GraphicsContext {
   void setMiterLimit(double limit);
   // Empty lengths draw solid lines.
   void setLineDash(double phase, const std::vector<double>& lengths);
+  void setBlendMode(BlendMode mode);
+  BlendMode blendMode() const;
 
   // ---- Paths: built up, then filled, stroked or used as clip (each of which empties the path)
   // ----

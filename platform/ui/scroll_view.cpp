@@ -200,13 +200,26 @@ bool ScrollView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
   if (&recognizer != pan_.get()) return View::gestureRecognizerShouldBegin(recognizer);
   // The pan begins only along an axis the content can move on, so that a sideways drag in a
   // vertical list reaches whatever handles it around or inside the list.
+  if (!canCancelContentTouches_ && contentTracking_) return false;
   Point t = pan_->translationInView(this);
   if (std::fabs(t.x) > std::fabs(t.y)) return canScrollHorizontally();
   return canScrollVertically();
 }
 
+bool ScrollView::delaysContentTouches() const { return pan_->delaysTouchesBegan(); }
+
+void ScrollView::setDelaysContentTouches(bool delays) { pan_->setDelaysTouchesBegan(delays); }
+
+bool ScrollView::letContentTouchesBegin(const TouchSet& touches, const Event& event,
+                                        View& contentView) {
+  if (!touchesShouldBegin(touches, event, contentView)) return false;
+  contentTracking_ = true;
+  return true;
+}
+
 void ScrollView::panTouchDown() {
   tracking_ = true;
+  contentTracking_ = false;
   touchStoppedMotion_ = motion_.has_value();
   if (motion_) stopMotion(false);
 }

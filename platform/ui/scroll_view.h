@@ -143,6 +143,20 @@ class ScrollView : public View {
   // True while an animated offset or zoom change runs.
   bool isAnimatingScroll() const { return motion_ && motion_->kind != MotionKind::Deceleration; }
   bool isZooming() const { return zooming_; }
+
+  // ---- Touches of the content views (the views inside this one) ----
+  // Held back: a content view hears a touch only once it is plain that the finger will not drag
+  // the content (the drag failed, usually when the finger lifts still). Off unless set: content
+  // views here hear a touch as it lands.
+  bool delaysContentTouches() const;
+  void setDelaysContentTouches(bool delays);
+  // A drag of the content takes the touches from a content view that heard them (it hears them
+  // cancelled). When off, a content view that heard a touch keeps it and the content stays put.
+  bool canCancelContentTouches() const { return canCancelContentTouches_; }
+  void setCanCancelContentTouches(bool can) { canCancelContentTouches_ = can; }
+  // Asked by the event dispatcher just before `contentView` would hear the touches begin:
+  // touchesShouldBegin's answer, noted for the dragging of these touches.
+  bool letContentTouchesBegin(const TouchSet& touches, const Event& event, View& contentView);
   // The recogniser that drags the content; other recognisers may be set to recognise with it.
   const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer() const { return pan_; }
 
@@ -182,6 +196,13 @@ class ScrollView : public View {
   virtual Point restingOffsetForDrag(const Point& velocity) const;
   // The motion of a scroll ended (deceleration, animation or a drag without deceleration).
   virtual void scrollingDidSettle() {}
+
+  // Whether `contentView` may hear the touches; when not, they only drag the content. The default
+  // agrees.
+  virtual bool touchesShouldBegin(const TouchSet& /*touches*/, const Event& /*event*/,
+                                  View& /*contentView*/) {
+    return true;
+  }
 
   void touchesBegan(const TouchSet& touches, const Event& event) override;
   void touchesMoved(const TouchSet& touches, const Event& event) override;
@@ -254,6 +275,9 @@ class ScrollView : public View {
   bool showsHorizontalIndicator_ = true;
   bool showsVerticalIndicator_ = true;
   bool bouncesZoom_ = true;
+  bool canCancelContentTouches_ = true;
+  // A content view heard the current touches begin.
+  bool contentTracking_ = false;
   bool tracking_ = false;
   bool dragging_ = false;
   bool zooming_ = false;

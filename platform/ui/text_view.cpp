@@ -97,9 +97,13 @@ void TextView::updateShownText() {
   Size fit = textLabel_->sizeThatFits({textWidth(), 0});
   double height = std::max(std::ceil(fit.height), std::ceil(font_.lineHeight()));
   if (!text().empty() && text().back() == '\n') height += std::ceil(font_.lineHeight());
-  textLabel_->setFrame({textContainerInset_.left + kLineFragmentPadding, textContainerInset_.top,
-                        textWidth(), height});
+  textLabel_->setFrame({textOrigin().x, textOrigin().y, textWidth(), height});
   setContentSize({bounds().width(), height + textContainerInset_.top + textContainerInset_.bottom});
+  shownTextDidChange();
+}
+
+Point TextView::textOrigin() const {
+  return {textContainerInset_.left + kLineFragmentPadding, textContainerInset_.top};
 }
 
 void TextView::layoutSubviews() {

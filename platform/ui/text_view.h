@@ -109,12 +109,16 @@ class TextView : public ScrollView, public TextInput {
  protected:
   void layoutSubviews() override;
   void touchesEnded(const TouchSet& touches, const Event& event) override;
+  // Runs whenever the text shown changed (set, typed or composed) or was laid out anew.
+  virtual void shownTextDidChange() {}
+  // Where the first line of text starts, in content coordinates, and how wide lines may run.
+  Point textOrigin() const;
+  double textWidth() const;
 
  private:
   bool askShouldChange(Range range, const std::string& replacement);
   void changedByTyping();
   void updateShownText();
-  double textWidth() const;
 
   std::weak_ptr<TextViewDelegate> textDelegate_;
   EditableText editable_;

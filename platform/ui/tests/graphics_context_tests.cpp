@@ -268,5 +268,35 @@ TEST(GraphicsContext, ImagesDrawnAgainShowTheirOwnPixelsAtTheirOwnSize) {
   EXPECT_EQ(at(c, 10, 6), blue);
 }
 
+TEST(GraphicsContext, ClearBlendModeErasesAlongThePathOnly) {
+  for (bool opaque : {false, true}) {
+    GraphicsContext c({40, 20}, opaque, 2);
+    c.setFillColor({1, 0, 0, 1});
+    c.fillRect({0, 0, 40, 20});
+    c.saveGState();
+    c.setBlendMode(BlendMode::Clear);
+    EXPECT_EQ(c.blendMode(), BlendMode::Clear);
+    c.setStrokeColor({0, 0, 1, 1});  // the colour plays no part in erasing
+    c.setLineWidth(8);
+    c.setLineCap(LineCap::Round);
+    c.beginPath();
+    c.moveTo({10, 10});
+    c.lineTo({20, 10});
+    c.strokePath();
+    c.restoreGState();
+    const Rgba erased = opaque ? Rgba{0, 0, 0, 255} : kClear;
+    SCOPED_TRACE(opaque ? "opaque" : "transparent");
+    EXPECT_EQ(at(c, 30, 20), erased) << "on the line";
+    EXPECT_EQ(at(c, 15, 20), erased) << "the round cap past its end";
+    EXPECT_EQ(at(c, 50, 20), kRed) << "beyond the cap";
+    EXPECT_EQ(at(c, 30, 30), kRed) << "beside the line";
+    // Restoring the state ends erasing.
+    EXPECT_EQ(c.blendMode(), BlendMode::Normal);
+    c.setFillColor({1, 0, 0, 1});
+    c.fillRect({10, 8, 2, 2});
+    EXPECT_EQ(at(c, 21, 17), kRed);
+  }
+}
+
 }  // namespace
 }  // namespace ui

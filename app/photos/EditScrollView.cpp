@@ -1,0 +1,3 @@
+#include "app/photos/EditScrollView.h"
+
+QV_REGISTER_CLASS(EditScrollView)
