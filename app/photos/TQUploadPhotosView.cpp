@@ -8,7 +8,6 @@
 #include "app/photos/TQCarPhotoView.h"
 #include "app/photos/TQImageModelOld.h"
 #include "app/uikit/AMToastView.h"
-#include "app/uikit/TQView.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/base/dispatch_queue.h"
 #include "platform/base/object.h"
@@ -597,11 +596,20 @@ void TQUploadPhotosView::saveImages(const Photos& photos) {
 void TQUploadPhotosView::openSmearEditor(const Photos& photos) {
   auto records = photos.index() == 0 ? getModelImagesAssetModel(std::get<0>(photos))
                                      : getModelImagesDic(std::get<1>(photos));
-  smearEditorFinished(records);
+  auto navigator = TQViewController::sharedNavigator();
+  if (!navigator) return;
+  auto editor = TQCarPhotoEditView::create(navigator->vMain()->bounds(), std::move(records));
+  editor->setDelegate(std::static_pointer_cast<TQUploadPhotosView>(self()));
+  navigator->openView(editor, 1, 0);
 }
 
-void TQUploadPhotosView::smearEditorFinished(
-    const std::vector<std::shared_ptr<TQImageModelOld>>& photos) {
+void TQUploadPhotosView::TQCarPhotoEditViewDidFinishEditingPhotos(TQCarPhotoEditView&,
+                                                                  const TQPhotoArray& photos) {
+  startSavingImages(Photos(photos));
+}
+
+void TQUploadPhotosView::TQCarPhotoEditViewCancelledWithOrignalArray(TQCarPhotoEditView&,
+                                                                     const TQPhotoArray& photos) {
   startSavingImages(Photos(photos));
 }
 

@@ -25,6 +25,7 @@
 
 #include "app/photos/AMPhotoPickerController.h"
 #include "app/photos/PhotoEntry.h"
+#include "app/photos/TQCarPhotoEditView.h"
 #include "platform/device/album_picker_controller.h"
 #include "platform/ui/view.h"
 
@@ -81,7 +82,9 @@ class TQUploadPhotosViewDelegate {
   virtual void onSuccessDelete() {}
 };
 
-class TQUploadPhotosView : public ui::View, public AMPhotoPickerControllerDelegate {
+class TQUploadPhotosView : public ui::View,
+                           public AMPhotoPickerControllerDelegate,
+                           public TQCarPhotoEditViewDelegate {
   QV_CLASS(TQUploadPhotosView, ui::View)
 
  public:
@@ -199,8 +202,12 @@ class TQUploadPhotosView : public ui::View, public AMPhotoPickerControllerDelega
   bool saveImage(const std::shared_ptr<ui::Image>& image);
   // One step of the upload sequence.
   void startUploadImages();
-  // The smear editor's answer, edited or cancelled: the records are stored as they are.
-  void smearEditorFinished(const std::vector<std::shared_ptr<TQImageModelOld>>& photos);
+
+  // ---- TQCarPhotoEditViewDelegate: edited or not, the photos handed back are stored ----
+  void TQCarPhotoEditViewDidFinishEditingPhotos(TQCarPhotoEditView& editor,
+                                                const TQPhotoArray& photos) override;
+  void TQCarPhotoEditViewCancelledWithOrignalArray(TQCarPhotoEditView& editor,
+                                                   const TQPhotoArray& photos) override;
 
   // ---- AMPhotoPickerControllerDelegate ----
   void photoPickerControllerDidFinishPickingMediaWithInfos(AMPhotoPickerController& camera,

@@ -335,6 +335,38 @@ TEST_F(StripTest, CarPhotosFirstAskWhetherToSmear) {
   ASSERT_TRUE(qvtest::runUntil([&] { return cars.arrCarPhotos().size() == 1; }));
 }
 
+TEST_F(StripTest, SmearedOrNotThePhotosFromTheEditorAreStoredAndSent) {
+  auto& cars = carStrip(std::nullopt);
+  // An album photo goes to the editor as its screen-sized picture, and is stored as such.
+  device::AlbumPick pick{nullptr, picture(4000, 3000), picture(750, 562)};
+  cars.saveImages(TQUploadPhotosView::Photos(std::vector<device::AlbumPick>{pick}));
+  driver().wait(ui::AlertView::kFadeDuration);
+  driver().tap(driver().findOne<ui::Button>("涂抹"));
+  driver().wait(TQViewController::kShortDuration);
+  auto editor = std::dynamic_pointer_cast<TQCarPhotoEditView>(navigator->vTop());
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(editor->photoArray().size(), 1u);
+  EXPECT_EQ(editor->frame(), navigator->vMain()->bounds());
+  // Closed without smearing: the photos are still stored and sent.
+  editor->onClickBackBtn();
+  driver().wait(TQViewController::kLongDuration);
+  driver().wait(ui::AlertView::kFadeDuration);
+  auto processing =
+      std::dynamic_pointer_cast<ui::ProgressAlertView>(ui::AlertView::shownAlerts().at(0));
+  ASSERT_TRUE(qvtest::runUntil([&] { return processing->message() == "图片处理完成"; }));
+  ASSERT_EQ(cars.arrCarPhotos().size(), 1u);
+  auto stored = LocalPhotoFiles::image(cars.imgUrls()[0]);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->size(), ui::Size(750, 562));
+  driver().wait(ui::ProgressAlertView::kChangeDuration);
+  driver().wait(TQUploadPhotosView::kProcessedDelay);
+  ASSERT_TRUE(sequenceEnded());
+  EXPECT_EQ(uploads(), 1u);
+  std::weak_ptr<TQCarPhotoEditView> closed = editor;
+  editor.reset();
+  EXPECT_TRUE(closed.expired());
+}
+
 TEST_F(StripTest, StoppingDuringTheSecondOfFourEndsTheSequenceWithOneFailure) {
   gate = "hold";
   auto& cars = carStrip("http://img.qv.test/1.jpg," + storedPhoto() + "," + storedPhoto() + "," +
