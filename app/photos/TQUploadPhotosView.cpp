@@ -527,7 +527,7 @@ void TQUploadPhotosView::onClickGetPhotoBtn(const ui::View& button) {
 
 void TQUploadPhotosView::photoPickerControllerDidFinishPickingMediaWithInfos(
     AMPhotoPickerController& camera, const PhotoEntries* infos) {
-  if (infos) saveImages(Photos(*infos));
+  if (infos && !infos->empty()) saveImages(Photos(*infos));
   camera.dismissViewController(true);
 }
 
