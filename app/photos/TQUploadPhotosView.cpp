@@ -630,9 +630,10 @@ void TQUploadPhotosView::startSavingImages(const Photos& photos) {
           self->processingAlert_->setProgress(
               double(i + 1) / double(count), std::to_string(i + 1) + " / " + std::to_string(count));
         });
-        auto self = weak.lock();
-        if (!self) return;
-        self->saveImage(pickedImage(photos, i));
+        // A strip gone stops the batch; the queue never holds it, so that it is freed on the
+        // main loop.
+        if (weak.expired()) return;
+        saveImage(weak, pickedImage(photos, i));
       }
       base::dispatchMain([weak] {
         if (auto self = weak.lock()) self->finishProcessing();
@@ -642,14 +643,13 @@ void TQUploadPhotosView::startSavingImages(const Photos& photos) {
   processingAlert_->show();
 }
 
-bool TQUploadPhotosView::saveImage(const std::shared_ptr<ui::Image>& image) {
+bool TQUploadPhotosView::saveImage(const std::weak_ptr<TQUploadPhotosView>& strip,
+                                   const std::shared_ptr<ui::Image>& image) {
   if (!image) return false;
   auto name = LocalPhotoFiles::save(image, false);
   if (!name) return false;
-  auto weak =
-      std::weak_ptr<TQUploadPhotosView>(std::static_pointer_cast<TQUploadPhotosView>(self()));
-  base::dispatchMain([weak, name = *name] {
-    if (auto self = weak.lock()) self->addCarPhotoName(name);
+  base::dispatchMain([strip, name = *name] {
+    if (auto self = strip.lock()) self->addCarPhotoName(name);
   });
   return true;
 }

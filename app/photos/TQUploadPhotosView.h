@@ -197,9 +197,10 @@ class TQUploadPhotosView : public ui::View,
       const std::vector<device::AlbumPick>& picks);
   // Processes the batch off the main loop under the progress alert, then uploads.
   void startSavingImages(const Photos& photos);
-  // Scales, encodes and stores one photo, then adds its tile on the main loop; NO when it could
-  // not be stored. Any thread.
-  bool saveImage(const std::shared_ptr<ui::Image>& image);
+  // Scales, encodes and stores one photo, then adds its tile to the strip on the main loop; NO
+  // when it could not be stored. Any thread.
+  static bool saveImage(const std::weak_ptr<TQUploadPhotosView>& strip,
+                        const std::shared_ptr<ui::Image>& image);
   // One step of the upload sequence.
   void startUploadImages();
 

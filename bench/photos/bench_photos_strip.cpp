@@ -22,7 +22,7 @@ void BM_StripProcessing_PerPhoto(benchmark::State& state) {
   auto strip = TQUploadPhotosView::create({0, 0, 375, 100}, std::nullopt, true);
   for (auto _ : state) {
     const size_t tiles = strip->arrCarPhotos().size();
-    strip->saveImage(ui::Image::fromData(jpeg));
+    TQUploadPhotosView::saveImage(strip, ui::Image::fromData(jpeg));
     // The tile is added by the main loop, as the processing queue asks it to.
     base::RunLoop::main().runUntil([&] { return strip->arrCarPhotos().size() > tiles; }, 10);
   }
