@@ -195,48 +195,44 @@ QV_REGISTER_CLASS(TQUploadPhotosView)
 
 // ---- Initialisers ----
 
+TQUploadPhotosView::Ptr TQUploadPhotosView::make(const ui::Rect& frame, unsigned style,
+                                                 bool isBusiness,
+                                                 const std::optional<std::string>& names,
+                                                 const std::optional<std::string>& tips) {
+  auto strip = ui::makeView<TQUploadPhotosView>(frame);
+  strip->tips_ = tips;
+  strip->initView(style, isBusiness, names);
+  return strip;
+}
+
 TQUploadPhotosView::Ptr TQUploadPhotosView::create(const ui::Rect& frame) {
-  return create(frame, std::nullopt, false);
+  return make(frame, TQUploadPhotosViewStyleCarPhoto, false, std::nullopt);
 }
 
 TQUploadPhotosView::Ptr TQUploadPhotosView::create(
     const ui::Rect& frame, const std::optional<std::string>& stringImageUrls, bool isBusiness) {
-  auto strip = ui::makeView<TQUploadPhotosView>(frame);
-  strip->initView(TQUploadPhotosViewStyleCarPhoto, isBusiness, stringImageUrls);
-  return strip;
+  return make(frame, TQUploadPhotosViewStyleCarPhoto, isBusiness, stringImageUrls);
 }
 
 TQUploadPhotosView::Ptr TQUploadPhotosView::create(
     const ui::Rect& frame, const std::optional<std::string>& stringImageUrls) {
-  auto strip = ui::makeView<TQUploadPhotosView>(frame);
-  strip->initView(TQUploadPhotosViewStyleInspectionReport, true, stringImageUrls);
-  return strip;
+  return make(frame, TQUploadPhotosViewStyleInspectionReport, true, stringImageUrls);
 }
 
 TQUploadPhotosView::Ptr TQUploadPhotosView::initDrivingLicenseViewWithFrame(
     const ui::Rect& frame, const std::optional<std::string>& stringImageUrls) {
-  auto strip = ui::makeView<TQUploadPhotosView>(frame);
-  strip->initView(TQUploadPhotosViewStyleDrivingLicense, true, stringImageUrls);
-  return strip;
+  return make(frame, TQUploadPhotosViewStyleDrivingLicense, true, stringImageUrls);
 }
 
 TQUploadPhotosView::Ptr TQUploadPhotosView::initWithNewFrame(
     const ui::Rect& frame, const std::optional<std::string>& stringImageUrls) {
-  auto strip = ui::makeView<TQUploadPhotosView>(frame);
-  strip->initView(TQUploadPhotosViewStyleCompanyPicture, true, stringImageUrls);
-  return strip;
+  return make(frame, TQUploadPhotosViewStyleCompanyPicture, true, stringImageUrls);
 }
 
 TQUploadPhotosView::Ptr TQUploadPhotosView::create(
     const ui::Rect& frame, unsigned style, const std::optional<std::string>& tips,
     const std::optional<std::string>& stringImageUrls) {
-  auto strip = ui::makeView<TQUploadPhotosView>(frame);
-  strip->tips_ = tips;
-  strip->unable_ =
-      (style == TQUploadPhotosViewStyleBusinessLicence || style == TQUploadPhotosViewStyleIdCard) &&
-      stringImageUrls && !stringImageUrls->empty();
-  strip->initView(style, true, stringImageUrls);
-  return strip;
+  return make(frame, style, true, stringImageUrls, tips);
 }
 
 TQUploadPhotosView::~TQUploadPhotosView() = default;
@@ -252,6 +248,10 @@ void TQUploadPhotosView::initView(unsigned style, bool isBusiness,
                                   const std::optional<std::string>& names) {
   viewStyle_ = style;
   isBusiness_ = isBusiness;
+  // A licence or an ID card the dealer already has is only shown.
+  unable_ =
+      (style == TQUploadPhotosViewStyleBusinessLicence || style == TQUploadPhotosViewStyleIdCard) &&
+      names && !names->empty();
   photoSpace_ = (bounds().width() - 270) / 4;
   svCarPhoto_ = ui::ScrollView::create(bounds());
   svCarPhoto_->setShowsHorizontalScrollIndicator(false);

@@ -218,6 +218,9 @@ class TQUploadPhotosView : public ui::View,
   void photoPickerControllerBeyondMaxNumber(AMPhotoPickerController& camera) override;
 
  private:
+  static Ptr make(const ui::Rect& frame, unsigned style, bool isBusiness,
+                  const std::optional<std::string>& names,
+                  const std::optional<std::string>& tips = std::nullopt);
   void initView(unsigned style, bool isBusiness, const std::optional<std::string>& names);
   void makeLabels();
   void updateContentSize(bool scroll);
