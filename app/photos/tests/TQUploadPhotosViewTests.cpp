@@ -261,6 +261,38 @@ TEST_F(StripTest, CompanyPicturesGoToTheOwnerWithoutLimit) {
   EXPECT_EQ(company.arrCarPhotos().size(), 3u);
 }
 
+TEST_F(StripTest, CameraAtItsLimitShowsTheKindsToast) {
+  struct Case {
+    unsigned kind;
+    const char* toast;
+  };
+  const Case cases[] = {{0, "最多只能添加16张车辆照片"},
+                        {2, "最多只能添加1张组织机构代码证件"},
+                        {6, "最多只能添加3张检测报告"},
+                        {11, "最多只能添加1张员工头像"},
+                        {15, "最多只能添加1张房屋租赁协议"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    auto& kind = c.kind == 0 ? carStrip(std::nullopt) : kindStrip(c.kind, std::nullopt);
+    ui::Button camera;
+    kind.onClickGetPhotoBtn(camera);
+    auto shooter =
+        std::dynamic_pointer_cast<AMPhotoPickerController>(navigator->presentedViewController());
+    ASSERT_NE(shooter, nullptr);
+    EXPECT_EQ(shooter->vieStyle(), c.kind);
+    kind.photoPickerControllerBeyondMaxNumber(*shooter);
+    EXPECT_NE(driver().findByText(c.toast), nullptr);
+    device::StandIns::analytics().clear();
+    kind.photoPickerControllerDidCancel(*shooter);
+    driver().wait(3);
+    EXPECT_EQ(navigator->presentedViewController(), nullptr);
+    // Only the car camera's cancel is counted.
+    EXPECT_EQ(device::StandIns::analytics().eventIds(),
+              c.kind == 0 ? std::vector<std::string>{"shootCarQuit"} : std::vector<std::string>{});
+    strip->removeFromSuperview();
+  }
+}
+
 TEST_F(StripTest, LicenceAndIdCardMadeWithAPhotoAreReadOnly) {
   for (unsigned kind : {1u, 10u}) {
     SCOPED_TRACE(kind);
