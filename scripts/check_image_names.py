@@ -90,6 +90,9 @@ INDIRECT = {
     ("app/photos/TQPhotosCollectionModel.cpp", "sample.thumbnail"): Table("kSamples", 0),
     ("app/photos/TQPhotosCollectionModel.cpp", "sample.example"): Table("kSamples", 1),
     ("app/photos/AMPhotoPickerController.cpp", "choice.image"): Table("kFlashChoices", 2),
+    # The six caption bubble styles, for a dot on the left or the right.
+    ("app/photos/TQPhotoTitleView.cpp", "styleImageName(type, dotLeft)"):
+        [f"lable_{side}{n}" for side in "lr" for n in range(1, 7)],
     ("app/shell/TQPreLaunchView.cpp", "launchImageName()"): [
         "LaunchImage", "LaunchImage-700-568h", "LaunchImage-800-667h",
         "LaunchImage-800-Portrait-736h", "LaunchImage-700-Portrait", "LaunchImage-Portrait"],

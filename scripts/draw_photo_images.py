@@ -7,12 +7,16 @@
   "sample_2_4" front or rear, "sample_3" side, "sample_5" open boot): translucent white car
   outlines, 375 x 281 points;
 - the two first-use guide pages ("sample_guide_1", "sample_guide_2"): an arrow and a short note;
+- the photo editors' pieces: the plate-shaped sticker cover "sticker" and its resize handle
+  "sticker_zoom", the tip line's "remind", the tag editor's pencil "label_edit", and the six
+  caption bubbles with the dot on the left ("lable_l1"…"lable_l6") or right ("lable_r1"…), each
+  drawn for the cap insets 18/35/11/25 (mirrored for the right);
 - the camera's controls (flash modes "lamp_*", "camera", the shutter "photograph", the guide
   toggle "photograph_sample_close"/"_open"), the upload tiles' marks ("upload_dottedline",
   "carsource_camerasmall", "carsource_exclamation", "corner_icon", "sticker_close") and the
   album's camera tile and tick ("camera_old", "multiplechoice_checked_h");
 - the per-kind strip's add tile "publish_photograph_btn", its tiles' first-photo badge
-  "firstpage_icon" and delete mark "publish_delete", and the tip mark "remind".
+  "firstpage_icon" and delete mark "publish_delete".
 
 The shapes and the canvas are the UI kit's (scripts/draw_uikit_images.py); shapes here carry a
 bounding box so that the large pictures paint only where they draw. Notes in Chinese are set by
@@ -477,6 +481,72 @@ def close_mark():
     return c
 
 
+def plate_cover():
+    """A plain number-plate shape in the middle of a square, so that scaling keeps its shape."""
+    c = Sheet(104, 104)
+    c.box(0, 30, 104, 74, (24, 76, 168), 6)
+    c.box(3, 33, 101, 71, (242, 246, 252), 4)
+    c.box(5, 35, 99, 69, (24, 76, 168), 3)
+    return c
+
+
+def resize_handle():
+    c = Sheet(26, 26)
+    c.dot(13, 13, 12.5, BLUE)
+    c.line([(8, 18), (18, 8)], 1.8, WHITE)
+    c.shape([(18.8, 7.2), (12.5, 7.6), (18.4, 13.5)], WHITE)
+    c.shape([(7.2, 18.8), (13.5, 18.4), (7.6, 12.5)], WHITE)
+    return c
+
+
+def remind_mark():
+    c = Sheet(14, 14)
+    c.dot(7, 7, 6.5, ORANGE)
+    c.line([(7, 3.2), (7, 8.2)], 1.6, WHITE)
+    c.dot(7, 10.4, 0.95, WHITE)
+    return c
+
+
+def pencil():
+    c = Sheet(15, 15)
+    c.line([(3.5, 11.5), (11.5, 3.5)], 3.2, SOFT)
+    c.line([(10.2, 2.2), (12.8, 4.8)], 3.2, (120, 124, 130))
+    c.shape([(1.5, 13.5), (2.3, 10.3), (4.7, 12.7)], INK)
+    return c
+
+
+# The captions' bubble styles (fill, opacity), opaque so that stretched parts meet without seams;
+# the caption is white on 1, 3, 5 and dark on 2, 4, 6.
+BUBBLES = [((64, 64, 64), 255), (WHITE, 255), ((11, 149, 255), 255),
+           ((255, 214, 10), 255), ((240, 72, 60), 255), ((190, 236, 200), 255)]
+
+
+def bubble(fill, alpha, dot_left):
+    """61 x 30 points: the rounded body and, towards the dot, a pointer within the end cap and
+    the top cap (y 10 to 18), so that stretching leaves it whole. The white style gets a grey
+    rim so that it shows on white."""
+    c = Sheet(61, 30)
+    x0, x1, tip, base = (6, 61, 0, 6.5) if dot_left else (0, 55, 61, 54.5)
+    if fill == WHITE:
+        c.box(x0, 0, x1, 30, (200, 204, 210), 6, alpha)
+        c.shape([(tip, 14), (base, 9.5), (base, 18.5)], (200, 204, 210), alpha)
+        c.box(x0 + 1, 1, x1 - 1, 29, fill, 5, 255)
+    else:
+        c.box(x0, 0, x1, 30, fill, 6, alpha)
+    inner = 1 if fill == WHITE else 0
+    c.shape([(tip + (inner if dot_left else -inner), 14), (base, 10), (base, 18)], fill, alpha)
+    return c
+
+
+def editor_pictures():
+    pictures = {"sticker": plate_cover(), "sticker_zoom": resize_handle(),
+                "remind": remind_mark(), "label_edit": pencil()}
+    for n, (fill, alpha) in enumerate(BUBBLES, 1):
+        pictures[f"lable_l{n}"] = bubble(fill, alpha, True)
+        pictures[f"lable_r{n}"] = bubble(fill, alpha, False)
+    return pictures
+
+
 def album_camera():
     c = Sheet(75, 75)
     c.box(0, 0, 75, 75, (70, 74, 82))
@@ -514,21 +584,14 @@ def delete_mark():
     return c
 
 
-def tip_mark():
-    c = Sheet(16, 16)
-    c.dot(8, 8, 7.5, ORANGE)
-    c.line([(8, 3.8), (8, 9.2)], 1.8, WHITE)
-    c.dot(8, 11.8, 1.1, WHITE)
-    return c
-
-
 def strip_pictures():
     return {"publish_photograph_btn": add_tile(), "firstpage_icon": first_photo_badge(),
-            "publish_delete": delete_mark(), "remind": tip_mark()}
+            "publish_delete": delete_mark()}
 
 
 def draw_all(out):
     pictures = {name: thumbnail(draw) for name, draw in THUMBNAILS}
+    pictures.update(editor_pictures())
     pictures["sample_1"] = sample_front_left()
     pictures["sample_2_4"] = sample_front_rear()
     pictures["sample_3"] = sample_side()

@@ -197,13 +197,6 @@ std::shared_ptr<SHLDrawScrollView> TQCarPhotoEditView::pageShown() const {
   return index < arrCellViews_.size() ? arrCellViews_[index] : nullptr;
 }
 
-long TQCarPhotoEditView::validPageValue(long value) const {
-  const long count = static_cast<long>(photoArray_.size());
-  if (value == -1) return count - 1;
-  if (value == count) return 0;
-  return value;
-}
-
 // ---- Drawing mode ----
 
 void TQCarPhotoEditView::setViewInDrawingMode(bool drawing) {
@@ -301,17 +294,22 @@ void TQCarPhotoEditView::mergeDrawToImage() {
   const auto index = static_cast<std::size_t>(canvas->tag());
   auto drawView = drawViewAt(index);
   if (!drawView || !drawView->image() || index >= photoArray_.size()) return;
-  const ui::Size size = drawView->image()->size();
-  ui::GraphicsContext context(size, false, 0);
-  context.drawImage(*drawView->image(), {{0, 0}, size});
-  if (canvas->drawImage()) context.drawImage(*canvas->drawImage(), {{0, 0}, size});
-  auto merged = context.takeImage();
+  auto merged = mergedImage(*drawView->image(), canvas->drawImage().get());
   drawView->setImage(merged);
   canvas->setDrawImage(nullptr);
   // The smear counts whatever the album makes of it: the photo list is what gets uploaded.
   photoArray_[index] = TQImageModelOld::initWithImage(merged, merged, merged);
   photoArrayChanged_ = true;
   saveImageToDisk(merged, index);
+}
+
+std::shared_ptr<ui::Image> TQCarPhotoEditView::mergedImage(const ui::Image& photo,
+                                                           const ui::Image* strokes) {
+  const ui::Size size = photo.size();
+  ui::GraphicsContext context(size, false, 0);
+  context.drawImage(photo, {{0, 0}, size});
+  if (strokes) context.drawImage(*strokes, {{0, 0}, size});
+  return context.takeImage();
 }
 
 void TQCarPhotoEditView::saveImageToDisk(const std::shared_ptr<ui::Image>& image,

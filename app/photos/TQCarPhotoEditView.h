@@ -86,8 +86,9 @@ class TQCarPhotoEditView : public TQView,
   void onClickResetBtn();
   void onClickDoneBtn();
   void onClickBackBtn();
-  // -1 gives the last index, the page count gives 0, anything else stays.
-  long validPageValue(long value) const;
+  // The photo with the strokes stretched over it, at the photo's point size and the screen's
+  // scale.
+  static std::shared_ptr<ui::Image> mergedImage(const ui::Image& photo, const ui::Image* strokes);
 
   // ui::ScrollViewDelegate
   void scrollViewDidScroll(ui::ScrollView& scrollView) override;

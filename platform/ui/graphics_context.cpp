@@ -30,6 +30,7 @@ struct SavedState {
   // A transform that collapses space (a scale of zero) draws nothing until restored; Cairo itself
   // would refuse the matrix and stop drawing for good.
   bool collapsed = false;
+  BlendMode blend = BlendMode::Normal;
 };
 
 // A Cairo surface over an image's stored pixels; Cairo only reads them.
@@ -127,7 +128,7 @@ struct GraphicsContext::Impl {
     if (clearsToBlack()) return cairo_set_source_rgba(cr, 0, 0, 0, 1);
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * state().alpha);
   }
-  bool clearsToBlack() const { return opaque && cairo_get_operator(cr) == CAIRO_OPERATOR_SOURCE; }
+  bool clearsToBlack() { return opaque && state().blend == BlendMode::Clear; }
 
   // Applies `m` to the current transform unless it would collapse space.
   void transformBy(const cairo_matrix_t& m) {
@@ -363,16 +364,13 @@ void GraphicsContext::setLineWidth(double width) {
 }
 
 void GraphicsContext::setBlendMode(BlendMode mode) {
-  // Cairo keeps the operator with the rest of its saved state.
+  impl_->state().blend = mode;
   cairo_set_operator(impl_->cr, mode == BlendMode::Normal ? CAIRO_OPERATOR_OVER
                                 : opaque_                 ? CAIRO_OPERATOR_SOURCE
                                                           : CAIRO_OPERATOR_CLEAR);
 }
 
-BlendMode GraphicsContext::blendMode() const {
-  return cairo_get_operator(impl_->cr) == CAIRO_OPERATOR_OVER ? BlendMode::Normal
-                                                              : BlendMode::Clear;
-}
+BlendMode GraphicsContext::blendMode() const { return impl_->states.back().blend; }
 
 void GraphicsContext::setLineCap(LineCap cap) {
   cairo_set_line_cap(impl_->cr, cap == LineCap::Round    ? CAIRO_LINE_CAP_ROUND

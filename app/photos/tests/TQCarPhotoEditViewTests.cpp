@@ -10,6 +10,7 @@
 #include "app/photos/SHLDrawView.h"
 #include "app/photos/TQCarPhotoEditView.h"
 #include "app/photos/TQImageModelOld.h"
+#include "app/photos/tests/NavigatorStage.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/device/services.h"
@@ -69,31 +70,18 @@ class SmearDelegate : public base::Object, public TQCarPhotoEditViewDelegate {
 class SmearScreen {
  public:
   explicit SmearScreen(std::size_t count, bool single = false,
-                       qvtest::Phone phone = qvtest::Phone::Small)
-      : harness(phone) {
+                       const std::shared_ptr<ui::Image>& picture = nullptr)
+      : stage(qvtest::Phone::Small) {
     device::StandIns::photoLibrary().setAuthorizationStatus(device::MediaAuthorization::Authorized);
-    for (std::size_t i = 0; i < count; ++i) photos.push_back(greyPhoto());
-    navigator = TQViewController::create();
-    TQViewController::setSharedNavigator(navigator);
-    harness.show(navigator->view());
-    home = TQView::create(navigator->vMain()->bounds());
-    navigator->openView(home, 0, 0);
-    editor = TQCarPhotoEditView::create(navigator->vMain()->bounds(), photos, single);
+    for (std::size_t i = 0; i < count; ++i) {
+      photos.push_back(picture ? TQImageModelOld::initWithImage(picture, picture, picture)
+                               : greyPhoto());
+    }
+    editor = stage.open(TQCarPhotoEditView::create(stage.bounds(), photos, single), 1);
     editor->setDelegate(delegate);
-    navigator->openView(editor, 1, 0);
-    qvtest::advanceFrameByFrame(0.5);
-  }
-  ~SmearScreen() {
-    std::weak_ptr<TQCarPhotoEditView> gone = editor;
-    editor.reset();
-    home.reset();
-    TQViewController::setSharedNavigator(nullptr);
-    navigator.reset();
-    harness.close();
-    EXPECT_TRUE(gone.expired()) << "the editor outlived its screen";
   }
 
-  qvtest::ViewDriver& driver() { return harness.driver(); }
+  qvtest::ViewDriver& driver() { return stage.driver(); }
   std::shared_ptr<SHLDrawCanvas> canvas(std::size_t page) {
     return editor->drawViewAt(page)->drawCanvas();
   }
@@ -102,8 +90,11 @@ class SmearScreen {
     return canvas(page)->convertPointToView(p, nullptr);
   }
   // A stroke across the shown page's canvas from (100, 120) to (220, 120).
-  void stroke(std::size_t page = 0) {
-    driver().drag({onScreen(page, {100, 120}), onScreen(page, {220, 120})}, 0.3);
+  void stroke(std::size_t page = 0) { strokeAlong(page, {{100, 120}, {220, 120}}); }
+  void strokeAlong(std::size_t page, const std::vector<ui::Point>& path) {
+    std::vector<ui::Point> screenPath;
+    for (const auto& p : path) screenPath.push_back(onScreen(page, p));
+    driver().drag(screenPath, 0.3);
     driver().wait(0.5);
   }
   void tap(const std::shared_ptr<ui::Button>& button) {
@@ -115,11 +106,9 @@ class SmearScreen {
   }
   bool closed() { return editor->superview() == nullptr; }
 
-  qvtest::ScreenHarness harness;
+  phototest::NavigatorStage stage;
   TQPhotoArray photos;
   std::shared_ptr<SmearDelegate> delegate = std::make_shared<SmearDelegate>();
-  std::shared_ptr<TQViewController> navigator;
-  std::shared_ptr<TQView> home;
   std::shared_ptr<TQCarPhotoEditView> editor;
 };
 
@@ -396,16 +385,20 @@ TEST(TQCarPhotoEditView, SinglePhotoModeAsksBeforeDroppingStrokesAndClosesAfterI
 
 TEST(TQCarPhotoEditView, Gallery) {
   qvtest::Gallery gallery{"photos"};
+  const auto car = ui::Image::fromFile(std::string(QV_SOURCE_DIR) +
+                                       "/resources/sandbox/photos/hatch-2-front.png");
+  // Back and forth over the number plate.
+  const std::vector<ui::Point> plate = {{132, 180}, {188, 180}, {132, 186}, {188, 186}};
   {
-    SmearScreen screen(3);
+    SmearScreen screen(3, false, car);
     gallery.addScreen("TQCarPhotoEditView", "browsing");
     screen.tap(screen.editor->btnDraw());
-    screen.stroke();
+    screen.strokeAlong(0, plate);
     gallery.addScreen("TQCarPhotoEditView", "strokes");
   }
   {
-    SmearScreen screen(1, true);
-    screen.stroke();
+    SmearScreen screen(1, true, car);
+    screen.strokeAlong(0, plate);
     gallery.addScreen("TQCarPhotoEditView", "single");
   }
 }
