@@ -293,6 +293,46 @@ TEST_F(StripTest, CameraAtItsLimitShowsTheKindsToast) {
   }
 }
 
+TEST_F(StripTest, DeletionsGoWhereTheKindSays) {
+  struct Case {
+    unsigned kind;
+    std::optional<std::string> tips;
+    size_t tilesLeft;
+    std::vector<std::string> owner;
+  };
+  const std::string name = "http://img.qv.test/d.jpg";
+  const Case cases[] = {
+      {2, "仅限三证合一", 1, {"delete " + name}},
+      {2, std::nullopt, 0, {}},
+      {5, std::nullopt, 0, {"deleted"}},
+      {15, std::nullopt, 0, {}},
+      {0, std::nullopt, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    owner->events.clear();
+    auto& kind =
+        c.kind == 5
+            ? place(TQUploadPhotosView::initDrivingLicenseViewWithFrame({0, 100, 320, 100}, name))
+            : kindStrip(c.kind, name, c.tips);
+    // "取消" keeps the photo.
+    driver().tap(kind.arrCarPhotos()[0]->btnDel());
+    driver().wait(ui::AlertView::kFadeDuration);
+    EXPECT_NE(driver().findByText("是否确认删除图片"), nullptr);
+    driver().tap(driver().findOne<ui::Button>("取消"));
+    driver().wait(ui::AlertView::kFadeDuration);
+    ASSERT_EQ(kind.arrCarPhotos().size(), 1u);
+    EXPECT_EQ(kind.labTips()->isHidden(), c.kind == 0);
+    deleteTile(0);
+    driver().wait(TQUploadPhotosView::kMoveDuration);
+    EXPECT_EQ(kind.arrCarPhotos().size(), c.tilesLeft);
+    EXPECT_EQ(owner->events, c.owner);
+    // Car photos hide their label while they have photos.
+    EXPECT_FALSE(kind.labTips()->isHidden());
+    strip->removeFromSuperview();
+  }
+}
+
 TEST_F(StripTest, LicenceAndIdCardMadeWithAPhotoAreReadOnly) {
   for (unsigned kind : {1u, 10u}) {
     SCOPED_TRACE(kind);
