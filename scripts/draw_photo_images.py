@@ -8,7 +8,7 @@
   outlines, 375 x 281 points;
 - the two first-use guide pages ("sample_guide_1", "sample_guide_2"): an arrow and a short note;
 - the photo editors' pieces: the plate-shaped sticker cover "sticker" and its resize handle
-  "sticker_zoom", the tag editor's pencil "label_edit", and the six
+  "sticker_zoom", the tip line's "remind", the tag editor's pencil "label_edit", and the six
   caption bubbles with the dot on the left ("lable_l1"…"lable_l6") or right ("lable_r1"…), each
   drawn for the cap insets 18/35/11/25 (mirrored for the right);
 - the camera's controls (flash modes "lamp_*", "camera", the shutter "photograph", the guide
@@ -16,7 +16,7 @@
   "carsource_camerasmall", "carsource_exclamation", "corner_icon", "sticker_close") and the
   album's camera tile and tick ("camera_old", "multiplechoice_checked_h");
 - the per-kind strip's add tile "publish_photograph_btn", its tiles' first-photo badge
-  "firstpage_icon" and delete mark "publish_delete", and the tip mark "remind" (also the sticker editor's tip line).
+  "firstpage_icon" and delete mark "publish_delete".
 
 The shapes and the canvas are the UI kit's (scripts/draw_uikit_images.py); shapes here carry a
 bounding box so that the large pictures paint only where they draw. Notes in Chinese are set by
@@ -499,6 +499,14 @@ def resize_handle():
     return c
 
 
+def remind_mark():
+    c = Sheet(14, 14)
+    c.dot(7, 7, 6.5, ORANGE)
+    c.line([(7, 3.2), (7, 8.2)], 1.6, WHITE)
+    c.dot(7, 10.4, 0.95, WHITE)
+    return c
+
+
 def pencil():
     c = Sheet(15, 15)
     c.line([(3.5, 11.5), (11.5, 3.5)], 3.2, SOFT)
@@ -532,7 +540,7 @@ def bubble(fill, alpha, dot_left):
 
 def editor_pictures():
     pictures = {"sticker": plate_cover(), "sticker_zoom": resize_handle(),
-                "label_edit": pencil()}
+                "remind": remind_mark(), "label_edit": pencil()}
     for n, (fill, alpha) in enumerate(BUBBLES, 1):
         pictures[f"lable_l{n}"] = bubble(fill, alpha, True)
         pictures[f"lable_r{n}"] = bubble(fill, alpha, False)
@@ -576,17 +584,9 @@ def delete_mark():
     return c
 
 
-def tip_mark():
-    c = Sheet(16, 16)
-    c.dot(8, 8, 7.5, ORANGE)
-    c.line([(8, 3.8), (8, 9.2)], 1.8, WHITE)
-    c.dot(8, 11.8, 1.1, WHITE)
-    return c
-
-
 def strip_pictures():
     return {"publish_photograph_btn": add_tile(), "firstpage_icon": first_photo_badge(),
-            "publish_delete": delete_mark(), "remind": tip_mark()}
+            "publish_delete": delete_mark()}
 
 
 def draw_all(out):

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/error.h"
 #include "platform/base/json_fwd.h"
 #include "platform/base/value_types.h"
 #include "platform/ui/action_sheet.h"

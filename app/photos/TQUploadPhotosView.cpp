@@ -8,7 +8,6 @@
 #include "app/photos/TQCarPhotoView.h"
 #include "app/photos/TQImageModelOld.h"
 #include "app/uikit/AMToastView.h"
-#include "app/uikit/TQView.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/base/dispatch_queue.h"
 #include "platform/base/object.h"
@@ -196,48 +195,44 @@ QV_REGISTER_CLASS(TQUploadPhotosView)
 
 // ---- Initialisers ----
 
+TQUploadPhotosView::Ptr TQUploadPhotosView::make(const ui::Rect& frame, unsigned style,
+                                                 bool isBusiness,
+                                                 const std::optional<std::string>& names,
+                                                 const std::optional<std::string>& tips) {
+  auto strip = ui::makeView<TQUploadPhotosView>(frame);
+  strip->tips_ = tips;
+  strip->initView(style, isBusiness, names);
+  return strip;
+}
+
 TQUploadPhotosView::Ptr TQUploadPhotosView::create(const ui::Rect& frame) {
-  return create(frame, std::nullopt, false);
+  return make(frame, TQUploadPhotosViewStyleCarPhoto, false, std::nullopt);
 }
 
 TQUploadPhotosView::Ptr TQUploadPhotosView::create(
     const ui::Rect& frame, const std::optional<std::string>& stringImageUrls, bool isBusiness) {
-  auto strip = ui::makeView<TQUploadPhotosView>(frame);
-  strip->initView(TQUploadPhotosViewStyleCarPhoto, isBusiness, stringImageUrls);
-  return strip;
+  return make(frame, TQUploadPhotosViewStyleCarPhoto, isBusiness, stringImageUrls);
 }
 
 TQUploadPhotosView::Ptr TQUploadPhotosView::create(
     const ui::Rect& frame, const std::optional<std::string>& stringImageUrls) {
-  auto strip = ui::makeView<TQUploadPhotosView>(frame);
-  strip->initView(TQUploadPhotosViewStyleInspectionReport, true, stringImageUrls);
-  return strip;
+  return make(frame, TQUploadPhotosViewStyleInspectionReport, true, stringImageUrls);
 }
 
 TQUploadPhotosView::Ptr TQUploadPhotosView::initDrivingLicenseViewWithFrame(
     const ui::Rect& frame, const std::optional<std::string>& stringImageUrls) {
-  auto strip = ui::makeView<TQUploadPhotosView>(frame);
-  strip->initView(TQUploadPhotosViewStyleDrivingLicense, true, stringImageUrls);
-  return strip;
+  return make(frame, TQUploadPhotosViewStyleDrivingLicense, true, stringImageUrls);
 }
 
 TQUploadPhotosView::Ptr TQUploadPhotosView::initWithNewFrame(
     const ui::Rect& frame, const std::optional<std::string>& stringImageUrls) {
-  auto strip = ui::makeView<TQUploadPhotosView>(frame);
-  strip->initView(TQUploadPhotosViewStyleCompanyPicture, true, stringImageUrls);
-  return strip;
+  return make(frame, TQUploadPhotosViewStyleCompanyPicture, true, stringImageUrls);
 }
 
 TQUploadPhotosView::Ptr TQUploadPhotosView::create(
     const ui::Rect& frame, unsigned style, const std::optional<std::string>& tips,
     const std::optional<std::string>& stringImageUrls) {
-  auto strip = ui::makeView<TQUploadPhotosView>(frame);
-  strip->tips_ = tips;
-  strip->unable_ =
-      (style == TQUploadPhotosViewStyleBusinessLicence || style == TQUploadPhotosViewStyleIdCard) &&
-      stringImageUrls && !stringImageUrls->empty();
-  strip->initView(style, true, stringImageUrls);
-  return strip;
+  return make(frame, style, true, stringImageUrls, tips);
 }
 
 TQUploadPhotosView::~TQUploadPhotosView() = default;
@@ -253,6 +248,10 @@ void TQUploadPhotosView::initView(unsigned style, bool isBusiness,
                                   const std::optional<std::string>& names) {
   viewStyle_ = style;
   isBusiness_ = isBusiness;
+  // A licence or an ID card the dealer already has is only shown.
+  unable_ =
+      (style == TQUploadPhotosViewStyleBusinessLicence || style == TQUploadPhotosViewStyleIdCard) &&
+      names && !names->empty();
   photoSpace_ = (bounds().width() - 270) / 4;
   svCarPhoto_ = ui::ScrollView::create(bounds());
   svCarPhoto_->setShowsHorizontalScrollIndicator(false);
@@ -401,11 +400,13 @@ long long TQUploadPhotosView::notUploadNum() const {
 bool TQUploadPhotosView::replaceImgUrlsOfString(const std::string& oldName,
                                                 const std::string& newName) {
   std::lock_guard guard(lock_);
-  if (!TQCacheManager::replaceImageName(oldName, newName)) return false;
+  const bool moved = TQCacheManager::replaceImageName(oldName, newName);
+  // The server holds the photo whether or not its file could follow: the name follows the tile,
+  // so that nobody publishes a local name.
   auto found = std::find(imgUrls_.begin(), imgUrls_.end(), oldName);
   if (found != imgUrls_.end()) *found = newName;
   if (auto owner = delegate()) owner->replaceImgUrlsOfString(oldName, newName);
-  return true;
+  return moved;
 }
 
 void TQUploadPhotosView::setFirstImageIcon() {
@@ -433,7 +434,7 @@ void TQUploadPhotosView::delCarPhotoName(const std::string& name) {
   removeTile(*found);
 }
 
-void TQUploadPhotosView::removeTile(const std::shared_ptr<TQCarPhotoView>& tile) {
+void TQUploadPhotosView::removeTile(std::shared_ptr<TQCarPhotoView> tile) {
   const auto countBefore = static_cast<long long>(arrCarPhotos_.size());
   const long position =
       long(std::find(arrCarPhotos_.begin(), arrCarPhotos_.end(), tile) - arrCarPhotos_.begin());
@@ -526,7 +527,7 @@ void TQUploadPhotosView::onClickGetPhotoBtn(const ui::View& button) {
 
 void TQUploadPhotosView::photoPickerControllerDidFinishPickingMediaWithInfos(
     AMPhotoPickerController& camera, const PhotoEntries* infos) {
-  if (infos) saveImages(Photos(*infos));
+  if (infos && !infos->empty()) saveImages(Photos(*infos));
   camera.dismissViewController(true);
 }
 
@@ -595,11 +596,20 @@ void TQUploadPhotosView::saveImages(const Photos& photos) {
 void TQUploadPhotosView::openSmearEditor(const Photos& photos) {
   auto records = photos.index() == 0 ? getModelImagesAssetModel(std::get<0>(photos))
                                      : getModelImagesDic(std::get<1>(photos));
-  smearEditorFinished(records);
+  auto navigator = TQViewController::sharedNavigator();
+  if (!navigator) return;
+  auto editor = TQCarPhotoEditView::create(navigator->vMain()->bounds(), std::move(records));
+  editor->setDelegate(std::static_pointer_cast<TQUploadPhotosView>(self()));
+  navigator->openView(editor, 1, 0);
 }
 
-void TQUploadPhotosView::smearEditorFinished(
-    const std::vector<std::shared_ptr<TQImageModelOld>>& photos) {
+void TQUploadPhotosView::TQCarPhotoEditViewDidFinishEditingPhotos(TQCarPhotoEditView&,
+                                                                  const TQPhotoArray& photos) {
+  startSavingImages(Photos(photos));
+}
+
+void TQUploadPhotosView::TQCarPhotoEditViewCancelledWithOrignalArray(TQCarPhotoEditView&,
+                                                                     const TQPhotoArray& photos) {
   startSavingImages(Photos(photos));
 }
 
@@ -620,9 +630,10 @@ void TQUploadPhotosView::startSavingImages(const Photos& photos) {
           self->processingAlert_->setProgress(
               double(i + 1) / double(count), std::to_string(i + 1) + " / " + std::to_string(count));
         });
-        auto self = weak.lock();
-        if (!self) return;
-        self->saveImage(pickedImage(photos, i));
+        // A strip gone stops the batch; the queue never holds it, so that it is freed on the
+        // main loop.
+        if (weak.expired()) return;
+        saveImage(weak, pickedImage(photos, i));
       }
       base::dispatchMain([weak] {
         if (auto self = weak.lock()) self->finishProcessing();
@@ -632,14 +643,13 @@ void TQUploadPhotosView::startSavingImages(const Photos& photos) {
   processingAlert_->show();
 }
 
-bool TQUploadPhotosView::saveImage(const std::shared_ptr<ui::Image>& image) {
+bool TQUploadPhotosView::saveImage(const std::weak_ptr<TQUploadPhotosView>& strip,
+                                   const std::shared_ptr<ui::Image>& image) {
   if (!image) return false;
   auto name = LocalPhotoFiles::save(image, false);
   if (!name) return false;
-  auto weak =
-      std::weak_ptr<TQUploadPhotosView>(std::static_pointer_cast<TQUploadPhotosView>(self()));
-  base::dispatchMain([weak, name = *name] {
-    if (auto self = weak.lock()) self->addCarPhotoName(name);
+  base::dispatchMain([strip, name = *name] {
+    if (auto self = strip.lock()) self->addCarPhotoName(name);
   });
   return true;
 }

@@ -25,6 +25,7 @@
 
 #include "app/photos/AMPhotoPickerController.h"
 #include "app/photos/PhotoEntry.h"
+#include "app/photos/TQCarPhotoEditView.h"
 #include "platform/device/album_picker_controller.h"
 #include "platform/ui/view.h"
 
@@ -81,7 +82,9 @@ class TQUploadPhotosViewDelegate {
   virtual void onSuccessDelete() {}
 };
 
-class TQUploadPhotosView : public ui::View, public AMPhotoPickerControllerDelegate {
+class TQUploadPhotosView : public ui::View,
+                           public AMPhotoPickerControllerDelegate,
+                           public TQCarPhotoEditViewDelegate {
   QV_CLASS(TQUploadPhotosView, ui::View)
 
  public:
@@ -175,8 +178,8 @@ class TQUploadPhotosView : public ui::View, public AMPhotoPickerControllerDelega
   void firstCarPhotoName(const std::string& name);
   // The first tile shows the first-photo badge, no other.
   void setFirstImageIcon();
-  // Moves the cached file of `oldName` to `newName` and the name in imgUrls; NO when the file
-  // could not be moved (nothing changes then).
+  // Moves the cached file of `oldName` to `newName` and renames it in imgUrls, telling the owner;
+  // whether the file moved (the name changes either way: the server holds the photo).
   bool replaceImgUrlsOfString(const std::string& oldName, const std::string& newName);
   // Slot `count` of the scroll view.
   ui::Rect frameWhitCarPhotoCount(long count) const;
@@ -194,13 +197,18 @@ class TQUploadPhotosView : public ui::View, public AMPhotoPickerControllerDelega
       const std::vector<device::AlbumPick>& picks);
   // Processes the batch off the main loop under the progress alert, then uploads.
   void startSavingImages(const Photos& photos);
-  // Scales, encodes and stores one photo, then adds its tile on the main loop; NO when it could
-  // not be stored. Any thread.
-  bool saveImage(const std::shared_ptr<ui::Image>& image);
+  // Scales, encodes and stores one photo, then adds its tile to the strip on the main loop; NO
+  // when it could not be stored. Any thread.
+  static bool saveImage(const std::weak_ptr<TQUploadPhotosView>& strip,
+                        const std::shared_ptr<ui::Image>& image);
   // One step of the upload sequence.
   void startUploadImages();
-  // The smear editor's answer, edited or cancelled: the records are stored as they are.
-  void smearEditorFinished(const std::vector<std::shared_ptr<TQImageModelOld>>& photos);
+
+  // ---- TQCarPhotoEditViewDelegate: edited or not, the photos handed back are stored ----
+  void TQCarPhotoEditViewDidFinishEditingPhotos(TQCarPhotoEditView& editor,
+                                                const TQPhotoArray& photos) override;
+  void TQCarPhotoEditViewCancelledWithOrignalArray(TQCarPhotoEditView& editor,
+                                                   const TQPhotoArray& photos) override;
 
   // ---- AMPhotoPickerControllerDelegate ----
   void photoPickerControllerDidFinishPickingMediaWithInfos(AMPhotoPickerController& camera,
@@ -210,6 +218,9 @@ class TQUploadPhotosView : public ui::View, public AMPhotoPickerControllerDelega
   void photoPickerControllerBeyondMaxNumber(AMPhotoPickerController& camera) override;
 
  private:
+  static Ptr make(const ui::Rect& frame, unsigned style, bool isBusiness,
+                  const std::optional<std::string>& names,
+                  const std::optional<std::string>& tips = std::nullopt);
   void initView(unsigned style, bool isBusiness, const std::optional<std::string>& names);
   void makeLabels();
   void updateContentSize(bool scroll);
@@ -222,7 +233,8 @@ class TQUploadPhotosView : public ui::View, public AMPhotoPickerControllerDelega
   long long pickerLimit() const;
   bool ownerTakesPicks() const;
   bool ownerTakesDeletions() const;
-  void removeTile(const std::shared_ptr<TQCarPhotoView>& tile);
+  // By value: the tile leaves the list it may come from.
+  void removeTile(std::shared_ptr<TQCarPhotoView> tile);
 
   unsigned viewStyle_ = TQUploadPhotosViewStyleCarPhoto;
   bool isBusiness_ = false;

@@ -9,37 +9,16 @@
 
 #include "app/core/util/TQUtitly.h"
 #include "app/photos/TQImageModel.h"
+#include "bench/photos/camera_shot.h"
 #include "bench/support/bench_sandbox.h"
 #include "platform/base/value_types.h"
 #include "platform/ui/image.h"
-#include "platform/ui/image_bitmap.h"
 
 namespace {
 
-constexpr int kWidth = 4032;
-constexpr int kHeight = 3024;
-
-// A camera shot: a gradient with a grid, so that the JPEG has detail to encode.
-const base::Bytes& cameraJpeg() {
-  static const base::Bytes jpeg = [] {
-    ui::Bitmap bitmap(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        const bool line = x % 96 < 3 || y % 96 < 3;
-        bitmap.setRgba(x, y,
-                       line ? ui::Rgba{240, 240, 240, 255}
-                            : ui::Rgba{static_cast<std::uint8_t>(x * 255 / kWidth),
-                                       static_cast<std::uint8_t>(y * 255 / kHeight), 120, 255});
-      }
-    }
-    return *ui::Image::create(std::move(bitmap))->jpegData(0.9);
-  }();
-  return jpeg;
-}
-
 void BM_SaveImage_Photos(benchmark::State& state) {
   benchsupport::ScratchSandbox sandbox("qv-bench-photos");
-  const base::Bytes& jpeg = cameraJpeg();
+  const base::Bytes& jpeg = benchphotos::cameraJpeg();
   for (auto _ : state) {
     auto name = TQImageModel::saveImage(ui::Image::fromData(jpeg));
     benchmark::DoNotOptimize(name);
@@ -49,7 +28,7 @@ void BM_SaveImage_Photos(benchmark::State& state) {
 BENCHMARK(BM_SaveImage_Photos)->Unit(benchmark::kMillisecond);
 
 void BM_SaveImage_DecodeScaleJpegOnly(benchmark::State& state) {
-  const base::Bytes& jpeg = cameraJpeg();
+  const base::Bytes& jpeg = benchphotos::cameraJpeg();
   for (auto _ : state) {
     auto image = ui::Image::fromData(jpeg);
     auto scaled = TQUtitly::scaleImage(image, {1200, 1200}, true);

@@ -137,3 +137,103 @@ TEST(ProgressAlertViewTest, TurnsIntoAMessageWithoutTitleThenGoesAwayWhenTheChan
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(ProgressAlertViewTest, AlertButtonsRunTheirOwnBlocksThenTheAlertGoes) {
+  ProgressAlertFixture f;
+  std::vector<std::string> log;
+  std::weak_ptr<ProgressAlertView> weak;
+  {
+    auto ask = ProgressAlertView::alert(std::nullopt, "是否需要涂抹");
+    EXPECT_EQ(ask->form(), ProgressAlertView::Form::Alert);
+    ask->addCancelButton("取消", [&](ProgressAlertView&) { log.push_back("取消"); });
+    EXPECT_EQ(ask->addButton("涂抹", [&](ProgressAlertView&) { log.push_back("涂抹"); }), 1);
+    ask->setDismissedHandler([&](int index) { log.push_back("gone " + std::to_string(index)); });
+    ask->show();
+    weak = ask;
+  }
+  f.driver.wait(AlertView::kFadeDuration);
+  // Side by side, the cancel button on the left.
+  auto cancel = f.driver.findOne<Button>("取消");
+  auto smear = f.driver.findOne<Button>("涂抹");
+  EXPECT_EQ(cancel->frame().minY(), smear->frame().minY());
+  EXPECT_LT(cancel->frame().minX(), smear->frame().minX());
+  f.driver.tap(smear);
+  EXPECT_EQ(log, (std::vector<std::string>{"涂抹"}));
+  f.driver.wait(AlertView::kFadeDuration);
+  EXPECT_EQ(log, (std::vector<std::string>{"涂抹", "gone 1"}));
+  EXPECT_TRUE(AlertView::shownAlerts().empty());
+  EXPECT_TRUE(weak.expired());
+  EXPECT_EQ(f.tapsBehind, 0);
+}
+
+TEST(ProgressAlertViewTest, ActionSheetStacksItsButtonsAtTheBottomWithCancelLast) {
+  ProgressAlertFixture f;
+  int chosen = -1;
+  auto sheet = ProgressAlertView::actionSheet("照片");
+  sheet->addCancelButton("取消", nullptr);
+  sheet->addButton("拍照", [&](ProgressAlertView&) { chosen = 1; });
+  sheet->show();
+  f.driver.wait(AlertView::kFadeDuration);
+  auto cancel = f.driver.findOne<Button>("取消");
+  auto camera = f.driver.findOne<Button>("拍照");
+  EXPECT_EQ(cancel->frame().minX(), camera->frame().minX());
+  EXPECT_GT(cancel->frame().minY(), camera->frame().minY());
+  const Rect panel = sheet->convertRectToView(sheet->bounds(), nullptr);
+  EXPECT_DOUBLE_EQ(panel.maxY(), 667 - ProgressAlertView::kSheetMargin);
+  // The cancel button has no block: it only closes the sheet.
+  f.driver.tap(cancel);
+  f.driver.wait(AlertView::kFadeDuration);
+  EXPECT_EQ(chosen, -1);
+  EXPECT_FALSE(sheet->isVisible());
+}
+
+TEST(ProgressAlertViewTest, ANewAlertReplacesTheOneOnScreen) {
+  ProgressAlertFixture f;
+  std::vector<std::string> log;
+  auto first = ProgressAlertView::alert("一", std::nullopt);
+  first->addButton("好", [&](ProgressAlertView&) { log.push_back("first tapped"); });
+  first->setDismissedHandler([&](int index) { log.push_back("first " + std::to_string(index)); });
+  first->show();
+  f.driver.wait(AlertView::kFadeDuration);
+  auto second = f.show();
+  // The first goes at once, without a button; nothing waits behind the second.
+  EXPECT_FALSE(first->isVisible());
+  EXPECT_EQ(log, (std::vector<std::string>{"first -1"}));
+  EXPECT_EQ(AlertView::shownAlerts(), (std::vector<std::shared_ptr<AlertView>>{second}));
+  second->dismiss(true);
+  f.driver.wait(AlertView::kFadeDuration);
+  EXPECT_TRUE(AlertView::shownAlerts().empty());
+  EXPECT_EQ(log, (std::vector<std::string>{"first -1"}));
+  // A plain alert view is not replaced: it waits behind.
+  auto plain = AlertView::create("提示", std::nullopt, nullptr, "好");
+  plain->show();
+  auto third = f.show();
+  EXPECT_EQ(AlertView::shownAlerts().size(), 2u);
+  third->dismiss(false);
+  EXPECT_TRUE(plain->isVisible());
+}
+
+TEST(ProgressAlertViewTest, FinishedProgressHoldsItsMessageThenGoes) {
+  ProgressAlertFixture f;
+  auto alert = f.show();
+  f.driver.wait(AlertView::kFadeDuration);
+  int dismissing = 0;
+  alert->finishWithMessage("图片处理完成", 0.5, [&] { ++dismissing; });
+  f.driver.wait(ProgressAlertView::kChangeDuration);
+  EXPECT_TRUE(alert->isVisible());
+  EXPECT_EQ(dismissing, 0);
+  f.driver.wait(0.4);
+  EXPECT_TRUE(alert->isVisible());
+  f.driver.wait(0.1);
+  EXPECT_EQ(dismissing, 1);
+  EXPECT_FALSE(alert->isVisible());
+  f.driver.wait(AlertView::kFadeDuration);
+  EXPECT_EQ(dismissing, 1);
+  EXPECT_TRUE(AlertView::shownAlerts().empty());
+}
+
+}  // namespace
+}  // namespace ui
