@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "sim/server/MultipartFront.h"
 #include "sim/server/QueryEngine.h"
 #include "sim/server/RequestCheck.h"
 
@@ -113,6 +114,7 @@ struct SandboxServer::State {
   std::map<std::string, std::vector<Json>> records;  // shared by every account
 
   httplib::Server http;
+  MultipartFront front;  // the port the application talks to
   std::thread thread;
   int port = 0;
 
@@ -406,10 +408,8 @@ SandboxServer::~SandboxServer() { stop(); }
 
 int SandboxServer::start() {
   State& state = *state_;
-  state.port =
-      state.options.port == 0
-          ? state.http.bind_to_any_port("127.0.0.1")
-          : (state.http.bind_to_port("127.0.0.1", state.options.port) ? state.options.port : -1);
+  const int libraryPort = state.http.bind_to_any_port("127.0.0.1");
+  state.port = libraryPort <= 0 ? -1 : state.front.start(state.options.port, libraryPort);
   if (state.port <= 0)
     throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(state.options.port));
   // Bound and listening already: requests wait in the backlog until the loop accepts them.
@@ -421,6 +421,7 @@ void SandboxServer::stop() {
   if (!state_->thread.joinable()) return;
   // A stop before the accept loop has begun would be lost and the join would never return.
   while (!state_->http.is_running()) std::this_thread::yield();
+  state_->front.stop();
   state_->http.stop();
   state_->thread.join();
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/server/MultipartFront.h"
 #include "sim/server/RequestCheck.h"
 #include "sim/server/SandboxServer.h"
 
@@ -295,6 +296,56 @@ TEST_F(SandboxServerTest, UploadedPhotosAreKeptAndServedAtTheAddressAnswered) {
   ASSERT_TRUE(refused);
   EXPECT_EQ(Json::parse(refused->body)["returncode"], 1001);
   EXPECT_EQ(server->refusedCount(), 1);
+}
+
+// The application closes its multipart body with "--AaB03x--" and no line end, which the
+// grammar allows: the sandbox must take it as a phone's server does.
+TEST_F(SandboxServerTest, AnUploadClosedWithoutALineEndIsTakenAsAnyOther) {
+  std::string body;
+  for (const auto& [name, value] : signedParams({{"serialnum", "1"}}))
+    body += "--AaB03x\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value +
+            "\r\n";
+  const std::string picture = "\xff\xd8 closing without line end";
+  body +=
+      "--AaB03x\r\nContent-Disposition: form-data; name=\"imagefile\"; "
+      "filename=\"release_car.jpg\"\r\nContent-Type: image/png\r\n\r\n" +
+      picture + "\r\n--AaB03x--";
+  for (int repeat = 0; repeat < 2; ++repeat) {  // the second on the same kept-alive connection
+    auto answer =
+        client->Post("/wdx/v1/uploadimage.ashx", body, "multipart/form-data; boundary=AaB03x");
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200);
+    const Json envelope = Json::parse(answer->body);
+    ASSERT_EQ(envelope["returncode"], 0) << answer->body;
+    auto served =
+        client->Get(envelope["result"]["img"].get<std::string>().substr(server->address().size()));
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->body, picture);
+  }
+  EXPECT_EQ(server->refusedCount(), 0);
+}
+
+TEST(MultipartFront, OnlyAMultipartBodyEndingInItsClosingDelimiterGetsALineEnd) {
+  struct Case {
+    std::string head, body, wantHead, wantBody;
+  };
+  const std::string multipart =
+      "POST /u HTTP/1.1\r\ncontent-type: multipart/form-data; boundary=B\r\n";
+  const Case cases[] = {
+      {multipart + "Content-Length: 5\r\n", "--B--", multipart + "Content-Length: 7\r\n",
+       "--B--\r\n"},
+      {multipart + "Content-Length: 7\r\n", "--B--\r\n", multipart + "Content-Length: 7\r\n",
+       "--B--\r\n"},
+      {"POST /u HTTP/1.1\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n", "--",
+       "POST /u HTTP/1.1\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n", "--"},
+      {"GET / HTTP/1.1\r\nHost: x\r\n", "", "GET / HTTP/1.1\r\nHost: x\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    std::string head = c.head, body = c.body;
+    sandbox::MultipartFront::completeMultipart(head, body);
+    EXPECT_EQ(head, c.wantHead);
+    EXPECT_EQ(body, c.wantBody);
+  }
 }
 
 TEST_F(SandboxServerTest, UploadVariantsRefuseEverySecondUploadOrAnswerSlowlyButRightly) {
