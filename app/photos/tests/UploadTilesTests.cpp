@@ -12,6 +12,7 @@
 #include "app/photos/tests/PhotosTest.h"
 #include "platform/ui/button.h"
 #include "platform/ui/gesture_recognizers.h"
+#include "platform/ui/image.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_ring_view.h"
@@ -359,6 +360,33 @@ TEST_F(UploadTilesTest, SingleTileDropsItsFileAfterSuccessAndShowsMarksWithoutBl
       EXPECT_EQ(tile->getImageUrl(), std::nullopt);
       expectFailureLook(tile->marks(), "重新上传");
     }
+    tile->removeFromSuperview();
+  }
+}
+
+// A photo deleted or replaced while it uploads must not come back as the tile's address.
+TEST_F(UploadTilesTest, DeletingOrReplacingTheSinglePhotoEndsItsUpload) {
+  for (bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "replaced" : "deleted");
+    answerUploads(acceptedAnswer(kImg), "hold");
+    auto tile = singleTile();
+    TileSeen seen;
+    uploadTile(*tile, seen);
+    ASSERT_TRUE(qvtest::runUntil([&] { return server.waitingAt("hold") == 1; }));
+    if (replace) {
+      tile->reloadUpLoadImage(ui::Image::named("carsource_camerasmall"));
+    } else {
+      tile->setPlaceholderImage("carsource_camerasmall");
+      tile->setUploadState(0);
+    }
+    EXPECT_EQ(seen.errorCodes, std::vector<std::optional<long>>{-101});
+    server.openGate("hold");
+    qvtest::drainMainLoop();
+    EXPECT_EQ(APIHelper::runningCount(), 0);
+    EXPECT_EQ(tile->uploadState(), 0u);
+    EXPECT_EQ(tile->getImageUrl(), std::nullopt);
+    EXPECT_EQ(seen.successes, 0);
+    server.closeGate("hold");
     tile->removeFromSuperview();
   }
 }
