@@ -38,8 +38,8 @@ constexpr double kRepublishPriceCeiling = 10000;
 // The focused field is kept this far above the keyboard.
 constexpr double kFieldMargin = 88;
 
-void toastRepublish(const std::string& message, const char* icon) {
-  AMToastView::toastView()->showMessage(message, ui::Image::named(icon), 2);
+void toastRepublish(const std::string& message) {
+  AMToastView::toastView()->showMessage(message, ui::Image::named(AMToastView::kErrorIconName), 2);
 }
 
 size_t utf16Find(const std::string& text, char c) {
@@ -269,7 +269,7 @@ void TQCarRePublishViewController::photoPickerControllerDidCancel(AMPhotoPickerC
 }
 
 void TQCarRePublishViewController::photoPickerControllerBeyondMaxNumber(AMPhotoPickerController&) {
-  toastRepublish("最多只能选择1张照片", AMToastView::kErrorIconName);
+  toastRepublish("最多只能选择1张照片");
 }
 
 void TQCarRePublishViewController::tqImagePickerController(TQAllPhotosView& view,
@@ -296,15 +296,14 @@ void TQCarRePublishViewController::onClickBtnUpload() {
   if (!OMG::isValidClick()) return;
   if (auto field = vRepublish_->priceField()) {
     strPrice_ = field->text();
-    if (StringUtil::trim(*strPrice_).empty())
-      return toastRepublish("请填写售价", AMToastView::kErrorIconName);
+    if (StringUtil::trim(*strPrice_).empty()) return toastRepublish("请填写售价");
   }
   if (auto field = vRepublish_->vinField()) {
     strVinCode_ = field->text();
-    if (strVinCode_->empty()) return toastRepublish("请填写VIN码", AMToastView::kErrorIconName);
+    if (strVinCode_->empty()) return toastRepublish("请填写VIN码");
   }
   const auto photo = vRepublish_->getPhotosUrl();
-  if (!photo || photo->empty()) return toastRepublish(kPhotoMissing, AMToastView::kErrorIconName);
+  if (!photo || photo->empty()) return toastRepublish(kPhotoMissing);
 
   AMToastView::toastView(true)->showLoading("正在提交中...", [] {});
   const std::string price = strPrice_.value_or("");
@@ -322,9 +321,7 @@ void TQCarRePublishViewController::onClickBtnUpload() {
         if (auto self = std::static_pointer_cast<TQCarRePublishViewController>(weak.lock()))
           self->submitted(envelope.returncode == 0, price);
       },
-      [](const auto&, const base::Error&) {
-        toastRepublish(kFailed, AMToastView::kErrorIconName);
-      });
+      [](const auto&, const base::Error&) { toastRepublish(kFailed); });
 }
 
 void TQCarRePublishViewController::submitted(bool accepted, const std::string& price) {
@@ -332,10 +329,11 @@ void TQCarRePublishViewController::submitted(bool accepted, const std::string& p
   if (accepted) {
     mCarSource_->bookprice = base::doubleValueOfText(price);
     mCarSource_->bookpriceText = price;
-    toastRepublish("重新发布成功，库存车需要审核，请耐心等待", AMToastView::kSuccessIconName);
+    AMToastView::toastView()->showMessage("重新发布成功，库存车需要审核，请耐心等待",
+                                          ui::Image::named(AMToastView::kSuccessIconName), 2);
     if (auto navigator = TQViewController::sharedNavigator()) navigator->closeView(self, 1);
   } else {
-    toastRepublish(kFailed, AMToastView::kErrorIconName);
+    toastRepublish(kFailed);
   }
   if (auto delegate = delegate_.lock())
     delegate->carRePublishViewController(*this, mCarSource_, accepted);
