@@ -50,6 +50,9 @@ void TQCarRePublishView::createSubViews() {
       {15, 0, width - 30, 32},
       "该车距上次发布后，在售天数已超过60天，请提交以下信息，供工作人员审核", kRepublishLight, 12);
   labDescribe_->setNumberOfLines(0);
+  // Two lines of this font may need a little more than the 32 points the phone gave them.
+  labDescribe_->sizeToFit();
+  labDescribe_->setFrame({15, 0, width - 30, std::max(32.0, labDescribe_->frame().size.height)});
   addSubview(labDescribe_);
 
   auto box = ui::View::create({0, labDescribe_->frame().maxY() + 5, width, 0});

@@ -4,6 +4,7 @@
 #include "app/core/network/TQAPIHelper.h"
 #include "app/core/network/TQBaseModel.h"
 #include "app/core/network/TQResponseModel.h"
+#include "app/core/util/CarInfoEditTexts.h"
 #include "app/core/util/OMG.h"
 #include "app/core/util/StringUtil.h"
 #include "app/inventory/TQCarSourceViewCell.h"
@@ -76,6 +77,12 @@ void TQCarRePublishViewController::viewWillShow(bool animated) {
   TQView::viewWillShow(animated);
   if (vRepublish_) return;
   mCarSource_ = screen_arguments::object<TQCarInfoEditModel>(*this, "mCarSource");
+  // An opener without the model object (a script) may hand the car's fields instead.
+  const base::Json& fields = base::member(screen_arguments::of(*this), "mCarSource");
+  if (!mCarSource_ && fields.is_object()) {
+    mCarSource_ = TQCarInfoEditModel::initWithJson(fields);
+    CarInfoEditTexts::setTextValue(*mCarSource_);
+  }
   if (auto delegate =
           screen_arguments::delegate<TQCarRePublishViewControllerDelegate>(*this, "delegate"))
     delegate_ = delegate;

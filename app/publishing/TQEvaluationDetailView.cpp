@@ -1,5 +1,7 @@
 #include "app/publishing/TQEvaluationDetailView.h"
 
+#include <algorithm>
+
 #include "app/publishing/TQEvaluationPriceModel.h"
 #include "app/records/TQEvaluationModel.h"
 #include "app/stats/AnalyticsStatistics.h"
@@ -109,6 +111,10 @@ void TQEvaluationDetailView::creatCarInfoView(const TQEvaluationModel& evaluatio
   title->setFont(ui::Font::boldSystemFont(16));
   title->setNumberOfLines(2);
   title->setText(text(evaluation.seriesidText) + " " + text(evaluation.specidText));
+  // Two lines of this font are a little over the 40 points the phone gave them.
+  const double lines =
+      title->textRectForBounds({0, 0, title->frame().size.width, 1000}, 2).size.height;
+  title->setFrame({x, 15, title->frame().size.width, std::max(40.0, lines)});
   vCarInfo_->addSubview(title);
   auto place = addDetailLine(*vCarInfo_, title->frame(),
                              text(evaluation.pidText) + " " + text(evaluation.cidText));

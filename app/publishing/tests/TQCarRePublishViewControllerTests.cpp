@@ -159,6 +159,24 @@ TEST_F(TQCarRePublishTest, RowsFollowWhatTheCarHasOnFile) {
   }
 }
 
+// A script hands the car's fields rather than the model object.
+TEST_F(TQCarRePublishTest, CarFieldsInTheArgumentsMakeTheScreensCar) {
+  phone = std::make_unique<PublishingPhone>();
+  screen = std::dynamic_pointer_cast<TQCarRePublishViewController>(
+      base::ClassRegistry::create("TQCarRePublishViewController"));
+  screen->setFrame(phone->bounds());
+  screen_arguments::set(*screen, {{"mCarSource",
+                                   {{"carid", 3100007},
+                                    {"carname", "速腾 2018款 280TSI 自动舒适型"},
+                                    {"bookprice", 4.11},
+                                    {"vincode", "LFV79F3CB3A1JRH5N"}}}});
+  phone->open(screen, 1, 0);
+  ASSERT_NE(screen->mCarSource(), nullptr);
+  EXPECT_EQ(screen->vRepublish()->priceField()->text(), "4.11");
+  EXPECT_EQ(screen->vRepublish()->vinField(), nullptr);
+  EXPECT_NE(screen->vRepublish()->vUploadDriverlicense(), nullptr);
+}
+
 TEST_F(TQCarRePublishTest, PriceAndVinKeystrokesFollowTheRules) {
   struct Case {
     int tag;
