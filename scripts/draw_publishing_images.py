@@ -2,7 +2,8 @@
 """Draws the pictures of the publishing screens (resources/images/publishing/).
 
 The tick in a blue disc of the publish-succeeded page, the empty and ticked check boxes of the
-dealer-circle list, and the grey chevron at the end of the step editor's city row. The shapes and
+dealer-circle list, the grey chevron at the end of the step editor's city row, the republish
+screen's empty VIN-plate photo tile and the manual model entry's gearbox choices. The shapes and
 the canvas are the UI kit's (scripts/draw_uikit_images.py).
 
     scripts/draw_publishing_images.py [output folder]
@@ -11,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from draw_uikit_images import BLUE, DARK_GREY, GREY, SCALE, WHITE, Canvas, circle, lines, ring  # noqa: E402,E501
+from draw_uikit_images import BLUE, DARK_GREY, GREY, SCALE, WHITE, Canvas, circle, lines, rect, ring  # noqa: E402,E501
 
 
 def addcar_done():
@@ -37,6 +38,27 @@ def arrow():
     return c
 
 
+def upload_tile():
+    """The empty VIN-plate photo tile: a pale panel with a thin border, a camera in the middle."""
+    c = Canvas(345, 193)
+    c.paint(rect(0, 0, 345, 193, 6), GREY)
+    c.paint(rect(1, 1, 344, 192, 5), (246, 247, 249))
+    c.paint(rect(147, 72, 198, 112, 5), DARK_GREY)
+    c.paint(rect(162, 66, 183, 74, 2), DARK_GREY)
+    c.paint(ring(172.5, 92, 10, 3), WHITE)
+    return c
+
+
+def gearbox_choice(chosen):
+    c = Canvas(18, 18)
+    if chosen:
+        c.paint(circle(9, 9, 8.5), BLUE)
+        c.paint(circle(9, 9, 3.5), WHITE)
+    else:
+        c.paint(ring(9, 9, 8, 1), GREY)
+    return c
+
+
 def draw_all(out):
     os.makedirs(out, exist_ok=True)
     pictures = {
@@ -44,6 +66,9 @@ def draw_all(out):
         "contrast_all_icon": check_box(False),
         "contrast_choose_btn_h": check_box(True),
         "arrow": arrow(),
+        "carsource_republish_uploadimage": upload_tile(),
+        "vehicle_circle": gearbox_choice(False),
+        "vehicle_circle_h": gearbox_choice(True),
     }
     for name, canvas in pictures.items():
         path = os.path.join(out, f"{name}@{SCALE}x.png")

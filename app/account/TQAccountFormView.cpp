@@ -45,22 +45,7 @@ void TQAccountFormView::showError(const std::string& message) {
 
 void TQAccountFormView::initForm(std::vector<std::string> titles) {
   titles_ = std::move(titles);
-  auto& center = base::NotificationCenter::defaultCenter();
-  auto onShow = [weak = weakSelf()](const base::Notification& notification) {
-    auto self = weak.lock();
-    auto keyboard = ui::KeyboardInfo::from(notification);
-    if (self && keyboard) self->keyboardWillShow(*keyboard);
-  };
-  observations_.push_back(center.observe(this, ui::kKeyboardWillShowNotification, nullptr, onShow));
-  observations_.push_back(
-      center.observe(this, ui::kKeyboardWillChangeFrameNotification, nullptr, onShow));
-  observations_.push_back(
-      center.observe(this, ui::kKeyboardWillHideNotification, nullptr,
-                     [weak = weakSelf()](const base::Notification& notification) {
-                       auto self = weak.lock();
-                       auto keyboard = ui::KeyboardInfo::from(notification);
-                       if (self && keyboard) self->keyboardWillHide(*keyboard);
-                     }));
+  observations_ = ViewUtil::observeKeyboard(*this);
 }
 
 std::shared_ptr<TQTopBar> TQAccountFormView::creatTopBarView(const std::string& title,
@@ -234,19 +219,13 @@ void TQAccountFormView::keyboardWillShow(const ui::KeyboardInfo& keyboard) {
   auto responder = ViewUtil::subviewWithFirstResponder(*this);
   if (!responder) return;
   ui::View::animate(keyboard.animationDuration, [&] {
-    ui::Rect frame = btnCloseKeyboard_->frame();
-    frame.origin.y = bounds().size.height - height + 5 - frame.size.height;
-    btnCloseKeyboard_->setFrame(frame);
-    btnCloseKeyboard_->setAlpha(1);
+    ViewUtil::raiseAboveKeyboard(*btnCloseKeyboard_, bounds().size.height, height);
     adjustFirstResponder(*responder);
   });
 }
 
 void TQAccountFormView::adjustFirstResponder(ui::View& responder) {
-  ui::EdgeInsets inset = svMain_->contentInset();
-  inset.bottom = keyboardHeight_;
-  svMain_->setContentInset(inset);
-  svMain_->setScrollIndicatorInsets(inset);
+  ViewUtil::setBottomInset(*svMain_, keyboardHeight_);
   const ui::Rect frame = responder.convertRectToView(responder.bounds(), svMain_.get());
   const ui::Point offset = svMain_->contentOffset();
   const double y = frame.origin.y - offset.y + kResponderMargin;
@@ -268,10 +247,7 @@ void TQAccountFormView::keyboardWillHide(const ui::KeyboardInfo& keyboard) {
     frame.origin.y = bounds().size.height - frame.size.height;
     btnCloseKeyboard_->setFrame(frame);
     btnCloseKeyboard_->setAlpha(0);
-    ui::EdgeInsets inset = svMain_->contentInset();
-    inset.bottom = 0;
-    svMain_->setContentInset(inset);
-    svMain_->setScrollIndicatorInsets(inset);
+    ViewUtil::setBottomInset(*svMain_, 0);
   });
 }
 

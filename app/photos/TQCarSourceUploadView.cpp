@@ -40,6 +40,7 @@ void TQCarSourceUploadView::setBackgroundImage(std::optional<std::string> name) 
 }
 
 void TQCarSourceUploadView::reloadUpLoadImage(const std::shared_ptr<ui::Image>& image) {
+  cancelUpload();
   placeholderImage_.reset();
   strImageUrl_.reset();
   uploadState_ = 0;
@@ -51,6 +52,7 @@ void TQCarSourceUploadView::setUploadState(unsigned state) {
   marks_->hideAll();
   switch (state) {
     case 0:
+      cancelUpload();
       setPlaceholderImage(placeholderImage_);
       strImageUrl_.reset();
       strImageLocal_.reset();
@@ -118,6 +120,12 @@ void TQCarSourceUploadView::uploadImage(ProgressBlock progress, SuccessBlock suc
         self->setUploadState(2);
         if (fail) fail(answer.error, *self);
       });
+}
+
+void TQCarSourceUploadView::cancelUpload() {
+  // The running attempt's answer belongs to the photo that was replaced or deleted.
+  ++attempt_;
+  if (apiUploadImage_) apiUploadImage_->cancel();
 }
 
 std::optional<std::string> TQCarSourceUploadView::getImageUrl() const {

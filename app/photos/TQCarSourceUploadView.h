@@ -55,7 +55,8 @@ class TQCarSourceUploadView : public ui::View {
   const std::shared_ptr<APIHelper>& apiUploadImage() const { return apiUploadImage_; }
   const UploadTileMarks& marks() const { return *marks_; }
 
-  // Shows a newly picked photo: no placeholder, no address, state 0 with the look unchanged.
+  // Shows a newly picked photo: no placeholder, no address, state 0 with the look unchanged. A
+  // running upload (of the photo shown before) is cancelled, as it is by state 0.
   void reloadUpLoadImage(const std::shared_ptr<ui::Image>& image);
   // Uploads strImageLocal. A running upload is cancelled: its fail block hears -101 while the
   // state stays the new attempt's.
@@ -65,6 +66,7 @@ class TQCarSourceUploadView : public ui::View {
 
  private:
   void onClickPhoto(ui::Control& sender);
+  void cancelUpload();
 
   std::shared_ptr<ui::Button> btnUpload_;
   std::unique_ptr<UploadTileMarks> marks_;

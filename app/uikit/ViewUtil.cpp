@@ -168,3 +168,35 @@ std::vector<std::shared_ptr<ui::Image>> ViewUtil::imageViewStruct(ui::View& view
   dumpViewIntoImages(out, view);
   return out;
 }
+
+std::vector<base::ObserverToken> ViewUtil::observeKeyboard(const void* owner, KeyboardHandler show,
+                                                           KeyboardHandler hide) {
+  auto& center = base::NotificationCenter::defaultCenter();
+  auto handing = [](KeyboardHandler handler) {
+    return [handler = std::move(handler)](const base::Notification& notification) {
+      if (auto keyboard = ui::KeyboardInfo::from(notification)) handler(*keyboard);
+    };
+  };
+  std::vector<base::ObserverToken> tokens;
+  tokens.push_back(
+      center.observe(owner, ui::kKeyboardWillShowNotification, nullptr, handing(show)));
+  tokens.push_back(
+      center.observe(owner, ui::kKeyboardWillChangeFrameNotification, nullptr, handing(show)));
+  tokens.push_back(
+      center.observe(owner, ui::kKeyboardWillHideNotification, nullptr, handing(std::move(hide))));
+  return tokens;
+}
+
+void ViewUtil::raiseAboveKeyboard(ui::View& button, double hostHeight, double keyboardHeight) {
+  ui::Rect frame = button.frame();
+  frame.origin.y = hostHeight - keyboardHeight + 5 - frame.size.height;
+  button.setFrame(frame);
+  button.setAlpha(1);
+}
+
+void ViewUtil::setBottomInset(ui::ScrollView& scroll, double inset) {
+  ui::EdgeInsets insets = scroll.contentInset();
+  insets.bottom = inset;
+  scroll.setContentInset(insets);
+  scroll.setScrollIndicatorInsets(insets);
+}

@@ -6,17 +6,21 @@
 //   ViewUtil::setMaxX(*button, bar->width() - 15);
 //   auto line = ViewUtil::initLineWithFrame<ui::View>({0, 43.5, 375, 0.5}, grey);
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/base/notification_center.h"
 #include "platform/ui/color.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/view.h"
 
 namespace ui {
 class Image;
-}
+class ScrollView;
+}  // namespace ui
 
 class ViewUtil {
  public:
@@ -77,6 +81,30 @@ class ViewUtil {
   // Depth first, pre-order, the view itself first.
   static std::shared_ptr<ui::View> subviewWithFirstResponder(ui::View& view);
   static std::shared_ptr<ui::View> subviewWithClass(ui::View& view, std::string_view className);
+
+  // ---- Forms whose keyboard-closing button rides on top of the keyboard ----
+  using KeyboardHandler = std::function<void(const ui::KeyboardInfo& keyboard)>;
+  // Will-show and will-change-frame go to `show`, will-hide to `hide`, while the tokens are kept.
+  static std::vector<base::ObserverToken> observeKeyboard(const void* owner, KeyboardHandler show,
+                                                          KeyboardHandler hide);
+  // The screen's keyboardWillShow and keyboardWillHide, skipped once the screen is gone.
+  template <class Screen>
+  static std::vector<base::ObserverToken> observeKeyboard(Screen& screen) {
+    auto weak = screen.weakSelf();
+    return observeKeyboard(
+        &screen,
+        [weak](const ui::KeyboardInfo& keyboard) {
+          if (auto self = weak.lock()) self->keyboardWillShow(keyboard);
+        },
+        [weak](const ui::KeyboardInfo& keyboard) {
+          if (auto self = weak.lock()) self->keyboardWillHide(keyboard);
+        });
+  }
+  // The button's bottom 5 points into a keyboard `keyboardHeight` high at the bottom of a host
+  // `hostHeight` high, and opaque.
+  static void raiseAboveKeyboard(ui::View& button, double hostHeight, double keyboardHeight);
+  // The bottom content and indicator insets.
+  static void setBottomInset(ui::ScrollView& scroll, double inset);
   // The view itself or its nearest ancestor of the class.
   static std::shared_ptr<ui::View> superviewWithClass(ui::View& view, std::string_view className);
   static void removeAllSubviews(ui::View& view);

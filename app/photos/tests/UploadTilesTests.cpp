@@ -364,6 +364,33 @@ TEST_F(UploadTilesTest, SingleTileDropsItsFileAfterSuccessAndShowsMarksWithoutBl
   }
 }
 
+// A photo deleted or replaced while it uploads must not come back as the tile's address.
+TEST_F(UploadTilesTest, DeletingOrReplacingTheSinglePhotoEndsItsUpload) {
+  for (bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "replaced" : "deleted");
+    answerUploads(acceptedAnswer(kImg), "hold");
+    auto tile = singleTile();
+    TileSeen seen;
+    uploadTile(*tile, seen);
+    ASSERT_TRUE(qvtest::runUntil([&] { return server.waitingAt("hold") == 1; }));
+    if (replace) {
+      tile->reloadUpLoadImage(ui::Image::named("carsource_camerasmall"));
+    } else {
+      tile->setPlaceholderImage("carsource_camerasmall");
+      tile->setUploadState(0);
+    }
+    EXPECT_EQ(seen.errorCodes, std::vector<std::optional<long>>{-101});
+    server.openGate("hold");
+    qvtest::drainMainLoop();
+    EXPECT_EQ(APIHelper::runningCount(), 0);
+    EXPECT_EQ(tile->uploadState(), 0u);
+    EXPECT_EQ(tile->getImageUrl(), std::nullopt);
+    EXPECT_EQ(seen.successes, 0);
+    server.closeGate("hold");
+    tile->removeFromSuperview();
+  }
+}
+
 TEST_F(UploadTilesTest, ASingleTileThatGoesAwayEndsItsUpload) {
   answerUploads(acceptedAnswer(kImg), "hold");
   auto tile = singleTile();

@@ -7,7 +7,9 @@
 #include "app/uikit/TQTopBar.h"
 #include "platform/device/standin/application_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
+#include "platform/ui/button.h"
 #include "platform/ui/color.h"
+#include "platform/ui/label.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/view_driver.h"
 #include "tests/support/ui/view_tree_dump.h"
@@ -65,6 +67,25 @@ TEST_F(StandInPagesTest, LinkedPageIsWhiteTitledAndItsBackButtonClosesIt) {
     EXPECT_TRUE(weak.expired()) << c.screen << " was not freed";
     EXPECT_EQ(navigatorStack(), (Names{"TQMainView"}));
   }
+}
+
+// The shop page's "估价查询" opens the valuation form over it from the right.
+TEST_F(StandInPagesTest, ShopItemOpensTheValuationForm) {
+  signIn(1);
+  launchApplication();
+  passLaunchHost();
+  auto& intake = device::StandIns::application();
+  intake.enterBackground();
+  intake.openURLFromApplication("tesmarin://tool");
+  qvtest::advance(0.5);
+  ASSERT_EQ(navigatorStack(), (Names{"TQMainView", "TQShopViewController"}));
+  qvtest::ViewDriver driver;
+  ASSERT_TRUE(driver.tap(driver.findOne<ui::Button>("估价查询")));
+  qvtest::advance(0.5);
+  ASSERT_EQ(navigatorStack(), (Names{"TQMainView", "TQShopViewController", "TQEvaluationView"}));
+  auto navigator = MainViewController::sharedVCMain();
+  EXPECT_EQ(navigator->vMain()->subviews().back()->frame(), navigator->vMain()->bounds());
+  EXPECT_NE(driver.findOne<ui::Label>("请完整填写信息，以便准确估价"), nullptr);
 }
 
 }  // namespace
