@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/core/network/APIServers.h"
+#include "app/core/session/UserInfoModel.h"
+#include "app/core/storage/TQCacheManager.h"
+#include "app/photos/LocalPhotoFiles.h"
+#include "app/photos/TQCheckPhotosView.h"
+#include "app/photos/TQImageModelOld.h"
+#include "app/photos/tests/NavigatorStage.h"
+#include "app/photos/tests/PhotosTest.h"
+#include "app/records/SalesPersonModel.h"
+#include "app/records/TQCarInfoEditModel.h"
+#include "platform/base/notification_center.h"
+#include "platform/device/standin/analytics_stand_in.h"
+#include "platform/device/standin/stand_ins.h"
+#include "platform/ui/alert_view.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/progress_view.h"
+
+namespace {
+
+using phototest::picture;
+constexpr const char* kPricePath = "/phone/v34/salesleads/getpricearea.ashx";
+constexpr const char* kNewUploadPath = "/wdx/v1/uploadImage.ashx";
+
+// `count` album photos, the i-th 40 + i pixels wide so that each file can be told apart.
+PhotoEntries photoEntries(int count, int width = 40) {
+  PhotoEntries entries;
+  for (int i = 0; i < count; ++i) {
+    auto entry = std::make_shared<PhotoEntry>();
+    entry->originalImage = picture(width + i, 30);
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+// Stands in for the sale-car form of a later subsystem, made by its class name: it keeps a copy
+// of the car and asks the screen to count again, as the form does.
+class StandInSaleCarView : public TQView, public TQSaleCarViewProtocol {
+  QV_CLASS(StandInSaleCarView, TQView)
+
+ public:
+  void setCheckView(std::weak_ptr<TQSaleCarCheckView> checkView) override {
+    checkView_ = std::move(checkView);
+  }
+  void initView() override { ++builds; }
+  void setMCarInfo(std::shared_ptr<TQCarInfoEditModel> car) override {
+    car_ = car->copyWithZone();
+    if (auto check = checkView_.lock()) check->resetModelProress();
+  }
+  std::shared_ptr<TQCarInfoEditModel> mCarInfoEdit() const override { return car_; }
+  int builds = 0;
+
+ private:
+  std::weak_ptr<TQSaleCarCheckView> checkView_;
+  std::shared_ptr<TQCarInfoEditModel> car_;
+};
+
+[[maybe_unused]] const bool kStandInForm =
+    base::ClassRegistry::contains(TQCheckPhotosView::kSaleCarViewClass) ||
+    base::ClassRegistry::add(TQCheckPhotosView::kSaleCarViewClass, "TQView", [] {
+      return std::static_pointer_cast<base::Object>(ui::makeView<StandInSaleCarView>(ui::Rect{}));
+    });
+
+std::string title(const ui::Button& button) {
+  return button.titleForState(ui::ControlState::Normal).value_or("");
+}
+
+class CheckPhotosTest : public phototest::PhotosTest {
+ protected:
+  void SetUp() override {
+    PhotosTest::SetUp();
+    APIServers::setAddress(APIServers::kPublicSite, server.baseUrl());
+    server.on("GET", kPricePath,
+              qvtest::Reply::json(R"({"returncode":0,"message":"","result":{"area":"全国"}})"));
+  }
+
+  // The sign-in's user with a city and a province (or without).
+  static void setRegion(bool region) {
+    auto user = UserInfoModel::loadModel();
+    if (region) {
+      user->cname = "北京";
+      user->pname = "北京";
+    }
+    user->pid = "110000";
+    ASSERT_TRUE(UserInfoModel::saveModel(user));
+  }
+};
+
+// The screen opened over a home screen with `photos` picked, once they are placed and the form
+// has the car.
+struct CheckScreen {
+  explicit CheckScreen(int photos, std::shared_ptr<TQCarInfoEditModel> car = nullptr) {
+    check = TQCheckPhotosView::create(stage.bounds(), std::move(car), photoEntries(photos));
+    // What the bar shows before the photos and the price answer arrive.
+    startPercent = check->mPercentageLabel()->text().value_or("");
+    stage.open(check, 1);
+    EXPECT_TRUE(qvtest::runUntil([&] {
+      return check->photoCount() == std::min(photos, 16) && check->saleCar()->mCarInfoEdit();
+    }));
+  }
+  std::shared_ptr<TQNewCarPhotoView> grid(size_t index) const {
+    return check->arrCarPhotos().at(index);
+  }
+  size_t captions() {
+    size_t found = 0;
+    for (const auto& view : check->vCarList()->subviews()) {
+      auto label = std::dynamic_pointer_cast<ui::Label>(view);
+      for (const char* caption : TQCheckPhotosView::kCaptions)
+        found += label && label->text() == caption;
+    }
+    return found;
+  }
+
+  phototest::NavigatorStage stage{qvtest::Phone::Standard};
+  std::shared_ptr<TQCheckPhotosView> check;
+  std::string startPercent;
+};
+
+TEST_F(CheckPhotosTest, LaysOutOneEightAndSixteenPhotos) {
+  struct Case {
+    int photos;
+    size_t slots;
+    std::string percent;
+    ui::Rect addCell;
+    double panel;
+  };
+  const float g = 27.75f;
+  const Case cases[] = {
+      {1, 6, "3%", {g, 214, 80, 60}, 305},
+      {8, 7, "31%", {g + (g + 88), 214, 80, 60}, 305},
+      {16, 15, "63%", {}, 457},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.photos);
+    CheckScreen screen(c.photos);
+    auto& check = *screen.check;
+    EXPECT_EQ(check.gap(), g);
+    EXPECT_EQ(screen.startPercent, c.percent);
+    ASSERT_EQ(check.arrCarPhotos().size(), c.slots);
+    EXPECT_EQ(screen.captions(), 6u);
+    EXPECT_EQ(title(*check.btnUpload()), "上传（" + std::to_string(c.photos) + "）");
+    EXPECT_EQ(check.vCarList()->frame().height(), c.panel);
+    EXPECT_EQ(check.headerPhoto()->frame(), ui::Rect(0, 64, 375, 375 * 0.75));
+    EXPECT_TRUE(check.headerPhoto()->hasPhoto());
+    if (c.photos == 16) {
+      EXPECT_EQ(check.btnLastAdd()->frame().height(), 0);
+      EXPECT_EQ(check.totalImagesCount(), 16);  // the next pick is limited to 16 − 16
+      EXPECT_EQ(screen.grid(14)->frame().origin, ui::Point(g + 2 * (g + 88), 2 * 78 + 206));
+    } else {
+      EXPECT_EQ(check.btnLastAdd()->frame(), c.addCell);
+    }
+    if (c.photos == 8) EXPECT_EQ(screen.grid(6)->frame().minY(), 206);
+    EXPECT_EQ(check.btnUpload()->frame().minY(), check.vCarList()->frame().maxY() + 10);
+  }
+}
+
+TEST_F(CheckPhotosTest, CountsCompletenessFromTheFormsCar) {
+  setRegion(true);
+  auto full = [](double price) {
+    auto car = TQCarInfoEditModel::create();
+    car->productid = 30012;
+    car->provinceid = 110000;
+    car->drivemileage = 3;
+    car->colorid = 2;
+    car->firstregtime = "2015-06";
+    car->bookprice = price;
+    car->salesPerson = std::make_shared<SalesPersonModel>();
+    car->salesPerson->salesname = "王";
+    car->salesPerson->salesphone = "13800000000";
+    car->vincode = "LSVAB4182E2000001";
+    return car;
+  };
+  struct Case {
+    const char* name;
+    std::shared_ptr<TQCarInfoEditModel> car;
+    int photos;
+    int percent;
+  };
+  auto few = TQCarInfoEditModel::create();
+  few->productid = 30012;
+  few->provinceid = 110000;
+  few->drivemileage = 2;
+  const Case cases[] = {
+      {"full", full(5.5), 4, 68},
+      {"price under one", full(0.8), 4, 64},
+      {"model, province, mileage", few, 1, 29},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CheckScreen screen(c.photos, c.car);
+    EXPECT_EQ(screen.check->percent(), c.percent);
+    EXPECT_EQ(screen.check->mPercentageLabel()->text(), std::to_string(c.percent) + "%");
+    EXPECT_FLOAT_EQ(screen.check->mInfoProgress()->progress(), float(c.percent) / 100);
+  }
+  // The form's first opening adds 4 for a user with city and province, once; the exact sum,
+  // not 0.29 + 0.04 read back as 32.
+  CheckScreen screen(1, few);
+  screen.check->openEditInfoView();
+  EXPECT_EQ(screen.check->mPercentageLabel()->text(), "33%");
+  screen.check->openEditInfoView();
+  EXPECT_EQ(screen.check->percent(), 33);
+}
+
+TEST_F(CheckPhotosTest, SlotSheetsAndDeletion) {
+  CheckScreen screen(3);
+  auto& driver = screen.stage.driver();
+  screen.check->headerPhoto()->onClickPhoto();
+  qvtest::advanceFrameByFrame(0.5);
+  EXPECT_TRUE(driver.find<ui::Button>("更换照片"));
+  EXPECT_TRUE(driver.find<ui::Button>("涂抹"));
+  EXPECT_FALSE(driver.find<ui::Button>("设为首图"));
+  driver.tap(driver.find<ui::Button>("取消"));
+  qvtest::advanceFrameByFrame(0.5);
+  screen.grid(1)->onClickPhoto();
+  qvtest::advanceFrameByFrame(0.5);
+  EXPECT_TRUE(driver.find<ui::Button>("设为首图"));
+  driver.tap(driver.find<ui::Button>("删除"));
+  qvtest::advanceFrameByFrame(0.5);
+  ASSERT_TRUE(driver.find("是否确认删除图片"));
+  const std::string file = *screen.grid(1)->imageName();
+  driver.tap(driver.find<ui::Button>("确定"));
+  qvtest::advanceFrameByFrame(0.5);
+  // One of three gone: six cells, one filled, its file deleted, the captions laid out again.
+  EXPECT_EQ(screen.check->arrCarPhotos().size(), 6u);
+  EXPECT_EQ(screen.check->addedCarPhotosCount(), 1);
+  EXPECT_TRUE(phototest::fileBytes(file).empty());
+  EXPECT_EQ(screen.captions(), 6u);
+  EXPECT_EQ(title(*screen.check->btnUpload()), "上传（2）");
+}
+
+TEST_F(CheckPhotosTest, DealersAndOthersUploadToTheirAddresses) {
+  for (long type : {1L, 0L}) {
+    SCOPED_TRACE(type);
+    server.clearRequests();
+    UserInfoModel::setCurrentUserType(type);
+    answerUploads(phototest::acceptedAnswer("http://img/a.jpg"));
+    server.on("POST", kNewUploadPath, qvtest::Reply::json(phototest::acceptedAnswer("http://b")));
+    CheckScreen screen(1);
+    bool done = false;
+    screen.check->headerPhoto()->uploadImageWithBlock([&](bool success) { done = success; });
+    ASSERT_TRUE(qvtest::runUntil([&] { return done; }));
+    const auto sent = server.requestsFor(type == 1 ? phototest::kUploadPath : kNewUploadPath);
+    ASSERT_EQ(sent.size(), 1u);
+    if (type == 1) {
+      ASSERT_TRUE(sent[0].part("classid"));
+      EXPECT_EQ(sent[0].part("classid")->data, "0");
+    } else {
+      ASSERT_TRUE(sent[0].part("serialnum"));
+      EXPECT_EQ(sent[0].part("serialnum")->data, "0");
+    }
+  }
+}
+
+TEST_F(CheckPhotosTest, APassSendsEveryPhotoInOrderAndARetryOpensTheForm) {
+  int answered = 0;
+  server.on("POST", phototest::kUploadPath, [&](const qvtest::ReceivedRequest&) {
+    ++answered;
+    // The third grid photo (the fourth upload) fails the first time.
+    if (answered == 4) return qvtest::Reply::json(R"({"returncode":1,"message":"失败"})");
+    return qvtest::Reply::json(phototest::acceptedAnswer("http://img/" + std::to_string(answered)));
+  });
+  CheckScreen screen(6);
+  auto& check = *screen.check;
+  check.onClickUploadButton();
+  EXPECT_TRUE(check.isUploading());
+  ASSERT_TRUE(qvtest::runUntil([&] { return !check.isUploading(); }));
+  EXPECT_EQ(answered, 6);
+  EXPECT_EQ(title(*check.btnUpload()), TQCheckPhotosView::kFailedTitle);
+  EXPECT_EQ(check.btnUpload()->titleColorForState(ui::ControlState::Normal),
+            ui::Color::fromRGB(255, 74, 74));
+  EXPECT_EQ(screen.grid(2)->uploadState(), TQNewCarPhotoView::kFailed);
+  EXPECT_EQ(screen.grid(3)->fullImg(), "http://img/5");
+
+  auto& analytics = device::StandIns::analytics();
+  screen.grid(2)->onClickPhoto();
+  EXPECT_EQ(analytics.eventIds().back(), "addCarPhotoRetry");
+  ASSERT_TRUE(qvtest::runUntil([&] { return !check.isUploading(); }));
+  EXPECT_EQ(title(*check.btnUpload()), TQCheckPhotosView::kSuccessTitle);
+  auto form = check.saleCarView();
+  EXPECT_EQ(form->frame().minY(), screen.stage.bounds().height());
+  qvtest::advanceFrameByFrame(1.3);
+  EXPECT_EQ(form->frame().minY(), TQCheckPhotosView::kTopHeight);
+}
+
+TEST_F(CheckPhotosTest, ATapDuringAPassTellsWhichPhotoGoesAndAFailedRetryEndsTheUpload) {
+  answerUploads(phototest::acceptedAnswer("http://img/x.jpg"), "held");
+  CheckScreen screen(2);
+  auto& check = *screen.check;
+  check.onClickUploadButton();
+  qvtest::advanceFrameByFrame(0.1);
+  check.onClickUploadButton();
+  qvtest::advanceFrameByFrame(0.5);
+  auto& driver = screen.stage.driver();
+  EXPECT_TRUE(driver.find("正在上传首图"));
+  qvtest::advanceFrameByFrame(1.5);
+  EXPECT_FALSE(driver.find("正在上传首图"));
+  server.openGate("held");
+  ASSERT_TRUE(qvtest::runUntil([&] { return !check.isUploading(); }));
+  EXPECT_EQ(title(*check.btnUpload()), TQCheckPhotosView::kSuccessTitle);
+}
+
+TEST_F(CheckPhotosTest, AFailedRetryLeavesTheButtonFreeForTheNextPass) {
+  answerUploads(R"({"returncode":1})");
+  CheckScreen screen(1);
+  auto& check = *screen.check;
+  check.onClickUploadButton();
+  ASSERT_TRUE(qvtest::runUntil([&] { return !check.isUploading(); }));
+  EXPECT_EQ(title(*check.btnUpload()), TQCheckPhotosView::kFailedTitle);
+  check.headerPhoto()->onClickPhoto();
+  EXPECT_TRUE(check.isUploading());
+  ASSERT_TRUE(qvtest::runUntil([&] { return check.headerPhoto()->uploadState() == 1; }));
+  EXPECT_FALSE(check.isUploading());
+  answerUploads(phototest::acceptedAnswer("http://img/h.jpg"));
+  check.onClickUploadButton();
+  EXPECT_FALSE(screen.stage.driver().find("正在上传"));
+  ASSERT_TRUE(qvtest::runUntil([&] { return check.headerUploaded() && !check.isUploading(); }));
+  EXPECT_EQ(title(*check.btnUpload()), TQCheckPhotosView::kSuccessTitle);
+}
+
+}  // namespace
