@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "app/core/network/APIServers.h"
@@ -11,6 +12,7 @@
 #include "app/photos/tests/NavigatorStage.h"
 #include "app/photos/tests/PhotosTest.h"
 #include "app/records/SalesPersonModel.h"
+#include "app/records/ScreenArguments.h"
 #include "app/records/TQCarInfoEditModel.h"
 #include "platform/base/notification_center.h"
 #include "platform/device/standin/analytics_stand_in.h"
@@ -320,6 +322,205 @@ TEST_F(CheckPhotosTest, AFailedRetryLeavesTheButtonFreeForTheNextPass) {
   EXPECT_FALSE(screen.stage.driver().find("正在上传"));
   ASSERT_TRUE(qvtest::runUntil([&] { return check.headerUploaded() && !check.isUploading(); }));
   EXPECT_EQ(title(*check.btnUpload()), TQCheckPhotosView::kSuccessTitle);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> gridNames(const TQCheckPhotosView& check) {
+  std::vector<std::string> names;
+  for (const auto& slot : check.arrCarPhotos()) names.push_back(slot->imageName().value_or(""));
+  return names;
+}
+
+TEST_F(CheckPhotosTest, DraggingTradesCellsAndListPlaces) {
+  CheckScreen screen(7);
+  auto& check = *screen.check;
+  auto& driver = screen.stage.driver();
+  const auto before = gridNames(check);
+  auto press = [&](std::vector<size_t> path) {
+    std::vector<ui::Point> points;
+    for (size_t index : path) points.push_back(driver.screenPointOf(*screen.grid(index)));
+    points.insert(points.begin(), points.front());  // held still first, then moved
+    driver.drag(points, 0.8 * double(points.size() - 1), 6);
+    qvtest::advanceFrameByFrame(0.5);
+  };
+  // Held and let go where it was: nothing changes.
+  press({0});
+  EXPECT_EQ(gridNames(check), before);
+  // The fourth onto the first: the two trade cells and places.
+  const ui::Rect first = screen.grid(0)->frame();
+  press({3, 0});
+  auto traded = before;
+  std::swap(traded[0], traded[3]);
+  EXPECT_EQ(gridNames(check), traded);
+  EXPECT_EQ(screen.grid(0)->frame(), first);
+  EXPECT_EQ(screen.grid(0)->tag(), 100);
+  // The first across the second and the third: second, third, first.
+  press({0, 1, 2});
+  EXPECT_EQ(gridNames(check), (std::vector<std::string>{traded[1], traded[2], traded[0], traded[3],
+                                                        traded[4], traded[5]}));
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(screen.grid(i)->frame().minX(), 27.75 + i * 115.75);
+}
+
+TEST_F(CheckPhotosTest, SavesADraftWithThePhotoReferencesInListOrder) {
+  answerUploads(phototest::acceptedAnswer("http://img/up.jpg"));
+  CheckScreen screen(3);
+  auto& check = *screen.check;
+  for (auto slot : {check.headerPhoto(), screen.grid(0)}) {
+    bool done = false;
+    slot->uploadImageWithBlock([&](bool) { done = true; });
+    ASSERT_TRUE(qvtest::runUntil([&] { return done; }));
+  }
+  auto other = TQCarInfoEditModel::create();
+  other->carid = -5;
+  auto same = TQCarInfoEditModel::create();
+  same->carid = check.saleCar()->mCarInfoEdit()->carid;
+  TQCacheManager::setCurrentCarInfoEditDrafts(TQCacheManager::Drafts{other, same});
+  int refreshes = 0;
+  auto observer = base::NotificationCenter::defaultCenter().observe(
+      this, "refreshCarStatus", nullptr, [&](const base::Notification& note) {
+        EXPECT_EQ(note.userInfo(), base::Json({{"style", 0}}));
+        ++refreshes;
+      });
+  auto& driver = screen.stage.driver();
+  driver.tap(check.mTopBar()->btnLeft());
+  qvtest::advanceFrameByFrame(0.5);
+  ASSERT_TRUE(driver.find(TQCheckPhotosView::kDraftPrompt));
+  driver.tap(driver.find<ui::Button>("确定"));
+  qvtest::advanceFrameByFrame(0.5);
+  const auto drafts = TQCacheManager::currentCarInfoEditDrafts();
+  ASSERT_EQ(drafts.size(), 2u);
+  EXPECT_EQ(base::doubleValue(drafts[0]->carid), -5);
+  EXPECT_EQ(drafts[1]->imgurls,
+            "http://img/up.jpg,http://img/up.jpg," + *screen.grid(1)->imageName());
+  EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(CheckPhotosTest, ADraftBeforeThePriceAnswerKeepsTheScreensCar) {
+  server.on("GET", kPricePath, qvtest::Reply{.body = "{}", .gate = "price"});
+  TQCacheManager::setCurrentCarInfoEditDrafts(TQCacheManager::Drafts{});
+  phototest::NavigatorStage stage{qvtest::Phone::Standard};
+  auto car = TQCarInfoEditModel::create();
+  auto check = stage.open(TQCheckPhotosView::create(stage.bounds(), car, photoEntries(1)), 1);
+  ASSERT_TRUE(qvtest::runUntil([&] { return check->headerImageSelected(); }));
+  ASSERT_FALSE(check->saleCar()->mCarInfoEdit());
+  auto& driver = stage.driver();
+  driver.tap(check->mTopBar()->btnLeft());
+  qvtest::advanceFrameByFrame(0.5);
+  driver.tap(driver.find<ui::Button>("确定"));
+  qvtest::advanceFrameByFrame(0.5);
+  const auto drafts = TQCacheManager::currentCarInfoEditDrafts();
+  ASSERT_EQ(drafts.size(), 1u);
+  EXPECT_EQ(drafts[0]->imgurls, check->headerPhoto()->imageName());
+  server.openGate("price");
+  check.reset();
+}
+
+TEST_F(CheckPhotosTest, ANewPhotoInASlotCountsAsNotUploaded) {
+  answerUploads(phototest::acceptedAnswer("http://img/up.jpg"));
+  CheckScreen screen(2);
+  auto slot = screen.grid(0);
+  bool done = false;
+  slot->uploadImageWithBlock([&](bool) { done = true; });
+  ASSERT_TRUE(qvtest::runUntil([&] { return done; }));
+  ASSERT_EQ(slot->uploadState(), TQNewCarPhotoView::kUploaded);
+  const std::string old = *slot->imageName();
+  auto smeared = TQImageModelOld::initWithImage(picture(60, 40), nullptr, nullptr);
+  slot->TQCarPhotoEditViewDidFinishEditingPhotos(
+      *TQCarPhotoEditView::create(screen.stage.bounds(), {smeared}, true), {smeared});
+  EXPECT_NE(slot->imageName(), old);
+  EXPECT_FALSE(slot->fullImg());
+  EXPECT_EQ(slot->uploadState(), TQNewCarPhotoView::kNotUploaded);
+  EXPECT_FALSE(phototest::fileBytes(old).empty());  // a draft may still name it
+}
+
+TEST_F(CheckPhotosTest, GridPhotosFillTheFirstGapAndNeverPassFifteenCells) {
+  CheckScreen screen(3);
+  auto& check = *screen.check;
+  check.delCarPhotoName(check.headerPhoto());
+  const std::string moved = *screen.grid(0)->imageName();
+  check.firstCarPhotoName(screen.grid(0));
+  EXPECT_EQ(check.headerPhoto()->imageName(), moved);
+  EXPECT_FALSE(screen.grid(0)->hasPhoto());
+  EXPECT_TRUE(screen.grid(0)->btnDel()->isHidden());
+  EXPECT_EQ(check.totalImagesCount(), 2);
+  // A grid photo takes the gap, not a filled cell.
+  check.onClickAddCarPhoto();
+  qvtest::advanceFrameByFrame(0.5);
+  auto album = std::dynamic_pointer_cast<TQAllPhotosView>(
+      screen.stage.navigator->vMain()->subviews().back());
+  ASSERT_TRUE(album);
+  EXPECT_EQ(album->maxPickerNumber(), 14);
+  check.tqImagePickerController(*album, photoEntries(13, 80));
+  ASSERT_TRUE(qvtest::runUntil([&] { return check.addedCarPhotosCount() == 14; }));
+  EXPECT_EQ(screen.grid(0)->firstImage()->size().width, 80);
+  EXPECT_EQ(screen.grid(1)->imageName(), gridNames(check)[1]);
+  EXPECT_EQ(check.arrCarPhotos().size(), 14u);
+
+  // A replacement that brings three photos: one replaces, one fills the last cell, one is
+  // dropped with its file.
+  check.changeImage(screen.grid(4));
+  qvtest::advanceFrameByFrame(0.5);
+  album = std::dynamic_pointer_cast<TQAllPhotosView>(
+      screen.stage.navigator->vMain()->subviews().back());
+  ASSERT_TRUE(album);
+  const auto files = [] {
+    const auto folder =
+        TQCacheManager::sharedCacheManagerForApp()->getCacheDirPath(TQCacheManager::kImageDir);
+    return std::distance(std::filesystem::directory_iterator(*folder),
+                         std::filesystem::directory_iterator());
+  };
+  const auto held = files();
+  check.tqImagePickerController(*album, photoEntries(3, 200));
+  ASSERT_TRUE(qvtest::runUntil([&] { return check.arrCarPhotos().size() == 15; }));
+  EXPECT_TRUE(qvtest::runUntil([&] { return files() == held + 2; }));
+  EXPECT_EQ(check.arrCarPhotos().size(), 15u);
+  EXPECT_EQ(screen.grid(4)->firstImage()->size().width, 200);
+  EXPECT_EQ(check.btnLastAdd()->frame().height(), 0);
+}
+
+TEST_F(CheckPhotosTest, EachIntakeKeepsItsPickMode) {
+  phototest::NavigatorStage stage{qvtest::Phone::Standard};
+  auto check =
+      stage.open(TQCheckPhotosView::create(stage.bounds(), nullptr, photoEntries(3, 40)), 1);
+  // A first-photo pick handed over before the photos of creation are placed.
+  auto album = TQAllPhotosView::create(stage.bounds(), nullptr);
+  check->onClickAddFirstPhoto();
+  check->tqImagePickerController(*album, photoEntries(1, 300));
+  ASSERT_TRUE(qvtest::runUntil([&] { return check->addedCarPhotosCount() == 2; }));
+  ASSERT_TRUE(qvtest::runUntil([&] { return check->headerPhoto()->firstImage() != nullptr; }));
+  qvtest::advanceFrameByFrame(0.5);
+  EXPECT_EQ(check->headerPhoto()->firstImage()->size().width, 300);
+  EXPECT_EQ(check->arrCarPhotos().size(), 6u);
+  check.reset();
+}
+
+TEST_F(CheckPhotosTest, OpensByNameWithTheAlbumsArguments) {
+  phototest::NavigatorStage stage{qvtest::Phone::Standard};
+  auto check = std::dynamic_pointer_cast<TQCheckPhotosView>(
+      base::ClassRegistry::create(TQAllPhotosView::kCheckScreen));
+  ASSERT_TRUE(check);
+  check->setFrame(stage.bounds());
+  auto photos = std::make_shared<TQPhotoEntryList>();
+  photos->entries = photoEntries(2);
+  auto car = TQCarInfoEditModel::create();
+  car->carname = "大众 朗逸";
+  screen_arguments::setObject(*check, "carInfo", car);
+  screen_arguments::setObject(*check, "carPhotos", photos);
+  screen_arguments::setDelegate(*check, "preView", stage.home);
+  stage.open(check, 1);
+  ASSERT_TRUE(qvtest::runUntil([&] { return check->photoCount() == 2; }));
+  EXPECT_EQ(check->mCarInfo(), car);
+  EXPECT_EQ(check->preView(), stage.home);
+  EXPECT_TRUE(stage.driver().find("大众 朗逸"));
+  // Without a photo there is no first-photo slot, and every count answers.
+  auto empty = TQCheckPhotosView::create(stage.bounds(), nullptr, {});
+  EXPECT_FALSE(empty->headerPhoto());
+  EXPECT_EQ(empty->photoCount(), 0);
+  EXPECT_FALSE(empty->headerUploaded());
+  check.reset();
 }
 
 }  // namespace
