@@ -1,5 +1,7 @@
 #include "app/photos/TQNewCarPhotoView.h"
 
+#include <algorithm>
+
 #include "app/core/api/CarSourceEndpoints.h"
 #include "app/core/network/APIHelper.h"
 #include "app/core/session/UserInfoModel.h"
@@ -51,7 +53,7 @@ void TQNewCarPhotoView::initWithFrame(const ui::Rect& frame) {
   const ui::Rect photo{0, kInset, frame.width() - kInset, frame.height() - kInset};
   ivCarPhoto_ = ui::Button::create(ui::ButtonType::Custom, photo);
   ivCarPhoto_->setBackgroundColor(ui::Color::fromRGB(236, 238, 240));
-  ivCarPhoto_->setContentMode(ui::ContentMode::ScaleAspectFit);
+  ivCarPhoto_->setClipsToBounds(true);
   ivCarPhoto_->addTarget(this, &TQNewCarPhotoView::onClickPhoto, ui::ControlEvent::TouchUpInside);
   addSubview(ivCarPhoto_);
 
@@ -85,8 +87,11 @@ void TQNewCarPhotoView::initWithFrame(const ui::Rect& frame) {
 }
 
 void TQNewCarPhotoView::setFrame(const ui::Rect& frame) {
+  const bool resized = frame.size != this->frame().size;
   View::setFrame(frame);
-  if (ivCarPhoto_) layoutPhoto();
+  if (!ivCarPhoto_) return;
+  layoutPhoto();
+  if (resized && isFirstPhoto_) showPicture(firstImage_);
 }
 
 void TQNewCarPhotoView::layoutPhoto() {
@@ -102,7 +107,15 @@ void TQNewCarPhotoView::layoutPhoto() {
 }
 
 void TQNewCarPhotoView::showPicture(const std::shared_ptr<ui::Image>& picture) {
-  ivCarPhoto_->setImage(picture, ui::ControlState::Normal);
+  // The button draws an image at its own size: the photo is fitted to the button first.
+  const ui::Size box = ivCarPhoto_->bounds().size;
+  std::shared_ptr<ui::Image> fitted = picture;
+  if (picture && box.width > 0 && box.height > 0 && picture->size() != box) {
+    const ui::Size size = picture->size();
+    const double scale = std::min(box.width / size.width, box.height / size.height);
+    fitted = ImageUtil::imageToSize(picture, {size.width * scale, size.height * scale});
+  }
+  ivCarPhoto_->setImage(fitted, ui::ControlState::Normal);
 }
 
 void TQNewCarPhotoView::setPhotoInfo(PhotoInfo info) {

@@ -22,6 +22,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_view.h"
+#include "platform/ui/scroll_view.h"
+#include "tests/support/ui/gallery.h"
 
 namespace {
 
@@ -29,12 +31,18 @@ using phototest::picture;
 constexpr const char* kPricePath = "/phone/v34/salesleads/getpricearea.ashx";
 constexpr const char* kNewUploadPath = "/wdx/v1/uploadImage.ashx";
 
-// `count` album photos, the i-th 40 + i pixels wide so that each file can be told apart.
+// `count` album photos, the i-th 40 + i pixels wide so that each file can be told apart; or,
+// for the gallery (`width` 0), the sandbox's drawn car photos in turn.
 PhotoEntries photoEntries(int count, int width = 40) {
+  static const char* const kDrawn[] = {"hatch-2-front", "hatch-2-rear", "hatch-2-side",
+                                       "hatch-5-front", "hatch-5-rear", "hatch-5-side"};
   PhotoEntries entries;
   for (int i = 0; i < count; ++i) {
     auto entry = std::make_shared<PhotoEntry>();
-    entry->originalImage = picture(width + i, 30);
+    entry->originalImage =
+        width > 0 ? picture(width + i, 30)
+                  : ui::Image::fromFile(std::string(QV_SOURCE_DIR) + "/resources/sandbox/photos/" +
+                                        kDrawn[i % 6] + ".png");
     entries.push_back(entry);
   }
   return entries;
@@ -49,7 +57,10 @@ class StandInSaleCarView : public TQView, public TQSaleCarViewProtocol {
   void setCheckView(std::weak_ptr<TQSaleCarCheckView> checkView) override {
     checkView_ = std::move(checkView);
   }
-  void initView() override { ++builds; }
+  void initView() override {
+    setBackgroundColor(ui::Color::white());
+    ++builds;
+  }
   void setMCarInfo(std::shared_ptr<TQCarInfoEditModel> car) override {
     car_ = car->copyWithZone();
     if (auto check = checkView_.lock()) check->resetModelProress();
@@ -96,8 +107,9 @@ class CheckPhotosTest : public phototest::PhotosTest {
 // The screen opened over a home screen with `photos` picked, once they are placed and the form
 // has the car.
 struct CheckScreen {
-  explicit CheckScreen(int photos, std::shared_ptr<TQCarInfoEditModel> car = nullptr) {
-    check = TQCheckPhotosView::create(stage.bounds(), std::move(car), photoEntries(photos));
+  explicit CheckScreen(int photos, std::shared_ptr<TQCarInfoEditModel> car = nullptr,
+                       int width = 40) {
+    check = TQCheckPhotosView::create(stage.bounds(), std::move(car), photoEntries(photos, width));
     // What the bar shows before the photos and the price answer arrive.
     startPercent = check->mPercentageLabel()->text().value_or("");
     stage.open(check, 1);
@@ -521,6 +533,50 @@ TEST_F(CheckPhotosTest, OpensByNameWithTheAlbumsArguments) {
   EXPECT_EQ(empty->photoCount(), 0);
   EXPECT_FALSE(empty->headerUploaded());
   check.reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The check screen's pictures, written to <build>/gallery/photos/TQCheckPhotosView-<state>.png.
+TEST_F(CheckPhotosTest, Gallery) {
+  qvtest::Gallery gallery{"photos"};
+  auto car = TQCarInfoEditModel::create();
+  car->carname = "大众 朗逸 2016款 1.6L 自动舒适版";
+  for (int photos : {1, 8, 16}) {
+    CheckScreen screen(photos, car, 0);
+    const std::string name = std::to_string(photos) + "-photos";
+    qvtest::advanceFrameByFrame(0.3);
+    EXPECT_FALSE(gallery.addScreen("TQCheckPhotosView", name).empty());
+    if (photos != 8) continue;
+    // The grid scrolled into view, then each title of the upload button.
+    screen.check->svMainView()->setContentOffset(
+        {0, screen.check->svMainView()->contentSize().height -
+                screen.check->svMainView()->bounds().height()});
+    qvtest::advanceFrameByFrame(0.3);
+    EXPECT_FALSE(gallery.addScreen("TQCheckPhotosView", "grid").empty());
+    const std::pair<const char*, bool> titles[] = {{TQCheckPhotosView::kUploadingTitle, false},
+                                                   {TQCheckPhotosView::kSuccessTitle, false},
+                                                   {TQCheckPhotosView::kFailedTitle, true},
+                                                   {TQCheckPhotosView::kNoFirstPhotoTitle, true}};
+    int index = 0;
+    for (const auto& [text, red] : titles) {
+      screen.check->btnUpload()->setTitle(text, ui::ControlState::Normal);
+      screen.check->btnUpload()->setTitleColor(
+          red ? ui::Color::fromRGB(255, 74, 74) : ui::Color::white(), ui::ControlState::Normal);
+      qvtest::advanceFrameByFrame(0.1);
+      EXPECT_FALSE(
+          gallery.addScreen("TQCheckPhotosView", "title-" + std::to_string(index++)).empty());
+    }
+    screen.check->delCarPhotoName(screen.check->headerPhoto());
+    screen.check->svMainView()->setContentOffset({0, 0});
+    qvtest::advanceFrameByFrame(0.3);
+    EXPECT_FALSE(gallery.addScreen("TQCheckPhotosView", "no-first-photo").empty());
+    screen.check->openEditInfoView();
+    qvtest::advanceFrameByFrame(0.5);
+    EXPECT_FALSE(gallery.addScreen("TQCheckPhotosView", "form-slid-up").empty());
+  }
 }
 
 }  // namespace
