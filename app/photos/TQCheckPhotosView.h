@@ -104,6 +104,9 @@ class TQCheckPhotosView : public TQView,
   void changeImage(const Slot& slot);
   void firstCarPhotoName(const Slot& slot);
   void delCarPhotoName(const Slot& slot);
+  // Places the slots and captions, then the add cell, the panel's height and what lies below.
+  void layoutCarPhotosListSubViews();
+  void layoutCarPhotosListView();
   void updateNoUploadNum();
   void resetModelProress() override;
   void updateProressText(int percent);
@@ -145,8 +148,6 @@ class TQCheckPhotosView : public TQView,
   void initView();
   void createInfoProgressView();
   void createContent();
-  void layoutCarPhotosListSubViews();
-  void layoutCarPhotosListView();
   void layoutContent();
   void storeImageToLocalCacheWithImageArray(const PhotoEntries& entries,
                                             std::shared_ptr<Intake> intake);
