@@ -21,6 +21,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/progress_ring_view.h"
 #include "platform/ui/progress_view.h"
 #include "platform/ui/scroll_view.h"
 #include "tests/support/ui/gallery.h"
@@ -577,6 +578,28 @@ TEST_F(CheckPhotosTest, Gallery) {
     qvtest::advanceFrameByFrame(0.5);
     EXPECT_FALSE(gallery.addScreen("TQCheckPhotosView", "form-slid-up").empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CheckPhotosTest, DeletingAnUploadingSlotCancelsItWithoutAFailureMark) {
+  answerUploads(phototest::acceptedAnswer("http://img/x.jpg"), "held");
+  CheckScreen screen(3);
+  auto slot = screen.grid(1);
+  std::optional<bool> result;
+  slot->uploadImageWithBlock([&](bool success) { result = success; });
+  qvtest::advanceFrameByFrame(0.1);
+  auto& driver = screen.stage.driver();
+  driver.tap(slot->btnDel());
+  qvtest::advanceFrameByFrame(0.5);
+  driver.tap(driver.find<ui::Button>("确定"));
+  ASSERT_TRUE(qvtest::runUntil([&] { return result.has_value(); }));
+  EXPECT_FALSE(*result);
+  EXPECT_NE(slot->vProgress()->progress(), -1);
+  EXPECT_EQ(screen.check->addedCarPhotosCount(), 1);
+  server.openGate("held");
 }
 
 }  // namespace
