@@ -603,3 +603,43 @@ TEST_F(CheckPhotosTest, DeletingAnUploadingSlotCancelsItWithoutAFailureMark) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CheckPhotosTest, AsksThePriceAreaOnceAndLeavesWithoutADraftOnCancel) {
+  setRegion(false);
+  auto car = TQCarInfoEditModel::create();
+  car->productid = 30012;
+  TQCacheManager::setCurrentCarInfoEditDrafts(TQCacheManager::Drafts{});
+  auto holder = std::make_unique<CheckScreen>(1, car);
+  const auto asked = server.requestsFor(kPricePath);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].method, "GET");
+  EXPECT_EQ(asked[0].queryValue("specid"), "30012");
+  EXPECT_EQ(asked[0].queryValue("pid"), "110000");
+  EXPECT_EQ(holder->check->priceDic(), base::Json({{"area", "全国"}}));
+
+  // "取消" of the prompt: the screen the flow came from closes, with this one, and no draft.
+  auto& stage = holder->stage;
+  auto from = TQView::create(stage.bounds());
+  stage.navigator->openView(from, 0, 0);
+  auto check = TQCheckPhotosView::create(stage.bounds(), car, photoEntries(1));
+  check->setPreView(from);
+  stage.navigator->openView(check, 1, 0);
+  qvtest::advanceFrameByFrame(0.5);
+  stage.driver().tap(check->mTopBar()->btnLeft());
+  qvtest::advanceFrameByFrame(0.5);
+  stage.driver().tap(stage.driver().find<ui::Button>("取消"));
+  qvtest::advanceFrameByFrame(1);
+  EXPECT_TRUE(TQCacheManager::currentCarInfoEditDrafts().empty());
+  EXPECT_FALSE(from->superview());
+  EXPECT_FALSE(check->superview());
+  std::weak_ptr<TQCheckPhotosView> gone = check;
+  check.reset();
+  from.reset();
+  EXPECT_TRUE(qvtest::runUntil([&] { return gone.expired(); }));
+  holder->check.reset();
+  holder.reset();
+}
+
+}  // namespace
