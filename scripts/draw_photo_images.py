@@ -16,7 +16,8 @@
   "carsource_camerasmall", "carsource_exclamation", "corner_icon", "sticker_close") and the
   album's camera tile and tick ("camera_old", "multiplechoice_checked_h");
 - the per-kind strip's add tile "publish_photograph_btn", its tiles' first-photo badge
-  "firstpage_icon" and delete mark "publish_delete".
+  "firstpage_icon" and delete mark "publish_delete";
+- the photo check screen's empty first-photo mark "person_al_add_btn".
 
 The shapes and the canvas are the UI kit's (scripts/draw_uikit_images.py); shapes here carry a
 bounding box so that the large pictures paint only where they draw. Notes in Chinese are set by
@@ -589,6 +590,15 @@ def strip_pictures():
             "publish_delete": delete_mark()}
 
 
+def add_mark():
+    """The check screen's empty first-photo area: a grey ring with a plus, 40 points."""
+    c = Sheet(40, 40)
+    c.circle_line(20, 20, 18.5, 2, SOFT)
+    c.line([(11, 20), (29, 20)], 2.4, SOFT)
+    c.line([(20, 11), (20, 29)], 2.4, SOFT)
+    return c
+
+
 def draw_all(out):
     pictures = {name: thumbnail(draw) for name, draw in THUMBNAILS}
     pictures.update(editor_pictures())
@@ -615,6 +625,7 @@ def draw_all(out):
     pictures["camera_old"] = album_camera()
     pictures["multiplechoice_checked_h"] = tick()
     pictures.update(strip_pictures())
+    pictures["person_al_add_btn"] = add_mark()
     save_all(pictures, out)
 
 

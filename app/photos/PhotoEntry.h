@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/object.h"
+
 namespace ui {
 class Image;
 }
@@ -27,3 +29,11 @@ struct PhotoEntry {
 
 // Entries are shared: the screens that pass a list on keep the same entries.
 using PhotoEntries = std::vector<std::shared_ptr<PhotoEntry>>;
+
+// Carries a photo list to a screen opened by name (screen_arguments::setObject).
+class TQPhotoEntryList : public base::Object {
+  QV_CLASS(TQPhotoEntryList, base::Object)
+
+ public:
+  PhotoEntries entries;
+};

@@ -27,6 +27,14 @@ Answer read(const APIHelper& helper, const std::optional<base::Error>& error) {
 
 void start(std::shared_ptr<APIHelper>& helper, const base::Bytes& image, Progress progress,
            Finish finish) {
+  start(helper, std::move(progress), std::move(finish), [&image](APIHelper& request) {
+    const auto userKey = UserInfoModel::savedUserKey();
+    api::uploadImage(request, userKey ? base::Json(*userKey) : base::Json(), image);
+  });
+}
+
+void start(std::shared_ptr<APIHelper>& helper, Progress progress, Finish finish,
+           const std::function<void(APIHelper& helper)>& send) {
   if (helper) {
     helper->cancel();
   } else {
@@ -41,8 +49,7 @@ void start(std::shared_ptr<APIHelper>& helper, const base::Bytes& image, Progres
     const Answer answer = read(*request, error);
     if (finish) finish(answer);
   });
-  const auto userKey = UserInfoModel::savedUserKey();
-  api::uploadImage(*helper, userKey ? base::Json(*userKey) : base::Json(), image);
+  send(*helper);
 }
 
 double ringProgress(std::int64_t sent, std::int64_t expected) {

@@ -34,6 +34,9 @@ using Finish = std::function<void(const Answer& answer)>;
 // attempt's finish then reads -101) and reused. Both blocks run on the main loop.
 void start(std::shared_ptr<APIHelper>& helper, const base::Bytes& image, Progress progress,
            Finish finish);
+// The same with the request that `send` starts on the helper, for the other upload addresses.
+void start(std::shared_ptr<APIHelper>& helper, Progress progress, Finish finish,
+           const std::function<void(APIHelper& helper)>& send);
 
 // The share of the progress ring: sent ÷ (expected + expected ÷ 12, in whole numbers), so the ring
 // stays below about 92 % until the answer; 0 while nothing is expected.

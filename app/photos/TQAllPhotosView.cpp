@@ -42,14 +42,6 @@ constexpr const char* kRefusalFirstLine = "没有权限访问您的相册";
 constexpr const char* kRefusal =
     "没有权限访问您的相册\n\n请到“设置-隐私照片”里\n把”Veltrano“的开关打开即可";
 
-// Carries the photo list to a screen opened by name.
-class TQPhotoEntryList : public base::Object {
-  QV_CLASS(TQPhotoEntryList, base::Object)
-
- public:
-  PhotoEntries entries;
-};
-
 }  // namespace
 
 std::shared_ptr<TQAllPhotosView> TQAllPhotosView::create(

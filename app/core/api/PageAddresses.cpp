@@ -27,5 +27,6 @@ std::string getToolExchangeHelpWebURL() { return publicSitePage("m/pages/deposit
 std::string getToolClaimWebURL() { return publicSitePage("m/deposit/claim/?_appid=app.iphone"); }
 std::string getToolClaimHelpWebURL() { return publicSitePage("m/pages/deposit/claimhelp.html"); }
 std::string getAddPhotoRuleWebURL() { return mobilePage("/pages/wdx/addphotorule.html"); }
+std::string getAddCarRuleWebURL() { return mobilePage("/pages/wdx/addcarrule.html"); }
 
 }  // namespace api

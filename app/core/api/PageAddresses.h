@@ -20,5 +20,7 @@ std::string getToolClaimWebURL();
 std::string getToolClaimHelpWebURL();
 // The rules for car photos.
 std::string getAddPhotoRuleWebURL();
+// The rules for publishing a car.
+std::string getAddCarRuleWebURL();
 
 }  // namespace api

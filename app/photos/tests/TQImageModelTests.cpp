@@ -17,6 +17,7 @@
 #include "app/photos/LocalPhotoFiles.h"
 #include "app/photos/TQImageModel.h"
 #include "app/photos/tests/PhotosTest.h"
+#include "platform/base/value.h"
 #include "platform/ui/image.h"
 #include "tests/support/base/test_environment.h"
 
