@@ -101,6 +101,7 @@ void TQPreLaunchViewController::showAdImage(const std::shared_ptr<ui::Image>& im
   base::cancelPreviousPerformRequests(this, kCloseRequest);
   TQLogStatistics::c_app_qvn_launchpicwithpagename(className(), adid);
   vPreLaunch_->setAdImage(image);
+  engineStartHold_.reset();
   timerCount_ = kCountdownStart;
   std::weak_ptr<TQPreLaunchViewController> weak = weakSelf();
   timerRightBtn_ = base::Timer::schedule(kCountdownInterval, true, [weak](base::Timer&) {
@@ -147,6 +148,7 @@ void TQPreLaunchViewController::closeSelf() {
   // end finds the screen closed.
   if (closed_) return;
   closed_ = true;
+  engineStartHold_.reset();
   base::cancelPreviousPerformRequests(this, kCloseRequest);
   timerRightBtn_.invalidate();
   if (request_) request_->cancel();

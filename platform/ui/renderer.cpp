@@ -500,10 +500,12 @@ class LayerRenderer {
     return *std::static_pointer_cast<KeptLayer>(slot);
   }
 
-  // Draws the layer into new kept pixels covering its ink at the given phase.
+  // Draws the layer into kept pixels covering its ink at the given phase. Pixels of the same size
+  // are cleared and drawn again: a layer sliding by fractions of a pixel comes here every frame,
+  // and a fresh screen-sized bitmap costs its mapping and a fault on every page.
   static bool keep(KeptDrawing& kept, const Layer& layer, View* view, const Look& look,
                    double scale, double phaseX, double phaseY) {
-    kept.pixels.reset();
+    auto previous = std::move(kept.pixels);
     kept.shadow.reset();
     const Rect ink = inkExtentOf(layer, view);
     const int x0 = static_cast<int>(std::floor(ink.minX() * scale + phaseX));
@@ -511,8 +513,20 @@ class LayerRenderer {
     const int x1 = static_cast<int>(std::ceil(ink.maxX() * scale + phaseX));
     const int y1 = static_cast<int>(std::ceil(ink.maxY() * scale + phaseY));
     if (x1 <= x0 || y1 <= y0 || double(x1 - x0) * double(y1 - y0) > kMaxKeptPixels) return false;
-    kept.pixels =
-        std::make_unique<GraphicsContext>(Size{(x1 - x0) / scale, (y1 - y0) / scale}, false, scale);
+    const Size size{(x1 - x0) / scale, (y1 - y0) / scale};
+    if (previous && previous->scale() == scale && previous->size() == size) {
+      kept.pixels = std::move(previous);
+      auto* cr = static_cast<cairo_t*>(kept.pixels->cairoHandle());
+      cairo_save(cr);
+      cairo_identity_matrix(cr);
+      cairo_reset_clip(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+      cairo_paint(cr);
+      cairo_restore(cr);
+    } else {
+      previous.reset();
+      kept.pixels = std::make_unique<GraphicsContext>(size, false, scale);
+    }
     auto* cr = static_cast<cairo_t*>(kept.pixels->cairoHandle());
     const cairo_matrix_t placed{1, 0, 0, 1, (phaseX - x0) / scale, (phaseY - y0) / scale};
     cairo_set_matrix(cr, &placed);

@@ -205,6 +205,33 @@ TEST(KeptContent, AChangeShowsInTheNextFrameAsInAFreshTree) {
   }
 }
 
+// A view sliding by fractions of a pixel (a screen sliding in) is drawn again into the kept
+// pixels it had, which are the same size: nothing of where it was may remain.
+TEST(KeptContent, AViewSlidingByFractionsOfAPixelLeavesNoTrace) {
+  struct Slide {
+    std::shared_ptr<View> root = View::create({0, 0, 40, 20});
+    std::shared_ptr<View> strip = View::create({10, 2, 12, 16});
+    explicit Slide(double x) {
+      root->setBackgroundColor(Color::white());
+      auto bar = View::create({0, 0, 0.5, 16});
+      bar->setBackgroundColor(Color::black());
+      strip->addSubview(bar);
+      root->addSubview(strip);
+      moveTo(x);
+    }
+    void moveTo(double x) { strip->setFrame({x, 2, 12, 16}); }
+  };
+  // At scale 2 the strip's origin falls at a tenth, nine tenths and a half of a pixel.
+  Slide kept(10.05);
+  for (int frame = 0; frame < 3; ++frame) snapshotView(*kept.root, 2);
+  for (double x : {10.45, 10.25, 10.05}) {
+    SCOPED_TRACE(x);
+    kept.moveTo(x);
+    auto moved = snapshotView(*kept.root, 2);
+    EXPECT_TRUE(alike(moved->bitmap(), snapshotView(*Slide(x).root, 2)->bitmap()));
+  }
+}
+
 TEST(FrameRenderer, RedrawsOnlyWhatChangedAndEndsWithTheSamePicture) {
   for (const auto& [name, change] : changes()) {
     SCOPED_TRACE(name);

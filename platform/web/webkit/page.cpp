@@ -14,6 +14,7 @@
 #include "platform/net/reachability.h"
 #include "platform/ui/display_changes.h"
 #include "platform/ui/graphics_context.h"
+#include "platform/web/engine_start.h"
 #include "platform/web/webkit/cookie_mirror.h"
 #include "platform/web/webkit/engine.h"
 #include "platform/web/webkit/load_error.h"
@@ -591,12 +592,48 @@ void Page::Impl::applyZoom() {
   if (view) webkit_web_view_set_zoom_level(view, pixelScale * fit);
 }
 
+// ---- Holding the start ----
+
+namespace {
+
+struct StartHolds {
+  int count = 0;
+  std::vector<std::function<void()>> waiting;
+};
+
+StartHolds& startHolds() {
+  static auto* holds = new StartHolds();
+  return *holds;
+}
+
+void whenEngineMayStart(std::function<void()> start) {
+  auto& holds = startHolds();
+  if (holds.count == 0) return start();
+  holds.waiting.push_back(std::move(start));
+}
+
+}  // namespace
+
+EngineStartHold::EngineStartHold() { ++startHolds().count; }
+
+EngineStartHold::~EngineStartHold() {
+  if (--startHolds().count > 0) return;
+  // From the main loop, not inside whatever let the hold go.
+  base::RunLoop::main().post([] {
+    auto& holds = startHolds();
+    if (holds.count > 0) return;
+    for (auto& start : std::exchange(holds.waiting, {})) start();
+  });
+}
+
 // ---- Page ----
 
 Page::Page(PageClient& client, std::string userAgent)
     : impl_(std::make_shared<Impl>(client, std::move(userAgent))) {
   ui::afterFirstFrame([weak = std::weak_ptr<Impl>(impl_)] {
-    if (auto impl = weak.lock()) impl->ensureStarted();
+    whenEngineMayStart([weak] {
+      if (auto impl = weak.lock()) impl->ensureStarted();
+    });
   });
 }
 
