@@ -9,10 +9,13 @@
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/util/CarInfoEditTexts.h"
 #include "app/inventory/TQCarSourceViewCell.h"
+#include "app/records/ScreenArguments.h"
 #include "app/records/TQCarInfoEditModel.h"
+#include "app/stats/AnalyticsStatistics.h"
 #include "app/uikit/AMToastView.h"
 #include "app/uikit/TQLoadingView.h"
 #include "app/uikit/TQTopBar.h"
+#include "app/uikit/TQViewController.h"
 #include "platform/ui/activity_indicator_view.h"
 #include "platform/ui/color.h"
 #include "platform/ui/font.h"
@@ -37,6 +40,8 @@ constexpr int kInReviewCounter = 2;
 constexpr int kRejectedCounter = 3;
 constexpr int kTakenDownCounter = 5;
 constexpr int kNoCounter = -1;
+// A car that leaves by a finished form is counted as a deletion: no counter rises.
+constexpr unsigned kCarOperationDeleteCode = 1991;
 
 ui::Color screenGrey() { return ui::Color::fromRGB(236, 238, 240); }
 ui::Color lineGrey() { return ui::Color::fromRGB(209, 209, 209); }
@@ -72,6 +77,13 @@ int counterOfOperation(unsigned operation, unsigned style) {
       return kNoCounter;
   }
 }
+
+// Row events and "from" texts by style 1 to 6; sold rows report no click event of their own.
+constexpr std::array<const char*, 6> kClickEvents = {
+    "mineCarOnsaleClick", "mineCarRefuseClick", "",
+    "mineCarUndoneClick", "mineCarVerifyClick", "mineCarDownClick"};
+constexpr std::array<const char*, 6> kFromTexts = {"在售车源", "审核未通过", "已售车源",
+                                                   "未填完",   "审核中",     "下架车源"};
 
 bool sameCar(const TQCarInfoEditModel& a, const TQCarInfoEditModel& b) {
   return !base::isAbsentOrNull(a.carid) && !base::isAbsentOrNull(b.carid) &&
@@ -133,6 +145,9 @@ void TQCarStatusListView::createSubviews() {
     return style_ == TQCarStatusListViewStyleSold ? 1.0 : kCardGap;
   };
   rows_->viewForFooter = [this](ui::TableView& table, int) { return gapView(table); };
+  rows_->didSelectRow = [this](ui::TableView&, ui::IndexPath path) {
+    didSelectCar(std::size_t(path.section));
+  };
   rows_->willDisplayCell = [this](ui::TableView&, ui::TableViewCell&, ui::IndexPath path) {
     willDisplayCar(path.section);
   };
@@ -361,4 +376,60 @@ void TQCarStatusListView::removeCarFromList(const std::shared_ptr<TQCarInfoEditM
   const int to = counterOfOperation(operation, unsigned(style_));
   if (from != kNoCounter || to != kNoCounter) TQCacheManager::reduceCarListState(from, to);
   removeCarCell(car);
+}
+
+void TQCarStatusListView::didSelectCar(std::size_t index) {
+  if (style_ < 1 || style_ > 6 || index >= listDataArr_.size()) return;
+  const auto slot = std::size_t(style_ - 1);
+  if (*kClickEvents[slot]) AnalyticsStatistics::event(kClickEvents[slot]);
+  AnalyticsStatistics::eventAttributes("changeDateView", {{"from", kFromTexts[slot]}});
+  const char* screenName = nullptr;
+  switch (style_) {
+    case TQCarStatusListViewStyleOnSale:
+      screenName = "TQCarDetailView";
+      break;
+    case TQCarStatusListViewStyleDrafts:
+      screenName = "TQUploadPhotoViewController";
+      break;
+    case TQCarStatusListViewStyleRejected:
+    case TQCarStatusListViewStyleInReview:
+      screenName = "TQSaleCarEditView";
+      break;
+    default:
+      return;  // sold and taken-down rows open nothing
+  }
+  currentIndex_ = index;
+  auto navigator = TQViewController::sharedNavigator();
+  // Screens of later subsystems open by name once they have landed.
+  if (!navigator || !base::ClassRegistry::contains(screenName)) return;
+  auto screen = std::dynamic_pointer_cast<TQView>(base::ClassRegistry::create(screenName));
+  if (!screen) return;
+  screen->setFrame(navigator->vMain()->bounds());
+  const auto& car = listDataArr_[index];
+  screen_arguments::set(*screen, {{"isRootViewShow", true}, {"fromType", 2}});
+  screen_arguments::setObject(*screen, "mCarInfoEdit", car);
+  screen_arguments::setDelegate(*screen, "delegate", self());
+  navigator->openView(screen, 1, 0);
+}
+
+void TQCarStatusListView::releaseCarFinish(std::shared_ptr<TQCarInfoEditModel> car) {
+  if (style_ == TQCarStatusListViewStyleRejected) {
+    if (currentIndex_ < listDataArr_.size())
+      removeCarFromList(listDataArr_[currentIndex_], kCarOperationDeleteCode);
+    base::NotificationCenter::defaultCenter().post("refreshCarStatus", nullptr, {{"style", 1}});
+  } else if (isDrafts()) {
+    // The draft goes by its id: rows and cached drafts need not be in the same order.
+    const auto draft = currentIndex_ < listDataArr_.size() ? listDataArr_[currentIndex_] : car;
+    if (draft) {
+      auto drafts = TQCacheManager::currentCarInfoEditDrafts();
+      std::erase_if(drafts, [&](const auto& cached) { return cached && sameCar(*cached, *draft); });
+      TQCacheManager::setCurrentCarInfoEditDrafts(drafts);
+      removeCarFromList(draft, kCarOperationDeleteCode);
+    }
+    base::NotificationCenter::defaultCenter().post("refreshCarStatus", nullptr, {{"style", 0}});
+  }
+}
+
+void TQCarStatusListView::releaseCarClose(std::shared_ptr<TQCarInfoEditModel> car) {
+  if (isDrafts()) reloadCarCell(car, false);
 }

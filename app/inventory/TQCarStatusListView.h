@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/inventory/TQCarStatusListOwner.h"
+#include "app/records/TQSaleCarEditViewDelegate.h"
 #include "app/uikit/TQTabPageView.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/value.h"
@@ -35,7 +36,9 @@ class TableViewCallbacks;
 class TableViewCell;
 }  // namespace ui
 
-class TQCarStatusListView : public TQTabPageView, public TQCarStatusListOwner {
+class TQCarStatusListView : public TQTabPageView,
+                            public TQCarStatusListOwner,
+                            public TQSaleCarEditViewDelegate {
   QV_CLASS(TQCarStatusListView, TQTabPageView)
 
  public:
@@ -86,6 +89,14 @@ class TQCarStatusListView : public TQTabPageView, public TQCarStatusListOwner {
   virtual void onEditSourceStatus(const std::shared_ptr<TQCarInfoEditModel>& /*car*/,
                                   const std::string& /*method*/) {}
 
+  // Reports the row's events and opens what the style opens for its car.
+  void didSelectCar(std::size_t index);
+
+  // TQSaleCarEditViewDelegate: a rejected car saved leaves its list; a draft published leaves
+  // the drafts (on the device too); a draft closed moves to the top.
+  void releaseCarFinish(std::shared_ptr<TQCarInfoEditModel> car) override;
+  void releaseCarClose(std::shared_ptr<TQCarInfoEditModel> car) override;
+
   // TQCarStatusListOwner
   void removeCarFromList(const std::shared_ptr<TQCarInfoEditModel>& car,
                          unsigned operation) override;
@@ -109,6 +120,7 @@ class TQCarStatusListView : public TQTabPageView, public TQCarStatusListOwner {
   std::string title_ = kTitle;
   std::vector<std::shared_ptr<TQCarInfoEditModel>> listDataArr_;
   unsigned long pageIndex_ = 1;
+  std::size_t currentIndex_ = 0;
   unsigned long maxPageCount_ = 0;
   bool canShowPullRefresh_ = false;
   bool pageFailed_ = false;

@@ -311,4 +311,43 @@ TEST_F(TQCarStatusListViewTest, AMovedCarGoesToTheTopAndARecommendedOneStays) {
   EXPECT_EQ(list->listDataArr().size(), 3u);
 }
 
+TEST_F(TQCarStatusListViewTest, ARejectedCarSavedInItsFormLeavesTheList) {
+  auto user = UserInfoModel::loadModel();
+  user->carnotpassed = 2;
+  ASSERT_TRUE(UserInfoModel::saveModel(user));
+  answer("GET", kListPath, page(1, 2, 1));
+  openList(TQCarStatusListViewStyleRejected);
+  waitForList(1);
+  takeAnalytics();
+  refreshes.clear();
+  list->didSelectCar(1);
+  EXPECT_EQ(takeAnalytics(), (std::vector<std::string>{"mineCarRefuseClick", "changeDateView"}));
+  list->releaseCarFinish(carWithId(2));
+  ASSERT_EQ(list->listDataArr().size(), 1u);
+  EXPECT_EQ(base::integerValue(list->listDataArr()[0]->carid), 1);
+  EXPECT_EQ(base::integerValue(UserInfoModel::loadModel()->carnotpassed), 1);
+  EXPECT_EQ(refreshes, (std::vector<base::Json>{{{"style", 1}}}));
+}
+
+// Rows and cached drafts drift apart (a closed draft moves only its row to the top): the
+// published draft leaves the cache by its id, the other stays.
+TEST_F(TQCarStatusListViewTest, APublishedDraftLeavesTheCacheByItsId) {
+  auto first = TQCarInfoEditModel::create();
+  auto second = TQCarInfoEditModel::create();
+  second->carid = base::doubleValue(first->carid) - 0.5;
+  ASSERT_TRUE(TQCacheManager::setCurrentCarInfoEditDrafts(TQCacheManager::Drafts{first, second}));
+  openList(TQCarStatusListViewStyleDrafts);
+  list->releaseCarClose(list->listDataArr()[1]);  // the second draft's row moves to the top
+  refreshes.clear();
+  list->didSelectCar(0);
+  list->releaseCarFinish(nullptr);
+  const auto drafts = TQCacheManager::currentCarInfoEditDrafts();
+  ASSERT_EQ(drafts.size(), 1u);
+  EXPECT_DOUBLE_EQ(base::doubleValue(drafts[0]->carid), base::doubleValue(first->carid));
+  ASSERT_EQ(list->listDataArr().size(), 1u);
+  EXPECT_DOUBLE_EQ(base::doubleValue(list->listDataArr()[0]->carid),
+                   base::doubleValue(first->carid));
+  EXPECT_EQ(refreshes, (std::vector<base::Json>{{{"style", 0}}}));
+}
+
 }  // namespace
