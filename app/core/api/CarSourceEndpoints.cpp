@@ -21,7 +21,7 @@ constexpr Endpoint kDetailReferencePrice{kPublicSite, "/phone/v40",
                                          "/cars/detailpagereferenceprice.ashx", 0};
 constexpr Endpoint kNewCarConfigure{kNewCarConfig, "/v3.1.0/cars", "", 0};
 
-constexpr const char* kTakenDownStatus = "20";
+constexpr const char* kLocalRecommendStatus = "20";
 
 base::Json priceParameters(const TQPriceModel& price) {
   base::Json params = base::Json::object();
@@ -60,8 +60,8 @@ void carOperate(APIHelper& helper, long operation, const TQCarInfoEditModel& car
     case kCarOperationRefresh:
     case kCarOperationRefreshAgain:
       return updateCarWithcarID(helper, car.carid);
-    case kCarOperationTakeDown:
-      return updateCarStatusWithCarId(helper, car.carid, kTakenDownStatus);
+    case kCarOperationLocalRecommend:
+      return updateCarStatusWithCarId(helper, car.carid, kLocalRecommendStatus);
     default:
       // Nothing would answer an operation without a request; say so at once.
       return helper.refuseUnsupportedRequest();

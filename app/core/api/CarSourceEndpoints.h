@@ -41,13 +41,18 @@ inline constexpr Endpoint markCarSaledV14{kApi, "/wdx/v14", "/car/setcarsaled.as
 inline constexpr Endpoint getRecommendPackageLeftTimes{kApi, "/wdx/v1",
                                                        "/car/GetRecommendPackageLeftTimes.ashx", 0};
 inline constexpr Endpoint recommendCarLocally{kApi, "/wdx/v1", "/car/UpdateCarStatus.ashx", 1};
+// The counts of the own cars by state.
+inline constexpr Endpoint getCarCount{kApi, "/wdx/v14", "/car/GetCarCount.ashx", 0};
+// Whether a car may go back on sale through the republish screen ("ispassed"), with "carid".
+inline constexpr Endpoint getInventoryInfo{kApi, "/wdx/v14", "/car/GetInventoryInfo.ashx", 0};
 
 // Operation codes of carOperate.
 inline constexpr long kCarOperationDelete = 1991;
 inline constexpr long kCarOperationRefresh = 1992;
 inline constexpr long kCarOperationRefreshAgain = 1993;
-inline constexpr long kCarOperationTakeDown = 1996;
+inline constexpr long kCarOperationLocalRecommend = 1996;
 // One status operation on the car's id: 1991 delete, 1992 and 1993 update, 1996 status "20".
+// A take-down is updateCarStatusWithCarId with "10", sent by the list itself.
 // Any other code completes at once with APIHelper::kUnsupportedRequest.
 void carOperate(APIHelper& helper, long operation, const TQCarInfoEditModel& car);
 

@@ -18,6 +18,8 @@ std::string getToolExchangeWebURL();
 std::string getToolExchangeHelpWebURL();
 std::string getToolClaimWebURL();
 std::string getToolClaimHelpWebURL();
+// The page a dealer's car is shared with.
+std::string getShareDealerCar(const std::string& userid, const std::string& carid);
 // The rules for car photos.
 std::string getAddPhotoRuleWebURL();
 // The rules for publishing a car.

@@ -350,6 +350,7 @@ TEST_F(LeadEndpointsTest, PageAddressesAreBuiltOnTheirHosts) {
       {api::getShareDealerStore(), pages + "/dealershare/list/?dealerid="},
       {api::getSaleHelp(), pages + "/help/dealer/index.html"},
       {api::getCarDetailContentWebURL("9001"), pages + "/carinfo/9001.html"},
+      {api::getShareDealerCar("77", "9001"), pages + "/dealer/77/9001.html"},
       {api::getShareEmissionResult(), pages + "/guobiao/searchresult/?cid="},
       {api::getShareEmissionArea(), pages + "/guobiao/arealist/?type="},
       {api::getToolExchangeWebURL(), site + "/m/deposit/gift/?_appid=app.iphone"},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/session/UserInfoModel.h"
+#include "app/inventory/TQCarSourceViewCell.h"
 #include "app/inventory/TQLocalRecommendViewController.h"
 #include "app/inventory/TQRecommendMemberTipView.h"
 #include "app/inventory/tests/InventoryCars.h"

@@ -56,7 +56,8 @@ void ShellTest::freshSandbox(const std::string& name) {
 
 void ShellTest::signIn(long long type, const std::string& islogin) {
   auto user = std::make_shared<UserInfoModel>();
-  user->mapJson({{"userid", 1001}, {"userkey", "session-1"}, {"islogin", islogin}});
+  // The record carries the type too: saving it again (the inventory tab's counts) keeps it.
+  user->mapJson({{"userid", 1001}, {"userkey", "session-1"}, {"islogin", islogin}, {"type", type}});
   UserInfoModel::saveModel(user);
   UserInfoModel::setCurrentUserType(type);
 }

@@ -29,9 +29,12 @@ TEST_F(StandInPagesTest, LinkedPageIsWhiteTitledAndItsBackButtonClosesIt) {
     const char* link;
     const char* screen;
     const char* title;
+    ui::Color background = ui::Color::white();
   } cases[] = {
       {"tesmarin://x/mywallet", "TQWalletView", "我的钱包"},
-      {"tesmarin://x/carlistonsale", "TQCarStatusListView", "在售车源"},
+      // The own car lists stand on the screens' light grey.
+      {"tesmarin://x/carlistonsale", "TQCarStatusListView", "在售车源",
+       ui::Color::fromRGB(236, 238, 240)},
       {"tesmarin://x/salechance", "TQSalesChanceController", "销售线索"},
       {"tesmarin://x/msglist", "TQSysNotiList", "系统消息"},
       {"tesmarin://x/mystaff", "TQShopSalesListView", "我的员工"},
@@ -53,7 +56,7 @@ TEST_F(StandInPagesTest, LinkedPageIsWhiteTitledAndItsBackButtonClosesIt) {
     auto page = std::dynamic_pointer_cast<TQTabPageView>(navigator->vMain()->subviews().back());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->frame(), full);
-    EXPECT_EQ(page->backgroundColor(), ui::Color::white());
+    EXPECT_EQ(page->backgroundColor(), c.background);
     const std::string tree = qvtest::dumpViewTree(*page);
     EXPECT_EQ(tree.rfind(std::string(c.screen) + " " + ui::toString(full), 0), 0u) << tree;
     EXPECT_NE(tree.find("text=\"" + std::string(c.title) + "\""), std::string::npos) << tree;

@@ -63,7 +63,7 @@ TEST_F(MainTabTest, StartsOnTheHomeTabWithItsEventOnly) {
 TEST_F(MainTabTest, BusinessTabsLetOnlyDealersIn) {
   const std::map<int, Names> dealerEvents = {
       {1, {"c_app_qvn_nav_buycar"}},
-      {2, {"c_app_qvn_nav_salecar", "indexFirstNavClick"}},
+      {2, {"c_app_qvn_nav_salecar", "indexFirstNavClick", "saleCarView"}},
       {3, {"saleCarClick"}},
       {4, {"c_app_qvn_nav_shop"}},
   };
@@ -126,7 +126,7 @@ TEST_F(MainTabTest, TabTitlesDecideTheNavigationEvents) {
   const Step steps[] = {
       {1, {"c_app_qvn_nav_buycar"}},  // no "getCarView": nothing was entered before
       {0, {"c_app_qvn_nav_homepage", "indexView"}},
-      {2, {"c_app_qvn_nav_salecar"}},  // the first business tab is behind us
+      {2, {"c_app_qvn_nav_salecar", "saleCarView"}},  // the first business tab is behind us
       {1, {"c_app_qvn_nav_buycar", "getCarView"}},
       {3, {"saleCarClick"}},
       {0, {"c_app_qvn_nav_homepage", "indexView"}},

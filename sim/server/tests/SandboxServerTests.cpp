@@ -513,6 +513,10 @@ TEST_F(SandboxServerTest, StockChangesLastForTheServersRun) {
   EXPECT_EQ(post("/wdx/v1/car/UpdateCarStatus.ashx",
                  signedIn({{"carid", takenDown}, {"type", "10"}}))["returncode"],
             0);
+  // The republish check lets a taken-down car go back on sale directly.
+  EXPECT_EQ(post("/wdx/v14/car/GetInventoryInfo.ashx",
+                 signedIn({{"carid", takenDown}}))["result"]["ispassed"],
+            false);
   const Json published =
       post("/wdx/v1/car/releasecarinfo.ashx", signedIn({{"carid", "0"},
                                                         {"carname", "宝马3系 2016款 320Li 时尚型"},
