@@ -188,6 +188,7 @@ void TQSaleCarEditView::initView() {
   btnCloseKeyboard_->setAlpha(0);
   addSubview(btnCloseKeyboard_);
 
+  wireInputs();
   // A car already on the server shows its prices without waiting for a change.
   if (isEditMode_) getReferencePrice();
 }
@@ -316,7 +317,12 @@ void TQSaleCarEditView::showColour(ui::TextField& field) {
   const base::Json& known = base::member(dicCarColors_, std::to_string(colourId));
   const std::string name = known.is_string() ? known.get<std::string>() : kOtherColour;
   field.setText(name);
-  if (name == kOtherColour) {
+  paintColour(name, name == kOtherColour, colourId);
+}
+
+void TQSaleCarEditView::paintColour(const std::string& name, bool other, long long colourId) {
+  if (other) {
+    vShowColor_->setBackgroundColor(ui::Color::clear());
     vShowColor_->setImage(ui::Image::named("color_other"));
   } else {
     const std::vector<std::string> parts =
@@ -451,7 +457,3 @@ void TQSaleCarEditView::setCarInfoTextField(ui::TextField& field, const std::str
   // A model typed in by hand has no reference price.
   loadReferencePrice(nullptr);
 }
-
-void TQSaleCarEditView::selectorViewDidSelectRow(UISelectorView&, int, int) {}
-
-void TQSaleCarEditView::radioButtonAtIndex(AMRadioButton&, uint64_t, const std::string&) {}

@@ -28,6 +28,7 @@
 #include "app/uikit/AMRadioButton.h"
 #include "app/uikit/TQView.h"
 #include "app/uikit/UISelectorView.h"
+#include "platform/base/notification_center.h"
 #include "platform/base/value.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/text_view.h"
@@ -41,6 +42,8 @@ class TQTopBar;
 
 namespace ui {
 class Button;
+class Control;
+class Label;
 class ImageView;
 class ScrollView;
 }  // namespace ui
@@ -182,10 +185,39 @@ class TQSaleCarEditView : public TQView,
   const std::shared_ptr<web::WebView>& wvReferencePrice() const { return wvReferencePrice_; }
   const std::string& shownReferencePriceHTML() const { return shownReferencePriceHTML_; }
 
-  // ---- Picking and state buttons: the rows are built here, their input comes later ----
+  // ---- Input (TQSaleCarEditView+Input.cpp): every accepted input goes into the working copy ----
+  // The normal and warning colours of row titles and the counter.
+  static const ui::Color& warningColour();
+  std::optional<bool> textFieldShouldBeginEditing(ui::TextField& field) override;
+  std::optional<bool> textFieldShouldChangeCharactersInRange(ui::TextField& field, ui::Range range,
+                                                             const std::string& typed) override;
+  void textFieldDidEndEditing(ui::TextField& field) override;
+  // The VIN in capitals, cut to 17; another account's contact name.
+  void textFieldTextDidChange(ui::TextField& field);
+  std::optional<bool> textViewShouldBeginEditing(ui::TextView& view) override;
+  void textViewDidChange(ui::TextView& view) override;
+  void textViewDidEndEditing(ui::TextView& view) override;
   void selectorViewDidSelectRow(UISelectorView& selector, int row, int component) override;
+  void onClickSwitch(ui::Control& sender);
   void radioButtonAtIndex(AMRadioButton& group, uint64_t index,
                           const std::string& groupId) override;
+  // Keeps the edited view above the keyboard and the close-keyboard button on top of it.
+  void keyboardWillShow(const base::Notification& notification);
+  void keyboardWillHide(const base::Notification& notification);
+  void adjustFirstResponder(ui::View& view);
+  void onClickCloseKeyboard();
+  void onClickOnInputBtn();
+  // Moves the price and contact cards under the dates card and sizes the scroll content.
+  void restack();
+  // Leaves the form: stops every photo upload and tells the delegate.
+  void doCancel();
+  // Replaces the form by a new, empty one.
+  void didSelectedReleaseAgain();
+
+  // ---- Dates (TQSaleCarEditView+Dates.cpp) ----
+  // Prepares the selector for date field `tag` and picks its shown rows.
+  void openDateRow(int tag);
+  void pickDate(int selectorTag);
 
  private:
   void initWithModel(std::shared_ptr<TQCarInfoEditModel> carInfoEdit, bool isRootViewShow,
@@ -213,6 +245,17 @@ class TQSaleCarEditView : public TQView,
                                                   const std::optional<std::string>& text);
   // The colour row's name and swatch.
   void showColour(ui::TextField& field);
+  // The swatch of colour `name` (`other`: the last, drawn colour); id 2, white, gets an edge.
+  void paintColour(const std::string& name, bool other, long long colourId);
+  // Switches, buttons and notifications the input code answers.
+  void wireInputs();
+  // The title label of a row found by tag in the scroll view.
+  std::shared_ptr<ui::Label> titleOfRow(int tag) const;
+  void setTitleColour(int tag, const ui::Color& colour);
+  // The warranty fields' font for their text.
+  static void setWarrantyFont(ui::TextField& field, bool large);
+  void scrollAbove(ui::View& view, double keyboard);
+  void pickSalesPerson(int row);
 
   std::weak_ptr<TQSaleCarEditViewDelegate> delegate_;
   bool isBuilt_ = false;
@@ -255,4 +298,5 @@ class TQSaleCarEditView : public TQView,
   std::shared_ptr<web::WebView> wvReferencePrice_;
   std::string shownReferencePriceHTML_;
   std::vector<int> priceObservations_;
+  std::vector<base::ObserverToken> observations_;
 };
