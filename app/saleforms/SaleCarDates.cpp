@@ -1,5 +1,6 @@
 #include "app/saleforms/SaleCarDates.h"
 
+#include "app/saleforms/SaleCarEditRows.h"
 #include "platform/base/calendar.h"
 #include "platform/base/value.h"
 #include "platform/base/value_types.h"
@@ -9,15 +10,6 @@ namespace sale_car_dates {
 namespace {
 
 constexpr int kYearsShown = 20;
-
-// "a-b" cut at its one dash; none for any other text.
-std::optional<std::pair<std::string, std::string>> splitDate(const std::string& text) {
-  const std::size_t dash = text.find('-');
-  if (dash == std::string::npos || text.find('-', dash + 1) != std::string::npos) {
-    return std::nullopt;
-  }
-  return std::pair{text.substr(0, dash), text.substr(dash + 1)};
-}
 
 // The last row whose number equals `text`'s, 0 when none does.
 int rowOfNumber(const std::vector<std::string>& column, const std::string& text) {
@@ -55,9 +47,10 @@ std::vector<std::vector<std::string>> buildDateSource(int offset,
   for (int n = 0; n < kYearsShown; ++n) years.push_back(std::to_string(year + offset - n));
   std::vector<std::string> months;
   for (int month = 1; month <= 12; ++month) months.push_back(std::to_string(month));
-  const auto parts = splitDate(text);
-  if (row0) *row0 = parts ? rowOfNumber(years, parts->first) : 0;
-  if (row1) *row1 = parts ? rowOfNumber(months, parts->second) : 0;
+  const auto parts = sale_edit_rows::components(text, '-');
+  const bool yearAndMonth = parts.size() == 2;
+  if (row0) *row0 = yearAndMonth ? rowOfNumber(years, parts[0]) : 0;
+  if (row1) *row1 = yearAndMonth ? rowOfNumber(months, parts[1]) : 0;
   return {years, months};
 }
 

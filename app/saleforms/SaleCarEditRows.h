@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/records/TQCarInfoEditModel.h"
 #include "platform/base/json_fwd.h"
@@ -79,6 +80,9 @@ struct DocumentState {
 };
 inline constexpr std::array<DocumentState, 3> kDocumentStates{
     {{"有", 1}, {"丢失", 3}, {"补办中", 2}}};
+
+// `text` cut at every `separator`: "a,,b" gives "a", "", "b"; an empty text one empty part.
+std::vector<std::string> components(const std::string& text, char separator);
 
 // "%.2f" of a number above 0; none for nothing, zero or less.
 std::optional<std::string> positiveTwoDecimals(const base::Json& value);

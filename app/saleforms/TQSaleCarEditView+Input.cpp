@@ -16,6 +16,7 @@
 #include "app/saleforms/TQSaleCarEditView.h"
 #include "app/stats/AnalyticsStatistics.h"
 #include "app/uikit/AMToastView.h"
+#include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
 #include "app/uikit/ViewUtil.h"
 #include "platform/base/text.h"
@@ -93,6 +94,10 @@ void TQSaleCarEditView::wireInputs() {
       control->addTarget(self(), &TQSaleCarEditView::onClickSwitch, ui::ControlEvent::ValueChanged);
     }
   }
+  tbTop_->btnLeft()->addTarget(weakSelf(), &TQSaleCarEditView::onClickCancel,
+                               ui::ControlEvent::TouchUpInside);
+  tbTop_->btnRight()->addTarget(weakSelf(), &TQSaleCarEditView::onClickRelease,
+                                ui::ControlEvent::TouchUpInside);
   btnCloseKeyboard_->addTarget(weakSelf(), &TQSaleCarEditView::onClickCloseKeyboard,
                                ui::ControlEvent::TouchUpInside);
   if (auto header = vCarConect_->viewWithTag(kTagCommentHeader)) {

@@ -38,16 +38,6 @@ constexpr long long kCommentLimit = 1000;
 constexpr double kSwatchSize = 13;
 constexpr const char* kOtherColour = "其他";
 
-// "r,g,b" cut at its commas.
-std::vector<std::string> colourParts(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
-    parts.push_back(text.substr(start, comma - start));
-  parts.push_back(text.substr(start));
-  return parts;
-}
-
 std::shared_ptr<ui::Label> basicTitle(const char* text) {
   return rows::title(text, {0, 0, 95, kBasicRowHeight});
 }
@@ -326,7 +316,7 @@ void TQSaleCarEditView::paintColour(const std::string& name, bool other, long lo
     vShowColor_->setImage(ui::Image::named("color_other"));
   } else {
     const std::vector<std::string> parts =
-        colourParts(base::stringValue(base::member(dicCarColorsVaule_, name)));
+        rows::components(base::stringValue(base::member(dicCarColorsVaule_, name)), ',');
     if (parts.size() == 3) {
       vShowColor_->setBackgroundColor(ui::Color::fromRGB(base::doubleValueOfText(parts[0]),
                                                          base::doubleValueOfText(parts[1]),

@@ -30,6 +30,7 @@
 #include "app/uikit/UISelectorView.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/value.h"
+#include "platform/ui/alert_view.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/text_view.h"
 
@@ -57,7 +58,8 @@ class TQSaleCarEditView : public TQView,
                           public UISelectorViewDelegate,
                           public AMRadioButtonDelegate,
                           public TQUploadPhotosViewDelegate,
-                          public KeyValueObserver {
+                          public KeyValueObserver,
+                          public ui::AlertViewDelegate {
   QV_CLASS(TQSaleCarEditView, TQView)
 
  public:
@@ -214,6 +216,23 @@ class TQSaleCarEditView : public TQView,
   // Replaces the form by a new, empty one.
   void didSelectedReleaseAgain();
 
+  // ---- Leaving and submitting (TQSaleCarEditView+Submit.cpp) ----
+  static constexpr int kAlertLeave = 21496582;
+  static constexpr int kAlertFailed = 58230209;
+  static constexpr int kAlertSaved = 32000;
+  // The left top-bar button: an edit closes at once, a started new car may go to the drafts.
+  void onClickCancel();
+  // The right top-bar button: checks the car in a fixed order, then sends it.
+  void onClickRelease();
+  void releaseCar();
+  void alertViewClickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
+  // Keeps the car first in the draft box.
+  void cacheEditCars(int tag);
+  // Looks up the dealer's outside-site accounts, then opens the next page.
+  void helper();
+  void getHelperData(const base::Json& answer);
+  const std::shared_ptr<APIHelper>& apiReleaseCar() const { return apiReleaseCar_; }
+
   // ---- Dates (TQSaleCarEditView+Dates.cpp) ----
   // Prepares the selector for date field `tag` and picks its shown rows.
   void openDateRow(int tag);
@@ -256,6 +275,13 @@ class TQSaleCarEditView : public TQView,
   static void setWarrantyFont(ui::TextField& field, bool large);
   void scrollAbove(ui::View& view, double keyboard);
   void pickSalesPerson(int row);
+  // The first refusal of the submit check, with its message; none when the car may go.
+  std::optional<std::string> submitRefusal();
+  // The unfilled rows' tags, in the check's order.
+  std::vector<int> unfilledRows() const;
+  void didReleaseCar(const std::optional<base::Error>& error);
+  void showFailedAlert(const std::string& message);
+  bool isNewCar() const;
 
   std::weak_ptr<TQSaleCarEditViewDelegate> delegate_;
   bool isBuilt_ = false;
@@ -299,4 +325,6 @@ class TQSaleCarEditView : public TQView,
   std::string shownReferencePriceHTML_;
   std::vector<int> priceObservations_;
   std::vector<base::ObserverToken> observations_;
+  std::shared_ptr<APIHelper> apiReleaseCar_;
+  std::shared_ptr<void> helperRequest_;
 };
