@@ -233,6 +233,23 @@ class TQSaleCarEditView : public TQView,
   void getHelperData(const base::Json& answer);
   const std::shared_ptr<APIHelper>& apiReleaseCar() const { return apiReleaseCar_; }
 
+  // ---- Camera or album (TQSaleCarEditView+PhotoSheet.cpp) ----
+  static constexpr int kTagChooseBackdrop = 12908765;
+  static constexpr int kTagExampleFold = 38594843;
+  static constexpr const char* kShowExamplePhotoKey = "isShowExamplePhoto";
+  // A strip asks for photos: the sheet slides up with the choice.
+  void onClickChoosePhotoButton(TQUploadPhotosView& strip) override;
+  // Shows the sheet for `strip` when hidden, hides it when showing (null: the car photos' sheet).
+  void setShowChoosePhotoView(const TQUploadPhotosView* strip);
+  void onClickGetPhotoBtn(ui::Control& button);
+  void onClickCancelUploadBtn();
+  void onClickSetShowExamplePhotoBtn();
+  bool isShowChooseView() const { return isShowChooseView_; }
+  bool isShowExamplePhoto() const { return isShowExamplePhoto_; }
+  int clickUploadPhotosTag() const { return clickUploadPhotosTag_; }
+  const std::shared_ptr<ui::View>& vChoosePhoto() const { return vChoosePhoto_; }
+  const std::shared_ptr<ui::View>& vChoosePhotoBtn() const { return vChoosePhotoBtn_; }
+
   // ---- Dates (TQSaleCarEditView+Dates.cpp) ----
   // Prepares the selector for date field `tag` and picks its shown rows.
   void openDateRow(int tag);
@@ -282,6 +299,10 @@ class TQSaleCarEditView : public TQView,
   void didReleaseCar(const std::optional<base::Error>& error);
   void showFailedAlert(const std::string& message);
   bool isNewCar() const;
+  // Hides the sheet without a choice.
+  void closeChooseView();
+  void buildChooseView(double height);
+  void buildExamplePrompt();
 
   std::weak_ptr<TQSaleCarEditViewDelegate> delegate_;
   bool isBuilt_ = false;
@@ -327,4 +348,10 @@ class TQSaleCarEditView : public TQView,
   std::vector<base::ObserverToken> observations_;
   std::shared_ptr<APIHelper> apiReleaseCar_;
   std::shared_ptr<void> helperRequest_;
+  bool isShowChooseView_ = false;
+  bool isShowExamplePhoto_ = true;
+  int clickUploadPhotosTag_ = 0;
+  std::shared_ptr<ui::View> vChoosePhoto_;
+  std::shared_ptr<ui::View> vChoosePhotoBtn_;
+  std::shared_ptr<ui::View> vChoosePhotoPrompt_;
 };
