@@ -235,6 +235,33 @@ TEST(TQSaleCarEditViewInput, OpeningTheFirstRegistrationFillsTheDueDatesAndShows
   EXPECT_EQ(*again.form->vSelector()->dataSource(), (wheel::Columns{{"已过期", "2026", "2027"}}));
 }
 
+TEST(TQSaleCarEditViewInput, TheEditedViewStaysItsMarginAboveTheKeyboard) {
+  struct Case {
+    int tag;
+    double margin;
+  };
+  const Case cases[] = {{TQSaleCarEditView::kTagComment, 15},
+                        {TQSaleCarEditView::kTagLicenseRow, 192},
+                        {TQSaleCarEditView::kTagWholesalePrice, 88}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    InputScreen screen;
+    screen.open(saleedittest::fullCar());
+    auto view = screen.tagged(c.tag);
+    ASSERT_TRUE(view->becomeFirstResponder());
+    qvtest::advance(0.5);
+    const double keyboard = screen.form->keyboardHeight();
+    ASSERT_GT(keyboard, 0);
+    const auto& scroll = *screen.form->svMain();
+    const ui::Rect rect = view->convertRectToView(view->bounds(), &scroll);
+    const double bottom = rect.maxY() - scroll.contentOffset().y;
+    EXPECT_LE(bottom + c.margin, scroll.bounds().height() - keyboard + 0.5);
+    EXPECT_EQ(screen.form->btnCloseKeyboard()->alpha(), 1);
+    screen.form->endEditing(true);
+    qvtest::advance(0.5);
+  }
+}
+
 TEST(TQSaleCarEditViewInput, LeavingStopsEveryStripAndTellsTheDelegate) {
   struct Listener : TQSaleCarEditViewDelegate {
     int closed = 0;
