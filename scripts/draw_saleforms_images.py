@@ -3,7 +3,8 @@
 
 The grey pencil at the end of a typed row, the grey chevron at the end of a picked row (the step editor's), the empty
 and chosen circles of the document state buttons, and the colour swatch of "其他" (four colours in
-quarters). The shapes and the canvas are the UI kit's (scripts/draw_uikit_images.py).
+quarters); the camera and album of the photo sheet, its fold chevrons and the example of the six
+angles a car is photographed from. The shapes and the canvas are the UI kit's (scripts/draw_uikit_images.py).
 
     scripts/draw_saleforms_images.py [output folder]
 """
@@ -12,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from draw_publishing_images import arrow as chevron  # noqa: E402
-from draw_uikit_images import BLUE, DARK_GREY, GREY, WHITE, Canvas, circle, lines, polygon, rect, ring, save_all  # noqa: E402,E501
+from draw_uikit_images import BLUE, DARK_GREY, GREY, WHITE, Canvas, car, circle, lines, polygon, rect, ring, save_all  # noqa: E402,E501
 
 
 def pencil():
@@ -43,6 +44,53 @@ def colour_other():
     return c
 
 
+def camera():
+    c = Canvas(34, 28)
+    c.paint(rect(2, 7, 32, 26, 3), BLUE)
+    c.paint(rect(11, 3, 23, 8, 1.5), BLUE)
+    c.paint(circle(17, 16.5, 6.5), WHITE)
+    c.paint(circle(17, 16.5, 4), BLUE)
+    return c
+
+
+def album():
+    c = Canvas(34, 28)
+    c.paint(rect(2, 3, 32, 26, 3), BLUE)
+    c.paint(rect(5, 6, 29, 23, 1), WHITE)
+    c.paint(polygon([(6, 22), (14, 12), (20, 19), (24, 15), (28, 22)]), BLUE)
+    c.paint(circle(23, 10, 2.4), BLUE)
+    return c
+
+
+def fold_chevron(pointing_up):
+    c = Canvas(20, 12)
+    points = [(3, 9), (10, 3), (17, 9)] if pointing_up else [(3, 3), (10, 9), (17, 3)]
+    c.paint(lines(points, 1.8), GREY)
+    return c
+
+
+def reference_photo():
+    """Six panels, three across and two down: the angles the car photos should show."""
+    c = Canvas(320, 150)
+    shade = (236, 238, 240)
+    body = (120, 130, 145)
+    for n in range(6):
+        x = 6 + (n % 3) * 104
+        y = 6 + (n // 3) * 72
+        c.paint(rect(x, y, x + 100, y + 66, 3), shade)
+        if n in (0, 3):  # front and rear: the car head on
+            c.paint(rect(x + 28, y + 22, x + 72, y + 50, 5), body)
+            c.paint(rect(x + 34, y + 26, x + 66, y + 36, 2), WHITE)
+            c.paint(circle(x + 33, y + 44, 3), WHITE)
+            c.paint(circle(x + 67, y + 44, 3), WHITE)
+        elif n == 5:  # the inside: a steering wheel
+            c.paint(ring(x + 50, y + 33, 18, 4), body)
+            c.paint(rect(x + 32, y + 31, x + 68, y + 35), body)
+        else:  # the sides and the three-quarter view
+            car(c, x + 14 + (n == 4) * 6, y + 52, 72 - (n == 4) * 12, body)
+    return c
+
+
 def draw_all(out):
     save_all({
         "sellcar_publish_butten": pencil(),
@@ -50,6 +98,11 @@ def draw_all(out):
         "individual_publish_circle": state_circle(False),
         "individual_publish_circle_h": state_circle(True),
         "color_other": colour_other(),
+        "releasecar_photograph": camera(),
+        "releasecar_album": album(),
+        "releasecar_extend_hide": fold_chevron(False),
+        "releasecar_extend_show": fold_chevron(True),
+        "releasecar_referencephoto": reference_photo(),
     }, out)
 
 

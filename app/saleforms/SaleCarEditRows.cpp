@@ -116,4 +116,14 @@ std::optional<std::string> positiveTwoDecimals(const base::Json& value) {
   return text;
 }
 
+std::vector<std::string> components(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1) {
+    parts.push_back(text.substr(start, at - start));
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
 }  // namespace sale_edit_rows

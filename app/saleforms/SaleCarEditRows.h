@@ -9,10 +9,13 @@
 //   sale_edit_rows::title("行驶里程", {0, 0, 95, 51}),
 //                         sale_edit_rows::unitView("万公里", 51));
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/records/TQCarInfoEditModel.h"
 #include "platform/base/json_fwd.h"
 #include "platform/ui/color.h"
 #include "platform/ui/geometry.h"
@@ -59,6 +62,27 @@ std::shared_ptr<ui::View> pencilView(double height);
 std::shared_ptr<ui::View> arrowView(double height);
 // The unit at x 10 sized to its text, the pencil 8 points after it.
 std::shared_ptr<ui::View> unitView(const std::string& unit, double height);
+
+// The document rows of other accounts: the group's title names the car's code field.
+struct DocumentRow {
+  const char* title;
+  base::Json TQCarInfoEditModel::*code;
+};
+inline const std::array<DocumentRow, 3> kDocumentRows{{
+    {"行  驶  证", &TQCarInfoEditModel::drivingpermit},
+    {"登  记  证", &TQCarInfoEditModel::registration},
+    {"购车发票", &TQCarInfoEditModel::invoice},
+}};
+// The state buttons in order, with the code each one stands for.
+struct DocumentState {
+  const char* title;
+  long long code;
+};
+inline constexpr std::array<DocumentState, 3> kDocumentStates{
+    {{"有", 1}, {"丢失", 3}, {"补办中", 2}}};
+
+// `text` cut at every `separator`: "a,,b" gives "a", "", "b"; an empty text one empty part.
+std::vector<std::string> components(const std::string& text, char separator);
 
 // "%.2f" of a number above 0; none for nothing, zero or less.
 std::optional<std::string> positiveTwoDecimals(const base::Json& value);

@@ -25,22 +25,6 @@ constexpr double kHiddenDatesHeight = 150;
 constexpr double kLicensePhotoRowHeight = 95;
 constexpr double kOpenRowHeight = 140;
 
-struct DocumentRow {
-  const char* title;
-  base::Json TQCarInfoEditModel::*code;
-};
-const std::array<DocumentRow, 3> kDocumentRows{{
-    {"行  驶  证", &TQCarInfoEditModel::drivingpermit},
-    {"登  记  证", &TQCarInfoEditModel::registration},
-    {"购车发票", &TQCarInfoEditModel::invoice},
-}};
-// The buttons in order, with the code each one stands for.
-struct DocumentState {
-  const char* title;
-  long long code;
-};
-const std::array<DocumentState, 3> kDocumentStates{{{"有", 1}, {"丢失", 3}, {"补办中", 2}}};
-
 bool licenseFilled(const std::optional<std::string>& text) { return text && !text->empty(); }
 
 bool isOn(const base::Json& flag) { return !base::isAbsentOrNull(flag) && base::boolValue(flag); }
@@ -94,11 +78,11 @@ void TQSaleCarEditView::initCarLicenseView() {
       {"保险到期", &car.insurancedate},
       {"车船税到期", &car.veticaltaxtime},
   }};
-  const std::size_t rowCount = dates.size() + (isBusiness_ ? 0 : kDocumentRows.size());
+  const std::size_t rowCount = dates.size() + (isBusiness_ ? 0 : rows::kDocumentRows.size());
   double y = 0;
   for (std::size_t n = 0; n < rowCount; ++n) {
     const bool isDate = n < dates.size();
-    const char* title = isDate ? dates[n].first : kDocumentRows[n - dates.size()].title;
+    const char* title = isDate ? dates[n].first : rows::kDocumentRows[n - dates.size()].title;
     auto label = rows::title(title, {0, 14, 165, 18});
     label->sizeToFit();
     auto field =
@@ -129,13 +113,13 @@ void TQSaleCarEditView::initCarLicenseView() {
 }
 
 std::shared_ptr<AMRadioButton> TQSaleCarEditView::documentGroup(std::size_t row, double height) {
-  const DocumentRow& document = kDocumentRows[row - 4];
+  const rows::DocumentRow& document = rows::kDocumentRows[row - 4];
   auto group = AMRadioButton::create({0, 0, 220, height}, document.title);
   group->setTag(int(row) + 1000);
   group->setDelegate(self());
   const double buttonWidth = group->bounds().width() / 3.31;
   double x = 13;
-  for (const DocumentState& state : kDocumentStates) {
+  for (const rows::DocumentState& state : rows::kDocumentStates) {
     auto button = ui::Button::create(ui::ButtonType::Custom, {x, 0, buttonWidth, height});
     button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
     button->setTitle(state.title, ui::ControlState::Normal);
@@ -155,8 +139,8 @@ std::shared_ptr<AMRadioButton> TQSaleCarEditView::documentGroup(std::size_t row,
     group->selectAtIndex(0);
     return group;
   }
-  for (std::size_t index = 0; index < kDocumentStates.size(); ++index) {
-    if (kDocumentStates[index].code == value) group->selectAtIndex(index);
+  for (std::size_t index = 0; index < rows::kDocumentStates.size(); ++index) {
+    if (rows::kDocumentStates[index].code == value) group->selectAtIndex(index);
   }
   return group;
 }

@@ -38,16 +38,6 @@ constexpr long long kCommentLimit = 1000;
 constexpr double kSwatchSize = 13;
 constexpr const char* kOtherColour = "其他";
 
-// "r,g,b" cut at its commas.
-std::vector<std::string> colourParts(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
-    parts.push_back(text.substr(start, comma - start));
-  parts.push_back(text.substr(start));
-  return parts;
-}
-
 std::shared_ptr<ui::Label> basicTitle(const char* text) {
   return rows::title(text, {0, 0, 95, kBasicRowHeight});
 }
@@ -188,6 +178,7 @@ void TQSaleCarEditView::initView() {
   btnCloseKeyboard_->setAlpha(0);
   addSubview(btnCloseKeyboard_);
 
+  wireInputs();
   // A car already on the server shows its prices without waiting for a change.
   if (isEditMode_) getReferencePrice();
 }
@@ -316,11 +307,16 @@ void TQSaleCarEditView::showColour(ui::TextField& field) {
   const base::Json& known = base::member(dicCarColors_, std::to_string(colourId));
   const std::string name = known.is_string() ? known.get<std::string>() : kOtherColour;
   field.setText(name);
-  if (name == kOtherColour) {
+  paintColour(name, name == kOtherColour, colourId);
+}
+
+void TQSaleCarEditView::paintColour(const std::string& name, bool other, long long colourId) {
+  if (other) {
+    vShowColor_->setBackgroundColor(ui::Color::clear());
     vShowColor_->setImage(ui::Image::named("color_other"));
   } else {
     const std::vector<std::string> parts =
-        colourParts(base::stringValue(base::member(dicCarColorsVaule_, name)));
+        rows::components(base::stringValue(base::member(dicCarColorsVaule_, name)), ',');
     if (parts.size() == 3) {
       vShowColor_->setBackgroundColor(ui::Color::fromRGB(base::doubleValueOfText(parts[0]),
                                                          base::doubleValueOfText(parts[1]),
@@ -451,7 +447,3 @@ void TQSaleCarEditView::setCarInfoTextField(ui::TextField& field, const std::str
   // A model typed in by hand has no reference price.
   loadReferencePrice(nullptr);
 }
-
-void TQSaleCarEditView::selectorViewDidSelectRow(UISelectorView&, int, int) {}
-
-void TQSaleCarEditView::radioButtonAtIndex(AMRadioButton&, uint64_t, const std::string&) {}

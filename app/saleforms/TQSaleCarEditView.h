@@ -28,7 +28,9 @@
 #include "app/uikit/AMRadioButton.h"
 #include "app/uikit/TQView.h"
 #include "app/uikit/UISelectorView.h"
+#include "platform/base/notification_center.h"
 #include "platform/base/value.h"
+#include "platform/ui/alert_view.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/text_view.h"
 
@@ -41,6 +43,8 @@ class TQTopBar;
 
 namespace ui {
 class Button;
+class Control;
+class Label;
 class ImageView;
 class ScrollView;
 }  // namespace ui
@@ -54,7 +58,8 @@ class TQSaleCarEditView : public TQView,
                           public UISelectorViewDelegate,
                           public AMRadioButtonDelegate,
                           public TQUploadPhotosViewDelegate,
-                          public KeyValueObserver {
+                          public KeyValueObserver,
+                          public ui::AlertViewDelegate {
   QV_CLASS(TQSaleCarEditView, TQView)
 
  public:
@@ -182,10 +187,73 @@ class TQSaleCarEditView : public TQView,
   const std::shared_ptr<web::WebView>& wvReferencePrice() const { return wvReferencePrice_; }
   const std::string& shownReferencePriceHTML() const { return shownReferencePriceHTML_; }
 
-  // ---- Picking and state buttons: the rows are built here, their input comes later ----
+  // ---- Input (TQSaleCarEditView+Input.cpp): every accepted input goes into the working copy ----
+  // The normal and warning colours of row titles and the counter.
+  static const ui::Color& warningColour();
+  std::optional<bool> textFieldShouldBeginEditing(ui::TextField& field) override;
+  std::optional<bool> textFieldShouldChangeCharactersInRange(ui::TextField& field, ui::Range range,
+                                                             const std::string& typed) override;
+  void textFieldDidEndEditing(ui::TextField& field) override;
+  // The VIN in capitals, cut to 17; another account's contact name.
+  void textFieldTextDidChange(ui::TextField& field);
+  std::optional<bool> textViewShouldBeginEditing(ui::TextView& view) override;
+  void textViewDidChange(ui::TextView& view) override;
+  void textViewDidEndEditing(ui::TextView& view) override;
   void selectorViewDidSelectRow(UISelectorView& selector, int row, int component) override;
+  void onClickSwitch(ui::Control& sender);
   void radioButtonAtIndex(AMRadioButton& group, uint64_t index,
                           const std::string& groupId) override;
+  // Keeps the edited view above the keyboard and the close-keyboard button on top of it.
+  void keyboardWillShow(const base::Notification& notification);
+  void keyboardWillHide(const base::Notification& notification);
+  void adjustFirstResponder(ui::View& view);
+  void onClickCloseKeyboard();
+  void onClickOnInputBtn();
+  // Moves the price and contact cards under the dates card and sizes the scroll content.
+  void restack();
+  // Leaves the form: stops every photo upload and tells the delegate.
+  void doCancel();
+  // Replaces the form by a new, empty one.
+  void didSelectedReleaseAgain();
+
+  // ---- Leaving and submitting (TQSaleCarEditView+Submit.cpp) ----
+  static constexpr int kAlertLeave = 21496582;
+  static constexpr int kAlertFailed = 58230209;
+  static constexpr int kAlertSaved = 32000;
+  // The left top-bar button: an edit closes at once, a started new car may go to the drafts.
+  void onClickCancel();
+  // The right top-bar button: checks the car in a fixed order, then sends it.
+  void onClickRelease();
+  void releaseCar();
+  void alertViewClickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
+  // Keeps the car first in the draft box.
+  void cacheEditCars(int tag);
+  // Looks up the dealer's outside-site accounts, then opens the next page.
+  void helper();
+  void getHelperData(const base::Json& answer);
+  const std::shared_ptr<APIHelper>& apiReleaseCar() const { return apiReleaseCar_; }
+
+  // ---- Camera or album (TQSaleCarEditView+PhotoSheet.cpp) ----
+  static constexpr int kTagChooseBackdrop = 12908765;
+  static constexpr int kTagExampleFold = 38594843;
+  static constexpr const char* kShowExamplePhotoKey = "isShowExamplePhoto";
+  // A strip asks for photos: the sheet slides up with the choice.
+  void onClickChoosePhotoButton(TQUploadPhotosView& strip) override;
+  // Shows the sheet for `strip` when hidden, hides it when showing (null: the car photos' sheet).
+  void setShowChoosePhotoView(const TQUploadPhotosView* strip);
+  void onClickGetPhotoBtn(ui::Control& button);
+  void onClickCancelUploadBtn();
+  void onClickSetShowExamplePhotoBtn();
+  bool isShowChooseView() const { return isShowChooseView_; }
+  bool isShowExamplePhoto() const { return isShowExamplePhoto_; }
+  int clickUploadPhotosTag() const { return clickUploadPhotosTag_; }
+  const std::shared_ptr<ui::View>& vChoosePhoto() const { return vChoosePhoto_; }
+  const std::shared_ptr<ui::View>& vChoosePhotoBtn() const { return vChoosePhotoBtn_; }
+
+  // ---- Dates (TQSaleCarEditView+Dates.cpp) ----
+  // Prepares the selector for date field `tag` and picks its shown rows.
+  void openDateRow(int tag);
+  void pickDate(int selectorTag);
 
  private:
   void initWithModel(std::shared_ptr<TQCarInfoEditModel> carInfoEdit, bool isRootViewShow,
@@ -213,6 +281,28 @@ class TQSaleCarEditView : public TQView,
                                                   const std::optional<std::string>& text);
   // The colour row's name and swatch.
   void showColour(ui::TextField& field);
+  // The swatch of colour `name` (`other`: the last, drawn colour); id 2, white, gets an edge.
+  void paintColour(const std::string& name, bool other, long long colourId);
+  // Switches, buttons and notifications the input code answers.
+  void wireInputs();
+  // The title label of a row found by tag in the scroll view.
+  std::shared_ptr<ui::Label> titleOfRow(int tag) const;
+  void setTitleColour(int tag, const ui::Color& colour);
+  // The warranty fields' font for their text.
+  static void setWarrantyFont(ui::TextField& field, bool large);
+  void scrollAbove(ui::View& view, double keyboard);
+  void pickSalesPerson(int row);
+  // The first refusal of the submit check, with its message; none when the car may go.
+  std::optional<std::string> submitRefusal();
+  // The unfilled rows' tags, in the check's order.
+  std::vector<int> unfilledRows() const;
+  void didReleaseCar(const std::optional<base::Error>& error);
+  void showFailedAlert(const std::string& message);
+  bool isNewCar() const;
+  // Hides the sheet without a choice.
+  void closeChooseView();
+  void buildChooseView(double height);
+  void buildExamplePrompt();
 
   std::weak_ptr<TQSaleCarEditViewDelegate> delegate_;
   bool isBuilt_ = false;
@@ -255,4 +345,13 @@ class TQSaleCarEditView : public TQView,
   std::shared_ptr<web::WebView> wvReferencePrice_;
   std::string shownReferencePriceHTML_;
   std::vector<int> priceObservations_;
+  std::vector<base::ObserverToken> observations_;
+  std::shared_ptr<APIHelper> apiReleaseCar_;
+  std::shared_ptr<void> helperRequest_;
+  bool isShowChooseView_ = false;
+  bool isShowExamplePhoto_ = true;
+  int clickUploadPhotosTag_ = 0;
+  std::shared_ptr<ui::View> vChoosePhoto_;
+  std::shared_ptr<ui::View> vChoosePhotoBtn_;
+  std::shared_ptr<ui::View> vChoosePhotoPrompt_;
 };

@@ -536,6 +536,14 @@ TEST_F(SandboxServerTest, StockChangesLastForTheServersRun) {
   EXPECT_EQ(reviewed["carid"], published["result"]["carid"]);
   EXPECT_EQ(reviewed["bookprice"], 16.8);
   EXPECT_EQ(reviewed["salesperson"]["salesname"], "新销售");
+  // An edit changes the dealer's own car in place.
+  const Json edited = post("/wdx/v1/car/editCar.ashx",
+                           signedIn({{"carid", reviewed["carid"].dump()},
+                                     {"bookprice", "15.5"},
+                                     {"usercomment", "一手车，原版原漆，定期保养，无事故"}}));
+  ASSERT_EQ(edited["returncode"], 0) << edited;
+  EXPECT_EQ(firstOf(3)["bookprice"], 15.5);
+  EXPECT_EQ(firstOf(3)["usercomment"], "一手车，原版原漆，定期保养，无事故");
   const Json byReason = post("/wdx/v1/car/getcarinfolist_new.ashx",
                              signedIn({{"liststate", "5"}, {"soldout", "1"}, {"pagesize", "50"}}));
   bool found = false;
