@@ -709,12 +709,11 @@ std::shared_ptr<ui::View> TQCarListView::overLayViewDidHitPoint(TQOverLayView& o
 void TQCarListView::scrollViewDidScroll(ui::ScrollView& scroll) {
   if (auto pass = scrollDelegate_.lock()) pass->scrollViewDidScroll(scroll);
   if (scrolling_ || pageCount_ == 0) return;
-  const auto subviews = tvCarList_->subviews();
-  if (subviews.empty()) return;
-  ui::Point probe = subviews.back()->center();
+  // The row at the middle of what shows, or the last row once the content end is in view.
+  const auto visible = tvCarList_->bounds();
+  ui::Point probe{visible.midX(), visible.midY()};
   const double contentHeight = tvCarList_->contentSize().height;
-  if (tvCarList_->contentOffset().y > contentHeight - tvCarList_->bounds().height())
-    probe.y = contentHeight;
+  if (tvCarList_->contentOffset().y > contentHeight - visible.height()) probe.y = contentHeight - 1;
   if (auto path = tvCarList_->indexPathForRowAtPoint(probe))
     pageCurrent_ = path->row / std::max(1L, effectivePageSize()) + 1;
   pageCurrent_ = std::min(pageCurrent_, pageCount_);

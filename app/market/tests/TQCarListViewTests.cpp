@@ -368,3 +368,83 @@ TEST_F(CarListTest, TheSwipeMenuLoadsASpecsItemsOnceAndKeepsTheEight) {
 
 }  // namespace
 }  // namespace markettest
+
+namespace markettest {
+namespace {
+
+TEST_F(CarListTest, ThePageBannerTellsThePageOfTheRowsInView) {
+  total = 120;
+  pagecount = 5;
+  makeList();
+  list->refreshCarList();
+  answer();
+  showLastRow();
+  answer();
+  ASSERT_EQ(list->mCarLists().size(), 48u);
+  auto table = list->tvCarList();
+  const double row = TQCarInfoCell::rowHeight();
+  auto scrollTo = [&](int centreRow) {
+    table->setContentOffset({0, (centreRow + 0.5) * row - table->bounds().height() / 2});
+    stage->harness.settle();
+  };
+  list->scrollViewWillBeginDragging(*table);
+  scrollTo(30);
+  EXPECT_EQ(list->vPageBanner()->title(), "2/5");
+  EXPECT_FALSE(list->vPageBanner()->isHidden());
+  EXPECT_TRUE(list->btnScrollToTop()->isHidden());
+  scrollTo(50);  // the end of what is loaded: the last row's page
+  EXPECT_EQ(list->pageCurrent(), 2);
+  list->refreshCarListWithCarListModels(
+      [] {
+        TQCarListView::Cars cars;
+        for (int id = 1; id <= 80; ++id) cars.push_back(TQCarInfoModel::initWithJson(carJson(id)));
+        return cars;
+      }(),
+      80);
+  scrollTo(60);
+  EXPECT_EQ(list->vPageBanner()->title(), "3/5");
+  EXPECT_FALSE(list->btnScrollToTop()->isHidden()) << "the top button shows from page 3";
+  list->scrollViewDidEndDragging(*table, false);
+  qvtest::advance(1);
+  EXPECT_TRUE(list->vPageBanner()->isHidden());
+  EXPECT_FALSE(list->btnScrollToTop()->isHidden());
+  stage->driver().tap(list->btnScrollToTop());
+  qvtest::advance(1);
+  stage->harness.settle();
+  EXPECT_EQ(table->contentOffset().y, -table->contentInset().top);
+}
+
+TEST_F(CarListTest, TheActivityBannerShowsTheFirstEntryUntilClosed) {
+  struct Case {
+    const char* name;
+    std::string adlist;
+    bool shown;
+  } cases[] = {
+      {"an entry after a stray value", R"([7, {"title": "http://x/a.png", "url": "http://x/a"}])",
+       true},
+      {"no entry", "[]", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.on("GET", kActivityPath,
+              qvtest::Reply::json(R"({"returncode": 0, "result": {"adlist": )" + c.adlist + "}}"));
+    makeList();
+    list->enableActivityZone(true);
+    answer();
+    EXPECT_EQ(list->tvCarList()->tableHeaderView() != nullptr, c.shown);
+    if (c.shown) {
+      EXPECT_DOUBLE_EQ(list->ivBanner()->frame().height(), list->bounds().width() * 3 / 16);
+      const size_t asked = server.requestsFor(kActivityPath).size();
+      list->hideBaner();
+      EXPECT_FALSE(list->tvCarList()->tableHeaderView());
+      list->refreshCarList();
+      answer();
+      EXPECT_EQ(server.requestsFor(kActivityPath).size(), asked) << "closed: no more requests";
+    }
+    list->removeFromSuperview();
+    list.reset();
+  }
+}
+
+}  // namespace
+}  // namespace markettest
