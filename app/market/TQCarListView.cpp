@@ -561,15 +561,23 @@ void TQCarListView::tableViewDidSelectRowAtIndexPath(ui::TableView& table, ui::I
     delegate->carListViewCarInfoModel(*this, car);
     return;
   }
+  if (fromType_ == kShopFromType) AnalyticsStatistics::event("shopCarListClick");
+  openCarDetail(car, fromType_.value_or(""),
+                preTitle_ && !preTitle_->empty() ? preTitle_ : std::nullopt);
+}
+
+void TQCarListView::openCarDetail(const std::shared_ptr<TQCarInfoModel>& car,
+                                  const std::optional<std::string>& from,
+                                  const std::optional<std::string>& preTitle) {
   auto navigator = TQViewController::sharedNavigator();
   auto detail = std::dynamic_pointer_cast<TQView>(base::ClassRegistry::create(kDetailClass));
   if (!navigator || !detail) return;
   detail->setFrame(navigator->vMain()->bounds());
   screen_arguments::setObject(*detail, "mCarInfo", car);
-  base::Json arguments = {{"from", fromType_ ? base::Json(*fromType_) : base::Json()}};
-  if (preTitle_ && !preTitle_->empty()) arguments["preTitle"] = *preTitle_;
+  base::Json arguments = base::Json::object();
+  if (from) arguments["from"] = *from;
+  if (preTitle) arguments["preTitle"] = *preTitle;
   screen_arguments::set(*detail, arguments);
-  if (fromType_ == kShopFromType) AnalyticsStatistics::event("shopCarListClick");
   navigator->openView(detail, 1, 0);
 }
 
