@@ -12,6 +12,7 @@
 #include "platform/device/standin/analytics_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
 #include "platform/ui/button.h"
+#include "tests/support/ui/gallery.h"
 
 namespace markettest {
 namespace {
@@ -199,6 +200,31 @@ TEST_F(MarketFilterScreenTest, ALinkWithoutAreaSearchesTheWholeCountry) {
   EXPECT_EQ(queryOf(sent, "pid"), "<none>");
   EXPECT_EQ(queryOf(sent, "seriesid"), "692");
   EXPECT_EQ(source->obFilter()->arrItems()[0]->title(), "地区");
+}
+
+TEST_F(MarketFilterScreenTest, Gallery) {
+  qvtest::Gallery gallery("market");
+  auto result = show(TQSearchResultView::create(stage->bounds(), "宝马"));
+  auto picker = TQSelectCarViewController::create(0, 0);
+  result->selectCarViewController(*picker, carWithSpecs(3));
+  auto groups = result->arrFilter();
+  chooseCustom(*rowOf(groups, "priceregion"), "30-65535");
+  choose(*rowOf(groups, "levelid"), "紧凑型车");
+  choose(*rowOf(groups, "levelid"), "中型车");
+  auto panel = TQFilterOptionView::create(stage->bounds(), rowOf(groups, "levelid"));
+  result->filterOptionViewDidFinishSelection(*panel, nullptr);
+  answer();
+  result->obFilter()->setContentOffset({60, 0});
+  qvtest::advance(3);
+  stage->harness.settle();
+  gallery.addScreen("TQSearchResultView", "bar-badges");
+  result->removeFromSuperview();
+
+  auto source = show(TQCarSourceView::create(stage->bounds(), {{"sourceid", "1"}}));
+  source->setPreTitle("首页");
+  qvtest::advance(3);
+  stage->harness.settle();
+  gallery.addScreen("TQCarSourceView", "private");
 }
 
 }  // namespace
