@@ -561,15 +561,23 @@ void TQCarListView::tableViewDidSelectRowAtIndexPath(ui::TableView& table, ui::I
     delegate->carListViewCarInfoModel(*this, car);
     return;
   }
+  if (fromType_ == kShopFromType) AnalyticsStatistics::event("shopCarListClick");
+  openCarDetail(car, fromType_.value_or(""),
+                preTitle_ && !preTitle_->empty() ? preTitle_ : std::nullopt);
+}
+
+void TQCarListView::openCarDetail(const std::shared_ptr<TQCarInfoModel>& car,
+                                  const std::optional<std::string>& from,
+                                  const std::optional<std::string>& preTitle) {
   auto navigator = TQViewController::sharedNavigator();
   auto detail = std::dynamic_pointer_cast<TQView>(base::ClassRegistry::create(kDetailClass));
   if (!navigator || !detail) return;
   detail->setFrame(navigator->vMain()->bounds());
   screen_arguments::setObject(*detail, "mCarInfo", car);
-  base::Json arguments = {{"from", fromType_ ? base::Json(*fromType_) : base::Json()}};
-  if (preTitle_ && !preTitle_->empty()) arguments["preTitle"] = *preTitle_;
+  base::Json arguments = base::Json::object();
+  if (from) arguments["from"] = *from;
+  if (preTitle) arguments["preTitle"] = *preTitle;
   screen_arguments::set(*detail, arguments);
-  if (fromType_ == kShopFromType) AnalyticsStatistics::event("shopCarListClick");
   navigator->openView(detail, 1, 0);
 }
 
@@ -709,12 +717,11 @@ std::shared_ptr<ui::View> TQCarListView::overLayViewDidHitPoint(TQOverLayView& o
 void TQCarListView::scrollViewDidScroll(ui::ScrollView& scroll) {
   if (auto pass = scrollDelegate_.lock()) pass->scrollViewDidScroll(scroll);
   if (scrolling_ || pageCount_ == 0) return;
-  const auto subviews = tvCarList_->subviews();
-  if (subviews.empty()) return;
-  ui::Point probe = subviews.back()->center();
+  // The row at the middle of what shows, or the last row once the content end is in view.
+  const auto visible = tvCarList_->bounds();
+  ui::Point probe{visible.midX(), visible.midY()};
   const double contentHeight = tvCarList_->contentSize().height;
-  if (tvCarList_->contentOffset().y > contentHeight - tvCarList_->bounds().height())
-    probe.y = contentHeight;
+  if (tvCarList_->contentOffset().y > contentHeight - visible.height()) probe.y = contentHeight - 1;
   if (auto path = tvCarList_->indexPathForRowAtPoint(probe))
     pageCurrent_ = path->row / std::max(1L, effectivePageSize()) + 1;
   pageCurrent_ = std::min(pageCurrent_, pageCount_);

@@ -113,6 +113,10 @@ class TQCarListView : public ui::View,
   static Predicate predicateWithID(const std::string& id);
   // "<userid>_attentionList" of the signed-in user.
   static std::string attentionListKey();
+  // Opens the car detail of car buying by name, from the right, with the car and its origin.
+  static void openCarDetail(const std::shared_ptr<TQCarInfoModel>& car,
+                            const std::optional<std::string>& from,
+                            const std::optional<std::string>& preTitle);
   // Equipment ids the swipe menu shows.
   static bool isMenuOption(long long optionId);
 

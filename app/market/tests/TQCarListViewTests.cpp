@@ -14,6 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/pull_refresh_control.h"
+#include "tests/support/ui/gallery.h"
 
 namespace markettest {
 namespace {
@@ -364,6 +365,184 @@ TEST_F(CarListTest, TheSwipeMenuLoadsASpecsItemsOnceAndKeepsTheEight) {
   answer();
   EXPECT_EQ(server.requestsFor(kConfigPath).size(), 1u);
   EXPECT_EQ(second->menuData().size(), 3u);
+}
+
+}  // namespace
+}  // namespace markettest
+
+namespace markettest {
+namespace {
+
+TEST_F(CarListTest, ThePageBannerTellsThePageOfTheRowsInView) {
+  total = 120;
+  pagecount = 5;
+  makeList();
+  list->refreshCarList();
+  answer();
+  showLastRow();
+  answer();
+  ASSERT_EQ(list->mCarLists().size(), 48u);
+  auto table = list->tvCarList();
+  const double row = TQCarInfoCell::rowHeight();
+  auto scrollTo = [&](int centreRow) {
+    table->setContentOffset({0, (centreRow + 0.5) * row - table->bounds().height() / 2});
+    stage->harness.settle();
+  };
+  list->scrollViewWillBeginDragging(*table);
+  scrollTo(30);
+  EXPECT_EQ(list->vPageBanner()->title(), "2/5");
+  EXPECT_FALSE(list->vPageBanner()->isHidden());
+  EXPECT_TRUE(list->btnScrollToTop()->isHidden());
+  scrollTo(50);  // the end of what is loaded: the last row's page
+  EXPECT_EQ(list->pageCurrent(), 2);
+  list->refreshCarListWithCarListModels(
+      [] {
+        TQCarListView::Cars cars;
+        for (int id = 1; id <= 80; ++id) cars.push_back(TQCarInfoModel::initWithJson(carJson(id)));
+        return cars;
+      }(),
+      80);
+  scrollTo(60);
+  EXPECT_EQ(list->vPageBanner()->title(), "3/5");
+  EXPECT_FALSE(list->btnScrollToTop()->isHidden()) << "the top button shows from page 3";
+  list->scrollViewDidEndDragging(*table, false);
+  qvtest::advance(1);
+  EXPECT_TRUE(list->vPageBanner()->isHidden());
+  EXPECT_FALSE(list->btnScrollToTop()->isHidden());
+  stage->driver().tap(list->btnScrollToTop());
+  qvtest::advance(1);
+  stage->harness.settle();
+  EXPECT_EQ(table->contentOffset().y, -table->contentInset().top);
+}
+
+TEST_F(CarListTest, TheActivityBannerShowsTheFirstEntryUntilClosed) {
+  struct Case {
+    const char* name;
+    std::string adlist;
+    bool shown;
+  } cases[] = {
+      {"an entry after a stray value", R"([7, {"title": "http://x/a.png", "url": "http://x/a"}])",
+       true},
+      {"no entry", "[]", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.on("GET", kActivityPath,
+              qvtest::Reply::json(R"({"returncode": 0, "result": {"adlist": )" + c.adlist + "}}"));
+    makeList();
+    list->enableActivityZone(true);
+    answer();
+    EXPECT_EQ(list->tvCarList()->tableHeaderView() != nullptr, c.shown);
+    if (c.shown) {
+      EXPECT_DOUBLE_EQ(list->ivBanner()->frame().height(), list->bounds().width() * 3 / 16);
+      const size_t asked = server.requestsFor(kActivityPath).size();
+      list->hideBaner();
+      EXPECT_FALSE(list->tvCarList()->tableHeaderView());
+      list->refreshCarList();
+      answer();
+      EXPECT_EQ(server.requestsFor(kActivityPath).size(), asked) << "closed: no more requests";
+    }
+    list->removeFromSuperview();
+    list.reset();
+  }
+}
+
+}  // namespace
+}  // namespace markettest
+
+namespace markettest {
+namespace {
+
+TEST_F(CarListTest, Gallery) {
+  qvtest::Gallery gallery("market");
+  // A page of rows: read, tagged, sold, in every sale state.
+  server.on("GET", kCarSearchPath, [](const qvtest::ReceivedRequest&) {
+    base::Json list = base::Json::array();
+    for (int id = 1; id <= 24; ++id) {
+      auto car = carJson(id);
+      car["state"] = id % 7;
+      car["dealertype"] = id == 3 ? 5 : 9;
+      car["sourceid"] = id % 2 ? 1 : 2;
+      car["isbailcar"] = id % 3 == 0 ? 1 : 0;
+      car["creditid"] = id % 4 == 0 ? 1 : 0;
+      car["haswarranty"] = 1;
+      car["fromtype"] = id == 5 ? 55 : id == 6 ? 50 : 0;
+      car["price"] = id == 4 ? "1234.56" : "12.50";
+      list.push_back(car);
+    }
+    return qvtest::Reply::json(base::dumpJson(
+        {{"returncode", 0}, {"result", {{"rowcount", 120}, {"pagecount", 5}, {"carlist", list}}}}));
+  });
+  server.on("GET", kConfigPath, [](const qvtest::ReceivedRequest&) {
+    base::Json items = base::Json::array();
+    for (int id : {20, 21, 16, 13, 10, 6, 19, 14})
+      items.push_back({{"optionid", id}, {"isexist", id % 3 ? 1 : 0}});
+    return qvtest::Reply::json(base::dumpJson({{"returncode", 0}, {"result", items}}));
+  });
+  TQCacheManager::addBuyCarListArray("2");
+  makeList();
+  list->refreshCarList();
+  answer();
+  qvtest::advance(3);
+  stage->harness.settle();
+  gallery.addScreen("TQCarListView", "rows");
+
+  auto cell = std::dynamic_pointer_cast<TQCarInfoCell>(
+      list->tvCarList()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+  cell->cellPanGes(ui::GestureRecognizerState::Began, 300);
+  cell->cellPanGes(ui::GestureRecognizerState::Changed, 50);
+  cell->cellPanGes(ui::GestureRecognizerState::Ended, 50);
+  qvtest::advance(TQCarInfoCell::kSettleDuration);
+  answer();
+  qvtest::advance(1);
+  stage->harness.settle();
+  gallery.addScreen("TQCarListView", "swipe-menu");
+  list->hideMenuActive(false);
+  qvtest::advance(1);
+
+  TQCarListView::Cars cars;
+  for (int id = 1; id <= 80; ++id) cars.push_back(TQCarInfoModel::initWithJson(carJson(id)));
+  list->refreshCarListWithCarListModels(cars, 120);
+  qvtest::advance(3);
+  auto table = list->tvCarList();
+  list->scrollViewWillBeginDragging(*table);
+  table->setContentOffset({0, 60 * TQCarInfoCell::rowHeight()});
+  stage->harness.settle();
+  gallery.addScreen("TQCarListView", "banner-top");
+
+  server.on("GET", kActivityPath,
+            qvtest::Reply::json(R"({"returncode": 0, "result": {"adlist": [{"title": ""}]}})"));
+  list->enableActivityZone(true);
+  answer();
+  table->setContentOffset({0, 0});
+  stage->harness.settle();
+  gallery.addScreen("TQCarListView", "activity");
+  list->removeFromSuperview();
+
+  struct State {
+    const char* name;
+    std::function<void()> arrange;
+  } states[] = {
+      {"empty",
+       [this] { server.on("GET", kCarSearchPath, qvtest::Reply::json(pageJson(1, 0, 0, 0))); }},
+      {"failed", [] { APIServers::setAddress(APIServers::kPublicSite, "http://127.0.0.1:9"); }},
+  };
+  makeList();
+  list->refreshCarList();
+  stage->harness.settle();
+  gallery.addScreen("TQCarListView", "loading");
+  answer();
+  for (const auto& state : states) {
+    list->removeFromSuperview();
+    state.arrange();
+    makeList();
+    list->refreshCarList();
+    answer();
+    qvtest::advance(3);
+    stage->harness.settle();
+    gallery.addScreen("TQCarListView", state.name);
+  }
+  APIServers::setAddress(APIServers::kPublicSite, server.baseUrl());
 }
 
 }  // namespace
