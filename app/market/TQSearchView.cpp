@@ -239,11 +239,12 @@ void TQSearchView::showSearchResultWithKeyword(const std::string& keyword,
   hideSelectList();
   hideSearchResult();
   if (viewStyle_ >= 1 && viewStyle_ <= 6) {
-    vSaleCarSearchResult_ =
-        makeResultView(kOwnCarResultClass, {{"keyword", keyword}, {"style", viewStyle_}});
-  } else {
-    vSearchResult_ = makeResultView(kMarketResultClass, {{"keyword", keyword}});
+    vSaleCarSearchResult_ = makeOwnCarResultView(keyword);
+    return;
   }
+  vSearchResult_ = TQSearchResultView::create(resultFrame(), keyword);
+  vSearchResult_->setDelegate(self());
+  insertSubviewAbove(vSearchResult_, vSearchHistory_.get());
 }
 
 ui::Rect TQSearchView::resultFrame() const {
@@ -251,12 +252,11 @@ ui::Rect TQSearchView::resultFrame() const {
   return {0, top, bounds().width(), bounds().height() - top};
 }
 
-std::shared_ptr<ui::View> TQSearchView::makeResultView(const char* className,
-                                                       const base::Json& arguments) {
-  auto view = std::dynamic_pointer_cast<ui::View>(base::ClassRegistry::create(className));
+std::shared_ptr<ui::View> TQSearchView::makeOwnCarResultView(const std::string& keyword) {
+  auto view = std::dynamic_pointer_cast<ui::View>(base::ClassRegistry::create(kOwnCarResultClass));
   if (!view) return nullptr;
   view->setFrame(resultFrame());
-  screen_arguments::set(*view, arguments);
+  screen_arguments::set(*view, {{"keyword", keyword}, {"style", viewStyle_}});
   screen_arguments::setDelegate(*view, "delegate", weakSelf());
   insertSubviewAbove(view, vSearchHistory_.get());
   return view;
@@ -269,7 +269,12 @@ void TQSearchView::hideSearchResult() {
   vSaleCarSearchResult_.reset();
 }
 
-void TQSearchView::searchResultViewDidSelectedCar(std::shared_ptr<TQCarInfoModel> car) {
+void TQSearchView::searchResultViewDidSelectedCar(TQSearchResultView&,
+                                                  const std::shared_ptr<TQCarInfoModel>& car) {
+  didSelectedCar(car);
+}
+
+void TQSearchView::didSelectedCar(const std::shared_ptr<TQCarInfoModel>& car) {
   if (!car) return;
   if (auto delegate = delegate_.lock())
     delegate->searchViewDidSelectSearchResultCarModel(*this, car);
@@ -315,10 +320,10 @@ void TQSearchView::closeSearchList() {
       [weak = weakSelf(), middle] {
         auto self = weak.lock();
         if (!self) return;
-        for (const auto& view :
-             {std::static_pointer_cast<ui::View>(self->vSearchHistory_), self->vSearchResult_,
-              self->vSaleCarSearchResult_, self->vSearchBoard_,
-              std::static_pointer_cast<ui::View>(self->btnSearchCancel_)}) {
+        const std::vector<std::shared_ptr<ui::View>> fading{
+            self->vSearchHistory_, self->vSearchResult_, self->vSaleCarSearchResult_,
+            self->vSearchBoard_, self->btnSearchCancel_};
+        for (const auto& view : fading) {
           if (view) view->setAlpha(0);
         }
         const double y = self->tfSearch_->frame().minY();

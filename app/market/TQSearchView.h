@@ -9,8 +9,8 @@
 //   search->setViewStyle(3);
 //   navigator->openView(search, 0, 0);
 //
-// The result lists are made by registered class name with their arguments ("keyword", and "style"
-// for the own cars) and the screen as their "delegate"; a class not built in is left out.
+// The own cars' result list is made by registered class name with its arguments ("keyword",
+// "style") and the screen as its "delegate"; while it is not built in, no list shows.
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +20,7 @@
 
 #include "app/market/TQSearchCell.h"
 #include "app/market/TQSearchHistoryView.h"
+#include "app/market/TQSearchResultView.h"
 #include "app/records/TQSearchViewDelegate.h"
 #include "app/uikit/TQView.h"
 #include "platform/base/notification_center.h"
@@ -37,6 +38,7 @@ class Control;
 
 class TQSearchView : public TQView,
                      public TQSearchHistoryViewDelegate,
+                     public TQSearchResultViewDelegate,
                      public ui::TextFieldDelegate,
                      public ui::TableViewDataSource,
                      public ui::TableViewDelegate,
@@ -51,7 +53,6 @@ class TQSearchView : public TQView,
   static constexpr double kLookupDelay = 0.5;
   static constexpr double kRowHeight = 50;
   static constexpr const char* kDefaultPlaceholder = "输入品牌或车系";
-  static constexpr const char* kMarketResultClass = "TQSearchResultView";
   static constexpr const char* kOwnCarResultClass = "TQSalesCarSearchResultView";
 
   // initWithFrame:isShowCancelButton:
@@ -77,7 +78,7 @@ class TQSearchView : public TQView,
   const std::shared_ptr<ui::Button>& btnSearchCancel() const { return btnSearchCancel_; }
   const std::shared_ptr<ui::View>& vSearchBoard() const { return vSearchBoard_; }
   const std::shared_ptr<TQSearchHistoryView>& vSearchHistory() const { return vSearchHistory_; }
-  const std::shared_ptr<ui::View>& vSearchResult() const { return vSearchResult_; }
+  const std::shared_ptr<TQSearchResultView>& vSearchResult() const { return vSearchResult_; }
   const std::shared_ptr<ui::View>& vSaleCarSearchResult() const { return vSaleCarSearchResult_; }
   const std::shared_ptr<ui::TableView>& tvSelect() const { return tvSelect_; }
   const std::vector<TQSearchCell::Entry>& arrCarNames() const { return arrCarNames_; }
@@ -92,9 +93,14 @@ class TQSearchView : public TQView,
   // The live lookup's hook: nothing looks keywords up live yet.
   void getSearchWithKeyword(const std::string& keyword);
 
-  // A car chosen in either result list (searchResultView:didSelectedCar:,
-  // salesCarSearchResultView:didSelectedCar:).
-  void searchResultViewDidSelectedCar(std::shared_ptr<TQCarInfoModel> car);
+  // A car chosen in a result list; the own cars' list answers it too
+  // (salesCarSearchResultView:didSelectedCar:).
+  void didSelectedCar(const std::shared_ptr<TQCarInfoModel>& car);
+
+  // ---- Results ----
+  bool respondsToDidSelectedCar() const override { return true; }
+  void searchResultViewDidSelectedCar(TQSearchResultView& view,
+                                      const std::shared_ptr<TQCarInfoModel>& car) override;
 
   // ---- History ----
   void searchHistoryDidSelectRowWithKeyword(const std::string& keyword,
@@ -133,7 +139,7 @@ class TQSearchView : public TQView,
   void onClickCancel(ui::Control& sender);
   void startVoiceInput(bool granted);
   ui::Rect resultFrame() const;
-  std::shared_ptr<ui::View> makeResultView(const char* className, const base::Json& arguments);
+  std::shared_ptr<ui::View> makeOwnCarResultView(const std::string& keyword);
 
   bool isShowCancelButton_;
   uint64_t viewStyle_ = 0;
@@ -145,7 +151,7 @@ class TQSearchView : public TQView,
   std::shared_ptr<ui::Button> btnSearchCancel_;
   std::shared_ptr<ui::View> vSearchBoard_;
   std::shared_ptr<TQSearchHistoryView> vSearchHistory_;
-  std::shared_ptr<ui::View> vSearchResult_;
+  std::shared_ptr<TQSearchResultView> vSearchResult_;
   std::shared_ptr<ui::View> vSaleCarSearchResult_;
   std::shared_ptr<ui::TableView> tvSelect_;
   std::vector<TQSearchCell::Entry> arrCarNames_;
