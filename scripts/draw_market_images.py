@@ -4,7 +4,8 @@
 The filter screen's clear button in its light top bar: a dustbin with a lid and its handle and
 three grooves. The car list's round scroll-to-top button, the activity banner's close button and
 its placeholder, the row's photo placeholder for a car without photos and its selection mark, and
-the filter screens' funnel button of the top bar. The shapes and the canvas are the UI kit's (scripts/draw_uikit_images.py); PNG
+the filter screens' funnel button of the top bar. The keyword search's magnifiers (the field's and
+the result header's), and its history's clock beside "最近搜索" and clear button (the dustbin), and the field's microphone. The shapes and the canvas are the UI kit's (scripts/draw_uikit_images.py); PNG
 files at @2x.
 
     scripts/draw_market_images.py [output folder]
@@ -21,6 +22,16 @@ BLUE = (11, 149, 255)
 WHITE = (255, 255, 255)
 PALE = (238, 238, 238)
 GREY = (200, 203, 208)
+
+
+
+def magnifier(side, colour):
+    """A lens and its handle towards the lower right, filling a square of `side` points."""
+    c = Canvas(side, side)
+    r = side * 0.3
+    c.paint(ring(side * 0.42, side * 0.42, r, side * 0.1), colour)
+    c.paint(segment(side * 0.64, side * 0.64, side * 0.9, side * 0.9, side * 0.12), colour)
+    return c
 
 
 def draw_all(out):
@@ -74,6 +85,24 @@ def draw_all(out):
     c.paint(polygon([(3, 4), (19, 4), (13, 11.5), (9, 11.5)]), INK)
     c.paint(rect(9, 11, 13, 19, 0.8), INK)
     pictures["screening"] = c
+
+    pictures["home_seach_btn"] = magnifier(15, (153, 153, 153))
+    pictures["searchIcon_gray"] = magnifier(12, (141, 142, 144))
+
+    c = Canvas(16, 16)                                  # recent searches: a clock
+    c.paint(ring(8, 8, 6.6, 1.3), INK)
+    c.paint(segment(8, 4.5, 8, 8.4, 1.2), INK)
+    c.paint(segment(8, 8.4, 10.8, 10, 1.2), INK)
+    pictures["search_history"] = c
+    pictures["search_history_clear"] = pictures["navbar_delete"]
+
+    # The field's microphone, until the sale forms draw theirs under the same name.
+    c = Canvas(14, 20)
+    c.paint(rect(4.5, 1.5, 9.5, 12, 2.5), BLUE)         # the head
+    c.paint(ring(7, 8.5, 5, 1.2, 0, 180), BLUE)         # the holder below it
+    c.paint(segment(7, 13.5, 7, 17.5, 1.2), BLUE)
+    c.paint(segment(4.5, 17.5, 9.5, 17.5, 1.2), BLUE)
+    pictures["search_voice"] = c
 
     save_all(pictures, out)
 
