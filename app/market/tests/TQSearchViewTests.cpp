@@ -57,6 +57,9 @@ class SearchHost : public base::Object, public TQSearchViewDelegate {
     log_.add("host", "cancel");
   }
   void willCloseSearchView(TQSearchView&) override { log_.add("host", "willClose"); }
+  void searchViewDidSelectCarInfo(TQSearchView&, const base::Json& entry) override {
+    log_.add("host", "carInfo " + base::stringValue(base::member(entry, "keyword")));
+  }
 
   bool allowsEditing = true;
 
@@ -314,6 +317,30 @@ TEST_F(SearchViewTest, VoiceAsksForTheMicrophoneAndAppendsWhatItHears) {
   EXPECT_TRUE(search->voiceBtn()->isHidden());
   EXPECT_EQ(search->tfSearch()->text(), "奥迪A6");
   EXPECT_EQ(resultOf(*search), "market 奥迪A6");
+  answer();
+}
+
+TEST_F(SearchViewTest, ASuggestionRowSearchesItsKeywordWithItsSeries) {
+  auto search = open();
+  search->tfSearch()->setText("奥迪");
+  search->reloadSearchResultData(*search->tfSearch());
+  ASSERT_EQ(search->arrCarNames().size(), 6u);
+  ASSERT_TRUE(search->tvSelect());
+  EXPECT_FALSE(search->tvSelect()->isHidden());
+  EXPECT_TRUE(search->vSearchHistory()->isHidden());
+  stage->harness.settle();
+  auto rows = search->tvSelect()->visibleCells();
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0]->frame().height(), TQSearchView::kRowHeight);
+  stage->log().clear();
+  stage->driver().tap(rows[1]);
+  EXPECT_EQ(stage->log().take(), (qvtest::EventLog::Lines{"host: willClose", "host: willClose",
+                                                          "host: carInfo 奥迪A6L"}));
+  EXPECT_TRUE(search->tvSelect()->isHidden());
+  EXPECT_EQ(resultOf(*search), "market 奥迪A6L");
+  const auto head = TQCacheManager::getSearchHistory()[0];
+  EXPECT_EQ(base::stringValue(base::member(head, "keyword")), "奥迪A6L");
+  EXPECT_NE(base::stringValue(base::member(head, "seriesId")), "");
   answer();
 }
 
