@@ -1,43 +1,56 @@
 #pragma once
-// The market's car-source list, its filter and area built from route parameters. For now a page
-// with its title and a way back, keeping what it was opened with.
+// Market cars for the search parameters of a tapped page link, under a top bar and the market
+// filter bar. The link's values are decoded once on reading. Under the titles "个人车源" and
+// "商家车源" every load keeps the link's conditions with the seller type set; a brand answer
+// replaces only the link's brand, series and spec.
+//
+//   auto screen = TQCarSourceView::create(frame, {{"sourceid", "1"}, {"brandid", "33"}});
+//   screen->setFromType("收车车源");
+//   screen->setPreTitle("首页");
 
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "app/uikit/TQTabPageView.h"
+#include "app/market/TQMarketFilterScreen.h"
 #include "platform/base/value.h"
 #include "platform/ui/screen.h"
 
-class TQCarSourceView : public TQTabPageView {
-  QV_CLASS(TQCarSourceView, TQTabPageView)
+struct TQFilterModel;
+
+class TQCarSourceView : public TQMarketFilterScreen {
+  QV_CLASS(TQCarSourceView, TQMarketFilterScreen)
 
  public:
-  static constexpr const char* kTitle = "车源";
+  static constexpr double kTopBarHeight = 64;
 
-  // `paras`: the route's parameters (texts by name).
+  // initWithFrame:withParas: (`paras`: the link's query, texts by name).
   static std::shared_ptr<TQCarSourceView> create(
-      const ui::Rect& frame = ui::Screen::main().bounds(),
-      base::Json paras = base::Json::object()) {
-    auto screen = TQTabPageView::create<TQCarSourceView>(frame, true);
-    screen->paras_ = std::move(paras);
-    return screen;
-  }
+      const ui::Rect& frame = ui::Screen::main().bounds(), base::Json paras = base::Json::object());
+  void createSubviews();
+  void initView(const base::Json& paras);
 
   const base::Json& paras() const { return paras_; }
+  const std::shared_ptr<TQFilterModel>& mFilter() const { return mFilter_; }
   // The text the list reports as where it was opened from.
   const std::string& fromType() const { return fromType_; }
-  void setFromType(std::string fromType) { fromType_ = std::move(fromType); }
-  // Put before the title.
+  void setFromType(std::string fromType);
+  // Put before the list's title; "首页" and "订阅" also title the screen.
   const std::optional<std::string>& preTitle() const { return preTitle_; }
-  void setPreTitle(std::optional<std::string> preTitle) { preTitle_ = std::move(preTitle); }
+  void setPreTitle(std::optional<std::string> preTitle);
+  // The top bar's title.
+  std::string title() const;
+
+  void carListViewCarInfoModel(TQCarListView&, const std::shared_ptr<TQCarInfoModel>& car) override;
 
  protected:
-  const char* title() const override { return kTitle; }
+  bool takesEmptyAreaNames() const override { return false; }
+  void willOpenMultiFilter() override;
+  void willReloadList() override;
 
  private:
   base::Json paras_ = base::Json::object();
+  std::shared_ptr<TQFilterModel> mFilter_;
   std::string fromType_;
   std::optional<std::string> preTitle_;
 };

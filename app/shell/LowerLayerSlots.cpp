@@ -29,6 +29,7 @@ void fillLowerLayerSlots() {
       .webDomains = [] { return TQConfigProvider::sharedProvider()->domainModel(); },
       .hotBrands = [] { return TQConfigProvider::sharedProvider()->currentHotBrand(); },
       .searchRecommendCounts = [] { return TQConfigProvider::getCurrentSearchRecommendCount(); },
+      .removeSearchRecommendCounts = [] { return TQConfigProvider::removeSearchRecommendCount(); },
   };
   // What a fresh web view would report, without making one: a web view at launch would start the
   // web engine's processes before the first frame.

@@ -290,6 +290,26 @@ struct SandboxServer::State {
     return envelope(0, "", Json{{"img", address}, {"fullimg", address}});
   }
 
+  // Equipment of a spec, the same for the same id: the eight items the market list shows and two
+  // it leaves out, each present or not by the spec id.
+  static Json specEquipment(const std::string& specid) {
+    static const std::pair<int, const char*> kItems[] = {
+        {20, "倒车影像"},   {5, "真皮座椅"},  {21, "座椅加热"}, {16, "GPS导航"},
+        {13, "定速巡航"},   {10, "电动天窗"}, {22, "自动空调"}, {6, "无钥匙启动"},
+        {19, "电动吸合门"}, {14, "泊车辅助"}};
+    long spec = 0;
+    try {
+      spec = specid.empty() ? 0 : std::stol(specid);
+    } catch (const std::exception&) {
+      spec = 0;
+    }
+    Json items = Json::array();
+    for (const auto& [id, name] : kItems)
+      items.push_back(
+          {{"optionid", id}, {"optionname", name}, {"isexist", (spec + id) % 3 ? 1 : 0}});
+    return items;
+  }
+
   // The handlers a fixed answer cannot play. Called with the mutex held.
   Json handle(const Route& route, const Params& params, const httplib::Request& request) {
     const std::string& handler = route.handler;
@@ -324,6 +344,7 @@ struct SandboxServer::State {
       return envelope(0, "");
     }
     if (handler == "photoUpload") return photoUpload(route, request);
+    if (handler == "specEquipment") return envelope(0, "", specEquipment(param(params, "specid")));
     if (handler == "upload") {
       const fs::path folder = options.dataFolder / "uploads";
       fs::create_directories(folder);

@@ -31,6 +31,7 @@ TEST(ConfigValues, AnswersEmptyUntilTheShellFillsIt) {
   EXPECT_EQ(ConfigValues::hotBrands(), Json::array());
   EXPECT_FALSE(ConfigValues::reloadFilterDefinition());
   EXPECT_EQ(ConfigValues::searchRecommendCounts(), std::nullopt);
+  EXPECT_FALSE(ConfigValues::removeSearchRecommendCounts());
   // The built-in page addresses need no configuration.
   EXPECT_EQ(ConfigValues::webDomains()->mtavoro, TQDynamicDomainModel::create()->mtavoro);
 }

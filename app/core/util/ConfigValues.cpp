@@ -67,6 +67,7 @@ ConfigValues::Slots ConfigValues::shippedSlots() {
       .webDomains = [] { return TQDynamicDomainModel::create(); },
       .hotBrands = [] { return shippedHotBrands(); },
       .searchRecommendCounts = [] { return std::optional<base::Json>(); },
+      .removeSearchRecommendCounts = [] { return false; },
   };
 }
 
@@ -110,6 +111,10 @@ base::Json ConfigValues::hotBrands() {
 
 std::optional<base::Json> ConfigValues::searchRecommendCounts() {
   return slots().searchRecommendCounts ? slots().searchRecommendCounts() : std::nullopt;
+}
+
+bool ConfigValues::removeSearchRecommendCounts() {
+  return slots().removeSearchRecommendCounts && slots().removeSearchRecommendCounts();
 }
 
 base::Json ConfigValues::syncSites(bool containTaoChe) {

@@ -40,6 +40,8 @@ struct ConfigValues {
     Domains webDomains;
     Values hotBrands;
     Counts searchRecommendCounts;
+    // True when stored counts were removed.
+    Reload removeSearchRecommendCounts;
   };
   static Slots& slots();
   // Slots that answer from the shipped files alone, as the provider does on a first start before
@@ -62,6 +64,8 @@ struct ConfigValues {
   // Search keyword to number of matching cars, as the server last counted them; none when
   // nothing is stored.
   static std::optional<base::Json> searchRecommendCounts();
+  // True when stored counts were removed; false (nothing removed) until the shell fills it.
+  static bool removeSearchRecommendCounts();
   // The outside sites, a new list on every call: {"name", "id", "img"} each; the site with id 6
   // only when asked for.
   static base::Json syncSites(bool containTaoChe);
