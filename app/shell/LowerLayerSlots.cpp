@@ -3,6 +3,7 @@
 #include "app/account/TQLoginViewController.h"
 #include "app/core/util/ConfigValues.h"
 #include "app/core/util/CoreSlots.h"
+#include "app/saleforms/TQPublishOutcome.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/TQConfigProvider.h"
 #include "app/shell/WebPageLinks.h"
@@ -12,10 +13,12 @@
 void fillLowerLayerSlots() {
   uikit::installCoreSlots();
   fillWebPageSlots();
-  TQLoginViewController::setLocatedCity([]() -> std::optional<std::string> {
+  auto locatedCity = []() -> std::optional<std::string> {
     auto delegate = AppDelegate::sharedAppDelegate();
     return delegate ? delegate->locationStr() : std::nullopt;
-  });
+  };
+  TQLoginViewController::setLocatedCity(locatedCity);
+  publish_outcome::setLocatedCity(locatedCity);
   // The provider is made on first use: making it starts the configuration's refreshes.
   ConfigValues::slots() = {
       .filterValues = [] { return TQConfigProvider::sharedProvider()->dicFilterValues(); },
