@@ -547,3 +547,23 @@ TEST_F(CarListTest, Gallery) {
 
 }  // namespace
 }  // namespace markettest
+
+namespace markettest {
+namespace {
+
+TEST_F(CarListTest, AnUpwardDragScrollsTheRowsPastTheirMenus) {
+  total = 72;
+  pagecount = 3;
+  makeList();
+  list->refreshCarList();
+  answer();
+  const auto frame = ViewUtil::screenFrame(*list);
+  stage->driver().drag({{frame.midX(), frame.maxY() - 40}, {frame.midX(), frame.minY() + 40}}, 0.3);
+  qvtest::advance(2);
+  stage->harness.settle();
+  EXPECT_GT(list->tvCarList()->contentOffset().y, 100);
+  EXPECT_FALSE(list->isEditing());
+}
+
+}  // namespace
+}  // namespace markettest
