@@ -385,7 +385,9 @@ TEST_F(CarListTest, ThePageBannerTellsThePageOfTheRowsInView) {
   auto table = list->tvCarList();
   const double row = TQCarInfoCell::rowHeight();
   auto scrollTo = [&](int centreRow) {
+    table->layoutIfNeeded();
     table->setContentOffset({0, (centreRow + 0.5) * row - table->bounds().height() / 2});
+    table->layoutIfNeeded();
     stage->harness.settle();
   };
   list->scrollViewWillBeginDragging(*table);
@@ -393,8 +395,9 @@ TEST_F(CarListTest, ThePageBannerTellsThePageOfTheRowsInView) {
   EXPECT_EQ(list->vPageBanner()->title(), "2/5");
   EXPECT_FALSE(list->vPageBanner()->isHidden());
   EXPECT_TRUE(list->btnScrollToTop()->isHidden());
-  scrollTo(50);  // the end of what is loaded: the last row's page
+  scrollTo(50);  // the end of what is loaded: the last row's page, and page 3 asked
   EXPECT_EQ(list->pageCurrent(), 2);
+  // Cars handed in replace the list; the page on its way is dropped, not shown over them.
   list->refreshCarListWithCarListModels(
       [] {
         TQCarListView::Cars cars;
