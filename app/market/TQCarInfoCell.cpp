@@ -509,8 +509,9 @@ void TQCarInfoCell::setHighlighted(bool highlighted, bool animated) {
 }
 
 bool TQCarInfoCell::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
-  auto pan = dynamic_cast<ui::PanGestureRecognizer*>(&recognizer);
-  if (!pan) return ui::TableViewCell::gestureRecognizerShouldBegin(recognizer);
-  const auto move = pan->translationInView(this);
+  // Only the row's own drag is judged here: the table's scrolling pan passes through the rows.
+  if (&recognizer != panGesture_.get())
+    return ui::TableViewCell::gestureRecognizerShouldBegin(recognizer);
+  const auto move = panGesture_->translationInView(this);
   return std::fabs(move.x) > std::fabs(move.y);
 }

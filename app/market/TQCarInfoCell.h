@@ -121,7 +121,8 @@ class TQCarInfoCell : public ui::TableViewCell {
   // A drag begins only when it runs more across than up or down.
   bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
 
-  TQCarInfoCell(ui::TableViewCellStyle style, std::string reuseIdentifier, double width);
+  explicit TQCarInfoCell(ui::TableViewCellStyle style = ui::TableViewCellStyle::Default,
+                         std::string reuseIdentifier = {}, double width = 0);
   void initWithFrame(const ui::Rect& frame) override;
 
  private:

@@ -431,6 +431,9 @@ void TQCarListView::cancleAllRequest() {
 void TQCarListView::reloadList() { tvCarList_->reloadData(); }
 
 void TQCarListView::refreshCarListWithCarListModels(Cars cars, long rowCount) {
+  // A page still on its way would land on the given cars as their first page.
+  if (apiSearchCar_) apiSearchCar_->cancel(false);
+  tvCarList_->setTableFooterView(vFooter_);
   tvCarList_->setAllowsSelection(isAllowsSelection_);
   vLoading_->setStatus(cars.empty() ? TQLoadingView::kStatusNoResult
                                     : TQLoadingView::kStatusFinished);

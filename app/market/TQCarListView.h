@@ -249,7 +249,8 @@ class TQCarListView : public ui::View,
   std::shared_ptr<ui::View> overLayViewDidHitPoint(TQOverLayView& overlay, const ui::Point& point,
                                                    const ui::Event* event) override;
 
-  TQCarListView(bool enableSlideMenu, int isAllowScroll, bool isForSearchResult);
+  explicit TQCarListView(bool enableSlideMenu = true, int isAllowScroll = 0,
+                         bool isForSearchResult = false);
   void initWithFrame(const ui::Rect& frame) override;
 
  protected:

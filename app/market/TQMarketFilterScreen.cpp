@@ -19,8 +19,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/screen.h"
 
-QV_REGISTER_CLASS(TQMarketFilterScreen)
-
 namespace {
 
 const ui::Color kBarSelectedColor = ui::Color::fromRGB(11, 149, 255);

@@ -385,7 +385,9 @@ TEST_F(CarListTest, ThePageBannerTellsThePageOfTheRowsInView) {
   auto table = list->tvCarList();
   const double row = TQCarInfoCell::rowHeight();
   auto scrollTo = [&](int centreRow) {
+    table->layoutIfNeeded();
     table->setContentOffset({0, (centreRow + 0.5) * row - table->bounds().height() / 2});
+    table->layoutIfNeeded();
     stage->harness.settle();
   };
   list->scrollViewWillBeginDragging(*table);
@@ -393,8 +395,9 @@ TEST_F(CarListTest, ThePageBannerTellsThePageOfTheRowsInView) {
   EXPECT_EQ(list->vPageBanner()->title(), "2/5");
   EXPECT_FALSE(list->vPageBanner()->isHidden());
   EXPECT_TRUE(list->btnScrollToTop()->isHidden());
-  scrollTo(50);  // the end of what is loaded: the last row's page
+  scrollTo(50);  // the end of what is loaded: the last row's page, and page 3 asked
   EXPECT_EQ(list->pageCurrent(), 2);
+  // Cars handed in replace the list; the page on its way is dropped, not shown over them.
   list->refreshCarListWithCarListModels(
       [] {
         TQCarListView::Cars cars;
@@ -543,6 +546,26 @@ TEST_F(CarListTest, Gallery) {
     gallery.addScreen("TQCarListView", state.name);
   }
   APIServers::setAddress(APIServers::kPublicSite, server.baseUrl());
+}
+
+}  // namespace
+}  // namespace markettest
+
+namespace markettest {
+namespace {
+
+TEST_F(CarListTest, AnUpwardDragScrollsTheRowsPastTheirMenus) {
+  total = 72;
+  pagecount = 3;
+  makeList();
+  list->refreshCarList();
+  answer();
+  const auto frame = ViewUtil::screenFrame(*list);
+  stage->driver().drag({{frame.midX(), frame.maxY() - 40}, {frame.midX(), frame.minY() + 40}}, 0.3);
+  qvtest::advance(2);
+  stage->harness.settle();
+  EXPECT_GT(list->tvCarList()->contentOffset().y, 100);
+  EXPECT_FALSE(list->isEditing());
 }
 
 }  // namespace
