@@ -15,6 +15,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/table_view_cell.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/gallery.h"
 #include "tests/support/ui/screen_harness.h"
 
 namespace {
@@ -28,7 +29,7 @@ struct Checklist {
   std::shared_ptr<ui::Label> configLb = ui::Label::create();
   std::weak_ptr<TQConfigView> view;
 
-  // `present` names the ticked rows of five options.
+  // One option per value given as its `isexist` (null: none), named after the sandbox's options.
   explicit Checklist(const std::vector<base::Json>& isexist) {
     const char* names[] = {"倒车雷达", "真皮座椅", "电动天窗", "定速巡航", "GPS导航"};
     for (size_t i = 0; i < isexist.size(); ++i) {
@@ -139,6 +140,12 @@ TEST(TQConfigView, NoOptionsShowNoneOfNone) {
   EXPECT_EQ(list.screen().listView()->numberOfRowsInSection(0), 0);
   list.screen().setConfigArr(nullptr);
   EXPECT_EQ(list.title(), "配置（0/0）") << "a request that never answered leaves no list";
+}
+
+// For people to look at: the checklist with two of five ticked, in the sale-car forms' gallery.
+TEST(TQConfigView, GalleryPicture) {
+  Checklist list({1, 0, 1, 0, 0});
+  EXPECT_FALSE(qvtest::Gallery("saleforms").add("TQConfigView", "ticked", list.screen()).empty());
 }
 
 }  // namespace
