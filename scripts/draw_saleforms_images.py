@@ -4,10 +4,12 @@
 The grey pencil at the end of a typed row, the grey chevron at the end of a picked row (the step editor's), the empty
 and chosen circles of the document state buttons, and the colour swatch of "其他" (four colours in
 quarters); the camera and album of the photo sheet, its fold chevrons and the example of the six
-angles a car is photographed from. The shapes and the canvas are the UI kit's (scripts/draw_uikit_images.py).
+angles a car is photographed from; the comment's history clock and the empty box of a checklist row
+(its ticked one is the photo album's). The shapes and the canvas are the UI kit's (scripts/draw_uikit_images.py).
 
     scripts/draw_saleforms_images.py [output folder]
 """
+import math
 import os
 import sys
 
@@ -91,6 +93,27 @@ def reference_photo():
     return c
 
 
+def history_clock():
+    c = Canvas(20, 20)
+    cx, cy, r, start = 10, 10, 7.5, 250
+    # The face open at the upper left, its end an arrowhead turning back against the clock.
+    c.paint(ring(cx, cy, r, 1.6, start, 180), DARK_GREY)
+    a = math.radians(start)
+    ex, ey = cx + r * math.cos(a), cy + r * math.sin(a)
+    tx, ty = math.sin(a), -math.cos(a)
+    rx, ry = math.cos(a), math.sin(a)
+    c.paint(polygon([(ex + 3 * tx, ey + 3 * ty), (ex + 2.6 * rx, ey + 2.6 * ry),
+                     (ex - 2.6 * rx, ey - 2.6 * ry)]), DARK_GREY)
+    c.paint(lines([(cx, cy - 4.5), (cx, cy), (cx + 3.2, cy + 2)], 1.5), DARK_GREY)
+    return c
+
+
+def unticked_box():
+    c = Canvas(22, 22)
+    c.paint(ring(11, 11, 9.8, 1.2), GREY)
+    return c
+
+
 def draw_all(out):
     save_all({
         "sellcar_publish_butten": pencil(),
@@ -103,6 +126,8 @@ def draw_all(out):
         "releasecar_extend_hide": fold_chevron(False),
         "releasecar_extend_show": fold_chevron(True),
         "releasecar_referencephoto": reference_photo(),
+        "icon_history": history_clock(),
+        "multiplechoice_checked": unticked_box(),
     }, out)
 
 
