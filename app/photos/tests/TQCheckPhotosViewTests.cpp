@@ -14,6 +14,7 @@
 #include "app/records/SalesPersonModel.h"
 #include "app/records/ScreenArguments.h"
 #include "app/records/TQCarInfoEditModel.h"
+#include "app/uikit/TQTopBar.h"
 #include "platform/base/notification_center.h"
 #include "platform/device/standin/analytics_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
