@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/catalogue/TQBrandModel.h"
+#include "app/catalogue/TQSelectedCarModel.h"
 #include "app/core/util/TQUtitly.h"
 #include "app/photos/CarDrafts.h"
 #include "app/records/ScreenArguments.h"
@@ -75,7 +77,11 @@ void TQUploadPhotoViewController::createSubViews() {
     vContent_->addSubview(label);
     return label;
   };
-  // The car row sits at (0, 15, width, 45); the hint follows 5 below it.
+  vCarInfo_ = InfoBarView::create({0, 15, width, 45});
+  vCarInfo_->setDelegate(std::static_pointer_cast<TQUploadPhotoViewController>(self()));
+  vCarInfo_->creatBarButtonWithFrame(vCarInfo_->bounds(), "车辆名称", "", InfoBarView::kValueStyle,
+                                     kCarRowTag);
+  vContent_->addSubview(vCarInfo_);
   labTopDescribe_ = hint("点击可编辑图片 长按可改变图片顺序");
   labTopDescribe_->setFrame({15, 65, width - 30, 20});
   vUploads_ = TQUploadPhotoContentView::create();
@@ -98,6 +104,7 @@ void TQUploadPhotoViewController::createSubViews() {
   btnUpload_->addSubview(vUploading_);
   uploadPhotoContentViewDidUpdateHeight(*vUploads_, 100);
   updateUploadBtnState(0);
+  showCarName();
   downloadImages();
 }
 
@@ -111,6 +118,44 @@ void TQUploadPhotoViewController::uploadPhotoContentViewDidUpdateHeight(
   content.size.height = gridBottom + 100;
   vContent_->setFrame(content);
   svMain_->setContentSize(content.size);
+}
+
+// ---- Car ----
+
+void TQUploadPhotoViewController::showCarName() {
+  const auto name = car_ ? car_->getCarDisplayName() : std::nullopt;
+  if (!filled(name)) return;
+  auto value = vCarInfo_->getInfoBarCountLabelWithInfoBarButtonTag(kCarRowTag);
+  value->setText(*name);
+  value->setTextColor(kBlue);
+}
+
+void TQUploadPhotoViewController::infoBarViewOnClickInfoBarBtn(InfoBarView&, ui::Button&) {
+  auto navigator = TQViewController::sharedNavigator();
+  if (!navigator) return;
+  // Specs only, closing on the first one picked.
+  auto picker = TQSelectCarViewController::create(2, 1);
+  picker->setDelegate(std::static_pointer_cast<TQUploadPhotoViewController>(self()));
+  navigator->presentViewController(picker, false);
+}
+
+void TQUploadPhotoViewController::selectCarViewController(
+    TQSelectCarViewController&, std::shared_ptr<TQSelectedCarModel> selection) {
+  if (!selection || selection->models.empty() || !selection->models.front()) return;
+  const auto& spec = *selection->models.front();
+  if (!car_) car_ = TQCarInfoEditModel::create();
+  const auto number = [](const std::optional<std::string>& text) {
+    return base::Json(std::int64_t(base::doubleValueOfText(text.value_or(""))));
+  };
+  car_->brandid = number(selection->mBrand->BrandId);
+  car_->brandname = selection->mBrand->Name;
+  car_->seriesid = number(selection->mSeries->SeriesId);
+  car_->seriesname = selection->mSeries->Name;
+  car_->productid = number(spec.SpecId);
+  car_->productname = spec.Name;
+  const std::string year = spec.Year.value_or("");
+  if (year.size() > 4) car_->carYear = number(year.substr(0, 4));
+  showCarName();
 }
 
 // ---- Button ----

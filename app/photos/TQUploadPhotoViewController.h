@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "app/catalogue/TQSelectCarViewController.h"
 #include "app/photos/TQUploadPhotoContentView.h"
 #include "app/records/TQSalesCarInfoSubmitControllerDelegate.h"
+#include "app/uikit/InfoBarView.h"
 #include "app/uikit/TQView.h"
 
 class TQTopBar;
@@ -35,12 +37,15 @@ class TQUploadPhotoViewControllerDelegate {
 };
 
 class TQUploadPhotoViewController : public TQView,
+                                    public InfoBarViewDelegate,
+                                    public TQSelectCarViewControllerDelegate,
                                     public TQUploadPhotoContentViewDelegate,
                                     public TQSalesCarInfoSubmitControllerDelegate {
   QV_CLASS(TQUploadPhotoViewController, TQView)
 
  public:
   static constexpr const char* kFormClass = "TQSalesCarInfoSubmitController";
+  static constexpr int kCarRowTag = 200;
 
   // initWithFrame:carInfoEditModel:fromType: (1 a new car, 2 a resumed draft).
   static std::shared_ptr<TQUploadPhotoViewController> create(
@@ -57,6 +62,7 @@ class TQUploadPhotoViewController : public TQView,
   const std::shared_ptr<TQUploadPhotoContentView>& vUploads() const { return vUploads_; }
   const std::shared_ptr<ui::Button>& btnUpload() const { return btnUpload_; }
   const std::shared_ptr<TQTopBar>& tbTop() const { return tbTop_; }
+  const std::shared_ptr<InfoBarView>& vCarInfo() const { return vCarInfo_; }
   const std::vector<TQUploadPhotoContentView::Tile>& arrPhotos() const { return arrPhotos_; }
   // The button's state: 0 upload, 1 uploading, 2 failed, 3 next.
   int buttonState() const;
@@ -65,6 +71,11 @@ class TQUploadPhotoViewController : public TQView,
   void onClickBtnBack();
   void updateUploadBtnState(int state);
 
+  // InfoBarViewDelegate: the car row opens the catalogue picker.
+  void infoBarViewOnClickInfoBarBtn(InfoBarView& bar, ui::Button& button) override;
+  // TQSelectCarViewControllerDelegate: a spec names the car.
+  void selectCarViewController(TQSelectCarViewController& picker,
+                               std::shared_ptr<TQSelectedCarModel> selection) override;
   // TQUploadPhotoContentViewDelegate
   void uploadPhotoContentViewDidUpdateHeight(TQUploadPhotoContentView& grid,
                                              double height) override;
@@ -84,6 +95,7 @@ class TQUploadPhotoViewController : public TQView,
 
  private:
   void createSubViews();
+  void showCarName();
   void downloadImages();
   void uploadImages();
   bool canUploadImages() const;
@@ -98,6 +110,7 @@ class TQUploadPhotoViewController : public TQView,
   std::weak_ptr<TQView> preView_;
   std::shared_ptr<TQTopBar> tbTop_;
   std::shared_ptr<ui::ScrollView> svMain_;
+  std::shared_ptr<InfoBarView> vCarInfo_;
   std::shared_ptr<ui::View> vContent_;
   std::shared_ptr<ui::Label> labTopDescribe_;
   std::shared_ptr<ui::Label> labBottomDescribe_;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/catalogue/TQBrandModel.h"
+#include "app/catalogue/TQSelectedCarModel.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/photos/TQUploadPhotoViewController.h"
 #include "app/photos/tests/NavigatorStage.h"
@@ -13,6 +15,8 @@
 #include "app/uikit/TQViewController.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
 #include "tests/support/base/test_environment.h"
 
 namespace phototest {
@@ -79,6 +83,10 @@ TEST_F(UploadPhotoStepTest, ARestoredDraftOpensInTheStateOfItsAddresses) {
     int state;
     const char* title;
   };
+  const base::Bytes jpeg = *picture(120, 90)->jpegData(0.9);
+  for (const char* path : {"/a.jpg", "/b.jpg"})
+    server.on("GET", path,
+              qvtest::Reply::bytes(std::string(jpeg.begin(), jpeg.end()), "image/jpeg"));
   const std::string a = server.url("/a.jpg"), b = server.url("/b.jpg");
   const Case cases[] = {{"no model", false, std::nullopt, 0, "上传图片"},
                         {"named, no photo", true, std::nullopt, 3, "下一步"},
@@ -87,6 +95,8 @@ TEST_F(UploadPhotoStepTest, ARestoredDraftOpensInTheStateOfItsAddresses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto screen = open(c.model ? namedCar(c.imgurls) : nullptr, 2);
+    // The state holds once the photos are fetched as well.
+    ASSERT_TRUE(qvtest::runUntil([&] { return !screen->vUploads()->isUploading(); }));
     EXPECT_EQ(screen->buttonState(), c.state);
     EXPECT_EQ(title(*screen->btnUpload()), c.title);
     stage.navigator->closeView(screen, 0);
@@ -168,6 +178,42 @@ TEST_F(UploadPhotoStepTest, LeavingKeepsOneDraftPerCarAndAnEmptyGridClearsThePho
     EXPECT_TRUE(ui::AlertView::shownAlerts().empty());
   }
   EXPECT_EQ(TQCacheManager::currentCarInfoEditDrafts().size(), 2u);
+}
+
+TEST_F(UploadPhotoStepTest, APickedSpecNamesTheCarInBlueAndAFourCharacterYearIsLeftOut) {
+  struct Case {
+    const char* year;
+    base::Json carYear;
+  };
+  const Case cases[] = {{"2016款", base::Json(2016)}, {"2016", base::Json()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.year);
+    auto screen = open(nullptr, 1);
+    auto selection = std::make_shared<TQSelectedCarModel>();
+    selection->mBrand->BrandId = "1";
+    selection->mBrand->Name = "大众";
+    selection->mSeries->SeriesId = "2";
+    selection->mSeries->Name = "朗逸";
+    auto spec = std::make_shared<TQYearModel>();
+    spec->SpecId = "3";
+    spec->Name = "2016款 1.6L 自动舒适版";
+    spec->Year = c.year;
+    selection->models = {spec};
+    auto picker = TQSelectCarViewController::create(2, 1);
+    screen->selectCarViewController(*picker, selection);
+    const auto& car = screen->carInfoEditModel();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(base::integerValue(car->brandid), 1);
+    EXPECT_EQ(base::integerValue(car->seriesid), 2);
+    EXPECT_EQ(base::integerValue(car->productid), 3);
+    EXPECT_EQ(car->carYear, c.carYear);
+    auto value = screen->vCarInfo()->getInfoBarCountLabelWithInfoBarButtonTag(
+        TQUploadPhotoViewController::kCarRowTag);
+    EXPECT_EQ(value->text(), car->getCarDisplayName());
+    EXPECT_EQ(value->textColor(), ui::Color::fromRGB(11, 149, 255));
+    stage.navigator->closeView(screen, 0);
+    qvtest::advanceFrameByFrame(0.6);
+  }
 }
 
 }  // namespace
