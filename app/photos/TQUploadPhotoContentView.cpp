@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/core/util/TQUtitly.h"
+#include "app/stats/TQLogStatistics.h"
 #include "app/uikit/AMToastView.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/base/dispatch_queue.h"
@@ -16,6 +17,7 @@
 
 namespace {
 constexpr double kAnimation = 0.2;
+constexpr const char* kGridPage = "TQUploadPhotoContentView";
 constexpr double kProcessedHold = 0.5;
 }  // namespace
 
@@ -286,6 +288,7 @@ void TQUploadPhotoContentView::uploadPhotoViewLongPressed(
       indexTouchTarget_ = -1;
       break;
   }
+  TQLogStatistics::o_app_qvn_publicar_imgorder(kGridPage);
   const ui::Point origin = originPoint_;
   Tile target = indexTouchTarget_ >= 0 ? arrPhotoView_[size_t(indexTouchTarget_)] : nullptr;
   const ui::Point targetCenter = target ? target->center() : origin;
@@ -309,6 +312,7 @@ void TQUploadPhotoContentView::uploadPhotoViewLongPressed(
 void TQUploadPhotoContentView::takePhoto() {
   auto navigator = TQViewController::sharedNavigator();
   if (!navigator) return;
+  TQLogStatistics::c_app_qvn_publicar_takephoto(kGridPage);
   auto camera = AMPhotoPickerController::create(AMPhotoPickerController::kGuided);
   camera->setPhotoDelegate(std::static_pointer_cast<TQUploadPhotoContentView>(self()));
   camera->setSourceType(device::ImagePickerSourceType::Camera);
@@ -319,6 +323,7 @@ void TQUploadPhotoContentView::takePhoto() {
 void TQUploadPhotoContentView::pickerPhoto() {
   auto navigator = TQViewController::sharedNavigator();
   if (!navigator) return;
+  TQLogStatistics::c_app_qvn_publicar_fromalbum(kGridPage);
   auto picker = device::AlbumPickerController::create();
   const bool adding = vUploadTemp_ == vAddPhoto_;
   picker->setMaximumNumberOfSelection(adding ? int(kMaxPhotoNumber - arrPhotoView_.size()) : 1);
@@ -428,9 +433,12 @@ void TQUploadPhotoContentView::finishProcessing() {
 
 void TQUploadPhotoContentView::showEditAlert() {
   auto ask = ui::ProgressAlertView::alert(std::nullopt, "照片美美的，去遮挡下车牌吧");
-  ask->addButton("不用了", {});
+  ask->addButton("不用了", [](ui::ProgressAlertView&) {
+    TQLogStatistics::c_app_qvn_publicar_alert_cancel(kGridPage);
+  });
   auto weak = weakSelf();
   ask->addButton("去遮挡", [weak](ui::ProgressAlertView&) {
+    TQLogStatistics::c_app_qvn_publicar_alert_editimg(kGridPage);
     if (auto self = weak.lock()) self->editImage();
   });
   ask->show();

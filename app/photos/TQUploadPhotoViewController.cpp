@@ -8,6 +8,7 @@
 #include "app/photos/CarDrafts.h"
 #include "app/records/ScreenArguments.h"
 #include "app/records/TQCarInfoEditModel.h"
+#include "app/stats/TQLogStatistics.h"
 #include "app/uikit/AMToastView.h"
 #include "app/uikit/ImageUtil.h"
 #include "app/uikit/TQTopBar.h"
@@ -27,6 +28,7 @@
 QV_REGISTER_CLASS(TQUploadPhotoViewController)
 
 namespace {
+constexpr const char* kPage = "TQUploadPhotoViewController";
 const ui::Color kBackground = ui::Color::fromRGB(236, 238, 240);
 const ui::Color kHint = ui::Color::fromRGB(102, 102, 102);
 const ui::Color kBlue = ui::Color::fromRGB(11, 149, 255);
@@ -198,6 +200,7 @@ void TQUploadPhotoViewController::onClickBtnUpload() {
     return toast("请选择车辆名称", true);
   const std::string title = btnUpload_->titleForState(ui::ControlState::Normal).value_or("");
   if (title.find("下一步") != std::string::npos) {
+    TQLogStatistics::c_app_qvn_publicar_imguploadsuccess(kPage);
     if (vUploads_->uploadedNumber() != arrPhotos_.size()) return;
     const std::string urls = vUploads_->getCarInfoImageUrls();
     if (urls.empty()) return toast("请选择车辆图片", true);
@@ -208,7 +211,10 @@ void TQUploadPhotoViewController::onClickBtnUpload() {
     if (canUploadImages()) return uploadImages();
     return toast("请选择车辆图片", true);
   }
-  if (title.find("图片上传失败") != std::string::npos) return uploadImages();
+  if (title.find("图片上传失败") != std::string::npos) {
+    TQLogStatistics::c_app_qvn_publicar_imguploadretry(kPage);
+    return uploadImages();
+  }
   if (title.find("获取预览图失败") != std::string::npos) vUploads_->downloadImages();
 }
 
@@ -217,6 +223,7 @@ void TQUploadPhotoViewController::onClickBtnUpload() {
 void TQUploadPhotoViewController::uploadImages() {
   updateUploadBtnState(1);
   if (uploadIndex_ >= arrPhotos_.size()) {
+    TQLogStatistics::c_app_qvn_publicar_imgupload(kPage, arrPhotos_.size(), allUploaded());
     if (!allUploaded()) {
       uploadIndex_ = 0;
       return updateUploadBtnState(2);
