@@ -180,6 +180,13 @@ TEST_F(UploadPhotoStepTest, LeavingKeepsOneDraftPerCarAndAnEmptyGridClearsThePho
   EXPECT_EQ(TQCacheManager::currentCarInfoEditDrafts().size(), 2u);
 }
 
+TEST_F(UploadPhotoStepTest, WithoutACarNameTheButtonStartsNothing) {
+  auto screen = open(nullptr, 1);
+  screen->onClickBtnUpload();
+  EXPECT_EQ(screen->buttonState(), 0);
+  EXPECT_EQ(server.requestCount(), 0u);
+}
+
 TEST_F(UploadPhotoStepTest, APickedSpecNamesTheCarInBlueAndAFourCharacterYearIsLeftOut) {
   struct Case {
     const char* year;
