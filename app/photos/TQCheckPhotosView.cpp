@@ -9,6 +9,7 @@
 #include "app/core/network/BaseModel.h"
 #include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
+#include "app/photos/CarDrafts.h"
 #include "app/photos/LocalPhotoFiles.h"
 #include "app/records/SalesPersonModel.h"
 #include "app/records/ScreenArguments.h"
@@ -861,17 +862,7 @@ void TQCheckPhotosView::saveDraft() {
   auto car = saleCar_ ? saleCar_->mCarInfoEdit() : nullptr;
   if (!car) car = mCarInfo_;
   car->imgurls = photoReferences();
-  auto drafts = TQCacheManager::currentCarInfoEditDrafts();
-  const double carid = base::doubleValue(car->carid);
-  auto same = std::find_if(drafts.begin(), drafts.end(), [carid](const auto& draft) {
-    return draft && base::doubleValue(draft->carid) == carid;
-  });
-  if (same != drafts.end()) {
-    *same = car;
-  } else {
-    drafts.insert(drafts.begin(), car);
-  }
-  TQCacheManager::setCurrentCarInfoEditDrafts(drafts);
+  storeCarDraft(car);
   base::NotificationCenter::defaultCenter().post("refreshCarStatus", nullptr, {{"style", 0}});
 }
 
