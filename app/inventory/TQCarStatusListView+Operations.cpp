@@ -257,7 +257,7 @@ void TQCarStatusListView::carOperateView(TQCarOperateView&, unsigned index) {
 void TQCarStatusListView::confirmTakeDown() {
   if (!mCarInfoEditTemp_) return;
   // Cars named by series and spec carry no "carname".
-  const std::string name = StringUtil::dNull(mCarInfoEditTemp_->getCarDisplayName());
+  const std::string name = mCarInfoEditTemp_->getCarDisplayName().value_or("");
   const std::string message =
       "确定要将“" + name + "”下架？若该车已经出售，可点击“已售”按钮，改为已售状态";
   ui::AlertView::create("提醒", message, std::static_pointer_cast<TQCarStatusListView>(self()),
@@ -296,13 +296,13 @@ TQCarStatusListView::CarShare TQCarStatusListView::carShare(const TQCarInfoEditM
                                                             const std::string& username) {
   CarShare share;
   share.shareURL = api::getShareDealerCar(userid, decimalText(car.carid));
-  const std::string price = StringUtil::dNull(car.bookpriceText) + "万";
-  std::string firstReg = StringUtil::dNull(car.firstregtimeText);
+  const std::string price = StringUtil::dNull(car.bookpriceText, "-") + "万";
+  std::string firstReg = StringUtil::dNull(car.firstregtimeText, "-");
   if (firstReg.find("月") == std::string::npos && firstReg.find("年") == std::string::npos)
     firstReg += "年";
-  const std::string mileage = StringUtil::dNull(car.drivemileageText);
+  const std::string mileage = StringUtil::dNull(car.drivemileageText, "-");
   const std::optional<std::string> displayName = car.getCarDisplayName();
-  const std::string name = StringUtil::dNull(displayName);
+  const std::string name = StringUtil::dNull(displayName, "-");
   if (const std::string urls = car.imgurls.value_or(""); !urls.empty())
     share.imageURL = urls.substr(0, urls.find(','));
   share.content = price + "，" + displayName.value_or("") + " #Marlento# " + share.shareURL;
