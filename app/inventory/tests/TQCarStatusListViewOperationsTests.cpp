@@ -77,13 +77,8 @@ class TQCarStatusListViewOperationsTest : public InventoryScreenTest {
     EXPECT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 5));
     TQCarStatusListView::openCarShare() = nullptr;
     if (list) {
-      std::weak_ptr<TQCarStatusListView> weak = list;
       closeAbove();
-      navigator->closeView(list, 1);
-      list.reset();
-      qvtest::advance(1);
-      harness->settle();
-      EXPECT_TRUE(weak.expired()) << "the closed list is freed";
+      closeAndCheckFreed(std::move(list));
     }
     InventoryScreenTest::TearDown();
   }
@@ -416,12 +411,7 @@ TEST_F(TQCarStatusListViewOperationsTest, AReleasedListCancelsItsOperationAndHea
   // The release cancels the request: a released list hears nothing and leaves nothing behind.
   list->carOperate(TQCarOperateTypeTakeDown, list->listDataArr()[0], true);
   ASSERT_TRUE(waitForRequests(kOpStatusPath, 1));
-  std::weak_ptr<TQCarStatusListView> weak = list;
-  navigator->closeView(list, 1);
-  list.reset();
-  qvtest::advance(1);
-  harness->settle();
-  EXPECT_TRUE(weak.expired());
+  closeAndCheckFreed(std::move(list));
   server.openGate("status");
   EXPECT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }));
   qvtest::drainMainLoop();
