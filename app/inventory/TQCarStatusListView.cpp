@@ -29,8 +29,8 @@ QV_REGISTER_CLASS(TQCarStatusListView)
 
 namespace {
 
-constexpr const char* kCellIdentifier = "CaseCell";
-constexpr int kErrorSeconds = 2;
+constexpr const char* kCarCellIdentifier = "CaseCell";
+constexpr int kListErrorSeconds = 2;
 constexpr double kSpinnerCentreX = 60;
 
 // Counter states of TQCacheManager::reduceCarListState; kNoCounter moves none.
@@ -106,6 +106,7 @@ std::shared_ptr<TQCarStatusListView> TQCarStatusListView::create(const ui::Rect&
 
 TQCarStatusListView::~TQCarStatusListView() {
   if (apiCarStatusList_) apiCarStatusList_->cancel(false);
+  if (apiCarAction_) apiCarAction_->cancel(false);
 }
 
 std::int64_t TQCarStatusListView::listState(unsigned style) {
@@ -147,6 +148,14 @@ void TQCarStatusListView::createSubviews() {
   rows_->viewForFooter = [this](ui::TableView& table, int) { return gapView(table); };
   rows_->didSelectRow = [this](ui::TableView&, ui::IndexPath path) {
     didSelectCar(std::size_t(path.section));
+  };
+  // Swipe to delete in the rejected, drafts and in-review lists.
+  const bool deletable = style_ == TQCarStatusListViewStyleRejected || isDrafts() ||
+                         style_ == TQCarStatusListViewStyleInReview;
+  rows_->canEditRow = [deletable](ui::TableView&, ui::IndexPath) { return deletable; };
+  rows_->commitEditing = [this](ui::TableView&, ui::TableViewCellEditingStyle editing,
+                                ui::IndexPath path) {
+    if (editing == ui::TableViewCellEditingStyle::Delete) deleteCar(std::size_t(path.section));
   };
   rows_->willDisplayCell = [this](ui::TableView&, ui::TableViewCell&, ui::IndexPath path) {
     willDisplayCar(path.section);
@@ -203,14 +212,16 @@ void TQCarStatusListView::createSubviews() {
 std::shared_ptr<ui::TableViewCell> TQCarStatusListView::cellForCar(ui::TableView& table,
                                                                    int section) {
   auto cell =
-      std::static_pointer_cast<TQCarSourceViewCell>(table.dequeueReusableCell(kCellIdentifier));
+      std::static_pointer_cast<TQCarSourceViewCell>(table.dequeueReusableCell(kCarCellIdentifier));
   if (!cell) {
-    cell = TQCarSourceViewCell::create(kCellIdentifier, unsigned(style_), table.bounds().width());
+    cell =
+        TQCarSourceViewCell::create(kCarCellIdentifier, unsigned(style_), table.bounds().width());
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
   }
   const auto index = std::size_t(section);
   cell->setIsLast(index + 1 == listDataArr_.size());
   cell->setDetailView(std::static_pointer_cast<TQCarStatusListView>(self()));
+  cell->setDelegate(std::static_pointer_cast<TQCarStatusListView>(self()));
   cell->setCarInfo(listDataArr_.at(index), unsigned(style_));
   return cell;
 }
@@ -283,7 +294,7 @@ void TQCarStatusListView::didLoadList(const std::optional<base::Error>& error) {
   if (error) {
     if (error->code != RequestFailure::kCancelled && !error->domain.empty()) {
       toast->showMessage(error->domain, ui::Image::named(AMToastView::kErrorIconName),
-                         kErrorSeconds);
+                         kListErrorSeconds);
     } else {
       toast->hide();
     }
@@ -292,7 +303,7 @@ void TQCarStatusListView::didLoadList(const std::optional<base::Error>& error) {
     const BaseModel envelope = BaseModel::initWithData(apiCarStatusList_->data());
     if (envelope.returncode != 0) {
       toast->showMessage(kServerErrorText, ui::Image::named(AMToastView::kErrorIconName),
-                         kErrorSeconds);
+                         kListErrorSeconds);
       stepBackFromFailedPage();
     } else {
       maxPageCount_ =
@@ -421,13 +432,17 @@ void TQCarStatusListView::releaseCarFinish(std::shared_ptr<TQCarInfoEditModel> c
     // The draft goes by its id: rows and cached drafts need not be in the same order.
     const auto draft = currentIndex_ < listDataArr_.size() ? listDataArr_[currentIndex_] : car;
     if (draft) {
-      auto drafts = TQCacheManager::currentCarInfoEditDrafts();
-      std::erase_if(drafts, [&](const auto& cached) { return cached && sameCar(*cached, *draft); });
-      TQCacheManager::setCurrentCarInfoEditDrafts(drafts);
+      removeCachedDraft(*draft);
       removeCarFromList(draft, kCarOperationDeleteCode);
     }
     base::NotificationCenter::defaultCenter().post("refreshCarStatus", nullptr, {{"style", 0}});
   }
+}
+
+void TQCarStatusListView::removeCachedDraft(const TQCarInfoEditModel& car) {
+  auto drafts = TQCacheManager::currentCarInfoEditDrafts();
+  std::erase_if(drafts, [&](const auto& cached) { return cached && sameCar(*cached, car); });
+  TQCacheManager::setCurrentCarInfoEditDrafts(drafts);
 }
 
 void TQCarStatusListView::releaseCarClose(std::shared_ptr<TQCarInfoEditModel> car) {

@@ -10,17 +10,24 @@
 //   navigator->openView(list, 1, 0);
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/inventory/TQCarOperateView.h"
+#include "app/inventory/TQCarSoldViewController.h"
+#include "app/inventory/TQCarSourceViewCell.h"
 #include "app/inventory/TQCarStatusListOwner.h"
+#include "app/inventory/TQLocalRecommendViewController.h"
+#include "app/records/TQCarRePublishViewControllerDelegate.h"
 #include "app/records/TQSaleCarEditViewDelegate.h"
 #include "app/uikit/TQTabPageView.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/value.h"
+#include "platform/ui/alert_view.h"
 #include "platform/ui/screen.h"
 
 class APIHelper;
@@ -38,7 +45,13 @@ class TableViewCell;
 
 class TQCarStatusListView : public TQTabPageView,
                             public TQCarStatusListOwner,
-                            public TQSaleCarEditViewDelegate {
+                            public TQSaleCarEditViewDelegate,
+                            public TQCarSourceViewCellDelegate,
+                            public TQCarOperateViewDelegate,
+                            public TQCarSoldViewControllerDelegate,
+                            public TQLocalRecommendViewControllerDelegate,
+                            public TQCarRePublishViewControllerDelegate,
+                            public ui::AlertViewDelegate {
   QV_CLASS(TQCarStatusListView, TQTabPageView)
 
  public:
@@ -84,10 +97,69 @@ class TQCarStatusListView : public TQTabPageView,
   void removeCarCell(const std::shared_ptr<TQCarInfoEditModel>& car);
   // With `isRecommending` the car's row is redrawn; otherwise the car moves to the top.
   void reloadCarCell(const std::shared_ptr<TQCarInfoEditModel>& car, bool isRecommending);
-  // A card's "延长在售" with its car and the button's title: the list opens the status change
-  // form, which comes with the lists' operations; until then it does nothing.
-  virtual void onEditSourceStatus(const std::shared_ptr<TQCarInfoEditModel>& /*car*/,
-                                  const std::string& /*method*/) {}
+  // A card's "延长在售" with its car and the button's title: opens the status change form from
+  // the bottom with this list as the form's list.
+  virtual void onEditSourceStatus(const std::shared_ptr<TQCarInfoEditModel>& car,
+                                  const std::string& method);
+
+  // ---- Operations on one car
+  // What one share of a car shows, per platform.
+  struct CarShare {
+    std::string shareURL;
+    std::string imageURL;  // empty: no image
+    std::string content;
+    std::string titleWeChat;
+    std::string titleWeChatTimeline;
+    std::string contentWeChat;
+    std::string contentSms;
+    std::string contentSina;
+    bool operator==(const CarShare&) const = default;
+  };
+  // Opens the share panel for every platform with a car's share; answers the helper the list
+  // keeps while the panel is in use. The shell fills it; until then a share does nothing.
+  using OpenCarShare = std::function<std::shared_ptr<base::Object>(const CarShare&)>;
+  static OpenCarShare& openCarShare();
+  // The share of `car` by the signed-in dealer `userid` named `username` (may be empty).
+  static CarShare carShare(const TQCarInfoEditModel& car, const std::string& userid,
+                           const std::string& username);
+  // The toast text of an operation refused with `returncode` and the server's `message`.
+  static std::string refusalMessage(std::int64_t returncode, const std::string& message);
+
+  // Sends operation 1991, 1993 or 1995 for the car; the previous one is cancelled.
+  void carOperate(unsigned operation, const std::shared_ptr<TQCarInfoEditModel>& car,
+                  bool showLoading);
+  void setSoldCar(const std::shared_ptr<TQCarInfoEditModel>& car);
+  // Asks whether the car may go back on sale through the republish screen, else republishes it.
+  void rePublishCar(const std::shared_ptr<TQCarInfoEditModel>& car);
+  void setLocalRecommendWithCarInfo(const std::shared_ptr<TQCarInfoEditModel>& car);
+  void shareCarSource(const std::shared_ptr<TQCarInfoEditModel>& car);
+  void operateCarSource(const std::shared_ptr<TQCarInfoEditModel>& car);
+  // The take-down confirmation for the panel's car.
+  void confirmTakeDown();
+  // The swipe's deletion of a row: on the device for a draft, else by request.
+  void deleteCar(std::size_t index);
+  const std::shared_ptr<TQCarOperateView>& vCarOperate() const { return vCarOperate_; }
+  const std::shared_ptr<base::Object>& snsHelper() const { return snsHelper_; }
+
+  // TQCarSourceViewCellDelegate
+  void carSourceViewCell(TQCarSourceViewCell& cell, unsigned operation,
+                         const std::shared_ptr<TQCarInfoEditModel>& carInfo) override;
+  // TQCarOperateViewDelegate
+  bool respondsToCarOperateViewDidSelectItemAtIndex() const override { return true; }
+  void carOperateView(TQCarOperateView& view, unsigned index) override;
+  // TQCarSoldViewControllerDelegate
+  void carSoldViewController(TQCarSoldViewController& screen,
+                             const std::shared_ptr<TQCarInfoEditModel>& car, bool success) override;
+  // TQLocalRecommendViewControllerDelegate
+  bool respondsToDidRecommendSuccess() const override { return true; }
+  void TQLocalRecommendViewControllerDidRecommendSuccess(
+      TQLocalRecommendViewController& screen,
+      const std::shared_ptr<TQCarInfoEditModel>& car) override;
+  // TQCarRePublishViewControllerDelegate
+  void carRePublishViewController(TQCarRePublishViewController& screen,
+                                  std::shared_ptr<TQCarInfoEditModel> car, bool success) override;
+  // ui::AlertViewDelegate: the take-down confirmation.
+  void alertViewClickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
 
   // Reports the row's events and opens what the style opens for its car.
   void didSelectCar(std::size_t index);
@@ -115,6 +187,10 @@ class TQCarStatusListView : public TQTabPageView,
   void onTapLoading();
   // The index of the first row whose car has `car`'s id.
   std::optional<std::size_t> rowOf(const TQCarInfoEditModel& car) const;
+  // The cached draft with the car's id leaves the device; none when it is absent.
+  static void removeCachedDraft(const TQCarInfoEditModel& car);
+  void didCheckRepublish(const std::shared_ptr<TQCarInfoEditModel>& car, bool passed);
+  void openByName(const char* screenName, const std::shared_ptr<TQCarInfoEditModel>& car);
 
   int style_ = 0;
   std::string title_ = kTitle;
@@ -132,4 +208,8 @@ class TQCarStatusListView : public TQTabPageView,
   std::shared_ptr<TQLoadingView> vLoading_;
   std::shared_ptr<APIHelper> apiCarStatusList_;
   base::ObserverToken refreshObserver_;
+  std::shared_ptr<APIHelper> apiCarAction_;
+  std::shared_ptr<TQCarInfoEditModel> mCarInfoEditTemp_;
+  std::shared_ptr<TQCarOperateView> vCarOperate_;
+  std::shared_ptr<base::Object> snsHelper_;
 };

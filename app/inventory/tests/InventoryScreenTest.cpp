@@ -101,6 +101,15 @@ void InventoryScreenTest::open(const std::shared_ptr<TQView>& screen, int animat
   harness->settle();
 }
 
+void InventoryScreenTest::closeAndCheckFreed(std::shared_ptr<TQView> screen) {
+  std::weak_ptr<TQView> weak = screen;
+  navigator->closeView(screen, 1);
+  screen.reset();
+  qvtest::advance(1);
+  harness->settle();
+  EXPECT_TRUE(weak.expired()) << "the closed screen is freed";
+}
+
 std::vector<std::string> InventoryScreenTest::stack() const {
   std::vector<std::string> names;
   for (const auto& screen : navigator->vMain()->subviews()) names.emplace_back(screen->className());

@@ -39,6 +39,8 @@ class InventoryScreenTest : public qvtest::NetTest {
 
   // Opens `screen` on the navigator with the animation option and lets the animation end.
   void open(const std::shared_ptr<TQView>& screen, int animateOption);
+  // Closes `screen`, whose last hold the caller hands over, and checks that it is freed.
+  void closeAndCheckFreed(std::shared_ptr<TQView> screen);
   // The class names of the navigator's stack, bottom first.
   std::vector<std::string> stack() const;
   qvtest::ViewDriver& driver() { return harness->driver(); }

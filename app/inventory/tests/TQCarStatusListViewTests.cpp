@@ -58,14 +58,7 @@ class TQCarStatusListViewTest : public InventoryScreenTest {
   }
   void TearDown() override {
     EXPECT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 5));
-    if (list) {
-      std::weak_ptr<TQCarStatusListView> weak = list;
-      navigator->closeView(list, 1);
-      list.reset();
-      qvtest::advance(1);
-      harness->settle();
-      EXPECT_TRUE(weak.expired()) << "the closed list is freed";
-    }
+    if (list) closeAndCheckFreed(std::move(list));
     InventoryScreenTest::TearDown();
   }
 
