@@ -70,6 +70,7 @@ INDIRECT = {
     ("app/shell/AppDelegateVersion.cpp", "icon"): PASSED,
     ("app/uikit/AMToastView.cpp", "name"): PASSED,
     ("app/uikit/TQBottomBar.cpp", "imageName"): PASSED,
+    ("app/uikit/InfoBarView.cpp", "imageName"): PASSED,
     ("app/uikit/UIKitCoreSlots.cpp", "iconName"): PASSED,
     ("app/uikit/UIIndexControl.cpp", "currentImageName"): PASSED,
     ("app/uikit/UIIndexControl.cpp", "commonImageName"): PASSED,

@@ -165,7 +165,9 @@ TEST_F(SoldScreenTest, TheFormAsksForLicenceAndVinOnlyWhenTheCarLacksThem) {
     EXPECT_EQ(screen.cvCarSource()->frame(), ui::Rect(0, 0, 375, 84));
     EXPECT_EQ(form().frame().minY(), 94);
     EXPECT_EQ(form().vUploadDriverlicense() != nullptr, c.licenceTile);
-    if (c.licenceTile) EXPECT_EQ(form().vUploadDriverlicense()->frame().size, ui::Size(345, 223));
+    if (c.licenceTile) {
+      EXPECT_EQ(form().vUploadDriverlicense()->frame().size, ui::Size(345, 223));
+    }
     EXPECT_EQ(field(TQCarSoldView::kVinTag) != nullptr, c.buyerRows == 3);
     EXPECT_EQ(field(TQCarSoldView::kPriceTag)->text(), "18.80");
     ASSERT_TRUE(form().addTile());

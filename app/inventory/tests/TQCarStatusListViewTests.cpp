@@ -196,7 +196,9 @@ TEST_F(TQCarStatusListViewTest, AnEmptyOrFailedFirstLoadShowsItsState) {
     waitForList(1);
     EXPECT_FALSE(list->vLoading()->isHidden());
     EXPECT_EQ(list->vLoading()->status(), c.status);
-    if (c.toastText) EXPECT_EQ(toast(), *c.toastText);
+    if (c.toastText) {
+      EXPECT_EQ(toast(), *c.toastText);
+    }
     EXPECT_TRUE(list->listDataArr().empty());
     settleToast();
     navigator->closeView(list, 1);

@@ -194,8 +194,16 @@ TEST_F(FilterScreenTest, LiveCountSendsTheConditionsAndShowsTheAnswer) {
   open(6, ConfigValues::separateFilterDefinition()->filter);
   EXPECT_EQ(sureTitle(), "查找");
   EXPECT_TRUE(server.requestsFor(kSearchPath).empty());
+  // The answer waits at a gate, so that the title while counting shows however fast it comes.
+  server.on("GET", kSearchPath, [this](const qvtest::ReceivedRequest&) {
+    auto reply = qvtest::Reply::json(R"({"returncode": 0, "message": "", "result": {"rowcount": )" +
+                                     std::to_string(rowcount.load()) + R"(, "carlist": []}})");
+    reply.gate = "count";
+    return reply;
+  });
   choose("价格", "10-15万");
   EXPECT_EQ(sureTitle(), "正在筛选中...");
+  server.openGate("count");
   ASSERT_TRUE(awaitSureTitle("查看12条车源"));
   EXPECT_TRUE(shown()->btnSure()->isEnabled());
   auto request = server.requestsFor(kSearchPath).back();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/core/network/APIHelper.h"
 #include "app/core/network/APIServers.h"
 #include "app/core/network/KZNetworkManager.h"
 #include "app/core/session/UserInfoModel.h"
@@ -50,6 +51,9 @@ void PhotosTest::SetUp() {
 void PhotosTest::TearDown() {
   EXPECT_TRUE(
       qvtest::runUntil([] { return KZNetworkManager::sharedManager().operationCount() == 0; }, 5));
+  // Tests that count running requests must not see those a test before them left behind.
+  EXPECT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 30))
+      << APIHelper::runningCount() << " requests outlive the test";
   APIServers::reset();
   qvtest::NetTest::TearDown();
 }

@@ -170,7 +170,9 @@ TEST_F(CheckPhotosTest, LaysOutOneEightAndSixteenPhotos) {
     } else {
       EXPECT_EQ(check.btnLastAdd()->frame(), c.addCell);
     }
-    if (c.photos == 8) EXPECT_EQ(screen.grid(6)->frame().minY(), 206);
+    if (c.photos == 8) {
+      EXPECT_EQ(screen.grid(6)->frame().minY(), 206);
+    }
     EXPECT_EQ(check.btnUpload()->frame().minY(), check.vCarList()->frame().maxY() + 10);
   }
 }
@@ -503,8 +505,12 @@ TEST_F(CheckPhotosTest, EachIntakeKeepsItsPickMode) {
   auto album = TQAllPhotosView::create(stage.bounds(), nullptr);
   check->onClickAddFirstPhoto();
   check->tqImagePickerController(*album, photoEntries(1, 300));
+  // The two intakes end in either order; the picked first photo must win whichever ends last.
   ASSERT_TRUE(qvtest::runUntil([&] { return check->addedCarPhotosCount() == 2; }));
-  ASSERT_TRUE(qvtest::runUntil([&] { return check->headerPhoto()->firstImage() != nullptr; }));
+  EXPECT_TRUE(qvtest::runUntil([&] {
+    auto first = check->headerPhoto() ? check->headerPhoto()->firstImage() : nullptr;
+    return first && first->size().width == 300;
+  }));
   qvtest::advanceFrameByFrame(0.5);
   EXPECT_EQ(check->headerPhoto()->firstImage()->size().width, 300);
   EXPECT_EQ(check->arrCarPhotos().size(), 6u);

@@ -87,7 +87,9 @@ TEST_F(UploadPhotoContentTest, PlacesTilesInRowsOfThreeAndHidesTheAddTileAtSixte
     *owner = GridOwner();
     auto grid = restored(c.photos);
     EXPECT_EQ(grid->arrPhotoView().size(), c.photos);
-    if (c.photos > 0) EXPECT_EQ(owner->height, c.height);
+    if (c.photos > 0) {
+      EXPECT_EQ(owner->height, c.height);
+    }
     EXPECT_EQ(grid->vAddPhoto()->frame(), c.addFrame);
     EXPECT_EQ(grid->vAddPhoto()->isHidden(), c.addHidden);
     EXPECT_EQ(grid->vAddPhoto()->tag(), TQUploadPhotoContentView::kAddTileTag);

@@ -22,6 +22,7 @@
 #include "platform/base/value.h"
 #include "platform/device/image_loading.h"
 #include "platform/net/reachability.h"
+#include "platform/ui/button.h"
 #include "tests/support/net/net_test.h"
 #include "tests/support/net/test_server.h"
 

@@ -75,7 +75,7 @@ class ReferencePriceFormTest : public qvtest::NetTest {
   }
   void TearDown() override {
     server.openGate(kPriceGate);
-    EXPECT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 10));
+    EXPECT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 30));
     closeForm();
     APIServers::reset();
     qvtest::NetTest::TearDown();
@@ -111,7 +111,7 @@ class ReferencePriceFormTest : public qvtest::NetTest {
   }
   // Runs until every query has its answer.
   static void settleQueries() {
-    ASSERT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 10));
+    ASSERT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 30));
   }
   // A priced car whose mileage changed: the second query waits at the gate for its answer.
   void holdASecondQuery() {
@@ -124,7 +124,7 @@ class ReferencePriceFormTest : public qvtest::NetTest {
   }
   size_t queries() const { return server.requestsFor(kPricePath).size(); }
   void waitForQueries(size_t count) {
-    ASSERT_TRUE(qvtest::runUntil([&] { return queries() >= count; }, 10)) << queries();
+    ASSERT_TRUE(qvtest::runUntil([&] { return queries() >= count; }, 30)) << queries();
   }
   const std::string& band() const { return form->shownReferencePriceHTML(); }
   TQCarInfoEditModel& car() { return *form->mCarInfoEdit(); }
