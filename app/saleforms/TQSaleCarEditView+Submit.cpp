@@ -277,7 +277,7 @@ void TQSaleCarEditView::didReleaseCar(const std::optional<base::Error>& error) {
   auto navigator = TQViewController::sharedNavigator();
   if (newCar) {
     auto list = std::dynamic_pointer_cast<base::Object>(delegate);
-    if (list && list->className() == "TQCarStatusListView") {
+    if (list && std::string_view(list->className()) == "TQCarStatusListView") {
       AnalyticsStatistics::event("changeDateDone");
       if (navigator) navigator->closeView(self(), 1);
       return;

@@ -69,7 +69,9 @@ TEST(SaleCarInputRules, EachRowTakesWhatItsLimitsAllow) {
     const auto verdict =
         sale_car_input::judgeKeystroke(c.row, c.text, c.location, c.length, c.typed);
     EXPECT_EQ(verdict.accepted, c.accepted) << c.text << " + " << c.typed;
-    if (c.accepted) EXPECT_EQ(verdict.newText, c.shown) << c.text << " + " << c.typed;
+    if (c.accepted) {
+      EXPECT_EQ(verdict.newText, c.shown) << c.text << " + " << c.typed;
+    }
   }
 }
 

@@ -74,7 +74,9 @@ TEST(TQPublishOutcome, ACarsAttributesNameItsBandsAndLeaveOutAnUnknownUse) {
     EXPECT_EQ(attributes["lowprice"], c.lowprice) << c.price;
     EXPECT_EQ(attributes["date"], c.date) << c.firstregtime;
     EXPECT_EQ(attributes.contains("use"), !c.use.is_null()) << c.purposeid;
-    if (!c.use.is_null()) EXPECT_EQ(attributes["use"], c.use);
+    if (!c.use.is_null()) {
+      EXPECT_EQ(attributes["use"], c.use);
+    }
     EXPECT_EQ(attributes["color"], "红色");
     EXPECT_EQ(attributes["vin"], "未填写VIN码");
   }

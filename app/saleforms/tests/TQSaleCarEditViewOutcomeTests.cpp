@@ -56,7 +56,8 @@ TEST(TQSaleCarEditViewOutcome, NamedAccountsOpenTheExtraInformationFormOverTheEd
   screen.form->setCarid("3100999");
   screen.form->helper();
   EXPECT_EQ(ui::ProgressHUD::status(), "加载中");
-  ASSERT_TRUE(qvtest::runUntil([&] { return screen.top()->className() == "TQAdditionalView"; }));
+  ASSERT_TRUE(qvtest::runUntil(
+      [&] { return std::string_view(screen.top()->className()) == "TQAdditionalView"; }));
   const auto requests = screen.tool.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].query, "dataType=dealerSiteAccount&dealerId=");
@@ -74,8 +75,8 @@ TEST(TQSaleCarEditViewOutcome, NoNamedAccountOrAFailedLookUpOpensThePublishSucce
     StackScreen screen;
     screen.tool.on("GET", "/handler/client/WinAppGetData.ashx", qvtest::Reply::json(answer));
     screen.form->helper();
-    ASSERT_TRUE(
-        qvtest::runUntil([&] { return screen.top()->className() == "TQReleaseSucceedView"; }));
+    ASSERT_TRUE(qvtest::runUntil(
+        [&] { return std::string_view(screen.top()->className()) == "TQReleaseSucceedView"; }));
     EXPECT_EQ(screen_arguments::object<TQCarInfoEditModel>(*screen.top(), "mCarInfoEdit"),
               screen.form->mCarInfoEdit());
   }
