@@ -5,6 +5,9 @@
 // the loader, which opens the libraries once, fills every slot and goes on into the function
 // asked for with the caller's arguments untouched.
 
+// Built only when WebKit is not linked (QV_LAZY_WEBKIT).
+#ifndef QV_WEBKIT_LINKED
+
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -118,3 +121,5 @@ qv_webkit_enter_loader:
 .size qv_webkit_enter_loader, .-qv_webkit_enter_loader
 .popsection
 )");
+
+#endif  // QV_WEBKIT_LINKED
