@@ -109,7 +109,9 @@ TEST_F(CarInfoCellTest, BadgesAndTheSoldVeilFollowTheState) {
     SCOPED_TRACE(state);
     cell->makeView(carOf({{"state", state}, {"dealertype", state == 1 ? 5 : 0}}), false);
     EXPECT_EQ(cell->labCarStatus2()->isHidden(), !text);
-    if (text) EXPECT_EQ(cell->labCarStatus2()->text().value_or(""), *text);
+    if (text) {
+      EXPECT_EQ(cell->labCarStatus2()->text().value_or(""), *text);
+    }
     EXPECT_EQ(cell->labSold()->isHidden(), state != 1) << "the veil goes by the dealer type";
   }
 }

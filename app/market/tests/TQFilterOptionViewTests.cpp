@@ -189,13 +189,19 @@ TEST(FilterOptionViewTest, ChoiceMarksOfTheCellTypes) {
     cell->setTitle("3-5万");
     cell->setIsSelected(true);
     EXPECT_EQ(cell->labTitle()->textColor(), ui::Color::fromRGB(11, 149, 255));
-    if (type == 1) EXPECT_TRUE(cell->ivCheck()->image());
-    if (type == 2) EXPECT_TRUE(cell->ivCircle()->image());
+    if (type == 1) {
+      EXPECT_TRUE(cell->ivCheck()->image());
+    }
+    if (type == 2) {
+      EXPECT_TRUE(cell->ivCircle()->image());
+    }
     const double x = type == 2 ? 15 + 24 + 15 : 15;
     EXPECT_EQ(cell->labTitle()->frame().minX(), x);
     cell->setIsSelected(false);
     EXPECT_EQ(cell->labTitle()->textColor(), ui::Color::fromRGB(51, 51, 51));
-    if (type == 1) EXPECT_FALSE(cell->ivCheck()->image());
+    if (type == 1) {
+      EXPECT_FALSE(cell->ivCheck()->image());
+    }
   }
 }
 

@@ -133,7 +133,9 @@ TEST_F(SubscriptionTest, AnExistingSubscriptionCountsInStyleZeroOnly) {
     EXPECT_EQ(made->attentionID(), style == 0 ? 5 : 0);
     EXPECT_EQ(subscribeTitle(), style == 0 ? "已订阅" : "确认添加");
     // In style 2 the subscription sends the dealer type the definition leaves unset.
-    if (style == 2) EXPECT_EQ(formValue(kAddPath, "dealertype"), "9");
+    if (style == 2) {
+      EXPECT_EQ(formValue(kAddPath, "dealertype"), "9");
+    }
     EXPECT_TRUE(stage->log().take().empty());
     stage->settle();
     EXPECT_FALSE(screen.expired());

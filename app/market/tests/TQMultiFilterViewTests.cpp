@@ -278,7 +278,9 @@ TEST_F(FilterScreenTest, CountsWithoutANumberPutTheTitleBack) {
     EXPECT_EQ(sureTitle(), c.title);
     EXPECT_EQ(made->btnSure()->isEnabled(), c.enabled);
     EXPECT_EQ(ui::ProgressHUD::isVisible(), c.toast != nullptr);
-    if (c.toast) EXPECT_EQ(ui::ProgressHUD::status(), c.toast);
+    if (c.toast) {
+      EXPECT_EQ(ui::ProgressHUD::status(), c.toast);
+    }
     ui::ProgressHUD::dismiss();
     tapButton(made->tbTop()->btnLeft());
     stage->settle();

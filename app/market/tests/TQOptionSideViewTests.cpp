@@ -97,7 +97,9 @@ TEST(OptionSideViewTest, TapsOutsideTheOptionsCancel) {
     auto none = TQFilterItemModel::modelObjectWithDictionary(base::Json{{"title", "排序"}});
     SortPanel test(true, emptyRow ? none : nullptr);
     auto shown = test.panel.lock();
-    if (emptyRow) EXPECT_EQ(shown->tvOption()->numberOfRowsInSection(0), 0);
+    if (emptyRow) {
+      EXPECT_EQ(shown->tvOption()->numberOfRowsInSection(0), 0);
+    }
     const ui::Point at = std::string(where) == "title bar"
                              ? test.stage.driver().screenPointOf(*shown->tbTop()->btnTitle())
                          : emptyRow ? ui::Point{250, 400}
