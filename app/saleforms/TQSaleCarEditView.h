@@ -253,5 +253,6 @@ class TQSaleCarEditView : public TQView,
   std::shared_ptr<APIHelper> apiHelperPrice_;
   std::shared_ptr<web::WebView> wvReferencePrice_;
   std::string shownReferencePriceHTML_;
-  std::vector<int> priceObservations_;
+  // The watch on the working copy: each key with its observation.
+  std::vector<std::pair<std::string, int>> priceObservations_;
 };
