@@ -91,8 +91,13 @@ void TQSaleCarEditView::viewdidLoad() {
       delegate_ = delegate;
     }
     const base::Json& root = base::member(arguments, "isRootViewShow");
-    initWithModel(screen_arguments::object<TQCarInfoEditModel>(*this, "mCarInfoEdit"),
-                  base::isAbsentOrNull(root) || base::boolValue(root),
+    auto car = screen_arguments::object<TQCarInfoEditModel>(*this, "mCarInfoEdit");
+    // An opener with values only (a script) hands the car as the server writes it.
+    if (const base::Json& written = base::member(arguments, "mCarInfoEdit");
+        !car && written.is_object()) {
+      car = TQCarInfoEditModel::initWithJson(written);
+    }
+    initWithModel(std::move(car), base::isAbsentOrNull(root) || base::boolValue(root),
                   unsigned(base::integerValue(base::member(arguments, "fromPage"))));
   }
   TQView::viewdidLoad();

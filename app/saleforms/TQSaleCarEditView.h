@@ -10,9 +10,10 @@
 //   form->setDelegate(detailScreen);
 //   navigator->openView(form, 1, 0);
 //
-// Openers of earlier subsystems make it by name and hand the object "mCarInfoEdit", the values
-// "isRootViewShow" (default YES) and "fromPage", and the delegate "delegate"
-// (app/records/ScreenArguments.h); such a form builds itself when it is loaded.
+// Openers of earlier subsystems make it by name and hand the object "mCarInfoEdit" (or, from a
+// script, the car's JSON under that key), the values "isRootViewShow" (default YES) and
+// "fromPage", and the delegate "delegate" (app/records/ScreenArguments.h); such a form builds
+// itself when it is loaded.
 //
 // The price card and the reference-price query live in TQSaleCarEditView+Price.cpp and
 // TQSaleCarEditView+ReferencePrice.cpp.

@@ -10,6 +10,7 @@
 #include "app/records/TQCarInfoEditModel.h"
 #include "app/records/TQSaleCarEditViewDelegate.h"
 #include "app/saleforms/TQSaleCarEditView.h"
+#include "app/saleforms/tests/SaleCarEditScreen.h"
 #include "app/uikit/AMRadioButton.h"
 #include "app/uikit/TQTopBar.h"
 #include "platform/base/value.h"
@@ -29,88 +30,11 @@
 #include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/view_driver.h"
 
+namespace saleedittest {
 namespace {
-
-enum class Account { Dealer, Personal };
 
 class OpenerOfTheForm : public base::Object, public TQSaleCarEditViewDelegate {
   QV_CLASS(OpenerOfTheForm, base::Object)
-};
-
-// A dealer car with everything the form shows.
-std::shared_ptr<TQCarInfoEditModel> fullCar() {
-  auto car = TQCarInfoEditModel::initWithJson(base::Json::parse(R"({
-    "carid": 5021, "vincode": "LSVAM4187C2184032", "brandid": 33, "seriesid": 2123,
-    "productid": 19871, "seriesname": "速腾", "productname": "2012款 1.4TSI 自动豪华型",
-    "drivemileage": 6.3, "colorid": 1, "purposeid": 2, "provinceid": 31, "cityid": 3101,
-    "firstregtime": "2013-5", "verifytime": "2017-5", "insurancedate": "2016-11",
-    "veticaltaxtime": "2016", "bookprice": 9.8, "usercomment": "一手车，原版原漆，定期保养",
-    "drivingpermit": 1, "registration": 3, "invoice": 2,
-    "salesperson": {"salesid": 7, "salesname": "王磊", "salesphone": "13800001111",
-                    "salesqq": "80001"}
-  })"));
-  return car;
-}
-
-std::shared_ptr<UserInfoModel> user(Account account, int reportState = 1) {
-  auto model = std::make_shared<UserInfoModel>();
-  model->userkey = "key";
-  model->type = account == Account::Dealer ? 1 : 2;
-  model->bdpmstatue = reportState;
-  model->pid = "11";
-  model->cid = "1101";
-  model->pname = "北京";
-  model->cname = "北京";
-  auto person = std::make_shared<SalesPersonModel>();
-  person->salesid = 7;
-  person->salesname = "王磊";
-  person->salesphone = "13900002222";
-  person->salesqq = "80002";
-  model->salespersonlist = {person};
-  return model;
-}
-
-class SaleCarEditScreen {
- public:
-  explicit SaleCarEditScreen(Account account, int reportState = 1) {
-    saveUser(account, reportState);
-  }
-  static void saveUser(Account account, int reportState = 1) {
-    ASSERT_TRUE(UserInfoModel::saveModel(user(account, reportState)));
-  }
-
-  TQSaleCarEditView& open(std::shared_ptr<TQCarInfoEditModel> car, bool isRootViewShow = true) {
-    form = TQSaleCarEditView::create(ui::Screen::main().bounds(), std::move(car), isRootViewShow);
-    return harness.show(form);
-  }
-  template <typename T = ui::View>
-  std::shared_ptr<T> tagged(int tag) {
-    return std::dynamic_pointer_cast<T>(harness.driver().findByTag(tag, true));
-  }
-  std::string textOf(int tag) { return tagged<ui::TextField>(tag)->text(); }
-  // The title a row shows in its left view.
-  static std::string titleOf(const ui::TextField& field) {
-    auto label = std::dynamic_pointer_cast<ui::Label>(field.leftView());
-    if (!label) label = std::dynamic_pointer_cast<ui::Label>(field.leftView()->subviews().front());
-    return label->text().value_or("");
-  }
-  // The titles of a card's rows, top to bottom.
-  static std::vector<std::string> titlesIn(const ui::View& card) {
-    std::vector<std::shared_ptr<ui::TextField>> fields;
-    for (const auto& view : card.subviews()) {
-      if (auto field = std::dynamic_pointer_cast<ui::TextField>(view)) fields.push_back(field);
-    }
-    std::stable_sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) {
-      return a->frame().minY() < b->frame().minY();
-    });
-    std::vector<std::string> titles;
-    for (const auto& field : fields) titles.push_back(titleOf(*field));
-    return titles;
-  }
-
-  ShippedConfig config;
-  qvtest::ScreenHarness harness;
-  std::shared_ptr<TQSaleCarEditView> form;
 };
 
 TEST(TQSaleCarEditViewTests, TopBarAndCardChainFollowTheModeAndTheBar) {
@@ -337,6 +261,22 @@ TEST(TQSaleCarEditViewTests, MadeByNameItBuildsFromItsArgumentsAndIsFreed) {
   EXPECT_TRUE(gone.expired());
 }
 
+TEST(TQSaleCarEditViewTests, MadeByNameFromAScriptItTakesTheCarsJson) {
+  SaleCarEditScreen screen(Account::Personal);
+  auto form = std::dynamic_pointer_cast<TQSaleCarEditView>(
+      base::ClassRegistry::create("TQSaleCarEditView"));
+  screen_arguments::set(
+      *form,
+      {{"isRootViewShow", false},
+       {"mCarInfoEdit",
+        {{"carid", 3100527}, {"seriesname", "捷达"}, {"productname", "2017款 1.5L 自动时尚型"}}}});
+  form->viewdidLoad();
+  screen.harness.show(form);
+  EXPECT_FALSE(form->isRootViewShow());
+  EXPECT_EQ(screen.textOf(TQSaleCarEditView::kTagCar), "捷达 2017款 1.5L 自动时尚型");
+  EXPECT_EQ(base::integerValue(form->mCarInfoEdit()->carid), 3100527);
+}
+
 // ---- Dates, documents and dealer rows ----
 
 TEST(TQSaleCarEditViewTests, LaterDateRowsShowOnceTheCarHasADate) {
@@ -527,3 +467,4 @@ TEST_F(SaleCarEditUploadTest, ComingToTheTopResumesAPendingCarPhotoUpload) {
 }
 
 }  // namespace
+}  // namespace saleedittest
