@@ -55,18 +55,23 @@ std::string bandPriceHTML(const base::Json& price) {
 }  // namespace
 
 void TQSaleCarEditView::setKVOPrice(bool isOpen, const std::vector<std::string>& keys) {
-  if (!isOpen) {
-    for (int token : priceObservations_) mCarInfoEdit_->removeObserver(token);
-    priceObservations_.clear();
-    return;
-  }
   for (const std::string& key : keys) {
-    priceObservations_.push_back(mCarInfoEdit_->addObserver(
-        key, [weak = weakSelf()](base::Model& object, const base::Model::Change& change) {
-          if (auto self = std::static_pointer_cast<TQSaleCarEditView>(weak.lock())) {
-            self->observeValueForKeyPath(change.key, object, change.oldValue, change.newValue);
-          }
-        }));
+    if (!isOpen) {
+      std::erase_if(priceObservations_, [&](const auto& watch) {
+        if (watch.first != key) return false;
+        mCarInfoEdit_->removeObserver(watch.second);
+        return true;
+      });
+      continue;
+    }
+    priceObservations_.emplace_back(
+        key, mCarInfoEdit_->addObserver(
+                 key, [weak = weakSelf()](base::Model& object, const base::Model::Change& change) {
+                   if (auto self = std::static_pointer_cast<TQSaleCarEditView>(weak.lock())) {
+                     self->observeValueForKeyPath(change.key, object, change.oldValue,
+                                                  change.newValue);
+                   }
+                 }));
   }
 }
 

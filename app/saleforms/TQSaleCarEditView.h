@@ -344,7 +344,8 @@ class TQSaleCarEditView : public TQView,
   std::shared_ptr<APIHelper> apiHelperPrice_;
   std::shared_ptr<web::WebView> wvReferencePrice_;
   std::string shownReferencePriceHTML_;
-  std::vector<int> priceObservations_;
+  // The watch on the working copy: each key with its observation.
+  std::vector<std::pair<std::string, int>> priceObservations_;
   std::vector<base::ObserverToken> observations_;
   std::shared_ptr<APIHelper> apiReleaseCar_;
   std::shared_ptr<void> helperRequest_;

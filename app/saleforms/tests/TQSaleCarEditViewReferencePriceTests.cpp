@@ -212,6 +212,15 @@ TEST_F(ReferencePriceFormTest, ANewCarWaitsForAChangeAndEveryWatchedKeyAsksAgain
   const auto sent = server.requestsFor(kPricePath);
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(priceQuery(sent[2]), priceQuery(sent[0])) << "the same query again";
+
+  // Stopping the watch of one key leaves the others watched.
+  form->setKVOPrice(false, {"drivemileage"});
+  car().set(&TQCarInfoEditModel::drivemileage, Json(7));
+  settleQueries();
+  EXPECT_EQ(queries(), 3u);
+  car().set(&TQCarInfoEditModel::cityid, car().cityid);
+  settleQueries();
+  EXPECT_EQ(queries(), 4u);
 }
 
 TEST_F(ReferencePriceFormTest, EachKindOfAnswerShowsPricesNoDataOrLeavesTheBand) {
