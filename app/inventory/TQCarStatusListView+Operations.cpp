@@ -256,7 +256,7 @@ void TQCarStatusListView::carOperateView(TQCarOperateView&, unsigned index) {
 
 void TQCarStatusListView::confirmTakeDown() {
   if (!mCarInfoEditTemp_) return;
-  // Cars named by series and spec carry no "carname".
+  // Cars named by series and model version carry no "carname".
   const std::string name = mCarInfoEditTemp_->getCarDisplayName().value_or("");
   const std::string message =
       "确定要将“" + name + "”下架？若该车已经出售，可点击“已售”按钮，改为已售状态";

@@ -3,7 +3,7 @@
 // market search and distribution embed it, set its properties and call refreshCarList. It loads
 // the cars page by page in one of four modes (0 market search, 1 a customer's followed cars, 2 a
 // share's cars, 3 a saved subscription's cars), shows them as TQCarInfoCell rows with a swipe
-// menu of the spec's equipment, offers pull-to-refresh and a load-more footer, a full-size
+// menu of the model version's equipment, offers pull-to-refresh and a load-more footer, a full-size
 // loading view for the loading, failed and empty states, a dark tips bar with the number found or
 // an error text, a page banner with a scroll-to-top button, an activity banner and, for a
 // subscription, a bar marking where the user stopped reading last time.

@@ -2,7 +2,7 @@
 // Market cars for the search parameters of a tapped page link, under a top bar and the market
 // filter bar. The link's values are decoded once on reading. Under the titles "个人车源" and
 // "商家车源" every load keeps the link's conditions with the seller type set; a brand answer
-// replaces only the link's brand, series and spec.
+// replaces only the link's brand, series and model version.
 //
 //   auto screen = TQCarSourceView::create(frame, {{"sourceid", "1"}, {"brandid", "33"}});
 //   screen->setFromType("收车车源");

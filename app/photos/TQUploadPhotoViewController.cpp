@@ -135,7 +135,7 @@ void TQUploadPhotoViewController::showCarName() {
 void TQUploadPhotoViewController::infoBarViewOnClickInfoBarBtn(InfoBarView&, ui::Button&) {
   auto navigator = TQViewController::sharedNavigator();
   if (!navigator) return;
-  // Specs only, closing on the first one picked.
+  // Model versions only, closing on the first one picked.
   auto picker = TQSelectCarViewController::create(2, 1);
   picker->setDelegate(std::static_pointer_cast<TQUploadPhotoViewController>(self()));
   navigator->presentViewController(picker, false);

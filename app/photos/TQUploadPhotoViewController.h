@@ -73,7 +73,7 @@ class TQUploadPhotoViewController : public TQView,
 
   // InfoBarViewDelegate: the car row opens the catalogue picker.
   void infoBarViewOnClickInfoBarBtn(InfoBarView& bar, ui::Button& button) override;
-  // TQSelectCarViewControllerDelegate: a spec names the car.
+  // TQSelectCarViewControllerDelegate: a model version names the car.
   void selectCarViewController(TQSelectCarViewController& picker,
                                std::shared_ptr<TQSelectedCarModel> selection) override;
   // TQUploadPhotoContentViewDelegate

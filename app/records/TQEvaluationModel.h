@@ -1,6 +1,6 @@
 #pragma once
-// The values of the valuation form: where the car is, how far it was driven, its spec and its
-// first registration, with the texts the result page shows for them.
+// The values of the valuation form: where the car is, how far it was driven, its model version and
+// its first registration, with the texts the result page shows for them.
 
 #include <optional>
 #include <string>
@@ -25,7 +25,7 @@ struct TQEvaluationModel : base::Model {
   QV_FIELD(std::optional<std::string>, specidText);
   QV_FIELD(std::optional<std::string>, firstregtimeText);
 
-  // Nothing given at all: no spec, no mileage, no complete city and no date.
+  // Nothing given at all: no model version, no mileage, no complete city and no date.
   bool isNull() const;
   std::string description() const;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The reference-price query of the valuation and price screens: which spec, where, how far driven,
-// first registered when, and (for the detail page) the asking price.
+// The reference-price query of the valuation and price screens: which model version, where, how far
+// driven, first registered when, and (for the detail page) the asking price.
 
 #include <optional>
 #include <string>

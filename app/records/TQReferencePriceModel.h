@@ -1,7 +1,7 @@
 #pragma once
 // The listing platform's two price hints for a car, in 万元: what such a car is published at and
-// the lowest price of its spec new at a franchised dealer. Kept as the server sent them (text, or
-// a number where a server sends one); empty or absent means the platform has none.
+// the lowest price of its model version new at a franchised dealer. Kept as the server sent them
+// (text, or a number where a server sends one); empty or absent means the platform has none.
 
 #include <string>
 

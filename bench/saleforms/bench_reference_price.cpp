@@ -56,7 +56,7 @@ void measureLoads(benchmark::State& state, LoadCounter& counter,
   state.counters["frameShare"] = each / kFrameSeconds;
 }
 
-// A form over a car without a spec (it asks nothing), its band reporting its loads.
+// A form over a car without a model version (it asks nothing), its band reporting its loads.
 struct BandFixture {
   BandFixture() {
     auto car = TQCarInfoEditModel::create();

@@ -290,8 +290,8 @@ struct SandboxServer::State {
     return envelope(0, "", Json{{"img", address}, {"fullimg", address}});
   }
 
-  // Equipment of a spec, the same for the same id: the eight items the market list shows and two
-  // it leaves out, each present or not by the spec id.
+  // Equipment of a model version, the same for the same id: the eight items the market list shows
+  // and two it leaves out, each present or not by the model version id.
   static Json specEquipment(const std::string& specid) {
     static const std::pair<int, const char*> kItems[] = {
         {20, "倒车影像"},   {5, "真皮座椅"},  {21, "座椅加热"}, {16, "GPS导航"},

@@ -75,7 +75,7 @@ inline constexpr auto getpricearea =
     withCallerDictionary(kPublicSite, "/phone/v34", "/salesleads/getpricearea.ashx", 2);
 inline constexpr auto getCarConfigInfoBySpecId =
     withKeys(kPublicSite, "/wdx/v1", "/cars/GetCarConfigInfoBySpecId.ashx", 2, "specid");
-// The configuration page of a spec on the new-car configuration server.
+// The configuration page of a model version on the new-car configuration server.
 void getNewCarConfigure(APIHelper& helper, const std::string& specId);
 inline constexpr auto getEmissionStandardForPid =
     withKeys(kPublicSite, "/phone/v40", "/norm/getnorm.ashx", 0, "pid", "cid");

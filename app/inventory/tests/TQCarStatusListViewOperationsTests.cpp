@@ -46,7 +46,7 @@ constexpr const char* kOpUpdatePath = "/wdx/v1/car/updatecar.ashx";
 constexpr const char* kOpCheckPath = "/wdx/v14/car/GetInventoryInfo.ashx";
 constexpr const char* kOpOk = R"({"returncode": 0, "message": "", "result": {}})";
 
-// Cars 1 and 2, named by series and spec only (no "carname").
+// Cars 1 and 2, named by series and model version only (no "carname").
 std::string twoCars() {
   base::Json cars = base::Json::array();
   for (int id : {1, 2})
@@ -179,7 +179,7 @@ TEST_F(TQCarStatusListViewOperationsTest, TakingDownAsksFirstThenRemovesTheCardA
     ASSERT_EQ(alerts.size(), 1u);
     auto alert = alerts.back();
     EXPECT_EQ(alert->title(), "提醒");
-    // Named by series and spec: the display name stands where "carname" is absent.
+    // Named by series and model version: the display name stands where "carname" is absent.
     EXPECT_EQ(alert->message(),
               "确定要将“朗逸 2016款 1.6L "
               "自动舒适版”下架？若该车已经出售，可点击“已售”按钮，改为已售状态");

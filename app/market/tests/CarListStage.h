@@ -30,7 +30,7 @@ inline constexpr const char* kCarSearchPath = "/wdx/v1/cars/search.ashx";
 inline constexpr const char* kConfigPath = "/wdx/v1/cars/GetCarConfigInfoBySpecId.ashx";
 inline constexpr const char* kActivityPath = "/activity/ad40.ashx";
 
-// Car `id` of spec 1000 + id % 3 (so several cars share a spec).
+// Car `id` of model version 1000 + id % 3 (so several cars share a model version).
 inline base::Json carJson(int id) {
   return {{"carid", id},
           {"carname", "奥迪 A4L 2015款"},

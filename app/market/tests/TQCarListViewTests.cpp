@@ -344,7 +344,7 @@ TEST_F(CarListTest, TheSwipeMenuLoadsASpecsItemsOnceAndKeepsTheEight) {
     return cell;
   };
   stage->log().clear();
-  auto first = open(0);  // spec 1001
+  auto first = open(0);  // model version 1001
   EXPECT_EQ(ui::ProgressHUD::status(), "加载中");
   answer();
   qvtest::advance(1);
@@ -361,7 +361,7 @@ TEST_F(CarListTest, TheSwipeMenuLoadsASpecsItemsOnceAndKeepsTheEight) {
   EXPECT_EQ(first->vCellMain()->frame().minX(), 0);
   for (const auto& line : stage->log().take()) EXPECT_EQ(line.find("tapped"), std::string::npos);
 
-  auto second = open(3);  // spec 1001 again
+  auto second = open(3);  // model version 1001 again
   answer();
   EXPECT_EQ(server.requestsFor(kConfigPath).size(), 1u);
   EXPECT_EQ(second->menuData().size(), 3u);

@@ -71,7 +71,7 @@ class TQEvaluationViewTest : public qvtest::NetTest {
     for (char key : keys) phone->driver().typeText(std::string(1, key));
     return form->field(TQEvaluationView::kMileageTag)->text();
   }
-  // A car as the picker reports it: brand, series and (unless empty) one spec.
+  // A car as the picker reports it: brand, series and (unless empty) one model version.
   void pickCar(const std::string& seriesId, const std::string& specId) {
     auto selection = std::make_shared<TQSelectedCarModel>();
     selection->mBrand->Name = "宝马";

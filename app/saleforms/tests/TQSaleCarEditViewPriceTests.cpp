@@ -21,7 +21,7 @@ namespace {
 
 using Json = base::Json;
 
-// A car without a spec: the form asks no reference price for it.
+// A car without a model version: the form asks no reference price for it.
 std::shared_ptr<TQCarInfoEditModel> unpricedCar(const Json& fields) {
   auto car = TQCarInfoEditModel::create();
   car->carid = 556;

@@ -38,7 +38,7 @@ std::string bandOf(const Json& result) {
 const std::string kNoPrices = TQSaleCarEditView::referencePriceHTML(nullptr);
 const std::string kSandboxPrices = bandOf({{"referenceprice", "11.35"}, {"newcarprice", "15.98"}});
 
-// A car the platform can price: spec, province and city, 1.5 万公里, first registered.
+// A car the platform can price: model version, province and city, 1.5 万公里, first registered.
 std::shared_ptr<TQCarInfoEditModel> pricedCar() {
   auto car = TQCarInfoEditModel::create();
   car->carid = 555;
