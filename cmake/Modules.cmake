@@ -17,7 +17,9 @@
 # their own object files, which a plain static link would leave out when nothing else refers to
 # them.
 
-set(QV_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# Compiled in groups, a source reads as an included file to the compiler, which then warns on every
+# class of its own whose member uses a type of the file's unnamed namespace, as it would in a header.
+set(QV_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers -Wno-subobject-linkage)
 
 function(qv_target_defaults target)
   target_compile_options(${target} PRIVATE ${QV_WARNINGS})
@@ -92,12 +94,22 @@ function(qv_link_archives_whole program)
   endif()
 endfunction()
 
-# Headers that nearly every source reads (the JSON library comes in through base::Json), parsed
-# once per module: parsing them was most of a module source's compile time. Modules of a few files
-# don't earn their precompiled header back.
+# Headers that nearly every source reads (the JSON library comes in through base::Json): parsing
+# them was most of a module source's compile time. One precompiled header serves every module and
+# benchmark; a header of each module's own cost 10-15 s apiece, more than a module of one or two
+# compiled groups saved with it.
 set(QV_MODULE_PCH <nlohmann/json.hpp> <algorithm> <functional> <map> <memory> <optional> <string>
     <string_view> <vector>)
-set(QV_MODULE_PCH_MIN_SOURCES 4)
+function(qv_module_pch target)
+  if(NOT TARGET qv_module_pch)
+    file(WRITE ${PROJECT_BINARY_DIR}/qv_module_pch.cpp "// Owner of the shared module header.\n")
+    add_library(qv_module_pch STATIC ${PROJECT_BINARY_DIR}/qv_module_pch.cpp)
+    target_link_libraries(qv_module_pch PUBLIC Deps::json)
+    qv_target_defaults(qv_module_pch)
+    target_precompile_headers(qv_module_pch PRIVATE ${QV_MODULE_PCH})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM qv_module_pch)
+endfunction()
 
 function(qv_module target)
   cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
@@ -110,10 +122,7 @@ function(qv_module target)
   if(srcs)
     add_library(${target} STATIC ${srcs})
     qv_target_defaults(${target})
-    list(LENGTH srcs count)
-    if(count GREATER_EQUAL QV_MODULE_PCH_MIN_SOURCES)
-      target_precompile_headers(${target} PRIVATE ${QV_MODULE_PCH})
-    endif()
+    qv_module_pch(${target})
     # Test support stays one object per file: its main must not ride along with the helpers a
     # benchmark links.
     if(QV_MODULE_UNITY_BATCH GREATER 0 AND target MATCHES "^(platform|app|sim)_")
@@ -183,6 +192,7 @@ function(qv_bench name)
   endif()
   add_executable(${name} ${srcs})
   qv_target_defaults(${name})
+  qv_module_pch(${name})
   qv_publish_folder(${name} PRIVATE)
   # The helpers benchmarks share, as "bench/support/…" beside the program's own folder.
   set(support ${PROJECT_BINARY_DIR}/include/${name}/bench/support)
