@@ -385,8 +385,6 @@ class TQSaleCarView : public TQView,
   std::shared_ptr<ui::View> vChoosePhoto_;
   std::shared_ptr<ui::View> vChoosePhotoBtn_;
   std::weak_ptr<TQUploadPhotosView> current_;
-  int clickUploadPhotosTag_ = 0;
-  bool isRecordMileage_ = false;
   bool isRecordPrice_ = false;
   bool isRecordComment_ = false;
   bool isShowChooseView_ = false;
