@@ -357,5 +357,29 @@ TEST_F(SearchViewTest, CancelTellsTheHostThenFadesAndCloses) {
   EXPECT_TRUE(weak.expired());
 }
 
+TEST_F(SearchViewTest, MadeByNameItBuildsFromItsArgumentsWhenOpened) {
+  std::weak_ptr<TQSearchView> weak;
+  {
+    auto search =
+        std::dynamic_pointer_cast<TQSearchView>(base::ClassRegistry::create("TQSearchView"));
+    ASSERT_TRUE(search);
+    EXPECT_FALSE(search->tfSearch());
+    screen_arguments::set(*search, {{"isShowCancelButton", true}, {"viewStyle", 3}});
+    stage->navigator->openView(search, 0, 0);
+    qvtest::advance(TQSearchView::kAnimationDuration);
+    stage->settle();
+    ASSERT_TRUE(search->btnSearchCancel());
+    EXPECT_EQ(search->btnSearchCancel()->alpha(), 1);
+    EXPECT_EQ(search->viewStyle(), 3u);
+    EXPECT_EQ(search->tfSearch()->frame(), (ui::Rect{10, 27, stage->bounds().width() - 70, 30}));
+    weak = search;
+  }
+  EXPECT_TRUE(stage->driver().tap(weak.lock()->btnSearchCancel()));
+  qvtest::advance(TQSearchView::kAnimationDuration);
+  stage->settle();
+  EXPECT_NE(stage->topClass(), "TQSearchView");
+  EXPECT_TRUE(weak.expired());
+}
+
 }  // namespace
 }  // namespace markettest
