@@ -296,6 +296,27 @@ TEST(TQSaleCarEditViewInput, TheEditedViewStaysItsMarginAboveTheKeyboard) {
   }
 }
 
+TEST(TQSaleCarEditViewInput, MovingToAFieldBelowWithTheKeyboardUpScrollsItIntoViewIn02s) {
+  InputScreen screen;
+  screen.open(saleedittest::fullCar());
+  ASSERT_TRUE(screen.focus(TQSaleCarEditView::kTagMileage));
+  qvtest::advance(0.5);
+  const double keyboard = screen.form->keyboardHeight();
+  ASSERT_GT(keyboard, 0);
+  const auto& scroll = *screen.form->svMain();
+  auto wholesale = screen.tagged(TQSaleCarEditView::kTagWholesalePrice);
+  const auto bottomOnScreen = [&] {
+    return wholesale->convertRectToView(wholesale->bounds(), &scroll).maxY() -
+           scroll.contentOffset().y;
+  };
+  ASSERT_GT(bottomOnScreen() + 88, scroll.bounds().height() - keyboard);
+  ASSERT_TRUE(screen.focus(TQSaleCarEditView::kTagWholesalePrice));
+  qvtest::advance(0.2);
+  EXPECT_NEAR(bottomOnScreen() + 88, scroll.bounds().height() - keyboard, 0.5);
+  screen.form->endEditing(true);
+  qvtest::advance(0.5);
+}
+
 TEST(TQSaleCarEditViewInput, LeavingStopsEveryStripAndTellsTheDelegate) {
   struct Listener : TQSaleCarEditViewDelegate {
     int closed = 0;
