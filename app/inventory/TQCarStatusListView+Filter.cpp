@@ -131,7 +131,9 @@ void TQCarStatusListView::setAutoSizeFilterBar() {
 void TQCarStatusListView::setFilterTitle(std::size_t item, const std::string& title) {
   if (!obFilter_ || item >= obFilter_->items().size()) return;
   const ui::Font font = filterFont();
-  const double line = StringUtil::sizeWithFontEX("车", font).height;
+  constexpr double kUnbounded = 1e6;
+  const double line =
+      StringUtil::sizeWithFontEX("车", font, ui::Size{kUnbounded, kUnbounded}).height;
   const std::string text = StringUtil::omitForSize(title, {kFilterTitleWidth, line}, font) + "  ";
   obFilter_->itemAtIndex(item)->title = text;
   obFilter_->itemViewAtIndex(item)->setTitle(text, ui::ControlState::Normal);
@@ -179,8 +181,9 @@ void TQCarStatusListView::openSalesPicker(bool isReason) {
   auto picker =
       TQSalersListView::create(bounds(), *mFilter_, isReason, isReason ? base::Json() : salesArr_);
   picker->setDelegate(std::static_pointer_cast<TQCarStatusListView>(self()));
-  picker->setIsSupportGesturesToBack(false);
   navigator->openView(picker, 4, 0);
+  // Showing turns swipe-back on; the picker closes downwards only.
+  picker->setIsSupportGesturesToBack(false);
 }
 
 void TQCarStatusListView::selectCarViewController(TQSelectCarViewController&,

@@ -462,8 +462,10 @@ void TQCarStatusListView::releaseCarFinish(std::shared_ptr<TQCarInfoEditModel> c
 
 void TQCarStatusListView::draftPublished(const std::shared_ptr<TQCarInfoEditModel>& car) {
   if (!isDrafts()) return;
-  // The draft goes by its id: rows and cached drafts need not be in the same order.
-  const auto draft = currentIndex_ < listDataArr_.size() ? listDataArr_[currentIndex_] : car;
+  // The draft goes by its id: rows and cached drafts need not be in the same order. The reported
+  // car is the draft when it is in the list; else the row that was opened.
+  auto draft = car && rowOf(*car) ? car : nullptr;
+  if (!draft && currentIndex_ < listDataArr_.size()) draft = listDataArr_[currentIndex_];
   if (draft) {
     removeCachedDraft(*draft);
     removeCarFromList(draft, kCarOperationDeleteCode);
