@@ -15,7 +15,6 @@
 #include "app/inventory/tests/InventoryScreenTest.h"
 #include "app/records/TQCarInfoEditModel.h"
 #include "app/uikit/TQViewController.h"
-#include "platform/net/reachability.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/gallery.h"
 
@@ -56,12 +55,7 @@ class ListsGalleryTest : public InventoryScreenTest {
  protected:
   void SetUp() override {
     InventoryScreenTest::SetUp();
-    net::Reachability::forceStatus(net::NetworkStatus::ReachableViaWiFi);
-    server.on("POST", "/wdx/v1/Push/regUser.ashx",
-              qvtest::Reply{.body = R"({"returncode": 0, "result": {"deviceid": 77}})"});
-    answer("GET", "/wdx/v1/car/GetCarModelByState.ashx", R"({"returncode": 0, "result": []})");
-    answer("GET", "/wdx/v1/DealerSeller/GetSalerByState.ashx",
-           R"({"returncode": 0, "result": []})");
+    answerListSupport();
   }
   // The role modules, with the right to publish (role 1).
   void setRoles(const base::Json& roles) {

@@ -69,11 +69,7 @@ class TQCarStatusListViewTest : public InventoryScreenTest {
  protected:
   void SetUp() override {
     InventoryScreenTest::SetUp();
-    net::Reachability::forceStatus(net::NetworkStatus::ReachableViaWiFi);
-    server.on("POST", "/wdx/v1/Push/regUser.ashx",
-              qvtest::Reply{.body = R"({"returncode": 0, "result": {"deviceid": 77}})"});
-    answer("GET", kCarModelsPath, R"({"returncode": 0, "result": []})");
-    answer("GET", kSalesPath, R"({"returncode": 0, "result": []})");
+    answerListSupport();
   }
   void TearDown() override {
     EXPECT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 5));
