@@ -247,7 +247,7 @@ class TQCarStatusListView : public TQTabPageView,
   static void removeCachedDraft(const TQCarInfoEditModel& car);
   void didCheckRepublish(const std::shared_ptr<TQCarInfoEditModel>& car, bool passed);
   void openByName(const char* screenName, const std::shared_ptr<TQCarInfoEditModel>& car);
-  // A draft published (leaves the list and the device) or closed (moves to the top).
+  // A published draft leaves the list and the device.
   void draftPublished(const std::shared_ptr<TQCarInfoEditModel>& car);
 
   int style_ = 0;
