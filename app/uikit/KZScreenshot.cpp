@@ -6,6 +6,7 @@
 
 std::shared_ptr<ui::Image> KZScreenshot::kz_screenshot(ui::View& view, double scale) {
   // Rendering the layer and drawing the hierarchy give the same picture here, whatever the system
-  // version.
-  return ui::snapshotView(view, scale > 0 ? scale : ui::Screen::main().scale(), view.isOpaque());
+  // version. The picture is blurred, so what the screen keeps at its own scale serves, scaled down.
+  return ui::snapshotViewToBlur(view, scale > 0 ? scale : ui::Screen::main().scale(),
+                                view.isOpaque());
 }

@@ -13,7 +13,7 @@ std::uint8_t divideRounded(unsigned value, unsigned divisor) {
 Bitmap::Bitmap(int width, int height)
     : width_(std::max(0, width)),
       height_(std::max(0, height)),
-      pixels_(static_cast<std::size_t>(width_) * height_, 0u) {}
+      pixels_(static_cast<std::size_t>(width_) * height_) {}
 
 Bitmap Bitmap::uninitialised(int width, int height) {
   Bitmap bitmap;

@@ -4,7 +4,9 @@
 // of format.
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -54,13 +56,23 @@ class Bitmap {
   static Rgba unpremultiply(std::uint32_t argb);
 
  private:
-  // Leaves pixels a vector makes uninitialised unless a value is given.
+  // Leaves pixels a vector makes uninitialised unless a value is given. Its memory comes zeroed
+  // (transparent) from calloc, which gets a large block's pages from the system already cleared
+  // instead of writing every byte: a fresh screen-sized bitmap costs no pass over its memory.
   template <typename T>
   struct LeftAsIs : std::allocator<T> {
     template <typename U>
     struct rebind {
       using other = LeftAsIs<U>;
     };
+    LeftAsIs() = default;
+    template <typename U>
+    LeftAsIs(const LeftAsIs<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+      if (auto* p = static_cast<T*>(std::calloc(n, sizeof(T)))) return p;
+      throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
     template <typename U>
     void construct(U* p) noexcept {
       ::new (static_cast<void*>(p)) U;

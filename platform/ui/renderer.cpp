@@ -298,8 +298,12 @@ AffineTransform placedIn(const AffineTransform& outer, Point center,
 
 class LayerRenderer {
  public:
-  explicit LayerRenderer(GraphicsContext& context)
-      : context_(context), cr_(static_cast<cairo_t*>(context.cairoHandle())) {}
+  // `scalesKeptDown`: layers kept at a higher scale than the context's are drawn from their kept
+  // pixels scaled down rather than drawn again (a picture about to be blurred).
+  explicit LayerRenderer(GraphicsContext& context, bool scalesKeptDown = false)
+      : context_(context),
+        cr_(static_cast<cairo_t*>(context.cairoHandle())),
+        scalesKeptDown_(scalesKeptDown) {}
 
   // A view in its superview's coordinates: placed by its centre and transform.
   void drawPlaced(View& view) {
@@ -454,7 +458,7 @@ class LayerRenderer {
   KeptDrawing* drawContentOrKept(const Layer& layer, View* view, const Look& look) {
     KeptDrawing* kept = drawKept(layer, view, look);
     if (!kept) drawContent(layer, view, look);
-    return kept;
+    return kept && kept->scale == context_.scale() ? kept : nullptr;
   }
 
   KeptDrawing* drawKept(const Layer& layer, View* view, const Look& look) {
@@ -476,6 +480,20 @@ class LayerRenderer {
       return nullptr;
     }
     const double scale = context_.scale();
+    // A picture at a lower scale than the kept one (a capture for a blur) leaves the kept pixels
+    // for the screen's next frame: drawn from them scaled down, or drawn afresh.
+    if (kept->pixels && kept->scale > scale) {
+      if (!scalesKeptDown_) return nullptr;
+      cairo_save(cr_);
+      cairo_identity_matrix(cr_);
+      cairo_set_source_surface(cr_,
+                               cairo_get_target(static_cast<cairo_t*>(kept->pixels->cairoHandle())),
+                               ctm.x0 + (kept->offsetX - kept->phaseX) / kept->scale,
+                               ctm.y0 + (kept->offsetY - kept->phaseY) / kept->scale);
+      cairo_paint(cr_);
+      cairo_restore(cr_);
+      return kept;
+    }
     // The layer's origin in pixels: a whole part, and a phase that rasterisation depends on.
     const double px = ctm.x0 * scale, py = ctm.y0 * scale;
     const double wholeX = std::floor(px + 1e-6), wholeY = std::floor(py + 1e-6);
@@ -1116,6 +1134,7 @@ class LayerRenderer {
  private:
   GraphicsContext& context_;
   cairo_t* cr_;
+  bool scalesKeptDown_ = false;
   // The layer a rendering starts from: its picture is the result, not something to keep.
   const Layer* root_ = nullptr;
 };
@@ -1271,14 +1290,26 @@ void renderView(View& view, GraphicsContext& context) { LayerRenderer(context).d
 
 std::uint64_t shadowMasksMade() { return shadowMasks; }
 
-std::shared_ptr<Image> snapshotView(View& view, double scale, bool opaque) {
+namespace {
+
+std::shared_ptr<Image> snapshotOf(View& view, double scale, bool opaque, bool scalesKeptDown) {
   const Size size = view.bounds().size;
   if (!(size.width > 0 && size.height > 0)) return nullptr;
   GraphicsContext context(size, opaque, scale > 0 ? scale : Screen::main().scale());
   // Content is drawn in bounds coordinates; move the bounds' origin to the image's corner.
   context.translate(-view.bounds().origin.x, -view.bounds().origin.y);
-  renderView(view, context);
+  LayerRenderer(context, scalesKeptDown).drawRoot(view);
   return context.takeImage();
+}
+
+}  // namespace
+
+std::shared_ptr<Image> snapshotView(View& view, double scale, bool opaque) {
+  return snapshotOf(view, scale, opaque, false);
+}
+
+std::shared_ptr<Image> snapshotViewToBlur(View& view, double scale, bool opaque) {
+  return snapshotOf(view, scale, opaque, true);
 }
 
 std::shared_ptr<Image> snapshotScreen(double scale) {

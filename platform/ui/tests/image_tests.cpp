@@ -37,6 +37,22 @@ TEST(Image, SizeIsInPointsAndUpright) {
   EXPECT_FALSE(Image::create(testimages::gradient(2, 2), 0));
 }
 
+// A new bitmap is transparent, also in memory a freed one had painted, small or screen-sized.
+TEST(Image, ANewBitmapIsTransparentWhereAFreedOneWasPainted) {
+  for (const int side : {8, 1400}) {
+    SCOPED_TRACE(side);
+    {
+      Bitmap painted(side, side);
+      painted.fill({200, 10, 10, 255});
+    }
+    const Bitmap fresh(side, side);
+    bool clear = true;
+    for (int y = 0; y < side && clear; ++y)
+      for (int x = 0; x < side && clear; ++x) clear = fresh.pixel(x, y) == 0;
+    EXPECT_TRUE(clear);
+  }
+}
+
 TEST(Image, UprightPixelsFollowTheOrientation) {
   // A 3 × 2 bitmap with a marked top-left corner; where the mark lands tells the turn.
   Bitmap stored(3, 2);

@@ -350,6 +350,36 @@ TEST(KeptContent, AViewDrawsItselfAgainOnlyWhenMarkedForDisplay) {
   EXPECT_EQ(image->bitmap().rgba(2 * 40, 2 * 8), (Rgba{0, 0, 255, 255}));
 }
 
+// A picture at a lower scale (a capture for a blur) between frames leaves what the screen keeps:
+// the next frame is drawn from it, not drawn again; the capture scaled down from kept pixels
+// looks like one drawn afresh at that scale, and the plain snapshot at that scale is drawn afresh.
+TEST(KeptContent, APictureAtALowerScaleLeavesTheKeptPixels) {
+  Scene kept, fresh;
+  auto meter = Meter::create({60, 4, 40, 10});
+  kept.cards[0]->addSubview(meter);
+  fresh.cards[0]->addSubview(Meter::create({60, 4, 40, 10}));
+  for (int frame = 0; frame < 3; ++frame) snapshotView(*kept.root, 2);
+  const int draws = meter->draws;
+
+  auto blurred = snapshotViewToBlur(*kept.root, 0.5);
+  EXPECT_EQ(meter->draws, draws);
+  const Bitmap expected = snapshotView(*fresh.root, 0.5)->bitmap();
+  // Scaled down from four pixels a side, an edge falls between pixels differently.
+  int largest = 0;
+  for (int y = 0; y < expected.height(); ++y) {
+    for (int x = 0; x < expected.width(); ++x) {
+      const Rgba p = blurred->bitmap().rgba(x, y), q = expected.rgba(x, y);
+      largest = std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+    }
+  }
+  EXPECT_LE(largest, 96);
+  EXPECT_TRUE(alike(snapshotView(*kept.root, 0.5)->bitmap(), expected));
+  EXPECT_EQ(meter->draws, draws + 1);
+
+  EXPECT_TRUE(alike(snapshotView(*kept.root, 2)->bitmap(), snapshotView(*fresh.root, 2)->bitmap()));
+  EXPECT_EQ(meter->draws, draws + 1);
+}
+
 // Like a web engine's picture: the level moves without the view being told.
 class LiveMeter : public Meter {
   QV_CLASS(LiveMeter, Meter)
