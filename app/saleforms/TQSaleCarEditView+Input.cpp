@@ -11,6 +11,7 @@
 #include "app/records/SalesPersonModel.h"
 #include "app/records/TQCarInfoEditModel.h"
 #include "app/records/TQSaleCarEditViewDelegate.h"
+#include "app/saleforms/SaleCarChecks.h"
 #include "app/saleforms/SaleCarEditRows.h"
 #include "app/saleforms/SaleCarInputRules.h"
 #include "app/saleforms/TQSaleCarEditView.h"
@@ -303,11 +304,7 @@ std::optional<bool> TQSaleCarEditView::textViewShouldBeginEditing(ui::TextView& 
 
 void TQSaleCarEditView::textViewDidChange(ui::TextView& view) {
   if (view.tag() != kTagComment) return;
-  // Never cut while a composition is still choosing its characters.
-  if (!view.markedTextRange() && (long long)base::utf16Length(view.text()) > kCommentLimit) {
-    view.setText(base::utf16Prefix(view.text(), kCommentLimit));
-  }
-  const std::string text = view.text();
+  const std::string text = sale_car_check::limitComment(view);
   if (!carNote_ && !text.empty()) {
     carNote_ = true;
     AnalyticsStatistics::event("addCarNote");
