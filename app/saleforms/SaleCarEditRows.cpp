@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include "app/uikit/WheelColumns.h"
 #include "platform/base/value.h"
+#include "platform/ui/button.h"
 #include "platform/ui/font.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_view.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/label.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/text_field.h"
@@ -124,6 +127,43 @@ std::vector<std::string> components(const std::string& text, char separator) {
   }
   parts.push_back(text.substr(start));
   return parts;
+}
+
+std::string selectedText(const wheel::Wheel& selector, int component) {
+  const auto& columns = selector.dataSource();
+  const auto& selected = selector.selectedIndexPaths();
+  if (!columns || component >= (int)columns->size() || component >= (int)selected.size()) {
+    return {};
+  }
+  const auto& column = (*columns)[component];
+  const int row = selected[component].row;
+  return row >= 0 && row < (int)column.size() ? column[row] : std::string();
+}
+
+std::shared_ptr<ui::Button> addKeyboardOffButton(ui::View& form) {
+  auto image = ui::Image::named("keboard_off_btn");
+  const ui::Size size = image ? image->size() : ui::Size{};
+  auto button = ui::Button::create(ui::ButtonType::Custom,
+                                   {form.bounds().width() - size.width, form.bounds().height(),
+                                    size.width + 10, size.height + 10});
+  button->setImage(image, ui::ControlState::Normal);
+  button->setAlpha(0);
+  form.addSubview(button);
+  return button;
+}
+
+std::vector<base::ObserverToken> observeKeyboard(
+    const void* owner, std::function<void(const base::Notification&, bool show)> onKeyboard) {
+  auto& center = base::NotificationCenter::defaultCenter();
+  std::vector<base::ObserverToken> tokens;
+  for (const auto& [name, show] : {std::pair{ui::kKeyboardWillShowNotification, true},
+                                   std::pair{ui::kKeyboardWillChangeFrameNotification, true},
+                                   std::pair{ui::kKeyboardWillHideNotification, false}}) {
+    tokens.push_back(center.observe(
+        owner, name, nullptr,
+        [onKeyboard, show](const base::Notification& note) { onKeyboard(note, show); }));
+  }
+  return tokens;
 }
 
 }  // namespace sale_edit_rows

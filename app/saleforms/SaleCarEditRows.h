@@ -10,6 +10,7 @@
 //                         sale_edit_rows::unitView("万公里", 51));
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,16 +18,22 @@
 
 #include "app/records/TQCarInfoEditModel.h"
 #include "platform/base/json_fwd.h"
+#include "platform/base/notification_center.h"
 #include "platform/ui/color.h"
 #include "platform/ui/geometry.h"
 
 namespace ui {
+class Button;
 class ImageView;
 class Label;
 class TextField;
 class TextFieldDelegate;
 class View;
 }  // namespace ui
+
+namespace wheel {
+class Wheel;
+}
 
 namespace sale_edit_rows {
 
@@ -80,6 +87,17 @@ struct DocumentState {
 };
 inline constexpr std::array<DocumentState, 3> kDocumentStates{
     {{"有", 1}, {"丢失", 3}, {"补办中", 2}}};
+
+// The text of the row selected in `component` of a wheel; empty when none.
+std::string selectedText(const wheel::Wheel& selector, int component);
+
+// The button that hides the keyboard: "keboard_off_btn" with 10 points around it, hidden
+// (alpha 0) just below `form`'s bottom at its right edge, added to `form`.
+std::shared_ptr<ui::Button> addKeyboardOffButton(ui::View& form);
+// Calls `onKeyboard` with YES for the keyboard's will-show and will-change-frame notifications
+// and NO for will-hide, for as long as the tokens are kept.
+std::vector<base::ObserverToken> observeKeyboard(
+    const void* owner, std::function<void(const base::Notification&, bool show)> onKeyboard);
 
 // `text` cut at every `separator`: "a,,b" gives "a", "", "b"; an empty text one empty part.
 std::vector<std::string> components(const std::string& text, char separator);

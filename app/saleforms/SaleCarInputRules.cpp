@@ -30,6 +30,8 @@ std::optional<Limit> numberLimit(Row row) {
       return Limit{7, 10000};
     case Row::Mileage:
       return Limit{5, 100};
+    case Row::Transfers:
+      return Limit{7, 10000};
     default:
       return std::nullopt;
   }
@@ -77,6 +79,8 @@ Verdict judgeKeystroke(Row row, const std::string& text, std::size_t location, s
     return verdict;
   }
   if (text.empty() && typed == ".") return verdict;
+  // A count has no decimals and no leading zero.
+  if (row == Row::Transfers && (typed == "." || (text.empty() && typed == "0"))) return verdict;
   if (text == "0" && !typed.empty() && typed != ".") return verdict;
   if (row == Row::ContactName) {
     if (base::utf16Length(verdict.newText) > kContactNameLength) {
@@ -92,6 +96,17 @@ Verdict judgeKeystroke(Row row, const std::string& text, std::size_t location, s
 
 bool isContainAlphanumeric(const std::string& text) {
   return base::textMatches(text, "^([A-Za-z]+[0-9]+[A-Za-z0-9]*|[0-9]+[A-Za-z]+[A-Za-z0-9]*)$");
+}
+
+base::Json numberOrNull(const std::string& text) {
+  return text.empty() ? base::Json() : base::Json(base::doubleValueOfText(text));
+}
+
+std::string upperAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  }
+  return text;
 }
 
 }  // namespace sale_car_input

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/json_fwd.h"
+
 namespace sale_car_input {
 
 enum class Row {
@@ -21,6 +23,7 @@ enum class Row {
   Mobile,           // another account's mobile: 11 characters
   Price,            // asking or wholesale price in 10,000 yuan: below 10000, 7 characters
   Mileage,          // in 10,000 km: below 100, 5 characters
+  Transfers,        // a whole count below 10000, 7 characters, no leading "0"
   WarrantyMonths,   // 1 … 24
   WarrantyMileage,  // in 10,000 km: up to 9.9, one decimal
 };
@@ -42,5 +45,10 @@ Verdict judgeKeystroke(Row row, const std::string& text, std::size_t location, s
 
 // ASCII letters and digits only, with at least one of each.
 bool isContainAlphanumeric(const std::string& text);
+
+// The model's value of a typed number: its decimal value, null for an empty text.
+base::Json numberOrNull(const std::string& text);
+// The text with its ASCII letters in upper case, as a VIN is stored.
+std::string upperAscii(std::string text);
 
 }  // namespace sale_car_input

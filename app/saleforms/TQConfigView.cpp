@@ -30,11 +30,19 @@ bool isPresent(const base::Json& option) {
   return base::integerValue(base::member(option, "isexist")) != 0;
 }
 
-std::string countText(std::pair<size_t, size_t> counts) {
-  return std::to_string(counts.first) + "/" + std::to_string(counts.second);
+}  // namespace
+
+std::pair<size_t, size_t> TQConfigView::counts(const base::Json& options) {
+  if (!options.is_array()) return {0, 0};
+  size_t present = 0;
+  for (const auto& option : options) present += isPresent(option) ? 1 : 0;
+  return {present, options.size()};
 }
 
-}  // namespace
+std::string TQConfigView::countText(const base::Json& options) {
+  const auto [present, all] = counts(options);
+  return std::to_string(present) + "/" + std::to_string(all);
+}
 
 void TQConfigView::initWithFrame(const ui::Rect& frame) {
   TQView::initWithFrame(frame);
@@ -69,14 +77,15 @@ void TQConfigView::setConfigArr(std::shared_ptr<base::Json> configArr) {
 }
 
 std::pair<size_t, size_t> TQConfigView::counts() const {
-  if (!configArr_ || !configArr_->is_array()) return {0, 0};
-  size_t present = 0;
-  for (const auto& option : *configArr_) present += isPresent(option) ? 1 : 0;
-  return {present, configArr_->size()};
+  return configArr_ ? counts(*configArr_) : std::pair<size_t, size_t>{0, 0};
+}
+
+std::string TQConfigView::countText() const {
+  return configArr_ ? countText(*configArr_) : countText(base::Json());
 }
 
 void TQConfigView::showCountInTitle() {
-  topBar_->btnTitle()->setTitle("配置（" + countText(counts()) + "）", ui::ControlState::Normal);
+  topBar_->btnTitle()->setTitle("配置（" + countText() + "）", ui::ControlState::Normal);
 }
 
 void TQConfigView::onClickTopBar(ui::Control&) {
@@ -137,5 +146,5 @@ void TQConfigView::tableViewDidSelectRowAtIndexPath(ui::TableView& table, ui::In
   (*configArr_)[size_t(indexPath.row)] = std::move(option);
   showCountInTitle();
   table.reloadData();
-  if (auto form = label()) form->setText(countText(counts()));
+  if (auto form = label()) form->setText(countText());
 }

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "app/uikit/TQView.h"
@@ -47,6 +48,11 @@ class TQConfigView : public TQView, public ui::TableViewDataSource, public ui::T
   std::shared_ptr<TQTopBar> createTopBarView(const ui::Rect& frame);
   void onClickTopBar(ui::Control& sender);
 
+  // Present options (a non-zero `isexist`, text or number) and all options of a list.
+  static std::pair<size_t, size_t> counts(const base::Json& options);
+  // "present/all", as the form's count label shows it.
+  static std::string countText(const base::Json& options);
+
   // ---- Table ----
   int tableViewNumberOfRowsInSection(ui::TableView& table, int section) override;
   std::shared_ptr<ui::TableViewCell> tableViewCellForRowAtIndexPath(
@@ -56,8 +62,8 @@ class TQConfigView : public TQView, public ui::TableViewDataSource, public ui::T
   void tableViewDidSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) override;
 
  private:
-  // Present options (a non-zero `isexist`) and all options.
   std::pair<size_t, size_t> counts() const;
+  std::string countText() const;
   void showCountInTitle();
 
   std::shared_ptr<TQTopBar> topBar_;

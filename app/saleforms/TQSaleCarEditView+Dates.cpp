@@ -31,18 +31,6 @@ const std::array<DateRow, 4> kDateRows{{
     {-1, &TQCarInfoEditModel::veticaltaxtime},
 }};
 
-// The text of the selected row of `component`.
-std::string selectedText(const UISelectorView& selector, int component) {
-  const auto& columns = selector.dataSource();
-  const auto& selected = selector.selectedIndexPaths();
-  if (!columns || component >= (int)columns->size() || component >= (int)selected.size()) {
-    return {};
-  }
-  const auto& column = (*columns)[component];
-  const int row = selected[component].row;
-  return row >= 0 && row < (int)column.size() ? column[row] : std::string();
-}
-
 }  // namespace
 
 void TQSaleCarEditView::openDateRow(int tag) {
@@ -74,12 +62,12 @@ void TQSaleCarEditView::pickDate(int selectorTag) {
     car.set(kDateRows[n].field, text);
     if (auto field = fieldOf(n)) field->setText(dates::carLicenseDateFormat(text).value_or(""));
   };
-  const std::string first = selectedText(*vSelector_, 0);
+  const std::string first = sale_edit_rows::selectedText(*vSelector_, 0);
   if (index == 3) {
     show(3, first);
     return;
   }
-  const std::string month = selectedText(*vSelector_, 1);
+  const std::string month = sale_edit_rows::selectedText(*vSelector_, 1);
   show(index, first + "-" + month);
   if (index != 0) return;
 

@@ -67,17 +67,6 @@ Row rowOfTag(int tag, bool isBusiness) {
   return Row::Other;
 }
 
-// The number of a typed text, null for an empty one.
-base::Json numberOrNull(const std::string& text) {
-  return text.empty() ? base::Json() : base::Json(base::doubleValueOfText(text));
-}
-
-std::string upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return char(std::toupper(c)); });
-  return text;
-}
-
 std::string salesRowText(const SalesPersonModel& person) {
   return person.salesname.value_or("") + " " + person.salesphone.value_or("");
 }
@@ -111,19 +100,13 @@ void TQSaleCarEditView::wireInputs() {
   }
   auto& center = base::NotificationCenter::defaultCenter();
   auto weak = weakSelf();
-  auto onKeyboard = [weak](bool show) {
-    return [weak, show](const base::Notification& note) {
-      auto form = std::static_pointer_cast<TQSaleCarEditView>(weak.lock());
-      if (!form) return;
-      show ? form->keyboardWillShow(note) : form->keyboardWillHide(note);
-    };
-  };
-  observations_.push_back(
-      center.observe(this, ui::kKeyboardWillShowNotification, nullptr, onKeyboard(true)));
-  observations_.push_back(
-      center.observe(this, ui::kKeyboardWillChangeFrameNotification, nullptr, onKeyboard(true)));
-  observations_.push_back(
-      center.observe(this, ui::kKeyboardWillHideNotification, nullptr, onKeyboard(false)));
+  auto keyboard = rows::observeKeyboard(this, [weak](const base::Notification& note, bool show) {
+    auto form = std::static_pointer_cast<TQSaleCarEditView>(weak.lock());
+    if (!form) return;
+    show ? form->keyboardWillShow(note) : form->keyboardWillHide(note);
+  });
+  observations_.insert(observations_.end(), std::make_move_iterator(keyboard.begin()),
+                       std::make_move_iterator(keyboard.end()));
   // The VIN of a dealer and the contact name of other accounts follow every change of their text.
   const int watched = isBusiness_ ? kTagVin : kTagContactName;
   if (auto field = std::dynamic_pointer_cast<ui::TextField>(svMain_->viewWithTag(watched))) {
@@ -235,7 +218,7 @@ std::optional<bool> TQSaleCarEditView::textFieldShouldChangeCharactersInRange(
   switch (tag) {
     case kTagVin:
       AnalyticsStatistics::event("addCarVIN");
-      car.set(&TQCarInfoEditModel::vincode, std::optional(upper(next)));
+      car.set(&TQCarInfoEditModel::vincode, std::optional(sale_car_input::upperAscii(next)));
       break;
     case kTagContactNumber:
       if (!isBusiness_ && car.salesPerson) {
@@ -245,15 +228,15 @@ std::optional<bool> TQSaleCarEditView::textFieldShouldChangeCharactersInRange(
       break;
     case kTagPrice:
       AnalyticsStatistics::event("addCarPrice");
-      car.set(&TQCarInfoEditModel::bookprice, numberOrNull(next));
+      car.set(&TQCarInfoEditModel::bookprice, sale_car_input::numberOrNull(next));
       break;
     case kTagMileage:
       AnalyticsStatistics::event("addCarMile");
-      car.set(&TQCarInfoEditModel::drivemileage, numberOrNull(next));
+      car.set(&TQCarInfoEditModel::drivemileage, sale_car_input::numberOrNull(next));
       break;
     case kTagWholesalePrice:
       AnalyticsStatistics::event("addCarWholeSale");
-      car.set(&TQCarInfoEditModel::pifaprice, numberOrNull(next));
+      car.set(&TQCarInfoEditModel::pifaprice, sale_car_input::numberOrNull(next));
       break;
     case kTagWarrantyTime:
       setWarrantyFont(field, warrantyLarge);
@@ -287,7 +270,7 @@ void TQSaleCarEditView::textFieldTextDidChange(ui::TextField& field) {
   if (field.tag() == kTagContactName && !isBusiness_) {
     if (car.salesPerson) car.salesPerson->salesname = field.text();
   } else if (field.tag() == kTagVin) {
-    std::string vin = upper(field.text());
+    std::string vin = sale_car_input::upperAscii(field.text());
     if (base::utf16Length(vin) > sale_car_input::kVinLength) {
       vin = base::utf16Prefix(vin, sale_car_input::kVinLength);
     }

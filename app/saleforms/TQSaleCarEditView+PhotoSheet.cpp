@@ -3,6 +3,7 @@
 // fold away; the device remembers that choice.
 
 #include "app/saleforms/SaleCarEditRows.h"
+#include "app/saleforms/SaleCarPhotoSource.h"
 #include "app/saleforms/TQSaleCarEditView.h"
 #include "app/stats/AnalyticsStatistics.h"
 #include "app/uikit/ImageUtil.h"
@@ -19,30 +20,17 @@ namespace rows = sale_edit_rows;
 
 namespace {
 
-constexpr double kPanelHeight = 140;
+constexpr double kPanelHeight = sale_photo_source::kPanelHeight;
 constexpr double kPromptHeight = 225;
 constexpr double kUnfoldedHeight = 365;
 constexpr double kFoldedHeight = 200;
 // The folded sheet still shows the hint's top above the buttons.
 constexpr double kFoldedPanelTop = 60;
-constexpr double kSourceButtonHeight = 95;
 constexpr double kFoldSize = 64;
-const ui::Color kButtonTitle = ui::Color::fromRGB(11, 149, 255);
-const ui::Color kPressed = ui::Color::fromRGB(199, 199, 199);
 
 double sheetHeight(int tag, bool example) {
   if (tag != TQSaleCarEditView::kTagCarPhotos) return kPanelHeight;
   return example ? kUnfoldedHeight : kFoldedHeight;
-}
-
-std::shared_ptr<ui::Button> sheetButton(const ui::Rect& frame, const std::string& title) {
-  auto button = ui::Button::create(ui::ButtonType::Custom, frame);
-  button->setTitle(title, ui::ControlState::Normal);
-  button->setTitleColor(kButtonTitle, ui::ControlState::Normal);
-  button->titleLabel()->setFont(ui::Font::systemFont(15));
-  button->setBackgroundImage(ImageUtil::imageWithColor(kPressed, {1, 1}),
-                             ui::ControlState::Highlighted);
-  return button;
 }
 
 bool readExampleFlag() {
@@ -74,34 +62,16 @@ void TQSaleCarEditView::buildChooseView(double height) {
   vChoosePhoto_ = ui::View::create({0, bounds().height() - height, width, height});
   vChoosePhoto_->setBackgroundColor(ui::Color::white());
   vChoosePhoto_->setClipsToBounds(true);
-  vChoosePhotoBtn_ = ui::View::create({0, height - kPanelHeight, width, kPanelHeight});
-  vChoosePhotoBtn_->setBackgroundColor(ui::Color::white());
+  auto panel = sale_photo_source::makePanel(width);
+  vChoosePhotoBtn_ = panel.view;
+  ViewUtil::setMinY(*vChoosePhotoBtn_, height - kPanelHeight);
   vChoosePhoto_->addSubview(vChoosePhotoBtn_);
-  auto& panel = *vChoosePhotoBtn_;
-  const double line = rows::hairlineWidth();
-  rows::addLine(panel, {0, 0, width, line});
-  const std::pair<std::shared_ptr<ui::Image>, const char*> sources[] = {
-      {ui::Image::named("releasecar_photograph"), "拍照"},
-      {ui::Image::named("releasecar_album"), "从相册选择"}};
-  for (int tag = 0; tag < 2; ++tag) {
-    auto button =
-        sheetButton({tag * width / 2, line, width / 2, kSourceButtonHeight}, sources[tag].second);
-    button->setTag(tag);
-    button->setImage(sources[tag].first, ui::ControlState::Normal);
-    // The picture stands above its title.
-    button->setImageEdgeInsets({-24, 0, 0, 0});
-    button->setTitleEdgeInsets({48, -40, 0, 0});
-    button->addTarget(weakSelf(), &TQSaleCarEditView::onClickGetPhotoBtn,
+  for (const auto& source : {panel.camera, panel.album}) {
+    source->addTarget(weakSelf(), &TQSaleCarEditView::onClickGetPhotoBtn,
                       ui::ControlEvent::TouchUpInside);
-    panel.addSubview(button);
   }
-  rows::addLine(panel, {width / 2, line + (kSourceButtonHeight - 55) / 2, line, 55});
-  const double cancelTop = line + kSourceButtonHeight;
-  auto cancel = sheetButton({0, cancelTop, width, kPanelHeight - cancelTop}, "取消");
-  cancel->addTarget(weakSelf(), &TQSaleCarEditView::onClickCancelUploadBtn,
-                    ui::ControlEvent::TouchUpInside);
-  panel.addSubview(cancel);
-  rows::addLine(panel, {0, cancelTop, width, line});
+  panel.cancel->addTarget(weakSelf(), &TQSaleCarEditView::onClickCancelUploadBtn,
+                          ui::ControlEvent::TouchUpInside);
 }
 
 void TQSaleCarEditView::buildExamplePrompt() {
@@ -135,40 +105,15 @@ void TQSaleCarEditView::setShowChoosePhotoView(const TQUploadPhotosView* strip) 
   isShowExamplePhoto_ = readExampleFlag();
   const int tag = strip ? strip->tag() : kTagCarPhotos;
   const double height = sheetHeight(tag, isShowExamplePhoto_);
-  if (!isShowChooseView_) {
-    auto backdrop = viewWithTag(kTagChooseBackdrop);
-    if (!backdrop) return;
-    auto sheet = vChoosePhoto_;
-    ui::View::animate(
-        0.2,
-        [&] {
-          ViewUtil::setMinY(*sheet, backdrop->bounds().height());
-          backdrop->setBackgroundColor(ui::Color::clear());
-        },
-        [backdrop, sheet](bool) {
-          // The sheet and its content are kept for the next time.
-          sheet->removeFromSuperview();
-          backdrop->removeFromSuperview();
-        });
-    return;
-  }
-  auto backdrop = ui::Control::create(bounds());
-  backdrop->setTag(kTagChooseBackdrop);
-  backdrop->setBackgroundColor(ui::Color::clear());
+  if (!isShowChooseView_) return sale_photo_source::slideDown(*this, vChoosePhoto_);
+  auto backdrop = sale_photo_source::addBackdrop(*this, bounds());
   backdrop->addTarget(weakSelf(), &TQSaleCarEditView::onClickCancelUploadBtn,
                       ui::ControlEvent::TouchUpInside);
-  addSubview(backdrop);
   if (!vChoosePhoto_) buildChooseView(height);
   if (tag == kTagCarPhotos && !vChoosePhotoPrompt_) buildExamplePrompt();
-  backdrop->addSubview(vChoosePhoto_);
-  ViewUtil::setHeight(*vChoosePhoto_, height);
   ViewUtil::setMinY(*vChoosePhotoBtn_, tag == kTagCarPhotos ? height - kPanelHeight : 0);
   if (vChoosePhotoPrompt_) vChoosePhotoPrompt_->setHidden(tag != kTagCarPhotos);
-  ViewUtil::setMinY(*vChoosePhoto_, backdrop->bounds().height());
-  ui::View::animate(0.3, [&] {
-    backdrop->setBackgroundColor(ui::Color::black().withAlpha(0.6));
-    ViewUtil::setMinY(*vChoosePhoto_, backdrop->bounds().height() - height);
-  });
+  sale_photo_source::slideUp(*backdrop, vChoosePhoto_, height);
 }
 
 void TQSaleCarEditView::onClickGetPhotoBtn(ui::Control& button) {

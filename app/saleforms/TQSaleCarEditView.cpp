@@ -169,14 +169,7 @@ void TQSaleCarEditView::initView() {
 
   initCarInfoView();
 
-  auto keyboardOff = ui::Image::named("keboard_off_btn");
-  const ui::Size offSize = keyboardOff ? keyboardOff->size() : ui::Size{};
-  btnCloseKeyboard_ = ui::Button::create(
-      ui::ButtonType::Custom,
-      {width - offSize.width, bounds().height(), offSize.width + 10, offSize.height + 10});
-  btnCloseKeyboard_->setImage(keyboardOff, ui::ControlState::Normal);
-  btnCloseKeyboard_->setAlpha(0);
-  addSubview(btnCloseKeyboard_);
+  btnCloseKeyboard_ = rows::addKeyboardOffButton(*this);
 
   wireInputs();
   // A car already on the server shows its prices without waiting for a change.
