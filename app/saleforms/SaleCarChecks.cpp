@@ -1,6 +1,7 @@
 #include "app/saleforms/SaleCarChecks.h"
 
 #include "app/core/session/UserInfoModel.h"
+#include "app/core/util/KZCore.h"
 #include "app/records/TQCarInfoEditModel.h"
 #include "app/saleforms/SaleCarInputRules.h"
 #include "app/uikit/AMToastView.h"
@@ -65,6 +66,16 @@ std::string limitComment(ui::TextView& comment) {
   if (!comment.markedTextRange() && base::utf16Length(comment.text()) > kCommentLimit) {
     comment.setText(base::utf16Prefix(comment.text(), kCommentLimit));
   }
+  return comment.text();
+}
+
+std::string commentCharactersLeft(const std::string& text) {
+  return std::to_string((long long)kCommentLimit - (long long)base::utf16Length(text));
+}
+
+std::optional<std::string> trimComment(ui::TextView& comment) {
+  if (comment.text().empty()) return std::nullopt;
+  comment.setText(KZCore::trimHTMLtags(comment.text()));
   return comment.text();
 }
 

@@ -25,6 +25,8 @@ inline constexpr std::size_t kShortestComment = 15;
 inline constexpr std::size_t kCommentLimit = 1000;
 inline constexpr const char* kFailedMessage =
     "可能是网络或服务器原因导致发车不成功，请随时关注你的车辆信息";
+// A submit answered with nothing.
+inline constexpr const char* kNoAnswerMessage = "服务器连接失败，请稍后重试";
 
 // The title of a row the check finds missing.
 ui::Color missingColour();
@@ -50,5 +52,10 @@ std::optional<std::string> commentRefusal(const std::optional<std::string>& comm
 // Cuts the comment to its 1000 characters, but never while a composition is still choosing its
 // characters; answers the text the view keeps.
 std::string limitComment(ui::TextView& comment);
+// The edit form's counter: the characters still free, below 0 while a composition runs over.
+std::string commentCharactersLeft(const std::string& text);
+// The comment as it is kept once the dealer leaves it: without HTML tags (the view shows that
+// too); none when it is empty.
+std::optional<std::string> trimComment(ui::TextView& comment);
 
 }  // namespace sale_car_check

@@ -7,7 +7,6 @@
 #include <cctype>
 
 #include "app/core/session/UserInfoModel.h"
-#include "app/core/util/KZCore.h"
 #include "app/records/SalesPersonModel.h"
 #include "app/records/TQCarInfoEditModel.h"
 #include "app/records/TQSaleCarEditViewDelegate.h"
@@ -38,7 +37,6 @@ using sale_car_input::Row;
 
 namespace {
 
-constexpr long long kCommentLimit = 1000;
 constexpr double kWarrantyOpenHeight = 150;
 constexpr double kReportOpenHeight = 140;
 constexpr double kClosedRowHeight = 50;
@@ -295,16 +293,15 @@ void TQSaleCarEditView::textViewDidChange(ui::TextView& view) {
   mCarInfoEdit_->set(&TQCarInfoEditModel::usercomment, std::optional(text));
   if (auto count =
           std::dynamic_pointer_cast<ui::Label>(vCarConect_->viewWithTag(kTagCommentCount))) {
-    count->setText(std::to_string(kCommentLimit - (long long)base::utf16Length(text)));
+    count->setText(sale_car_check::commentCharactersLeft(text));
     count->setTextColor(text.empty() ? rows::kTitleColour : warningColour());
   }
 }
 
 void TQSaleCarEditView::textViewDidEndEditing(ui::TextView& view) {
   if (view.tag() != kTagComment) return;
-  const std::string text = KZCore::trimHTMLtags(view.text());
-  view.setText(text);
-  mCarInfoEdit_->set(&TQCarInfoEditModel::usercomment, std::optional(text));
+  mCarInfoEdit_->set(&TQCarInfoEditModel::usercomment,
+                     std::optional(sale_car_check::trimComment(view).value_or("")));
 }
 
 void TQSaleCarEditView::selectorViewDidSelectRow(UISelectorView& selector, int row, int) {

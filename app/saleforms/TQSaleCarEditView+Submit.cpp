@@ -31,7 +31,6 @@ using sale_car_check::showRefusal;
 constexpr const char* kLeaveMessage = "是否取消发布此车辆，取消后车辆将保存到未填完列表";
 constexpr const char* kSavedMessage =
     "信息修改成功，但由于缓存问题，你修改的信息在详情页可能存在半小时左右的展示延迟";
-constexpr const char* kNoAnswerMessage = "服务器连接失败，请稍后重试";
 
 bool zero(const base::Json& value) { return base::doubleValue(value) == 0; }
 
@@ -221,7 +220,8 @@ void TQSaleCarEditView::didReleaseCar(const std::optional<base::Error>& error) {
   if (data.empty()) {
     // An empty answer ends the wait too: the overlay would otherwise stay for good.
     toastView->hide();
-    newCar ? showFailedAlert(sale_car_check::kFailedMessage) : showRefusal(kNoAnswerMessage);
+    newCar ? showFailedAlert(sale_car_check::kFailedMessage)
+           : showRefusal(sale_car_check::kNoAnswerMessage);
     return;
   }
   const BaseModel envelope = BaseModel::initWithData(data);
