@@ -13,8 +13,10 @@
 #include "app/records/SalesPersonModel.h"
 #include "app/records/ScreenArguments.h"
 #include "app/records/TQCarInfoEditModel.h"
+#include "app/saleforms/SaleCarChecks.h"
 #include "app/saleforms/SaleCarEditRows.h"
 #include "app/stats/AnalyticsStatistics.h"
+#include "app/uikit/AMToastView.h"
 #include "app/uikit/TQView.h"
 #include "platform/base/text.h"
 #include "platform/base/value.h"
@@ -57,6 +59,42 @@ std::size_t photoCount(const TQCarInfoEditModel& car) {
 }
 
 }  // namespace
+
+std::optional<BaseModel> acceptedAnswer(const std::optional<base::Error>& error,
+                                        const base::Bytes& data, bool newCar,
+                                        const std::function<void(const std::string&)>& showFailed) {
+  auto toast = AMToastView::toastView(true);
+  if (error) {
+    toast->hide();
+    if (newCar) {
+      showFailed(sale_car_check::kFailedMessage);
+    } else if (!error->description.empty()) {
+      // An edit that did not arrive says so rather than nothing.
+      sale_car_check::showRefusal(error->description);
+    }
+    return std::nullopt;
+  }
+  if (data.empty()) {
+    // An empty answer ends the wait too: the overlay would otherwise stay for good.
+    toast->hide();
+    newCar ? showFailed(sale_car_check::kFailedMessage)
+           : sale_car_check::showRefusal(sale_car_check::kNoAnswerMessage);
+    return std::nullopt;
+  }
+  BaseModel envelope = BaseModel::initWithData(data);
+  if (envelope.returncode == 0) return envelope;
+  const std::string message = envelope.message.value_or("");
+  if (newCar) {
+    sendRefused(message);
+    showFailed(message);
+    toast->hide();
+  } else if (!message.empty()) {
+    sale_car_check::showRefusal(message);
+  } else {
+    toast->hide();
+  }
+  return std::nullopt;
+}
 
 void removeDraft(const TQCarInfoEditModel& car) {
   auto drafts = TQCacheManager::currentCarInfoEditDrafts();

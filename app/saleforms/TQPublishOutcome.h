@@ -16,7 +16,10 @@
 #include <optional>
 #include <string>
 
+#include "app/core/network/BaseModel.h"
+#include "platform/base/error.h"
 #include "platform/base/json_fwd.h"
+#include "platform/base/value_types.h"
 #include "platform/ui/geometry.h"
 
 struct TQCarInfoEditModel;
@@ -24,6 +27,13 @@ class TQView;
 class UserInfoModel;
 
 namespace publish_outcome {
+
+// The envelope of a submit the server took (return code 0); none when it failed, which is then
+// shown: the blocking overlay goes, a new car gets the failure alert (`showFailed` with its
+// message; a refusal is also counted), another car the message in a toast.
+std::optional<BaseModel> acceptedAnswer(const std::optional<base::Error>& error,
+                                        const base::Bytes& data, bool newCar,
+                                        const std::function<void(const std::string&)>& showFailed);
 
 // Rule 1: the car (by `carid`) leaves the draft box; a box left empty is cleared.
 void removeDraft(const TQCarInfoEditModel& car);

@@ -204,41 +204,13 @@ void TQSaleCarEditView::showFailedAlert(const std::string& message) {
 }
 
 void TQSaleCarEditView::didReleaseCar(const std::optional<base::Error>& error) {
-  auto toastView = AMToastView::toastView(true);
   const bool newCar = isNewCar();
-  if (error) {
-    toastView->hide();
-    if (newCar) {
-      showFailedAlert(sale_car_check::kFailedMessage);
-    } else if (!error->description.empty()) {
-      // An edit that did not arrive says so rather than nothing.
-      showRefusal(error->description);
-    }
-    return;
-  }
-  const auto& data = apiReleaseCar_->data();
-  if (data.empty()) {
-    // An empty answer ends the wait too: the overlay would otherwise stay for good.
-    toastView->hide();
-    newCar ? showFailedAlert(sale_car_check::kFailedMessage)
-           : showRefusal(sale_car_check::kNoAnswerMessage);
-    return;
-  }
-  const BaseModel envelope = BaseModel::initWithData(data);
-  const std::string message = envelope.message.value_or("");
-  if (envelope.returncode != 0) {
-    if (newCar) {
-      publish_outcome::sendRefused(message);
-      showFailedAlert(message);
-      toastView->hide();
-    } else if (!message.empty()) {
-      showRefusal(message);
-    } else {
-      toastView->hide();
-    }
-    return;
-  }
-  toastView->hide();
+  const auto answer = publish_outcome::acceptedAnswer(
+      error, apiReleaseCar_->data(), newCar,
+      [this](const std::string& message) { showFailedAlert(message); });
+  if (!answer) return;
+  const BaseModel& envelope = *answer;
+  AMToastView::toastView(true)->hide();
   publish_outcome::removeDraft(*mCarInfoEdit_);
   // Only an object is a car; any other result gives the delegate nothing to take.
   const bool carAnswer = envelope.result.is_object();

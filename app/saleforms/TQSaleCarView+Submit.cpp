@@ -157,35 +157,12 @@ void TQSaleCarView::releaseCar() {
 }
 
 void TQSaleCarView::didReleaseCar(const std::optional<base::Error>& error) {
-  auto toast = AMToastView::toastView(true);
   const bool newCar = isNewCar();
-  if (error) {
-    if (newCar) showFailedAlert(sale_car_check::kFailedMessage);
-    toast->hide();
-    return;
-  }
-  const auto& data = apiReleaseCar_->data();
-  if (data.empty()) {
-    // Nothing came back: the car may not be there, so the wait ends as a failure.
-    toast->hide();
-    newCar ? showFailedAlert(sale_car_check::kFailedMessage)
-           : showRefusal(sale_car_check::kNoAnswerMessage);
-    return;
-  }
-  const BaseModel envelope = BaseModel::initWithData(data);
-  const std::string message = envelope.message.value_or("");
-  if (envelope.returncode != 0) {
-    if (newCar) {
-      publish_outcome::sendRefused(message);
-      showFailedAlert(message);
-      toast->hide();
-    } else if (!message.empty()) {
-      showRefusal(message);
-    } else {
-      toast->hide();
-    }
-    return;
-  }
+  const auto answer = publish_outcome::acceptedAnswer(
+      error, apiReleaseCar_->data(), newCar,
+      [this](const std::string& message) { showFailedAlert(message); });
+  if (!answer) return;
+  const BaseModel& envelope = *answer;
   if (!textView_->text().empty()) comment_history::save(textView_->text());
   publish_outcome::removeDraft(*mCarInfoEdit_);
   const bool carAnswer = envelope.result.is_object();
@@ -201,7 +178,7 @@ void TQSaleCarView::didReleaseCar(const std::optional<base::Error>& error) {
     // The look-up's own overlay follows and goes when the next page opens.
     helper();
   } else {
-    toast->hide();
+    AMToastView::toastView(true)->hide();
   }
   postCarStatus(1);
 }
