@@ -38,13 +38,14 @@ Panel makePanel(double width) {
   panel.view->setBackgroundColor(ui::Color::white());
   const double line = rows::hairlineWidth();
   rows::addLine(*panel.view, {0, 0, width, line});
-  const std::pair<const char*, const char*> sources[] = {{"releasecar_photograph", "拍照"},
-                                                         {"releasecar_album", "从相册选择"}};
+  const std::pair<std::shared_ptr<ui::Image>, const char*> sources[] = {
+      {ui::Image::named("releasecar_photograph"), "拍照"},
+      {ui::Image::named("releasecar_album"), "从相册选择"}};
   for (int tag = 0; tag < 2; ++tag) {
     auto button =
         panelButton({tag * width / 2, line, width / 2, kSourceButtonHeight}, sources[tag].second);
     button->setTag(tag);
-    button->setImage(ui::Image::named(sources[tag].first), ui::ControlState::Normal);
+    button->setImage(sources[tag].first, ui::ControlState::Normal);
     // The picture stands above its title.
     button->setImageEdgeInsets({-24, 0, 0, 0});
     button->setTitleEdgeInsets({48, -40, 0, 0});

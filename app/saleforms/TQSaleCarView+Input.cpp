@@ -202,10 +202,11 @@ std::optional<bool> TQSaleCarView::textFieldShouldChangeCharactersInRange(
 void TQSaleCarView::nudgeProgress(double delta) {
   auto page = checkPage();
   if (!page || !page->mInfoProgress()) return;
-  const double progress = page->mInfoProgress()->progress() + delta;
-  page->mInfoProgress()->setProgress(progress);
+  auto& bar = *page->mInfoProgress();
+  bar.setProgress(float(bar.progress() + delta));
+  // The label reads the bar's own single-precision value, as the page's recompute does.
   if (page->mPercentageLabel()) {
-    page->mPercentageLabel()->setText(std::to_string(int(progress * 100)) + "%");
+    page->mPercentageLabel()->setText(std::to_string(int(bar.progress() * 100)) + "%");
   }
 }
 

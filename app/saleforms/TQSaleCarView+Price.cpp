@@ -328,7 +328,6 @@ TQSaleCarView::Stepper TQSaleCarView::addStepper(ui::View& row, double centreY, 
     button->setTitle(std::string(title), ui::ControlState::Normal);
     button->titleLabel()->setFont(ui::Font::systemFont(20));
     button->setTitleColor(rows::kTitleColour, ui::ControlState::Normal);
-    button->setTag(field->tag());
     button->addTarget(weakSelf(), &TQSaleCarView::onClickStepper, ui::ControlEvent::TouchUpInside);
     box->addSubview(button);
     (x == 0 ? stepper.minus : stepper.plus) = button;
@@ -371,11 +370,12 @@ std::optional<std::string> TQSaleCarView::stepText(const std::string& text, bool
 
 void TQSaleCarView::onClickStepper(ui::Control& sender) {
   const bool plus = &sender == tradeStepper_.plus.get() || &sender == numStepper_.plus.get();
-  auto field = sender.tag() == kTagTransfers ? numTextField_ : tradeTagTextField_;
+  const bool transfers = &sender == numStepper_.plus.get() || &sender == numStepper_.minus.get();
+  auto field = transfers ? numTextField_ : tradeTagTextField_;
   const auto next = stepText(field->text(), plus);
   if (!next) return;
   field->setText(*next);
-  if (sender.tag() == kTagTransfers) {
+  if (transfers) {
     mCarInfoEdit_->set(&TQCarInfoEditModel::transfercount, stepperValue(kTagTransfers, *next));
   } else {
     mCarInfoEdit_->set(&TQCarInfoEditModel::pifaprice, stepperValue(kTagWholesale, *next));

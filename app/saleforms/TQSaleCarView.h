@@ -160,6 +160,8 @@ class TQSaleCarView : public TQView,
   const std::shared_ptr<ui::TextField>& priceTextField() const { return priceTextField_; }
   const std::shared_ptr<ui::TextField>& tradeTagTextField() const { return tradeTagTextField_; }
   const std::shared_ptr<ui::View>& tradeView() const { return tradeView_; }
+  const std::shared_ptr<ui::View>& priceSection() const { return priceSection_; }
+  const std::shared_ptr<ui::View>& otherSection() const { return otherSection_; }
   const std::shared_ptr<ui::TextField>& useTextField() const { return useTextField_; }
   const std::shared_ptr<ui::ScrollView>& vShowColor() const { return vShowColor_; }
   const std::shared_ptr<ui::TextField>& numTextField() const { return numTextField_; }
@@ -383,8 +385,6 @@ class TQSaleCarView : public TQView,
   std::shared_ptr<ui::View> vChoosePhoto_;
   std::shared_ptr<ui::View> vChoosePhotoBtn_;
   std::weak_ptr<TQUploadPhotosView> current_;
-  int clickUploadPhotosTag_ = 0;
-  bool isRecordMileage_ = false;
   bool isRecordPrice_ = false;
   bool isRecordComment_ = false;
   bool isShowChooseView_ = false;

@@ -291,12 +291,12 @@ struct SandboxServer::State {
   }
 
   // Equipment of a model version, the same for the same id: the eight items the market list shows
-  // and two it leaves out, each present or not by the model version id.
+  // and three it leaves out, each present or not by the model version id.
   static Json specEquipment(const std::string& specid) {
     static const std::pair<int, const char*> kItems[] = {
         {20, "倒车影像"},   {5, "真皮座椅"},  {21, "座椅加热"}, {16, "GPS导航"},
         {13, "定速巡航"},   {10, "电动天窗"}, {22, "自动空调"}, {6, "无钥匙启动"},
-        {19, "电动吸合门"}, {14, "泊车辅助"}};
+        {19, "电动吸合门"}, {14, "泊车辅助"}, {23, "倒车雷达"}};
     long spec = 0;
     try {
       spec = specid.empty() ? 0 : std::stol(specid);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,7 @@
 #include "app/saleforms/TQSaleCarView.h"
 #include "platform/base/text.h"
 #include "platform/base/value.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/text_field.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/net/net_test.h"
@@ -121,9 +123,23 @@ class SaleCarFormStage {
   TQCarInfoEditModel& car() { return *form->mCarInfoEdit(); }
   // Focuses a field as a tap does; false when the form refuses it.
   bool focus(ui::TextField& field) { return field.becomeFirstResponder(); }
-  bool focus(int tag) { return field(tag)->becomeFirstResponder(); }
+  bool focus(int tag) {
+    auto found = field(tag);
+    EXPECT_TRUE(found) << "no field tagged " << tag;
+    return found && found->becomeFirstResponder();
+  }
   std::shared_ptr<ui::TextField> field(int tag) {
     return std::dynamic_pointer_cast<ui::TextField>(form->viewWithTag(tag));
+  }
+  // Scrolls the form until the view lies near the top of the screen, above any keyboard, and taps
+  // it as a finger would.
+  bool tap(const std::shared_ptr<ui::View>& view) {
+    auto& scroll = *form->svMain();
+    if (view->isDescendantOf(&scroll)) {
+      const ui::Rect rect = view->convertRectToView(view->bounds(), &scroll);
+      scroll.setContentOffset({0, std::max(0.0, rect.minY() - 100)});
+    }
+    return driver().tap(view);
   }
   // Types into the field, one character at a time, through the keyboard.
   void type(int tag, const std::string& text) {

@@ -824,14 +824,15 @@ TEST_F(SandboxServerTest, ASpecsEquipmentIsTheSameForTheSameSpec) {
   auto first = post("/wdx/v1/cars/GetCarConfigInfoBySpecId.ashx", signedParams({{"specid", "7"}}));
   ASSERT_EQ(first["returncode"], 0);
   const auto& items = first["result"];
-  ASSERT_EQ(items.size(), 10u);
+  ASSERT_EQ(items.size(), 11u);
   std::set<int> ids;
   for (const auto& item : items) {
     ids.insert(item["optionid"].get<int>());
     EXPECT_TRUE(item["optionname"].is_string());
     EXPECT_EQ(item["isexist"], (7 + item["optionid"].get<int>()) % 3 ? 1 : 0);
   }
-  EXPECT_EQ(ids, (std::set<int>{5, 6, 10, 13, 14, 16, 19, 20, 21, 22})) << "two the list drops";
+  EXPECT_EQ(ids, (std::set<int>{5, 6, 10, 13, 14, 16, 19, 20, 21, 22, 23}))
+      << "three the list drops";
   EXPECT_EQ(post("/wdx/v1/cars/GetCarConfigInfoBySpecId.ashx", signedParams({{"specid", "7"}})),
             first);
 }
