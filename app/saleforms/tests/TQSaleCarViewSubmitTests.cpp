@@ -10,12 +10,11 @@
 #include "app/photos/LocalPhotoFiles.h"
 #include "app/records/ScreenArguments.h"
 #include "app/saleforms/CommentHistory.h"
+#include "app/saleforms/tests/FullFormPhotos.h"
 #include "app/saleforms/tests/SaleCarFormStage.h"
 #include "platform/base/notification_center.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
-#include "platform/ui/image.h"
-#include "platform/ui/image_bitmap.h"
 #include "platform/ui/label.h"
 #include "platform/ui/placeholder_text_view.h"
 #include "platform/ui/progress_hud.h"
@@ -26,26 +25,9 @@ using saleformtest::Phone;
 using saleformtest::SaleCarFormStage;
 
 constexpr const char* kReleasePath = "/wdx/v1/car/releasecarinfo.ashx";
-constexpr const char* kUploadPath = "/wdx/v1/uploadimage.ashx";
 constexpr const char* kAccountsPath = "/handler/client/WinAppGetData.ashx";
 constexpr const char* kComment = "一手车，原版原漆，定期保养，无事故无泡水";
 const ui::Color kRed = ui::Color::fromRGB(255, 74, 74);
-
-std::shared_ptr<ui::Image> picture(int width) {
-  ui::Bitmap bitmap(width, 30);
-  bitmap.fill({40, 120, 200, 255});
-  return ui::Image::create(std::move(bitmap));
-}
-
-PhotoEntries photos(int count) {
-  PhotoEntries entries;
-  for (int i = 0; i < count; ++i) {
-    auto entry = std::make_shared<PhotoEntry>();
-    entry->originalImage = picture(40 + i);
-    entries.push_back(entry);
-  }
-  return entries;
-}
 
 // The dealer's form with every row the check asks for filled, opened on `count` photos.
 struct SubmitStage : SaleCarFormStage {
@@ -53,6 +35,7 @@ struct SubmitStage : SaleCarFormStage {
       : SaleCarFormStage(withPhotos(std::move(phone), count)) {
     APIServers::setAddress(APIServers::kDealerTool, server.baseUrl());
     EXPECT_TRUE(qvtest::runUntil([&] { return check->photoCount() == count; }));
+    count_ = count;
     auto& edit = car();
     edit.carname = "速腾 手动录入";
     edit.displacement = "1.4T";
@@ -75,19 +58,10 @@ struct SubmitStage : SaleCarFormStage {
     qvtest::advance(1);
   }
   static Phone withPhotos(Phone phone, int count) {
-    phone.photos = photos(count);
+    phone.photos = fullformphotos::photos(count);
     return phone;
   }
-  // Uploads the screen's photos, the n-th answered "http://img/n".
-  void uploadPhotos() {
-    auto answered = std::make_shared<int>(0);
-    server.on("POST", kUploadPath, [answered](const qvtest::ReceivedRequest&) {
-      return qvtest::Reply::json(R"({"returncode":0,"message":"","result":{"img":"http://img/)" +
-                                 std::to_string(++*answered) + R"("}})");
-    });
-    check->onClickUploadButton();
-    ASSERT_TRUE(qvtest::runUntil([&] { return !check->isUploading(); }));
-  }
+  void uploadPhotos() { fullformphotos::upload(*this, count_); }
   void submit() { form->onClickButton(*form->btnDone()); }
   std::size_t sent() { return server.requestsFor(kReleasePath).size(); }
   std::shared_ptr<ui::AlertView> waitForAlert() {
@@ -99,6 +73,7 @@ struct SubmitStage : SaleCarFormStage {
     server.on("POST", kReleasePath, qvtest::Reply::json(body));
   }
   bool red(const std::string& title) { return form->leftTitle(title)->textColor() == kRed; }
+  long count_ = 0;
 };
 
 void saveKind(int kind) {
@@ -109,7 +84,7 @@ void saveKind(int kind) {
 
 // A licence strip photo not uploaded yet: its tile holds the local cache name.
 void addLocalLicence(TQUploadPhotosView& strip) {
-  auto name = LocalPhotoFiles::save(picture(40), true);
+  auto name = LocalPhotoFiles::save(fullformphotos::picture(40), true);
   ASSERT_TRUE(name);
   strip.addCarPhotoName(*name);
 }
