@@ -70,8 +70,13 @@ void TQSaleCarView::onClickSalesPanel() {
   if (!opening) return;
   int row = 0;
   const auto& current = mCarInfoEdit_->salesPerson;
-  for (std::size_t n = 0; current && n < salesPersonList_.size(); ++n) {
-    if (salesPersonList_[n]->salesid == current->salesid) row = int(n);
+  // Ids compare by value: the server sends them as numbers or as text.
+  const bool known = current && !base::isAbsentOrNull(current->salesid);
+  for (std::size_t n = 0; known && n < salesPersonList_.size(); ++n) {
+    if (base::integerValue(salesPersonList_[n]->salesid) == base::integerValue(current->salesid)) {
+      row = int(n);
+      break;
+    }
   }
   salesPickerView_->selectRow(row, 0, false);
 }
