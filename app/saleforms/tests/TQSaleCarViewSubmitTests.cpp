@@ -143,7 +143,9 @@ TEST(TQSaleCarViewSubmit, TheCheckStopsAtTheFirstFaultWithItsMessageAndMark) {
     c.change(stage);
     stage.submit();
     EXPECT_EQ(ui::ProgressHUD::status(), c.message);
-    if (c.marked) EXPECT_TRUE(stage.red(c.marked));
+    if (c.marked) {
+      EXPECT_TRUE(stage.red(c.marked));
+    }
     EXPECT_FALSE(stage.red("交易地点"));
     EXPECT_EQ(stage.sent(), 0u);
     // A licence that is not uploaded never goes out as its local name.
@@ -177,6 +179,7 @@ TEST(TQSaleCarViewSubmit, APublishSendsThePhotosAndOptionsThenKeepsTheCommentAnd
   for (int n = 0; n < 10; ++n) comment_history::save("旧附言" + std::to_string(n));
   stage.check->setPreView(stage.stage.home);
   stage.uploadPhotos();
+  stage.form->vUploadDrivingLicense()->addCarPhotoName("http://img/licence.jpg");
   auto draft = stage.car().copyWithZone();
   TQCacheManager::setCurrentCarInfoEditDrafts(std::vector{draft});
   stage.answerRelease(R"({"returncode":0,"message":"","result":{"carid":3100999,"colorid":2}})");
@@ -197,6 +200,7 @@ TEST(TQSaleCarViewSubmit, APublishSendsThePhotosAndOptionsThenKeepsTheCommentAnd
   // "isexist" counts by its integer value, so the option given as the text "1" is sent too.
   EXPECT_EQ(sent[0].formValue("configs"), "11,5,13");
   EXPECT_EQ(sent[0].formValue("carid"), "0");
+  EXPECT_EQ(sent[0].formValue("driverlicenseimage"), "http://img/licence.jpg");
 
   const auto history = comment_history::load();
   ASSERT_EQ(history.size(), 10u);
