@@ -5,8 +5,9 @@ The filter screen's clear button in its light top bar: a dustbin with a lid and 
 three grooves. The car list's round scroll-to-top button, the activity banner's close button and
 its placeholder, the row's photo placeholder for a car without photos and its selection mark, and
 the filter screens' funnel button of the top bar. The keyword search's magnifiers (the field's and
-the result header's), and its history's clock beside "最近搜索" and clear button (the dustbin), and the field's microphone. The shapes and the canvas are the UI kit's (scripts/draw_uikit_images.py); PNG
-files at @2x.
+the result header's), and its history's clock beside "最近搜索" and clear button (the dustbin); the field's microphone is
+the sale forms' "search_voice". The shapes and the canvas are the UI kit's
+(scripts/draw_uikit_images.py); PNG files at @2x.
 
     scripts/draw_market_images.py [output folder]
 """
@@ -95,14 +96,6 @@ def draw_all(out):
     c.paint(segment(8, 8.4, 10.8, 10, 1.2), INK)
     pictures["search_history"] = c
     pictures["search_history_clear"] = pictures["navbar_delete"]
-
-    # The field's microphone, until the sale forms draw theirs under the same name.
-    c = Canvas(14, 20)
-    c.paint(rect(4.5, 1.5, 9.5, 12, 2.5), BLUE)         # the head
-    c.paint(ring(7, 8.5, 5, 1.2, 0, 180), BLUE)         # the holder below it
-    c.paint(segment(7, 13.5, 7, 17.5, 1.2), BLUE)
-    c.paint(segment(4.5, 17.5, 9.5, 17.5, 1.2), BLUE)
-    pictures["search_voice"] = c
 
     save_all(pictures, out)
 

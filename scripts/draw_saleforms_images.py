@@ -4,8 +4,8 @@
 The grey pencil at the end of a typed row, the grey chevron at the end of a picked row (the step editor's), the empty
 and chosen circles of the document state buttons, and the colour swatch of "其他" (four colours in
 quarters); the camera and album of the photo sheet, its fold chevrons and the example of the six
-angles a car is photographed from; the comment's history clock and the empty box of a checklist row
-(its ticked one is the photo album's). The shapes and the canvas are the UI kit's (scripts/draw_uikit_images.py).
+angles a car is photographed from; the comment's history clock, the microphone of the voice buttons (also the market search field's)
+and the empty box of a checklist row (its ticked one is the photo album's). The shapes and the canvas are the UI kit's (scripts/draw_uikit_images.py).
 
     scripts/draw_saleforms_images.py [output folder]
 """
@@ -15,7 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from draw_publishing_images import arrow as chevron  # noqa: E402
-from draw_uikit_images import BLUE, DARK_GREY, GREY, WHITE, Canvas, car, circle, lines, polygon, rect, ring, save_all  # noqa: E402,E501
+from draw_uikit_images import BLUE, DARK_GREY, GREY, WHITE, Canvas, car, circle, lines, polygon, rect, ring, save_all, segment  # noqa: E402,E501
 
 
 def pencil():
@@ -112,6 +112,15 @@ def history_clock():
     return c
 
 
+def microphone():
+    c = Canvas(14, 20)
+    c.paint(rect(4.5, 1.5, 9.5, 12, 2.5), BLUE)         # the head
+    c.paint(ring(7, 8.5, 5, 1.2, 0, 180), BLUE)         # the holder below it
+    c.paint(segment(7, 13.5, 7, 17.5, 1.2), BLUE)
+    c.paint(segment(4.5, 17.5, 9.5, 17.5, 1.2), BLUE)
+    return c
+
+
 def unticked_box():
     c = Canvas(22, 22)
     c.paint(ring(11, 11, 9.8, 1.2), GREY)
@@ -131,6 +140,7 @@ def draw_all(out):
         "releasecar_extend_show": fold_chevron(True),
         "releasecar_referencephoto": reference_photo(),
         "icon_history": history_clock(),
+        "search_voice": microphone(),
         "multiplechoice_checked": unticked_box(),
     }, out)
 

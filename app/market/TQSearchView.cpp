@@ -9,11 +9,9 @@
 #include "app/uikit/ImageUtil.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
-#include "platform/base/dispatch_queue.h"
+#include "app/uikit/VoiceInput.h"
 #include "platform/base/timer.h"
 #include "platform/base/value.h"
-#include "platform/device/application.h"
-#include "platform/device/audio_session.h"
 #include "platform/device/services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/delegate_check.h"
@@ -28,13 +26,11 @@ namespace {
 
 constexpr const char* kLookup = "getSearchWithKeyword:";
 constexpr const char* kCellIdentifier = "carCell";
-constexpr const char* kSettingsURL = "prefs:root";
 constexpr double kBarStripHeight = 44;
 constexpr double kCancelWidth = 50;
 constexpr double kSearchFieldX = 10;
 constexpr double kLeftIconWidth = 27;
 constexpr double kEditingFade = 0.2;
-constexpr int kSettingsButtonIndex = 1;
 
 ui::Color searchBlue() { return ui::Color::fromRGB(11, 149, 255); }
 
@@ -441,42 +437,22 @@ void TQSearchView::scrollViewWillBeginDragging(ui::ScrollView&) { isDraggingCell
 
 void TQSearchView::onClickVoice(ui::Control&) {
   sendSearchClick("语音");
-  auto session = device::Services::audioSession();
-  if (!session) return;
-  session->requestRecordPermission([weak = weakSelf()](bool granted) {
-    base::dispatchMain([weak, granted] {
-      if (auto self = weak.lock()) self->startVoiceInput(granted);
-    });
+  voice_input::requestPermission([weak = weakSelf()](bool granted) {
+    if (auto self = weak.lock()) self->startVoiceInput(granted);
   });
 }
 
 void TQSearchView::startVoiceInput(bool granted) {
   if (!granted) {
-    auto alert = ui::AlertView::create(std::nullopt,
-                                       "请在“设置-隐私-麦克风”选项中允许Veltrano访问你的麦克风",
-                                       self(), "取消", {"确定"});
-    alert->show();
+    voice_input::showRefusedAlert();
     return;
   }
   resignKeyBoard();
-  if (!recognizer_) return;
-  recognizer_->setParameter("iat", "domain");
-  recognizer_->setParameter("plain", "result_type");
-  recognizer_->setParameter("0", "asr_ptt");
-  recognizer_->start();
-}
-
-void TQSearchView::alertViewClickedButtonAtIndex(ui::AlertView&, int buttonIndex) {
-  if (buttonIndex != kSettingsButtonIndex) return;
-  if (auto application = device::Services::application()) application->openURL(kSettingsURL);
+  if (recognizer_) voice_input::start(*recognizer_);
 }
 
 void TQSearchView::onResults(const base::Json& results, bool isLast) {
-  std::string heard;
-  if (results.is_array() && !results.empty() && results[0].is_object()) {
-    for (const auto& [fragment, confidence] : results[0].items()) heard += fragment;
-  }
-  tfSearch_->setText(tfSearch_->text() + heard);
+  tfSearch_->setText(tfSearch_->text() + voice_input::recognisedText(results));
   base::NotificationCenter::defaultCenter().post(ui::kTextFieldTextDidChangeNotification,
                                                  tfSearch_.get());
   if (isLast) textFieldShouldReturn(*tfSearch_);

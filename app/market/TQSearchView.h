@@ -25,7 +25,6 @@
 #include "app/uikit/TQView.h"
 #include "platform/base/notification_center.h"
 #include "platform/device/speech.h"
-#include "platform/ui/alert_view.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/text_field.h"
 
@@ -42,7 +41,6 @@ class TQSearchView : public TQView,
                      public ui::TextFieldDelegate,
                      public ui::TableViewDataSource,
                      public ui::TableViewDelegate,
-                     public ui::AlertViewDelegate,
                      public device::SpeechRecognizerDelegate {
   QV_CLASS(TQSearchView, TQView)
 
@@ -125,7 +123,6 @@ class TQSearchView : public TQView,
   void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
 
   // ---- Voice ----
-  void alertViewClickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
   void onResults(const base::Json& results, bool isLast) override;
   void onError(const base::Error& error) override;
 

@@ -4,12 +4,20 @@
 #include <cstdio>
 
 #include "app/core/network/APIServers.h"
+#include "app/core/network/KZHttpRequest.h"
+#include "app/core/network/TQBaseModel.h"
+#include "app/core/network/TQResponseModel.h"
 #include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/util/OMG.h"
+#include "app/records/SalesPersonModel.h"
+#include "app/records/ScreenArguments.h"
 #include "app/records/TQCarInfoEditModel.h"
+#include "app/saleforms/SaleCarChecks.h"
 #include "app/saleforms/SaleCarEditRows.h"
 #include "app/stats/AnalyticsStatistics.h"
+#include "app/uikit/AMToastView.h"
+#include "app/uikit/TQView.h"
 #include "platform/base/text.h"
 #include "platform/base/value.h"
 #include "platform/device/analytics.h"
@@ -51,6 +59,42 @@ std::size_t photoCount(const TQCarInfoEditModel& car) {
 }
 
 }  // namespace
+
+std::optional<BaseModel> acceptedAnswer(const std::optional<base::Error>& error,
+                                        const base::Bytes& data, bool newCar,
+                                        const std::function<void(const std::string&)>& showFailed) {
+  auto toast = AMToastView::toastView(true);
+  if (error) {
+    toast->hide();
+    if (newCar) {
+      showFailed(sale_car_check::kFailedMessage);
+    } else if (!error->description.empty()) {
+      // An edit that did not arrive says so rather than nothing.
+      sale_car_check::showRefusal(error->description);
+    }
+    return std::nullopt;
+  }
+  if (data.empty()) {
+    // An empty answer ends the wait too: the overlay would otherwise stay for good.
+    toast->hide();
+    newCar ? showFailed(sale_car_check::kFailedMessage)
+           : sale_car_check::showRefusal(sale_car_check::kNoAnswerMessage);
+    return std::nullopt;
+  }
+  BaseModel envelope = BaseModel::initWithData(data);
+  if (envelope.returncode == 0) return envelope;
+  const std::string message = envelope.message.value_or("");
+  if (newCar) {
+    sendRefused(message);
+    showFailed(message);
+    toast->hide();
+  } else if (!message.empty()) {
+    sale_car_check::showRefusal(message);
+  } else {
+    toast->hide();
+  }
+  return std::nullopt;
+}
 
 void removeDraft(const TQCarInfoEditModel& car) {
   auto drafts = TQCacheManager::currentCarInfoEditDrafts();
@@ -155,6 +199,46 @@ base::Json namedAccounts(const base::Json& answer) {
     if (!base::isAbsentOrNull(base::member(entry, "name"))) named.push_back(entry);
   }
   return named;
+}
+
+std::shared_ptr<void> lookUpAccounts(std::function<void(const base::Json& answer)> done) {
+  auto user = UserInfoModel::loadModel();
+  auto shared = std::make_shared<std::function<void(const base::Json&)>>(std::move(done));
+  return TQBaseModel::requestWithUrl(
+      accountsUrl(user ? user->dealerid : base::Json()), base::Json::object(),
+      KZHttpRequest::kMethodGet, KZHttpRequest::kSerializerRaw,
+      [shared](const auto&, const TQResponseModel&, const TQRequestResult& result) {
+        const base::Bytes* bytes = result.data();
+        const auto answer = bytes ? base::parseJson(*bytes) : std::nullopt;
+        (*shared)(answer.value_or(base::Json()));
+      },
+      [shared](const auto&, const base::Error&) { (*shared)(base::Json()); });
+}
+
+std::shared_ptr<TQView> nextPage(const base::Json& answer, const ui::Rect& frame,
+                                 const std::shared_ptr<TQCarInfoEditModel>& car,
+                                 const std::optional<std::string>& carid, bool isBusiness) {
+  const base::Json accounts = namedAccounts(answer);
+  std::shared_ptr<TQView> page;
+  if (!accounts.empty()) {
+    page = std::dynamic_pointer_cast<TQView>(base::ClassRegistry::create("TQAdditionalView"));
+    if (page) {
+      page->setFrame(frame);
+      const auto& person = car->salesPerson;
+      screen_arguments::set(*page,
+                            {{"infoId", carid.value_or("")},
+                             {"helperList", accounts},
+                             {"strSalesPhone", person ? person->salesphone.value_or("") : ""}});
+    }
+  }
+  if (!page) {
+    page = std::dynamic_pointer_cast<TQView>(base::ClassRegistry::create("TQReleaseSucceedView"));
+    if (!page) return nullptr;
+    page->setFrame(frame);
+    screen_arguments::set(*page, {{"isBusiness", isBusiness}});
+    screen_arguments::setObject(*page, "mCarInfoEdit", car);
+  }
+  return page;
 }
 
 }  // namespace publish_outcome

@@ -7,10 +7,10 @@
 #include <cctype>
 
 #include "app/core/session/UserInfoModel.h"
-#include "app/core/util/KZCore.h"
 #include "app/records/SalesPersonModel.h"
 #include "app/records/TQCarInfoEditModel.h"
 #include "app/records/TQSaleCarEditViewDelegate.h"
+#include "app/saleforms/SaleCarChecks.h"
 #include "app/saleforms/SaleCarEditRows.h"
 #include "app/saleforms/SaleCarInputRules.h"
 #include "app/saleforms/TQSaleCarEditView.h"
@@ -37,7 +37,6 @@ using sale_car_input::Row;
 
 namespace {
 
-constexpr long long kCommentLimit = 1000;
 constexpr double kWarrantyOpenHeight = 150;
 constexpr double kReportOpenHeight = 140;
 constexpr double kClosedRowHeight = 50;
@@ -286,11 +285,7 @@ std::optional<bool> TQSaleCarEditView::textViewShouldBeginEditing(ui::TextView& 
 
 void TQSaleCarEditView::textViewDidChange(ui::TextView& view) {
   if (view.tag() != kTagComment) return;
-  // Never cut while a composition is still choosing its characters.
-  if (!view.markedTextRange() && (long long)base::utf16Length(view.text()) > kCommentLimit) {
-    view.setText(base::utf16Prefix(view.text(), kCommentLimit));
-  }
-  const std::string text = view.text();
+  const std::string text = sale_car_check::limitComment(view);
   if (!carNote_ && !text.empty()) {
     carNote_ = true;
     AnalyticsStatistics::event("addCarNote");
@@ -298,16 +293,15 @@ void TQSaleCarEditView::textViewDidChange(ui::TextView& view) {
   mCarInfoEdit_->set(&TQCarInfoEditModel::usercomment, std::optional(text));
   if (auto count =
           std::dynamic_pointer_cast<ui::Label>(vCarConect_->viewWithTag(kTagCommentCount))) {
-    count->setText(std::to_string(kCommentLimit - (long long)base::utf16Length(text)));
+    count->setText(sale_car_check::commentCharactersLeft(text));
     count->setTextColor(text.empty() ? rows::kTitleColour : warningColour());
   }
 }
 
 void TQSaleCarEditView::textViewDidEndEditing(ui::TextView& view) {
   if (view.tag() != kTagComment) return;
-  const std::string text = KZCore::trimHTMLtags(view.text());
-  view.setText(text);
-  mCarInfoEdit_->set(&TQCarInfoEditModel::usercomment, std::optional(text));
+  mCarInfoEdit_->set(&TQCarInfoEditModel::usercomment,
+                     std::optional(sale_car_check::trimComment(view).value_or("")));
 }
 
 void TQSaleCarEditView::selectorViewDidSelectRow(UISelectorView& selector, int row, int) {

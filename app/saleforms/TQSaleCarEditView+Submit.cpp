@@ -5,15 +5,11 @@
 #include "app/core/api/CarPublishEndpoints.h"
 #include "app/core/network/APIHelper.h"
 #include "app/core/network/BaseModel.h"
-#include "app/core/network/KZHttpRequest.h"
-#include "app/core/network/TQBaseModel.h"
-#include "app/core/network/TQResponseModel.h"
-#include "app/core/session/UserInfoModel.h"
 #include "app/records/SalesPersonModel.h"
 #include "app/records/ScreenArguments.h"
 #include "app/records/TQCarInfoEditModel.h"
 #include "app/records/TQSaleCarEditViewDelegate.h"
-#include "app/saleforms/SaleCarInputRules.h"
+#include "app/saleforms/SaleCarChecks.h"
 #include "app/saleforms/TQPublishOutcome.h"
 #include "app/saleforms/TQSaleCarEditView.h"
 #include "app/stats/AnalyticsStatistics.h"
@@ -22,7 +18,6 @@
 #include "platform/base/object.h"
 #include "platform/base/text.h"
 #include "platform/base/value.h"
-#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/switch_control.h"
@@ -30,27 +25,14 @@
 
 namespace {
 
-const ui::Color kMissingColour = ui::Color::fromRGB(255, 74, 74);
-constexpr std::size_t kShortestComment = 15;
+using sale_car_check::filled;
+using sale_car_check::hasModel;
+using sale_car_check::showRefusal;
 constexpr const char* kLeaveMessage = "是否取消发布此车辆，取消后车辆将保存到未填完列表";
-constexpr const char* kFailedMessage =
-    "可能是网络或服务器原因导致发车不成功，请随时关注你的车辆信息";
 constexpr const char* kSavedMessage =
     "信息修改成功，但由于缓存问题，你修改的信息在详情页可能存在半小时左右的展示延迟";
-constexpr const char* kNoAnswerMessage = "服务器连接失败，请稍后重试";
 
-bool filled(const std::optional<std::string>& text) { return text && !text->empty(); }
 bool zero(const base::Json& value) { return base::doubleValue(value) == 0; }
-bool isTrue(const base::Json& flag) { return !base::isAbsentOrNull(flag) && base::boolValue(flag); }
-
-void toast(const std::string& message) {
-  AMToastView::toastView()->showMessage(message, ui::Image::named(AMToastView::kErrorIconName), 2);
-}
-
-bool hasModel(const TQCarInfoEditModel& car) {
-  return (filled(car.carname) && filled(car.displacement) && filled(car.gearbox)) ||
-         (!zero(car.brandid) && !zero(car.seriesid) && !zero(car.productid));
-}
 
 std::string fieldText(ui::View& root, int tag) {
   auto field = std::dynamic_pointer_cast<ui::TextField>(root.viewWithTag(tag));
@@ -144,13 +126,9 @@ void TQSaleCarEditView::onClickCancel() {
 
 std::optional<std::string> TQSaleCarEditView::submitRefusal() {
   auto& car = *mCarInfoEdit_;
-  auto user = UserInfoModel::loadModel();
-  const bool agency = user && base::integerValue(user->kindid) == 5;
-  const std::string vin = car.vincode.value_or("");
-  const bool fullVin = base::utf16Length(vin) == sale_car_input::kVinLength;
+  const bool agency = sale_car_check::isAgency();
   if (vUploadPhotos_->totalImageNum() == 0) return "请添加车辆图片";
-  if (agency && !fullVin) return "请填写vin码";
-  if (fullVin && !sale_car_input::isContainAlphanumeric(vin)) return "VIN码不能全部为数字或英文";
+  if (auto refusal = sale_car_check::vinRefusal(car, agency)) return refusal;
   const auto licence =
       vUploadDrivingLicense_ ? vUploadDrivingLicense_->stringImageUrls() : std::nullopt;
   if (agency && (!vUploadDrivingLicense_ || vUploadDrivingLicense_->totalImageNum() == 0 ||
@@ -158,15 +136,8 @@ std::optional<std::string> TQSaleCarEditView::submitRefusal() {
     return "请添加行驶证图片";
   }
   if (filled(licence)) car.set(&TQCarInfoEditModel::driverlicenseimage, licence);
-  if (!car.usercomment) return "请输入商家附言";
-  if (base::utf16Length(*car.usercomment) < kShortestComment) return "请输入商家附言（至少15个字）";
-  if (isTrue(car.isSellDealer)) {
-    if (base::doubleValue(car.bookprice) <= 0) return "请填写售价";
-    if (base::doubleValue(car.pifaprice) <= 0) return "请填写批发价";
-    if (base::doubleValue(car.pifaprice) >= base::doubleValue(car.bookprice)) {
-      return "批发价必须小于售价";
-    }
-  }
+  if (auto refusal = sale_car_check::commentRefusal(car.usercomment)) return refusal;
+  if (auto refusal = sale_car_check::peerTradeRefusal(car)) return refusal;
   const bool report =
       isShowTestReportView_ && vUploadTextReportPhoto_ && switchOn(*svMain_, kTagReportSwitch);
   if (isShowTestReportView_ && vUploadTextReportPhoto_) {
@@ -180,7 +151,7 @@ std::optional<std::string> TQSaleCarEditView::submitRefusal() {
     }
   }
   if (const auto rows = unfilledRows(); !rows.empty()) {
-    for (int tag : rows) setTitleColour(tag, kMissingColour);
+    for (int tag : rows) setTitleColour(tag, sale_car_check::missingColour());
     return "还有" + std::to_string(rows.size()) + "项未填写";
   }
   if (const long long waiting = vUploadPhotos_->notUploadNum(); waiting > 0) {
@@ -199,7 +170,7 @@ std::optional<std::string> TQSaleCarEditView::submitRefusal() {
 void TQSaleCarEditView::onClickRelease() {
   endEditing(true);
   if (auto refusal = submitRefusal()) {
-    toast(*refusal);
+    showRefusal(*refusal);
     return;
   }
   mCarInfoEdit_->set(&TQCarInfoEditModel::imgurls, vUploadPhotos_->stringImageUrls());
@@ -233,40 +204,13 @@ void TQSaleCarEditView::showFailedAlert(const std::string& message) {
 }
 
 void TQSaleCarEditView::didReleaseCar(const std::optional<base::Error>& error) {
-  auto toastView = AMToastView::toastView(true);
   const bool newCar = isNewCar();
-  if (error) {
-    toastView->hide();
-    if (newCar) {
-      showFailedAlert(kFailedMessage);
-    } else if (!error->description.empty()) {
-      // An edit that did not arrive says so rather than nothing.
-      toast(error->description);
-    }
-    return;
-  }
-  const auto& data = apiReleaseCar_->data();
-  if (data.empty()) {
-    // An empty answer ends the wait too: the overlay would otherwise stay for good.
-    toastView->hide();
-    newCar ? showFailedAlert(kFailedMessage) : toast(kNoAnswerMessage);
-    return;
-  }
-  const BaseModel envelope = BaseModel::initWithData(data);
-  const std::string message = envelope.message.value_or("");
-  if (envelope.returncode != 0) {
-    if (newCar) {
-      publish_outcome::sendRefused(message);
-      showFailedAlert(message);
-      toastView->hide();
-    } else if (!message.empty()) {
-      toast(message);
-    } else {
-      toastView->hide();
-    }
-    return;
-  }
-  toastView->hide();
+  const auto answer = publish_outcome::acceptedAnswer(
+      error, apiReleaseCar_->data(), newCar,
+      [this](const std::string& message) { showFailedAlert(message); });
+  if (!answer) return;
+  const BaseModel& envelope = *answer;
+  AMToastView::toastView(true)->hide();
   publish_outcome::removeDraft(*mCarInfoEdit_);
   // Only an object is a car; any other result gives the delegate nothing to take.
   const bool carAnswer = envelope.result.is_object();
@@ -333,46 +277,18 @@ void TQSaleCarEditView::cacheEditCars(int) { publish_outcome::keepDraft(mCarInfo
 
 void TQSaleCarEditView::helper() {
   AMToastView::toastView()->showLoading("加载中", {});
-  auto user = UserInfoModel::loadModel();
-  auto weak = std::weak_ptr(std::static_pointer_cast<TQSaleCarEditView>(self()));
-  helperRequest_ = TQBaseModel::requestWithUrl(
-      publish_outcome::accountsUrl(user ? user->dealerid : base::Json()), base::Json::object(),
-      KZHttpRequest::kMethodGet, KZHttpRequest::kSerializerRaw,
-      [weak](const auto&, const TQResponseModel&, const TQRequestResult& result) {
-        auto form = weak.lock();
-        if (!form) return;
-        const base::Bytes* bytes = result.data();
-        const auto answer = bytes ? base::parseJson(*bytes) : std::nullopt;
-        form->getHelperData(answer.value_or(base::Json()));
-      },
-      [weak](const auto&, const base::Error&) {
-        if (auto form = weak.lock()) form->getHelperData(base::Json());
+  helperRequest_ = publish_outcome::lookUpAccounts(
+      [weak = std::weak_ptr(std::static_pointer_cast<TQSaleCarEditView>(self()))](
+          const base::Json& answer) {
+        if (auto form = weak.lock()) form->getHelperData(answer);
       });
 }
 
 void TQSaleCarEditView::getHelperData(const base::Json& answer) {
   AMToastView::toastView()->hide();
-  const ui::Rect frame = superview() ? superview()->bounds() : bounds();
-  const base::Json accounts = publish_outcome::namedAccounts(answer);
-  std::shared_ptr<TQView> page;
-  if (!accounts.empty()) {
-    page = std::dynamic_pointer_cast<TQView>(base::ClassRegistry::create("TQAdditionalView"));
-    if (page) {
-      page->setFrame(frame);
-      const auto& person = mCarInfoEdit_->salesPerson;
-      screen_arguments::set(*page,
-                            {{"infoId", carid_.value_or("")},
-                             {"helperList", accounts},
-                             {"strSalesPhone", person ? person->salesphone.value_or("") : ""}});
-    }
-  }
-  if (!page) {
-    page = std::dynamic_pointer_cast<TQView>(base::ClassRegistry::create("TQReleaseSucceedView"));
-    if (!page) return;
-    page->setFrame(frame);
-    screen_arguments::set(*page, {{"isBusiness", isBusiness_}});
-    screen_arguments::setObject(*page, "mCarInfoEdit", mCarInfoEdit_);
-  }
+  auto page = publish_outcome::nextPage(answer, superview() ? superview()->bounds() : bounds(),
+                                        mCarInfoEdit_, carid_, isBusiness_);
+  if (!page) return;
   screen_arguments::setDelegate(*page, "preView", weakSelf());
   if (auto navigator = TQViewController::sharedNavigator()) navigator->openView(page, 1, 0);
 }

@@ -8,6 +8,7 @@
 #include "app/records/TQCarInfoEditModel.h"
 #include "app/records/TQPriceModel.h"
 #include "app/records/TQSaleCarEditViewDelegate.h"
+#include "app/saleforms/SaleCarChecks.h"
 #include "app/saleforms/SaleCarEditRows.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/UIKitStyle.h"
@@ -34,7 +35,6 @@ constexpr double kPhotoCardHeight = 97;
 constexpr double kBasicRowHeight = 51;
 constexpr double kVinLineX = 110;
 constexpr double kContactRowHeight = 50;
-constexpr long long kCommentLimit = 1000;
 constexpr double kSwatchSize = 13;
 constexpr const char* kOtherColour = "其他";
 
@@ -397,14 +397,14 @@ void TQSaleCarEditView::initCarConect() {
                    title->frame().height()});
   header->addSubview(title);
   rows::addLine(*header, {93, (kContactRowHeight - 24) / 2, rows::hairlineWidth(), 24});
-  auto count = rows::title(std::to_string(kCommentLimit), {});
+  auto count = rows::title(sale_car_check::commentCharactersLeft(""), {});
   count->setTag(kTagCommentCount);
   count->setFont(ui::Font::systemFont(11));
   count->sizeToFit();
   count->setFrame({width - 60, 19, count->frame().width(), count->frame().height()});
   const std::string comment = editText(mCarInfoEdit_->usercomment);
   if (!comment.empty()) {
-    count->setText(std::to_string(kCommentLimit - (long long)base::utf16Length(comment)));
+    count->setText(sale_car_check::commentCharactersLeft(comment));
   }
   header->addSubview(count);
   header->addSubview(rows::pencil(width - 29, kContactRowHeight));

@@ -397,4 +397,16 @@ class TQSaleCarView : public TQView,
   std::shared_ptr<ui::Button> historyBtn_;
   std::shared_ptr<device::RecognizerView> speechRecognizerView_;
   std::weak_ptr<ui::View> voiceInputView_;
+
+  // ---- Comment, check and submit: inner steps (TQSaleCarView+Comment.cpp, +Submit.cpp) ----
+  void showCommentCount();
+  bool isNewCar() const;
+  // The first refusal of the check, after marking the titles of the rows it names.
+  std::optional<std::string> submitRefusal();
+  void didReleaseCar(const std::optional<base::Error>& error);
+  void showFailedAlert(const std::string& message);
+  // The look-up of the dealer's outside-site accounts after a publish, and the page it opens.
+  void helper();
+  void getHelperData(const base::Json& answer);
+  std::shared_ptr<void> helperRequest_;
 };

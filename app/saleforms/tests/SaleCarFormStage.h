@@ -55,6 +55,8 @@ struct Phone {
   // The price request's `result`; empty answers a refusal.
   std::string priceResult = R"({"area":"全国"})";
   std::string configAnswer = fiveOptions();
+  // The photos the check screen is opened with.
+  PhotoEntries photos;
 };
 
 inline void saveUser(const Phone& phone) {
@@ -103,7 +105,7 @@ class SaleCarFormStage {
     server.on("GET", kConfigPath, qvtest::Reply::json(phone.configAnswer));
     saveUser(phone);
     given = car;
-    check = stage.open(TQCheckPhotosView::create(stage.bounds(), std::move(car), {}), 1);
+    check = stage.open(TQCheckPhotosView::create(stage.bounds(), std::move(car), phone.photos), 1);
     form = std::dynamic_pointer_cast<TQSaleCarView>(check->saleCarView());
     EXPECT_TRUE(form);
     EXPECT_TRUE(

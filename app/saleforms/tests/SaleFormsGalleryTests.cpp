@@ -1,17 +1,26 @@
 // The gallery of the sale-car edit form: a dealer's car in edit mode scrolled through page by
 // page with the price server's prices in the band, another account's car, a new car, a car without
-// dates and one with the inspection report and the warranty open, written to
-// <build>/gallery/saleforms/<Class>-<state>.png for people to look at; then the form at work: each
+// dates and one with the inspection report and the warranty open; then the edit form at work: each
 // selector open, the camera-or-album sheet in its three heights, the red titles of a refused check
-// and the leave, failed-submit and saved alerts. The tests check only that every picture was
-// written.
+// and the leave, failed-submit and saved alerts; and the full form hosted in the photo check
+// screen: new, filled and with red titles from top to bottom, its pickers, the salesperson panel,
+// the licence chooser, the comment's history, the microphone alert, the checklist and the failure
+// alert. Written to <build>/gallery/saleforms/<Class>-<state>.png for people to look at; the tests
+// check only that every picture was written.
 
 #include <gtest/gtest.h>
 
 #include "app/core/network/APIServers.h"
+#include "app/saleforms/CommentHistory.h"
 #include "app/saleforms/TQSaleCarEditView.h"
+#include "app/saleforms/tests/FullFormPhotos.h"
 #include "app/saleforms/tests/SaleCarEditScreen.h"
+#include "app/saleforms/tests/SaleCarFormStage.h"
+#include "platform/device/standin/media_stand_ins.h"
+#include "platform/device/standin/stand_ins.h"
 #include "platform/ui/alert_view.h"
+#include "platform/ui/button.h"
+#include "platform/ui/placeholder_text_view.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/web/web_view.h"
@@ -32,16 +41,15 @@ void awaitPrices(TQSaleCarEditView& form) {
 }
 
 // Writes the form at each screenful of its scroll view, from the top to the bottom.
-void addScrolledThrough(const qvtest::Gallery& gallery, const std::string& state,
-                        TQSaleCarEditView& form) {
+template <typename Form>
+void addScrolledThrough(const qvtest::Gallery& gallery, const std::string& state, Form& form) {
   auto& scroll = *form.svMain();
   const double top = -scroll.contentInset().top;
   const double bottom = scroll.contentSize().height - scroll.bounds().height();
   int page = 1;
   for (double y = top;; y += scroll.bounds().height() - scroll.contentInset().top) {
     scroll.setContentOffset({0, std::min(y, bottom)});
-    EXPECT_FALSE(
-        gallery.add("TQSaleCarEditView", state + "-" + std::to_string(page++), form).empty());
+    EXPECT_FALSE(gallery.add(form.className(), state + "-" + std::to_string(page++), form).empty());
     if (y >= bottom) break;
   }
 }
@@ -184,4 +192,129 @@ TEST(SaleFormsGalleryTest, EditFormAtWork) {
 }
 
 }  // namespace
+
+// ---- The full form ----
+
+namespace fullformgallery {
+
+using saleformtest::Phone;
+using saleformtest::SaleCarFormStage;
+
+// Fills the rows as a dealer would, through the form's own fields, taps and picks.
+void fillIn(SaleCarFormStage& screen) {
+  auto& form = *screen.form;
+  screen.type(TQSaleCarView::kTagVin, "lsvam4187c2184032");
+  screen.type(TQSaleCarView::kTagMileage, "3.5");
+  screen.type(TQSaleCarView::kTagPrice, "9.8");
+  form.onClickRadio(*form.sellDealerPair()[1]);
+  screen.type(TQSaleCarView::kTagWholesale, "8.5");
+  form.onClickColour(*form.colourButtons()[1].button);
+  form.onClickRadio(*form.warrantyPair()[1]);
+  ASSERT_TRUE(form.textView()->becomeFirstResponder());
+  form.textView()->insertText("一手车，原版原漆，定期保养，无事故无泡水");
+  form.endEditing(true);
+  qvtest::advanceFrameByFrame(0.5);
+}
+
+// The form scrolled so that `row` shows near the top.
+void scrollTo(TQSaleCarView& form, const ui::View& row) {
+  const double y = row.convertRectToView(row.bounds(), form.contentView().get()).minY() - 20;
+  const double bottom = form.svMain()->contentSize().height - form.svMain()->bounds().height();
+  form.svMain()->setContentOffset({0, std::max(0.0, std::min(y, bottom))});
+}
+
+TEST(SaleFormsGalleryTest, FullFormInItsStates) {
+  qvtest::Gallery gallery{"saleforms"};
+  const auto screenshot = [&](const std::string& state) {
+    qvtest::advanceFrameByFrame(0.5);
+    EXPECT_FALSE(gallery.addScreen("TQSaleCarView", state).empty());
+  };
+  {
+    SaleCarFormStage screen;
+    addScrolledThrough(gallery, "new", *screen.form);
+    fillIn(screen);
+    addScrolledThrough(gallery, "filled", *screen.form);
+    // Each picker as it opens on its row.
+    const struct {
+      int tag;
+      const char* state;
+    } pickers[] = {{TQSaleCarView::kTagFirstReg, "picker-firstreg"},
+                   {TQSaleCarView::kTagTax, "picker-tax"},
+                   {TQSaleCarView::kTagPurpose, "picker-use"},
+                   {TQSaleCarView::kTagWarranty, "picker-warranty"}};
+    for (const auto& picker : pickers) {
+      auto field = screen.field(picker.tag);
+      scrollTo(*screen.form, *field);
+      ASSERT_TRUE(screen.focus(*field));
+      screenshot(picker.state);
+      screen.form->endEditing(true);
+    }
+    screen.form->onClickChoosePhotoButton(*screen.form->vUploadDrivingLicense());
+    screenshot("licence-chooser");
+    screen.form->onClickChoosePhoto(nullptr);
+    screen.form->onClickConfig();
+    screenshot("checklist");
+  }
+  {
+    Phone phone;
+    phone.region = false;
+    phone.salespersons = 0;
+    SaleCarFormStage screen(phone);
+    fillIn(screen);
+    ASSERT_TRUE(screen.focus(TQSaleCarView::kTagFirstReg));
+    screen.form->endEditing(true);
+    screen.form->onClickButton(*screen.form->btnDone());
+    // The hand-entered model without its name, the place and the salesperson.
+    EXPECT_EQ(ui::ProgressHUD::status(), "还有3项未填写");
+    ui::ProgressHUD::dismiss();
+    addScrolledThrough(gallery, "red-titles", *screen.form);
+  }
+  {
+    Phone phone;
+    phone.salespersons = 3;
+    // The history belongs to the user, who is signed in first.
+    saleformtest::saveUser(phone);
+    comment_history::save("车况良好，无事故，可随时看车");
+    comment_history::save("一手车，原版原漆，定期保养");
+    SaleCarFormStage withHistory(phone);
+    auto& form = *withHistory.form;
+    scrollTo(form, *form.salesPicker());
+    EXPECT_FALSE(gallery.add("TQSaleCarView", "salesperson-panel", form).empty());
+    scrollTo(form, *form.mCommentView());
+    form.onClickHistoryInput();
+    form.vSelector()->selectRow(1, 0, false);
+    screenshot("comment-history");
+    form.endEditing(true);
+
+    device::StandIns::audioSession().setRecordPermission(device::RecordPermission::Denied);
+    form.onClickVoiceInput(*std::static_pointer_cast<ui::Button>(
+        withHistory.driver()
+            .findAll([](const ui::View& view) {
+              return view.tag() == TQSaleCarView::kTagComment &&
+                     dynamic_cast<const ui::Button*>(&view);
+            })
+            .front()));
+    EXPECT_TRUE(qvtest::runUntil([] { return !ui::AlertView::shownAlerts().empty(); }));
+    screenshot("microphone-alert");
+    for (const auto& alert : ui::AlertView::shownAlerts()) {
+      alert->dismissWithClickedButtonIndex(0, false);
+    }
+  }
+  {
+    Phone phone;
+    phone.photos = fullformphotos::photos(1);
+    SaleCarFormStage screen(phone);
+    fullformphotos::upload(screen, 1);
+    screen.server.on("POST", "/wdx/v1/car/releasecarinfo.ashx",
+                     qvtest::Reply::json(R"({"returncode":1,"message":"车辆信息有误"})"));
+    screen.form->releaseCar();
+    EXPECT_TRUE(qvtest::runUntil([] { return !ui::AlertView::shownAlerts().empty(); }));
+    screenshot("failure-alert");
+    for (const auto& alert : ui::AlertView::shownAlerts()) {
+      alert->dismissWithClickedButtonIndex(0, false);
+    }
+  }
+}
+
+}  // namespace fullformgallery
 }  // namespace saleedittest
