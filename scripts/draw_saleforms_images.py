@@ -72,24 +72,28 @@ def fold_chevron(pointing_up):
 
 
 def reference_photo():
-    """Six panels, three across and two down: the angles the car photos should show."""
-    c = Canvas(320, 150)
+    """Six panels, three across and two down: the angles the car photos should show, each named
+    under its drawing (set in the photo pictures' font)."""
+    from draw_photo_images import SOFT, Sheet
+    c = Sheet(320, 150)
     shade = (236, 238, 240)
     body = (120, 130, 145)
-    for n in range(6):
+    captions = ["正前方", "左侧面", "右侧面", "正后方", "左前45°", "中控台"]
+    for n, caption in enumerate(captions):
         x = 6 + (n % 3) * 104
         y = 6 + (n // 3) * 72
         c.paint(rect(x, y, x + 100, y + 66, 3), shade)
         if n in (0, 3):  # front and rear: the car head on
-            c.paint(rect(x + 28, y + 22, x + 72, y + 50, 5), body)
-            c.paint(rect(x + 34, y + 26, x + 66, y + 36, 2), WHITE)
-            c.paint(circle(x + 33, y + 44, 3), WHITE)
-            c.paint(circle(x + 67, y + 44, 3), WHITE)
+            c.paint(rect(x + 28, y + 12, x + 72, y + 40, 5), body)
+            c.paint(rect(x + 34, y + 16, x + 66, y + 26, 2), WHITE)
+            c.paint(circle(x + 33, y + 34, 3), WHITE)
+            c.paint(circle(x + 67, y + 34, 3), WHITE)
         elif n == 5:  # the inside: a steering wheel
-            c.paint(ring(x + 50, y + 33, 18, 4), body)
-            c.paint(rect(x + 32, y + 31, x + 68, y + 35), body)
+            c.paint(ring(x + 50, y + 26, 16, 4), body)
+            c.paint(rect(x + 34, y + 24, x + 66, y + 28), body)
         else:  # the sides and the three-quarter view
-            car(c, x + 14 + (n == 4) * 6, y + 52, 72 - (n == 4) * 12, body)
+            car(c, x + 18 + (n == 4) * 6, y + 44, 64 - (n == 4) * 12, body)
+        c.text(caption, x + 50, y + 50, 8, SOFT, "centre")
     return c
 
 

@@ -20,6 +20,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/layer.h"
+#include "platform/ui/screen.h"
 
 QV_REGISTER_CLASS(TQSearchView)
 
@@ -50,6 +51,10 @@ std::shared_ptr<TQSearchView> TQSearchView::create(const ui::Rect& frame, bool i
   return ui::makeView<TQSearchView>(frame, isShowCancelButton);
 }
 
+std::shared_ptr<TQSearchView> TQSearchView::create() {
+  return ui::makeView<TQSearchView>(ui::Screen::main().bounds(), false, true);
+}
+
 TQSearchView::~TQSearchView() {
   base::cancelPreviousPerformRequests(this);
   if (recognizer_) recognizer_->cancel();
@@ -57,6 +62,22 @@ TQSearchView::~TQSearchView() {
 
 void TQSearchView::initWithFrame(const ui::Rect& frame) {
   TQView::initWithFrame(frame);
+  if (!buildWhenLoaded_) build();
+}
+
+void TQSearchView::viewdidLoad() {
+  if (buildWhenLoaded_) {
+    // Made by name: the opener handed its values as screen arguments.
+    buildWhenLoaded_ = false;
+    const base::Json& arguments = screen_arguments::of(*this);
+    isShowCancelButton_ = base::boolValue(base::member(arguments, "isShowCancelButton"));
+    viewStyle_ = static_cast<uint64_t>(base::integerValue(base::member(arguments, "viewStyle")));
+    build();
+  }
+  TQView::viewdidLoad();
+}
+
+void TQSearchView::build() {
   buildTopBar();
 
   const ui::Rect below{0, tbTop_->frame().maxY(), bounds().width(),

@@ -57,11 +57,14 @@ class TQSearchView : public TQView,
 
   // initWithFrame:isShowCancelButton:
   static std::shared_ptr<TQSearchView> create(const ui::Rect& frame, bool isShowCancelButton);
-  static std::shared_ptr<TQSearchView> create() { return create({}, false); }
-  explicit TQSearchView(bool isShowCancelButton = false)
-      : isShowCancelButton_(isShowCancelButton) {}
+  // Made by name: builds itself when loaded, from its screen arguments "isShowCancelButton" and
+  // "viewStyle" (app/records/ScreenArguments.h).
+  static std::shared_ptr<TQSearchView> create();
+  explicit TQSearchView(bool isShowCancelButton = false, bool buildWhenLoaded = false)
+      : isShowCancelButton_(isShowCancelButton), buildWhenLoaded_(buildWhenLoaded) {}
   ~TQSearchView() override;
   void initWithFrame(const ui::Rect& frame) override;
+  void viewdidLoad() override;
 
   std::shared_ptr<TQSearchViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::shared_ptr<TQSearchViewDelegate> delegate);
@@ -127,6 +130,7 @@ class TQSearchView : public TQView,
   void onError(const base::Error& error) override;
 
  private:
+  void build();
   void buildTopBar();
   void openAnimated();
   void textFieldTextDidChange();
@@ -142,6 +146,7 @@ class TQSearchView : public TQView,
   std::shared_ptr<ui::View> makeOwnCarResultView(const std::string& keyword);
 
   bool isShowCancelButton_;
+  bool buildWhenLoaded_;
   uint64_t viewStyle_ = 0;
   std::string placeholder_ = kDefaultPlaceholder;
   std::weak_ptr<TQSearchViewDelegate> delegate_;

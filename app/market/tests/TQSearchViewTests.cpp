@@ -16,6 +16,7 @@
 #include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/gallery.h"
 
 namespace markettest {
 namespace {
@@ -355,6 +356,94 @@ TEST_F(SearchViewTest, CancelTellsTheHostThenFadesAndCloses) {
   stage->settle();
   EXPECT_NE(stage->topClass(), "TQSearchView");
   EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(SearchViewTest, MadeByNameItBuildsFromItsArgumentsWhenOpened) {
+  std::weak_ptr<TQSearchView> weak;
+  {
+    auto search =
+        std::dynamic_pointer_cast<TQSearchView>(base::ClassRegistry::create("TQSearchView"));
+    ASSERT_TRUE(search);
+    EXPECT_FALSE(search->tfSearch());
+    screen_arguments::set(*search, {{"isShowCancelButton", true}, {"viewStyle", 3}});
+    stage->navigator->openView(search, 0, 0);
+    qvtest::advance(TQSearchView::kAnimationDuration);
+    stage->settle();
+    ASSERT_TRUE(search->btnSearchCancel());
+    EXPECT_EQ(search->btnSearchCancel()->alpha(), 1);
+    EXPECT_EQ(search->viewStyle(), 3u);
+    EXPECT_EQ(search->tfSearch()->frame(), (ui::Rect{10, 27, stage->bounds().width() - 70, 30}));
+    weak = search;
+  }
+  EXPECT_TRUE(stage->driver().tap(weak.lock()->btnSearchCancel()));
+  qvtest::advance(TQSearchView::kAnimationDuration);
+  stage->settle();
+  EXPECT_NE(stage->topClass(), "TQSearchView");
+  EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(SearchViewTest, Gallery) {
+  qvtest::Gallery gallery("market");
+  const ConfigValues::Slots savedSlots = ConfigValues::slots();
+  const auto shot = [&](const std::string& state) {
+    stage->settle();
+    EXPECT_FALSE(gallery.addScreen("TQSearchView", state).empty()) << state;
+  };
+  const auto closeSearch = [&](const std::shared_ptr<TQSearchView>& search) {
+    for (const auto& alert : ui::AlertView::shownAlerts()) {
+      alert->dismissWithClickedButtonIndex(0, false);
+    }
+    search->resignKeyBoard();
+    stage->navigator->closeView(search, 0);
+    stage->settle();
+  };
+  {
+    auto search = open();
+    qvtest::advance(1);
+    shot("history-empty");
+    closeSearch(search);
+  }
+  ASSERT_TRUE(TQCacheManager::setSearchHistory(
+      base::Json::array({{{"seriesId", ""}, {"keyword", "奥迪"}},
+                         {{"seriesId", "692"}, {"keyword", "朗逸"}},
+                         {{"seriesId", ""}, {"keyword", "宝马3系"}},
+                         {{"seriesId", ""}, {"keyword", "本田雅阁"}},
+                         {{"seriesId", ""}, {"keyword", "丰田"}}})));
+  ConfigValues::slots().searchRecommendCounts = [] {
+    return std::optional<base::Json>(base::Json{{"奥迪", 12}, {"朗逸", 120}});
+  };
+  {
+    auto search = open();
+    qvtest::advance(1);
+    shot("history-badges");
+    stage->driver().tap(search->vSearchHistory()->btnClean());
+    qvtest::advance(0.5);
+    shot("alert-clear");
+    closeSearch(search);
+  }
+  {
+    auto search = open();
+    stage->driver().tap(search->tfSearch());
+    stage->driver().typeText("奥迪");
+    qvtest::advance(0.5);
+    EXPECT_TRUE(search->voiceBtn()->isHidden());
+    shot("typing");
+    stage->driver().typeText("\n");
+    answer();
+    qvtest::advance(1);
+    shot("results");
+    closeSearch(search);
+  }
+  {
+    auto search = open();
+    device::StandIns::audioSession().setRecordPermission(device::RecordPermission::Denied);
+    stage->driver().tap(search->voiceBtn());
+    ASSERT_TRUE(qvtest::runUntil([] { return !ui::AlertView::shownAlerts().empty(); }));
+    qvtest::advance(0.5);
+    shot("alert-microphone");
+    closeSearch(search);
+  }
+  ConfigValues::slots() = savedSlots;
 }
 
 }  // namespace

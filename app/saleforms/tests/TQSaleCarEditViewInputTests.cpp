@@ -91,6 +91,8 @@ TEST(TQSaleCarEditViewInput, TypedRowsWriteTheirValuesAndRefuseTheRest) {
       {Account::Dealer, TQSaleCarEditView::kTagVin, "lsvam-4187c21840329", "LSVAM4187C2184032"},
       {Account::Dealer, TQSaleCarEditView::kTagWarrantyTime, "025", "2"},
       {Account::Dealer, TQSaleCarEditView::kTagWarrantyTime, "24", "24"},
+      {Account::Dealer, TQSaleCarEditView::kTagWarrantyTime, "12", "12"},
+      {Account::Dealer, TQSaleCarEditView::kTagWarrantyTime, "0", ""},
       {Account::Personal, TQSaleCarEditView::kTagContactNumber, "138000011112", "13800001111"},
   };
   for (const auto& c : cases) {
@@ -111,6 +113,29 @@ TEST(TQSaleCarEditViewInput, TypedRowsWriteTheirValuesAndRefuseTheRest) {
   const auto events = screen.events();
   EXPECT_EQ(std::count(events.begin(), events.end(), "addCarPrice"), 3);
   EXPECT_EQ(std::count(events.begin(), events.end(), "addCarVIN"), 17);
+}
+
+TEST(TQSaleCarEditViewInput, AVinPastedInLowerCaseShowsAndStoresCapitals) {
+  InputScreen screen;
+  screen.open(bareCar());
+  auto vin = screen.tagged<ui::TextField>(TQSaleCarEditView::kTagVin);
+  EXPECT_EQ(vin->textInputTraits().autocapitalizationType,
+            ui::TextAutocapitalizationType::AllCharacters);
+  ASSERT_TRUE(screen.focus(TQSaleCarEditView::kTagVin));
+  screen.harness.driver().typeText("lsvam4187c2184032");
+  EXPECT_EQ(vin->text(), "LSVAM4187C2184032");
+  EXPECT_EQ(screen.car().vincode, "LSVAM4187C2184032");
+}
+
+TEST(TQSaleCarEditViewInput, SelectingAFullPriceAndTypingADigitLeavesThatDigit) {
+  InputScreen screen;
+  screen.open(bareCar());
+  screen.type(TQSaleCarEditView::kTagPrice, "9999.99");
+  auto price = screen.tagged<ui::TextField>(TQSaleCarEditView::kTagPrice);
+  price->setSelectedRange({0, 7});
+  screen.harness.driver().typeText("5");
+  EXPECT_EQ(price->text(), "5");
+  EXPECT_DOUBLE_EQ(base::doubleValue(screen.car().bookprice), 5);
 }
 
 TEST(TQSaleCarEditViewInput, AnotherAccountsContactNameKeepsTwentyOfAPaste) {
@@ -209,7 +234,16 @@ TEST(TQSaleCarEditViewInput, TheCommentKeepsAThousandAndSaysSoOnce) {
 TEST(TQSaleCarEditViewInput, OpeningTheFirstRegistrationFillsTheDueDatesAndShowsTheirRows) {
   InputScreen screen;
   screen.open(bareCar());
+  const auto hairlinesShown = [&] {
+    std::vector<bool> shown;
+    for (int row = 1; row <= 3; ++row) {
+      shown.push_back(!screen.tagged(TQSaleCarEditView::kTagDateLine + row)->isHidden());
+    }
+    return shown;
+  };
+  EXPECT_EQ(hairlinesShown(), (std::vector<bool>{false, false, false}));
   ASSERT_TRUE(screen.focus(TQSaleCarEditView::kTagLicenseRow));
+  EXPECT_EQ(hairlinesShown(), (std::vector<bool>{true, true, true}));
   // An empty first registration opens on this year's January.
   EXPECT_EQ(screen.car().firstregtime, "2026-1");
   EXPECT_EQ(screen.car().verifytime, "2028-1");
@@ -260,6 +294,27 @@ TEST(TQSaleCarEditViewInput, TheEditedViewStaysItsMarginAboveTheKeyboard) {
     screen.form->endEditing(true);
     qvtest::advance(0.5);
   }
+}
+
+TEST(TQSaleCarEditViewInput, MovingToAFieldBelowWithTheKeyboardUpScrollsItIntoViewIn02s) {
+  InputScreen screen;
+  screen.open(saleedittest::fullCar());
+  ASSERT_TRUE(screen.focus(TQSaleCarEditView::kTagMileage));
+  qvtest::advance(0.5);
+  const double keyboard = screen.form->keyboardHeight();
+  ASSERT_GT(keyboard, 0);
+  const auto& scroll = *screen.form->svMain();
+  auto wholesale = screen.tagged(TQSaleCarEditView::kTagWholesalePrice);
+  const auto bottomOnScreen = [&] {
+    return wholesale->convertRectToView(wholesale->bounds(), &scroll).maxY() -
+           scroll.contentOffset().y;
+  };
+  ASSERT_GT(bottomOnScreen() + 88, scroll.bounds().height() - keyboard);
+  ASSERT_TRUE(screen.focus(TQSaleCarEditView::kTagWholesalePrice));
+  qvtest::advance(0.2);
+  EXPECT_NEAR(bottomOnScreen() + 88, scroll.bounds().height() - keyboard, 0.5);
+  screen.form->endEditing(true);
+  qvtest::advance(0.5);
 }
 
 TEST(TQSaleCarEditViewInput, LeavingStopsEveryStripAndTellsTheDelegate) {

@@ -130,17 +130,20 @@ TEST(TQSaleCarEditViewSubmit, ASavedEditFromTheDetailRefreshesAndWaitsForItsAler
 }
 
 TEST(TQSaleCarEditViewSubmit, AnEmptyOrFailedAnswerToAnEditTakesTheOverlayDownAndSaysSo) {
-  SubmitScreen screen;
-  screen.api.on("POST", kEditPath, qvtest::Reply::json(""));
-  screen.open(readyCar());
-  screen.form->onClickRelease();
-  ASSERT_TRUE(qvtest::runUntil(
-      [] {
-        return ui::ProgressHUD::status() ==
-               std::optional<std::string>("服务器连接失败，请稍后重试");
-      },
-      5));
-  EXPECT_TRUE(ui::AlertView::shownAlerts().empty());
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "服务器连接失败，请稍后重试"},
+      {R"({"returncode": 1, "message": "车辆已售出，不能修改"})", "车辆已售出，不能修改"},
+  };
+  for (const auto& [answer, message] : cases) {
+    SCOPED_TRACE(message);
+    SubmitScreen screen;
+    screen.api.on("POST", kEditPath, qvtest::Reply::json(answer));
+    screen.open(readyCar());
+    screen.form->onClickRelease();
+    ASSERT_TRUE(qvtest::runUntil(
+        [&] { return ui::ProgressHUD::status() == std::optional<std::string>(message); }, 5));
+    EXPECT_TRUE(ui::AlertView::shownAlerts().empty());
+  }
 }
 
 TEST(TQSaleCarEditViewSubmit, ARefusedNewCarOffersTheDraftsOrAnotherTryWithoutACheck) {
