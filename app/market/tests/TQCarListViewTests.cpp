@@ -26,10 +26,6 @@ class DetailStandIn : public TQView {
 const bool kDetailRegistered = base::ClassRegistry::add(
     TQCarListView::kDetailClass, "TQView", [] { return ui::makeView<DetailStandIn>({}); });
 
-std::string query(const qvtest::ReceivedRequest& request, const char* name) {
-  return request.queryValue(name).value_or("<none>");
-}
-
 using CarListTest = CarListStage;
 
 TEST_F(CarListTest, MarketModeSendsTheCurrentAreaAndDefaultConditions) {
@@ -57,14 +53,14 @@ TEST_F(CarListTest, MarketModeSendsTheCurrentAreaAndDefaultConditions) {
     answer();
     ASSERT_EQ(searches().size(), 1u);
     const auto sent = searches().front();
-    EXPECT_EQ(query(sent, "areaid"), "3");
-    EXPECT_EQ(query(sent, "pid"), "440000");
-    EXPECT_EQ(query(sent, "cid"), "440300");
-    EXPECT_EQ(query(sent, "pagesize"), "24");
-    EXPECT_EQ(query(sent, "pageindex"), "1");
-    EXPECT_EQ(query(sent, "ispic"), "1");
-    EXPECT_EQ(query(sent, "dealertype"), c.dealertype);
-    EXPECT_EQ(query(sent, "keywords"), c.keywords);
+    EXPECT_EQ(queryOf(sent, "areaid"), "3");
+    EXPECT_EQ(queryOf(sent, "pid"), "440000");
+    EXPECT_EQ(queryOf(sent, "cid"), "440300");
+    EXPECT_EQ(queryOf(sent, "pagesize"), "24");
+    EXPECT_EQ(queryOf(sent, "pageindex"), "1");
+    EXPECT_EQ(queryOf(sent, "ispic"), "1");
+    EXPECT_EQ(queryOf(sent, "dealertype"), c.dealertype);
+    EXPECT_EQ(queryOf(sent, "keywords"), c.keywords);
     list->removeFromSuperview();
     list.reset();
   }
@@ -79,8 +75,8 @@ TEST_F(CarListTest, ConditionsTakenOutOfTheFilterAreNotSentAgain) {
   list->refreshCarList();
   answer();
   ASSERT_EQ(searches().size(), 2u);
-  EXPECT_EQ(query(searches()[0], "gearboxid"), "1");
-  EXPECT_EQ(query(searches()[1], "gearboxid"), "<none>");
+  EXPECT_EQ(queryOf(searches()[0], "gearboxid"), "1");
+  EXPECT_EQ(queryOf(searches()[1], "gearboxid"), "<none>");
 }
 
 TEST_F(CarListTest, SubscriptionAndShareModesSendTheirOwnParameters) {
@@ -94,11 +90,11 @@ TEST_F(CarListTest, SubscriptionAndShareModesSendTheirOwnParameters) {
   list->refreshCarList();
   answer();
   auto sent = server.lastRequest();
-  EXPECT_EQ(query(sent, "pagesize"), "24");
-  EXPECT_EQ(query(sent, "pid"), "110000");
-  EXPECT_EQ(query(sent, "cid"), "<none>");
-  EXPECT_EQ(query(sent, "gearboxid"), "1");
-  EXPECT_EQ(query(sent, "ispic"), "<none>") << "nothing added to the subscription's filter";
+  EXPECT_EQ(queryOf(sent, "pagesize"), "24");
+  EXPECT_EQ(queryOf(sent, "pid"), "110000");
+  EXPECT_EQ(queryOf(sent, "cid"), "<none>");
+  EXPECT_EQ(queryOf(sent, "gearboxid"), "1");
+  EXPECT_EQ(queryOf(sent, "ispic"), "<none>") << "nothing added to the subscription's filter";
 
   server.on("GET", "/phone/v41/dealer/getsharecarlist.ashx",
             qvtest::Reply::json(pageJson(1, 30, 60, 2)));
@@ -108,9 +104,9 @@ TEST_F(CarListTest, SubscriptionAndShareModesSendTheirOwnParameters) {
   list->refreshCarList();
   answer();
   sent = server.lastRequest();
-  EXPECT_EQ(query(sent, "shareid"), "7");
-  EXPECT_EQ(query(sent, "pageindex"), "1");
-  EXPECT_EQ(query(sent, "pagesize"), "30");
+  EXPECT_EQ(queryOf(sent, "shareid"), "7");
+  EXPECT_EQ(queryOf(sent, "pageindex"), "1");
+  EXPECT_EQ(queryOf(sent, "pagesize"), "30");
 }
 
 TEST_F(CarListTest, PagingAsksTheNextPageOnlyAfterAFullPage) {
@@ -139,7 +135,7 @@ TEST_F(CarListTest, PagingAsksTheNextPageOnlyAfterAFullPage) {
     answer();
     EXPECT_EQ(searches().size(), c.expectedSearches);
     if (c.expectedSearches == 2) {
-      EXPECT_EQ(query(searches()[1], "pageindex"), "2");
+      EXPECT_EQ(queryOf(searches()[1], "pageindex"), "2");
       EXPECT_EQ(list->mCarLists().size(), 48u - c.leftOut.size());
       EXPECT_EQ(list->carListAllCount(), c.total);
       EXPECT_EQ(list->mCarLists()[24 - c.leftOut.size()]->carid, 25);
@@ -169,7 +165,7 @@ TEST_F(CarListTest, AFailedNextPageIsAskedAgain) {
   answer();
   const auto sent = searches();
   ASSERT_EQ(sent.size(), 3u);
-  EXPECT_EQ(query(sent[2], "pageindex"), "2");
+  EXPECT_EQ(queryOf(sent[2], "pageindex"), "2");
   EXPECT_EQ(list->mCarLists().size(), 48u);
 }
 
@@ -269,7 +265,7 @@ TEST_F(CarListTest, ASubscriptionMarksWhereTheUserStoppedReading) {
   EXPECT_EQ(written, base::formatDate(base::Date::now(), "yyyy-MM-dd HH:mm:ss"));
   EXPECT_FALSE(stored[1].contains("kCarListViewLastUpdate"));
   EXPECT_EQ(list->lastUpdate(), "2026-01-02 03:04:05");
-  EXPECT_EQ(query(server.lastRequest(), "lastdate"), "<none>");
+  EXPECT_EQ(queryOf(server.lastRequest(), "lastdate"), "<none>");
   stage->driver().tap(list->showOldCarBtn());
   answer();
   EXPECT_EQ(list->showOldCarBtn()->frame().height(), 0);
