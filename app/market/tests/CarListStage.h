@@ -10,6 +10,7 @@
 #include "app/core/network/APIHelper.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/util/CoreSlots.h"
+#include "app/market/TQCarInfoCell.h"
 #include "app/market/TQCarListView.h"
 #include "app/market/tests/MarketServerStage.h"
 #include "app/uikit/TQLoadingView.h"
@@ -92,6 +93,12 @@ class CarListStage : public MarketServerStage {
     stage->navigator->vMain()->subviews().back()->addSubview(list);
     return list;
   }
+  // A list over the home screen showing the first page of its search.
+  void showFirstPage() {
+    makeList();
+    list->refreshCarList();
+    answer();
+  }
   // Lets the request in flight come back and the tips settle.
   void answer() {
     ASSERT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 5));
@@ -99,6 +106,11 @@ class CarListStage : public MarketServerStage {
   }
   std::vector<qvtest::ReceivedRequest> searches() const {
     return server.requestsFor(kCarSearchPath);
+  }
+  // The list's cell of that row, where the table made one.
+  std::shared_ptr<TQCarInfoCell> rowAt(int index) const {
+    return std::dynamic_pointer_cast<TQCarInfoCell>(
+        list->tvCarList()->cellForRowAtIndexPath(ui::IndexPath::forRow(index, 0)));
   }
   // Scrolls the table so that its last loaded row shows.
   void showLastRow() {

@@ -148,9 +148,7 @@ TEST_F(CarListTest, PagingAsksTheNextPageOnlyAfterAFullPage) {
 TEST_F(CarListTest, AFailedNextPageIsAskedAgain) {
   total = 72;
   pagecount = 3;
-  makeList();
-  list->refreshCarList();
-  answer();
+  showFirstPage();
   server.on("GET", kCarSearchPath, qvtest::Reply::withStatus(500));
   showLastRow();
   answer();
@@ -194,9 +192,7 @@ TEST_F(CarListTest, AnEmptyListTellsWhyInItsLoadingView) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.arrange();
-    makeList();
-    list->refreshCarList();
-    answer();
+    showFirstPage();
     EXPECT_EQ(list->vLoading()->status(), c.status);
     EXPECT_FALSE(list->vLoading()->isHidden());
     EXPECT_EQ(list->labCarCount()->text().value_or(""), c.tips);
@@ -225,9 +221,7 @@ TEST_F(CarListTest, ARefreshDuringTheFirstRequestPassesNoResultSilently) {
 }
 
 TEST_F(CarListTest, TheCountSlidesInAndOutOnTheClock) {
-  makeList();
-  list->refreshCarList();
-  answer();
+  showFirstPage();
   EXPECT_EQ(list->labCarCount()->text(), "共找到24辆车");
   EXPECT_FALSE(list->bvCarCount()->isHidden());
   qvtest::advance(0.3);
@@ -276,25 +270,19 @@ TEST_F(CarListTest, ASubscriptionMarksWhereTheUserStoppedReading) {
 
 TEST_F(CarListTest, RowsShowReadCarsAndATapRecordsANewOneOnce) {
   TQCacheManager::addBuyCarListArray("2");
-  makeList();
-  list->refreshCarList();
-  answer();
-  auto row = [&](int index) {
-    return std::dynamic_pointer_cast<TQCarInfoCell>(
-        list->tvCarList()->cellForRowAtIndexPath(ui::IndexPath::forRow(index, 0)));
-  };
-  EXPECT_EQ(row(1)->labTitle()->textColor(), ui::Color::fromRGB(119, 119, 119));
-  EXPECT_EQ(row(0)->labTitle()->textColor(), ui::Color::fromRGB(51, 51, 51));
+  showFirstPage();
+  EXPECT_EQ(rowAt(1)->labTitle()->textColor(), ui::Color::fromRGB(119, 119, 119));
+  EXPECT_EQ(rowAt(0)->labTitle()->textColor(), ui::Color::fromRGB(51, 51, 51));
   delegate->takesTaps = true;
   stage->log().clear();
   for (int times = 0; times < 2; ++times) {
-    stage->driver().tap(row(0)->labTitle());
+    stage->driver().tap(rowAt(0)->labTitle());
     stage->settle();
   }
   EXPECT_EQ(stage->log().take(), (qvtest::EventLog::Lines{"host: tapped 1", "host: tapped 1"}));
   const auto viewed = TQCacheManager::currentBuyCarListArray();
   EXPECT_EQ(std::count(viewed.begin(), viewed.end(), "1"), 1);
-  EXPECT_EQ(row(0)->labTitle()->textColor(), ui::Color::fromRGB(119, 119, 119));
+  EXPECT_EQ(rowAt(0)->labTitle()->textColor(), ui::Color::fromRGB(119, 119, 119));
   EXPECT_EQ(stage->topClass(), "TQView");
 }
 
@@ -323,15 +311,9 @@ TEST_F(CarListTest, TheSwipeMenuLoadsASpecsItemsOnceAndKeepsTheEight) {
     for (int id : {20, 5, 21, 22, 16}) items.push_back({{"optionid", id}, {"isexist", 1}});
     return qvtest::Reply::json(base::dumpJson({{"returncode", 0}, {"result", items}}));
   });
-  makeList();
-  list->refreshCarList();
-  answer();
-  auto row = [&](int index) {
-    return std::dynamic_pointer_cast<TQCarInfoCell>(
-        list->tvCarList()->cellForRowAtIndexPath(ui::IndexPath::forRow(index, 0)));
-  };
+  showFirstPage();
   auto open = [&](int index) {
-    auto cell = row(index);
+    auto cell = rowAt(index);
     cell->cellPanGes(ui::GestureRecognizerState::Began, 300);
     cell->cellPanGes(ui::GestureRecognizerState::Changed, 100);
     cell->cellPanGes(ui::GestureRecognizerState::Ended, 100);
@@ -351,7 +333,7 @@ TEST_F(CarListTest, TheSwipeMenuLoadsASpecsItemsOnceAndKeepsTheEight) {
 
   // A touch outside the menu zone, on another row: the menu closes, no row opens.
   delegate->takesTaps = true;
-  stage->driver().tapAt(ViewUtil::screenFrame(*row(2)).center());
+  stage->driver().tapAt(ViewUtil::screenFrame(*rowAt(2)).center());
   stage->settle();
   EXPECT_FALSE(list->isEditing());
   EXPECT_EQ(first->vCellMain()->frame().minX(), 0);
@@ -363,18 +345,10 @@ TEST_F(CarListTest, TheSwipeMenuLoadsASpecsItemsOnceAndKeepsTheEight) {
   EXPECT_EQ(second->menuData().size(), 3u);
 }
 
-}  // namespace
-}  // namespace markettest
-
-namespace markettest {
-namespace {
-
 TEST_F(CarListTest, ThePageBannerTellsThePageOfTheRowsInView) {
   total = 120;
   pagecount = 5;
-  makeList();
-  list->refreshCarList();
-  answer();
+  showFirstPage();
   showLastRow();
   answer();
   ASSERT_EQ(list->mCarLists().size(), 48u);
@@ -446,12 +420,6 @@ TEST_F(CarListTest, TheActivityBannerShowsTheFirstEntryUntilClosed) {
   }
 }
 
-}  // namespace
-}  // namespace markettest
-
-namespace markettest {
-namespace {
-
 TEST_F(CarListTest, Gallery) {
   qvtest::Gallery gallery("market");
   // A page of rows: read, tagged, sold, in every sale state.
@@ -479,9 +447,7 @@ TEST_F(CarListTest, Gallery) {
     return qvtest::Reply::json(base::dumpJson({{"returncode", 0}, {"result", items}}));
   });
   TQCacheManager::addBuyCarListArray("2");
-  makeList();
-  list->refreshCarList();
-  answer();
+  showFirstPage();
   qvtest::advance(3);
   stage->harness.settle();
   gallery.addScreen("TQCarListView", "rows");
@@ -534,9 +500,7 @@ TEST_F(CarListTest, Gallery) {
   for (const auto& state : states) {
     list->removeFromSuperview();
     state.arrange();
-    makeList();
-    list->refreshCarList();
-    answer();
+    showFirstPage();
     qvtest::advance(3);
     stage->harness.settle();
     gallery.addScreen("TQCarListView", state.name);
@@ -544,18 +508,10 @@ TEST_F(CarListTest, Gallery) {
   APIServers::setAddress(APIServers::kPublicSite, server.baseUrl());
 }
 
-}  // namespace
-}  // namespace markettest
-
-namespace markettest {
-namespace {
-
 TEST_F(CarListTest, AnUpwardDragScrollsTheRowsPastTheirMenus) {
   total = 72;
   pagecount = 3;
-  makeList();
-  list->refreshCarList();
-  answer();
+  showFirstPage();
   const auto frame = ViewUtil::screenFrame(*list);
   stage->driver().drag({{frame.midX(), frame.maxY() - 40}, {frame.midX(), frame.minY() + 40}}, 0.3);
   qvtest::advance(2);
