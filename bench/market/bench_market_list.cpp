@@ -7,70 +7,48 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "app/core/network/APIHelper.h"
-#include "app/core/network/APIServers.h"
-#include "app/core/util/ConfigValues.h"
 #include "app/market/TQCarInfoCell.h"
 #include "app/market/TQCarListView.h"
 #include "app/market/TQPageBannerView.h"
 #include "app/market/TQSearchResultView.h"
+#include "bench/market/MarketBench.h"
 #include "bench/support/frame_budget.h"
+#include "bench/support/frame_share.h"
 #include "bench/support/screen_stack.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/value.h"
-#include "platform/net/reachability.h"
 #include "platform/ui/screen.h"
-#include "tests/support/net/test_server.h"
 
 namespace {
 
 using benchsupport::drain;
-using benchsupport::kFrameSeconds;
+using benchsupport::reportFrameShare;
+using marketbench::kSearchPath;
+using marketbench::PublicSiteServer;
+using marketbench::ShippedDefinition;
 
-constexpr const char* kSearchPath = "/wdx/v1/cars/search.ashx";
-
-class ShippedDefinition {
- public:
-  ShippedDefinition()
-      : saved_(std::exchange(ConfigValues::slots(), ConfigValues::shippedSlots())) {}
-  ~ShippedDefinition() { ConfigValues::slots() = std::move(saved_); }
-
- private:
-  ConfigValues::Slots saved_;
-};
-
-void reportFrameShare(benchmark::State& state) {
-  state.counters["frameShare"] =
-      benchmark::Counter(double(state.iterations()) * kFrameSeconds,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
+// A market car, every third one with a deposit badge.
 base::Json carJson(int id) {
-  return {{"carid", id},         {"carname", "奥迪 A4L 2015款 30 TFSI"},
-          {"specid", 1000 + id}, {"price", "12.50"},
-          {"mileage", "3.20"},   {"registrationdate", "2015"},
-          {"pdate", "今天"},     {"sourceid", id % 2 ? 1 : 2},
-          {"isbailcar", id % 3}, {"state", 1}};
+  auto car = marketbench::carJson(id);
+  car["isbailcar"] = id % 3;
+  car["state"] = 1;
+  return car;
 }
 
 std::string pageJson(int count) {
   base::Json list = base::Json::array();
   for (int id = 1; id <= count; ++id) list.push_back(carJson(id));
-  return base::dumpJson({{"returncode", 0},
-                         {"message", ""},
-                         {"result", {{"rowcount", 120}, {"pagecount", 5}, {"carlist", list}}}});
+  return marketbench::pageJson(list);
 }
 
 // The list's request held at the gate (refresh and request not timed); timed: the gate opening,
 // the answer read, 24 cars made, the table reloaded and drawn.
 void BM_FirstPageAnswerToDrawnRows(benchmark::State& state) {
   benchsupport::ScreenStack stack;
-  qvtest::TestServer server;
-  server.setRecording(false);
-  net::Reachability::forceStatus(net::NetworkStatus::ReachableViaWiFi);
-  APIServers::setAddress(APIServers::kPublicSite, server.baseUrl());
+  PublicSiteServer site;
+  auto& server = site.server;
   const std::string body = pageJson(24);
   server.on("GET", kSearchPath, [&body](const qvtest::ReceivedRequest&) {
     auto reply = qvtest::Reply::json(body);
@@ -94,7 +72,6 @@ void BM_FirstPageAnswerToDrawnRows(benchmark::State& state) {
   }
   reportFrameShare(state);
   list->removeFromSuperview();
-  APIServers::reset();
 }
 BENCHMARK(BM_FirstPageAnswerToDrawnRows)->Unit(benchmark::kMillisecond);
 
@@ -145,10 +122,8 @@ BENCHMARK(BM_CellFill)->Unit(benchmark::kMicrosecond);
 void BM_BarRebuild(benchmark::State& state) {
   benchsupport::ScreenStack stack;
   ShippedDefinition definition;
-  qvtest::TestServer server;
-  server.setRecording(false);
-  APIServers::setAddress(APIServers::kPublicSite, server.baseUrl());
-  server.on("GET", kSearchPath, qvtest::Reply::json(pageJson(0)));
+  PublicSiteServer site;
+  site.server.on("GET", kSearchPath, qvtest::Reply::json(pageJson(0)));
   const auto navigator = stack.navigator();
   auto screen = TQSearchResultView::create(navigator->vMain()->bounds(), "奥迪");
   navigator->vMain()->subviews().back()->addSubview(screen);
@@ -161,7 +136,6 @@ void BM_BarRebuild(benchmark::State& state) {
   }
   reportFrameShare(state);
   screen->removeFromSuperview();
-  APIServers::reset();
 }
 BENCHMARK(BM_BarRebuild)->Unit(benchmark::kMillisecond);
 

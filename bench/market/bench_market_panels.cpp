@@ -7,45 +7,25 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "app/core/network/APIHelper.h"
-#include "app/core/network/APIServers.h"
 #include "app/core/util/ConfigValues.h"
 #include "app/market/TQFilterOptionView.h"
 #include "app/market/TQMultiFilterView.h"
 #include "app/records/TQFilterBaseModel.h"
 #include "app/records/TQFilterItemModel.h"
+#include "bench/market/MarketBench.h"
 #include "bench/support/frame_budget.h"
+#include "bench/support/frame_share.h"
 #include "bench/support/screen_stack.h"
 #include "platform/base/run_loop.h"
-#include "platform/net/reachability.h"
 #include "platform/ui/button.h"
-#include "tests/support/net/test_server.h"
 
 namespace {
 
 using benchsupport::drain;
-using benchsupport::kFrameSeconds;
-
-constexpr const char* kCountPath = "/wdx/v1/cars/search.ashx";
-
-// The shipped definition, as the shell's provider holds it on a first start.
-class ShippedDefinition {
- public:
-  ShippedDefinition()
-      : saved_(std::exchange(ConfigValues::slots(), ConfigValues::shippedSlots())) {}
-  ~ShippedDefinition() { ConfigValues::slots() = std::move(saved_); }
-
- private:
-  ConfigValues::Slots saved_;
-};
-
-void reportFrameShare(benchmark::State& state) {
-  state.counters["frameShare"] =
-      benchmark::Counter(double(state.iterations()) * kFrameSeconds,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+using benchsupport::reportFrameShare;
+using marketbench::ShippedDefinition;
 
 std::shared_ptr<TQFilterItemModel> rowOf(const TQMultiFilterView::FilterItems& groups,
                                          const std::string& key) {
@@ -110,12 +90,10 @@ BENCHMARK(BM_OptionTapToTheReloadedPanel)->Unit(benchmark::kMillisecond);
 void BM_CountAnswerToTheRetitledButton(benchmark::State& state) {
   benchsupport::ScreenStack stack;
   ShippedDefinition definition;
-  qvtest::TestServer server;
-  server.setRecording(false);
-  net::Reachability::forceStatus(net::NetworkStatus::ReachableViaWiFi);
-  APIServers::setAddress(APIServers::kPublicSite, server.baseUrl());
+  marketbench::PublicSiteServer site;
+  auto& server = site.server;
   int answer = 0;
-  server.on("GET", kCountPath, [&answer](const qvtest::ReceivedRequest&) {
+  server.on("GET", marketbench::kSearchPath, [&answer](const qvtest::ReceivedRequest&) {
     auto reply = qvtest::Reply::json(R"({"returncode": 0, "message": "", "result": {"rowcount": )" +
                                      std::to_string(100 + answer % 50) + R"(, "carlist": []}})");
     reply.gate = "count";
@@ -142,7 +120,6 @@ void BM_CountAnswerToTheRetitledButton(benchmark::State& state) {
   }
   reportFrameShare(state);
   navigator->closeView(screen, 0);
-  APIServers::reset();
 }
 BENCHMARK(BM_CountAnswerToTheRetitledButton)->Unit(benchmark::kMillisecond);
 

@@ -8,34 +8,23 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "app/core/network/APIHelper.h"
-#include "app/core/network/APIServers.h"
 #include "app/core/storage/TQCacheManager.h"
-#include "app/core/util/ConfigValues.h"
 #include "app/market/TQSearchHistoryView.h"
 #include "app/market/TQSearchView.h"
+#include "bench/market/MarketBench.h"
 #include "bench/support/frame_budget.h"
+#include "bench/support/frame_share.h"
 #include "bench/support/screen_stack.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/value.h"
-#include "platform/net/reachability.h"
 #include "platform/ui/keyboard.h"
-#include "tests/support/net/test_server.h"
 
 namespace {
 
 using benchsupport::drain;
-using benchsupport::kFrameSeconds;
-
-constexpr const char* kSearchPath = "/wdx/v1/cars/search.ashx";
-
-void reportShare(benchmark::State& state) {
-  state.counters["frameShare"] =
-      benchmark::Counter(double(state.iterations()) * kFrameSeconds,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+using benchsupport::reportFrameShare;
 
 // The search screen with its cancel button on the stack, its opening run to the end.
 struct OpenSearch {
@@ -71,7 +60,7 @@ void BM_OpenToAnimationEnd(benchmark::State& state) {
     stack.frame();
     state.ResumeTiming();
   }
-  reportShare(state);
+  reportFrameShare(state);
 }
 BENCHMARK(BM_OpenToAnimationEnd)->Unit(benchmark::kMillisecond);
 
@@ -88,35 +77,18 @@ void BM_Keystroke(benchmark::State& state) {
     drain();
     open.stack.frame();
   }
-  reportShare(state);
+  reportFrameShare(state);
 }
 BENCHMARK(BM_Keystroke)->Unit(benchmark::kMillisecond);
 
 // "奥迪" searched with the search key, up to its first page drawn; between rounds the field is
 // emptied, which takes the result list away.
 void BM_SearchToFirstPage(benchmark::State& state) {
-  const ConfigValues::Slots saved =
-      std::exchange(ConfigValues::slots(), ConfigValues::shippedSlots());
-  qvtest::TestServer server;
-  server.setRecording(false);
-  net::Reachability::forceStatus(net::NetworkStatus::ReachableViaWiFi);
+  marketbench::ShippedDefinition definition;
+  marketbench::PublicSiteServer site;
   base::Json cars = base::Json::array();
-  for (int id = 1; id <= 24; ++id) {
-    cars.push_back({{"carid", id},
-                    {"carname", "奥迪 A4L 2015款 30 TFSI"},
-                    {"specid", 1000 + id},
-                    {"price", "12.50"},
-                    {"mileage", "3.20"},
-                    {"registrationdate", "2015"},
-                    {"pdate", "今天"},
-                    {"sourceid", id % 2 ? 1 : 2}});
-  }
-  server.on("GET", kSearchPath,
-            qvtest::Reply::json(base::dumpJson(
-                {{"returncode", 0},
-                 {"message", ""},
-                 {"result", {{"rowcount", 120}, {"pagecount", 5}, {"carlist", cars}}}})));
-  APIServers::setAddress(APIServers::kPublicSite, server.baseUrl());
+  for (int id = 1; id <= 24; ++id) cars.push_back(marketbench::carJson(id));
+  site.server.on("GET", marketbench::kSearchPath, qvtest::Reply::json(marketbench::pageJson(cars)));
   {
     OpenSearch open;
     auto& field = *open.search->tfSearch();
@@ -134,9 +106,7 @@ void BM_SearchToFirstPage(benchmark::State& state) {
       open.stack.frame();
     }
   }
-  reportShare(state);
-  APIServers::reset();
-  ConfigValues::slots() = saved;
+  reportFrameShare(state);
 }
 BENCHMARK(BM_SearchToFirstPage)->Unit(benchmark::kMillisecond);
 
@@ -164,7 +134,7 @@ void BM_HistoryFillOfTen(benchmark::State& state) {
     stack.frame();
     state.ResumeTiming();
   }
-  reportShare(state);
+  reportFrameShare(state);
   panel->removeFromSuperview();
 }
 BENCHMARK(BM_HistoryFillOfTen)->Unit(benchmark::kMillisecond);

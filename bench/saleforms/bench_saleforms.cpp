@@ -11,13 +11,13 @@
 #include "app/saleforms/TQSaleCarEditView.h"
 #include "bench/saleforms/SaleFormBench.h"
 #include "bench/support/frame_budget.h"
+#include "bench/support/frame_share.h"
 #include "bench/support/screen_stack.h"
 #include "platform/base/value.h"
 
 namespace {
 
 using benchsupport::drain;
-using benchsupport::kFrameSeconds;
 using salebench::editedCar;
 using salebench::KeptFormLists;
 using salebench::signIn;
@@ -41,9 +41,7 @@ void BM_EditFormToFirstFrame(benchmark::State& state) {
     stack.frame();
     state.ResumeTiming();
   }
-  state.counters["frameShare"] =
-      benchmark::Counter(double(state.iterations()) * kFrameSeconds,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  benchsupport::reportFrameShare(state);
 }
 BENCHMARK(BM_EditFormToFirstFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

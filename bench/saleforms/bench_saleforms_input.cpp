@@ -12,6 +12,7 @@
 #include "app/saleforms/TQSaleCarEditView.h"
 #include "bench/saleforms/SaleFormBench.h"
 #include "bench/support/frame_budget.h"
+#include "bench/support/frame_share.h"
 #include "bench/support/screen_stack.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/progress_hud.h"
@@ -21,7 +22,7 @@
 namespace {
 
 using benchsupport::drain;
-using benchsupport::kFrameSeconds;
+using benchsupport::reportFrameShare;
 
 struct OpenForm {
   benchsupport::ScreenStack stack;
@@ -40,12 +41,6 @@ struct OpenForm {
   }
 };
 
-void frameShare(benchmark::State& state) {
-  state.counters["frameShare"] =
-      benchmark::Counter(double(state.iterations()) * kFrameSeconds,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 // One keystroke a round in the row tagged by the argument: a digit typed, then taken back,
 // alternately. The mileage is watched for the reference price, the asking price is not.
 void BM_Keystroke(benchmark::State& state) {
@@ -60,7 +55,7 @@ void BM_Keystroke(benchmark::State& state) {
     drain();
     open.stack.frame();
   }
-  frameShare(state);
+  reportFrameShare(state);
 }
 BENCHMARK(BM_Keystroke)
     ->ArgName("tag")
@@ -80,7 +75,7 @@ void BM_OpenFirstRegistration(benchmark::State& state) {
     drain();
     state.ResumeTiming();
   }
-  frameShare(state);
+  reportFrameShare(state);
 }
 BENCHMARK(BM_OpenFirstRegistration)->Unit(benchmark::kMillisecond);
 
@@ -115,7 +110,7 @@ void BM_CheckFilledCar(benchmark::State& state) {
       }
     }
   }
-  frameShare(state);
+  reportFrameShare(state);
   APIServers::setAddress(APIServers::kApi, savedApi);
 }
 BENCHMARK(BM_CheckFilledCar)->Unit(benchmark::kMillisecond);

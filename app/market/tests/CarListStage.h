@@ -8,25 +8,19 @@
 #include <string>
 
 #include "app/core/network/APIHelper.h"
-#include "app/core/network/APIServers.h"
-#include "app/core/session/TQAreaModel.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/util/CoreSlots.h"
+#include "app/market/TQCarInfoCell.h"
 #include "app/market/TQCarListView.h"
-#include "app/market/tests/PanelStage.h"
+#include "app/market/tests/MarketServerStage.h"
 #include "app/uikit/TQLoadingView.h"
 #include "app/uikit/UIKitCoreSlots.h"
 #include "platform/base/date_format.h"
 #include "platform/base/value.h"
-#include "platform/net/reachability.h"
-#include "platform/ui/progress_hud.h"
 #include "tests/support/base/test_environment.h"
-#include "tests/support/net/net_test.h"
-#include "tests/support/net/test_server.h"
 
 namespace markettest {
 
-inline constexpr const char* kCarSearchPath = "/wdx/v1/cars/search.ashx";
 inline constexpr const char* kConfigPath = "/wdx/v1/cars/GetCarConfigInfoBySpecId.ashx";
 inline constexpr const char* kActivityPath = "/activity/ad40.ashx";
 
@@ -72,46 +66,24 @@ class ListDelegate : public base::Object, public TQCarListViewDelegate {
   qvtest::EventLog& log_;
 };
 
-class CarListStage : public qvtest::NetTest {
+class CarListStage : public MarketServerStage {
  protected:
   void SetUp() override {
-    qvtest::NetTest::SetUp();
-    net::Reachability::forceStatus(net::NetworkStatus::ReachableViaWiFi);
-    APIServers::reset();
-    APIServers::setAddress(APIServers::kApi, server.baseUrl());
-    APIServers::setAddress(APIServers::kPublicSite, server.baseUrl());
-    server.on("POST", "/wdx/v1/Push/regUser.ashx",
-              qvtest::Reply::json(R"({"returncode": 0, "result": {"deviceid": 77}})"));
+    MarketServerStage::SetUp();
     server.on("GET", kCarSearchPath, [this](const qvtest::ReceivedRequest& request) {
       const int page = std::stoi(request.queryValue("pageindex").value_or("1"));
       const int size = std::stoi(request.queryValue("pagesize").value_or("24"));
       const int count = std::max(0, std::min(size, total - (page - 1) * size));
       return qvtest::Reply::json(pageJson((page - 1) * size + 1, count, total, pagecount));
     });
-    auto area = std::make_shared<TQAreaModel>();
-    area->pid = "440000";
-    area->cid = "440300";
-    area->areaid = "3";
-    area->cName = "深圳";
-    TQAreaModel::setCurrentArea(area);
-    stage = std::make_unique<PanelStage>(qvtest::Phone::Standard);
     uikit::installCoreSlots();
     TQCacheManager::createCarListIcons();
     delegate = std::make_shared<ListDelegate>(stage->log());
   }
-  void TearDown() override {
-    EXPECT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 5));
-    ui::ProgressHUD::dismiss();
-    std::weak_ptr<TQCarListView> gone = list;
-    if (list) list->removeFromSuperview();
-    list.reset();
-    stage->settle();
-    EXPECT_FALSE(gone.lock()) << "the list outlived its host";
-    stage.reset();
-    APIServers::reset();
+  void closeScreens() override {
+    closeAndExpectFreed(list, "the list");
     CoreSlots::showMessage() = nullptr;
     CoreSlots::drawTag() = nullptr;
-    qvtest::NetTest::TearDown();
   }
 
   // A list over the home screen, its delegate set.
@@ -121,6 +93,12 @@ class CarListStage : public qvtest::NetTest {
     stage->navigator->vMain()->subviews().back()->addSubview(list);
     return list;
   }
+  // A list over the home screen showing the first page of its search.
+  void showFirstPage() {
+    makeList();
+    list->refreshCarList();
+    answer();
+  }
   // Lets the request in flight come back and the tips settle.
   void answer() {
     ASSERT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 5));
@@ -128,6 +106,11 @@ class CarListStage : public qvtest::NetTest {
   }
   std::vector<qvtest::ReceivedRequest> searches() const {
     return server.requestsFor(kCarSearchPath);
+  }
+  // The list's cell of that row, where the table made one.
+  std::shared_ptr<TQCarInfoCell> rowAt(int index) const {
+    return std::dynamic_pointer_cast<TQCarInfoCell>(
+        list->tvCarList()->cellForRowAtIndexPath(ui::IndexPath::forRow(index, 0)));
   }
   // Scrolls the table so that its last loaded row shows.
   void showLastRow() {
@@ -138,10 +121,8 @@ class CarListStage : public qvtest::NetTest {
     stage->harness.settle();
   }
 
-  qvtest::TestServer server;
   int total = 24;
   long pagecount = 1;
-  std::unique_ptr<PanelStage> stage;
   std::shared_ptr<ListDelegate> delegate;
   std::shared_ptr<TQCarListView> list;
 };

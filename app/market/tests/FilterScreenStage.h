@@ -10,28 +10,22 @@
 
 #include "app/catalogue/TQSelectedCarModel.h"
 #include "app/core/network/APIHelper.h"
-#include "app/core/network/APIServers.h"
 #include "app/core/session/TQAreaModel.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/market/TQMultiFilterView.h"
 #include "app/market/tests/MarketFilterFixture.h"
-#include "app/market/tests/PanelStage.h"
+#include "app/market/tests/MarketServerStage.h"
 #include "app/records/TQFilterItemModel.h"
 #include "app/uikit/AMToastView.h"
 #include "platform/base/value.h"
-#include "platform/net/reachability.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
-#include "platform/ui/progress_hud.h"
 #include "platform/ui/switch_control.h"
 #include "platform/ui/table_view.h"
 #include "tests/support/base/test_environment.h"
-#include "tests/support/net/net_test.h"
-#include "tests/support/net/test_server.h"
 
 namespace markettest {
 
-inline constexpr const char* kSearchPath = "/wdx/v1/cars/search.ashx";
 inline constexpr const char* kAddPath = "/wdx/v1/Push/SetConcernCars.ashx";
 inline constexpr const char* kEditPath = "/wdx/v1/Push/UpdateConcernCars.ashx";
 inline constexpr const char* kDeletePath = "/wdx/v1/Push/DeleteConcernCars.ashx";
@@ -87,42 +81,21 @@ class FilterOpener : public base::Object, public TQMultiFilterViewDelegate {
   qvtest::EventLog& log_;
 };
 
-class FilterScreenStage : public qvtest::NetTest {
+class FilterScreenStage : public MarketServerStage {
  protected:
   void SetUp() override {
-    qvtest::NetTest::SetUp();
-    net::Reachability::forceStatus(net::NetworkStatus::ReachableViaWiFi);
-    APIServers::reset();
-    APIServers::setAddress(APIServers::kApi, server.baseUrl());
-    APIServers::setAddress(APIServers::kPublicSite, server.baseUrl());
-    // The device registers once before its first request of the application API.
-    server.on("POST", "/wdx/v1/Push/regUser.ashx",
-              qvtest::Reply::json(R"({"returncode": 0, "result": {"deviceid": 77}})"));
-    server.on("GET", kSearchPath, [this](const qvtest::ReceivedRequest&) {
+    MarketServerStage::SetUp();
+    server.on("GET", kCarSearchPath, [this](const qvtest::ReceivedRequest&) {
       return qvtest::Reply::json(R"({"returncode": 0, "message": "", "result": {"rowcount": )" +
                                  std::to_string(rowcount.load()) + R"(, "carlist": []}})");
     });
-    auto area = std::make_shared<TQAreaModel>();
-    area->pid = "440000";
-    area->cid = "440300";
-    area->areaid = "3";
-    area->cName = "深圳";
-    TQAreaModel::setCurrentArea(area);
     auto order = std::make_shared<TQFilterItemModel>();
     order->title = "价格最高";
     order->value = "3";
     TQCacheManager::setCurrentOrderModel(order);
-    stage = std::make_unique<PanelStage>(qvtest::Phone::Standard);
     opener = std::make_shared<FilterOpener>(stage->log());
   }
-  void TearDown() override {
-    EXPECT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 5));
-    ui::ProgressHUD::dismiss();
-    screen.reset();
-    stage.reset();
-    APIServers::reset();
-    qvtest::NetTest::TearDown();
-  }
+  void closeScreens() override { screen.reset(); }
 
   std::shared_ptr<TQMultiFilterView> open(unsigned style, FilterItems groups = {}) {
     auto made = TQMultiFilterView::create(stage->bounds(), style, std::move(groups), 0);
@@ -177,10 +150,8 @@ class FilterScreenStage : public qvtest::NetTest {
     return requests.empty() ? "" : lines(requests.back().queryItems);
   }
 
-  qvtest::TestServer server;
   ShippedConfig config;
   std::atomic<long long> rowcount{12};
-  std::unique_ptr<PanelStage> stage;
   std::shared_ptr<FilterOpener> opener;
   std::weak_ptr<TQMultiFilterView> screen;
 };

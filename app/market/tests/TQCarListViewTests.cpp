@@ -26,10 +26,6 @@ class DetailStandIn : public TQView {
 const bool kDetailRegistered = base::ClassRegistry::add(
     TQCarListView::kDetailClass, "TQView", [] { return ui::makeView<DetailStandIn>({}); });
 
-std::string query(const qvtest::ReceivedRequest& request, const char* name) {
-  return request.queryValue(name).value_or("<none>");
-}
-
 using CarListTest = CarListStage;
 
 TEST_F(CarListTest, MarketModeSendsTheCurrentAreaAndDefaultConditions) {
@@ -57,14 +53,14 @@ TEST_F(CarListTest, MarketModeSendsTheCurrentAreaAndDefaultConditions) {
     answer();
     ASSERT_EQ(searches().size(), 1u);
     const auto sent = searches().front();
-    EXPECT_EQ(query(sent, "areaid"), "3");
-    EXPECT_EQ(query(sent, "pid"), "440000");
-    EXPECT_EQ(query(sent, "cid"), "440300");
-    EXPECT_EQ(query(sent, "pagesize"), "24");
-    EXPECT_EQ(query(sent, "pageindex"), "1");
-    EXPECT_EQ(query(sent, "ispic"), "1");
-    EXPECT_EQ(query(sent, "dealertype"), c.dealertype);
-    EXPECT_EQ(query(sent, "keywords"), c.keywords);
+    EXPECT_EQ(queryOf(sent, "areaid"), "3");
+    EXPECT_EQ(queryOf(sent, "pid"), "440000");
+    EXPECT_EQ(queryOf(sent, "cid"), "440300");
+    EXPECT_EQ(queryOf(sent, "pagesize"), "24");
+    EXPECT_EQ(queryOf(sent, "pageindex"), "1");
+    EXPECT_EQ(queryOf(sent, "ispic"), "1");
+    EXPECT_EQ(queryOf(sent, "dealertype"), c.dealertype);
+    EXPECT_EQ(queryOf(sent, "keywords"), c.keywords);
     list->removeFromSuperview();
     list.reset();
   }
@@ -79,8 +75,8 @@ TEST_F(CarListTest, ConditionsTakenOutOfTheFilterAreNotSentAgain) {
   list->refreshCarList();
   answer();
   ASSERT_EQ(searches().size(), 2u);
-  EXPECT_EQ(query(searches()[0], "gearboxid"), "1");
-  EXPECT_EQ(query(searches()[1], "gearboxid"), "<none>");
+  EXPECT_EQ(queryOf(searches()[0], "gearboxid"), "1");
+  EXPECT_EQ(queryOf(searches()[1], "gearboxid"), "<none>");
 }
 
 TEST_F(CarListTest, SubscriptionAndShareModesSendTheirOwnParameters) {
@@ -94,11 +90,11 @@ TEST_F(CarListTest, SubscriptionAndShareModesSendTheirOwnParameters) {
   list->refreshCarList();
   answer();
   auto sent = server.lastRequest();
-  EXPECT_EQ(query(sent, "pagesize"), "24");
-  EXPECT_EQ(query(sent, "pid"), "110000");
-  EXPECT_EQ(query(sent, "cid"), "<none>");
-  EXPECT_EQ(query(sent, "gearboxid"), "1");
-  EXPECT_EQ(query(sent, "ispic"), "<none>") << "nothing added to the subscription's filter";
+  EXPECT_EQ(queryOf(sent, "pagesize"), "24");
+  EXPECT_EQ(queryOf(sent, "pid"), "110000");
+  EXPECT_EQ(queryOf(sent, "cid"), "<none>");
+  EXPECT_EQ(queryOf(sent, "gearboxid"), "1");
+  EXPECT_EQ(queryOf(sent, "ispic"), "<none>") << "nothing added to the subscription's filter";
 
   server.on("GET", "/phone/v41/dealer/getsharecarlist.ashx",
             qvtest::Reply::json(pageJson(1, 30, 60, 2)));
@@ -108,9 +104,9 @@ TEST_F(CarListTest, SubscriptionAndShareModesSendTheirOwnParameters) {
   list->refreshCarList();
   answer();
   sent = server.lastRequest();
-  EXPECT_EQ(query(sent, "shareid"), "7");
-  EXPECT_EQ(query(sent, "pageindex"), "1");
-  EXPECT_EQ(query(sent, "pagesize"), "30");
+  EXPECT_EQ(queryOf(sent, "shareid"), "7");
+  EXPECT_EQ(queryOf(sent, "pageindex"), "1");
+  EXPECT_EQ(queryOf(sent, "pagesize"), "30");
 }
 
 TEST_F(CarListTest, PagingAsksTheNextPageOnlyAfterAFullPage) {
@@ -139,7 +135,7 @@ TEST_F(CarListTest, PagingAsksTheNextPageOnlyAfterAFullPage) {
     answer();
     EXPECT_EQ(searches().size(), c.expectedSearches);
     if (c.expectedSearches == 2) {
-      EXPECT_EQ(query(searches()[1], "pageindex"), "2");
+      EXPECT_EQ(queryOf(searches()[1], "pageindex"), "2");
       EXPECT_EQ(list->mCarLists().size(), 48u - c.leftOut.size());
       EXPECT_EQ(list->carListAllCount(), c.total);
       EXPECT_EQ(list->mCarLists()[24 - c.leftOut.size()]->carid, 25);
@@ -152,9 +148,7 @@ TEST_F(CarListTest, PagingAsksTheNextPageOnlyAfterAFullPage) {
 TEST_F(CarListTest, AFailedNextPageIsAskedAgain) {
   total = 72;
   pagecount = 3;
-  makeList();
-  list->refreshCarList();
-  answer();
+  showFirstPage();
   server.on("GET", kCarSearchPath, qvtest::Reply::withStatus(500));
   showLastRow();
   answer();
@@ -169,7 +163,7 @@ TEST_F(CarListTest, AFailedNextPageIsAskedAgain) {
   answer();
   const auto sent = searches();
   ASSERT_EQ(sent.size(), 3u);
-  EXPECT_EQ(query(sent[2], "pageindex"), "2");
+  EXPECT_EQ(queryOf(sent[2], "pageindex"), "2");
   EXPECT_EQ(list->mCarLists().size(), 48u);
 }
 
@@ -198,9 +192,7 @@ TEST_F(CarListTest, AnEmptyListTellsWhyInItsLoadingView) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.arrange();
-    makeList();
-    list->refreshCarList();
-    answer();
+    showFirstPage();
     EXPECT_EQ(list->vLoading()->status(), c.status);
     EXPECT_FALSE(list->vLoading()->isHidden());
     EXPECT_EQ(list->labCarCount()->text().value_or(""), c.tips);
@@ -229,9 +221,7 @@ TEST_F(CarListTest, ARefreshDuringTheFirstRequestPassesNoResultSilently) {
 }
 
 TEST_F(CarListTest, TheCountSlidesInAndOutOnTheClock) {
-  makeList();
-  list->refreshCarList();
-  answer();
+  showFirstPage();
   EXPECT_EQ(list->labCarCount()->text(), "共找到24辆车");
   EXPECT_FALSE(list->bvCarCount()->isHidden());
   qvtest::advance(0.3);
@@ -269,7 +259,7 @@ TEST_F(CarListTest, ASubscriptionMarksWhereTheUserStoppedReading) {
   EXPECT_EQ(written, base::formatDate(base::Date::now(), "yyyy-MM-dd HH:mm:ss"));
   EXPECT_FALSE(stored[1].contains("kCarListViewLastUpdate"));
   EXPECT_EQ(list->lastUpdate(), "2026-01-02 03:04:05");
-  EXPECT_EQ(query(server.lastRequest(), "lastdate"), "<none>");
+  EXPECT_EQ(queryOf(server.lastRequest(), "lastdate"), "<none>");
   stage->driver().tap(list->showOldCarBtn());
   answer();
   EXPECT_EQ(list->showOldCarBtn()->frame().height(), 0);
@@ -280,25 +270,19 @@ TEST_F(CarListTest, ASubscriptionMarksWhereTheUserStoppedReading) {
 
 TEST_F(CarListTest, RowsShowReadCarsAndATapRecordsANewOneOnce) {
   TQCacheManager::addBuyCarListArray("2");
-  makeList();
-  list->refreshCarList();
-  answer();
-  auto row = [&](int index) {
-    return std::dynamic_pointer_cast<TQCarInfoCell>(
-        list->tvCarList()->cellForRowAtIndexPath(ui::IndexPath::forRow(index, 0)));
-  };
-  EXPECT_EQ(row(1)->labTitle()->textColor(), ui::Color::fromRGB(119, 119, 119));
-  EXPECT_EQ(row(0)->labTitle()->textColor(), ui::Color::fromRGB(51, 51, 51));
+  showFirstPage();
+  EXPECT_EQ(rowAt(1)->labTitle()->textColor(), ui::Color::fromRGB(119, 119, 119));
+  EXPECT_EQ(rowAt(0)->labTitle()->textColor(), ui::Color::fromRGB(51, 51, 51));
   delegate->takesTaps = true;
   stage->log().clear();
   for (int times = 0; times < 2; ++times) {
-    stage->driver().tap(row(0)->labTitle());
+    stage->driver().tap(rowAt(0)->labTitle());
     stage->settle();
   }
   EXPECT_EQ(stage->log().take(), (qvtest::EventLog::Lines{"host: tapped 1", "host: tapped 1"}));
   const auto viewed = TQCacheManager::currentBuyCarListArray();
   EXPECT_EQ(std::count(viewed.begin(), viewed.end(), "1"), 1);
-  EXPECT_EQ(row(0)->labTitle()->textColor(), ui::Color::fromRGB(119, 119, 119));
+  EXPECT_EQ(rowAt(0)->labTitle()->textColor(), ui::Color::fromRGB(119, 119, 119));
   EXPECT_EQ(stage->topClass(), "TQView");
 }
 
@@ -327,15 +311,9 @@ TEST_F(CarListTest, TheSwipeMenuLoadsASpecsItemsOnceAndKeepsTheEight) {
     for (int id : {20, 5, 21, 22, 16}) items.push_back({{"optionid", id}, {"isexist", 1}});
     return qvtest::Reply::json(base::dumpJson({{"returncode", 0}, {"result", items}}));
   });
-  makeList();
-  list->refreshCarList();
-  answer();
-  auto row = [&](int index) {
-    return std::dynamic_pointer_cast<TQCarInfoCell>(
-        list->tvCarList()->cellForRowAtIndexPath(ui::IndexPath::forRow(index, 0)));
-  };
+  showFirstPage();
   auto open = [&](int index) {
-    auto cell = row(index);
+    auto cell = rowAt(index);
     cell->cellPanGes(ui::GestureRecognizerState::Began, 300);
     cell->cellPanGes(ui::GestureRecognizerState::Changed, 100);
     cell->cellPanGes(ui::GestureRecognizerState::Ended, 100);
@@ -355,7 +333,7 @@ TEST_F(CarListTest, TheSwipeMenuLoadsASpecsItemsOnceAndKeepsTheEight) {
 
   // A touch outside the menu zone, on another row: the menu closes, no row opens.
   delegate->takesTaps = true;
-  stage->driver().tapAt(ViewUtil::screenFrame(*row(2)).center());
+  stage->driver().tapAt(ViewUtil::screenFrame(*rowAt(2)).center());
   stage->settle();
   EXPECT_FALSE(list->isEditing());
   EXPECT_EQ(first->vCellMain()->frame().minX(), 0);
@@ -367,18 +345,10 @@ TEST_F(CarListTest, TheSwipeMenuLoadsASpecsItemsOnceAndKeepsTheEight) {
   EXPECT_EQ(second->menuData().size(), 3u);
 }
 
-}  // namespace
-}  // namespace markettest
-
-namespace markettest {
-namespace {
-
 TEST_F(CarListTest, ThePageBannerTellsThePageOfTheRowsInView) {
   total = 120;
   pagecount = 5;
-  makeList();
-  list->refreshCarList();
-  answer();
+  showFirstPage();
   showLastRow();
   answer();
   ASSERT_EQ(list->mCarLists().size(), 48u);
@@ -450,12 +420,6 @@ TEST_F(CarListTest, TheActivityBannerShowsTheFirstEntryUntilClosed) {
   }
 }
 
-}  // namespace
-}  // namespace markettest
-
-namespace markettest {
-namespace {
-
 TEST_F(CarListTest, Gallery) {
   qvtest::Gallery gallery("market");
   // A page of rows: read, tagged, sold, in every sale state.
@@ -483,9 +447,7 @@ TEST_F(CarListTest, Gallery) {
     return qvtest::Reply::json(base::dumpJson({{"returncode", 0}, {"result", items}}));
   });
   TQCacheManager::addBuyCarListArray("2");
-  makeList();
-  list->refreshCarList();
-  answer();
+  showFirstPage();
   qvtest::advance(3);
   stage->harness.settle();
   gallery.addScreen("TQCarListView", "rows");
@@ -538,9 +500,7 @@ TEST_F(CarListTest, Gallery) {
   for (const auto& state : states) {
     list->removeFromSuperview();
     state.arrange();
-    makeList();
-    list->refreshCarList();
-    answer();
+    showFirstPage();
     qvtest::advance(3);
     stage->harness.settle();
     gallery.addScreen("TQCarListView", state.name);
@@ -548,18 +508,10 @@ TEST_F(CarListTest, Gallery) {
   APIServers::setAddress(APIServers::kPublicSite, server.baseUrl());
 }
 
-}  // namespace
-}  // namespace markettest
-
-namespace markettest {
-namespace {
-
 TEST_F(CarListTest, AnUpwardDragScrollsTheRowsPastTheirMenus) {
   total = 72;
   pagecount = 3;
-  makeList();
-  list->refreshCarList();
-  answer();
+  showFirstPage();
   const auto frame = ViewUtil::screenFrame(*list);
   stage->driver().drag({{frame.midX(), frame.maxY() - 40}, {frame.midX(), frame.minY() + 40}}, 0.3);
   qvtest::advance(2);

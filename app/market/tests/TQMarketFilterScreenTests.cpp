@@ -17,10 +17,6 @@
 namespace markettest {
 namespace {
 
-std::string queryOf(const qvtest::ReceivedRequest& request, const char* name) {
-  return request.queryValue(name).value_or("<none>");
-}
-
 std::vector<std::string> barTitles(const TQTabBar& bar) {
   std::vector<std::string> titles;
   for (const auto& item : bar.arrItems()) titles.push_back(item->title().value_or(""));
@@ -45,11 +41,7 @@ std::shared_ptr<TQSelectedCarModel> carWithSpecs(int specs) {
 class MarketFilterScreenTest : public CarListStage {
  protected:
   void TearDown() override {
-    std::weak_ptr<TQView> gone = screen;
-    if (screen) screen->removeFromSuperview();
-    screen.reset();
-    stage->settle();
-    EXPECT_FALSE(gone.lock()) << "the screen outlived its host";
+    closeAndExpectFreed(screen, "the screen");
     CarListStage::TearDown();
   }
   template <class T>

@@ -16,9 +16,9 @@ namespace {
 
 using markettest::FilterScreenStage;
 using markettest::kAddPath;
+using markettest::kCarSearchPath;
 using markettest::kDeletePath;
 using markettest::kEditPath;
-using markettest::kSearchPath;
 
 class SubscriptionTest : public FilterScreenStage {
  protected:
@@ -232,8 +232,8 @@ TEST_F(SubscriptionTest, AnyChangeOfTheConditionsResetsTheSubscribeButton) {
   tapSwitch("含无图车源");
   EXPECT_EQ(subscribeTitle(), "+订阅");
   EXPECT_FALSE(made->attentionAdded());
-  ASSERT_TRUE(awaitRequests(kSearchPath, 1));
-  EXPECT_EQ(server.requestsFor(kSearchPath).back().queryValue("ispic"), "0");
+  ASSERT_TRUE(awaitRequests(kCarSearchPath, 1));
+  EXPECT_EQ(server.requestsFor(kCarSearchPath).back().queryValue("ispic"), "0");
 }
 
 // ---- Filter history ----

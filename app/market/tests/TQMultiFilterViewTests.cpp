@@ -17,7 +17,7 @@
 namespace {
 
 using markettest::FilterScreenStage;
-using markettest::kSearchPath;
+using markettest::kCarSearchPath;
 
 using FilterScreenTest = FilterScreenStage;
 
@@ -127,7 +127,7 @@ TEST_F(FilterScreenTest, ChoicesOnTheDefinitionStayTheScreensOwn) {
     auto shared = markettest::rowOf(ConfigValues::filterDefinition()->filter, "priceregion");
     EXPECT_EQ(TQMultiFilterCell::summaryOfItem(*shared), "不限");
     ASSERT_TRUE(awaitSureTitle("查看12条车源"));
-    ASSERT_TRUE(awaitRequests(kSearchPath, 1));
+    ASSERT_TRUE(awaitRequests(kCarSearchPath, 1));
     tapButton(shown()->tbTop()->btnLeft());
     stage->settle();
     server.clearRequests();
@@ -143,7 +143,7 @@ TEST_F(FilterScreenTest, RowsOpenTheirPanelsAndPickers) {
   stage->settle();
   EXPECT_EQ(stage->topClass(), "TQMultiFilterView");
   // A panel closed without a change still tells the screen, which counts again.
-  ASSERT_TRUE(awaitRequests(kSearchPath, 1));
+  ASSERT_TRUE(awaitRequests(kCarSearchPath, 1));
   server.clearRequests();
 
   tapRow("地区");
@@ -157,16 +157,16 @@ TEST_F(FilterScreenTest, RowsOpenTheirPanelsAndPickers) {
   city->delegate()->selectCityViewController(*city, TQAreaModel::currentArea());
   city->delegate()->selectCityViewController(*city, nullptr);
   qvtest::advance(0.1);
-  EXPECT_TRUE(server.requestsFor(kSearchPath).empty());
+  EXPECT_TRUE(server.requestsFor(kCarSearchPath).empty());
   auto beijing = std::make_shared<TQAreaModel>();
   beijing->pid = "110000";
   beijing->pName = "北京";
   city->delegate()->selectCityViewController(*city, beijing);
-  ASSERT_TRUE(awaitRequests(kSearchPath, 1));
+  ASSERT_TRUE(awaitRequests(kCarSearchPath, 1));
   EXPECT_EQ(TQMultiFilterCell::summaryOfItem(*markettest::rowOf(shown()->arrFilter(), "location")),
             "北京");
   // The count searches the current area, not the screen's.
-  auto query = server.requestsFor(kSearchPath).back();
+  auto query = server.requestsFor(kCarSearchPath).back();
   EXPECT_EQ(query.queryValue("pid"), "440000");
   city->closeSelf();
   stage->settle();
@@ -186,16 +186,16 @@ TEST_F(FilterScreenTest, RowsOpenTheirPanelsAndPickers) {
   EXPECT_EQ(shown()->dictCarParams(), (base::Json{{"brandid", "33"}}));
   EXPECT_EQ(TQMultiFilterCell::summaryOfItem(*markettest::rowOf(shown()->arrFilter(), "brand")),
             "奥迪");
-  ASSERT_TRUE(awaitRequests(kSearchPath, 2));
-  EXPECT_EQ(server.requestsFor(kSearchPath).back().queryValue("brandid"), "33");
+  ASSERT_TRUE(awaitRequests(kCarSearchPath, 2));
+  EXPECT_EQ(server.requestsFor(kCarSearchPath).back().queryValue("brandid"), "33");
 }
 
 TEST_F(FilterScreenTest, LiveCountSendsTheConditionsAndShowsTheAnswer) {
   open(6, ConfigValues::separateFilterDefinition()->filter);
   EXPECT_EQ(sureTitle(), "查找");
-  EXPECT_TRUE(server.requestsFor(kSearchPath).empty());
+  EXPECT_TRUE(server.requestsFor(kCarSearchPath).empty());
   // The answer waits at a gate, so that the title while counting shows however fast it comes.
-  server.on("GET", kSearchPath, [this](const qvtest::ReceivedRequest&) {
+  server.on("GET", kCarSearchPath, [this](const qvtest::ReceivedRequest&) {
     auto reply = qvtest::Reply::json(R"({"returncode": 0, "message": "", "result": {"rowcount": )" +
                                      std::to_string(rowcount.load()) + R"(, "carlist": []}})");
     reply.gate = "count";
@@ -206,7 +206,7 @@ TEST_F(FilterScreenTest, LiveCountSendsTheConditionsAndShowsTheAnswer) {
   server.openGate("count");
   ASSERT_TRUE(awaitSureTitle("查看12条车源"));
   EXPECT_TRUE(shown()->btnSure()->isEnabled());
-  auto request = server.requestsFor(kSearchPath).back();
+  auto request = server.requestsFor(kCarSearchPath).back();
   for (const auto& [key, value] :
        std::vector<std::pair<std::string, std::string>>{{"pagesize", "1"},
                                                         {"pageindex", "1"},
@@ -231,7 +231,7 @@ TEST_F(FilterScreenTest, LiveCountSendsTheConditionsAndShowsTheAnswer) {
 
 TEST_F(FilterScreenTest, OnlyTheSecondOfTwoQuickCountsSetsTheTitle) {
   int calls = 0;
-  server.on("GET", kSearchPath, [&calls](const qvtest::ReceivedRequest&) {
+  server.on("GET", kCarSearchPath, [&calls](const qvtest::ReceivedRequest&) {
     const bool first = ++calls == 1;
     auto reply = qvtest::Reply::json(std::string(R"({"returncode": 0, "result": {"rowcount": )") +
                                      (first ? "3" : "12") + "}}");
@@ -247,7 +247,7 @@ TEST_F(FilterScreenTest, OnlyTheSecondOfTwoQuickCountsSetsTheTitle) {
   EXPECT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 5));
   qvtest::advance(0.1);
   EXPECT_EQ(sureTitle(), "查看12条车源");
-  EXPECT_EQ(server.requestsFor(kSearchPath).size(), 2u);
+  EXPECT_EQ(server.requestsFor(kCarSearchPath).size(), 2u);
 }
 
 TEST_F(FilterScreenTest, CountsWithoutANumberPutTheTitleBack) {
@@ -269,11 +269,11 @@ TEST_F(FilterScreenTest, CountsWithoutANumberPutTheTitleBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    server.on("GET", kSearchPath, c.reply);
+    server.on("GET", kCarSearchPath, c.reply);
     auto made = open(1, ConfigValues::separateFilterDefinition()->filter);
     made->setSureButtonTitleWithCount(30);
     choose("价格", "10-15万");
-    ASSERT_TRUE(awaitRequests(kSearchPath, 1));
+    ASSERT_TRUE(awaitRequests(kCarSearchPath, 1));
     ASSERT_TRUE(qvtest::runUntil([&] { return sureTitle() != "正在筛选中..."; }, 5));
     EXPECT_EQ(sureTitle(), c.title);
     EXPECT_EQ(made->btnSure()->isEnabled(), c.enabled);
@@ -288,7 +288,7 @@ TEST_F(FilterScreenTest, CountsWithoutANumberPutTheTitleBack) {
     stage->log().take();
   }
   // Without an earlier count the style's own title comes back.
-  server.on("GET", kSearchPath, qvtest::Reply::json(R"({"returncode": 1})"));
+  server.on("GET", kCarSearchPath, qvtest::Reply::json(R"({"returncode": 1})"));
   open(6, ConfigValues::separateFilterDefinition()->filter);
   choose("价格", "10-15万");
   ASSERT_TRUE(awaitSureTitle("查找"));
@@ -309,7 +309,7 @@ TEST_F(FilterScreenTest, StyleFourNeverCountsAndKeepsSoldCarsOff) {
   tapSwitch("含无图车源");
   EXPECT_EQ(markettest::rowOf(groups, "ispic")->selected, 1);
   qvtest::advance(0.1);
-  EXPECT_TRUE(server.requestsFor(kSearchPath).empty());
+  EXPECT_TRUE(server.requestsFor(kCarSearchPath).empty());
   EXPECT_EQ(sureTitle(), "查看车源");
   EXPECT_TRUE(made->btnSure()->isEnabled());
 }
@@ -334,7 +334,7 @@ TEST_F(FilterScreenTest, BackAndConfirmReportTheEditedConditions) {
     auto groups = ConfigValues::separateFilterDefinition()->filter;
     auto made = open(c.style, groups);
     choose("价格", "10-15万");
-    ASSERT_TRUE(awaitRequests(kSearchPath, 1));
+    ASSERT_TRUE(awaitRequests(kCarSearchPath, 1));
     tapButton(c.confirm ? made->btnSure() : made->tbTop()->btnLeft());
     EXPECT_EQ(stage->log().take(), c.reports);
     // The opener's own nodes carry the choice.
