@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/core/util/TQUtitly.h"
+#include "app/photos/CarDrafts.h"
 #include "app/stats/TQLogStatistics.h"
 #include "app/uikit/AMToastView.h"
 #include "app/uikit/TQViewController.h"
@@ -227,6 +228,7 @@ void TQUploadPhotoContentView::uploadPhotoViewDidSelectDeleteBtn(TQUploadPhotoVi
 
 void TQUploadPhotoContentView::deleteImage() {
   if (vUploadTemp_ && vUploadTemp_ != vAddPhoto_) {
+    if (auto local = vUploadTemp_->getImageLocal()) deletePhotoUnlessDrafted(*local);
     std::erase(arrImage_, vUploadTemp_->mImage());
     vUploadTemp_->removeFromSuperview();
     std::erase(arrPhotoView_, vUploadTemp_);
