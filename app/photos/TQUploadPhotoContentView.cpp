@@ -22,6 +22,13 @@ constexpr const char* kGridPage = "TQUploadPhotoContentView";
 constexpr double kProcessedHold = 0.5;
 }  // namespace
 
+std::shared_ptr<TQUploadPhotoContentView> TQUploadPhotoContentView::create() {
+  auto grid = ui::makeView<TQUploadPhotoContentView>(ui::Rect{});
+  // Only the finished grid can be the add tile's delegate, which its taps need.
+  grid->vAddPhoto_->setDelegate(grid);
+  return grid;
+}
+
 void TQUploadPhotoContentView::initWithFrame(const ui::Rect& frame) {
   View::initWithFrame(frame);
   setBackgroundColor(ui::Color::white());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/photos/TQUploadPhotoContentView.h"
 #include "app/photos/tests/NavigatorStage.h"
 #include "app/photos/tests/PhotosTest.h"
@@ -119,6 +121,24 @@ TEST_F(UploadPhotoContentTest, RestoredPhotosAreReportedFetchedAndPublishedInGri
   auto empty = TQUploadPhotoContentView::create();
   EXPECT_EQ(empty->getCarInfoImageUrls(), "");
   EXPECT_EQ(empty->uploadedNumber(), 0u);
+}
+
+TEST_F(UploadPhotoContentTest, ATapOnTheAddTileOffersTheCameraAndTheAlbum) {
+  auto grid = restored(1);
+  grid->setFrame({0, 90, 375, 98});
+  stage.home->addSubview(grid);
+  stage.driver().tap(grid->vAddPhoto());
+  qvtest::advanceFrameByFrame(0.5);
+  auto alerts = ui::AlertView::shownAlerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0]->title(), "建议使用相机按照引导拍摄图片");
+  std::vector<std::string> titles;
+  for (size_t i = 0; i < alerts[0]->buttons().size(); ++i)
+    titles.push_back(alerts[0]->buttonTitleAtIndex(int(i)));
+  EXPECT_NE(std::find(titles.begin(), titles.end(), "拍照"), titles.end());
+  EXPECT_NE(std::find(titles.begin(), titles.end(), "相册选择"), titles.end());
+  alerts[0]->dismissWithClickedButtonIndex(-1, false);
+  grid->removeFromSuperview();
 }
 
 TEST_F(UploadPhotoContentTest, ACoverChangeSwapsOnlyWithTheFirstAndADeletedCoverPassesTheMark) {
