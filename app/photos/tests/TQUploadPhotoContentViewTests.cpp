@@ -10,6 +10,7 @@
 #include "app/photos/tests/NavigatorStage.h"
 #include "app/photos/tests/PhotosTest.h"
 #include "app/uikit/TQViewController.h"
+#include "platform/device/album_picker_controller.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/image.h"
 #include "platform/ui/progress_alert_view.h"
@@ -139,6 +140,40 @@ TEST_F(UploadPhotoContentTest, ATapOnTheAddTileOffersTheCameraAndTheAlbum) {
   EXPECT_NE(std::find(titles.begin(), titles.end(), "相册选择"), titles.end());
   alerts[0]->dismissWithClickedButtonIndex(-1, false);
   grid->removeFromSuperview();
+}
+
+TEST_F(UploadPhotoContentTest, TheCameraAndTheAlbumTakeOnlyWhatTheGridHasRoomFor) {
+  struct Case {
+    size_t tiles;
+    bool camera;
+    int limit;
+  };
+  for (const Case& c : {Case{10, true, 6}, Case{13, false, 3}}) {
+    SCOPED_TRACE(c.tiles);
+    auto grid = restored(c.tiles);
+    stage.home->addSubview(grid);
+    grid->uploadPhotoViewDidPickingPhoto(*grid->vAddPhoto());
+    for (const auto& alert : ui::AlertView::shownAlerts())
+      alert->dismissWithClickedButtonIndex(-1, false);
+    c.camera ? grid->takePhoto() : grid->pickerPhoto();
+    qvtest::advanceFrameByFrame(1);
+    auto presented = stage.navigator->presentedViewController();
+    ASSERT_NE(presented, nullptr);
+    if (auto camera = std::dynamic_pointer_cast<AMPhotoPickerController>(presented)) {
+      EXPECT_EQ(int(camera->maxPickerNumber()), c.limit);
+      // A shot past the limit names the grid's own limit.
+      grid->photoPickerControllerBeyondMaxNumber(*camera);
+      EXPECT_NE(stage.driver().findByText("最多只能添加16张照片"), nullptr);
+    } else {
+      auto album = std::dynamic_pointer_cast<device::AlbumPickerController>(presented);
+      ASSERT_NE(album, nullptr);
+      EXPECT_EQ(album->maximumNumberOfSelection(), c.limit);
+    }
+    presented->dismissViewController(false);
+    presented.reset();
+    qvtest::advanceFrameByFrame(2.5);
+    grid->removeFromSuperview();
+  }
 }
 
 TEST_F(UploadPhotoContentTest, ACoverChangeSwapsOnlyWithTheFirstAndADeletedCoverPassesTheMark) {

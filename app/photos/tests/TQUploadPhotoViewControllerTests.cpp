@@ -122,10 +122,12 @@ TEST_F(UploadPhotoStepTest, ARestoredDraftOpensInTheStateOfItsAddresses) {
     server.on("GET", path,
               qvtest::Reply::bytes(std::string(jpeg.begin(), jpeg.end()), "image/jpeg"));
   const std::string a = server.url("/a.jpg"), b = server.url("/b.jpg");
-  const Case cases[] = {{"no model", false, std::nullopt, 0, "上传图片"},
-                        {"named, no photo", true, std::nullopt, 3, "下一步"},
-                        {"all on the server", true, a + "," + b, 3, "下一步"},
-                        {"one local photo", true, a + "," + storedPhoto(), 0, "上传图片"}};
+  const Case cases[] = {
+      {"no model", false, std::nullopt, 0, "上传图片"},
+      {"named, no photo", true, std::nullopt, 3, "下一步"},
+      {"all on the server", true, a + "," + b, 3, "下一步"},
+      {"one local photo", true, a + "," + storedPhoto(), 0, "上传图片"},
+      {"on the server, not fetched", true, server.url("/gone.jpg"), 2, "获取预览图失败，请重试"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto screen = open(c.model ? namedCar(c.imgurls) : nullptr, 2);
@@ -136,6 +138,60 @@ TEST_F(UploadPhotoStepTest, ARestoredDraftOpensInTheStateOfItsAddresses) {
     stage.navigator->closeView(screen, 0);
     qvtest::advanceFrameByFrame(0.6);
   }
+}
+
+TEST_F(UploadPhotoStepTest, RowsHintsAndButtonAreLaidOutAndEachStateHasItsTitleAndColour) {
+  auto screen = open(namedCar(storedPhoto()), 1);
+  auto& driver = stage.driver();
+  EXPECT_EQ(screen->vCarInfo()->frame(), (ui::Rect{0, 15, 375, 45}));
+  EXPECT_EQ(driver.findOne<ui::Label>("点击可编辑图片 长按可改变图片顺序")->frame(),
+            (ui::Rect{15, 65, 345, 20}));
+  const double gridBottom = screen->vUploads()->frame().maxY();
+  EXPECT_EQ(driver.findOne<ui::Label>("上传16张图片，车辆展示排序更靠前")->frame(),
+            (ui::Rect{15, gridBottom + 5, 345, 20}));
+  EXPECT_EQ(screen->btnUpload()->frame(), (ui::Rect{15, gridBottom + 45, 345, 35}));
+  struct Case {
+    int state;
+    const char* title;
+    ui::Rgba colour;
+  };
+  const ui::Rgba blue{11, 149, 255, 255}, red{248, 73, 73, 255};
+  const Case cases[] = {{0, "上传图片", blue},
+                        {1, "图片上传中", blue},
+                        {2, "图片上传失败，点击重试", red},
+                        {3, "下一步", blue}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    screen->updateUploadBtnState(c.state);
+    EXPECT_EQ(title(*screen->btnUpload()), c.title);
+    auto background = screen->btnUpload()->backgroundImageForState(ui::ControlState::Normal);
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->bitmap().rgba(1, 1), c.colour);
+    EXPECT_EQ(screen->vUploads()->enable(), c.state != 1);
+  }
+  // A named car without a photo has nothing to hand on.
+  auto empty = open(namedCar(std::nullopt), 1);
+  ASSERT_EQ(empty->buttonState(), 3);
+  empty->onClickBtnUpload();
+  EXPECT_NE(driver.findByText("请选择车辆图片"), nullptr);
+  EXPECT_EQ(stage.navigator->vTop(), empty);
+  qvtest::advanceFrameByFrame(2.5);
+}
+
+TEST_F(UploadPhotoStepTest, LeavingDuringAnUploadKeepsTheStepAndSaysWhy) {
+  TQCacheManager::setCurrentCarInfoEditDrafts(TQCacheManager::Drafts{});
+  answerUploads(acceptedAnswer("http://img.qv.test/a.jpg"), "held");
+  auto screen = open(namedCar(storedPhoto()), 2);
+  screen->onClickBtnUpload();
+  ASSERT_TRUE(qvtest::runUntil([&] { return server.waitingAt("held") == 1; }));
+  screen->onClickBtnBack();
+  qvtest::advanceFrameByFrame(0.6);
+  EXPECT_NE(stage.driver().findByText("上传中，请等待上传完成"), nullptr);
+  EXPECT_EQ(stage.navigator->vTop(), screen);
+  EXPECT_TRUE(TQCacheManager::currentCarInfoEditDrafts().empty());
+  server.openGate("held");
+  ASSERT_TRUE(qvtest::runUntil([&] { return screen->buttonState() == 3; }));
+  qvtest::advanceFrameByFrame(2.5);
 }
 
 TEST_F(UploadPhotoStepTest, AFailedPhotoEndsThePassInTheRetryStateAndTheRetrySendsOnlyIt) {
