@@ -22,6 +22,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/sandbox.h"
 #include "platform/net/connection.h"
+#include "platform/ui/window.h"
 #include "sim/server/SandboxServer.h"
 #include "sim/simulator/MemoryReport.h"
 #include "sim/simulator/ScreenCapture.h"
@@ -72,9 +73,26 @@ void logExchanges() {
   });
 }
 
-int runScript(const sim::SimulatorOptions& options, const sandbox::SandboxServer* server) {
+// The script's kill: the application ends as a killed process does, with no call on its way out
+// (nothing is saved in the background, a running upload is never answered), and starts again on
+// the sandbox it left, opened anew so that nothing read before is trusted. The sandbox server
+// lives on, as a server does when a phone's application dies.
+std::string killAndRelaunch(std::shared_ptr<AppDelegate>& delegate) {
+  if (const auto& window = delegate->window()) {
+    window->setHidden(true);
+    window->setRootViewController(nullptr);
+  }
+  delegate.reset();
+  base::Sandbox::open(base::Sandbox::root());
+  delegate = launchApplication();
+  return delegate ? std::string() : "the application did not start again";
+}
+
+int runScript(const sim::SimulatorOptions& options, const sandbox::SandboxServer* server,
+              std::shared_ptr<AppDelegate>& delegate) {
   sim::ScriptRunner runner(options.output, options.scale,
                            [](const std::string& step) { sim::writeConsoleLine(step); });
+  runner.setKill([&delegate] { return killAndRelaunch(delegate); });
   runner.awaitAlso([] {
     return KZNetworkManager::sharedManager().operationCount() +
            static_cast<size_t>(std::max(0, APIHelper::runningCount()));
@@ -196,7 +214,7 @@ int main(int argc, char** argv) {
   std::optional<sim::WindowHost> host;
   if (options.script.empty()) host.emplace(options.scale);
   auto delegate = launchApplication();
-  const int status = host ? runWindow(*host, options) : runScript(options, server.get());
+  const int status = host ? runWindow(*host, options) : runScript(options, server.get(), delegate);
   net::Connection::setExchangeObserver(nullptr);
   if (server) server->stop();
   return status;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/core/util/OMG.h"
+#include "app/photos/CarDrafts.h"
 #include "app/photos/TQImageModel.h"
 #include "app/photos/WideScreenMeasures.h"
 #include "app/uikit/TQBottomBar.h"
@@ -249,16 +250,16 @@ void TQEditPhotosView::onClickDone() {
   }
 }
 
-// The new file is written before the old one goes, so a failed write loses nothing; the server's
-// copy shows the photo without its sticker, so its address goes too.
+// The new file is written before the old one goes, so a failed write loses nothing (an old file a
+// stored draft names stays until the draft is stored anew); the server's copy shows the photo
+// without its sticker, so its address goes too.
 std::optional<std::string> TQEditPhotosView::saveImage(const std::shared_ptr<ui::Image>& image,
                                                        TQImageModel& model) {
   auto name = image ? TQImageModel::saveImage(image) : std::nullopt;
   if (!name) return std::nullopt;
-  auto old = TQImageModel::create();
-  old->setLocalImagePath(model.localImagePath());
+  const auto old = model.localImagePath();
   model.setLocalImagePath(name);
   model.setHttpImagePath(std::nullopt);
-  if (old->localImagePath() != name) old->deleteLocalImage();
+  if (old && old != name) deletePhotoUnlessDrafted(*old);
   return name;
 }

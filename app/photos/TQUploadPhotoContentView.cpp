@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/core/util/TQUtitly.h"
+#include "app/photos/CarDrafts.h"
 #include "app/stats/TQLogStatistics.h"
 #include "app/uikit/AMToastView.h"
 #include "app/uikit/TQViewController.h"
@@ -20,6 +21,13 @@ constexpr double kAnimation = 0.2;
 constexpr const char* kGridPage = "TQUploadPhotoContentView";
 constexpr double kProcessedHold = 0.5;
 }  // namespace
+
+std::shared_ptr<TQUploadPhotoContentView> TQUploadPhotoContentView::create() {
+  auto grid = ui::makeView<TQUploadPhotoContentView>(ui::Rect{});
+  // Only the finished grid can be the add tile's delegate, which its taps need.
+  grid->vAddPhoto_->setDelegate(grid);
+  return grid;
+}
 
 void TQUploadPhotoContentView::initWithFrame(const ui::Rect& frame) {
   View::initWithFrame(frame);
@@ -227,6 +235,7 @@ void TQUploadPhotoContentView::uploadPhotoViewDidSelectDeleteBtn(TQUploadPhotoVi
 
 void TQUploadPhotoContentView::deleteImage() {
   if (vUploadTemp_ && vUploadTemp_ != vAddPhoto_) {
+    if (auto local = vUploadTemp_->getImageLocal()) deletePhotoUnlessDrafted(*local);
     std::erase(arrImage_, vUploadTemp_->mImage());
     vUploadTemp_->removeFromSuperview();
     std::erase(arrPhotoView_, vUploadTemp_);

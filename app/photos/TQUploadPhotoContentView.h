@@ -57,9 +57,7 @@ class TQUploadPhotoContentView : public ui::View,
   static constexpr double kRowPitch = 83;
   static constexpr const char* kLimitToast = "最多只能添加%ld张照片";
 
-  static std::shared_ptr<TQUploadPhotoContentView> create() {
-    return ui::makeView<TQUploadPhotoContentView>(ui::Rect{});
-  }
+  static std::shared_ptr<TQUploadPhotoContentView> create();
   void initWithFrame(const ui::Rect& frame) override;
 
   std::shared_ptr<TQUploadPhotoContentViewDelegate> delegate() const { return delegate_.lock(); }

@@ -200,7 +200,6 @@ void TQUploadPhotoView::startTransfer(bool download, ProgressBlock progress, Suc
 }
 
 void TQUploadPhotoView::deleteImage() {
-  if (mImage_) mImage_->deleteLocalImage();
   setPhotoState(0);
   if (auto delegate = delegate_.lock())
     delegate->uploadPhotoViewDidSelectDeleteBtn(*this, *btnDel_);

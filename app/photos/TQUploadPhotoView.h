@@ -81,7 +81,7 @@ class TQUploadPhotoView : public ui::View {
   void uploadImage(ProgressBlock progress, SuccessBlock success, FailBlock fail);
   // Shows a photo that is only on the server.
   void downloadImage(ProgressBlock progress, SuccessBlock success, FailBlock fail);
-  // Deletes the model's local file, returns to 0 and tells the delegate.
+  // Returns to 0 and tells the delegate, which deletes the photo and decides about its file.
   void deleteImage();
 
   // The model's server address and local name; the model's preview.

@@ -53,6 +53,25 @@ std::shared_ptr<TQUploadPhotoViewController> TQUploadPhotoViewController::create
   return screen;
 }
 
+// Opened by class name (the inventory tab, the drafts list, a script): the arguments hold what
+// create() is given, the car as a model or, from a script, as its fields; no from-type is a new
+// car.
+void TQUploadPhotoViewController::takeArguments() {
+  const base::Json& arguments = screen_arguments::of(*this);
+  car_ = screen_arguments::object<TQCarInfoEditModel>(*this, "mCarInfoEdit");
+  const base::Json& fields = base::member(arguments, "mCarInfoEdit");
+  if (!car_ && fields.is_object()) {
+    car_ = TQCarInfoEditModel::create();
+    car_->setValuesForKeys(fields);
+  }
+  const base::Json& fromType = base::member(arguments, "fromType");
+  fromType_ = base::isAbsentOrNull(fromType) ? 1 : unsigned(base::integerValue(fromType));
+  delegate_ = screen_arguments::delegate<TQUploadPhotoViewControllerDelegate>(*this, "delegate");
+  preView_ = screen_arguments::delegate<TQView>(*this, "preView");
+  setBackgroundColor(kBackground);
+  createSubViews();
+}
+
 void TQUploadPhotoViewController::createSubViews() {
   const double width = bounds().width();
   tbTop_ = TQTopBar::create({0, 0, width, 64});
@@ -108,6 +127,12 @@ void TQUploadPhotoViewController::createSubViews() {
   updateUploadBtnState(0);
   showCarName();
   downloadImages();
+}
+
+void TQUploadPhotoViewController::viewWillShow(bool animated) {
+  if (!tbTop_) takeArguments();
+  TQView::viewWillShow(animated);
+  setIsSupportGesturesToBack(false);
 }
 
 void TQUploadPhotoViewController::uploadPhotoContentViewDidUpdateHeight(
@@ -365,7 +390,10 @@ void TQUploadPhotoViewController::onClickBtnBack() {
   close();
 }
 
-void TQUploadPhotoViewController::saveDraft() { storeCarDraft(car_); }
+// Files of photos deleted or edited here go once the draft no longer names them.
+void TQUploadPhotoViewController::saveDraft() {
+  if (auto before = storeCarDraft(car_)) deleteDroppedPhotos(*before);
+}
 
 void TQUploadPhotoViewController::close() {
   auto navigator = TQViewController::sharedNavigator();

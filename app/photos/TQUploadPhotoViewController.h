@@ -6,6 +6,9 @@
 //   auto step = TQUploadPhotoViewController::create(bounds, draft, 2);
 //   step->setDelegate(draftsList);
 //   navigator->openView(step, 1, 0);
+//
+// Opened by class name it takes "mCarInfoEdit" (a model, or a script's fields), "fromType" (none:
+// 1), "delegate" and "preView" as screen arguments.
 
 #include <memory>
 #include <string>
@@ -67,6 +70,8 @@ class TQUploadPhotoViewController : public TQView,
   // The button's state: 0 upload, 1 uploading, 2 failed, 3 next.
   int buttonState() const;
 
+  // The step is left through its back button only, which keeps the draft.
+  void viewWillShow(bool animated) override;
   void onClickBtnUpload();
   void onClickBtnBack();
   void updateUploadBtnState(int state);
@@ -94,6 +99,7 @@ class TQUploadPhotoViewController : public TQView,
                                     std::shared_ptr<TQCarInfoEditModel> car) override;
 
  private:
+  void takeArguments();
   void createSubViews();
   void showCarName();
   void downloadImages();

@@ -119,8 +119,9 @@ struct TQCarInfoEditModel : base::Model {
 
   // Ids of the configuration options joined by ","; after the 81 keys, so older readers skip it.
   QV_FIELD(std::optional<std::string>, configs);
-  // Local photo file names of a car entered through the web publishing path.
-  QV_FIELD(std::optional<std::string>, localImgurls, .archived = false);
+  // Local photo file names of a car entered through the web publishing path. Archived, after the
+  // configuration, so that a stored draft keeps its photos; an older archive has none.
+  QV_FIELD(std::optional<std::string>, localImgurls);
   // Model year, the first four characters of the chosen model version's year text.
   QV_FIELD(base::Json, carYear, .archived = false);
   // The web publishing form's fields of this car: dictionaries with "key" and "value".

@@ -222,6 +222,8 @@ void ScriptRunner::awaitAlso(std::function<size_t()> underWay) {
   alsoUnderWay_ = std::move(underWay);
 }
 
+void ScriptRunner::setKill(std::function<std::string()> kill) { kill_ = std::move(kill); }
+
 ScriptResult ScriptRunner::runFile(const std::filesystem::path& script) {
   std::ifstream file(script);
   if (!file) return {false, 0, script.string() + ": cannot read the script"};
@@ -311,8 +313,10 @@ std::string ScriptRunner::perform(const Words& words) {
   }
   if (step == "open" && (arguments == 1 || arguments == 2))
     return openScreen(words[1], arguments == 2 ? words[2] : "{}");
+  if (step == "kill" && arguments == 0)
+    return kill_ ? kill_() : "nothing here can start the application again";
   if (isDeviceEvent(step)) return deliverDeviceEvent(words);
-  return "not a step (tap, drag, type, erase, wait, waitfor, waitgone, screenshot, open or a "
+  return "not a step (tap, drag, type, erase, wait, waitfor, waitgone, screenshot, open, kill or a "
          "device event) or wrong arguments";
 }
 

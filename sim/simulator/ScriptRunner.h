@@ -12,6 +12,8 @@
 //   screenshot NAME         NAME.png and NAME.txt (the view tree) in the output folder
 //   open CLASS [{JSON}]     the screen registered as CLASS, opened from the right on the navigator
 //                           and handed the JSON object as its arguments (screen_arguments)
+//   kill                    ends the application as a kill does, mid-work, and starts it again
+//                           on the sandbox it left (the simulator says how: setKill)
 //   push 3 4 123, link URL, background, …   the device events of DeviceEvents.h
 //
 // Time moves on the active clock, which the simulator makes a manual one for scripts: it moves
@@ -49,6 +51,8 @@ class ScriptRunner {
   // Counts work under way off the main loop that the waits await as well, like exchanges and
   // loading pages (the application's request queues hand requests over between threads).
   void awaitAlso(std::function<size_t()> underWay);
+  // What the kill step does; an answer that is not empty says why it could not.
+  void setKill(std::function<std::string()> kill);
 
   ScriptResult runFile(const std::filesystem::path& script);
   // `name` stands for the script in messages.
@@ -69,6 +73,7 @@ class ScriptRunner {
   double scale_;
   std::function<void(const std::string&)> progress_;
   std::function<size_t()> alsoUnderWay_;
+  std::function<std::string()> kill_;
 };
 
 }  // namespace sim

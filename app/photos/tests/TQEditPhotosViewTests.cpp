@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "app/core/storage/TQCacheManager.h"
+#include "app/photos/CarDrafts.h"
 #include "app/photos/LocalPhotoFiles.h"
 #include "app/photos/TQEditPhotosView.h"
 #include "app/photos/TQImageModel.h"
 #include "app/photos/tests/NavigatorStage.h"
 #include "app/photos/tests/PhotosTest.h"
+#include "app/records/TQCarInfoEditModel.h"
 #include "app/uikit/TQBottomBar.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
@@ -210,6 +212,18 @@ TEST(TQEditPhotosView, DoneStoresOnlyPagesWithAStickerAsNewFilesWithoutServerAdd
   EXPECT_EQ(*screen.models[2]->localImagePath(), screen.names[2]) << "untouched";
   EXPECT_TRUE(TQCacheManager::isExistsImage(screen.names[2]));
   EXPECT_TRUE(screen.editor->superview() == nullptr);
+}
+
+TEST(TQEditPhotosView, AnEditedPhotoKeepsTheOldFileWhileAStoredDraftNamesIt) {
+  StickerScreen screen(1);
+  auto draft = TQCarInfoEditModel::create();
+  draft->imgurls = draft->localImgurls = screen.names[0];
+  storeCarDraft(draft);
+  screen.tapPage(0, {160, 120});
+  screen.done();
+  ASSERT_EQ(screen.delegate->edited.size(), 1u);
+  EXPECT_NE(*screen.models[0]->localImagePath(), screen.names[0]);
+  EXPECT_TRUE(TQCacheManager::isExistsImage(screen.names[0])) << "a kill must find it";
 }
 
 TEST(TQEditPhotosView, DoneWithoutStickersOrBackLeavesEveryPhotoAsItWas) {

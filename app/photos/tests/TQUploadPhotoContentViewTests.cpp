@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/photos/TQUploadPhotoContentView.h"
 #include "app/photos/tests/NavigatorStage.h"
 #include "app/photos/tests/PhotosTest.h"
 #include "app/uikit/TQViewController.h"
+#include "platform/device/album_picker_controller.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/image.h"
 #include "platform/ui/progress_alert_view.h"
@@ -119,6 +122,58 @@ TEST_F(UploadPhotoContentTest, RestoredPhotosAreReportedFetchedAndPublishedInGri
   auto empty = TQUploadPhotoContentView::create();
   EXPECT_EQ(empty->getCarInfoImageUrls(), "");
   EXPECT_EQ(empty->uploadedNumber(), 0u);
+}
+
+TEST_F(UploadPhotoContentTest, ATapOnTheAddTileOffersTheCameraAndTheAlbum) {
+  auto grid = restored(1);
+  grid->setFrame({0, 90, 375, 98});
+  stage.home->addSubview(grid);
+  stage.driver().tap(grid->vAddPhoto());
+  qvtest::advanceFrameByFrame(0.5);
+  auto alerts = ui::AlertView::shownAlerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0]->title(), "建议使用相机按照引导拍摄图片");
+  std::vector<std::string> titles;
+  for (size_t i = 0; i < alerts[0]->buttons().size(); ++i)
+    titles.push_back(alerts[0]->buttonTitleAtIndex(int(i)));
+  EXPECT_NE(std::find(titles.begin(), titles.end(), "拍照"), titles.end());
+  EXPECT_NE(std::find(titles.begin(), titles.end(), "相册选择"), titles.end());
+  alerts[0]->dismissWithClickedButtonIndex(-1, false);
+  grid->removeFromSuperview();
+}
+
+TEST_F(UploadPhotoContentTest, TheCameraAndTheAlbumTakeOnlyWhatTheGridHasRoomFor) {
+  struct Case {
+    size_t tiles;
+    bool camera;
+    int limit;
+  };
+  for (const Case& c : {Case{10, true, 6}, Case{13, false, 3}}) {
+    SCOPED_TRACE(c.tiles);
+    auto grid = restored(c.tiles);
+    stage.home->addSubview(grid);
+    grid->uploadPhotoViewDidPickingPhoto(*grid->vAddPhoto());
+    for (const auto& alert : ui::AlertView::shownAlerts())
+      alert->dismissWithClickedButtonIndex(-1, false);
+    c.camera ? grid->takePhoto() : grid->pickerPhoto();
+    qvtest::advanceFrameByFrame(1);
+    auto presented = stage.navigator->presentedViewController();
+    ASSERT_NE(presented, nullptr);
+    if (auto camera = std::dynamic_pointer_cast<AMPhotoPickerController>(presented)) {
+      EXPECT_EQ(int(camera->maxPickerNumber()), c.limit);
+      // A shot past the limit names the grid's own limit.
+      grid->photoPickerControllerBeyondMaxNumber(*camera);
+      EXPECT_NE(stage.driver().findByText("最多只能添加16张照片"), nullptr);
+    } else {
+      auto album = std::dynamic_pointer_cast<device::AlbumPickerController>(presented);
+      ASSERT_NE(album, nullptr);
+      EXPECT_EQ(album->maximumNumberOfSelection(), c.limit);
+    }
+    presented->dismissViewController(false);
+    presented.reset();
+    qvtest::advanceFrameByFrame(2.5);
+    grid->removeFromSuperview();
+  }
 }
 
 TEST_F(UploadPhotoContentTest, ACoverChangeSwapsOnlyWithTheFirstAndADeletedCoverPassesTheMark) {

@@ -182,7 +182,8 @@ TEST_F(UploadTilesTest, AServerOnlyPhotoRetriesAsReloadAndKeepsItsDeleteButtonQu
               c.deletes ? std::vector<std::string>{"delete 0"} : std::vector<std::string>{});
     EXPECT_EQ(tile->photoState(), c.deletes ? 0u : 2u);
     if (c.deletes) {
-      EXPECT_FALSE(TQCacheManager::isExistsImage(*model->localImagePath()));
+      // The grid decides about the file: a stored draft may still name it.
+      EXPECT_TRUE(TQCacheManager::isExistsImage(*model->localImagePath()));
     }
     tile->removeFromSuperview();
   }

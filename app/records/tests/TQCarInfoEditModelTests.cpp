@@ -283,7 +283,7 @@ TEST(TQCarInfoEditModelTest, TheJsonTextCarriesTheServerKeysOnly) {
   EXPECT_EQ(base::member(*base::parseJson(flagged->json()), "isfixprice"), true);
 }
 
-TEST(TQCarInfoEditModelTest, TheArchiveKeepsItsKeysThenTheConfiguration) {
+TEST(TQCarInfoEditModelTest, TheArchiveKeepsItsKeysThenTheConfigurationAndLocalPhotos) {
   qvtest::clock().set(1'700'000'000.25);
   auto car = TQCarInfoEditModel::create();
   car->configs = "1,2";
@@ -299,6 +299,7 @@ TEST(TQCarInfoEditModelTest, TheArchiveKeepsItsKeysThenTheConfiguration) {
 
   auto keys = kArchiveKeys;
   keys.push_back("configs");
+  keys.push_back("localImgurls");
   EXPECT_EQ(recordKeys(bytes), keys);
   auto reader = base::archive::Reader::open(bytes);
   EXPECT_TRUE(reader->root().find("vincode")->isNull());  // an absent value: an empty reference
@@ -312,7 +313,7 @@ TEST(TQCarInfoEditModelTest, TheArchiveKeepsItsKeysThenTheConfiguration) {
   EXPECT_EQ(back.isSellDealer, 1);
   EXPECT_EQ(back.carnameText, "宝马");
   EXPECT_EQ(back.salesPerson->salesname, "李");
-  EXPECT_FALSE(back.localImgurls);
+  EXPECT_EQ(back.localImgurls, "local1");
   EXPECT_TRUE(base::isAbsentOrNull(back.carYear));
   EXPECT_TRUE(base::isAbsentOrNull(back.extension));
   EXPECT_TRUE(back.isEqualModel(*car));
@@ -323,6 +324,19 @@ TEST(TQCarInfoEditModelTest, TheArchiveKeepsItsKeysThenTheConfiguration) {
   auto noSales = base::unarchive<std::shared_ptr<TQCarInfoEditModel>>(base::archivedData(bare));
   ASSERT_TRUE(noSales && *noSales);
   EXPECT_FALSE((*noSales)->salesPerson);
+
+  // An archive written before the local photos were kept reads back without them.
+  base::archive::Writer writer;
+  const std::size_t record = writer.beginRecord("TQCarInfoEditModel");
+  writer.writeKey("carid");
+  writer.writeDouble(-7);
+  writer.writeKey("imgurls");
+  writer.writeText("local1,local2");
+  writer.endContainer(record, 2);
+  auto old = base::unarchive<std::shared_ptr<TQCarInfoEditModel>>(writer.finish());
+  ASSERT_TRUE(old && *old);
+  EXPECT_EQ((*old)->imgurls, "local1,local2");
+  EXPECT_FALSE((*old)->localImgurls);
 }
 
 TEST(TQCarInfoEditModelTest, ACopyHoldsEveryValueAndTheWholeSalesperson) {

@@ -103,6 +103,7 @@ TEST_F(ScriptRunnerTest, StepThatCannotBeDoneFailsTheRunAtItsLine) {
       {"erase 1.5", "erase 1.5: erase takes a number of characters"},
       {"tap \"保存", "tap \"保存: unclosed quote at column 5"},
       {"jump 3", "jump 3: not a step"},
+      {"kill", "kill: nothing here can start the application again"},
       {"push 3", "push 3: usage: push T ST [EXT [ALERT]]"},
       {"tap 900 900", "tap 900 900: tapAt: no visible window at {900, 900}"},
       {"type \"x\"", "type \"x\": typeText(\"x\"): no input to type into"},
@@ -120,6 +121,23 @@ TEST_F(ScriptRunnerTest, StepThatCannotBeDoneFailsTheRunAtItsLine) {
     EXPECT_TRUE(fs::exists(output / "failed-line-2.txt"));
   }
   EXPECT_EQ(form.taps, 0) << "nothing runs after the failing step";
+}
+
+// The simulator does the kill and the relaunch; the run goes on after it, or stops at its reason.
+TEST_F(ScriptRunnerTest, KillIsTheSimulatorsAndItsAnswerDecides) {
+  for (const std::string answer : {"", "no sandbox"}) {
+    SCOPED_TRACE(answer);
+    sim::ScriptRunner runner(output, 1);
+    int kills = 0;
+    runner.setKill([&] {
+      ++kills;
+      return answer;
+    });
+    auto result = runner.run("kill\ntap \"保存\"\n", "tour.txt");
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(result.passed, answer.empty()) << result.failure;
+    EXPECT_EQ(result.stepsPassed, answer.empty() ? 2 : 0);
+  }
 }
 
 TEST_F(ScriptRunnerTest, TouchTakenByAViewInFrontFailsTheTap) {
