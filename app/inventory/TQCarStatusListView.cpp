@@ -8,6 +8,7 @@
 #include "app/core/network/RequestFailure.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/util/CarInfoEditTexts.h"
+#include "app/inventory/OwnCarListParts.h"
 #include "app/inventory/TQCarSourceViewCell.h"
 #include "app/records/ScreenArguments.h"
 #include "app/records/TQCarInfoEditModel.h"
@@ -29,9 +30,7 @@ QV_REGISTER_CLASS(TQCarStatusListView)
 
 namespace {
 
-constexpr const char* kCarCellIdentifier = "CaseCell";
 constexpr int kListErrorSeconds = 2;
-constexpr double kSpinnerCentreX = 60;
 
 // Counter states of TQCacheManager::reduceCarListState; kNoCounter moves none.
 constexpr int kOnSaleCounter = 0;
@@ -44,8 +43,6 @@ constexpr int kNoCounter = -1;
 constexpr unsigned kCarOperationDeleteCode = 1991;
 
 ui::Color screenGrey() { return ui::Color::fromRGB(236, 238, 240); }
-ui::Color lineGrey() { return ui::Color::fromRGB(209, 209, 209); }
-ui::Color textGrey() { return ui::Color::fromRGB(141, 142, 144); }
 
 // The counter a list's cars are counted under.
 int counterOfStyle(unsigned style) {
@@ -84,11 +81,6 @@ constexpr std::array<const char*, 6> kClickEvents = {
     "mineCarUndoneClick", "mineCarVerifyClick", "mineCarDownClick"};
 constexpr std::array<const char*, 6> kFromTexts = {"在售车源", "审核未通过", "已售车源",
                                                    "未填完",   "审核中",     "下架车源"};
-
-bool sameCar(const TQCarInfoEditModel& a, const TQCarInfoEditModel& b) {
-  return !base::isAbsentOrNull(a.carid) && !base::isAbsentOrNull(b.carid) &&
-         base::doubleValue(a.carid) == base::doubleValue(b.carid);
-}
 
 }  // namespace
 
@@ -143,9 +135,11 @@ void TQCarStatusListView::createSubviews() {
         unsigned(style_), *listDataArr_.at(std::size_t(path.section)), bounds().width());
   };
   rows_->heightForFooter = [this](ui::TableView&, int) {
-    return style_ == TQCarStatusListViewStyleSold ? 1.0 : kCardGap;
+    return own_cars::gapHeight(unsigned(style_));
   };
-  rows_->viewForFooter = [this](ui::TableView& table, int) { return gapView(table); };
+  rows_->viewForFooter = [this](ui::TableView& table, int) {
+    return own_cars::makeGapView(table.bounds().width(), unsigned(style_));
+  };
   rows_->didSelectRow = [this](ui::TableView&, ui::IndexPath path) {
     didSelectCar(std::size_t(path.section));
   };
@@ -163,7 +157,7 @@ void TQCarStatusListView::createSubviews() {
   // After a failed page the last card shows again with every reload; only the user's own
   // scrolling asks for that page once more.
   rows_->didScroll = [this](ui::ScrollView& view) {
-    if (view.isDragging()) pageFailed_ = false;
+    if (view.isDragging()) paging_.userScrolled();
   };
   listView_ = ui::TableView::create(below);
   listView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
@@ -176,9 +170,7 @@ void TQCarStatusListView::createSubviews() {
 
   if (!isDrafts()) {
     pullRefresh_ = ui::PullRefreshControl::create(listView_);
-    pullRefresh_->setTitle("下拉即可刷新", ui::PullRefreshState::Pulling);
-    pullRefresh_->setTitle("松开立即刷新", ui::PullRefreshState::Ready);
-    pullRefresh_->setTitle("正在加载中…", ui::PullRefreshState::Refreshing);
+    own_cars::setPullRefreshTitles(*pullRefresh_);
     std::weak_ptr<TQCarStatusListView> weak = std::static_pointer_cast<TQCarStatusListView>(self());
     pullRefresh_->addTarget(
         this,
@@ -187,17 +179,7 @@ void TQCarStatusListView::createSubviews() {
         },
         ui::ControlEvent::ValueChanged);
 
-    vLoadMore_ = ui::View::create({0, 0, width, kLoadMoreHeight});
-    auto text = ui::Label::create({0, 0, width, kLoadMoreHeight});
-    text->setText("正在加载更多…");
-    text->setTextColor(textGrey());
-    text->setFont(ui::Font::systemFont(15));
-    text->setTextAlignment(ui::TextAlignment::Center);
-    vLoadMore_->addSubview(text);
-    auto spinner = ui::ActivityIndicatorView::create(ui::ActivityIndicatorStyle::Gray);
-    spinner->setCenter({kSpinnerCentreX, kLoadMoreHeight / 2});
-    spinner->startAnimating();
-    vLoadMore_->addSubview(spinner);
+    vLoadMore_ = own_cars::makeLoadMoreView(width);
   }
 
   vLoading_ = TQLoadingView::create(below);
@@ -211,13 +193,7 @@ void TQCarStatusListView::createSubviews() {
 
 std::shared_ptr<ui::TableViewCell> TQCarStatusListView::cellForCar(ui::TableView& table,
                                                                    int section) {
-  auto cell =
-      std::static_pointer_cast<TQCarSourceViewCell>(table.dequeueReusableCell(kCarCellIdentifier));
-  if (!cell) {
-    cell =
-        TQCarSourceViewCell::create(kCarCellIdentifier, unsigned(style_), table.bounds().width());
-    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-  }
+  auto cell = own_cars::dequeueCarCell(table, unsigned(style_));
   const auto index = std::size_t(section);
   cell->setIsLast(index + 1 == listDataArr_.size());
   cell->setDetailView(std::static_pointer_cast<TQCarStatusListView>(self()));
@@ -226,30 +202,11 @@ std::shared_ptr<ui::TableViewCell> TQCarStatusListView::cellForCar(ui::TableView
   return cell;
 }
 
-// The gap under a card: the screen's grey edged by two lines, or one line in the sold list.
-std::shared_ptr<ui::View> TQCarStatusListView::gapView(ui::TableView& table) const {
-  const double width = table.bounds().width();
-  const double height = style_ == TQCarStatusListViewStyleSold ? 1.0 : kCardGap;
-  auto gap = ui::View::create({0, 0, width, height});
-  gap->setBackgroundColor(screenGrey());
-  const double pixel = 1.0 / ui::Screen::main().scale();
-  for (double y : {0.0, height - pixel}) {
-    auto line = ui::View::create({0, y, width, pixel});
-    line->setBackgroundColor(lineGrey());
-    gap->addSubview(line);
-    if (height <= 1) break;
-  }
-  return gap;
-}
-
-// The next page is asked for while there is one; the row count does not matter, since cars that
-// left the list would otherwise put the later pages out of reach.
 void TQCarStatusListView::willDisplayCar(int section) {
-  if (isDrafts() || std::size_t(section) + 1 != listDataArr_.size()) return;
-  if (pageFailed_ || pageIndex_ == 0 || pageIndex_ >= maxPageCount_) return;
-  if (listView_->tableFooterView() == vLoadMore_) return;
+  if (isDrafts() || !paging_.nextPageAt(std::size_t(section), listDataArr_.size(),
+                                        listView_->tableFooterView() == vLoadMore_))
+    return;
   listView_->setTableFooterView(vLoadMore_);
-  ++pageIndex_;
   getCarStatusListData();
 }
 
@@ -261,13 +218,13 @@ void TQCarStatusListView::loadDrafts() {
 void TQCarStatusListView::PullToRefresh() {
   // The drafts live on the device: the server has no list state for them.
   if (isDrafts()) return loadDrafts();
-  pageIndex_ = 1;
+  paging_.pageIndex = 1;
   pullRefresh_->beginRefreshing();
   getCarStatusListData();
 }
 
 void TQCarStatusListView::getCarStatusListData() {
-  if (pageIndex_ == 1) pageFailed_ = false;
+  paging_.willAsk();
   if (apiCarStatusList_) apiCarStatusList_->cancel();
   if (!apiCarStatusList_) apiCarStatusList_ = APIHelper::create();
   vLoading_->setHidden(true);
@@ -284,7 +241,7 @@ void TQCarStatusListView::getCarStatusListData() {
         if (auto list = weak.lock()) list->didLoadList(error);
       });
   api::getCarinfoListWithListState(*apiCarStatusList_, long(listState(unsigned(style_))),
-                                   long(pageIndex_), kPageSize, params_);
+                                   long(paging_.pageIndex), kPageSize, params_);
 }
 
 void TQCarStatusListView::didLoadList(const std::optional<base::Error>& error) {
@@ -298,27 +255,15 @@ void TQCarStatusListView::didLoadList(const std::optional<base::Error>& error) {
     } else {
       toast->hide();
     }
-    if (error->code != RequestFailure::kCancelled) stepBackFromFailedPage();
+    if (error->code != RequestFailure::kCancelled) paging_.stepBack();
   } else if (!apiCarStatusList_->data().empty()) {
     const BaseModel envelope = BaseModel::initWithData(apiCarStatusList_->data());
     if (envelope.returncode != 0) {
       toast->showMessage(kServerErrorText, ui::Image::named(AMToastView::kErrorIconName),
                          kListErrorSeconds);
-      stepBackFromFailedPage();
+      paging_.stepBack();
     } else {
-      maxPageCount_ =
-          std::max<std::int64_t>(0, base::integerValue(base::member(envelope.result, "pagecount")));
-      std::vector<std::shared_ptr<TQCarInfoEditModel>> cars;
-      const base::Json& carlist = base::member(envelope.result, "carlist");
-      if (carlist.is_array()) {
-        for (const auto& element : carlist) {
-          auto car = TQCarInfoEditModel::initWithJson(element);
-          CarInfoEditTexts::setTextValue(*car);
-          cars.push_back(std::move(car));
-        }
-      }
-      if (pageIndex_ == 1) listDataArr_.clear();
-      listDataArr_.insert(listDataArr_.end(), cars.begin(), cars.end());
+      paging_.read(envelope.result, listDataArr_);
       toast->hide();
     }
   }
@@ -328,25 +273,9 @@ void TQCarStatusListView::didLoadList(const std::optional<base::Error>& error) {
     canShowPullRefresh_ = true;
     vLoading_->setHidden(true);
   } else {
-    showEmptyState(error);
+    vLoading_->setHidden(false);
+    vLoading_->setStatus(own_cars::emptyStatus(error));
   }
-}
-
-// The failed page is asked for again later instead of being skipped.
-void TQCarStatusListView::stepBackFromFailedPage() {
-  if (pageIndex_ <= 1) return;
-  --pageIndex_;
-  pageFailed_ = true;
-}
-
-void TQCarStatusListView::showEmptyState(const std::optional<base::Error>& error) {
-  std::uint64_t status = TQLoadingView::kStatusNoResult;
-  if (error && (error->code == 404 || error->code == RequestFailure::kServerUnreachable))
-    status = TQLoadingView::kStatusFailed;
-  else if (error && error->code == RequestFailure::kNetworkUnavailable)
-    status = TQLoadingView::kStatusNoNetwork;
-  vLoading_->setHidden(false);
-  vLoading_->setStatus(status);
 }
 
 void TQCarStatusListView::onTapLoading() {
@@ -356,22 +285,17 @@ void TQCarStatusListView::onTapLoading() {
   getCarStatusListData();
 }
 
-std::optional<std::size_t> TQCarStatusListView::rowOf(const TQCarInfoEditModel& car) const {
-  for (std::size_t i = 0; i < listDataArr_.size(); ++i)
-    if (sameCar(*listDataArr_[i], car)) return i;
-  return std::nullopt;
-}
-
 void TQCarStatusListView::removeCarCell(const std::shared_ptr<TQCarInfoEditModel>& car) {
   if (!car) return;
-  if (auto row = rowOf(*car)) listDataArr_.erase(listDataArr_.begin() + long(*row));
+  if (auto row = own_cars::indexOfCar(listDataArr_, *car))
+    listDataArr_.erase(listDataArr_.begin() + long(*row));
   listView_->reloadData();
 }
 
 void TQCarStatusListView::reloadCarCell(const std::shared_ptr<TQCarInfoEditModel>& car,
                                         bool isRecommending) {
   if (!car) return;
-  const auto row = rowOf(*car);
+  const auto row = own_cars::indexOfCar(listDataArr_, *car);
   if (isRecommending) {
     if (row) listView_->reloadSections({int(*row)}, ui::TableViewRowAnimation::None);
   } else {
@@ -411,16 +335,9 @@ void TQCarStatusListView::didSelectCar(std::size_t index) {
   }
   currentIndex_ = index;
   auto navigator = TQViewController::sharedNavigator();
-  // Screens of later subsystems open by name once they have landed.
-  if (!navigator || !base::ClassRegistry::contains(screenName)) return;
-  auto screen = std::dynamic_pointer_cast<TQView>(base::ClassRegistry::create(screenName));
-  if (!screen) return;
-  screen->setFrame(navigator->vMain()->bounds());
-  const auto& car = listDataArr_[index];
-  screen_arguments::set(*screen, {{"isRootViewShow", true}, {"fromType", 2}});
-  screen_arguments::setObject(*screen, "mCarInfoEdit", car);
-  screen_arguments::setDelegate(*screen, "delegate", self());
-  navigator->openView(screen, 1, 0);
+  if (!navigator) return;
+  own_cars::openByName(screenName, navigator->vMain()->bounds(), "mCarInfoEdit",
+                       listDataArr_[index], {{"isRootViewShow", true}, {"fromType", 2}}, self());
 }
 
 void TQCarStatusListView::releaseCarFinish(std::shared_ptr<TQCarInfoEditModel> car) {
@@ -441,7 +358,8 @@ void TQCarStatusListView::releaseCarFinish(std::shared_ptr<TQCarInfoEditModel> c
 
 void TQCarStatusListView::removeCachedDraft(const TQCarInfoEditModel& car) {
   auto drafts = TQCacheManager::currentCarInfoEditDrafts();
-  std::erase_if(drafts, [&](const auto& cached) { return cached && sameCar(*cached, car); });
+  std::erase_if(drafts,
+                [&](const auto& cached) { return cached && own_cars::sameCar(*cached, car); });
   TQCacheManager::setCurrentCarInfoEditDrafts(drafts);
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/inventory/OwnCarListParts.h"
 #include "app/inventory/TQCarOperateView.h"
 #include "app/inventory/TQCarSoldViewController.h"
 #include "app/inventory/TQCarSourceViewCell.h"
@@ -56,13 +57,11 @@ class TQCarStatusListView : public TQTabPageView,
 
  public:
   static constexpr const char* kTitle = "车源列表";
-  static constexpr long kPageSize = 20;
+  static constexpr long kPageSize = own_cars::kPageSize;
   // The server's list state of a style without one (the drafts).
   static constexpr std::int64_t kNoListState = std::numeric_limits<std::int64_t>::max();
   static constexpr double kTopBarHeight = 64;
   static constexpr double kFilterBarHeight = 35;
-  static constexpr double kLoadMoreHeight = 40;
-  static constexpr double kCardGap = 8;
   static constexpr const char* kServerErrorText = "网速不给力，请稍后尝试";
 
   // 1 on sale, 2 rejected, 3 sold, 4 drafts, 5 in review, 6 taken down (TQCarStatusListViewStyle).
@@ -81,8 +80,8 @@ class TQCarStatusListView : public TQTabPageView,
   const std::vector<std::shared_ptr<TQCarInfoEditModel>>& listDataArr() const {
     return listDataArr_;
   }
-  unsigned long pageIndex() const { return pageIndex_; }
-  unsigned long maxPageCount() const { return maxPageCount_; }
+  unsigned long pageIndex() const { return paging_.pageIndex; }
+  unsigned long maxPageCount() const { return paging_.maxPageCount; }
   const std::shared_ptr<TQLoadingView>& vLoading() const { return vLoading_; }
   const std::shared_ptr<ui::View>& vLoadMore() const { return vLoadMore_; }
   // None in the drafts list.
@@ -179,27 +178,19 @@ class TQCarStatusListView : public TQTabPageView,
   void createSubviews();
   void loadDrafts();
   std::shared_ptr<ui::TableViewCell> cellForCar(ui::TableView& table, int section);
-  std::shared_ptr<ui::View> gapView(ui::TableView& table) const;
   void willDisplayCar(int section);
   void didLoadList(const std::optional<base::Error>& error);
-  void stepBackFromFailedPage();
-  void showEmptyState(const std::optional<base::Error>& error);
   void onTapLoading();
-  // The index of the first row whose car has `car`'s id.
-  std::optional<std::size_t> rowOf(const TQCarInfoEditModel& car) const;
   // The cached draft with the car's id leaves the device; none when it is absent.
   static void removeCachedDraft(const TQCarInfoEditModel& car);
   void didCheckRepublish(const std::shared_ptr<TQCarInfoEditModel>& car, bool passed);
-  void openByName(const char* screenName, const std::shared_ptr<TQCarInfoEditModel>& car);
 
   int style_ = 0;
   std::string title_ = kTitle;
   std::vector<std::shared_ptr<TQCarInfoEditModel>> listDataArr_;
-  unsigned long pageIndex_ = 1;
+  own_cars::Paging paging_;
   std::size_t currentIndex_ = 0;
-  unsigned long maxPageCount_ = 0;
   bool canShowPullRefresh_ = false;
-  bool pageFailed_ = false;
   base::Json params_ = base::Json::object();
   std::shared_ptr<ui::TableView> listView_;
   std::shared_ptr<ui::TableViewCallbacks> rows_;
