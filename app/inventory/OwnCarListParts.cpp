@@ -8,6 +8,7 @@
 #include "app/core/network/TQAPIHelper.h"
 #include "app/core/network/TQBaseModel.h"
 #include "app/core/session/UserInfoModel.h"
+#include "app/core/storage/TQCacheManager.h"
 #include "app/core/util/CarInfoEditTexts.h"
 #include "app/inventory/TQCarSourceViewCell.h"
 #include "app/inventory/TQCarStatusListView.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/pull_refresh_control.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/table_view.h"
+#include "platform/ui/table_view_callbacks.h"
 
 namespace own_cars {
 
@@ -35,6 +37,45 @@ namespace {
 constexpr const char* kCarCellIdentifier = "CaseCell";
 constexpr int kMessageSeconds = 2;
 constexpr double kSpinnerCentreX = 60;
+
+// Counter states of TQCacheManager::reduceCarListState; kNoCounter moves none.
+constexpr int kOnSaleCounter = 0;
+constexpr int kSoldCounter = 1;
+constexpr int kInReviewCounter = 2;
+constexpr int kRejectedCounter = 3;
+constexpr int kTakenDownCounter = 5;
+constexpr int kNoCounter = -1;
+
+// The counter a list's cars are counted under.
+int counterOfStyle(unsigned style) {
+  switch (style) {
+    case TQCarStatusListViewStyleOnSale:
+      return kOnSaleCounter;
+    case TQCarStatusListViewStyleRejected:
+      return kRejectedCounter;
+    case TQCarStatusListViewStyleInReview:
+      return kInReviewCounter;
+    case TQCarStatusListViewStyleTakenDown:
+      return kTakenDownCounter;
+    default:
+      return kNoCounter;
+  }
+}
+
+// The counter a car moves to is the operation's, not the list's: a car taken down from the
+// on-sale list is counted as taken down, not sold.
+int counterOfOperation(unsigned operation, unsigned style) {
+  switch (operation) {
+    case TQCarOperateTypeSold:
+      return kSoldCounter;
+    case TQCarOperateTypeTakeDown:
+      return kTakenDownCounter;
+    case TQCarOperateTypeRepublish:
+      return style == TQCarStatusListViewStyleTakenDown ? kOnSaleCounter : kNoCounter;
+    default:
+      return kNoCounter;
+  }
+}
 
 ui::Color gapGrey() { return ui::Color::fromRGB(236, 238, 240); }
 ui::Color gapLineGrey() { return ui::Color::fromRGB(209, 209, 209); }
@@ -75,12 +116,21 @@ void Paging::read(const base::Json& result, Cars& cars) {
   }
 }
 
-std::uint64_t emptyStatus(const std::optional<base::Error>& error) {
+void showLoadedState(TQLoadingView& loading, bool empty, const std::optional<base::Error>& error) {
+  loading.setHidden(!empty);
+  if (!empty) return;
+  std::uint64_t status = TQLoadingView::kStatusNoResult;
   if (error && (error->code == 404 || error->code == RequestFailure::kServerUnreachable))
-    return TQLoadingView::kStatusFailed;
-  if (error && error->code == RequestFailure::kNetworkUnavailable)
-    return TQLoadingView::kStatusNoNetwork;
-  return TQLoadingView::kStatusNoResult;
+    status = TQLoadingView::kStatusFailed;
+  else if (error && error->code == RequestFailure::kNetworkUnavailable)
+    status = TQLoadingView::kStatusNoNetwork;
+  loading.setStatus(status);
+}
+
+bool reloadAfterTap(TQLoadingView& loading) {
+  if (loading.status() == TQLoadingView::kStatusNoResult) return false;
+  loading.setStatus(TQLoadingView::kStatusLoading);
+  return true;
 }
 
 std::shared_ptr<ui::View> makeLoadMoreView(double width) {
@@ -114,10 +164,16 @@ std::shared_ptr<ui::View> makeGapView(double width, unsigned style) {
   return gap;
 }
 
-void setPullRefreshTitles(ui::PullRefreshControl& control) {
-  control.setTitle("下拉即可刷新", ui::PullRefreshState::Pulling);
-  control.setTitle("松开立即刷新", ui::PullRefreshState::Ready);
-  control.setTitle("正在加载中…", ui::PullRefreshState::Refreshing);
+std::shared_ptr<ui::PullRefreshControl> makePullRefresh(const std::shared_ptr<ui::TableView>& table,
+                                                        std::function<void()> refresh) {
+  auto control = ui::PullRefreshControl::create(table);
+  control->setTitle("下拉即可刷新", ui::PullRefreshState::Pulling);
+  control->setTitle("松开立即刷新", ui::PullRefreshState::Ready);
+  control->setTitle("正在加载中…", ui::PullRefreshState::Refreshing);
+  control->addTarget(
+      table.get(), [refresh = std::move(refresh)](ui::Control&, const ui::Event*) { refresh(); },
+      ui::ControlEvent::ValueChanged);
+  return control;
 }
 
 std::shared_ptr<TQCarSourceViewCell> dequeueCarCell(ui::TableView& table, unsigned style) {
@@ -129,6 +185,60 @@ std::shared_ptr<TQCarSourceViewCell> dequeueCarCell(ui::TableView& table, unsign
   return cell;
 }
 
+std::shared_ptr<ui::TableView> makeCarTable(const ui::Rect& frame, unsigned style, const Cars& cars,
+                                            Paging& paging, ui::TableViewCallbacks& rows) {
+  rows.numberOfSections = [&cars](ui::TableView&) { return int(cars.size()); };
+  rows.numberOfRowsInSection = [](ui::TableView&, int) { return 1; };
+  rows.heightForRow = [&cars, style](ui::TableView& table, ui::IndexPath path) {
+    return TQCarSourceViewCell::GetSourceViewHeight(style, *cars.at(std::size_t(path.section)),
+                                                    table.bounds().width());
+  };
+  rows.heightForFooter = [style](ui::TableView&, int) { return gapHeight(style); };
+  rows.viewForFooter = [style](ui::TableView& table, int) {
+    return makeGapView(table.bounds().width(), style);
+  };
+  rows.didScroll = [&paging](ui::ScrollView& view) {
+    if (view.isDragging()) paging.userScrolled();
+  };
+  auto table = ui::TableView::create(frame);
+  table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+  table->setShowsVerticalScrollIndicator(false);
+  table->setShowsHorizontalScrollIndicator(false);
+  table->setBackgroundColor(ui::Color::clear());
+  return table;
+}
+
+void CardOperations::carSourceViewCell(TQCarSourceViewCell&, unsigned operation,
+                                       const std::shared_ptr<TQCarInfoEditModel>& car) {
+  switch (operation) {
+    case TQCarOperateTypeSold:
+      return setSoldCar(car);
+    case TQCarOperateTypeRepublish:
+      return rePublishCar(car);
+    case TQCarOperateTypeLocalRecommend:
+      return setLocalRecommendWithCarInfo(car);
+    case TQCarOperateTypeShare:
+      return shareCarSource(car);
+    case TQCarOperateTypeMore:
+      return operateCarSource(car);
+    default:
+      return;
+  }
+}
+
+void sendOperation(std::shared_ptr<APIHelper>& helper, unsigned operation,
+                   const TQCarInfoEditModel& car, APIHelper::FinishBlock finished) {
+  if (helper) {
+    helper->cancel(false);
+  } else {
+    helper = APIHelper::create();
+  }
+  helper->setFinishBlock(std::move(finished));
+  if (operation == TQCarOperateTypeTakeDown)
+    return api::updateCarStatusWithCarId(*helper, base::stringValue(car.carid), "10");
+  api::carOperate(*helper, long(operation), car);
+}
+
 bool sameCar(const TQCarInfoEditModel& a, const TQCarInfoEditModel& b) {
   return !base::isAbsentOrNull(a.carid) && !base::isAbsentOrNull(b.carid) &&
          base::doubleValue(a.carid) == base::doubleValue(b.carid);
@@ -138,6 +248,12 @@ std::optional<std::size_t> indexOfCar(const Cars& cars, const TQCarInfoEditModel
   for (std::size_t i = 0; i < cars.size(); ++i)
     if (cars[i] && sameCar(*cars[i], car)) return i;
   return std::nullopt;
+}
+
+void moveCounters(unsigned style, unsigned operation) {
+  const int from = counterOfStyle(style);
+  const int to = counterOfOperation(operation, style);
+  if (from != kNoCounter || to != kNoCounter) TQCacheManager::reduceCarListState(from, to);
 }
 
 void postRefreshCarStatus(int style) {

@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "app/core/network/APIHelper.h"
 #include "app/core/network/BaseModel.h"
+#include "app/inventory/TQCarSourceViewCell.h"
 #include "platform/base/json_fwd.h"
 #include "platform/base/object.h"
 #include "platform/ui/geometry.h"
 
-class APIHelper;
-class TQCarSourceViewCell;
+class TQLoadingView;
 struct TQCarInfoEditModel;
 namespace base {
 struct Error;
@@ -28,6 +29,7 @@ namespace ui {
 class AlertViewDelegate;
 class PullRefreshControl;
 class TableView;
+class TableViewCallbacks;
 class View;
 }  // namespace ui
 
@@ -60,22 +62,54 @@ struct Paging {
   void read(const base::Json& result, Cars& cars);
 };
 
-// The loading view's status for a list without cars after a request that failed with `error`.
-std::uint64_t emptyStatus(const std::optional<base::Error>& error);
+// After a list answer: the loading view hides while there are cars; without cars it shows why,
+// by the failure `error` (load failed, no network), or no results.
+void showLoadedState(TQLoadingView& loading, bool empty, const std::optional<base::Error>& error);
+// A tap on the loading view: a failure turns to loading and answers true (ask again); the
+// no-results state stays.
+bool reloadAfterTap(TQLoadingView& loading);
 
 // The footer while a next page loads: "正在加载更多…" with a grey spinner.
 std::shared_ptr<ui::View> makeLoadMoreView(double width);
 // The gap under a card: the screen's grey edged by two lines, or one line in the sold list.
 double gapHeight(unsigned style);
 std::shared_ptr<ui::View> makeGapView(double width, unsigned style);
-void setPullRefreshTitles(ui::PullRefreshControl& control);
+// The pull-to-refresh control on the table, with its titles, running `refresh` when released.
+std::shared_ptr<ui::PullRefreshControl> makePullRefresh(const std::shared_ptr<ui::TableView>& table,
+                                                        std::function<void()> refresh);
 // A reused "CaseCell" card of the style, or a new one as wide as the table.
 std::shared_ptr<TQCarSourceViewCell> dequeueCarCell(ui::TableView& table, unsigned style);
+// The card table over `cars`, a section a car with its gap, filled by `rows` (which its owner
+// keeps with `cars` and `paging`): the owner adds the cells, the taps and when to page. A scroll
+// by the user lets a failed page be asked for again.
+std::shared_ptr<ui::TableView> makeCarTable(const ui::Rect& frame, unsigned style, const Cars& cars,
+                                            Paging& paging, ui::TableViewCallbacks& rows);
+
+// The operations a card reports, run by the list or the search that shows it.
+class CardOperations : public TQCarSourceViewCellDelegate {
+ public:
+  virtual void setSoldCar(const std::shared_ptr<TQCarInfoEditModel>& car) = 0;
+  virtual void rePublishCar(const std::shared_ptr<TQCarInfoEditModel>& car) = 0;
+  virtual void setLocalRecommendWithCarInfo(const std::shared_ptr<TQCarInfoEditModel>& car) = 0;
+  virtual void shareCarSource(const std::shared_ptr<TQCarInfoEditModel>& car) = 0;
+  virtual void operateCarSource(const std::shared_ptr<TQCarInfoEditModel>& car) = 0;
+  // 1990, 1993, 1996, 1997 and 1998 run their operation; other codes nothing.
+  void carSourceViewCell(TQCarSourceViewCell& cell, unsigned operation,
+                         const std::shared_ptr<TQCarInfoEditModel>& carInfo) final;
+};
+
+// `helper` cancelled without an answer, or made; then sends operation 1991, 1993 or 1995 (a
+// take-down: type "10") for the car, answered to `finished`.
+void sendOperation(std::shared_ptr<APIHelper>& helper, unsigned operation,
+                   const TQCarInfoEditModel& car, APIHelper::FinishBlock finished);
 
 // Cars are the same by id, compared as decimals: drafts carry fractions.
 bool sameCar(const TQCarInfoEditModel& a, const TQCarInfoEditModel& b);
 std::optional<std::size_t> indexOfCar(const Cars& cars, const TQCarInfoEditModel& car);
 
+// The saved counters of the signed-in dealer for a car that left the list of `style` by
+// `operation` (TQCarOperateType, or 1991 for a deletion or a finished form).
+void moveCounters(unsigned style, unsigned operation);
 void postRefreshCarStatus(int style);
 
 // The envelope of an operation's answer; none when there is nothing more to do: a failure

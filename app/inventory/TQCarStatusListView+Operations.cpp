@@ -92,38 +92,13 @@ void TQCarStatusListView::carOperate(unsigned operation,
                                      const std::shared_ptr<TQCarInfoEditModel>& car,
                                      bool showLoading) {
   if (!car) return;
-  if (apiCarAction_) {
-    apiCarAction_->cancel(false);
-  } else {
-    apiCarAction_ = APIHelper::create();
-  }
   if (showLoading) AMToastView::toastView(true)->showLoading(kOperatingText, [] {});
   std::weak_ptr<TQCarStatusListView> weak = std::static_pointer_cast<TQCarStatusListView>(self());
-  apiCarAction_->setFinishBlock([weak, operation, car](const APIHelper::Ptr& helper,
-                                                       const std::optional<base::Error>& error) {
-    didOperate(weak, operation, car, helper, error);
-  });
-  if (operation == TQCarOperateTypeTakeDown)
-    return api::updateCarStatusWithCarId(*apiCarAction_, base::stringValue(car->carid), "10");
-  api::carOperate(*apiCarAction_, long(operation), *car);
-}
-
-void TQCarStatusListView::carSourceViewCell(TQCarSourceViewCell&, unsigned operation,
-                                            const std::shared_ptr<TQCarInfoEditModel>& car) {
-  switch (operation) {
-    case TQCarOperateTypeSold:
-      return setSoldCar(car);
-    case TQCarOperateTypeRepublish:
-      return rePublishCar(car);
-    case TQCarOperateTypeLocalRecommend:
-      return setLocalRecommendWithCarInfo(car);
-    case TQCarOperateTypeShare:
-      return shareCarSource(car);
-    case TQCarOperateTypeMore:
-      return operateCarSource(car);
-    default:
-      return;
-  }
+  own_cars::sendOperation(apiCarAction_, operation, *car,
+                          [weak, operation, car](const APIHelper::Ptr& helper,
+                                                 const std::optional<base::Error>& error) {
+                            didOperate(weak, operation, car, helper, error);
+                          });
 }
 
 void TQCarStatusListView::onEditSourceStatus(const std::shared_ptr<TQCarInfoEditModel>& car,

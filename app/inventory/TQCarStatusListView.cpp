@@ -32,48 +32,10 @@ namespace {
 
 constexpr int kListErrorSeconds = 2;
 
-// Counter states of TQCacheManager::reduceCarListState; kNoCounter moves none.
-constexpr int kOnSaleCounter = 0;
-constexpr int kSoldCounter = 1;
-constexpr int kInReviewCounter = 2;
-constexpr int kRejectedCounter = 3;
-constexpr int kTakenDownCounter = 5;
-constexpr int kNoCounter = -1;
 // A car that leaves by a finished form is counted as a deletion: no counter rises.
 constexpr unsigned kCarOperationDeleteCode = 1991;
 
 ui::Color screenGrey() { return ui::Color::fromRGB(236, 238, 240); }
-
-// The counter a list's cars are counted under.
-int counterOfStyle(unsigned style) {
-  switch (style) {
-    case TQCarStatusListViewStyleOnSale:
-      return kOnSaleCounter;
-    case TQCarStatusListViewStyleRejected:
-      return kRejectedCounter;
-    case TQCarStatusListViewStyleInReview:
-      return kInReviewCounter;
-    case TQCarStatusListViewStyleTakenDown:
-      return kTakenDownCounter;
-    default:
-      return kNoCounter;
-  }
-}
-
-// The counter a car moves to is the operation's, not the list's: a car taken down from the
-// on-sale list is counted as taken down, not sold.
-int counterOfOperation(unsigned operation, unsigned style) {
-  switch (operation) {
-    case TQCarOperateTypeSold:
-      return kSoldCounter;
-    case TQCarOperateTypeTakeDown:
-      return kTakenDownCounter;
-    case TQCarOperateTypeRepublish:
-      return style == TQCarStatusListViewStyleTakenDown ? kOnSaleCounter : kNoCounter;
-    default:
-      return kNoCounter;
-  }
-}
 
 // Row events and "from" texts by style 1 to 6; sold rows report no click event of their own.
 constexpr std::array<const char*, 6> kClickEvents = {
@@ -125,20 +87,9 @@ void TQCarStatusListView::createSubviews() {
   const ui::Rect below{0, header, width, bounds().height() - header};
 
   rows_ = std::make_shared<ui::TableViewCallbacks>();
-  rows_->numberOfSections = [this](ui::TableView&) { return int(listDataArr_.size()); };
-  rows_->numberOfRowsInSection = [](ui::TableView&, int) { return 1; };
+  listView_ = own_cars::makeCarTable(below, unsigned(style_), listDataArr_, paging_, *rows_);
   rows_->cellForRow = [this](ui::TableView& table, ui::IndexPath path) {
     return cellForCar(table, path.section);
-  };
-  rows_->heightForRow = [this](ui::TableView&, ui::IndexPath path) {
-    return TQCarSourceViewCell::GetSourceViewHeight(
-        unsigned(style_), *listDataArr_.at(std::size_t(path.section)), bounds().width());
-  };
-  rows_->heightForFooter = [this](ui::TableView&, int) {
-    return own_cars::gapHeight(unsigned(style_));
-  };
-  rows_->viewForFooter = [this](ui::TableView& table, int) {
-    return own_cars::makeGapView(table.bounds().width(), unsigned(style_));
   };
   rows_->didSelectRow = [this](ui::TableView&, ui::IndexPath path) {
     didSelectCar(std::size_t(path.section));
@@ -154,31 +105,15 @@ void TQCarStatusListView::createSubviews() {
   rows_->willDisplayCell = [this](ui::TableView&, ui::TableViewCell&, ui::IndexPath path) {
     willDisplayCar(path.section);
   };
-  // After a failed page the last card shows again with every reload; only the user's own
-  // scrolling asks for that page once more.
-  rows_->didScroll = [this](ui::ScrollView& view) {
-    if (view.isDragging()) paging_.userScrolled();
-  };
-  listView_ = ui::TableView::create(below);
-  listView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-  listView_->setShowsVerticalScrollIndicator(false);
-  listView_->setShowsHorizontalScrollIndicator(false);
-  listView_->setBackgroundColor(ui::Color::clear());
   listView_->setDataSource(rows_);
   listView_->setDelegate(rows_);
   addSubview(listView_);
 
   if (!isDrafts()) {
-    pullRefresh_ = ui::PullRefreshControl::create(listView_);
-    own_cars::setPullRefreshTitles(*pullRefresh_);
     std::weak_ptr<TQCarStatusListView> weak = std::static_pointer_cast<TQCarStatusListView>(self());
-    pullRefresh_->addTarget(
-        this,
-        [weak](ui::Control&, const ui::Event*) {
-          if (auto list = weak.lock()) list->PullToRefresh();
-        },
-        ui::ControlEvent::ValueChanged);
-
+    pullRefresh_ = own_cars::makePullRefresh(listView_, [weak] {
+      if (auto list = weak.lock()) list->PullToRefresh();
+    });
     vLoadMore_ = own_cars::makeLoadMoreView(width);
   }
 
@@ -269,19 +204,13 @@ void TQCarStatusListView::didLoadList(const std::optional<base::Error>& error) {
   }
   listView_->reloadData();
   listView_->setTableFooterView(nullptr);
-  if (!listDataArr_.empty()) {
-    canShowPullRefresh_ = true;
-    vLoading_->setHidden(true);
-  } else {
-    vLoading_->setHidden(false);
-    vLoading_->setStatus(own_cars::emptyStatus(error));
-  }
+  if (!listDataArr_.empty()) canShowPullRefresh_ = true;
+  own_cars::showLoadedState(*vLoading_, listDataArr_.empty(), error);
 }
 
 void TQCarStatusListView::onTapLoading() {
-  if (vLoading_->status() == TQLoadingView::kStatusNoResult) return;
+  if (!own_cars::reloadAfterTap(*vLoading_)) return;
   canShowPullRefresh_ = false;
-  vLoading_->setStatus(TQLoadingView::kStatusLoading);
   getCarStatusListData();
 }
 
@@ -307,9 +236,7 @@ void TQCarStatusListView::reloadCarCell(const std::shared_ptr<TQCarInfoEditModel
 
 void TQCarStatusListView::removeCarFromList(const std::shared_ptr<TQCarInfoEditModel>& car,
                                             unsigned operation) {
-  const int from = counterOfStyle(unsigned(style_));
-  const int to = counterOfOperation(operation, unsigned(style_));
-  if (from != kNoCounter || to != kNoCounter) TQCacheManager::reduceCarListState(from, to);
+  own_cars::moveCounters(unsigned(style_), operation);
   removeCarCell(car);
 }
 

@@ -47,7 +47,7 @@ class TableViewCell;
 class TQCarStatusListView : public TQTabPageView,
                             public TQCarStatusListOwner,
                             public TQSaleCarEditViewDelegate,
-                            public TQCarSourceViewCellDelegate,
+                            public own_cars::CardOperations,
                             public TQCarOperateViewDelegate,
                             public TQCarSoldViewControllerDelegate,
                             public TQLocalRecommendViewControllerDelegate,
@@ -127,12 +127,12 @@ class TQCarStatusListView : public TQTabPageView,
   // Sends operation 1991, 1993 or 1995 for the car; the previous one is cancelled.
   void carOperate(unsigned operation, const std::shared_ptr<TQCarInfoEditModel>& car,
                   bool showLoading);
-  void setSoldCar(const std::shared_ptr<TQCarInfoEditModel>& car);
+  void setSoldCar(const std::shared_ptr<TQCarInfoEditModel>& car) override;
   // Asks whether the car may go back on sale through the republish screen, else republishes it.
-  void rePublishCar(const std::shared_ptr<TQCarInfoEditModel>& car);
-  void setLocalRecommendWithCarInfo(const std::shared_ptr<TQCarInfoEditModel>& car);
-  void shareCarSource(const std::shared_ptr<TQCarInfoEditModel>& car);
-  void operateCarSource(const std::shared_ptr<TQCarInfoEditModel>& car);
+  void rePublishCar(const std::shared_ptr<TQCarInfoEditModel>& car) override;
+  void setLocalRecommendWithCarInfo(const std::shared_ptr<TQCarInfoEditModel>& car) override;
+  void shareCarSource(const std::shared_ptr<TQCarInfoEditModel>& car) override;
+  void operateCarSource(const std::shared_ptr<TQCarInfoEditModel>& car) override;
   // The take-down confirmation for the panel's car.
   void confirmTakeDown();
   // The swipe's deletion of a row: on the device for a draft, else by request.
@@ -140,9 +140,6 @@ class TQCarStatusListView : public TQTabPageView,
   const std::shared_ptr<TQCarOperateView>& vCarOperate() const { return vCarOperate_; }
   const std::shared_ptr<base::Object>& snsHelper() const { return snsHelper_; }
 
-  // TQCarSourceViewCellDelegate
-  void carSourceViewCell(TQCarSourceViewCell& cell, unsigned operation,
-                         const std::shared_ptr<TQCarInfoEditModel>& carInfo) override;
   // TQCarOperateViewDelegate
   bool respondsToCarOperateViewDidSelectItemAtIndex() const override { return true; }
   void carOperateView(TQCarOperateView& view, unsigned index) override;
