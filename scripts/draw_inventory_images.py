@@ -8,7 +8,8 @@ arrow; sold: a car with a tick) and its round cancel button. For the status chan
 badges of a car (new, maker's warranty, extended warranty, maker-approved) and the two faces of
 its status buttons. For the sold form: the licence tile's placeholder and the dashed frame of the
 add tile. For local recommendation: a fixed line chart of 24 hourly values from a formula below
-(no chart data is loaded). The shapes and the canvas are the UI kit's
+(no chart data is loaded). For the own car lists: the top bar's blue search lens (the market's
+magnifier) and the filter bar's small grey triangle pointing down. The shapes and the canvas are the UI kit's
 (scripts/draw_uikit_images.py); PNG files at @2x.
 
     scripts/draw_inventory_images.py [output folder]
@@ -19,6 +20,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import math  # noqa: E402
 
+from draw_market_images import magnifier  # noqa: E402
 from draw_uikit_images import (BLUE, GREY, WHITE, Canvas, car, circle, lines,  # noqa: E402
                                polygon, rect, ring, save_all, segment, text)
 
@@ -181,6 +183,11 @@ def draw_all(out):
     pictures["carsource_republish_uploaddrivinglicense"] = c
 
     pictures["recommendData"] = chart(300, 150)
+
+    pictures["search"] = magnifier(22, BLUE)
+    c = Canvas(8, 5)
+    c.paint(polygon([(0.5, 0.5), (7.5, 0.5), (4, 4.5)]), (141, 142, 144))
+    pictures["collect_filter_normal"] = c
 
     save_all(pictures, out)
 

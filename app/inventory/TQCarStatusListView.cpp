@@ -12,6 +12,7 @@
 #include "app/inventory/TQCarSourceViewCell.h"
 #include "app/records/ScreenArguments.h"
 #include "app/records/TQCarInfoEditModel.h"
+#include "app/records/TQFilterModel.h"
 #include "app/stats/AnalyticsStatistics.h"
 #include "app/uikit/AMToastView.h"
 #include "app/uikit/TQLoadingView.h"
@@ -43,12 +44,22 @@ constexpr std::array<const char*, 6> kClickEvents = {
     "mineCarUndoneClick", "mineCarVerifyClick", "mineCarDownClick"};
 constexpr std::array<const char*, 6> kFromTexts = {"在售车源", "审核未通过", "已售车源",
                                                    "未填完",   "审核中",     "下架车源"};
+constexpr std::array<const char*, 6> kBackEvents = {"mineCarOnsaleBack", "mineCarRefuseBack",
+                                                    "mineCarSoldBack",   "mineCarUndoneBack",
+                                                    "mineCarVerifyBack", "mineCarDownBack"};
+// The search's quit by style; the drafts and the taken-down list report none.
+constexpr std::array<const char*, 6> kSearchQuitEvents = {
+    "mineCarOnsaleSearchQuit", "mineCarRefuseSearchQuit",
+    "mineCarSoldSearchQuit",   "",
+    "mineCarVerifySearchQuit", ""};
+constexpr double kBackFadeSeconds = 0.4;
 
 }  // namespace
 
 std::shared_ptr<TQCarStatusListView> TQCarStatusListView::create(const ui::Rect& frame, int style) {
   auto screen = TQTabPageView::create<TQCarStatusListView>(frame, true);
   screen->style_ = style;
+  screen->mFilter_ = std::make_shared<TQFilterModel>();
   screen->createSubviews();
   std::weak_ptr<TQCarStatusListView> weak = screen;
   screen->refreshObserver_ = base::NotificationCenter::defaultCenter().observe(
@@ -59,8 +70,8 @@ std::shared_ptr<TQCarStatusListView> TQCarStatusListView::create(const ui::Rect&
 }
 
 TQCarStatusListView::~TQCarStatusListView() {
-  if (apiCarStatusList_) apiCarStatusList_->cancel(false);
-  if (apiCarAction_) apiCarAction_->cancel(false);
+  for (const auto* helper : {&apiCarStatusList_, &apiBrandList_, &apiSalesList_, &apiCarAction_})
+    if (*helper) (*helper)->cancel(false);
 }
 
 std::int64_t TQCarStatusListView::listState(unsigned style) {
@@ -71,6 +82,11 @@ std::int64_t TQCarStatusListView::listState(unsigned style) {
 
 bool TQCarStatusListView::isDrafts() const { return style_ == TQCarStatusListViewStyleDrafts; }
 
+bool TQCarStatusListView::hasFilter() const {
+  return style_ == TQCarStatusListViewStyleOnSale || style_ == TQCarStatusListViewStyleSold ||
+         style_ == TQCarStatusListViewStyleTakenDown;
+}
+
 void TQCarStatusListView::setTitle(std::string title) {
   title_ = std::move(title);
   topBar()->btnTitle()->setTitle(title_, ui::ControlState::Normal);
@@ -80,10 +96,8 @@ void TQCarStatusListView::createSubviews() {
   setClipsToBounds(true);
   setBackgroundColor(screenGrey());
   const double width = bounds().width();
-  const bool hasFilter = style_ == TQCarStatusListViewStyleOnSale ||
-                         style_ == TQCarStatusListViewStyleSold ||
-                         style_ == TQCarStatusListViewStyleTakenDown;
-  const double header = kTopBarHeight + (hasFilter ? kFilterBarHeight : 0);
+  const double header = kTopBarHeight + (hasFilter() ? kFilterBarHeight : 0);
+  if (hasFilter()) creatFilterView(kTopBarHeight);
   const ui::Rect below{0, header, width, bounds().height() - header};
 
   rows_ = std::make_shared<ui::TableViewCallbacks>();
@@ -123,6 +137,10 @@ void TQCarStatusListView::createSubviews() {
   addSubview(vLoading_);
 
   if (isDrafts()) return loadDrafts();
+  if (hasFilter()) {
+    getSalesListData();
+    getBrandListData();
+  }
   getCarStatusListData();
 }
 
@@ -155,6 +173,10 @@ void TQCarStatusListView::PullToRefresh() {
   if (isDrafts()) return loadDrafts();
   paging_.pageIndex = 1;
   pullRefresh_->beginRefreshing();
+  if (hasFilter()) {
+    setBrandParams();
+    updateBrandTitle();
+  }
   getCarStatusListData();
 }
 
@@ -250,12 +272,11 @@ void TQCarStatusListView::didSelectCar(std::size_t index) {
     case TQCarStatusListViewStyleOnSale:
       screenName = "TQCarDetailView";
       break;
-    case TQCarStatusListViewStyleDrafts:
-      screenName = "TQUploadPhotoViewController";
-      break;
     case TQCarStatusListViewStyleRejected:
     case TQCarStatusListViewStyleInReview:
       screenName = "TQSaleCarEditView";
+      break;
+    case TQCarStatusListViewStyleDrafts:
       break;
     default:
       return;  // sold and taken-down rows open nothing
@@ -263,8 +284,14 @@ void TQCarStatusListView::didSelectCar(std::size_t index) {
   currentIndex_ = index;
   auto navigator = TQViewController::sharedNavigator();
   if (!navigator) return;
-  own_cars::openByName(screenName, navigator->vMain()->bounds(), "mCarInfoEdit",
-                       listDataArr_[index], {{"isRootViewShow", true}, {"fromType", 2}}, self());
+  const auto& car = listDataArr_[index];
+  if (isDrafts()) {
+    auto step = TQUploadPhotoViewController::create(navigator->vMain()->bounds(), car, 2);
+    step->setDelegate(std::static_pointer_cast<TQCarStatusListView>(self()));
+    return navigator->openView(step, 1, 0);
+  }
+  own_cars::openByName(screenName, navigator->vMain()->bounds(), "mCarInfoEdit", car,
+                       {{"isRootViewShow", true}}, self());
 }
 
 void TQCarStatusListView::releaseCarFinish(std::shared_ptr<TQCarInfoEditModel> car) {
@@ -273,14 +300,21 @@ void TQCarStatusListView::releaseCarFinish(std::shared_ptr<TQCarInfoEditModel> c
       removeCarFromList(listDataArr_[currentIndex_], kCarOperationDeleteCode);
     base::NotificationCenter::defaultCenter().post("refreshCarStatus", nullptr, {{"style", 1}});
   } else if (isDrafts()) {
-    // The draft goes by its id: rows and cached drafts need not be in the same order.
-    const auto draft = currentIndex_ < listDataArr_.size() ? listDataArr_[currentIndex_] : car;
-    if (draft) {
-      removeCachedDraft(*draft);
-      removeCarFromList(draft, kCarOperationDeleteCode);
-    }
-    base::NotificationCenter::defaultCenter().post("refreshCarStatus", nullptr, {{"style", 0}});
+    draftPublished(car);
   }
+}
+
+void TQCarStatusListView::draftPublished(const std::shared_ptr<TQCarInfoEditModel>& car) {
+  if (!isDrafts()) return;
+  // The draft goes by its id: rows and cached drafts need not be in the same order. The reported
+  // car is the draft when it is in the list; else the row that was opened.
+  auto draft = car && own_cars::indexOfCar(listDataArr_, *car) ? car : nullptr;
+  if (!draft && currentIndex_ < listDataArr_.size()) draft = listDataArr_[currentIndex_];
+  if (draft) {
+    removeCachedDraft(*draft);
+    removeCarFromList(draft, kCarOperationDeleteCode);
+  }
+  base::NotificationCenter::defaultCenter().post("refreshCarStatus", nullptr, {{"style", 0}});
 }
 
 void TQCarStatusListView::removeCachedDraft(const TQCarInfoEditModel& car) {
@@ -292,4 +326,36 @@ void TQCarStatusListView::removeCachedDraft(const TQCarInfoEditModel& car) {
 
 void TQCarStatusListView::releaseCarClose(std::shared_ptr<TQCarInfoEditModel> car) {
   if (isDrafts()) reloadCarCell(car, false);
+}
+
+void TQCarStatusListView::uploadPhotoViewControllerReleaseCarSuccess(
+    TQUploadPhotoViewController&, std::shared_ptr<TQCarInfoEditModel> car) {
+  draftPublished(car);
+}
+
+void TQCarStatusListView::uploadPhotoViewControllerCloseView(
+    TQUploadPhotoViewController&, std::shared_ptr<TQCarInfoEditModel> car) {
+  releaseCarClose(std::move(car));
+}
+
+void TQCarStatusListView::onClickBackBtn() {
+  if (style_ >= 1 && style_ <= 6) AnalyticsStatistics::event(kBackEvents[std::size_t(style_ - 1)]);
+  TQTabPageView::onClickBackBtn();
+}
+
+void TQCarStatusListView::searchWillBeginEditing() {
+  auto back = topBar()->btnLeft();
+  ui::View::animate(
+      kBackFadeSeconds, [back] { back->setAlpha(0); },
+      // A cancel meanwhile has brought the button back.
+      [back](bool) { back->setHidden(back->alpha() == 0); });
+}
+
+void TQCarStatusListView::searchDidCancel() {
+  auto back = topBar()->btnLeft();
+  back->setAlpha(1);
+  back->setHidden(false);
+  AnalyticsStatistics::event("searchClose");
+  if (style_ >= 1 && style_ <= 6 && *kSearchQuitEvents[std::size_t(style_ - 1)])
+    AnalyticsStatistics::event(kSearchQuitEvents[std::size_t(style_ - 1)]);
 }

@@ -17,14 +17,18 @@
 #include <string>
 #include <vector>
 
+#include "app/catalogue/TQSelectCarViewController.h"
 #include "app/inventory/OwnCarListParts.h"
 #include "app/inventory/TQCarOperateView.h"
 #include "app/inventory/TQCarSoldViewController.h"
 #include "app/inventory/TQCarSourceViewCell.h"
 #include "app/inventory/TQCarStatusListOwner.h"
 #include "app/inventory/TQLocalRecommendViewController.h"
+#include "app/inventory/TQSalersListView.h"
+#include "app/photos/TQUploadPhotoViewController.h"
 #include "app/records/TQCarRePublishViewControllerDelegate.h"
 #include "app/records/TQSaleCarEditViewDelegate.h"
+#include "app/uikit/TQOptionBar.h"
 #include "app/uikit/TQTabPageView.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/value.h"
@@ -34,6 +38,7 @@
 class APIHelper;
 class TQLoadingView;
 struct TQCarInfoEditModel;
+struct TQFilterModel;
 namespace base {
 struct Error;
 }
@@ -52,6 +57,10 @@ class TQCarStatusListView : public TQTabPageView,
                             public TQCarSoldViewControllerDelegate,
                             public TQLocalRecommendViewControllerDelegate,
                             public TQCarRePublishViewControllerDelegate,
+                            public TQUploadPhotoViewControllerDelegate,
+                            public TQOptionBarDelegate,
+                            public TQSelectCarViewControllerDelegate,
+                            public TQSalersListViewDelegate,
                             public ui::AlertViewDelegate {
   QV_CLASS(TQCarStatusListView, TQTabPageView)
 
@@ -62,6 +71,8 @@ class TQCarStatusListView : public TQTabPageView,
   static constexpr std::int64_t kNoListState = std::numeric_limits<std::int64_t>::max();
   static constexpr double kTopBarHeight = 64;
   static constexpr double kFilterBarHeight = 35;
+  // Filter titles longer than this end in "…".
+  static constexpr double kFilterTitleWidth = 75;
   static constexpr const char* kServerErrorText = "网速不给力，请稍后尝试";
 
   // 1 on sale, 2 rejected, 3 sold, 4 drafts, 5 in review, 6 taken down (TQCarStatusListViewStyle).
@@ -164,15 +175,60 @@ class TQCarStatusListView : public TQTabPageView,
   // the drafts (on the device too); a draft closed moves to the top.
   void releaseCarFinish(std::shared_ptr<TQCarInfoEditModel> car) override;
   void releaseCarClose(std::shared_ptr<TQCarInfoEditModel> car) override;
+  // TQUploadPhotoViewControllerDelegate: a draft published or closed in the photo step, as above.
+  void uploadPhotoViewControllerReleaseCarSuccess(TQUploadPhotoViewController& screen,
+                                                  std::shared_ptr<TQCarInfoEditModel> car) override;
+  void uploadPhotoViewControllerCloseView(TQUploadPhotoViewController& screen,
+                                          std::shared_ptr<TQCarInfoEditModel> car) override;
+
+  // ---- Filters of the on-sale, sold and taken-down lists: brand, salesperson, take-down reason
+  // None in the other lists.
+  const std::shared_ptr<TQOptionBar>& obFilter() const { return obFilter_; }
+  const std::shared_ptr<TQFilterModel>& mFilter() const { return mFilter_; }
+  // The filter parameters every list request carries.
+  const base::Json& params() const { return params_; }
+  // The car models and salespeople of this list's state, the pickers' rows.
+  const base::Json& carModelArr() const { return carModelArr_; }
+  const base::Json& salesArr() const { return salesArr_; }
+  void getBrandListData();
+  void getSalesListData();
+  // TQOptionBarDelegate: a filter item opens its picker.
+  void optionBarDidSelectAtIndex(TQOptionBar& bar, uint64_t index) override;
+  // TQSelectCarViewControllerDelegate: brand and series, and the model version when it is one.
+  void selectCarViewController(TQSelectCarViewController& picker,
+                               std::shared_ptr<TQSelectedCarModel> selection) override;
+  // TQSalersListViewDelegate: a salesperson or take-down reason; row 0 removes it.
+  void salersListView(TQSalersListView& picker, const std::optional<std::string>& name,
+                      const base::Json& value, bool isChanged) override;
+
+  // ---- The search screen's answers over this list
+  // The back button fades out while the search field edits.
+  void searchWillBeginEditing();
+  // The back button returns; the quit is reported.
+  void searchDidCancel();
 
   // TQCarStatusListOwner
   void removeCarFromList(const std::shared_ptr<TQCarInfoEditModel>& car,
                          unsigned operation) override;
   std::shared_ptr<ui::TableView> listView() const override { return listView_; }
 
+ protected:
+  // Reports the list's back event, then closes it.
+  void onClickBackBtn() override;
+
  private:
   bool isDrafts() const;
+  bool hasFilter() const;
   void createSubviews();
+  void creatFilterView(double top);
+  // Lays each item over its share of the width, title shifted left, image right of it.
+  void setAutoSizeFilterBar();
+  void setFilterTitle(std::size_t item, const std::string& title);
+  void updateBrandTitle();
+  void setBrandParams();
+  void resetFilterBar();
+  void openSalesPicker(bool isReason);
+  void requestFilterData(std::shared_ptr<APIHelper>& helper, bool carModels);
   void loadDrafts();
   std::shared_ptr<ui::TableViewCell> cellForCar(ui::TableView& table, int section);
   void willDisplayCar(int section);
@@ -181,6 +237,8 @@ class TQCarStatusListView : public TQTabPageView,
   // The cached draft with the car's id leaves the device; none when it is absent.
   static void removeCachedDraft(const TQCarInfoEditModel& car);
   void didCheckRepublish(const std::shared_ptr<TQCarInfoEditModel>& car, bool passed);
+  // A draft published (leaves the list and the device) or closed (moves to the top).
+  void draftPublished(const std::shared_ptr<TQCarInfoEditModel>& car);
 
   int style_ = 0;
   std::string title_ = kTitle;
@@ -189,6 +247,12 @@ class TQCarStatusListView : public TQTabPageView,
   std::size_t currentIndex_ = 0;
   bool canShowPullRefresh_ = false;
   base::Json params_ = base::Json::object();
+  std::shared_ptr<TQFilterModel> mFilter_;
+  base::Json carModelArr_;
+  base::Json salesArr_;
+  std::shared_ptr<TQOptionBar> obFilter_;
+  std::shared_ptr<APIHelper> apiBrandList_;
+  std::shared_ptr<APIHelper> apiSalesList_;
   std::shared_ptr<ui::TableView> listView_;
   std::shared_ptr<ui::TableViewCallbacks> rows_;
   std::shared_ptr<ui::PullRefreshControl> pullRefresh_;

@@ -15,11 +15,11 @@ void TQTabPageView::initWithFrame(const ui::Rect& frame) {
 void TQTabPageView::becomeRouter() {
   isRouter_ = true;
   topBar_->setLetfTitle("返回");
-  topBar_->btnLeft()->addTarget(self(), &TQTabPageView::onClickBack,
+  topBar_->btnLeft()->addTarget(self(), &TQTabPageView::onClickBackBtn,
                                 ui::ControlEvent::TouchUpInside);
 }
 
-void TQTabPageView::onClickBack() {
+void TQTabPageView::onClickBackBtn() {
   if (auto navigator = TQViewController::sharedNavigator())
     navigator->closeView(self(), closeAnimationOption());
 }

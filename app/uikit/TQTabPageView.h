@@ -24,6 +24,9 @@ class TQTabPageView : public TQView {
   virtual const char* title() const = 0;
   // The animation option the back button closes the page with (from the right by default).
   virtual int closeAnimationOption() const { return 1; }
+  // The back button of a page on the stack: closes the page. A page that reports its leaving
+  // overrides it and calls this.
+  virtual void onClickBackBtn();
 
   template <class Screen>
   static std::shared_ptr<Screen> create(const ui::Rect& frame, bool isRouter) {
@@ -34,7 +37,6 @@ class TQTabPageView : public TQView {
 
  private:
   void becomeRouter();
-  void onClickBack();
 
   std::shared_ptr<TQTopBar> topBar_;
   bool isRouter_ = false;

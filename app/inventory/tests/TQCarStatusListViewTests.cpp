@@ -1,30 +1,50 @@
 // The own car lists by status on the navigator against the loopback server: the list state and
 // page each style asks for, paging while pages remain (also after cars left the list, and again
-// after a failed page), the empty and failed states, the device's drafts, and how a car leaving
-// a list moves the saved counters and finds its row by id.
+// after a failed page), the empty and failed states, the device's drafts, how a car leaving a
+// list moves the saved counters and finds its row by id, the filter bar and its pickers, row taps,
+// swipe to delete, the back button and the search's quit.
 
 #include <gtest/gtest.h>
 
+#include "app/catalogue/TQSelectCarViewController.h"
 #include "app/core/network/APIHelper.h"
 #include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/inventory/TQCarSourceViewCell.h"
 #include "app/inventory/TQCarStatusListView.h"
+#include "app/inventory/TQSalersListView.h"
 #include "app/inventory/tests/InventoryScreenTest.h"
+#include "app/photos/TQUploadPhotoViewController.h"
 #include "app/records/TQCarInfoEditModel.h"
+#include "app/records/TQFilterModel.h"
 #include "app/uikit/TQLoadingView.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
+#include "platform/device/standin/analytics_stand_in.h"
+#include "platform/device/standin/stand_ins.h"
 #include "platform/net/reachability.h"
+#include "platform/ui/button.h"
 #include "platform/ui/pull_refresh_control.h"
 #include "platform/ui/table_view.h"
 #include "tests/support/base/test_environment.h"
+
+// The car's detail and the sale-car edit form land later; these only show they were opened.
+class TQCarDetailView : public TQView {
+  QV_CLASS(TQCarDetailView, TQView)
+};
+QV_REGISTER_CLASS(TQCarDetailView)
+class TQSaleCarEditView : public TQView {
+  QV_CLASS(TQSaleCarEditView, TQView)
+};
+QV_REGISTER_CLASS(TQSaleCarEditView)
 
 namespace {
 
 using inventorytest::InventoryScreenTest;
 
 constexpr const char* kListPath = "/wdx/v1/car/getcarinfolist_new.ashx";
+constexpr const char* kCarModelsPath = "/wdx/v1/car/GetCarModelByState.ashx";
+constexpr const char* kSalesPath = "/wdx/v1/DealerSeller/GetSalerByState.ashx";
 
 // Cars `first`, `first` + 1, … as the server lists them.
 std::string page(int first, int count, int pagecount) {
@@ -52,9 +72,8 @@ class TQCarStatusListViewTest : public InventoryScreenTest {
     net::Reachability::forceStatus(net::NetworkStatus::ReachableViaWiFi);
     server.on("POST", "/wdx/v1/Push/regUser.ashx",
               qvtest::Reply{.body = R"({"returncode": 0, "result": {"deviceid": 77}})"});
-    answer("GET", "/wdx/v1/car/GetCarModelByState.ashx", R"({"returncode": 0, "result": []})");
-    answer("GET", "/wdx/v1/DealerSeller/GetSalerByState.ashx",
-           R"({"returncode": 0, "result": []})");
+    answer("GET", kCarModelsPath, R"({"returncode": 0, "result": []})");
+    answer("GET", kSalesPath, R"({"returncode": 0, "result": []})");
   }
   void TearDown() override {
     EXPECT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 5));
@@ -81,6 +100,27 @@ class TQCarStatusListViewTest : public InventoryScreenTest {
                                   ui::TableViewScrollPosition::Bottom, false);
     table->layoutIfNeeded();
     harness->settle();
+  }
+  // The query value of the last list request; "-" when absent.
+  std::string lastAsked(const char* key) const {
+    const auto requests = server.requestsFor(kListPath);
+    return requests.empty() ? "none" : requests.back().queryValue(key).value_or("-");
+  }
+  std::string filterTitle(std::size_t item) const {
+    return list->obFilter()->itemViewAtIndex(item)->currentTitle().value_or("");
+  }
+  std::string topOfStack() const { return stack().empty() ? "" : stack().back(); }
+  std::shared_ptr<TQView> topScreen() const {
+    const auto& screens = navigator->vMain()->subviews();
+    return screens.empty() ? nullptr : std::dynamic_pointer_cast<TQView>(screens.back());
+  }
+  // The "changeDateView" origins reported since the analytics were last cleared.
+  std::vector<std::string> changeDateFroms() const {
+    std::vector<std::string> froms;
+    for (const auto& event : device::StandIns::analytics().events())
+      if (event.id == "changeDateView")
+        froms.push_back(base::stringValue(base::member(event.attributes, "from")));
+    return froms;
   }
   std::vector<std::string> pagesAsked() const {
     std::vector<std::string> pages;
@@ -343,6 +383,355 @@ TEST_F(TQCarStatusListViewTest, APublishedDraftLeavesTheCacheByItsId) {
   EXPECT_DOUBLE_EQ(base::doubleValue(list->listDataArr()[0]->carid),
                    base::doubleValue(first->carid));
   EXPECT_EQ(refreshes, (std::vector<base::Json>{{{"style", 0}}}));
+}
+
+// The filter bar and the filter data by style: header 99 with two or three equal items under the
+// top bar, or 64 without a bar and without asking for the filter data.
+TEST_F(TQCarStatusListViewTest, FilterBarAndFilterDataByStyle) {
+  struct Case {
+    int style;
+    double top;
+    std::vector<std::string> titles;
+    const char* liststate;  // of the filter data; none without a bar
+  } cases[] = {
+      {1, 99, {"全部品牌  ", "全部销售  "}, "1"},
+      {3, 99, {"全部品牌  ", "全部销售  "}, "2"},
+      {6, 99, {"全部品牌  ", "全部销售  ", "下架原因  "}, "5"},
+      {2, 64, {}, nullptr},
+      {5, 64, {}, nullptr},
+  };
+  answer("GET", kListPath, page(1, 1, 1));
+  const double width = navigator->vMain()->bounds().width();
+  for (const auto& c : cases) {
+    server.clearRequests();
+    openList(c.style);
+    waitForList(1);
+    EXPECT_EQ(list->listView()->frame().minY(), c.top) << c.style;
+    if (!c.liststate) {
+      EXPECT_EQ(list->obFilter(), nullptr) << c.style;
+      EXPECT_TRUE(server.requestsFor(kSalesPath).empty()) << c.style;
+      EXPECT_TRUE(server.requestsFor(kCarModelsPath).empty()) << c.style;
+    } else {
+      ASSERT_NE(list->obFilter(), nullptr) << c.style;
+      ASSERT_EQ(list->obFilter()->items().size(), c.titles.size());
+      for (std::size_t i = 0; i < c.titles.size(); ++i) {
+        EXPECT_EQ(filterTitle(i), c.titles[i]) << c.style;
+        const ui::Rect frame = list->obFilter()->itemViewAtIndex(i)->frame();
+        EXPECT_NEAR(frame.width(), width / double(c.titles.size()), 0.01) << c.style;
+        EXPECT_NEAR(frame.minX(), double(i) * width / double(c.titles.size()), 0.01) << c.style;
+      }
+      for (const char* path : {kSalesPath, kCarModelsPath}) {
+        ASSERT_EQ(server.requestsFor(path).size(), 1u) << c.style << path;
+        EXPECT_EQ(server.requestsFor(path)[0].queryValue("liststate"), c.liststate) << c.style;
+      }
+    }
+    navigator->closeView(list, 1);
+    list.reset();
+    qvtest::advance(1);
+  }
+}
+
+TEST_F(TQCarStatusListViewTest, TheCarPickerFiltersByBrandSeriesAndOneModelVersion) {
+  const base::Json models = {{{"brandid", 1}, {"Serieslist", {{{"seriesid", 2}}}}}};
+  answer("GET", kCarModelsPath, base::dumpJson(base::Json{{"returncode", 0}, {"result", models}}));
+  answer("GET", kListPath, page(1, 3, 1));
+  openList(1);
+  waitForList(1);
+  ASSERT_TRUE(waitForRequests(kCarModelsPath, 1));
+  ASSERT_TRUE(qvtest::runUntil([&] { return list->carModelArr() == models; }));
+  takeAnalytics();
+  ASSERT_TRUE(driver().tap(list->obFilter()->itemViewAtIndex(0)));
+  harness->settle();
+  auto picker =
+      std::dynamic_pointer_cast<TQSelectCarViewController>(navigator->presentedViewController());
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->limitType(), 0u);
+  EXPECT_EQ(picker->numberType(), TQSelectCarViewController::kNumberSingleSpec);
+  EXPECT_EQ(takeAnalytics(), (std::vector<std::string>{"mineCarOnsaleBrandFilter"}));
+  picker->closeSelf();
+  qvtest::advance(1);
+  harness->settle();
+
+  struct Case {
+    const char* brand;
+    const char* series;
+    std::vector<const char*> specs;
+    const char* title;
+    const char* brandid;
+    const char* seriesid;
+    const char* specid;
+  } cases[] = {
+      {"大众", "朗逸", {}, "朗逸  ", "1", "2", "-"},
+      {"大众", "朗逸", {"301"}, "朗逸  ", "1", "2", "301"},
+      {"大众", "朗逸", {"301", "302"}, "朗逸  ", "1", "2", "-"},
+      {"大众", nullptr, {}, "大众  ", "1", "-", "-"},
+      {nullptr, nullptr, {}, "全部品牌  ", "-", "-", "-"},
+  };
+  for (const auto& c : cases) {
+    auto selection = std::make_shared<TQSelectedCarModel>();
+    if (c.brand) {
+      selection->mBrand->BrandId = "1";
+      selection->mBrand->Name = c.brand;
+    }
+    if (c.series) {
+      selection->mSeries->SeriesId = "2";
+      selection->mSeries->Name = c.series;
+    }
+    for (const char* spec : c.specs) {
+      auto year = std::make_shared<TQYearModel>();
+      year->SpecId = spec;
+      selection->models.push_back(year);
+    }
+    const auto asked = server.requestsFor(kListPath).size();
+    list->selectCarViewController(*picker, c.brand ? selection : nullptr);
+    waitForList(asked + 1);
+    EXPECT_EQ(filterTitle(0), c.title);
+    EXPECT_EQ(lastAsked("pageindex"), "1");
+    EXPECT_EQ(lastAsked("brandid"), c.brandid) << c.title;
+    EXPECT_EQ(lastAsked("seriesid"), c.seriesid) << c.title;
+    EXPECT_EQ(lastAsked("specid"), c.specid) << c.title;
+  }
+}
+
+// The salesperson and reason pickers, chosen by tapping their rows: a choice joins the requests,
+// row 0 takes it out again, and a long name is cut in the bar.
+TEST_F(TQCarStatusListViewTest, TheSalespersonAndReasonPickersSetAndRemoveTheirFilter) {
+  const base::Json people = {{{"salesid", 7}, {"salesname", "王建国"}},
+                             {{"salesid", 8}, {"salesname", "欧阳娜娜娜娜娜娜娜娜娜娜娜"}}};
+  answer("GET", kSalesPath, base::dumpJson(base::Json{{"returncode", 0}, {"result", people}}));
+  answer("GET", kListPath, page(1, 3, 1));
+  openList(TQCarStatusListViewStyleTakenDown);
+  waitForList(1);
+  ASSERT_TRUE(qvtest::runUntil([&] { return list->salesArr() == people; }));
+  takeAnalytics();
+  struct Case {
+    std::size_t item;
+    int row;
+    const char* key;
+    const char* value;  // "-": absent
+    const char* title;  // a prefix of the item's title
+  } cases[] = {
+      {1, 1, "salesid", "7", "王建国  "},   {1, 2, "salesid", "8", "欧阳娜娜"},
+      {1, 0, "salesid", "-", "全部销售  "}, {2, 2, "soldout", "1", "自主下架  "},
+      {2, 0, "soldout", "-", "下架原因  "},
+  };
+  for (const auto& c : cases) {
+    const auto asked = server.requestsFor(kListPath).size();
+    ASSERT_TRUE(driver().tap(list->obFilter()->itemViewAtIndex(c.item)));
+    harness->settle();
+    ASSERT_EQ(topOfStack(), "TQSalersListView");
+    auto picker = std::dynamic_pointer_cast<TQSalersListView>(topScreen());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->isReason(), c.item == 2);
+    EXPECT_FALSE(picker->isSupportGesturesToBack());
+    qvtest::advance(1);
+    harness->settle();
+    ASSERT_TRUE(driver().tap(picker->tvSales()->cellForRowAtIndexPath({0, c.row})));
+    qvtest::advance(1);
+    waitForList(asked + 1);
+    EXPECT_EQ(topOfStack(), "TQCarStatusListView");
+    EXPECT_EQ(lastAsked(c.key), c.value) << c.key << c.row;
+    EXPECT_EQ(lastAsked("pageindex"), "1");
+    EXPECT_EQ(filterTitle(c.item).rfind(c.title, 0), 0u) << filterTitle(c.item);
+    if (c.row == 2 && c.item == 1) {
+      EXPECT_NE(filterTitle(1).find("…  "), std::string::npos) << "cut at 75 points";
+    }
+    EXPECT_EQ(list->obFilter()->selectedItemIndex(), TQOptionBar::kNotFound);
+  }
+  EXPECT_EQ(takeAnalytics(),
+            (std::vector<std::string>{"mineCarDownSalerFilter", "mineCarDownSalerFilter",
+                                      "mineCarDownSalerFilter", "mineCarDownReasonFilter",
+                                      "mineCarDownReasonFilter"}));
+  // Choosing the salesperson chosen already asks nothing.
+  for (int pass = 0; pass < 2; ++pass) {
+    const auto asked = server.requestsFor(kListPath).size();
+    ASSERT_TRUE(driver().tap(list->obFilter()->itemViewAtIndex(1)));
+    qvtest::advance(1);
+    harness->settle();
+    auto picker = std::dynamic_pointer_cast<TQSalersListView>(topScreen());
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(driver().tap(picker->tvSales()->cellForRowAtIndexPath({0, 1})));
+    qvtest::advance(1);
+    if (pass == 0) waitForList(asked + 1);
+    qvtest::drainMainLoop();
+    EXPECT_EQ(server.requestsFor(kListPath).size(), asked + (pass == 0 ? 1 : 0)) << pass;
+    EXPECT_EQ(lastAsked("salesid"), "7");
+  }
+}
+
+TEST_F(TQCarStatusListViewTest, RowTapsReportTheirEventsAndOpenTheirScreen) {
+  struct Case {
+    int style;
+    const char* click;  // "" for none
+    const char* from;
+    const char* opens;  // "" for nothing
+  } cases[] = {
+      {1, "mineCarOnsaleClick", "在售车源", "TQCarDetailView"},
+      {2, "mineCarRefuseClick", "审核未通过", "TQSaleCarEditView"},
+      {3, "", "已售车源", ""},
+      {4, "mineCarUndoneClick", "未填完", "TQUploadPhotoViewController"},
+      {5, "mineCarVerifyClick", "审核中", "TQSaleCarEditView"},
+      {6, "mineCarDownClick", "下架车源", ""},
+  };
+  answer("GET", kListPath, page(1, 2, 1));
+  ASSERT_TRUE(TQCacheManager::setCurrentCarInfoEditDrafts(
+      TQCacheManager::Drafts{TQCarInfoEditModel::create()}));
+  for (const auto& c : cases) {
+    openList(c.style);
+    if (c.style != TQCarStatusListViewStyleDrafts) waitForList(1);
+    server.clearRequests();
+    takeAnalytics();
+    ASSERT_TRUE(driver().tap(list->listView()->cellForRowAtIndexPath({0, 0}))) << c.style;
+    harness->settle();
+    std::vector<std::string> events;
+    if (*c.click) events.push_back(c.click);
+    events.push_back("changeDateView");
+    EXPECT_EQ(changeDateFroms(), std::vector<std::string>{c.from}) << c.style;
+    EXPECT_EQ(takeAnalytics(), events) << c.style;
+    EXPECT_EQ(topOfStack(), *c.opens ? c.opens : "TQCarStatusListView") << c.style;
+    if (c.style == TQCarStatusListViewStyleDrafts) {
+      auto step = std::dynamic_pointer_cast<TQUploadPhotoViewController>(topScreen());
+      ASSERT_NE(step, nullptr);
+      EXPECT_EQ(step->delegate(),
+                std::static_pointer_cast<TQUploadPhotoViewControllerDelegate>(list));
+      EXPECT_EQ(step->carInfoEditModel(), list->listDataArr()[0]);
+    }
+    if (*c.opens) {
+      navigator->closeView(topScreen(), 0);
+      qvtest::advance(1);
+    }
+    navigator->closeView(list, 1);
+    list.reset();
+    qvtest::advance(1);
+  }
+}
+
+// The platform's swipe to delete, dragged across the first card: offered in the drafts, rejected
+// and in-review lists only; a draft goes on the device, a rejected car by request.
+TEST_F(TQCarStatusListViewTest, SwipeToDeleteIsADragAcrossACard) {
+  auto draft = TQCarInfoEditModel::create();
+  ASSERT_TRUE(TQCacheManager::setCurrentCarInfoEditDrafts(TQCacheManager::Drafts{draft}));
+  answer("GET", kListPath, page(1, 2, 1));
+  answer("POST", "/wdx/v1/car/deletecar.ashx", R"({"returncode": 0, "message": "", "result": {}})");
+  const auto swipeFirstCard = [this] {
+    auto cell = list->listView()->cellForRowAtIndexPath({0, 0});
+    const ui::Rect frame = cell->convertRectToView(cell->bounds(), nullptr);
+    driver().drag({{frame.maxX() - 20, frame.midY()}, {frame.minX() + 40, frame.midY()}}, 0.2);
+    harness->settle();
+    return cell;
+  };
+  struct Case {
+    int style;
+    bool offered;
+    const char* event;  // "" for none
+  } cases[] = {{4, true, ""}, {2, true, "mineCarRefuseDelete"}, {1, false, ""}, {6, false, ""}};
+  for (const auto& c : cases) {
+    openList(c.style);
+    if (c.style != TQCarStatusListViewStyleDrafts) waitForList(1);
+    server.clearRequests();
+    takeAnalytics();
+    refreshes.clear();
+    const std::size_t rows = list->listDataArr().size();
+    auto cell = swipeFirstCard();
+    if (!c.offered) {
+      EXPECT_FALSE(list->listView()->rowShowingDeleteConfirmation()) << c.style;
+    } else {
+      ASSERT_TRUE(list->listView()->rowShowingDeleteConfirmation()) << c.style;
+      ASSERT_TRUE(driver().tap(cell->deleteConfirmationButton())) << c.style;
+      if (c.style == TQCarStatusListViewStyleDrafts) {
+        EXPECT_TRUE(TQCacheManager::currentCarInfoEditDrafts().empty());
+        EXPECT_EQ(refreshes, (std::vector<base::Json>{{{"style", 0}}}));
+      } else {
+        ASSERT_TRUE(waitForRequests("/wdx/v1/car/deletecar.ashx", 1));
+        EXPECT_EQ(server.requestsFor("/wdx/v1/car/deletecar.ashx")[0].formValue("carid"), "1");
+        ASSERT_TRUE(qvtest::runUntil([&] { return list->listDataArr().size() == rows - 1; }));
+      }
+      EXPECT_EQ(list->listDataArr().size(), rows - 1) << c.style;
+      if (*c.event) {
+        EXPECT_EQ(takeAnalytics(), std::vector<std::string>{c.event});
+      }
+      settleToast();
+    }
+    navigator->closeView(list, 1);
+    list.reset();
+    qvtest::advance(1);
+  }
+}
+
+TEST_F(TQCarStatusListViewTest, TheBackButtonReportsTheListAndClosesIt) {
+  const char* events[] = {"mineCarOnsaleBack", "mineCarRefuseBack", "mineCarSoldBack",
+                          "mineCarUndoneBack", "mineCarVerifyBack", "mineCarDownBack"};
+  answer("GET", kListPath, page(1, 1, 1));
+  for (int style = 1; style <= 6; ++style) {
+    openList(style);
+    if (style != TQCarStatusListViewStyleDrafts) waitForList(1);
+    takeAnalytics();
+    std::weak_ptr<TQCarStatusListView> weak = list;
+    auto back = list->topBar()->btnLeft();
+    list.reset();
+    ASSERT_TRUE(driver().tap(back)) << style;
+    qvtest::advance(1);
+    harness->settle();
+    EXPECT_EQ(takeAnalytics(), std::vector<std::string>{events[style - 1]});
+    EXPECT_EQ(topOfStack(), "TQView") << style;
+    EXPECT_TRUE(qvtest::runUntil([&] { return weak.expired(); })) << style;
+  }
+}
+
+TEST_F(TQCarStatusListViewTest, TheSearchHidesTheBackButtonAndReportsItsQuit) {
+  struct Case {
+    int style;
+    std::vector<std::string> events;
+  } cases[] = {{1, {"searchClose", "mineCarOnsaleSearchQuit"}},
+               {2, {"searchClose", "mineCarRefuseSearchQuit"}},
+               {3, {"searchClose", "mineCarSoldSearchQuit"}},
+               {5, {"searchClose", "mineCarVerifySearchQuit"}},
+               {6, {"searchClose"}}};
+  answer("GET", kListPath, page(1, 1, 1));
+  for (const auto& c : cases) {
+    openList(c.style);
+    waitForList(1);
+    takeAnalytics();
+    auto back = list->topBar()->btnLeft();
+    list->searchWillBeginEditing();
+    qvtest::advance(0.5);
+    EXPECT_TRUE(back->isHidden()) << c.style;
+    list->searchDidCancel();
+    EXPECT_FALSE(back->isHidden()) << c.style;
+    EXPECT_EQ(back->alpha(), 1.0);
+    EXPECT_EQ(takeAnalytics(), c.events) << c.style;
+    navigator->closeView(list, 1);
+    list.reset();
+    qvtest::advance(1);
+  }
+}
+
+// The photo step opened on a draft answers the list: published, the draft leaves the device by
+// its id; closed, the draft's row moves to the top.
+TEST_F(TQCarStatusListViewTest, ThePhotoStepsAnswersMoveOrRemoveTheDraft) {
+  auto first = TQCarInfoEditModel::create();
+  auto second = TQCarInfoEditModel::create();
+  second->carid = base::doubleValue(first->carid) - 0.5;
+  ASSERT_TRUE(TQCacheManager::setCurrentCarInfoEditDrafts(TQCacheManager::Drafts{first, second}));
+  openList(TQCarStatusListViewStyleDrafts);
+  ASSERT_TRUE(driver().tap(list->listView()->cellForRowAtIndexPath({1, 0})));
+  harness->settle();
+  auto step = std::dynamic_pointer_cast<TQUploadPhotoViewController>(topScreen());
+  ASSERT_NE(step, nullptr);
+  list->uploadPhotoViewControllerCloseView(*step, step->carInfoEditModel());
+  ASSERT_EQ(list->listDataArr().size(), 2u);
+  EXPECT_DOUBLE_EQ(base::doubleValue(list->listDataArr()[0]->carid),
+                   base::doubleValue(second->carid));
+  refreshes.clear();
+  list->uploadPhotoViewControllerReleaseCarSuccess(*step, step->carInfoEditModel());
+  const auto drafts = TQCacheManager::currentCarInfoEditDrafts();
+  ASSERT_EQ(drafts.size(), 1u);
+  EXPECT_DOUBLE_EQ(base::doubleValue(drafts[0]->carid), base::doubleValue(first->carid));
+  ASSERT_EQ(list->listDataArr().size(), 1u);
+  EXPECT_EQ(refreshes, (std::vector<base::Json>{{{"style", 0}}}));
+  navigator->closeView(step, 1);
+  step.reset();
+  qvtest::advance(1);
 }
 
 }  // namespace
