@@ -98,6 +98,7 @@ void TQCarStatusListView::createSubviews() {
   const double width = bounds().width();
   const double header = kTopBarHeight + (hasFilter() ? kFilterBarHeight : 0);
   if (hasFilter()) creatFilterView(kTopBarHeight);
+  if (!isDrafts()) addSearchButton();
   const ui::Rect below{0, header, width, bounds().height() - header};
 
   rows_ = std::make_shared<ui::TableViewCallbacks>();

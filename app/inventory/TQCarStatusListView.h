@@ -28,6 +28,7 @@
 #include "app/photos/TQUploadPhotoViewController.h"
 #include "app/records/TQCarRePublishViewControllerDelegate.h"
 #include "app/records/TQSaleCarEditViewDelegate.h"
+#include "app/records/TQSearchViewDelegate.h"
 #include "app/uikit/TQOptionBar.h"
 #include "app/uikit/TQTabPageView.h"
 #include "platform/base/notification_center.h"
@@ -61,6 +62,7 @@ class TQCarStatusListView : public TQTabPageView,
                             public TQOptionBarDelegate,
                             public TQSelectCarViewControllerDelegate,
                             public TQSalersListViewDelegate,
+                            public TQSearchViewDelegate,
                             public ui::AlertViewDelegate {
   QV_CLASS(TQCarStatusListView, TQTabPageView)
 
@@ -206,6 +208,17 @@ class TQCarStatusListView : public TQTabPageView,
   void searchWillBeginEditing();
   // The back button returns; the quit is reported.
   void searchDidCancel();
+  // Makes the keyword search screen over a list style answering `delegate` (the market's search
+  // lies above this module); the shell fills it. Until then the search button opens nothing.
+  using MakeSearchView = std::function<std::shared_ptr<TQView>(
+      unsigned style, const std::shared_ptr<TQSearchViewDelegate>& delegate)>;
+  static MakeSearchView& makeSearchView();
+  // The top bar's search: its events, then the search screen over the whole main screen.
+  void onSearchTopBar();
+  // TQSearchViewDelegate
+  std::optional<bool> searchViewTextFieldShouldBeginEditing(TQSearchView& search,
+                                                            ui::TextField& field) override;
+  void searchViewDidClickCancelButton(TQSearchView& search, ui::Button& cancel) override;
 
   // TQCarStatusListOwner
   void removeCarFromList(const std::shared_ptr<TQCarInfoEditModel>& car,
@@ -218,6 +231,8 @@ class TQCarStatusListView : public TQTabPageView,
 
  private:
   bool isDrafts() const;
+  // The top bar's search lens (not in the drafts list).
+  void addSearchButton();
   bool hasFilter() const;
   void createSubviews();
   void creatFilterView(double top);

@@ -1,7 +1,7 @@
-// The own-car keyword search results against the loopback server, made by name as the search
-// screen makes them: the keyword alone with the style's list state, paging while pages remain,
-// the empty state, card taps by style, and the operations under a toast a tap cancels, with no
-// success message.
+// The own-car keyword search against the loopback server: a list's search button opening the
+// search screen with its style, and the results made by name as the search screen makes them: the
+// keyword alone with the style's list state, paging while pages remain, the empty state, card taps
+// by style, and the operations under a toast a tap cancels, with no success message.
 
 #include <gtest/gtest.h>
 
@@ -14,19 +14,28 @@
 #include "app/records/TQCarInfoEditModel.h"
 #include "app/uikit/AMToastView.h"
 #include "app/uikit/TQLoadingView.h"
+#include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
+#include "platform/device/standin/analytics_stand_in.h"
+#include "platform/device/standin/stand_ins.h"
 #include "platform/net/reachability.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/pull_refresh_control.h"
 #include "platform/ui/table_view.h"
+#include "platform/ui/text_field.h"
 #include "tests/support/base/test_environment.h"
 
-// The edit form lives in another subsystem; this one only tells which car it was opened with.
+// The edit form and the keyword search screen live in later subsystems; these only tell what
+// they were opened with.
 class TQSaleCarEditView : public TQView {
   QV_CLASS(TQSaleCarEditView, TQView)
 };
 QV_REGISTER_CLASS(TQSaleCarEditView)
+class TQSearchView : public TQView {
+  QV_CLASS(TQSearchView, TQView)
+};
 
 namespace {
 
@@ -118,6 +127,65 @@ class TQSalesCarSearchResultViewTest : public InventoryScreenTest {
   std::shared_ptr<TQView> host;
   std::shared_ptr<TQSalesCarSearchResultView> results;
 };
+
+TEST_F(TQSalesCarSearchResultViewTest, AListsLensOpensTheSearchWithItsStyleAndHearsItsAnswers) {
+  struct Case {
+    int style;
+    const char* event;  // empty: none
+  } cases[] = {{1, "mineCarOnsaleSearch"},
+               {2, "mineCarRefuseSearch"},
+               {3, "mineCarSoldSearch"},
+               {5, "mineCarVerifySearch"},
+               {6, ""}};
+  std::vector<unsigned> styles;
+  std::shared_ptr<TQSearchViewDelegate> heard;
+  TQCarStatusListView::makeSearchView() = [&](unsigned style, const auto& delegate) {
+    styles.push_back(style);
+    heard = delegate;
+    return ui::makeView<TQSearchView>(navigator->vMain()->bounds());
+  };
+  answer("GET", "/wdx/v1/car/GetCarModelByState.ashx", R"({"returncode": 0, "result": []})");
+  answer("GET", "/wdx/v1/DealerSeller/GetSalerByState.ashx", R"({"returncode": 0, "result": []})");
+  answer("GET", kSearchListPath, foundCars(1, 1, 1));
+  for (const auto& c : cases) {
+    const size_t asked = server.requestsFor(kSearchListPath).size();
+    auto list = TQCarStatusListView::create(navigator->vMain()->bounds(), c.style);
+    list->setTitle("我的车源");
+    open(list, 1);
+    waitForList(asked + 1);
+    takeAnalytics();
+    auto lens = list->topBar()->btnRight();
+    EXPECT_EQ(lens->imageForState(ui::ControlState::Normal), ui::Image::named("search"));
+    ASSERT_TRUE(driver().tap(lens)) << c.style;
+    qvtest::advance(1);
+    const auto events = device::StandIns::analytics().events();
+    ASSERT_GE(events.size(), 1u);
+    const auto& opened = events[events.size() - (*c.event ? 2 : 1)];
+    EXPECT_EQ(opened.id, "searchView");
+    EXPECT_EQ(opened.attributes, (base::Json{{"from", "我的车源"}}));
+    if (*c.event) EXPECT_EQ(events.back().id, c.event);
+    EXPECT_EQ(styles.back(), unsigned(c.style));
+    EXPECT_EQ(heard, list);
+    auto search = std::dynamic_pointer_cast<TQSearchView>(topScreen());
+    ASSERT_TRUE(search) << c.style;
+
+    // Editing fades the back button out; cancelling brings it back and reports the quit.
+    auto field = ui::TextField::create();
+    EXPECT_EQ(heard->searchViewTextFieldShouldBeginEditing(*search, *field), true);
+    qvtest::advance(0.5);
+    EXPECT_TRUE(list->topBar()->btnLeft()->isHidden());
+    heard->searchViewDidClickCancelButton(*search, *lens);
+    EXPECT_FALSE(list->topBar()->btnLeft()->isHidden());
+    navigator->closeView(search, 0);
+    heard.reset();
+    closeAndCheckFreed(std::move(list));
+  }
+  // The drafts list has no search.
+  auto drafts =
+      TQCarStatusListView::create(navigator->vMain()->bounds(), TQCarStatusListViewStyleDrafts);
+  EXPECT_FALSE(drafts->topBar()->btnRight()->imageForState(ui::ControlState::Normal));
+  TQCarStatusListView::makeSearchView() = nullptr;
+}
 
 TEST_F(TQSalesCarSearchResultViewTest, AsksWithTheKeywordAloneInTheListStateOfItsStyle) {
   struct Case {
