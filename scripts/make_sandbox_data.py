@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the sandbox server's business data (resources/sandbox/data/, resources/sandbox/photos/).
 
-The simulator's demo dealer gets a stock of its own cars in every listing state (on sale, in
-review, rejected with the reviewer's reason, sold, taken down), its salespeople, and a market of
+The simulator's demo dealer gets a stock of about 60 own cars in six states (on sale with their
+expiry counted from the server's today, in review, rejected with the reviewer's reason, sold,
+run out and taken down), its salespeople, and a market of
 several hundred listings of other dealers and private sellers across many cities, half of them
 in the five biggest, of model years 2008 to 2025. Cars come from the shipped car catalogue
 (resources/Cars.sqlite), places from the shipped regions (resources/ChinaCountry.sqlite). The
@@ -40,8 +41,12 @@ PHOTO_URL = "{server}/sandbox/photos/"
 LICENCE_PHOTO = "driving-licence.png"
 
 DEMO_DEALER = {"dealerid": 66001, "name": "海淀诚信二手车", "pid": 110000, "cid": 110100}
-# How many of the demo dealer's cars are in each listing state.
+# How many of the demo dealer's cars are drawn in each listing state, and how many of them the
+# stock keeps: every car is drawn, so that the market drawn after the stock stays as it was.
 DEMO_STOCK = {1: 23, 3: 3, 4: 4, 2: 64, 5: 6}
+DEMO_STOCK_KEPT = {1: 23, 3: 3, 4: 4, 2: 24, 5: 6}
+# The salespeople the dealer's cars name, first to last; a fourth keeps its drawn name.
+DEMO_SALESPEOPLE = ("王建国", "李明", "张伟")
 MARKET_SIZE = 640
 
 # ---------------------------------------------------------------------------------------------
@@ -222,6 +227,8 @@ def stock(rng, specs, cities, today):
     salespeople = [{"salesid": 5001 + n, "salesname": person(rng), "salesphone": mobile(rng),
                     "salesqq": str(rng.randint(10000000, 999999999)), "salestype": 1}
                    for n in range(4)]
+    for seller, name in zip(salespeople, DEMO_SALESPEOPLE):
+        seller["salesname"] = name
     cars = []
     carid = 3100000
     for state, count in DEMO_STOCK.items():
@@ -259,10 +266,10 @@ def stock(rng, specs, cities, today):
                 "publishdate": stamp(published),
             }
             if state == 1:
-                # A few run out within ten days: the card warns of those.
+                # A few run out within ten days: the card warns of those. Days count from the
+                # server's today ("$now+Nd"), so they are still to come whenever it runs.
                 left = rng.choice((3, 8, 15, 30, 45, 52)) if n % 4 else rng.randint(1, 9)
-                car["validdate"] = stamp(datetime.datetime.combine(today, datetime.time(23, 59, 59))
-                                         + datetime.timedelta(days=left))
+                car["validdate"] = f"$now+{left}d"
                 car["isrecommend"] = "10" if n % 7 == 0 else "0"
             elif state == 2:
                 car["sellprice"] = round(price * rng.uniform(0.95, 1.0), 2)
@@ -280,7 +287,8 @@ def stock(rng, specs, cities, today):
                     car.update({"isTextReport": 1, "certificatetype": 10,
                                 "dctionimg": photo_urls(names[:2], False),
                                 "dctionthumbimg": photo_urls(names[:2], True)})
-            cars.append(car)
+            if n < DEMO_STOCK_KEPT[state]:
+                cars.append(car)
     return cars, salespeople
 
 

@@ -252,7 +252,7 @@ class TQCarStatusListView : public TQTabPageView,
   // The cached draft with the car's id leaves the device; none when it is absent.
   static void removeCachedDraft(const TQCarInfoEditModel& car);
   void didCheckRepublish(const std::shared_ptr<TQCarInfoEditModel>& car, bool passed);
-  // A draft published (leaves the list and the device) or closed (moves to the top).
+  // A published draft leaves the list and the device.
   void draftPublished(const std::shared_ptr<TQCarInfoEditModel>& car);
 
   int style_ = 0;

@@ -323,10 +323,7 @@ std::string timeText(std::chrono::system_clock::time_point when) {
 Json setValue(const Json& value, const Params& params, std::chrono::system_clock::time_point now) {
   if (!value.is_string()) return value;
   const std::string& text = value.get_ref<const std::string&>();
-  if (text.starts_with("$now")) {
-    const int days = text.size() > 5 ? std::atoi(text.c_str() + 5) : 0;
-    return timeText(now + std::chrono::hours(24 * days));
-  }
+  if (text.starts_with("$now")) return relativeTime(value, now);
   if (text.starts_with('$')) return param(params, text.substr(1));
   if (text.starts_with('#')) {
     const auto number = numberOf(Json(param(params, text.substr(1))));
@@ -413,6 +410,14 @@ ChangeRule::Outcome ChangeRule::apply(std::vector<Json>& records, const Params& 
     setFields(*found);
   }
   return {0, "操作成功", nullptr};
+}
+
+Json relativeTime(const Json& value, std::chrono::system_clock::time_point now) {
+  if (!value.is_string()) return value;
+  const std::string& text = value.get_ref<const std::string&>();
+  if (!text.starts_with("$now")) return value;
+  const int days = text.size() > 5 ? std::atoi(text.c_str() + 4) : 0;
+  return timeText(now + std::chrono::hours(24 * days));
 }
 
 }  // namespace sandbox

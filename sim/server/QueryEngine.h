@@ -118,6 +118,10 @@ class ChangeRule {
 // A record as answers carry it: without the fields beginning with "_".
 Json publicRecord(const Json& record);
 
+// A time of the records written relative to the server's run: "$now" or "$now+Nd" (N days on,
+// negative for days back) as the local time text "yyyy-MM-dd HH:mm:ss"; other values unchanged.
+Json relativeTime(const Json& value, std::chrono::system_clock::time_point now);
+
 // The value at a field path ("salesperson.salesid"), or null.
 const Json& fieldValue(const Json& record, const std::string& path);
 

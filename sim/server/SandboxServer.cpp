@@ -76,9 +76,16 @@ std::string contentTypeOf(const fs::path& file) {
   return "application/octet-stream";
 }
 
+// Times written relative to the run ("$now+15d") become the times of this run, so that what
+// runs out does so counted from the server's today.
 std::vector<Json> readRecords(const fs::path& path) {
-  const Json list = readJson(path);
+  Json list = readJson(path);
   if (!list.is_array()) throw std::runtime_error(path.string() + ": not a list of records");
+  const auto now = std::chrono::system_clock::now();
+  for (auto& record : list) {
+    if (!record.is_object()) continue;
+    for (auto& [field, value] : record.items()) value = relativeTime(value, now);
+  }
   return {list.begin(), list.end()};
 }
 

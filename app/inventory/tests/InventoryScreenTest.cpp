@@ -14,6 +14,7 @@
 #include "platform/base/time_zone.h"
 #include "platform/device/standin/analytics_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
+#include "platform/net/reachability.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/progress_hud.h"
 #include "tests/support/base/test_environment.h"
@@ -141,6 +142,14 @@ void InventoryScreenTest::answer(const std::string& method, const std::string& p
   qvtest::Reply reply = qvtest::Reply::json(body);
   reply.gate = gate;
   server.on(method, path, reply);
+}
+
+void InventoryScreenTest::answerListSupport() {
+  net::Reachability::forceStatus(net::NetworkStatus::ReachableViaWiFi);
+  server.on("POST", "/wdx/v1/Push/regUser.ashx",
+            qvtest::Reply{.body = R"({"returncode": 0, "result": {"deviceid": 77}})"});
+  answer("GET", "/wdx/v1/car/GetCarModelByState.ashx", R"({"returncode": 0, "result": []})");
+  answer("GET", "/wdx/v1/DealerSeller/GetSalerByState.ashx", R"({"returncode": 0, "result": []})");
 }
 
 bool InventoryScreenTest::waitForRequests(const std::string& path, size_t count) {

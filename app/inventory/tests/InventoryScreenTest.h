@@ -53,6 +53,9 @@ class InventoryScreenTest : public qvtest::NetTest {
   // Scripts `body` as the answer to every `method` request of `path`, held at `gate` if named.
   void answer(const std::string& method, const std::string& path, const std::string& body,
               const std::string& gate = {});
+  // What an own car list asks besides its list: a reachable network, the device's registration,
+  // and the car models and salespeople of its state, answered empty.
+  void answerListSupport();
   // Waits for the request count of `path` to reach `count`.
   bool waitForRequests(const std::string& path, size_t count);
 

@@ -42,7 +42,7 @@ namespace {
 
 using inventorytest::InventoryScreenTest;
 
-constexpr const char* kListPath = "/wdx/v1/car/getcarinfolist_new.ashx";
+constexpr const char* kStatusListPath = "/wdx/v1/car/getcarinfolist_new.ashx";
 constexpr const char* kCarModelsPath = "/wdx/v1/car/GetCarModelByState.ashx";
 constexpr const char* kSalesPath = "/wdx/v1/DealerSeller/GetSalerByState.ashx";
 
@@ -69,11 +69,7 @@ class TQCarStatusListViewTest : public InventoryScreenTest {
  protected:
   void SetUp() override {
     InventoryScreenTest::SetUp();
-    net::Reachability::forceStatus(net::NetworkStatus::ReachableViaWiFi);
-    server.on("POST", "/wdx/v1/Push/regUser.ashx",
-              qvtest::Reply{.body = R"({"returncode": 0, "result": {"deviceid": 77}})"});
-    answer("GET", kCarModelsPath, R"({"returncode": 0, "result": []})");
-    answer("GET", kSalesPath, R"({"returncode": 0, "result": []})");
+    answerListSupport();
   }
   void TearDown() override {
     EXPECT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 5));
@@ -88,7 +84,7 @@ class TQCarStatusListViewTest : public InventoryScreenTest {
   }
   // Waits for `count` list requests and their answers.
   void waitForList(size_t count) {
-    ASSERT_TRUE(waitForRequests(kListPath, count));
+    ASSERT_TRUE(waitForRequests(kStatusListPath, count));
     ASSERT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }));
     harness->settle();
   }
@@ -103,7 +99,7 @@ class TQCarStatusListViewTest : public InventoryScreenTest {
   }
   // The query value of the last list request; "-" when absent.
   std::string lastAsked(const char* key) const {
-    const auto requests = server.requestsFor(kListPath);
+    const auto requests = server.requestsFor(kStatusListPath);
     return requests.empty() ? "none" : requests.back().queryValue(key).value_or("-");
   }
   std::string filterTitle(std::size_t item) const {
@@ -124,7 +120,7 @@ class TQCarStatusListViewTest : public InventoryScreenTest {
   }
   std::vector<std::string> pagesAsked() const {
     std::vector<std::string> pages;
-    for (const auto& request : server.requestsFor(kListPath))
+    for (const auto& request : server.requestsFor(kStatusListPath))
       pages.push_back(request.queryValue("pageindex").value_or("-"));
     return pages;
   }
@@ -137,12 +133,12 @@ TEST_F(TQCarStatusListViewTest, EachStyleAsksForItsListStateWithPageAndSize) {
     int style;
     const char* liststate;
   } cases[] = {{1, "1"}, {2, "4"}, {3, "2"}, {5, "3"}, {6, "5"}};
-  answer("GET", kListPath, page(1, 1, 1));
+  answer("GET", kStatusListPath, page(1, 1, 1));
   for (const auto& c : cases) {
     server.clearRequests();
     openList(c.style);
     waitForList(1);
-    const auto request = server.requestsFor(kListPath).at(0);
+    const auto request = server.requestsFor(kStatusListPath).at(0);
     EXPECT_EQ(request.queryValue("liststate"), c.liststate) << c.style;
     EXPECT_EQ(request.queryValue("pageindex"), "1") << c.style;
     EXPECT_EQ(request.queryValue("pagesize"), "20") << c.style;
@@ -155,7 +151,7 @@ TEST_F(TQCarStatusListViewTest, EachStyleAsksForItsListStateWithPageAndSize) {
 }
 
 TEST_F(TQCarStatusListViewTest, AsksForTheNextPageOnceWhileThereIsOne) {
-  server.on("GET", kListPath, [](const qvtest::ReceivedRequest& request) {
+  server.on("GET", kStatusListPath, [](const qvtest::ReceivedRequest& request) {
     const int index = std::stoi(request.queryValue("pageindex").value_or("1"));
     return qvtest::Reply::json(index == 1 ? page(1, 20, 2) : page(21, 5, 2));
   });
@@ -173,7 +169,7 @@ TEST_F(TQCarStatusListViewTest, AsksForTheNextPageOnceWhileThereIsOne) {
 }
 
 TEST_F(TQCarStatusListViewTest, NineteenCarsNeverPage) {
-  answer("GET", kListPath, page(1, 19, 1));
+  answer("GET", kStatusListPath, page(1, 19, 1));
   openList(1);
   waitForList(1);
   showLastCard();
@@ -185,7 +181,7 @@ TEST_F(TQCarStatusListViewTest, NineteenCarsNeverPage) {
 // for again rather than skipped, once the user scrolls again.
 TEST_F(TQCarStatusListViewTest, LaterPagesStayReachableAfterARemovalAndAFailure) {
   bool failSecond = true;
-  server.on("GET", kListPath, [&failSecond](const qvtest::ReceivedRequest& request) {
+  server.on("GET", kStatusListPath, [&failSecond](const qvtest::ReceivedRequest& request) {
     const int index = std::stoi(request.queryValue("pageindex").value_or("1"));
     if (index == 1) return qvtest::Reply::json(page(1, 20, 2));
     if (failSecond) return qvtest::Reply::json(R"({"returncode": 1, "message": "忙"})");
@@ -231,7 +227,7 @@ TEST_F(TQCarStatusListViewTest, AnEmptyOrFailedFirstLoadShowsItsState) {
   };
   for (const auto& c : cases) {
     server.clearRequests();
-    server.on("GET", kListPath, c.reply);
+    server.on("GET", kStatusListPath, c.reply);
     openList(2);
     waitForList(1);
     EXPECT_FALSE(list->vLoading()->isHidden());
@@ -248,18 +244,18 @@ TEST_F(TQCarStatusListViewTest, AnEmptyOrFailedFirstLoadShowsItsState) {
 }
 
 TEST_F(TQCarStatusListViewTest, AFailedLoadIsRetriedByATapAndFillsTheList) {
-  server.on("GET", kListPath, qvtest::Reply{.drop = qvtest::Reply::Drop::WithoutAnswer});
+  server.on("GET", kStatusListPath, qvtest::Reply{.drop = qvtest::Reply::Drop::WithoutAnswer});
   openList(5);
   waitForList(1);
   ASSERT_EQ(list->vLoading()->status(), TQLoadingView::kStatusFailed);
   settleToast();
-  answer("GET", kListPath, page(1, 3, 1));
+  answer("GET", kStatusListPath, page(1, 3, 1));
   ASSERT_TRUE(driver().tap(list->vLoading()));
   waitForList(2);
   EXPECT_EQ(list->listDataArr().size(), 3u);
   EXPECT_TRUE(list->vLoading()->isHidden());
   // A page 1 answer without cars empties the list again.
-  answer("GET", kListPath, R"({"returncode": 0, "result": {"pagecount": 1}})");
+  answer("GET", kStatusListPath, R"({"returncode": 0, "result": {"pagecount": 1}})");
   list->PullToRefresh();
   waitForList(3);
   EXPECT_TRUE(list->listDataArr().empty());
@@ -290,7 +286,7 @@ TEST_F(TQCarStatusListViewTest, DraftsComeFromTheDeviceAtOnceAndReloadFromIt) {
   EXPECT_DOUBLE_EQ(base::doubleValue(list->listDataArr()[0]->carid),
                    base::doubleValue(second->carid));
   qvtest::drainMainLoop();
-  EXPECT_TRUE(server.requestsFor(kListPath).empty()) << "drafts never ask the server";
+  EXPECT_TRUE(server.requestsFor(kStatusListPath).empty()) << "drafts never ask the server";
 }
 
 // The counter a car leaves is the list's; the one it joins is the operation's.
@@ -308,7 +304,7 @@ TEST_F(TQCarStatusListViewTest, ACarLeavingMovesTheSavedCountersByItsOperation) 
       {5, 1991, {10, 10, 9, 10, 10}},
       {3, 1991, {10, 10, 10, 10, 10}},
   };
-  answer("GET", kListPath, page(1, 2, 1));
+  answer("GET", kStatusListPath, page(1, 2, 1));
   for (const auto& c : cases) {
     auto user = UserInfoModel::loadModel();
     user->carsaleing = user->carsaled = user->carchecking = user->carnotpassed = user->carinvalid =
@@ -333,7 +329,7 @@ TEST_F(TQCarStatusListViewTest, ACarLeavingMovesTheSavedCountersByItsOperation) 
 }
 
 TEST_F(TQCarStatusListViewTest, AMovedCarGoesToTheTopAndARecommendedOneStays) {
-  answer("GET", kListPath, page(1, 3, 1));
+  answer("GET", kStatusListPath, page(1, 3, 1));
   openList(1);
   waitForList(1);
   auto moved = carWithId(3);
@@ -350,7 +346,7 @@ TEST_F(TQCarStatusListViewTest, ARejectedCarSavedInItsFormLeavesTheList) {
   auto user = UserInfoModel::loadModel();
   user->carnotpassed = 2;
   ASSERT_TRUE(UserInfoModel::saveModel(user));
-  answer("GET", kListPath, page(1, 2, 1));
+  answer("GET", kStatusListPath, page(1, 2, 1));
   openList(TQCarStatusListViewStyleRejected);
   waitForList(1);
   takeAnalytics();
@@ -400,7 +396,7 @@ TEST_F(TQCarStatusListViewTest, FilterBarAndFilterDataByStyle) {
       {2, 64, {}, nullptr},
       {5, 64, {}, nullptr},
   };
-  answer("GET", kListPath, page(1, 1, 1));
+  answer("GET", kStatusListPath, page(1, 1, 1));
   const double width = navigator->vMain()->bounds().width();
   for (const auto& c : cases) {
     server.clearRequests();
@@ -434,7 +430,7 @@ TEST_F(TQCarStatusListViewTest, FilterBarAndFilterDataByStyle) {
 TEST_F(TQCarStatusListViewTest, TheCarPickerFiltersByBrandSeriesAndOneModelVersion) {
   const base::Json models = {{{"brandid", 1}, {"Serieslist", {{{"seriesid", 2}}}}}};
   answer("GET", kCarModelsPath, base::dumpJson(base::Json{{"returncode", 0}, {"result", models}}));
-  answer("GET", kListPath, page(1, 3, 1));
+  answer("GET", kStatusListPath, page(1, 3, 1));
   openList(1);
   waitForList(1);
   ASSERT_TRUE(waitForRequests(kCarModelsPath, 1));
@@ -482,7 +478,7 @@ TEST_F(TQCarStatusListViewTest, TheCarPickerFiltersByBrandSeriesAndOneModelVersi
       year->SpecId = spec;
       selection->models.push_back(year);
     }
-    const auto asked = server.requestsFor(kListPath).size();
+    const auto asked = server.requestsFor(kStatusListPath).size();
     list->selectCarViewController(*picker, c.brand ? selection : nullptr);
     waitForList(asked + 1);
     EXPECT_EQ(filterTitle(0), c.title);
@@ -499,7 +495,7 @@ TEST_F(TQCarStatusListViewTest, TheSalespersonAndReasonPickersSetAndRemoveTheirF
   const base::Json people = {{{"salesid", 7}, {"salesname", "王建国"}},
                              {{"salesid", 8}, {"salesname", "欧阳娜娜娜娜娜娜娜娜娜娜娜"}}};
   answer("GET", kSalesPath, base::dumpJson(base::Json{{"returncode", 0}, {"result", people}}));
-  answer("GET", kListPath, page(1, 3, 1));
+  answer("GET", kStatusListPath, page(1, 3, 1));
   openList(TQCarStatusListViewStyleTakenDown);
   waitForList(1);
   ASSERT_TRUE(qvtest::runUntil([&] { return list->salesArr() == people; }));
@@ -516,7 +512,7 @@ TEST_F(TQCarStatusListViewTest, TheSalespersonAndReasonPickersSetAndRemoveTheirF
       {2, 0, "soldout", "-", "下架原因  "},
   };
   for (const auto& c : cases) {
-    const auto asked = server.requestsFor(kListPath).size();
+    const auto asked = server.requestsFor(kStatusListPath).size();
     ASSERT_TRUE(driver().tap(list->obFilter()->itemViewAtIndex(c.item)));
     harness->settle();
     ASSERT_EQ(topOfStack(), "TQSalersListView");
@@ -544,7 +540,7 @@ TEST_F(TQCarStatusListViewTest, TheSalespersonAndReasonPickersSetAndRemoveTheirF
                                       "mineCarDownReasonFilter"}));
   // Choosing the salesperson chosen already asks nothing.
   for (int pass = 0; pass < 2; ++pass) {
-    const auto asked = server.requestsFor(kListPath).size();
+    const auto asked = server.requestsFor(kStatusListPath).size();
     ASSERT_TRUE(driver().tap(list->obFilter()->itemViewAtIndex(1)));
     qvtest::advance(1);
     harness->settle();
@@ -554,7 +550,7 @@ TEST_F(TQCarStatusListViewTest, TheSalespersonAndReasonPickersSetAndRemoveTheirF
     qvtest::advance(1);
     if (pass == 0) waitForList(asked + 1);
     qvtest::drainMainLoop();
-    EXPECT_EQ(server.requestsFor(kListPath).size(), asked + (pass == 0 ? 1 : 0)) << pass;
+    EXPECT_EQ(server.requestsFor(kStatusListPath).size(), asked + (pass == 0 ? 1 : 0)) << pass;
     EXPECT_EQ(lastAsked("salesid"), "7");
   }
 }
@@ -573,7 +569,7 @@ TEST_F(TQCarStatusListViewTest, RowTapsReportTheirEventsAndOpenTheirScreen) {
       {5, "mineCarVerifyClick", "审核中", "TQSaleCarEditView"},
       {6, "mineCarDownClick", "下架车源", ""},
   };
-  answer("GET", kListPath, page(1, 2, 1));
+  answer("GET", kStatusListPath, page(1, 2, 1));
   ASSERT_TRUE(TQCacheManager::setCurrentCarInfoEditDrafts(
       TQCacheManager::Drafts{TQCarInfoEditModel::create()}));
   for (const auto& c : cases) {
@@ -611,7 +607,7 @@ TEST_F(TQCarStatusListViewTest, RowTapsReportTheirEventsAndOpenTheirScreen) {
 TEST_F(TQCarStatusListViewTest, SwipeToDeleteIsADragAcrossACard) {
   auto draft = TQCarInfoEditModel::create();
   ASSERT_TRUE(TQCacheManager::setCurrentCarInfoEditDrafts(TQCacheManager::Drafts{draft}));
-  answer("GET", kListPath, page(1, 2, 1));
+  answer("GET", kStatusListPath, page(1, 2, 1));
   answer("POST", "/wdx/v1/car/deletecar.ashx", R"({"returncode": 0, "message": "", "result": {}})");
   const auto swipeFirstCard = [this] {
     auto cell = list->listView()->cellForRowAtIndexPath({0, 0});
@@ -661,7 +657,7 @@ TEST_F(TQCarStatusListViewTest, SwipeToDeleteIsADragAcrossACard) {
 TEST_F(TQCarStatusListViewTest, TheBackButtonReportsTheListAndClosesIt) {
   const char* events[] = {"mineCarOnsaleBack", "mineCarRefuseBack", "mineCarSoldBack",
                           "mineCarUndoneBack", "mineCarVerifyBack", "mineCarDownBack"};
-  answer("GET", kListPath, page(1, 1, 1));
+  answer("GET", kStatusListPath, page(1, 1, 1));
   for (int style = 1; style <= 6; ++style) {
     openList(style);
     if (style != TQCarStatusListViewStyleDrafts) waitForList(1);
@@ -687,7 +683,7 @@ TEST_F(TQCarStatusListViewTest, TheSearchHidesTheBackButtonAndReportsItsQuit) {
                {3, {"searchClose", "mineCarSoldSearchQuit"}},
                {5, {"searchClose", "mineCarVerifySearchQuit"}},
                {6, {"searchClose"}}};
-  answer("GET", kListPath, page(1, 1, 1));
+  answer("GET", kStatusListPath, page(1, 1, 1));
   for (const auto& c : cases) {
     openList(c.style);
     waitForList(1);

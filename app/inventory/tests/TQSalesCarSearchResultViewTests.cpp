@@ -27,12 +27,8 @@
 #include "platform/ui/text_field.h"
 #include "tests/support/base/test_environment.h"
 
-// The edit form and the keyword search screen live in later subsystems; these only tell what
-// they were opened with.
-class TQSaleCarEditView : public TQView {
-  QV_CLASS(TQSaleCarEditView, TQView)
-};
-QV_REGISTER_CLASS(TQSaleCarEditView)
+// The keyword search screen lives in a later subsystem; this one only shows it was opened. The
+// edit form's stand-in is the lists' tests'.
 class TQSearchView : public TQView {
   QV_CLASS(TQSearchView, TQView)
 };
@@ -294,9 +290,9 @@ TEST_F(TQSalesCarSearchResultViewTest, CardTapsOpenTheEditFormOnlyWhereTheCarCan
     driver().tap(cell);
     qvtest::advance(1);
     const bool editable = style == 1 || style == 2 || style == 5;
-    auto form = std::dynamic_pointer_cast<TQSaleCarEditView>(topScreen());
-    EXPECT_EQ(bool(form), editable) << style;
-    if (form) {
+    auto form = topScreen();
+    EXPECT_EQ(form->className() == std::string("TQSaleCarEditView"), editable) << style;
+    if (editable) {
       EXPECT_EQ(screen_arguments::object<TQCarInfoEditModel>(*form, "mCarInfoEdit"),
                 results->listDataArr()[0]);
       EXPECT_EQ(screen_arguments::of(*form).value("isRootViewShow", false), true);

@@ -2,7 +2,7 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -421,6 +421,16 @@ void expectPhotosExist(const std::string& addresses, const std::string& owner) {
   }
 }
 
+// The local time now as the server writes times.
+std::string nowText() {
+  const std::time_t seconds = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
 // The list states of the own cars and the user record's counter of each.
 const std::map<int, std::string> kCounterOfState = {
     {1, "carsaleing"}, {2, "carsaled"}, {3, "carchecking"}, {4, "carnotpassed"}, {5, "carinvalid"}};
@@ -458,7 +468,13 @@ TEST_F(SandboxServerTest, TheGeneratedStockAgreesWithTheCountersListsAndHomePage
                                          {"userkey", userkey}}))["result"];
     EXPECT_EQ(list["rowcount"], counts[state]) << counter;
     EXPECT_EQ(list["carlist"].size(), std::min(counts[state], 20)) << counter;
-    for (const auto& car : list["carlist"]) EXPECT_EQ(car["state"], state) << counter;
+    for (const auto& car : list["carlist"]) {
+      EXPECT_EQ(car["state"], state) << counter;
+      // Expiry is written in days from the server's today and answered as a time to come.
+      if (state == 1) {
+        EXPECT_GT(car["validdate"].get<std::string>(), nowText()) << car["carid"];
+      }
+    }
   }
   auto page = client->Get("/wdx/index/");
   ASSERT_TRUE(page);
