@@ -8,6 +8,7 @@
 #include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/inventory/TQCarStatusListView.h"
+#include "app/photos/TQUploadPhotoViewController.h"
 #include "app/stats/AnalyticsStatistics.h"
 #include "app/stats/TQLogStatistics.h"
 #include "app/uikit/AMToastView.h"
@@ -277,7 +278,11 @@ void TQInventoryManagementController::onTapTile(std::size_t index) {
 
 void TQInventoryManagementController::onClickPublish() {
   TQLogStatistics::c_app_qvn_publicar_button(className());
-  openByName("TQUploadPhotoViewController");
+  auto navigator = TQViewController::sharedNavigator();
+  if (!navigator) return;
+  // A new car: no model yet.
+  navigator->openView(TQUploadPhotoViewController::create(navigator->vMain()->bounds(), nullptr, 1),
+                      kFromRight, 0);
 }
 
 void TQInventoryManagementController::onClickAssistant() {

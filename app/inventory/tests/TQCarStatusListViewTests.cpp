@@ -427,6 +427,22 @@ TEST_F(TQCarStatusListViewTest, FilterBarAndFilterDataByStyle) {
   }
 }
 
+// Cards are parted by an 8-point gap edged by lines, in the sold list by a single line.
+TEST_F(TQCarStatusListViewTest, CardsArePartedByAGapOrInTheSoldListByALine) {
+  answer("GET", kStatusListPath, page(1, 2, 1));
+  for (const auto& [style, gap] : {std::pair{1, 8.0}, {3, 1.0}, {6, 8.0}}) {
+    openList(style);
+    waitForList(1);
+    EXPECT_EQ(list->listView()->rectForFooterInSection(0).height(), gap) << style;
+    auto footer = list->listView()->footerViewForSection(0);
+    ASSERT_NE(footer, nullptr) << style;
+    EXPECT_EQ(footer->subviews().size(), gap > 1 ? 2u : 1u) << style;
+    navigator->closeView(list, 1);
+    list.reset();
+    qvtest::advance(1);
+  }
+}
+
 TEST_F(TQCarStatusListViewTest, TheCarPickerFiltersByBrandSeriesAndOneModelVersion) {
   const base::Json models = {{{"brandid", 1}, {"Serieslist", {{{"seriesid", 2}}}}}};
   answer("GET", kCarModelsPath, base::dumpJson(base::Json{{"returncode", 0}, {"result", models}}));

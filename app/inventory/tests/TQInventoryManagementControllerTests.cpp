@@ -12,6 +12,7 @@
 #include "app/inventory/TQCarStatusListView.h"
 #include "app/inventory/TQInventoryManagementController.h"
 #include "app/inventory/tests/InventoryScreenTest.h"
+#include "app/photos/TQUploadPhotoViewController.h"
 #include "app/records/TQCarInfoEditModel.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/device/standin/analytics_stand_in.h"
@@ -20,6 +21,12 @@
 #include "platform/ui/label.h"
 #include "platform/ui/scroll_view.h"
 #include "tests/support/base/test_environment.h"
+
+// The publishing assistant lands later; this one only shows it was opened.
+class TQSaleCarAssistantViewController : public TQView {
+  QV_CLASS(TQSaleCarAssistantViewController, TQView)
+};
+QV_REGISTER_CLASS(TQSaleCarAssistantViewController)
 
 namespace {
 
@@ -209,6 +216,39 @@ TEST_F(TQInventoryManagementControllerTest, CountsAreNotSavedAfterASignOut) {
   server.openGate("counts");
   ASSERT_TRUE(qvtest::runUntil([&] { return tab->alreadyLoad(); }));
   EXPECT_EQ(UserInfoModel::loadModel(), nullptr);
+}
+
+// "发车助手" opens the assistant by name after its event; "我要发车" the photo step for a new car.
+TEST_F(TQInventoryManagementControllerTest, TheTopBarAndPublishButtonsOpenTheirScreens) {
+  grant({"车源管理"}, "1");
+  answer("GET", kCountPath, kCounts);
+  openTab();
+  waitForCounts(1);
+  settleToast();
+  takeAnalytics();
+  const auto top = [this] {
+    return std::dynamic_pointer_cast<TQView>(navigator->vMain()->subviews().back());
+  };
+  ASSERT_TRUE(driver().tap(tab->topBar()->btnRight()));
+  qvtest::advance(1);
+  EXPECT_EQ(std::string(top()->className()), "TQSaleCarAssistantViewController");
+  const auto events = device::StandIns::analytics().events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].id, "saleCarClick");
+  EXPECT_EQ(events[0].attributes, (base::Json{{"item", "发车助手"}}));
+  navigator->closeView(top(), 0);
+  qvtest::advance(1);
+  harness->settle();
+
+  ASSERT_TRUE(driver().tap(tab->btnPublish()));
+  qvtest::advance(1);
+  auto step = std::dynamic_pointer_cast<TQUploadPhotoViewController>(top());
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step->fromType(), 1u);
+  EXPECT_EQ(step->carInfoEditModel(), nullptr);
+  navigator->closeView(step, 0);
+  step.reset();
+  qvtest::advance(1);
 }
 
 }  // namespace
