@@ -35,6 +35,7 @@ std::shared_ptr<TQSNSHelper> TQSNSHelper::initWithJson(const base::Json& share) 
   if (!share.is_object()) return helper;
   for (const auto& [key, value] : share.items()) {
     if (!value.is_object()) continue;
+    helper->fromPage_ = true;
     if (key == "default") {
       helper->defaultContent_ = contentOf(value);
     } else {
@@ -50,9 +51,11 @@ void TQSNSHelper::openShareViewForAllPlatform() {
   data.link = content.url;
   data.imageKind = content.imageUrl.empty() ? device::kShareImageNone : device::kShareImageURL;
   data.imageURL = content.imageUrl;
-  data.messengerChat = {content.url, content.title, content.content};
-  data.messengerTimeline = {content.url, content.title};
-  data.microblog = {content.url, content.title + content.content};
-  data.textMessage = {content.title + content.url};
+  // A page's share data speaks for every platform; a caller sets the texts of single platforms.
+  data.messengerChat = {content.url, titleWeChat_.empty() ? content.title : titleWeChat_,
+                        fromPage_ ? content.content : contentWeChat_};
+  data.messengerTimeline = {content.url, fromPage_ ? content.title : titleWeChatTimeline_};
+  data.microblog = {content.url, contentSina_.empty() ? content.content : contentSina_};
+  data.textMessage = {contentSms_.empty() ? content.content : contentSms_};
   shareViewOpen_ = true;
 }

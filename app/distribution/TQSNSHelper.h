@@ -42,8 +42,39 @@ class TQSNSHelper : public base::Object {
   const std::map<std::string, Content>& platformContents() const { return platformContents_; }
   bool isShareViewOpen() const { return shareViewOpen_; }
 
+  // A caller's texts, instead of a page's: the default title, text, link and picture, and the
+  // texts of single platforms (an empty one falls back as the panel says).
+  const std::string& title() const { return defaultContent_.title; }
+  void setTitle(std::string title) { defaultContent_.title = std::move(title); }
+  const std::string& content() const { return defaultContent_.content; }
+  void setContent(std::string content) { defaultContent_.content = std::move(content); }
+  const std::string& shareURL() const { return defaultContent_.url; }
+  void setShareURL(std::string url) { defaultContent_.url = std::move(url); }
+  const std::string& imageURL() const { return defaultContent_.imageUrl; }
+  void setImageURL(std::string url) { defaultContent_.imageUrl = std::move(url); }
+  // Messenger chat's title; the default title when empty.
+  const std::string& titleWeChat() const { return titleWeChat_; }
+  void setTitleWeChat(std::string title) { titleWeChat_ = std::move(title); }
+  const std::string& titleWeChatTimeline() const { return titleWeChatTimeline_; }
+  void setTitleWeChatTimeline(std::string title) { titleWeChatTimeline_ = std::move(title); }
+  // Messenger chat's text; a chat without one carries none, not the default text.
+  const std::string& contentWeChat() const { return contentWeChat_; }
+  void setContentWeChat(std::string text) { contentWeChat_ = std::move(text); }
+  // Microblog's and text message's texts; the default text when empty.
+  const std::string& contentSina() const { return contentSina_; }
+  void setContentSina(std::string text) { contentSina_ = std::move(text); }
+  const std::string& contentSms() const { return contentSms_; }
+  void setContentSms(std::string text) { contentSms_ = std::move(text); }
+
  private:
   Content defaultContent_;
+  std::string titleWeChat_;
+  std::string titleWeChatTimeline_;
+  std::string contentWeChat_;
+  std::string contentSina_;
+  std::string contentSms_;
+  // Made from a page's share data, which has no texts of single platforms.
+  bool fromPage_ = false;
   std::map<std::string, Content> platformContents_;
   bool shareViewOpen_ = false;
 };

@@ -201,7 +201,7 @@ void TQCarStatusListView::selectCarViewController(TQSelectCarViewController&,
                  ? text(selection->models[0]->SpecId)
                  : std::nullopt;
   updateBrandTitle();
-  pageIndex_ = 1;
+  paging_.pageIndex = 1;
   setBrandParams();
   getCarStatusListData();
 }
@@ -211,7 +211,7 @@ void TQCarStatusListView::salersListView(TQSalersListView& picker,
                                          const base::Json& value, bool isChanged) {
   resetFilterBar();
   if (!isChanged) return;
-  pageIndex_ = 1;
+  paging_.pageIndex = 1;
   const bool chosen = name && !name->empty() && !base::isAbsentOrNull(value);
   auto& f = *mFilter_;
   if (picker.isReason()) {

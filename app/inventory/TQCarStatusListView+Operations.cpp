@@ -8,15 +8,11 @@
 #include "app/core/api/PageAddresses.h"
 #include "app/core/network/APIHelper.h"
 #include "app/core/network/BaseModel.h"
-#include "app/core/network/RequestFailure.h"
-#include "app/core/network/TQAPIHelper.h"
-#include "app/core/network/TQBaseModel.h"
-#include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/util/StringUtil.h"
+#include "app/inventory/OwnCarListParts.h"
 #include "app/inventory/TQCarStatusListView.h"
 #include "app/inventory/TQEditCarSourceStatusView.h"
-#include "app/records/ScreenArguments.h"
 #include "app/records/TQCarInfoEditModel.h"
 #include "app/stats/AnalyticsStatistics.h"
 #include "app/uikit/AMToastView.h"
@@ -26,41 +22,21 @@
 
 namespace {
 
-constexpr int kOperationMessageSeconds = 2;
 constexpr const char* kOperatingText = "正在操作...";
 constexpr const char* kRecommendingState = "10";
-
-// A message with the success icon only for a real success; a refusal saying "成功" is still one.
-void showOperationMessage(const std::string& message, bool success) {
-  auto toast = AMToastView::toastView();
-  if (message.empty()) return toast->hide();
-  toast->showMessage(
-      message,
-      ui::Image::named(success ? AMToastView::kSuccessIconName : AMToastView::kErrorIconName),
-      kOperationMessageSeconds);
-}
-
-void postRefreshCarStatus(int style) {
-  base::NotificationCenter::defaultCenter().post("refreshCarStatus", nullptr, {{"style", style}});
-}
 
 // The answer of an operation request; without a list (released meanwhile) only the notice and
 // the message remain.
 void didOperate(const std::weak_ptr<TQCarStatusListView>& weak, unsigned operation,
                 const std::shared_ptr<TQCarInfoEditModel>& car, const APIHelper::Ptr& helper,
                 const std::optional<base::Error>& error) {
-  auto toast = AMToastView::toastView();
-  if (error) {
-    if (error->code == RequestFailure::kCancelled) return toast->hide();
-    return showOperationMessage(error->domain, false);
-  }
-  if (helper->data().empty()) return toast->hide();
-  const BaseModel envelope = BaseModel::initWithData(helper->data());
-  if (envelope.returncode != 0)
-    return showOperationMessage(
-        TQCarStatusListView::refusalMessage(envelope.returncode, envelope.message.value_or("")),
+  const auto envelope = own_cars::operationAnswer(helper, error);
+  if (!envelope) return;
+  if (envelope->returncode != 0)
+    return own_cars::showOperationMessage(
+        TQCarStatusListView::refusalMessage(envelope->returncode, envelope->message.value_or("")),
         false);
-  postRefreshCarStatus(1);
+  own_cars::postRefreshCarStatus(1);
   auto list = weak.lock();
   std::string message;
   switch (operation) {
@@ -81,7 +57,7 @@ void didOperate(const std::weak_ptr<TQCarStatusListView>& weak, unsigned operati
     default:
       break;
   }
-  showOperationMessage(message, true);
+  own_cars::showOperationMessage(message, true);
 }
 
 std::string decimalText(const base::Json& value) {
@@ -116,38 +92,13 @@ void TQCarStatusListView::carOperate(unsigned operation,
                                      const std::shared_ptr<TQCarInfoEditModel>& car,
                                      bool showLoading) {
   if (!car) return;
-  if (apiCarAction_) {
-    apiCarAction_->cancel(false);
-  } else {
-    apiCarAction_ = APIHelper::create();
-  }
   if (showLoading) AMToastView::toastView(true)->showLoading(kOperatingText, [] {});
   std::weak_ptr<TQCarStatusListView> weak = std::static_pointer_cast<TQCarStatusListView>(self());
-  apiCarAction_->setFinishBlock([weak, operation, car](const APIHelper::Ptr& helper,
-                                                       const std::optional<base::Error>& error) {
-    didOperate(weak, operation, car, helper, error);
-  });
-  if (operation == TQCarOperateTypeTakeDown)
-    return api::updateCarStatusWithCarId(*apiCarAction_, base::stringValue(car->carid), "10");
-  api::carOperate(*apiCarAction_, long(operation), *car);
-}
-
-void TQCarStatusListView::carSourceViewCell(TQCarSourceViewCell&, unsigned operation,
-                                            const std::shared_ptr<TQCarInfoEditModel>& car) {
-  switch (operation) {
-    case TQCarOperateTypeSold:
-      return setSoldCar(car);
-    case TQCarOperateTypeRepublish:
-      return rePublishCar(car);
-    case TQCarOperateTypeLocalRecommend:
-      return setLocalRecommendWithCarInfo(car);
-    case TQCarOperateTypeShare:
-      return shareCarSource(car);
-    case TQCarOperateTypeMore:
-      return operateCarSource(car);
-    default:
-      return;
-  }
+  own_cars::sendOperation(apiCarAction_, operation, *car,
+                          [weak, operation, car](const APIHelper::Ptr& helper,
+                                                 const std::optional<base::Error>& error) {
+                            didOperate(weak, operation, car, helper, error);
+                          });
 }
 
 void TQCarStatusListView::onEditSourceStatus(const std::shared_ptr<TQCarInfoEditModel>& car,
@@ -171,7 +122,7 @@ void TQCarStatusListView::carSoldViewController(TQCarSoldViewController&,
                                                 const std::shared_ptr<TQCarInfoEditModel>& car,
                                                 bool success) {
   if (!success) return;
-  postRefreshCarStatus(1);
+  own_cars::postRefreshCarStatus(1);
   removeCarFromList(car, TQCarOperateTypeSold);
 }
 
@@ -186,7 +137,7 @@ void TQCarStatusListView::setLocalRecommendWithCarInfo(
 
 void TQCarStatusListView::TQLocalRecommendViewControllerDidRecommendSuccess(
     TQLocalRecommendViewController&, const std::shared_ptr<TQCarInfoEditModel>& car) {
-  postRefreshCarStatus(1);
+  own_cars::postRefreshCarStatus(1);
   if (!car) return;
   car->isrecommend = kRecommendingState;
   reloadCarCell(car, true);
@@ -195,22 +146,13 @@ void TQCarStatusListView::TQLocalRecommendViewControllerDidRecommendSuccess(
 void TQCarStatusListView::rePublishCar(const std::shared_ptr<TQCarInfoEditModel>& car) {
   if (!car) return;
   AMToastView::toastView(true)->showLoading(kOperatingText, [] {});
-  base::Json params = base::Json::object();
-  params["carid"] = decimalText(car->carid);
-  const auto& endpoint = api::getInventoryInfo;
   std::weak_ptr<TQCarStatusListView> weak = std::static_pointer_cast<TQCarStatusListView>(self());
-  TQBaseModel::requestWithUrl(
-      endpoint.url(), TQAPIHelper::signParams(params, TQAPIHelper::kNeedOption), endpoint.method,
-      [weak, car](const auto&, const TQResponseModel& envelope, const auto&) {
-        const base::Json& result = envelope.result;
-        if (!result.is_object() || result.empty())
-          return showOperationMessage(envelope.message.value_or(""), false);
-        if (auto list = weak.lock())
-          list->didCheckRepublish(car, base::boolValue(base::member(result, "ispassed")));
-        else
-          AMToastView::toastView()->hide();
-      },
-      [](const auto&, const base::Error&) { AMToastView::toastView()->hide(); });
+  own_cars::checkRepublish(*car, [weak, car](bool passed) {
+    if (auto list = weak.lock())
+      list->didCheckRepublish(car, passed);
+    else
+      AMToastView::toastView()->hide();
+  });
 }
 
 void TQCarStatusListView::didCheckRepublish(const std::shared_ptr<TQCarInfoEditModel>& car,
@@ -218,26 +160,15 @@ void TQCarStatusListView::didCheckRepublish(const std::shared_ptr<TQCarInfoEditM
   // Not passed: republished at once, the check's toast stays up until that answer.
   if (!passed) return carOperate(TQCarOperateTypeRepublish, car, false);
   AMToastView::toastView()->hide();
-  openByName("TQCarRePublishViewController", car);
-}
-
-void TQCarStatusListView::openByName(const char* screenName,
-                                     const std::shared_ptr<TQCarInfoEditModel>& car) {
-  auto navigator = TQViewController::sharedNavigator();
-  if (!navigator || !base::ClassRegistry::contains(screenName)) return;
-  auto screen = std::dynamic_pointer_cast<TQView>(base::ClassRegistry::create(screenName));
-  if (!screen) return;
-  screen->setFrame(bounds());
-  screen_arguments::setObject(*screen, "mCarSource", car);
-  screen_arguments::setDelegate(*screen, "delegate", self());
-  navigator->openView(screen, 1, 0);
+  own_cars::openByName("TQCarRePublishViewController", bounds(), "mCarSource", car,
+                       base::Json::object(), self());
 }
 
 void TQCarStatusListView::carRePublishViewController(TQCarRePublishViewController&,
                                                      std::shared_ptr<TQCarInfoEditModel> car,
                                                      bool success) {
   if (!success) return;
-  postRefreshCarStatus(1);
+  own_cars::postRefreshCarStatus(1);
   reloadCarCell(car, false);
 }
 
@@ -255,14 +186,9 @@ void TQCarStatusListView::carOperateView(TQCarOperateView&, unsigned index) {
 }
 
 void TQCarStatusListView::confirmTakeDown() {
-  if (!mCarInfoEditTemp_) return;
-  // Cars named by series and model version carry no "carname".
-  const std::string name = mCarInfoEditTemp_->getCarDisplayName().value_or("");
-  const std::string message =
-      "确定要将“" + name + "”下架？若该车已经出售，可点击“已售”按钮，改为已售状态";
-  ui::AlertView::create("提醒", message, std::static_pointer_cast<TQCarStatusListView>(self()),
-                        "取消", {"确定下架"})
-      ->show();
+  if (mCarInfoEditTemp_)
+    own_cars::confirmTakeDown(*mCarInfoEditTemp_,
+                              std::static_pointer_cast<TQCarStatusListView>(self()));
 }
 
 void TQCarStatusListView::alertViewClickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
@@ -281,14 +207,11 @@ void TQCarStatusListView::deleteCar(std::size_t index) {
   // The draft goes by its id: rows and cached drafts need not be in the same order.
   removeCachedDraft(*car);
   removeCarFromList(car, api::kCarOperationDelete);
-  postRefreshCarStatus(0);
+  own_cars::postRefreshCarStatus(0);
 }
 
 void TQCarStatusListView::shareCarSource(const std::shared_ptr<TQCarInfoEditModel>& car) {
-  auto user = UserInfoModel::loadModel();
-  if (!car || !user || !openCarShare()) return;
-  snsHelper_ =
-      openCarShare()(carShare(*car, decimalText(user->userid), user->username.value_or("")));
+  if (car) snsHelper_ = own_cars::shareCar(*car);
 }
 
 TQCarStatusListView::CarShare TQCarStatusListView::carShare(const TQCarInfoEditModel& car,

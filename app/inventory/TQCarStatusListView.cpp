@@ -8,6 +8,7 @@
 #include "app/core/network/RequestFailure.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/util/CarInfoEditTexts.h"
+#include "app/inventory/OwnCarListParts.h"
 #include "app/inventory/TQCarSourceViewCell.h"
 #include "app/records/ScreenArguments.h"
 #include "app/records/TQCarInfoEditModel.h"
@@ -30,54 +31,12 @@ QV_REGISTER_CLASS(TQCarStatusListView)
 
 namespace {
 
-constexpr const char* kCarCellIdentifier = "CaseCell";
 constexpr int kListErrorSeconds = 2;
-constexpr double kSpinnerCentreX = 60;
 
-// Counter states of TQCacheManager::reduceCarListState; kNoCounter moves none.
-constexpr int kOnSaleCounter = 0;
-constexpr int kSoldCounter = 1;
-constexpr int kInReviewCounter = 2;
-constexpr int kRejectedCounter = 3;
-constexpr int kTakenDownCounter = 5;
-constexpr int kNoCounter = -1;
 // A car that leaves by a finished form is counted as a deletion: no counter rises.
 constexpr unsigned kCarOperationDeleteCode = 1991;
 
 ui::Color screenGrey() { return ui::Color::fromRGB(236, 238, 240); }
-ui::Color lineGrey() { return ui::Color::fromRGB(209, 209, 209); }
-ui::Color textGrey() { return ui::Color::fromRGB(141, 142, 144); }
-
-// The counter a list's cars are counted under.
-int counterOfStyle(unsigned style) {
-  switch (style) {
-    case TQCarStatusListViewStyleOnSale:
-      return kOnSaleCounter;
-    case TQCarStatusListViewStyleRejected:
-      return kRejectedCounter;
-    case TQCarStatusListViewStyleInReview:
-      return kInReviewCounter;
-    case TQCarStatusListViewStyleTakenDown:
-      return kTakenDownCounter;
-    default:
-      return kNoCounter;
-  }
-}
-
-// The counter a car moves to is the operation's, not the list's: a car taken down from the
-// on-sale list is counted as taken down, not sold.
-int counterOfOperation(unsigned operation, unsigned style) {
-  switch (operation) {
-    case TQCarOperateTypeSold:
-      return kSoldCounter;
-    case TQCarOperateTypeTakeDown:
-      return kTakenDownCounter;
-    case TQCarOperateTypeRepublish:
-      return style == TQCarStatusListViewStyleTakenDown ? kOnSaleCounter : kNoCounter;
-    default:
-      return kNoCounter;
-  }
-}
 
 // Row events and "from" texts by style 1 to 6; sold rows report no click event of their own.
 constexpr std::array<const char*, 6> kClickEvents = {
@@ -94,11 +53,6 @@ constexpr std::array<const char*, 6> kSearchQuitEvents = {
     "mineCarSoldSearchQuit",   "",
     "mineCarVerifySearchQuit", ""};
 constexpr double kBackFadeSeconds = 0.4;
-
-bool sameCar(const TQCarInfoEditModel& a, const TQCarInfoEditModel& b) {
-  return !base::isAbsentOrNull(a.carid) && !base::isAbsentOrNull(b.carid) &&
-         base::doubleValue(a.carid) == base::doubleValue(b.carid);
-}
 
 }  // namespace
 
@@ -144,22 +98,14 @@ void TQCarStatusListView::createSubviews() {
   const double width = bounds().width();
   const double header = kTopBarHeight + (hasFilter() ? kFilterBarHeight : 0);
   if (hasFilter()) creatFilterView(kTopBarHeight);
+  if (!isDrafts()) addSearchButton();
   const ui::Rect below{0, header, width, bounds().height() - header};
 
   rows_ = std::make_shared<ui::TableViewCallbacks>();
-  rows_->numberOfSections = [this](ui::TableView&) { return int(listDataArr_.size()); };
-  rows_->numberOfRowsInSection = [](ui::TableView&, int) { return 1; };
+  listView_ = own_cars::makeCarTable(below, unsigned(style_), listDataArr_, paging_, *rows_);
   rows_->cellForRow = [this](ui::TableView& table, ui::IndexPath path) {
     return cellForCar(table, path.section);
   };
-  rows_->heightForRow = [this](ui::TableView&, ui::IndexPath path) {
-    return TQCarSourceViewCell::GetSourceViewHeight(
-        unsigned(style_), *listDataArr_.at(std::size_t(path.section)), bounds().width());
-  };
-  rows_->heightForFooter = [this](ui::TableView&, int) {
-    return style_ == TQCarStatusListViewStyleSold ? 1.0 : kCardGap;
-  };
-  rows_->viewForFooter = [this](ui::TableView& table, int) { return gapView(table); };
   rows_->didSelectRow = [this](ui::TableView&, ui::IndexPath path) {
     didSelectCar(std::size_t(path.section));
   };
@@ -174,44 +120,16 @@ void TQCarStatusListView::createSubviews() {
   rows_->willDisplayCell = [this](ui::TableView&, ui::TableViewCell&, ui::IndexPath path) {
     willDisplayCar(path.section);
   };
-  // After a failed page the last card shows again with every reload; only the user's own
-  // scrolling asks for that page once more.
-  rows_->didScroll = [this](ui::ScrollView& view) {
-    if (view.isDragging()) pageFailed_ = false;
-  };
-  listView_ = ui::TableView::create(below);
-  listView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-  listView_->setShowsVerticalScrollIndicator(false);
-  listView_->setShowsHorizontalScrollIndicator(false);
-  listView_->setBackgroundColor(ui::Color::clear());
   listView_->setDataSource(rows_);
   listView_->setDelegate(rows_);
   addSubview(listView_);
 
   if (!isDrafts()) {
-    pullRefresh_ = ui::PullRefreshControl::create(listView_);
-    pullRefresh_->setTitle("下拉即可刷新", ui::PullRefreshState::Pulling);
-    pullRefresh_->setTitle("松开立即刷新", ui::PullRefreshState::Ready);
-    pullRefresh_->setTitle("正在加载中…", ui::PullRefreshState::Refreshing);
     std::weak_ptr<TQCarStatusListView> weak = std::static_pointer_cast<TQCarStatusListView>(self());
-    pullRefresh_->addTarget(
-        this,
-        [weak](ui::Control&, const ui::Event*) {
-          if (auto list = weak.lock()) list->PullToRefresh();
-        },
-        ui::ControlEvent::ValueChanged);
-
-    vLoadMore_ = ui::View::create({0, 0, width, kLoadMoreHeight});
-    auto text = ui::Label::create({0, 0, width, kLoadMoreHeight});
-    text->setText("正在加载更多…");
-    text->setTextColor(textGrey());
-    text->setFont(ui::Font::systemFont(15));
-    text->setTextAlignment(ui::TextAlignment::Center);
-    vLoadMore_->addSubview(text);
-    auto spinner = ui::ActivityIndicatorView::create(ui::ActivityIndicatorStyle::Gray);
-    spinner->setCenter({kSpinnerCentreX, kLoadMoreHeight / 2});
-    spinner->startAnimating();
-    vLoadMore_->addSubview(spinner);
+    pullRefresh_ = own_cars::makePullRefresh(listView_, [weak] {
+      if (auto list = weak.lock()) list->PullToRefresh();
+    });
+    vLoadMore_ = own_cars::makeLoadMoreView(width);
   }
 
   vLoading_ = TQLoadingView::create(below);
@@ -229,13 +147,7 @@ void TQCarStatusListView::createSubviews() {
 
 std::shared_ptr<ui::TableViewCell> TQCarStatusListView::cellForCar(ui::TableView& table,
                                                                    int section) {
-  auto cell =
-      std::static_pointer_cast<TQCarSourceViewCell>(table.dequeueReusableCell(kCarCellIdentifier));
-  if (!cell) {
-    cell =
-        TQCarSourceViewCell::create(kCarCellIdentifier, unsigned(style_), table.bounds().width());
-    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-  }
+  auto cell = own_cars::dequeueCarCell(table, unsigned(style_));
   const auto index = std::size_t(section);
   cell->setIsLast(index + 1 == listDataArr_.size());
   cell->setDetailView(std::static_pointer_cast<TQCarStatusListView>(self()));
@@ -244,30 +156,11 @@ std::shared_ptr<ui::TableViewCell> TQCarStatusListView::cellForCar(ui::TableView
   return cell;
 }
 
-// The gap under a card: the screen's grey edged by two lines, or one line in the sold list.
-std::shared_ptr<ui::View> TQCarStatusListView::gapView(ui::TableView& table) const {
-  const double width = table.bounds().width();
-  const double height = style_ == TQCarStatusListViewStyleSold ? 1.0 : kCardGap;
-  auto gap = ui::View::create({0, 0, width, height});
-  gap->setBackgroundColor(screenGrey());
-  const double pixel = 1.0 / ui::Screen::main().scale();
-  for (double y : {0.0, height - pixel}) {
-    auto line = ui::View::create({0, y, width, pixel});
-    line->setBackgroundColor(lineGrey());
-    gap->addSubview(line);
-    if (height <= 1) break;
-  }
-  return gap;
-}
-
-// The next page is asked for while there is one; the row count does not matter, since cars that
-// left the list would otherwise put the later pages out of reach.
 void TQCarStatusListView::willDisplayCar(int section) {
-  if (isDrafts() || std::size_t(section) + 1 != listDataArr_.size()) return;
-  if (pageFailed_ || pageIndex_ == 0 || pageIndex_ >= maxPageCount_) return;
-  if (listView_->tableFooterView() == vLoadMore_) return;
+  if (isDrafts() || !paging_.nextPageAt(std::size_t(section), listDataArr_.size(),
+                                        listView_->tableFooterView() == vLoadMore_))
+    return;
   listView_->setTableFooterView(vLoadMore_);
-  ++pageIndex_;
   getCarStatusListData();
 }
 
@@ -279,7 +172,7 @@ void TQCarStatusListView::loadDrafts() {
 void TQCarStatusListView::PullToRefresh() {
   // The drafts live on the device: the server has no list state for them.
   if (isDrafts()) return loadDrafts();
-  pageIndex_ = 1;
+  paging_.pageIndex = 1;
   pullRefresh_->beginRefreshing();
   if (hasFilter()) {
     setBrandParams();
@@ -289,7 +182,7 @@ void TQCarStatusListView::PullToRefresh() {
 }
 
 void TQCarStatusListView::getCarStatusListData() {
-  if (pageIndex_ == 1) pageFailed_ = false;
+  paging_.willAsk();
   if (apiCarStatusList_) apiCarStatusList_->cancel();
   if (!apiCarStatusList_) apiCarStatusList_ = APIHelper::create();
   vLoading_->setHidden(true);
@@ -306,7 +199,7 @@ void TQCarStatusListView::getCarStatusListData() {
         if (auto list = weak.lock()) list->didLoadList(error);
       });
   api::getCarinfoListWithListState(*apiCarStatusList_, long(listState(unsigned(style_))),
-                                   long(pageIndex_), kPageSize, params_);
+                                   long(paging_.pageIndex), kPageSize, params_);
 }
 
 void TQCarStatusListView::didLoadList(const std::optional<base::Error>& error) {
@@ -320,80 +213,41 @@ void TQCarStatusListView::didLoadList(const std::optional<base::Error>& error) {
     } else {
       toast->hide();
     }
-    if (error->code != RequestFailure::kCancelled) stepBackFromFailedPage();
+    if (error->code != RequestFailure::kCancelled) paging_.stepBack();
   } else if (!apiCarStatusList_->data().empty()) {
     const BaseModel envelope = BaseModel::initWithData(apiCarStatusList_->data());
     if (envelope.returncode != 0) {
       toast->showMessage(kServerErrorText, ui::Image::named(AMToastView::kErrorIconName),
                          kListErrorSeconds);
-      stepBackFromFailedPage();
+      paging_.stepBack();
     } else {
-      maxPageCount_ =
-          std::max<std::int64_t>(0, base::integerValue(base::member(envelope.result, "pagecount")));
-      std::vector<std::shared_ptr<TQCarInfoEditModel>> cars;
-      const base::Json& carlist = base::member(envelope.result, "carlist");
-      if (carlist.is_array()) {
-        for (const auto& element : carlist) {
-          auto car = TQCarInfoEditModel::initWithJson(element);
-          CarInfoEditTexts::setTextValue(*car);
-          cars.push_back(std::move(car));
-        }
-      }
-      if (pageIndex_ == 1) listDataArr_.clear();
-      listDataArr_.insert(listDataArr_.end(), cars.begin(), cars.end());
+      paging_.read(envelope.result, listDataArr_);
       toast->hide();
     }
   }
   listView_->reloadData();
   listView_->setTableFooterView(nullptr);
-  if (!listDataArr_.empty()) {
-    canShowPullRefresh_ = true;
-    vLoading_->setHidden(true);
-  } else {
-    showEmptyState(error);
-  }
-}
-
-// The failed page is asked for again later instead of being skipped.
-void TQCarStatusListView::stepBackFromFailedPage() {
-  if (pageIndex_ <= 1) return;
-  --pageIndex_;
-  pageFailed_ = true;
-}
-
-void TQCarStatusListView::showEmptyState(const std::optional<base::Error>& error) {
-  std::uint64_t status = TQLoadingView::kStatusNoResult;
-  if (error && (error->code == 404 || error->code == RequestFailure::kServerUnreachable))
-    status = TQLoadingView::kStatusFailed;
-  else if (error && error->code == RequestFailure::kNetworkUnavailable)
-    status = TQLoadingView::kStatusNoNetwork;
-  vLoading_->setHidden(false);
-  vLoading_->setStatus(status);
+  if (!listDataArr_.empty()) canShowPullRefresh_ = true;
+  own_cars::showLoadedState(*vLoading_, listDataArr_.empty(), error);
 }
 
 void TQCarStatusListView::onTapLoading() {
-  if (vLoading_->status() == TQLoadingView::kStatusNoResult) return;
+  if (!own_cars::reloadAfterTap(*vLoading_)) return;
   canShowPullRefresh_ = false;
-  vLoading_->setStatus(TQLoadingView::kStatusLoading);
   getCarStatusListData();
-}
-
-std::optional<std::size_t> TQCarStatusListView::rowOf(const TQCarInfoEditModel& car) const {
-  for (std::size_t i = 0; i < listDataArr_.size(); ++i)
-    if (sameCar(*listDataArr_[i], car)) return i;
-  return std::nullopt;
 }
 
 void TQCarStatusListView::removeCarCell(const std::shared_ptr<TQCarInfoEditModel>& car) {
   if (!car) return;
-  if (auto row = rowOf(*car)) listDataArr_.erase(listDataArr_.begin() + long(*row));
+  if (auto row = own_cars::indexOfCar(listDataArr_, *car))
+    listDataArr_.erase(listDataArr_.begin() + long(*row));
   listView_->reloadData();
 }
 
 void TQCarStatusListView::reloadCarCell(const std::shared_ptr<TQCarInfoEditModel>& car,
                                         bool isRecommending) {
   if (!car) return;
-  const auto row = rowOf(*car);
+  const auto row = own_cars::indexOfCar(listDataArr_, *car);
   if (isRecommending) {
     if (row) listView_->reloadSections({int(*row)}, ui::TableViewRowAnimation::None);
   } else {
@@ -405,9 +259,7 @@ void TQCarStatusListView::reloadCarCell(const std::shared_ptr<TQCarInfoEditModel
 
 void TQCarStatusListView::removeCarFromList(const std::shared_ptr<TQCarInfoEditModel>& car,
                                             unsigned operation) {
-  const int from = counterOfStyle(unsigned(style_));
-  const int to = counterOfOperation(operation, unsigned(style_));
-  if (from != kNoCounter || to != kNoCounter) TQCacheManager::reduceCarListState(from, to);
+  own_cars::moveCounters(unsigned(style_), operation);
   removeCarCell(car);
 }
 
@@ -439,15 +291,8 @@ void TQCarStatusListView::didSelectCar(std::size_t index) {
     step->setDelegate(std::static_pointer_cast<TQCarStatusListView>(self()));
     return navigator->openView(step, 1, 0);
   }
-  // Screens of later subsystems open by name once they have landed.
-  if (!base::ClassRegistry::contains(screenName)) return;
-  auto screen = std::dynamic_pointer_cast<TQView>(base::ClassRegistry::create(screenName));
-  if (!screen) return;
-  screen->setFrame(navigator->vMain()->bounds());
-  screen_arguments::set(*screen, {{"isRootViewShow", true}});
-  screen_arguments::setObject(*screen, "mCarInfoEdit", car);
-  screen_arguments::setDelegate(*screen, "delegate", self());
-  navigator->openView(screen, 1, 0);
+  own_cars::openByName(screenName, navigator->vMain()->bounds(), "mCarInfoEdit", car,
+                       {{"isRootViewShow", true}}, self());
 }
 
 void TQCarStatusListView::releaseCarFinish(std::shared_ptr<TQCarInfoEditModel> car) {
@@ -464,7 +309,7 @@ void TQCarStatusListView::draftPublished(const std::shared_ptr<TQCarInfoEditMode
   if (!isDrafts()) return;
   // The draft goes by its id: rows and cached drafts need not be in the same order. The reported
   // car is the draft when it is in the list; else the row that was opened.
-  auto draft = car && rowOf(*car) ? car : nullptr;
+  auto draft = car && own_cars::indexOfCar(listDataArr_, *car) ? car : nullptr;
   if (!draft && currentIndex_ < listDataArr_.size()) draft = listDataArr_[currentIndex_];
   if (draft) {
     removeCachedDraft(*draft);
@@ -475,7 +320,8 @@ void TQCarStatusListView::draftPublished(const std::shared_ptr<TQCarInfoEditMode
 
 void TQCarStatusListView::removeCachedDraft(const TQCarInfoEditModel& car) {
   auto drafts = TQCacheManager::currentCarInfoEditDrafts();
-  std::erase_if(drafts, [&](const auto& cached) { return cached && sameCar(*cached, car); });
+  std::erase_if(drafts,
+                [&](const auto& cached) { return cached && own_cars::sameCar(*cached, car); });
   TQCacheManager::setCurrentCarInfoEditDrafts(drafts);
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/catalogue/TQSelectCarViewController.h"
+#include "app/inventory/OwnCarListParts.h"
 #include "app/inventory/TQCarOperateView.h"
 #include "app/inventory/TQCarSoldViewController.h"
 #include "app/inventory/TQCarSourceViewCell.h"
@@ -27,6 +28,7 @@
 #include "app/photos/TQUploadPhotoViewController.h"
 #include "app/records/TQCarRePublishViewControllerDelegate.h"
 #include "app/records/TQSaleCarEditViewDelegate.h"
+#include "app/records/TQSearchViewDelegate.h"
 #include "app/uikit/TQOptionBar.h"
 #include "app/uikit/TQTabPageView.h"
 #include "platform/base/notification_center.h"
@@ -51,7 +53,7 @@ class TableViewCell;
 class TQCarStatusListView : public TQTabPageView,
                             public TQCarStatusListOwner,
                             public TQSaleCarEditViewDelegate,
-                            public TQCarSourceViewCellDelegate,
+                            public own_cars::CardOperations,
                             public TQCarOperateViewDelegate,
                             public TQCarSoldViewControllerDelegate,
                             public TQLocalRecommendViewControllerDelegate,
@@ -60,20 +62,19 @@ class TQCarStatusListView : public TQTabPageView,
                             public TQOptionBarDelegate,
                             public TQSelectCarViewControllerDelegate,
                             public TQSalersListViewDelegate,
+                            public TQSearchViewDelegate,
                             public ui::AlertViewDelegate {
   QV_CLASS(TQCarStatusListView, TQTabPageView)
 
  public:
   static constexpr const char* kTitle = "车源列表";
-  static constexpr long kPageSize = 20;
+  static constexpr long kPageSize = own_cars::kPageSize;
   // The server's list state of a style without one (the drafts).
   static constexpr std::int64_t kNoListState = std::numeric_limits<std::int64_t>::max();
   static constexpr double kTopBarHeight = 64;
   static constexpr double kFilterBarHeight = 35;
   // Filter titles longer than this end in "…".
   static constexpr double kFilterTitleWidth = 75;
-  static constexpr double kLoadMoreHeight = 40;
-  static constexpr double kCardGap = 8;
   static constexpr const char* kServerErrorText = "网速不给力，请稍后尝试";
 
   // 1 on sale, 2 rejected, 3 sold, 4 drafts, 5 in review, 6 taken down (TQCarStatusListViewStyle).
@@ -92,8 +93,8 @@ class TQCarStatusListView : public TQTabPageView,
   const std::vector<std::shared_ptr<TQCarInfoEditModel>>& listDataArr() const {
     return listDataArr_;
   }
-  unsigned long pageIndex() const { return pageIndex_; }
-  unsigned long maxPageCount() const { return maxPageCount_; }
+  unsigned long pageIndex() const { return paging_.pageIndex; }
+  unsigned long maxPageCount() const { return paging_.maxPageCount; }
   const std::shared_ptr<TQLoadingView>& vLoading() const { return vLoading_; }
   const std::shared_ptr<ui::View>& vLoadMore() const { return vLoadMore_; }
   // None in the drafts list.
@@ -139,12 +140,12 @@ class TQCarStatusListView : public TQTabPageView,
   // Sends operation 1991, 1993 or 1995 for the car; the previous one is cancelled.
   void carOperate(unsigned operation, const std::shared_ptr<TQCarInfoEditModel>& car,
                   bool showLoading);
-  void setSoldCar(const std::shared_ptr<TQCarInfoEditModel>& car);
+  void setSoldCar(const std::shared_ptr<TQCarInfoEditModel>& car) override;
   // Asks whether the car may go back on sale through the republish screen, else republishes it.
-  void rePublishCar(const std::shared_ptr<TQCarInfoEditModel>& car);
-  void setLocalRecommendWithCarInfo(const std::shared_ptr<TQCarInfoEditModel>& car);
-  void shareCarSource(const std::shared_ptr<TQCarInfoEditModel>& car);
-  void operateCarSource(const std::shared_ptr<TQCarInfoEditModel>& car);
+  void rePublishCar(const std::shared_ptr<TQCarInfoEditModel>& car) override;
+  void setLocalRecommendWithCarInfo(const std::shared_ptr<TQCarInfoEditModel>& car) override;
+  void shareCarSource(const std::shared_ptr<TQCarInfoEditModel>& car) override;
+  void operateCarSource(const std::shared_ptr<TQCarInfoEditModel>& car) override;
   // The take-down confirmation for the panel's car.
   void confirmTakeDown();
   // The swipe's deletion of a row: on the device for a draft, else by request.
@@ -152,9 +153,6 @@ class TQCarStatusListView : public TQTabPageView,
   const std::shared_ptr<TQCarOperateView>& vCarOperate() const { return vCarOperate_; }
   const std::shared_ptr<base::Object>& snsHelper() const { return snsHelper_; }
 
-  // TQCarSourceViewCellDelegate
-  void carSourceViewCell(TQCarSourceViewCell& cell, unsigned operation,
-                         const std::shared_ptr<TQCarInfoEditModel>& carInfo) override;
   // TQCarOperateViewDelegate
   bool respondsToCarOperateViewDidSelectItemAtIndex() const override { return true; }
   void carOperateView(TQCarOperateView& view, unsigned index) override;
@@ -210,6 +208,17 @@ class TQCarStatusListView : public TQTabPageView,
   void searchWillBeginEditing();
   // The back button returns; the quit is reported.
   void searchDidCancel();
+  // Makes the keyword search screen over a list style answering `delegate` (the market's search
+  // lies above this module); the shell fills it. Until then the search button opens nothing.
+  using MakeSearchView = std::function<std::shared_ptr<TQView>(
+      unsigned style, const std::shared_ptr<TQSearchViewDelegate>& delegate)>;
+  static MakeSearchView& makeSearchView();
+  // The top bar's search: its events, then the search screen over the whole main screen.
+  void onSearchTopBar();
+  // TQSearchViewDelegate
+  std::optional<bool> searchViewTextFieldShouldBeginEditing(TQSearchView& search,
+                                                            ui::TextField& field) override;
+  void searchViewDidClickCancelButton(TQSearchView& search, ui::Button& cancel) override;
 
   // TQCarStatusListOwner
   void removeCarFromList(const std::shared_ptr<TQCarInfoEditModel>& car,
@@ -222,6 +231,8 @@ class TQCarStatusListView : public TQTabPageView,
 
  private:
   bool isDrafts() const;
+  // The top bar's search lens (not in the drafts list).
+  void addSearchButton();
   bool hasFilter() const;
   void createSubviews();
   void creatFilterView(double top);
@@ -235,29 +246,21 @@ class TQCarStatusListView : public TQTabPageView,
   void requestFilterData(std::shared_ptr<APIHelper>& helper, bool carModels);
   void loadDrafts();
   std::shared_ptr<ui::TableViewCell> cellForCar(ui::TableView& table, int section);
-  std::shared_ptr<ui::View> gapView(ui::TableView& table) const;
   void willDisplayCar(int section);
   void didLoadList(const std::optional<base::Error>& error);
-  void stepBackFromFailedPage();
-  void showEmptyState(const std::optional<base::Error>& error);
   void onTapLoading();
-  // The index of the first row whose car has `car`'s id.
-  std::optional<std::size_t> rowOf(const TQCarInfoEditModel& car) const;
   // The cached draft with the car's id leaves the device; none when it is absent.
   static void removeCachedDraft(const TQCarInfoEditModel& car);
   void didCheckRepublish(const std::shared_ptr<TQCarInfoEditModel>& car, bool passed);
-  void openByName(const char* screenName, const std::shared_ptr<TQCarInfoEditModel>& car);
   // A published draft leaves the list and the device.
   void draftPublished(const std::shared_ptr<TQCarInfoEditModel>& car);
 
   int style_ = 0;
   std::string title_ = kTitle;
   std::vector<std::shared_ptr<TQCarInfoEditModel>> listDataArr_;
-  unsigned long pageIndex_ = 1;
+  own_cars::Paging paging_;
   std::size_t currentIndex_ = 0;
-  unsigned long maxPageCount_ = 0;
   bool canShowPullRefresh_ = false;
-  bool pageFailed_ = false;
   base::Json params_ = base::Json::object();
   std::shared_ptr<TQFilterModel> mFilter_;
   base::Json carModelArr_;

@@ -5,6 +5,7 @@
 #include "app/core/util/CoreSlots.h"
 #include "app/saleforms/TQPublishOutcome.h"
 #include "app/shell/AppDelegate.h"
+#include "app/shell/InventorySlots.h"
 #include "app/shell/TQConfigProvider.h"
 #include "app/shell/WebPageLinks.h"
 #include "app/uikit/UIKitCoreSlots.h"
@@ -13,6 +14,7 @@
 void fillLowerLayerSlots() {
   uikit::installCoreSlots();
   fillWebPageSlots();
+  fillInventorySlots();
   auto locatedCity = []() -> std::optional<std::string> {
     auto delegate = AppDelegate::sharedAppDelegate();
     return delegate ? delegate->locationStr() : std::nullopt;

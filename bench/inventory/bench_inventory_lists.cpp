@@ -1,7 +1,8 @@
 // The own car lists and the inventory tab against a 16.7 ms frame, each against the loopback
 // server (its round trip is part of the figure, a small one):
 // - a 20-car page from its answer to the reloaded table (the list asks again, the answer is read
-//   into cars, the table reloads and the next frame draws it);
+//   into cars, the table reloads and the next frame draws it), in a list and in the keyword
+//   search's results;
 // - one scroll frame over a list of 60 cards (the table moves a third of a screen, cards are
 //   reused and filled, the frame draws);
 // - the tab's rebuild after a count answer (the grid of six tiles and the publish button anew,
@@ -19,6 +20,7 @@
 #include "app/core/storage/TQCacheManager.h"
 #include "app/inventory/TQCarStatusListView.h"
 #include "app/inventory/TQInventoryManagementController.h"
+#include "app/inventory/TQSalesCarSearchResultView.h"
 #include "bench/support/frame_budget.h"
 #include "bench/support/screen_stack.h"
 #include "platform/base/run_loop.h"
@@ -116,6 +118,30 @@ void BM_TwentyCarPageToReloadedTable(benchmark::State& state) {
   frameShare(state);
 }
 BENCHMARK(BM_TwentyCarPageToReloadedTable)->UseRealTime();
+
+// The same for the own-car keyword search's results below the search bar.
+void BM_TwentyFoundCarsToReloadedTable(benchmark::State& state) {
+  benchsupport::ScreenStack stack;
+  ListServer sandbox(20);
+  signIn();
+  const auto bounds = stack.navigator()->vMain()->bounds();
+  auto host = TQView::create(bounds);
+  auto results = TQSalesCarSearchResultView::create({0, 64, bounds.width(), bounds.height() - 64},
+                                                    "朗逸", TQCarStatusListViewStyleOnSale);
+  host->addSubview(results);
+  stack.navigator()->openView(host, 0, 0);
+  waitForAnswers();
+  stack.advance(1);
+  stack.frame();
+  for (auto _ : state) {
+    results->getCarStatusListData();
+    if (!waitForAnswers()) state.SkipWithError("no answer");
+    stack.frame();
+  }
+  if (results->listDataArr().size() != 20) state.SkipWithError("the page did not fill the list");
+  frameShare(state);
+}
+BENCHMARK(BM_TwentyFoundCarsToReloadedTable)->UseRealTime();
 
 void BM_OneScrollFrameOverSixtyCards(benchmark::State& state) {
   benchsupport::ScreenStack stack;

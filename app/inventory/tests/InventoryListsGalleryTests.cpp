@@ -1,7 +1,7 @@
 // The gallery of the inventory tab and the own car lists: the tab's grid, its no-permission
 // message and its failure, every list style, the filter bar with a series and a salesperson
-// chosen, the empty and failed lists and the drafts, written to <build>/gallery/inventory/. The
-// test checks only that every picture was written.
+// chosen, the empty and failed lists, the drafts and the keyword search's results, written to
+// <build>/gallery/inventory/. The test checks only that every picture was written.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "app/core/storage/TQCacheManager.h"
 #include "app/inventory/TQCarStatusListView.h"
 #include "app/inventory/TQInventoryManagementController.h"
+#include "app/inventory/TQSalesCarSearchResultView.h"
 #include "app/inventory/tests/InventoryCars.h"
 #include "app/inventory/tests/InventoryScreenTest.h"
 #include "app/records/TQCarInfoEditModel.h"
@@ -141,6 +142,16 @@ TEST_F(ListsGalleryTest, TabAndOwnCarLists) {
   auto failed = TQCarStatusListView::create(bounds, TQCarStatusListViewStyleInReview);
   failed->setTitle("审核中车源");
   picture(failed, "TQCarStatusListView", "failed");
+}
+
+// The own-car keyword search's results as the search screen shows them, below its 64-point bar.
+TEST_F(ListsGalleryTest, SearchResults) {
+  answer("GET", kGalleryListPath, galleryPage(1));
+  const auto bounds = navigator->vMain()->bounds();
+  auto host = TQView::create(bounds);
+  host->addSubview(TQSalesCarSearchResultView::create({0, 64, bounds.width(), bounds.height() - 64},
+                                                      "朗逸", TQCarStatusListViewStyleOnSale));
+  picture(host, "TQSalesCarSearchResultView", "search-results");
 }
 
 }  // namespace
