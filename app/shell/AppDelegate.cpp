@@ -22,7 +22,6 @@
 #include "platform/device/services.h"
 #include "platform/device/speech.h"
 #include "platform/net/image_cache.h"
-#include "platform/ui/display_changes.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 
@@ -65,10 +64,7 @@ bool AppDelegate::didFinishLaunching(const device::LaunchOptions& options) {
   TQAppLaunchHandler::sharedHandler()->registerPUSH();
   APIHelper::setPushRegistrationHandler(
       [] { TQAppLaunchHandler::sharedHandler()->registerPUSH(); });
-  // The log agent's store and first uploads can wait until the launch screen is on screen.
-  ui::afterFirstFrame([weak, options] {
-    if (auto delegate = weak.lock()) delegate->startLogAgent(options);
-  });
+  startLogAgent(options);
   window_ = ui::Window::create(bounds);
   window_->setBackgroundColor(ui::Color::white());
   vcRoot_ = RootViewController::initWithLaunchOptions(options);

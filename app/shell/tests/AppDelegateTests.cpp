@@ -11,7 +11,6 @@
 #include "platform/device/standin/analytics_stand_in.h"
 #include "platform/device/standin/application_stand_in.h"
 #include "platform/net/reachability.h"
-#include "platform/ui/display_changes.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/net/net_test.h"
 
@@ -73,24 +72,6 @@ TEST_F(AppDelegateTest, StartsTheLogAgentMarkingLaunchesFromNotifications) {
     EXPECT_EQ(agent->startType(), c.startType) << c.name;
     EXPECT_EQ(analytics->eventIds(), c.analyticsEvents) << c.name;
   }
-}
-
-// Under a window that has not shown its first frame the log agent's start waits for it.
-TEST_F(AppDelegateTest, StartsTheLogAgentAfterTheFirstFrame) {
-  TQAreaModel::setCurrentArea(TQAreaModel::areaModelWithCityid("440100"));
-  delegate->didFinishLaunching({});
-  auto agent = KZCollectAgent::shareCollect();
-  ASSERT_EQ(agent->startType(), 0u);
-  device::LaunchOptions fromPush;
-  fromPush.remoteNotification = base::Json{{"aps", {{"alert", "新线索"}}}};
-  ui::setDisplayChangedHandler([] {});
-  delegate->didFinishLaunching(fromPush);
-  qvtest::drainMainLoop();
-  EXPECT_EQ(agent->startType(), 0u) << "started before the first frame";
-  ui::noteFrameShown();
-  qvtest::drainMainLoop();
-  EXPECT_EQ(agent->startType(), 1u);
-  ui::setDisplayChangedHandler({});
 }
 
 TEST_F(AppDelegateTest, RegistersTheWebUserAgentAtLaunch) {
