@@ -117,7 +117,9 @@ int runScript(const sim::SimulatorOptions& options, const sandbox::SandboxServer
     return 1;
   }
   // What the tour left in memory, the web engine's processes beside the application's.
-  if (options.verbose) std::cerr << sim::describeMemory(sim::processTreeMemory()) << std::flush;
+  if (options.verbose)
+    std::cerr << sim::describeMemory(sim::processTreeMemory()) << sim::describeResidentParts()
+              << std::flush;
   if (server && server->refusedCount() > 0) {
     std::cerr << "script failed: the sandbox server refused " << server->refusedCount()
               << " request(s); see its log above" << std::endl;
