@@ -19,6 +19,7 @@ qv_pkg(plist "libplist-2.0")
 qv_pkg(cairo cairo)
 qv_pkg(pango "pangocairo;pangoft2")
 qv_pkg(pixbuf "gdk-pixbuf-2.0")
+qv_pkg(png libpng)
 qv_pkg(gtk "gtk+-3.0")
 qv_pkg(webkit "webkit2gtk-4.1")
 

@@ -1,6 +1,7 @@
 // The simulator: the application in a phone-sized desktop window, or headless with a script of
-// steps, against the sandbox server (started in this process on a free loopback port) or another
-// server. See SimulatorOptions.h for the command line, ScriptRunner.h for scripts.
+// steps (or with a script in the window, on the real clock), against the sandbox server (started in
+// this process on a free loopback port) or another server. See SimulatorOptions.h for the command
+// line, ScriptRunner.h for scripts.
 
 #include <gtk/gtk.h>
 #include <stdlib.h>
@@ -37,6 +38,8 @@ namespace fs = std::filesystem;
 
 // How long the start may take before --screenshot draws the first screen.
 constexpr guint kSettleSeconds = 3;
+// How long the window may take to show a script's last screen.
+constexpr int kShownSeconds = 30;
 constexpr const char* kDemoAccount = "demo dealer qvdemo / qv2026";
 
 // A sandbox folder of this run only, removed at the end.
@@ -88,31 +91,6 @@ std::string killAndRelaunch(std::shared_ptr<AppDelegate>& delegate) {
   return delegate ? std::string() : "the application did not start again";
 }
 
-int runScript(const sim::SimulatorOptions& options, const sandbox::SandboxServer* server,
-              std::shared_ptr<AppDelegate>& delegate) {
-  sim::ScriptRunner runner(options.output, options.scale,
-                           [](const std::string& step) { sim::writeConsoleLine(step); });
-  runner.setKill([&delegate] { return killAndRelaunch(delegate); });
-  runner.awaitAlso([] {
-    return KZNetworkManager::sharedManager().operationCount() +
-           static_cast<size_t>(std::max(0, APIHelper::runningCount()));
-  });
-  const sim::ScriptResult result = runner.runFile(options.script);
-  if (!result.passed) {
-    std::cerr << "script failed: " << result.failure << std::endl;
-    return 1;
-  }
-  // What the tour left in memory, the web engine's processes beside the application's.
-  if (options.verbose) std::cerr << sim::describeMemory(sim::processTreeMemory()) << std::flush;
-  if (server && server->refusedCount() > 0) {
-    std::cerr << "script failed: the sandbox server refused " << server->refusedCount()
-              << " request(s); see its log above" << std::endl;
-    return 1;
-  }
-  std::cerr << "script passed: " << result.stepsPassed << " steps" << std::endl;
-  return 0;
-}
-
 // Writes "first frame" once the window has first been drawn: the end of the start as a user
 // sees it.
 void noteFirstFrame() {
@@ -128,6 +106,44 @@ void noteFirstFrame() {
                            nullptr);
   }
   g_list_free(windows);
+}
+
+// `host`: the window the script runs in, or none (headless).
+int runScript(const sim::SimulatorOptions& options, const sandbox::SandboxServer* server,
+              std::shared_ptr<AppDelegate>& delegate, sim::WindowHost* host) {
+  if (host) {
+    host->show();
+    if (options.verbose) noteFirstFrame();
+  }
+  sim::ScriptRunner runner(options.output, options.scale,
+                           [](const std::string& step) { sim::writeConsoleLine(step); });
+  runner.setKill([&delegate] { return killAndRelaunch(delegate); });
+  runner.awaitAlso([] {
+    return KZNetworkManager::sharedManager().operationCount() +
+           static_cast<size_t>(std::max(0, APIHelper::runningCount()));
+  });
+  sim::ScriptResult result = runner.runFile(options.script);
+  // In the window the last step counts once the user can see its screen.
+  if (result.passed && host && !host->awaitShown(kShownSeconds)) {
+    result.passed = false;
+    result.failure = "the window did not show the last step's screen within " +
+                     std::to_string(kShownSeconds) + " s";
+  }
+  if (!result.passed) {
+    std::cerr << "script failed: " << result.failure << std::endl;
+    return 1;
+  }
+  // What the tour left in memory, the web engine's processes beside the application's.
+  if (options.verbose)
+    std::cerr << sim::describeMemory(sim::processTreeMemory()) << sim::describeResidentParts()
+              << std::flush;
+  if (server && server->refusedCount() > 0) {
+    std::cerr << "script failed: the sandbox server refused " << server->refusedCount()
+              << " request(s); see its log above" << std::endl;
+    return 1;
+  }
+  std::cerr << "script passed: " << result.stepsPassed << " steps" << std::endl;
+  return 0;
 }
 
 int runWindow(sim::WindowHost& host, const sim::SimulatorOptions& options) {
@@ -179,7 +195,7 @@ int main(int argc, char** argv) {
 
   // A script runs on a clock of its own that only its waits move (ScriptRunner.h), from now on;
   // the window keeps the real one.
-  if (!options.script.empty())
+  if (!options.script.empty() && !options.window)
     base::Clock::install(std::make_shared<base::ManualClock>(base::SystemClock().now()));
 
   std::optional<FreshFolder> fresh;
@@ -212,9 +228,11 @@ int main(int argc, char** argv) {
 
   // The window comes first: what the launch leaves for after the first frame waits for it.
   std::optional<sim::WindowHost> host;
-  if (options.script.empty()) host.emplace(options.scale);
+  if (options.script.empty() || options.window) host.emplace(options.scale);
   auto delegate = launchApplication();
-  const int status = host ? runWindow(*host, options) : runScript(options, server.get(), delegate);
+  const int status = options.script.empty()
+                         ? runWindow(*host, options)
+                         : runScript(options, server.get(), delegate, host ? &*host : nullptr);
   net::Connection::setExchangeObserver(nullptr);
   if (server) server->stop();
   return status;

@@ -10,6 +10,7 @@
 #include "platform/base/weak_bind.h"
 #include "platform/device/image_loading.h"
 #include "platform/net/image_cache.h"
+#include "platform/ui/display_changes.h"
 #include "platform/ui/screen.h"
 
 QV_REGISTER_CLASS(TQPreLaunchViewController)
@@ -101,7 +102,9 @@ void TQPreLaunchViewController::showAdImage(const std::shared_ptr<ui::Image>& im
   base::cancelPreviousPerformRequests(this, kCloseRequest);
   TQLogStatistics::c_app_qvn_launchpicwithpagename(className(), adid);
   vPreLaunch_->setAdImage(image);
-  engineStartHold_.reset();
+  // The engine's start takes the main loop for a while: the advert is on screen first.
+  ui::afterNextFrame(
+      [hold = std::shared_ptr<web::EngineStartHold>(std::move(engineStartHold_))] {});
   timerCount_ = kCountdownStart;
   std::weak_ptr<TQPreLaunchViewController> weak = weakSelf();
   timerRightBtn_ = base::Timer::schedule(kCountdownInterval, true, [weak](base::Timer&) {

@@ -2,10 +2,11 @@
 // fresh process of `qv-sim` against its own sandbox server:
 //  - FirstFrame: from the process start on a fresh sandbox to the window's first frame, against
 //    the process start of an empty GTK window to its first frame (both without GTK's GL probe).
-//  - ColdStart: from the process start with a signed-in sandbox to the home tab drawn (the leads
-//    badge the home tab shows from the server's count is there and a screenshot is taken), the
-//    start-up advert skipped by tapping its countdown as a user would; the teardown after is not
-//    counted.
+//  - ColdStart: from the process start with a signed-in sandbox to the home tab on screen in the
+//    simulator's window on the real clock (the leads badge the home tab shows from the server's
+//    count is there and the window has shown it), the start-up advert skipped by tapping its
+//    countdown as a user would; the teardown after is not counted. Beside it the times to the
+//    first frame and to the countdown on screen, where the tap comes.
 //  - TourThenResidentMemory: the first-run tour, then the application process's resident memory,
 //    with the web engine's processes beside it (proportional set size, so memory they share is
 //    counted once).
@@ -124,28 +125,33 @@ void ColdStart(benchmark::State& state) {
                            "tap \"请输入密码\"\ntype \"qv2026\"\ntap \"换行\"\n"
                            "waitgone \"qvdemo\" 30\n";
   const fs::path home = folder.path() / "home.txt";
-  std::ofstream(home) << kSkipAdvert << "waitfor \"12\" 60\nscreenshot home\n";
+  std::ofstream(home) << kSkipAdvert << "waitfor \"12\" 60\n";
   // A failed run says why: the last lines the simulator wrote.
   std::string failure;
-  auto simulator = [&](const fs::path& script) {
-    // Screenshots go apart from the scripts: a screenshot writes its view tree beside it, and
-    // "home.txt" would take the script's place.
-    const auto run =
-        benchsupport::runChild({QV_SIM_PROGRAM, "--sandbox", sandbox, "--script", script.string(),
-                                "--output", (folder.path() / "shots").string()},
-                               kScriptPassed);
+  // Signing in runs headless; the start that is timed runs in the window, where the work left for
+  // after the first frame runs as the user meets it.
+  // The steps noted on the way: the first frame, and the tap (the step after the countdown).
+  const std::vector<std::string> steps{kFirstFrame, "home.txt:2: tap"};
+  std::vector<double> stepTotals(steps.size(), 0);
+  auto simulator = [&](const fs::path& script, bool window) {
+    std::vector<std::string> arguments{QV_SIM_PROGRAM, "--sandbox", sandbox, "--script",
+                                       script.string()};
+    if (window) arguments.insert(arguments.end(), {"--window", "--verbose"});
+    const auto run = benchsupport::runChild(std::move(arguments), kScriptPassed, steps);
     if (run.markedMs < 0)
       failure = script.filename().string() + ": " +
                 run.output.substr(run.output.size() - std::min<size_t>(run.output.size(), 600));
+    for (size_t i = 0; i < steps.size(); ++i) stepTotals[i] += run.stepMs[i];
     return run.markedMs;
   };
-  if (simulator(signIn) < 0) {
+  if (simulator(signIn, false) < 0) {
     state.SkipWithError(("signing in failed (is there a display?) " + failure).c_str());
     return;
   }
   double sim = 0, empty = 0;
+  std::fill(stepTotals.begin(), stepTotals.end(), 0);
   for (auto _ : state) {
-    const double simMs = simulator(home);
+    const double simMs = simulator(home, true);
     const double emptyMs = timedRun({"/proc/self/exe", "--empty-window"}, kFirstFrame);
     if (simMs < 0 || emptyMs < 0) {
       state.SkipWithError((simMs < 0 ? failure : "the empty window failed").c_str());
@@ -154,6 +160,9 @@ void ColdStart(benchmark::State& state) {
     sim += simMs, empty += emptyMs;
   }
   reportAgainstEmptyWindow(state, "simulator_ms", sim, empty);
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["first_frame_ms"] = stepTotals[0] / runs;
+  state.counters["advert_countdown_ms"] = stepTotals[1] / runs;
 }
 BENCHMARK(ColdStart)->Iterations(3)->Unit(benchmark::kMillisecond);
 

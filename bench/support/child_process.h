@@ -19,11 +19,15 @@ struct ChildRun {
   // Wall time in ms from the start to the first line of standard error that holds the marker;
   // negative when the program failed (or never wrote the marker).
   double markedMs = -1;
+  // The same for each of the steps asked for, in their order (negative for one never written).
+  std::vector<double> stepMs;
   std::string output;  // all of its standard error
 };
 
-// Runs the program to its end.
-inline ChildRun runChild(std::vector<std::string> arguments, const std::string& marker) {
+// Runs the program to its end; `steps` are texts on the way to the marker whose times are noted
+// too.
+inline ChildRun runChild(std::vector<std::string> arguments, const std::string& marker,
+                         const std::vector<std::string>& steps = {}) {
   using Clock = std::chrono::steady_clock;
   ChildRun run;
   std::vector<char*> argv;
@@ -36,17 +40,28 @@ inline ChildRun runChild(std::vector<std::string> arguments, const std::string& 
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
   const auto start = Clock::now();
+  run.stepMs.assign(steps.size(), -1);
+  auto sinceStart = [&] {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
   pid_t child = 0;
   const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeEnds[1]);
   char buffer[4096];
   for (ssize_t got; spawned == 0 && (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-    // Only the tail can complete a marker that the text before did not hold.
-    const size_t from = run.output.size() > marker.size() ? run.output.size() - marker.size() : 0;
+    // Only the tail can complete a text that the output before did not hold.
+    const size_t before = run.output.size();
+    auto tailFor = [&](const std::string& text) {
+      return before > text.size() ? before - text.size() : 0;
+    };
     run.output.append(buffer, static_cast<size_t>(got));
-    if (run.markedMs < 0 && run.output.find(marker, from) != std::string::npos)
-      run.markedMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    for (size_t i = 0; i < steps.size(); ++i) {
+      if (run.stepMs[i] < 0 && run.output.find(steps[i], tailFor(steps[i])) != std::string::npos)
+        run.stepMs[i] = sinceStart();
+    }
+    if (run.markedMs < 0 && run.output.find(marker, tailFor(marker)) != std::string::npos)
+      run.markedMs = sinceStart();
   }
   ::close(pipeEnds[0]);
   int status = 0;

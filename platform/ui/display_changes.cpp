@@ -15,6 +15,7 @@ struct DisplayChanges {
   // Whether the host in place has shown a frame, and the work waiting for it.
   bool frameShown = false;
   std::deque<std::function<void()>> afterFirstFrame;
+  std::deque<std::function<void()>> afterNextFrame;
   bool releasePosted = false;
 };
 
@@ -28,6 +29,9 @@ DisplayChanges& changes() {
 // added meanwhile joins the end of the line.
 void releaseWaitingWork() {
   auto& state = changes();
+  // What waited for this frame joins the line; what it adds waits for the frame after.
+  for (auto& task : state.afterNextFrame) state.afterFirstFrame.push_back(std::move(task));
+  state.afterNextFrame.clear();
   if (state.afterFirstFrame.empty() || state.releasePosted) return;
   state.releasePosted = true;
   base::RunLoop::main().post([] {
@@ -72,6 +76,12 @@ void afterFirstFrame(std::function<void()> task) {
     return;
   }
   state.afterFirstFrame.push_back(std::move(task));
+}
+
+void afterNextFrame(std::function<void()> task) {
+  auto& state = changes();
+  if (!state.handler) return task();
+  state.afterNextFrame.push_back(std::move(task));
 }
 
 void noteFrameShown() {

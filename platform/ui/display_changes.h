@@ -27,6 +27,11 @@ void noteDisplayChange();
 // once. A host that goes before its first frame lets waiting tasks run; a new host waits anew.
 void afterFirstFrame(std::function<void()> task);
 
+// Work that should come after the screen as it stands now is on screen (the advert before the
+// long start of the web engine): waits for a host's next frame, then runs on the main loop like
+// the work above; without a host it runs at once.
+void afterNextFrame(std::function<void()> task);
+
 // A host's report that its first frame (or any later one) is on screen.
 void noteFrameShown();
 

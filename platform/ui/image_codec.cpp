@@ -1,9 +1,12 @@
 #include "platform/ui/image_codec.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <csetjmp>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -194,6 +197,86 @@ void checkSize(GdkPixbufLoader* loader, gint width, gint height, gpointer data) 
   gdk_pixbuf_loader_set_size(loader, 0, 0);
 }
 
+// PNG is read with libpng straight into the bitmap's layout: an opaque picture (the launch
+// picture, most of ours) then needs no pass over its pixels after decoding, and the first picture
+// of a start loads no decoder module. Expanded as gdk-pixbuf's loader does: palettes and grey to
+// RGB, transparency to alpha, 16 bits to 8, no gamma.
+struct PngSource {
+  std::span<const std::uint8_t> data;
+  std::size_t at = 0;
+};
+
+void readPngBytes(png_structp png, png_bytep out, png_size_t length) {
+  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (length > source->data.size() - source->at) png_error(png, "truncated");
+  std::memcpy(out, source->data.data() + source->at, length);
+  source->at += length;
+}
+
+// Fills `bitmap`; false when the file is bad or too large. libpng leaves through longjmp on a
+// fault, so this frame holds nothing that needs destroying: what it fills lives in the caller's.
+bool readPng(png_structp png, png_infop info, PngSource& source, std::int64_t maxPixels,
+             std::int64_t maxBytes, Bitmap& bitmap, std::vector<png_bytep>& rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, &source, readPngBytes);
+  png_read_info(png, info);
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  if (std::int64_t{width} * height > maxPixels || 2 * canvasBytes(width, height) > maxBytes)
+    return false;
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  if constexpr (std::endian::native == std::endian::little) {
+    png_set_bgr(png);  // B, G, R, A in memory: 0xAARRGGBB
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+  } else {
+    png_set_swap_alpha(png);  // A, R, G, B in memory
+    png_set_filler(png, 0xff, PNG_FILLER_BEFORE);
+  }
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  bitmap = Bitmap::uninitialised(static_cast<int>(width), static_cast<int>(height));
+  rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y)
+    rows[y] = reinterpret_cast<png_bytep>(bitmap.row(static_cast<int>(y)));
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  return true;
+}
+
+std::optional<DecodedImage> decodePng(std::span<const std::uint8_t> data, std::int64_t maxPixels,
+                                      std::int64_t maxBytes) {
+  png_structp png = png_create_read_struct(
+      PNG_LIBPNG_VER_STRING, nullptr,
+      [](png_structp failed, png_const_charp) { png_longjmp(failed, 1); },
+      [](png_structp, png_const_charp) {});
+  if (!png) return std::nullopt;
+  png_infop info = png_create_info_struct(png);
+  PngSource source{data};
+  Bitmap bitmap;
+  std::vector<png_bytep> rows;
+  const bool read = info && readPng(png, info, source, maxPixels, maxBytes, bitmap, rows);
+  const bool alpha = read && (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA);
+  png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+  if (!read || bitmap.empty()) return std::nullopt;
+  if (alpha) {
+    std::uint32_t* pixel = bitmap.data();
+    for (std::uint32_t* end = pixel + std::size_t(bitmap.width()) * bitmap.height(); pixel < end;
+         ++pixel) {
+      const std::uint32_t a = *pixel >> 24;
+      if (a != 255)
+        *pixel = Bitmap::premultiply(
+            {static_cast<std::uint8_t>(*pixel >> 16), static_cast<std::uint8_t>(*pixel >> 8),
+             static_cast<std::uint8_t>(*pixel), static_cast<std::uint8_t>(a)});
+    }
+  }
+  DecodedImage image;
+  image.frames.push_back(std::move(bitmap));
+  image.frameDurations.push_back(0.0);
+  return image;
+}
+
 }  // namespace
 
 std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> data, bool allFrames,
@@ -201,6 +284,7 @@ std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> data, bool
   // Only the three kinds we ship and download; other loaders stay out of reach of untrusted bytes.
   const char* type = sniffType(data);
   if (!type) return std::nullopt;
+  if (std::strcmp(type, "png") == 0) return decodePng(data, maxPixels, maxBytes);
   if (std::strcmp(type, "gif") == 0 && largestGifFrame(data) > maxPixels) return std::nullopt;
   GError* error = nullptr;
   GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type(type, &error));

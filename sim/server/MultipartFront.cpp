@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -193,6 +194,11 @@ struct MultipartFront::State {
         ::close(client);
         continue;
       }
+      // An answer's head and body come in two pieces: without this the second waits for the
+      // peer's delayed acknowledgement, 40 ms a request on loopback.
+      const int yes = 1;
+      for (const int fd : {client, upstream})
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
       connections.remove_if([](Connection& done) {
         if (done.running.load() > 0) return false;
         done.join();

@@ -428,6 +428,9 @@ SandboxServer::SandboxServer(ServerOptions options) : state_(std::make_unique<St
   };
   // Stopping waits for idle kept-alive connections to time out: a short wait ends a run quickly.
   state_->http.set_keep_alive_timeout(1);
+  // The library writes an answer's head and body apart; each would wait out the front's delayed
+  // acknowledgement (40 ms) otherwise.
+  state_->http.set_tcp_nodelay(true);
   state_->http.Get(".*", handler);
   state_->http.Post(".*", handler);
 }

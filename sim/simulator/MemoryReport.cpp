@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,7 +52,58 @@ std::multimap<pid_t, pid_t> childrenByParent() {
   return children;
 }
 
+// The kind of a mapping by its name (the last field of its header line in smaps).
+std::string kindOfMapping(const std::string& name, const std::string& program) {
+  auto has = [&name](const char* part) { return name.find(part) != std::string::npos; };
+  if (name == "[heap]") return "heap";
+  if (name.empty() || name.rfind("[anon", 0) == 0 || name == "[stack]") return "anonymous";
+  if (!program.empty() && name == program) return "program";
+  if (has("libwebkit2gtk") || has("libjavascriptcoregtk")) return "web_engine";
+  if (has("libflite")) return "speech_voices";
+  if (has("/fonts/")) return "fonts";
+  if (has("libgtk-3") || has("libgdk-3")) return "gtk";
+  if (has("libicu")) return "icu";
+  if (name.rfind("/SYSV", 0) == 0) return "shared_images";
+  return "other_files";
+}
+
 }  // namespace
+
+std::vector<MemoryPart> residentParts(std::istream& smaps, const std::string& program) {
+  std::map<std::string, long> parts;
+  std::string kind;
+  for (std::string line; std::getline(smaps, line);) {
+    std::istringstream fields(line);
+    std::string first;
+    fields >> first;
+    if (first == "Rss:") {
+      long kb = 0;
+      fields >> kb;
+      parts[kind] += kb;
+    } else if (first.find('-') != std::string::npos && first.back() != ':') {
+      // A mapping's header: range, permissions, offset, device, inode, then its name if any.
+      std::string skipped, name;
+      for (int field = 0; field < 4; ++field) fields >> skipped;
+      std::getline(fields >> std::ws, name);
+      kind = kindOfMapping(name, program);
+    }
+  }
+  std::vector<MemoryPart> sorted;
+  for (const auto& [name, kb] : parts) sorted.push_back({name, kb});
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const auto& a, const auto& b) { return a.residentKb > b.residentKb; });
+  return sorted;
+}
+
+std::string describeResidentParts() {
+  std::ifstream smaps("/proc/self/smaps");
+  std::error_code ignored;
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe", ignored).string();
+  std::string text = "memory parts:";
+  for (const auto& part : residentParts(smaps, program))
+    text += " " + part.kind + "=" + std::to_string(part.residentKb);
+  return text + "\n";
+}
 
 std::vector<ProcessMemory> processTreeMemory() {
   const auto children = childrenByParent();

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,20 @@ std::vector<ProcessMemory> processTreeMemory();
 
 // One line per process: "memory: <name> pid=<pid> rss_kb=<n> pss_kb=<n>".
 std::string describeMemory(const std::vector<ProcessMemory>& processes);
+
+// Resident memory of one kind of mapping, in kB.
+struct MemoryPart {
+  std::string kind;
+  long residentKb = 0;
+};
+
+// What holds a process's resident memory, from the text of its /proc/<pid>/smaps, largest first:
+// heap, anonymous, web_engine (WebKit and its script engine), speech_voices, fonts, gtk, icu,
+// program (the mappings of the file `program`), shared_images (System V shared memory, the
+// window's pictures) and other_files.
+std::vector<MemoryPart> residentParts(std::istream& smaps, const std::string& program);
+
+// "memory parts: heap=<kB> web_engine=<kB> …" for this process.
+std::string describeResidentParts();
 
 }  // namespace sim

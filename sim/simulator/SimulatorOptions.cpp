@@ -43,6 +43,8 @@ std::optional<SimulatorOptions> parseSimulatorOptions(int argc, const char* cons
       options.fresh = true;
     } else if (arg == "--verbose") {
       options.verbose = true;
+    } else if (arg == "--window") {
+      options.window = true;
     } else if (arg == "--scale") {
       if (!value(scale)) return std::nullopt;
       auto number = numberWord(scale);
@@ -71,6 +73,10 @@ std::optional<SimulatorOptions> parseSimulatorOptions(int argc, const char* cons
   }
   if (!options.script.empty() && !options.screenshot.empty()) {
     error = "--script and --screenshot exclude each other (a script takes its own screenshots)";
+    return std::nullopt;
+  }
+  if (options.window && options.script.empty()) {
+    error = "--window runs a --script in the window (without one the window is the default)";
     return std::nullopt;
   }
   return options;

@@ -19,6 +19,9 @@ struct SimulatorOptions {
   // Headless: runs these steps and quits with their verdict; screenshots go to `output`.
   std::string script;
   std::string output = ".";
+  // With `script`: the steps run in the window on the real clock, as a person meets them, and
+  // pass once the window shows the last step's screen.
+  bool window = false;
   // Every server role at this address instead of the sandbox server the simulator starts.
   std::string server;
   // The sandbox server answers the routes of this variant of routes.json ("no-advert").
@@ -30,7 +33,7 @@ struct SimulatorOptions {
 inline constexpr const char* kSimulatorUsage =
     "usage: qv-sim [--fresh] [--sandbox DIR] [--scale 1|2] [--server URL | --variant NAME]\n"
     "              [--verbose]\n"
-    "              [--screenshot FILE | --script FILE [--output DIR]]\n";
+    "              [--screenshot FILE | --script FILE [--output DIR] [--window]]\n";
 
 // nullopt, with the reason in `error`, for a line it cannot follow.
 std::optional<SimulatorOptions> parseSimulatorOptions(int argc, const char* const* argv,

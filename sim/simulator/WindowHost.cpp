@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/base/run_loop.h"
 #include "platform/device/services.h"
 #include "platform/ui/display_changes.h"
 #include "platform/ui/event_dispatcher.h"
@@ -186,6 +187,13 @@ void WindowHost::scheduleRedraws() {
   });
 }
 
+bool WindowHost::awaitShown(double timeoutSeconds) {
+  // A change not yet announced (a layout pending) shows up in the renderer's next look.
+  if (!frameRequested_ && area_) renderFrame();
+  return base::RunLoop::main().runUntil(
+      [this] { return !area_ || (!frameRequested_ && !frameUnshown_); }, timeoutSeconds);
+}
+
 double WindowHost::pictureScale() const {
   // As sharp as the display's own scale allows.
   return std::max<double>(scale_, gtk_widget_get_scale_factor(area_) * zoom());
@@ -203,6 +211,7 @@ void WindowHost::renderFrame() {
   const ui::Rect changed = frames_->renderScreen();
   if (changed.isNull()) return;
   ++frameCount_;
+  frameUnshown_ = true;
   const double z = zoom();
   const int x0 = static_cast<int>(std::floor(changed.minX() * z));
   const int y0 = static_cast<int>(std::floor(changed.minY() * z));
@@ -229,6 +238,7 @@ void WindowHost::draw(void* cairo) {
   cairo_set_source_surface(cr, surface, 0, 0);
   cairo_paint(cr);
   cairo_surface_destroy(surface);
+  frameUnshown_ = false;
   // What the start-up left for after the first frame may run now.
   ui::noteFrameShown();
 }

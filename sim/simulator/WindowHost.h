@@ -32,6 +32,9 @@ class WindowHost {
   void show();
   // Frames drawn since the window opened.
   std::uint64_t frameCount() const { return frameCount_; }
+  // Runs the main loop until the window shows the screen as it stands: nothing changed is left to
+  // draw or to put on the display. False when that took longer than `timeoutSeconds`.
+  bool awaitShown(double timeoutSeconds);
 
   // ---- For GTK's signal handlers ----
   void draw(void* cairo);
@@ -57,6 +60,8 @@ class WindowHost {
   GtkIMContext* input_ = nullptr;
   bool composing_ = false;
   bool frameRequested_ = false;
+  // A frame drawn into the kept picture that the window has not put on the display yet.
+  bool frameUnshown_ = false;
   std::uint64_t frameCount_ = 0;
   // The screen's picture, kept from frame to frame, and what draws into it.
   std::unique_ptr<ui::GraphicsContext> surface_;

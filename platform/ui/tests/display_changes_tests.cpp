@@ -177,6 +177,35 @@ TEST_F(DisplayChangesTest, ChangesCoalesceIntoOneCallOnTheMainLoop) {
   EXPECT_EQ(calls, 3);
 }
 
+TEST_F(DisplayChangesTest, WorkForAfterTheNextFrameWaitsForTheHostsNextFrame) {
+  std::vector<std::string> ran;
+  auto note = [&](std::string name) { return [&ran, name] { ran.push_back(name); }; };
+  afterNextFrame(note("alone"));
+  EXPECT_EQ(ran, (std::vector<std::string>{"alone"})) << "without a host nothing waits";
+
+  setDisplayChangedHandler([] {});
+  noteFrameShown();
+  qvtest::drainMainLoop();
+  afterNextFrame([&] {
+    ran.push_back("a");
+    afterNextFrame(note("a's own"));  // asked while it runs: waits for the frame after
+  });
+  card->setAlpha(0.5);
+  qvtest::drainMainLoop();
+  EXPECT_EQ(ran.size(), 1u) << "the first frame was shown before; this waits for the next";
+  noteFrameShown();
+  qvtest::drainMainLoop();
+  EXPECT_EQ(ran, (std::vector<std::string>{"alone", "a"}));
+  noteFrameShown();
+  qvtest::drainMainLoop();
+  EXPECT_EQ(ran.back(), "a's own");
+
+  afterNextFrame(note("b"));
+  setDisplayChangedHandler({});
+  qvtest::drainMainLoop();
+  EXPECT_EQ(ran.back(), "b") << "a host that goes lets its waiting work run";
+}
+
 TEST_F(DisplayChangesTest, WorkForAfterTheFirstFrameWaitsForAHostsFrameAndKeepsItsOrder) {
   std::vector<std::string> ran;
   auto note = [&](std::string name) { return [&ran, name] { ran.push_back(name); }; };

@@ -3,17 +3,23 @@
 // and 30 MB of every start, though the engine starts only after the first frame. Each function the
 // platform calls (library_functions.h) is a stub here that jumps through a slot; a slot starts at
 // the loader, which opens the libraries once, fills every slot and goes on into the function
-// asked for with the caller's arguments untouched.
+// asked for with the caller's arguments untouched. After the first frame a thread of low priority
+// loads them ahead (preloadLibrary), so that the engine's start rarely waits for them.
 
 // Built only when WebKit is not linked (QV_LAZY_WEBKIT).
 #ifndef QV_WEBKIT_LINKED
 
 #include <dlfcn.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 
+#include "platform/web/webkit/engine.h"
 #include "platform/web/webkit/library_functions.h"
 
 namespace {
@@ -63,6 +69,38 @@ __attribute__((visibility("hidden"))) void qv_webkit_load() {
 }
 
 }  // extern "C"
+
+namespace web::engine {
+namespace {
+
+// Nice value of the preloading thread: the main thread keeps nine tenths of a shared core.
+constexpr int kPreloadNice = 10;
+// The preloading thread while it loads, so that a caller who waits for it can lift its priority.
+std::atomic<pid_t> g_preloadThread{0};
+
+}  // namespace
+
+void preloadLibrary() {
+  static std::once_flag started;
+  std::call_once(started, [] {
+    std::thread([] {
+      const pid_t self = gettid();
+      g_preloadThread = self;
+      setpriority(PRIO_PROCESS, static_cast<id_t>(self), kPreloadNice);
+      qv_webkit_load();
+      g_preloadThread = 0;
+    }).detach();
+  });
+}
+
+void awaitLibrary() {
+  // Waiting behind a thread of low priority would make the wait as slow as the machine is busy;
+  // where the system lets us raise it again (it may not), the loading goes on at full speed.
+  if (const pid_t loader = g_preloadThread) setpriority(PRIO_PROCESS, static_cast<id_t>(loader), 0);
+  qv_webkit_load();
+}
+
+}  // namespace web::engine
 
 // A stub: the address of its slot in r11 (free at a call: it carries no argument), then on
 // through the slot. Hidden, so that the libraries, once loaded, keep calling their own functions.
@@ -121,5 +159,16 @@ qv_webkit_enter_loader:
 .size qv_webkit_enter_loader, .-qv_webkit_enter_loader
 .popsection
 )");
+
+#else
+
+#include "platform/web/webkit/engine.h"
+
+namespace web::engine {
+
+void preloadLibrary() {}
+void awaitLibrary() {}
+
+}  // namespace web::engine
 
 #endif  // QV_WEBKIT_LINKED

@@ -631,6 +631,7 @@ EngineStartHold::~EngineStartHold() {
 Page::Page(PageClient& client, std::string userAgent)
     : impl_(std::make_shared<Impl>(client, std::move(userAgent))) {
   ui::afterFirstFrame([weak = std::weak_ptr<Impl>(impl_)] {
+    engine::preloadLibrary();
     whenEngineMayStart([weak] {
       if (auto impl = weak.lock()) impl->ensureStarted();
     });

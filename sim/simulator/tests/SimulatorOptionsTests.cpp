@@ -18,7 +18,7 @@ std::optional<sim::SimulatorOptions> parse(std::vector<const char*> args, std::s
 TEST(SimulatorOptions, ReadsEveryOption) {
   std::string error;
   auto options = parse({"--fresh", "--scale", "1", "--script", "tour.txt", "--output", "shots",
-                        "--server", "http://10.0.0.2:8080", "--verbose"},
+                        "--server", "http://10.0.0.2:8080", "--verbose", "--window"},
                        error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->fresh);
@@ -27,6 +27,7 @@ TEST(SimulatorOptions, ReadsEveryOption) {
   EXPECT_EQ(options->output, "shots");
   EXPECT_EQ(options->server, "http://10.0.0.2:8080");
   EXPECT_TRUE(options->verbose);
+  EXPECT_TRUE(options->window);
 
   options = parse({"--variant", "no-advert"}, error);
   ASSERT_TRUE(options) << error;
@@ -54,6 +55,8 @@ TEST(SimulatorOptions, RefusesWhatItCannotFollowWithTheReason) {
       {{"--script", ""}, "--script needs a value"},
       {{"--script", "a.txt", "--screenshot", "a.png"},
        "--script and --screenshot exclude each other (a script takes its own screenshots)"},
+      {{"--window"},
+       "--window runs a --script in the window (without one the window is the default)"},
       {{"--server", "http://10.0.0.2:8080", "--variant", "no-advert"},
        "--variant picks routes of the sandbox server, which --server leaves out"},
       {{"--tour"}, "unknown option --tour"},

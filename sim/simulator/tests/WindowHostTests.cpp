@@ -49,7 +49,7 @@ TEST_F(WindowHostTest, WheelScrollsTheInnermostScrollViewUnderThePointerThatCanM
   EXPECT_EQ(inner->contentOffset().y, 100);
 }
 
-// Frames follow changes: none over an idle second, one soon after a change.
+// Frames follow changes: none over an idle second, one soon after a change, shown when awaited.
 TEST_F(WindowHostTest, DrawsNoFrameWhileNothingChanges) {
   auto root = ui::View::create();
   auto label = ui::Label::create({20, 100, 200, 21});
@@ -66,6 +66,13 @@ TEST_F(WindowHostTest, DrawsNoFrameWhileNothingChanges) {
 
   label->setText("已售");
   EXPECT_TRUE(qvtest::runUntil([&] { return host->frameCount() > frames; }));
+
+  // Waiting until the window shows the screen: the change drawn and put on the display.
+  label->setText("在售");
+  const auto changed = host->frameCount();
+  ASSERT_TRUE(host->awaitShown(60));
+  EXPECT_GT(host->frameCount(), changed);
+  EXPECT_TRUE(host->awaitShown(60)) << "nothing left to show";
 }
 
 // A window made before the launch holds back what the launch leaves for after the first frame.
