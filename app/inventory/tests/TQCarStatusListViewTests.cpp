@@ -467,7 +467,7 @@ TEST_F(TQCarStatusListViewTest, TheCarPickerFiltersByBrandSeriesAndOneModelVersi
   struct Case {
     const char* brand;
     const char* series;
-    std::vector<const char*> specs;
+    std::vector<const char*> modelVersionIds;
     const char* title;
     const char* brandid;
     const char* seriesid;
@@ -489,9 +489,9 @@ TEST_F(TQCarStatusListViewTest, TheCarPickerFiltersByBrandSeriesAndOneModelVersi
       selection->mSeries->SeriesId = "2";
       selection->mSeries->Name = c.series;
     }
-    for (const char* spec : c.specs) {
+    for (const char* modelVersionId : c.modelVersionIds) {
       auto year = std::make_shared<TQYearModel>();
-      year->SpecId = spec;
+      year->SpecId = modelVersionId;
       selection->models.push_back(year);
     }
     const auto asked = server.requestsFor(kStatusListPath).size();
