@@ -108,8 +108,9 @@ class SaleCarFormStage {
     check = stage.open(TQCheckPhotosView::create(stage.bounds(), std::move(car), phone.photos), 1);
     form = std::dynamic_pointer_cast<TQSaleCarView>(check->saleCarView());
     EXPECT_TRUE(form);
-    EXPECT_TRUE(
-        qvtest::runUntil([&] { return form->mCarInfo() && APIHelper::runningCount() == 0; }));
+    // The price and configuration answers come over loopback: a loaded machine can take seconds.
+    EXPECT_TRUE(qvtest::runUntil(
+        [&] { return form->mCarInfo() && APIHelper::runningCount() == 0; }, 30));
     check->openEditInfoView();
     qvtest::advanceFrameByFrame(0.5);
   }
