@@ -206,6 +206,7 @@ void TQCarStatusListView::didLoadList(const std::optional<base::Error>& error) {
   pullRefresh_->endRefreshing();
   topBar()->btnRight()->setEnabled(true);
   auto toast = AMToastView::toastView();
+  bool firstPageRead = false;
   if (error) {
     if (error->code != RequestFailure::kCancelled && !error->domain.empty()) {
       toast->showMessage(error->domain, ui::Image::named(AMToastView::kErrorIconName),
@@ -222,11 +223,16 @@ void TQCarStatusListView::didLoadList(const std::optional<base::Error>& error) {
       paging_.stepBack();
     } else {
       paging_.read(envelope.result, listDataArr_);
+      firstPageRead = paging_.pageIndex == 1;
       toast->hide();
     }
   }
   listView_->reloadData();
   listView_->setTableFooterView(nullptr);
+  // New first rows replace the list: an offset kept from a later page would show none of them.
+  if (const double rest = -listView_->contentInset().top;
+      firstPageRead && listView_->contentOffset().y > rest)
+    listView_->setContentOffset({listView_->contentOffset().x, rest});
   if (!listDataArr_.empty()) canShowPullRefresh_ = true;
   own_cars::showLoadedState(*vLoading_, listDataArr_.empty(), error);
 }
@@ -242,6 +248,9 @@ void TQCarStatusListView::removeCarCell(const std::shared_ptr<TQCarInfoEditModel
   if (auto row = own_cars::indexOfCar(listDataArr_, *car))
     listDataArr_.erase(listDataArr_.begin() + long(*row));
   listView_->reloadData();
+  // The last card gone: a server list says so as after a load without cars; drafts stay plain.
+  if (listDataArr_.empty() && !isDrafts())
+    own_cars::showLoadedState(*vLoading_, true, std::nullopt);
 }
 
 void TQCarStatusListView::reloadCarCell(const std::shared_ptr<TQCarInfoEditModel>& car,

@@ -161,10 +161,17 @@ void PullRefreshControl::endRefreshing() {
   if (!isRefreshing()) return;
   setState(PullRefreshState::Idle);
   if (!view) return;
-  bool showing = view->contentOffset().y < -originalTopInset_;
+  const Point rest{view->contentOffset().x, -originalTopInset_};
+  bool showing = view->contentOffset().y < rest.y;
+  // The slide-in of beginRefreshing may still run: it would carry the content on to the open
+  // position after the answer, so it is ended here either way.
+  bool slidingIn = view->isAnimatingScroll() && view->contentOffset().y <= rest.y;
   setTopInset(originalTopInset_);
-  if (showing && !view->isDragging()) {
-    view->setContentOffset({view->contentOffset().x, -originalTopInset_}, true);
+  if (view->isDragging()) return;
+  if (showing) {
+    view->setContentOffset(rest, true);
+  } else if (slidingIn) {
+    view->setContentOffset(rest);  // not moved yet: stop it where it is
   }
 }
 

@@ -212,6 +212,41 @@ TEST_F(TQCarStatusListViewTest, LaterPagesStayReachableAfterARemovalAndAFailure)
   EXPECT_EQ(base::integerValue(list->listDataArr().back()->carid), 119);
 }
 
+// A reload from page 1 after scrolling down to page 2 must show the new first rows, not the old
+// offset below them.
+TEST_F(TQCarStatusListViewTest, AReloadOfPageOneShowsItsFirstRows) {
+  int firstPageCars = 20;
+  server.on("GET", kStatusListPath, [&firstPageCars](const qvtest::ReceivedRequest& request) {
+    const int index = std::stoi(request.queryValue("pageindex").value_or("1"));
+    return qvtest::Reply::json(index == 1 ? page(1, firstPageCars, firstPageCars / 20 + 1)
+                                          : page(21, 20, 2));
+  });
+  openList(1);
+  waitForList(1);
+  showLastCard();
+  waitForList(2);
+  showLastCard();
+  const auto table = list->listView();
+  ASSERT_GT(table->contentOffset().y, 1000);
+  firstPageCars = 3;
+  list->PullToRefresh();
+  waitForList(3);
+  ASSERT_EQ(list->listDataArr().size(), 3u);
+  EXPECT_EQ(table->contentOffset().y, -table->contentInset().top);
+  EXPECT_FALSE(table->visibleCells().empty());
+}
+
+TEST_F(TQCarStatusListViewTest, TakingAwayTheLastCardShowsNoResults) {
+  answer("GET", kStatusListPath, page(1, 1, 1));
+  openList(1);
+  waitForList(1);
+  ASSERT_TRUE(list->vLoading()->isHidden());
+  list->removeCarFromList(list->listDataArr().front(), TQCarOperateTypeTakeDown);
+  EXPECT_TRUE(list->listDataArr().empty());
+  EXPECT_FALSE(list->vLoading()->isHidden());
+  EXPECT_EQ(list->vLoading()->status(), TQLoadingView::kStatusNoResult);
+}
+
 TEST_F(TQCarStatusListViewTest, AnEmptyOrFailedFirstLoadShowsItsState) {
   struct Case {
     qvtest::Reply reply;

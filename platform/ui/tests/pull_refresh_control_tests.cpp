@@ -71,5 +71,22 @@ TEST(PullRefreshControlTest, DisabledControlIgnoresPullsButStillShowsProgrammati
   EXPECT_EQ(f.refreshes, 0);  // only a person's pull sends the action
 }
 
+// An answer can come before the slide-in has finished, or before it has drawn a frame: either way
+// the content goes back to rest and stays there.
+TEST(PullRefreshControlTest, EndingWhileTheControlSlidesInReturnsTheContentToRest) {
+  for (double elapsed : {0.0, ScrollView::kScrollAnimationDuration / 3}) {
+    SCOPED_TRACE(elapsed);
+    PullFixture f;
+    f.pull->beginRefreshing();
+    f.driver.wait(elapsed);
+    ASSERT_TRUE(f.list->isAnimatingScroll());
+    f.pull->endRefreshing();
+    ASSERT_TRUE(qvtest::waitForScrollToSettle(f.driver, *f.list));
+    EXPECT_EQ(f.list->contentInset().top, 64);
+    EXPECT_EQ(f.list->contentOffset().y, -64);
+    EXPECT_FALSE(f.pull->isRefreshing());
+  }
+}
+
 }  // namespace
 }  // namespace ui
