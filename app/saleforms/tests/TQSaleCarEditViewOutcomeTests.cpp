@@ -1,6 +1,7 @@
 // What a published new car leads to: the look-up of the dealer's outside-site accounts, unsigned
 // on the dealer-tool host, and the page it opens by name from the right over the edit form. The
-// two pages belong to later subsystems; stand-ins of the same names take their place here.
+// two pages belong to later subsystems; stand-ins of the same names take their place here (the
+// distribution tests open the real extra-information page through the same outcome).
 
 #include <gtest/gtest.h>
 
