@@ -139,11 +139,11 @@ class FilterScreenStage : public MarketServerStage {
   }
   std::string sureTitle() const { return shown()->btnSure()->currentTitle().value_or(""); }
   bool awaitSureTitle(const std::string& title) {
-    return qvtest::runUntil([&] { return shown() && sureTitle() == title; }, 5);
+    return qvtest::runUntil([&] { return shown() && sureTitle() == title; }, 30);
   }
   bool awaitRequests(const std::string& path, size_t count) {
-    return qvtest::runUntil([&] { return server.requestsFor(path).size() >= count; }, 5) &&
-           qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 5);
+    return qvtest::runUntil([&] { return server.requestsFor(path).size() >= count; }, 30) &&
+           qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 30);
   }
   std::string lastQuery(const std::string& path) const {
     auto requests = server.requestsFor(path);

@@ -173,12 +173,17 @@ TEST_F(SubscriptionTest, StyleTwoTellsTheOpenerThenCloses) {
 }
 
 TEST_F(SubscriptionTest, StyleThreeEditsTheSubscriptionAndCloses) {
-  server.on("POST", kEditPath, qvtest::Reply::json(R"({"returncode": 0, "message": "修改成功"})"));
+  // The answer waits at a gate, so that the overlay while editing shows however fast it comes.
+  auto reply = qvtest::Reply::json(R"({"returncode": 0, "message": "修改成功"})");
+  reply.gate = "edit";
+  server.on("POST", kEditPath, reply);
   auto made = open(3, ConfigValues::separateFilterDefinition()->filter);
   made->setAttentionID(9);
   choose("价格", "10-15万");
   tapButton(made->btnSubscribe());
   EXPECT_EQ(ui::ProgressHUD::status(), "正在编辑订阅...");
+  ASSERT_TRUE(qvtest::runUntil([&] { return server.waitingAt("edit") == 1; }, 10));
+  server.openGate("edit");
   ASSERT_TRUE(awaitRequests(kEditPath, 1));
   stage->harness.settle();
   EXPECT_EQ(formValue(kEditPath, "id"), "9");
