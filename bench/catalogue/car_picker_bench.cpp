@@ -10,14 +10,14 @@
 
 #include "app/catalogue/TQSelectCarViewController.h"
 #include "app/uikit/TQViewController.h"
-#include "bench/support/frame_budget.h"
+#include "bench/support/frame_share.h"
 #include "bench/support/screen_stack.h"
 #include "platform/base/run_loop.h"
 #include "platform/ui/table_view.h"
 
 namespace {
 
-using benchsupport::kFrameSeconds;
+using benchsupport::reportFrameShare;
 
 constexpr const char* kLargestBrand = "1";
 
@@ -46,12 +46,6 @@ class Picker : public benchsupport::ScreenStack {
   }
 };
 
-void frameShare(benchmark::State& state) {
-  state.counters["frameShare"] =
-      benchmark::Counter(double(state.iterations()) * kFrameSeconds,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 void BM_CarPickerOpenToEndOfSlideIn(benchmark::State& state) {
   Picker env;
   double cells = 0;
@@ -62,7 +56,7 @@ void BM_CarPickerOpenToEndOfSlideIn(benchmark::State& state) {
     env.close(*picker);
     state.ResumeTiming();
   }
-  frameShare(state);
+  reportFrameShare(state);
   state.counters["cells"] = cells;
 }
 BENCHMARK(BM_CarPickerOpenToEndOfSlideIn)->Unit(benchmark::kMillisecond);
@@ -93,7 +87,7 @@ void BM_CarPickerBrandTapToPushedLevel(benchmark::State& state) {
     env.close(*picker);
     state.ResumeTiming();
   }
-  frameShare(state);
+  reportFrameShare(state);
   state.counters["cells"] = cells;
 }
 BENCHMARK(BM_CarPickerBrandTapToPushedLevel)->Unit(benchmark::kMillisecond);

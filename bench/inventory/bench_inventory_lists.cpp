@@ -22,6 +22,7 @@
 #include "app/inventory/TQInventoryManagementController.h"
 #include "app/inventory/TQSalesCarSearchResultView.h"
 #include "bench/support/frame_budget.h"
+#include "bench/support/frame_share.h"
 #include "bench/support/screen_stack.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/value.h"
@@ -32,7 +33,7 @@
 namespace {
 
 using benchsupport::drain;
-using benchsupport::kFrameSeconds;
+using benchsupport::reportFrameShare;
 
 constexpr const char* kListPath = "/wdx/v1/car/getcarinfolist_new.ashx";
 
@@ -83,12 +84,6 @@ struct ListServer {
   qvtest::TestServer server;
 };
 
-void frameShare(benchmark::State& state) {
-  state.counters["frameShare"] =
-      benchmark::Counter(double(state.iterations()) * kFrameSeconds,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 bool waitForAnswers() {
   return base::RunLoop::main().runUntil([] { return APIHelper::runningCount() == 0; }, 10);
 }
@@ -115,7 +110,7 @@ void BM_TwentyCarPageToReloadedTable(benchmark::State& state) {
     stack.frame();
   }
   if (list->listDataArr().size() != 20) state.SkipWithError("the page did not fill the list");
-  frameShare(state);
+  reportFrameShare(state);
 }
 BENCHMARK(BM_TwentyCarPageToReloadedTable)->UseRealTime();
 
@@ -139,7 +134,7 @@ void BM_TwentyFoundCarsToReloadedTable(benchmark::State& state) {
     stack.frame();
   }
   if (results->listDataArr().size() != 20) state.SkipWithError("the page did not fill the list");
-  frameShare(state);
+  reportFrameShare(state);
 }
 BENCHMARK(BM_TwentyFoundCarsToReloadedTable)->UseRealTime();
 
@@ -158,7 +153,7 @@ void BM_OneScrollFrameOverSixtyCards(benchmark::State& state) {
     stack.frame();
   }
   if (list->listDataArr().size() != 60) state.SkipWithError("the list holds no 60 cards");
-  frameShare(state);
+  reportFrameShare(state);
 }
 BENCHMARK(BM_OneScrollFrameOverSixtyCards);
 
@@ -179,7 +174,7 @@ void BM_InventoryTabRebuild(benchmark::State& state) {
     drain();
     stack.frame();
   }
-  frameShare(state);
+  reportFrameShare(state);
 }
 // Processor time: in real time the class-based count request's wait on the loopback adds tens of
 // milliseconds that are not the rebuild's.

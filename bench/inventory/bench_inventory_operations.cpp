@@ -13,6 +13,7 @@
 #include "app/inventory/TQLocalRecommendViewController.h"
 #include "app/records/TQCarInfoEditModel.h"
 #include "bench/support/frame_budget.h"
+#include "bench/support/frame_share.h"
 #include "bench/support/screen_stack.h"
 #include "platform/base/clock.h"
 #include "platform/ui/text_field.h"
@@ -20,7 +21,7 @@
 namespace {
 
 using benchsupport::drain;
-using benchsupport::kFrameSeconds;
+using benchsupport::reportFrameShare;
 
 // A car on sale without licence photo and VIN (the sold form's longest layout) and without
 // photos, so that no download runs into the figures.
@@ -50,12 +51,6 @@ void signIn() {
   UserInfoModel::saveModel(user);
 }
 
-void frameShare(benchmark::State& state) {
-  state.counters["frameShare"] =
-      benchmark::Counter(double(state.iterations()) * kFrameSeconds,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 // From the list's tap to the first frame that draws the whole screen (opened without movement,
 // as the last frame of its slide from the right shows it); closing it is not timed.
 template <class Make>
@@ -76,7 +71,7 @@ void toFirstFrame(benchmark::State& state, Make make) {
     stack.frame();
     state.ResumeTiming();
   }
-  frameShare(state);
+  reportFrameShare(state);
   // The share of the screen the timed frame drew: 1 when it drew all of it.
   const ui::Size screen = ui::Screen::main().bounds().size;
   state.counters["drawn"] = redrawn / (screen.width * screen.height);
@@ -108,7 +103,7 @@ void BM_PriceKeystroke(benchmark::State& state) {
     price->insertText("9");
     benchmark::DoNotOptimize(price->text());
   }
-  frameShare(state);
+  reportFrameShare(state);
 }
 BENCHMARK(BM_PriceKeystroke)->Unit(benchmark::kMicrosecond);
 
@@ -119,7 +114,7 @@ void BM_StartTimeSlots(benchmark::State& state) {
     auto slots = TQLocalRecommendViewController::caculateTheEntireSuitableTime(base::Date::now());
     benchmark::DoNotOptimize(slots);
   }
-  frameShare(state);
+  reportFrameShare(state);
 }
 BENCHMARK(BM_StartTimeSlots)->Unit(benchmark::kMicrosecond);
 

@@ -15,13 +15,14 @@
 #include "app/inventory/TQCarSourceViewCell.h"
 #include "app/records/TQCarInfoEditModel.h"
 #include "bench/support/frame_budget.h"
+#include "bench/support/frame_share.h"
 #include "bench/support/screen_stack.h"
 #include "platform/base/clock.h"
 
 namespace {
 
 using benchsupport::drain;
-using benchsupport::kFrameSeconds;
+using benchsupport::reportFrameShare;
 
 constexpr int kPageSize = 20;
 constexpr double kWidth = 375;
@@ -77,9 +78,7 @@ void BM_FillAndMeasureTwentyCards(benchmark::State& state) {
     }
     drain();
   }
-  state.counters["frameShare"] =
-      benchmark::Counter(double(state.iterations()) * kFrameSeconds,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  reportFrameShare(state);
 }
 BENCHMARK(BM_FillAndMeasureTwentyCards)->Unit(benchmark::kMillisecond);
 
@@ -98,9 +97,7 @@ void BM_OpenOperatePanel(benchmark::State& state) {
     stack.frame();
     state.ResumeTiming();
   }
-  state.counters["frameShare"] =
-      benchmark::Counter(double(state.iterations()) * kFrameSeconds,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  reportFrameShare(state);
 }
 BENCHMARK(BM_OpenOperatePanel)->Unit(benchmark::kMillisecond);
 

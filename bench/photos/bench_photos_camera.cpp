@@ -13,6 +13,7 @@
 #include "app/photos/AMPhotoPickerController.h"
 #include "app/photos/TQAllPhotosView.h"
 #include "bench/support/frame_budget.h"
+#include "bench/support/frame_share.h"
 #include "bench/support/screen_stack.h"
 #include "platform/base/run_loop.h"
 #include "platform/device/resources.h"
@@ -23,17 +24,11 @@
 
 namespace {
 
-using benchsupport::kFrameSeconds;
+using benchsupport::reportFrameShare;
 
 constexpr int kLibraryPhotos = 300;
 // Shots before a fresh camera, so the strip stays as long as a person makes it.
 constexpr int kShotsPerCamera = 10;
-
-void frameShare(benchmark::State& state) {
-  state.counters["frameShare"] =
-      benchmark::Counter(double(state.iterations()) * kFrameSeconds,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
 
 void allowMedia() {
   device::StandIns::camera().setAuthorizationStatus(device::MediaAuthorization::Authorized);
@@ -95,7 +90,7 @@ void BM_GuidedShotFromShutterToTile(benchmark::State& state) {
     benchsupport::drain();  // the album save
     state.ResumeTiming();
   }
-  frameShare(state);
+  reportFrameShare(state);
 }
 BENCHMARK(BM_GuidedShotFromShutterToTile)->Unit(benchmark::kMillisecond);
 
@@ -133,7 +128,7 @@ void BM_AlbumFirstFrameWith300Photos(benchmark::State& state) {
     env.close(album);
     state.ResumeTiming();
   }
-  frameShare(state);
+  reportFrameShare(state);
   state.counters["rows"] = rows;
 }
 BENCHMARK(BM_AlbumFirstFrameWith300Photos)->Unit(benchmark::kMillisecond);

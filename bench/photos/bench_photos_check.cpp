@@ -10,20 +10,15 @@
 
 #include "app/photos/TQCheckPhotosView.h"
 #include "bench/support/frame_budget.h"
+#include "bench/support/frame_share.h"
 #include "bench/support/screen_stack.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_bitmap.h"
 
 namespace {
 
-using benchsupport::kFrameSeconds;
+using benchsupport::reportFrameShare;
 constexpr int kPhotos = 16;
-
-void frameShare(benchmark::State& state) {
-  state.counters["frameShare"] =
-      benchmark::Counter(double(state.iterations()) * kFrameSeconds,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
 
 // Sixteen album photos at the album's screen size.
 PhotoEntries pickedPhotos() {
@@ -59,7 +54,7 @@ void BM_CheckScreenBuiltWith16Photos(benchmark::State& state) {
     benchsupport::drain();
     state.ResumeTiming();
   }
-  frameShare(state);
+  reportFrameShare(state);
 }
 BENCHMARK(BM_CheckScreenBuiltWith16Photos)->Unit(benchmark::kMillisecond);
 
@@ -71,7 +66,7 @@ void BM_CheckGridLaidOutAfterADrag(benchmark::State& state) {
     check->layoutCarPhotosListView();
     stack.frame();
   }
-  frameShare(state);
+  reportFrameShare(state);
 }
 BENCHMARK(BM_CheckGridLaidOutAfterADrag)->Unit(benchmark::kMillisecond);
 

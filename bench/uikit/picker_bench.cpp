@@ -13,6 +13,7 @@
 #include "app/uikit/OstreldaView.h"
 #include "app/uikit/UISelectorView.h"
 #include "bench/support/frame_budget.h"
+#include "bench/support/frame_share.h"
 #include "platform/base/run_loop.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/label.h"
@@ -21,9 +22,9 @@
 
 namespace {
 
-using benchsupport::kFrameSeconds;
-using benchsupport::secondsOf;
 using benchsupport::drain;
+using benchsupport::reportFrameShare;
+using benchsupport::secondsOf;
 
 // Turning to the next month builds one month view and moves the four it keeps; jumping a year
 // builds all five. Counters: milliseconds of each and how many times longer the full build takes.
@@ -110,9 +111,7 @@ void BM_PushThreeThousandRowLevelWithIndexBar(benchmark::State& state) {
     drain();
     state.ResumeTiming();
   }
-  state.counters["frameShare"] =
-      benchmark::Counter(double(state.iterations()) * kFrameSeconds,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  reportFrameShare(state);
 }
 BENCHMARK(BM_PushThreeThousandRowLevelWithIndexBar)->Unit(benchmark::kMillisecond);
 
@@ -139,9 +138,7 @@ void BM_SelectorWheelDragFrame(benchmark::State& state) {
     ui::GraphicsContext context({320, 216}, true, 2);
     ui::renderView(*selector, context);
   }
-  state.counters["frameShare"] =
-      benchmark::Counter(double(state.iterations()) * kFrameSeconds,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  reportFrameShare(state);
 }
 BENCHMARK(BM_SelectorWheelDragFrame)->Unit(benchmark::kMillisecond);
 

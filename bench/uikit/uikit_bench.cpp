@@ -10,7 +10,7 @@
 #include "app/uikit/KZBlurView.h"
 #include "app/uikit/TQTabBar.h"
 #include "app/uikit/TQTabBarItem.h"
-#include "bench/support/frame_budget.h"
+#include "bench/support/frame_share.h"
 #include "platform/base/run_loop.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/label.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using benchsupport::kFrameSeconds;
+using benchsupport::reportFrameShare;
 
 std::vector<std::shared_ptr<TQTabBarItem>> filterItems(int count, double width, double height) {
   std::vector<std::shared_ptr<TQTabBarItem>> items;
@@ -41,9 +41,7 @@ void BM_AdjustFortyItemFilterBar(benchmark::State& state) {
     state.ResumeTiming();
     bar->adjustTabItems();
   }
-  state.counters["frameShare"] =
-      benchmark::Counter(double(state.iterations()) * kFrameSeconds,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  reportFrameShare(state);
 }
 BENCHMARK(BM_AdjustFortyItemFilterBar);
 
