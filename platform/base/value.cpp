@@ -9,6 +9,8 @@
 
 #include "platform/base/text.h"
 
+template class nlohmann::basic_json<nlohmann::ordered_map>;
+
 namespace base {
 namespace {
 

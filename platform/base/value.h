@@ -20,6 +20,10 @@
 #include "platform/base/json_fwd.h"
 #include "platform/base/value_types.h"
 
+// Json's members are compiled once, in value.cpp: hundreds of sources and tests use them, and
+// compiling them anew in each was a large share of an unoptimised test build.
+extern template class nlohmann::basic_json<nlohmann::ordered_map>;
+
 namespace base {
 
 // The phone reported unreadable JSON in this domain with this code.
