@@ -191,6 +191,12 @@ function(qv_bench name)
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
   add_executable(${name} ${srcs})
+  # A folder's benchmark sources share their fixtures and the code under test's headers, so they
+  # compile in groups as module sources do.
+  if(QV_MODULE_UNITY_BATCH GREATER 0)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${QV_MODULE_UNITY_BATCH})
+  endif()
   qv_target_defaults(${name})
   qv_module_pch(${name})
   qv_publish_folder(${name} PRIVATE)
