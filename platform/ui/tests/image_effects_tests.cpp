@@ -7,7 +7,7 @@
 namespace ui {
 namespace {
 
-Bitmap stripes(int w, int h) {
+Bitmap colourStripes(int w, int h) {
   Bitmap b(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
@@ -24,7 +24,7 @@ TEST(ImageEffects, NoRadiusNoSaturationNoTintGivesThePictureBack) {
 }
 
 TEST(ImageEffects, BlurMixesNeighboursAndTintLiesOver) {
-  auto image = Image::create(stripes(40, 20), 2);
+  auto image = Image::create(colourStripes(40, 20), 2);
   auto blurred = applyBlur(*image, 4, std::nullopt, 1.0);
   const Rgba mixed = blurred->bitmap().rgba(20, 10);
   EXPECT_NEAR(mixed.r, 147, 20);
@@ -47,7 +47,7 @@ TEST(ImageEffects, SaturationZeroGreysAndAboveOneStrengthens) {
 }
 
 TEST(ImageEffects, MaskLimitsTheEffectToItsOpaquePart) {
-  auto image = Image::create(stripes(40, 20));
+  auto image = Image::create(colourStripes(40, 20));
   Bitmap leftHalf(40, 20);
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x) leftHalf.setRgba(x, y, {0, 0, 0, 255});
