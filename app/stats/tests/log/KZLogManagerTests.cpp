@@ -19,7 +19,7 @@ namespace {
 namespace files = base::files;
 using qvtest::Reply;
 
-constexpr const char* kEventPath = "/App/event_log.ashx";
+constexpr const char* kLogEventPath = "/App/event_log.ashx";
 
 // The manager with the agent as its body builder and the test server's addresses, but without
 // the agent's start (no start record, no strategy request).
@@ -27,7 +27,7 @@ class LogManagerTest : public logtest::LogTest {
  protected:
   void SetUp() override {
     LogTest::SetUp();
-    server.on("POST", kEventPath, Reply::text("1"));
+    server.on("POST", kLogEventPath, Reply::text("1"));
     manager = KZLogManager::shareManage();
     manager->setDelegate(KZCollectAgent::shareCollect());
   }
@@ -35,7 +35,7 @@ class LogManagerTest : public logtest::LogTest {
   void giveAddresses() {
     manager->setDicLogUrl({{"log_start", server.url("/App/start_log.ashx")},
                            {"log_flow", server.url("/App/flow_log.ashx")},
-                           {"log_event", server.url(kEventPath)},
+                           {"log_event", server.url(kLogEventPath)},
                            {"log_error", server.url("/App/error_log.ashx")}});
   }
 
@@ -57,7 +57,8 @@ class LogManagerTest : public logtest::LogTest {
   }
 
   bool awaitRequests(std::size_t count) {
-    bool arrived = qvtest::runUntil([&] { return server.requestsFor(kEventPath).size() >= count; });
+    bool arrived =
+        qvtest::runUntil([&] { return server.requestsFor(kLogEventPath).size() >= count; });
     waitForQueues();
     return arrived;
   }
@@ -72,7 +73,7 @@ TEST_F(LogManagerTest, WithoutDelayEachRecordIsPostedAtOnceAsAGzippedArrayOfOne)
   std::string text = event("c_app_qvn_home_search");
   ASSERT_TRUE(awaitRequests(1));
 
-  auto request = server.requestsFor(kEventPath)[0];
+  auto request = server.requestsFor(kLogEventPath)[0];
   EXPECT_EQ(request.method, "POST");
   EXPECT_FALSE(request.hasHeader("Content-Encoding"));
   auto plain = security::gzipDecompress(security::ByteView(request.body));
@@ -94,7 +95,7 @@ TEST_F(LogManagerTest, RecordsGatherInOneFileThatTheTimerHandsOverAndRemovesWhen
   qvtest::advance(0.1);
   EXPECT_EQ(fileNames("log_event"), std::vector<std::string>{"1700000000.000000_post.mlog"});
   ASSERT_TRUE(awaitRequests(1));
-  EXPECT_EQ(logtest::recordsOfBody(server.requestsFor(kEventPath)[0].body), texts);
+  EXPECT_EQ(logtest::recordsOfBody(server.requestsFor(kLogEventPath)[0].body), texts);
   EXPECT_TRUE(fileNames("log_event").empty());
 }
 
@@ -115,7 +116,7 @@ TEST_F(LogManagerTest, OnlyStatus200WithAnAnswerReadingAsOneCountsAsTaken) {
   };
   std::size_t sent = 0;
   for (const auto& c : cases) {
-    server.on("POST", kEventPath, c.reply);
+    server.on("POST", kLogEventPath, c.reply);
     qvtest::advance(15);
     ASSERT_TRUE(awaitRequests(++sent)) << c.reply.body;
     EXPECT_EQ(fileNames("log_event").size(), c.taken ? 0u : 1u)
@@ -130,8 +131,8 @@ TEST_F(LogManagerTest, ARecordThatCannotBePostedWaitsInItsKindsFile) {
   waitForQueues();
   EXPECT_EQ(recordsIn("log_event"), std::vector<std::string>{early});
 
-  server.on("POST", kEventPath, Reply::withStatus(503));
-  manager->setDicLogUrl({{"log_event", server.url(kEventPath)}});
+  server.on("POST", kLogEventPath, Reply::withStatus(503));
+  manager->setDicLogUrl({{"log_event", server.url(kLogEventPath)}});
   ASSERT_TRUE(awaitRequests(1));  // the file left behind
   std::string refused = event("refused");
   ASSERT_TRUE(awaitRequests(2));
@@ -146,7 +147,7 @@ TEST_F(LogManagerTest, AFileBeingUploadedIsNotQueuedAgain) {
   giveAddresses();
   Reply held = Reply::text("1");
   held.gate = "hold";
-  server.on("POST", kEventPath, held);
+  server.on("POST", kLogEventPath, held);
   manager->afterDelay(15);
   event("slow");
   waitForQueues();
@@ -159,7 +160,7 @@ TEST_F(LogManagerTest, AFileBeingUploadedIsNotQueuedAgain) {
 
   server.openGate("hold");
   waitForQueues();
-  EXPECT_EQ(server.requestsFor(kEventPath).size(), 1u);
+  EXPECT_EQ(server.requestsFor(kLogEventPath).size(), 1u);
   EXPECT_TRUE(fileNames("log_event").empty());
 }
 
@@ -181,7 +182,7 @@ TEST_F(LogManagerTest, TheStopSwitchDropsRecordsAndHoldsFilesUntilItIsOff) {
   base::UserDefaults::standardUserDefaults().setBool(false, KZLogManager::kStopSwitchKey);
   qvtest::advance(15);
   ASSERT_TRUE(awaitRequests(1));
-  EXPECT_EQ(logtest::recordsOfBody(server.requestsFor(kEventPath)[0].body),
+  EXPECT_EQ(logtest::recordsOfBody(server.requestsFor(kLogEventPath)[0].body),
             std::vector<std::string>{before});
 }
 
@@ -210,7 +211,7 @@ TEST_F(LogManagerTest, FilesThatCanNeverBeSentAreRemovedAndBrokenRecordsLeftOut)
   giveAddresses();
   ASSERT_TRUE(awaitRequests(1));
   waitForQueues();
-  EXPECT_EQ(logtest::recordsOfBody(server.requestsFor(kEventPath)[0].body),
+  EXPECT_EQ(logtest::recordsOfBody(server.requestsFor(kLogEventPath)[0].body),
             std::vector<std::string>{good});
   EXPECT_TRUE(fileNames("log_event").empty());
 }
@@ -225,7 +226,7 @@ TEST_F(LogManagerTest, ATruncatedLastRecordIsNotUploaded) {
 
   giveAddresses();
   ASSERT_TRUE(awaitRequests(1));
-  EXPECT_EQ(logtest::recordsOfBody(server.requestsFor(kEventPath)[0].body),
+  EXPECT_EQ(logtest::recordsOfBody(server.requestsFor(kLogEventPath)[0].body),
             std::vector<std::string>{good});
 }
 
