@@ -12,7 +12,7 @@
 
 namespace {
 
-class PageListener : public InfiniteScrollViewDelegate {
+class CarouselListener : public InfiniteScrollViewDelegate {
  public:
   std::vector<long> pages;
   void infiniteScrollViewDidScrollToPage(InfiniteScrollView&, long page) override {
@@ -24,7 +24,7 @@ struct Banner {
   qvtest::ScreenHarness harness;
   std::shared_ptr<ui::View> root = ui::View::create({0, 0, 375, 667});
   std::shared_ptr<InfiniteScrollView> carousel;
-  std::shared_ptr<PageListener> listener = std::make_shared<PageListener>();
+  std::shared_ptr<CarouselListener> listener = std::make_shared<CarouselListener>();
   explicit Banner(std::vector<std::string> names) {
     carousel = InfiniteScrollView::createWithLocalImageNames({0, 64, 375, 200}, names);
     carousel->setDelegate(listener);
