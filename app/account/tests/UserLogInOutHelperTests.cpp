@@ -40,12 +40,12 @@ constexpr const char* kDealerInfoPath = "/wdx/v14/dealer/getdealerinfo.ashx";
 constexpr const char* kMemberInfoPath = "/n/qvn/v1/saleman/GetMemberInfo.ashx";
 constexpr const char* kLogoutPath = "/wdx/v1/car/userexit.ashx";
 
-const char* kLoginAnswer =
+const char* kHelperLoginAnswer =
     R"({"returncode":0,"message":"登录成功","result":{"userkey":"UK-1","userid":1001,"type":1,"roleids":"1"}})";
-const char* kDealerInfoAnswer =
+const char* kHelperDealerInfoAnswer =
     R"({"returncode":0,"message":"ok","result":{"userid":2002,"dealerid":55,"type":1,"username":"诚信车行",
         "roleids":"1,5","publishtoolcookie":"2ruDealerInfo=abc","qq":"dealer-qq"}})";
-const char* kMemberInfoAnswer =
+const char* kHelperMemberInfoAnswer =
     R"({"returncode":0,"message":"member ok","result":{"MemberName":"张三","contactmobile":"13900000000",
         "contacttel":"010-1","contact400tel":"400-1","ContactStyle":2,"weixin":"wx","dPicUrl":"p.jpg",
         "username":"not copied"}})";
@@ -67,9 +67,9 @@ class UserLogInOutHelperTest : public qvtest::NetTest {
         [this] { log.push_back("getAttentionCount"); },
         [this] { log.push_back("getSaleTotalNumber"); },
     });
-    server.on("POST", kLoginPath, Reply::json(kLoginAnswer));
-    server.on("GET", kDealerInfoPath, Reply::json(kDealerInfoAnswer));
-    server.on("GET", kMemberInfoPath, Reply::json(kMemberInfoAnswer));
+    server.on("POST", kLoginPath, Reply::json(kHelperLoginAnswer));
+    server.on("GET", kDealerInfoPath, Reply::json(kHelperDealerInfoAnswer));
+    server.on("GET", kMemberInfoPath, Reply::json(kHelperMemberInfoAnswer));
     ASSERT_TRUE(TQLoginModel::saveLoginInfoWithAccount("saved01", "secret1"));
   }
   void TearDown() override {
@@ -196,9 +196,9 @@ TEST_F(UserLogInOutHelperTest, EveryFailureEndsWithNobodySignedInAndNoCredential
     EXPECT_EQ(UserInfoModel::currentUserType(), 0);
     EXPECT_TRUE(net::CookieStore::shared().cookies().empty());
     // Back to the good answers for the next row.
-    server.on("POST", kLoginPath, Reply::json(kLoginAnswer));
-    server.on("GET", kDealerInfoPath, Reply::json(kDealerInfoAnswer));
-    server.on("GET", kMemberInfoPath, Reply::json(kMemberInfoAnswer));
+    server.on("POST", kLoginPath, Reply::json(kHelperLoginAnswer));
+    server.on("GET", kDealerInfoPath, Reply::json(kHelperDealerInfoAnswer));
+    server.on("GET", kMemberInfoPath, Reply::json(kHelperMemberInfoAnswer));
     ui::ProgressHUD::dismiss();
     qvtest::advance(1);
   }
@@ -315,7 +315,7 @@ TEST_F(UserLogInOutHelperTest, AutomaticLoginAttributes) {
 }
 
 TEST_F(UserLogInOutHelperTest, AReleasedHelperSavesTheAnswerButGoesNoFurther) {
-  Reply held = Reply::json(kLoginAnswer);
+  Reply held = Reply::json(kHelperLoginAnswer);
   held.gate = "login";
   server.on("POST", kLoginPath, held);
   auto helper = UserLogInOutHelper::userHelper();
