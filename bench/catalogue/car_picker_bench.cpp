@@ -19,7 +19,7 @@ namespace {
 
 using benchsupport::reportFrameShare;
 
-constexpr const char* kLargestBrand = "1";
+constexpr const char* kPickerLargestBrand = "1";
 
 class Picker : public benchsupport::ScreenStack {
  public:
@@ -74,7 +74,7 @@ void BM_CarPickerBrandTapToPushedLevel(benchmark::State& state) {
     for (size_t s = 0; s < sections.size(); ++s) {
       for (size_t r = 0; r < sections[s].SectionBodyDatas.size(); ++r) {
         auto brand = std::dynamic_pointer_cast<TQBrandModel>(sections[s].SectionBodyDatas[r]);
-        if (brand && brand->BrandId == kLargestBrand) largest = {int(s), int(r)};
+        if (brand && brand->BrandId == kPickerLargestBrand) largest = {int(s), int(r)};
       }
     }
     state.ResumeTiming();

@@ -18,7 +18,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kPage = R"(<html><body><script>
+constexpr const char* kBridgePage = R"(<html><body><script>
   window.roundTrips = 0;
   function roundTrip() {
     KZJavascriptBridge.invoke('echo', {n: 1}, function () {
@@ -47,7 +47,7 @@ struct BridgeFixture {
     bridge->bindMethod("echo", [](const auto& args, auto respond) { respond(args); });
     bridge->bindMethod("finished", [this](const auto&, auto) { ++finishedTrips; });
     bridge->bindMethod("count", [this](const auto&, auto) { ++counted; });
-    view->loadHTMLString(kPage, "http://bench.local/");
+    view->loadHTMLString(kBridgePage, "http://bench.local/");
     base::RunLoop::main().runUntil([&] { return delegate->finished; }, 30);
     base::RunLoop::main().runUntil(
         [&] {
@@ -63,7 +63,7 @@ struct BridgeFixture {
   long counted = 0;
 };
 
-BridgeFixture& fixture() {
+BridgeFixture& bridgeFixture() {
   static BridgeFixture f;
   return f;
 }
@@ -74,7 +74,7 @@ double secondsSince(Clock::time_point start) {
 
 // "ratio": a round trip's time over a bare synchronous evaluation's on the same page.
 void BM_BridgeRoundTrip(benchmark::State& state) {
-  auto& f = fixture();
+  auto& f = bridgeFixture();
   double tripSeconds = 0, evaluationSeconds = 0;
   for (auto _ : state) {
     auto start = Clock::now();
@@ -95,7 +95,7 @@ BENCHMARK(BM_BridgeRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Commands the page queued, fetched by native code in batches of a hundred.
 void BM_FetchedCommandBatches(benchmark::State& state) {
-  auto& f = fixture();
+  auto& f = bridgeFixture();
   constexpr int kBatch = 100;
   for (auto _ : state) {
     const long target = f.counted + kBatch;
