@@ -34,6 +34,7 @@
 #include "platform/device/services.h"
 #include "platform/device/share.h"
 #include "platform/net/image_cache.h"
+#include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_catalog.h"
 #include "platform/ui/window.h"
@@ -181,6 +182,7 @@ void AppDelegate::didReceiveMemoryWarning() {
   // the heap gives its free pages back (a screen's pictures leave megabytes of them).
   net::ImageCache::shared().clearMemory();
   ui::ImageCatalog::main().purge();
+  ui::GraphicsContext::purgeScaledImages();
   malloc_trim(0);
 }
 

@@ -69,7 +69,7 @@ class ScaledImages {
                                      const cairo_matrix_t& m, int x0, int y0) {
     const double phaseX = m.x0 - x0, phaseY = m.y0 - y0;
     std::lock_guard lock(mutex_);
-    std::erase_if(entries_, [](const Entry& e) { return e.source.expired(); });
+    dropExpired();
     for (auto& entry : entries_) {
       if (entry.source.lock() == source && entry.xx == m.xx && entry.yy == m.yy &&
           std::fabs(entry.phaseX - phaseX) < 1e-6 && std::fabs(entry.phaseY - phaseY) < 1e-6) {
@@ -83,17 +83,41 @@ class ScaledImages {
   void keep(const std::shared_ptr<const Bitmap>& source, const cairo_matrix_t& m, int x0, int y0,
             std::shared_ptr<const Scaled> scaled) {
     std::lock_guard lock(mutex_);
-    bytes_ += scaled->pixels.stride() * std::size_t(scaled->pixels.height());
+    bytes_ += bytesOf(*scaled);
     entries_.push_back({source, m.xx, m.yy, m.x0 - x0, m.y0 - y0, std::move(scaled), ++uses_});
     while (bytes_ > kBudgetBytes && entries_.size() > 1) {
       auto oldest = std::min_element(entries_.begin(), entries_.end(),
                                      [](auto& a, auto& b) { return a.lastUse < b.lastUse; });
-      bytes_ -= oldest->scaled->pixels.stride() * std::size_t(oldest->scaled->pixels.height());
+      bytes_ -= bytesOf(*oldest->scaled);
       entries_.erase(oldest);
     }
   }
 
+  std::size_t bytes() {
+    std::lock_guard lock(mutex_);
+    dropExpired();
+    return bytes_;
+  }
+
+  void clear() {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+    bytes_ = 0;
+  }
+
  private:
+  static std::size_t bytesOf(const Scaled& scaled) {
+    return scaled.pixels.stride() * std::size_t(scaled.pixels.height());
+  }
+  // Copies of pixels nobody holds any more can never be drawn again.
+  void dropExpired() {
+    std::erase_if(entries_, [this](const Entry& e) {
+      if (!e.source.expired()) return false;
+      bytes_ -= bytesOf(*e.scaled);
+      return true;
+    });
+  }
+
   static constexpr std::size_t kBudgetBytes = 32u << 20;
   struct Entry {
     std::weak_ptr<const Bitmap> source;
@@ -310,6 +334,10 @@ GraphicsContext::~GraphicsContext() {
 }
 
 GraphicsContext* GraphicsContext::current() { return currentContext; }
+
+std::size_t GraphicsContext::scaledImageBytes() { return ScaledImages::shared().bytes(); }
+
+void GraphicsContext::purgeScaledImages() { ScaledImages::shared().clear(); }
 
 GraphicsContext::CurrentScope::CurrentScope(GraphicsContext& context) : previous_(currentContext) {
   currentContext = &context;

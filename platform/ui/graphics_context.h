@@ -12,6 +12,7 @@
 // While a view draws itself the renderer makes its context current (GraphicsContext::current()),
 // as the phone's drawRect finds its context.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,10 @@ class GraphicsContext {
 
   // The context drawing goes to, or nullptr outside any drawing.
   static GraphicsContext* current();
+  // An image drawn scaled keeps its scaled pixels for the next drawing while its own pixels live:
+  // the bytes so kept, and letting them go (the phone's answer to a memory warning).
+  static std::size_t scaledImageBytes();
+  static void purgeScaledImages();
   // Makes a context current for its lifetime (nested scopes restore the outer context).
   class CurrentScope {
    public:

@@ -24,6 +24,7 @@
 #include "platform/device/standin/stand_ins.h"
 #include "platform/net/image_cache.h"
 #include "platform/ui/banner_view.h"
+#include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_hud.h"
@@ -93,9 +94,12 @@ TEST_F(IntakeTest, AMemoryWarningDropsThePicturesNoScreenHolds) {
   ASSERT_TRUE(png);
   downloads.storeImage(std::string(png->begin(), png->end()), "http://pictures/a.png", true);
   ASSERT_TRUE(downloads.imageFromMemoryCache("http://pictures/a.png"));
+  ui::GraphicsContext({40, 40}, false, 2).drawImage(*named, {0.5, 0.5, 30, 30});
+  ASSERT_GT(ui::GraphicsContext::scaledImageBytes(), 0u) << "a scaled copy kept for drawing";
 
   intake().receiveMemoryWarning();
   EXPECT_FALSE(downloads.imageFromMemoryCache("http://pictures/a.png"));
+  EXPECT_EQ(ui::GraphicsContext::scaledImageBytes(), 0u) << "though its picture is still held";
   const auto again = ui::Image::named(kPicture);
   ASSERT_TRUE(again);
   EXPECT_NE(again, named) << "read anew";

@@ -5,6 +5,7 @@
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_bitmap.h"
+#include "platform/ui/tests/image_support.h"
 #include "platform/ui/view.h"
 
 namespace ui {
@@ -266,6 +267,26 @@ TEST(GraphicsContext, ImagesDrawnAgainShowTheirOwnPixelsAtTheirOwnSize) {
   auto other = plain(blue, 10, 10);
   c.drawImage(*other, {1.25, 1.5, 12, 6});
   EXPECT_EQ(at(c, 10, 6), blue);
+}
+
+// A scaled copy lives no longer than its image's pixels, goes at a purge, and is made again to
+// the same pixels.
+TEST(GraphicsContext, ScaledCopiesGoWithTheirImageOrAPurgeAndComeBackTheSame) {
+  GraphicsContext::purgeScaledImages();
+  auto image = Image::create(testimages::gradient(16, 8), 2);
+  auto drawn = [&image] {
+    GraphicsContext c({40, 20}, false, 2);
+    c.drawImage(*image, {1.25, 1.5, 30, 15});
+    return c.bitmap();
+  };
+  const Bitmap first = drawn();
+  EXPECT_GT(GraphicsContext::scaledImageBytes(), 0u);
+  GraphicsContext::purgeScaledImages();
+  EXPECT_EQ(GraphicsContext::scaledImageBytes(), 0u);
+  EXPECT_EQ(drawn(), first);
+  EXPECT_GT(GraphicsContext::scaledImageBytes(), 0u);
+  image.reset();
+  EXPECT_EQ(GraphicsContext::scaledImageBytes(), 0u);
 }
 
 TEST(GraphicsContext, ClearBlendModeErasesAlongThePathOnly) {

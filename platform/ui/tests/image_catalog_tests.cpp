@@ -61,6 +61,39 @@ TEST_F(ImageCatalogTest, AnswersTheSameObjectUntilPurged) {
   EXPECT_NE(catalog.image("icon"), first);
 }
 
+// Of the images nobody holds, only the most recently asked stay, up to the catalog's cost: a
+// picture that went is decoded again to the same pixels, and a held one is never replaced.
+TEST_F(ImageCatalogTest, KeepsWhatIsHeldAndTheRecentSmallImagesWithinItsCost) {
+  put("icon@2x.png", 8);    // 8 × 4 pixels: 128 bytes
+  put("photo@2x.png", 64);  // 1 KB, beyond what is kept for nobody
+  for (const char* other : {"a@2x.png", "b@2x.png", "c@2x.png", "d@2x.png"}) put(other, 8);
+  base::Bundle bundle(dir.string());
+  ImageCatalog catalog(bundle, 2, 512);
+
+  std::weak_ptr<Image> icon = catalog.image("icon");
+  EXPECT_EQ(catalog.image("icon"), icon.lock()) << "a recent small image stays unheld";
+
+  std::weak_ptr<Image> photo;
+  Bitmap photoPixels;
+  {
+    auto held = catalog.image("photo");
+    ASSERT_TRUE(held);
+    photo = held;
+    photoPixels = held->bitmap();
+    for (const char* other : {"a", "b", "c", "d", "icon"}) catalog.image(other);
+    EXPECT_EQ(catalog.image("photo"), held) << "a held image answers itself";
+  }
+  EXPECT_TRUE(photo.expired()) << "a picture beyond the cost goes with its last holder";
+  auto again = catalog.image("photo");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->bitmap(), photoPixels);
+
+  // Four later images fill the cost: the icon, asked before them and held by nobody, goes.
+  for (const char* other : {"a", "b", "c", "d"}) catalog.image(other);
+  EXPECT_TRUE(icon.expired());
+  ASSERT_TRUE(catalog.image("icon"));
+}
+
 TEST_F(ImageCatalogTest, MissingAndUnreadableNamesAreAbsent) {
   std::ofstream(dir / "broken.png") << "not a png";
   base::Bundle bundle(dir.string());
