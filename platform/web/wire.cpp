@@ -57,6 +57,7 @@ void Channel::close() {
 
 void Channel::readAvailable() {
   if (!source_) return;
+  g_source_set_ready_time(source_, -1);
   auto alive = alive_;
   bool ended = false;
   for (;;) {
@@ -114,13 +115,17 @@ void Channel::deliverComplete() {
       fd = std::move(incomingFds_.front());
       incomingFds_.pop_front();
     }
+    // Messages already read wait behind this one: a handler that runs the main loop hears them
+    // there.
+    if (incoming_.size() >= sizeof(Length) + 1) g_source_set_ready_time(source_, 0);
     if (message && message->is_object()) onMessage_(*message, std::move(fd));
   }
 }
 
 void Channel::send(const base::Json& message, int fd) {
   if (!source_) return;
-  const std::string text = message.dump();
+  // Text a page gave may not be valid UTF-8: such bytes go as replacement characters.
+  const std::string text = message.dump(-1, ' ', false, base::Json::error_handler_t::replace);
   Outgoing out;
   const auto length = static_cast<Length>(text.size());
   out.bytes.append(reinterpret_cast<const char*>(&length), sizeof length);
