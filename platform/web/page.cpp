@@ -326,7 +326,14 @@ void Page::Impl::showFrame(const base::Json& message, base::files::FileDescripto
     frame.pixels = mapped;
   }
   if (!frame.pixels) return;
-  frame.slot = message.value("slot", 0) == 0 ? 0 : 1;
+  const int slot = message.value("slot", 0) == 0 ? 0 : 1;
+  if (frame.slot >= 0 && frame.slot != slot) {
+    // The slot no longer shown stays the host's: its pages leave this process's resident memory.
+    const size_t slotBytes = frame.bytes / 2;
+    madvise(static_cast<unsigned char*>(frame.pixels) + frame.slot * slotBytes, slotBytes,
+            MADV_DONTNEED);
+  }
+  frame.slot = slot;
   // From now on this slot is the one read; the host may paint the other.
   send({{"t", "frameTaken"}});
   deliver([this] {
