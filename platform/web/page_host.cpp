@@ -130,6 +130,9 @@ void PageHost::received(const base::Json& message, base::files::FileDescriptor f
 }
 
 void PageHost::died() {
+  std::fprintf(stderr,
+               "web: the web host (process %d) ended; its pages are empty until they load again\n",
+               static_cast<int>(pid_));
   // Kept alive until its pages have heard; the next page or load starts a new host.
   auto keep = shared_from_this();
   if (runningHost().get() == this) runningHost().reset();
