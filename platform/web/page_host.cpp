@@ -65,6 +65,9 @@ std::shared_ptr<PageHost> PageHost::start() {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, theirs.get(), 3);
+  // Nothing else of this process goes along: a server's socket held open there would keep its
+  // connections open for WebKit after the server closed them.
+  posix_spawn_file_actions_addclosefrom_np(&actions, 4);
   char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(parent.c_str()), nullptr};
   pid_t pid = 0;
   const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);

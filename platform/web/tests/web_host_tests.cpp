@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "platform/net/errors.h"
 #include "platform/web/page_host.h"
@@ -66,6 +70,32 @@ TEST_F(WebHostTest, AKilledHostEndsTheLoadUnderWayAndTheNextLoadStartsANewOne) {
   EXPECT_NE(web::PageHost::running()->processId(), killed);
   EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.body.textContent"), "page");
   server.openGate("answer");
+}
+
+TEST_F(WebHostTest, AHostHoldsNoDescriptorOfTheApplicationButItsSocket) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);  // inheritable
+  const auto nameOf = [](const std::filesystem::path& link) {
+    std::error_code error;
+    return std::filesystem::read_symlink(link, error).string();
+  };
+  const std::string inherited = nameOf("/proc/self/fd/" + std::to_string(ends[0]));
+  if (auto old = web::PageHost::running()) {
+    ASSERT_EQ(kill(old->processId(), SIGKILL), 0);
+    ASSERT_TRUE(qvtest::runUntil([] { return !web::PageHost::running(); }, kPageTimeout));
+  }
+  auto delegate = std::make_shared<RecordingDelegate>();
+  auto view = webtest::makeWebView(delegate);
+  loadPage(*view, *delegate);
+  ASSERT_TRUE(web::PageHost::running());
+
+  const auto fds = "/proc/" + std::to_string(web::PageHost::running()->processId()) + "/fd";
+  std::vector<std::string> held;
+  for (const auto& entry : std::filesystem::directory_iterator(fds)) held.push_back(nameOf(entry));
+  EXPECT_FALSE(held.empty());
+  EXPECT_EQ(std::count(held.begin(), held.end(), inherited), 0);
+  close(ends[0]);
+  close(ends[1]);
 }
 
 }  // namespace
