@@ -77,6 +77,12 @@ struct Page::Impl : std::enable_shared_from_this<Impl>, PageHostClient {
   void send(base::Json message) {
     if (host) host->send(id, std::move(message));
   }
+  // A load, reload or history step: the page counts as loading until the host has taken it.
+  void sendLoad(base::Json message) {
+    if (!host) return;
+    ++loadsAsked;
+    send(std::move(message));
+  }
 
   // ---- Reports ----
   void deliver(std::function<void()> report);
@@ -113,6 +119,8 @@ struct Page::Impl : std::enable_shared_from_this<Impl>, PageHostClient {
   bool canGoBack = false;
   bool canGoForward = false;
   bool loading = false;
+  std::uint64_t loadsAsked = 0;
+  std::uint64_t loadsTaken = 0;
   std::string title;
   std::optional<Request> committedRequest;
   ui::Size contentSize;
@@ -144,6 +152,8 @@ void Page::Impl::connect() {
   host = PageHost::start();
   if (!host) return;
   id = host->open(*this, userAgent);
+  loadsAsked = 0;
+  loadsTaken = 0;
   if (viewport.width > 0 || viewport.height > 0) {
     send({{"t", "viewport"}, {"size", {viewport.width, viewport.height}}, {"scale", pixelScale}});
   }
@@ -199,6 +209,7 @@ void Page::Impl::applyState(const base::Json& state) {
   canGoBack = state.value("back", false);
   canGoForward = state.value("forward", false);
   loading = state.value("loading", false);
+  loadsTaken = state.value("loadsTaken", loadsTaken);
   title = state.value("title", "");
   if (state.contains("request")) {
     Request request(wire::requestFromJson(state["request"]));
@@ -294,6 +305,8 @@ void Page::Impl::hostSent(const base::Json& message, base::files::FileDescriptor
       applyState(state);
       report(load);
     });
+  } else if (kind == "state") {
+    deliver([this, state] { applyState(state); });
   } else if (kind == "changed") {
     deliver([this, state] {
       applyState(state);
@@ -346,6 +359,8 @@ void Page::Impl::hostDied() {
   host = nullptr;
   frame.unmap();
   loading = false;
+  loadsAsked = 0;
+  loadsTaken = 0;
   canGoBack = false;
   canGoForward = false;
   navigationBase = lastNavigation;
@@ -431,13 +446,13 @@ Page::~Page() { impl_->shutdown(); }
 
 void Page::load(const net::Request& request) {
   impl_->startLoad([impl = impl_.get(), request] {
-    impl->send({{"t", "load"}, {"request", wire::toJson(request)}});
+    impl->sendLoad({{"t", "load"}, {"request", wire::toJson(request)}});
   });
 }
 
 void Page::loadHTMLString(std::string_view html, std::string_view baseUrl) {
   impl_->startLoad([impl = impl_.get(), html = std::string(html), base = std::string(baseUrl)] {
-    impl->send({{"t", "loadHTML"}, {"html", html}, {"base", base}});
+    impl->sendLoad({{"t", "loadHTML"}, {"html", html}, {"base", base}});
   });
 }
 
@@ -445,11 +460,11 @@ void Page::loadData(std::string_view data, std::string_view mimeType, std::strin
                     std::string_view baseUrl) {
   impl_->startLoad([impl = impl_.get(), data = base64(data), mime = std::string(mimeType),
                     encoding = std::string(encoding), base = std::string(baseUrl)] {
-    impl->send({{"t", "loadData"},
-                {"data", data},
-                {"mime", mime},
-                {"encoding", encoding},
-                {"base", base}});
+    impl->sendLoad({{"t", "loadData"},
+                    {"data", data},
+                    {"mime", mime},
+                    {"encoding", encoding},
+                    {"base", base}});
   });
 }
 
@@ -460,7 +475,7 @@ void Page::stopLoading() {
 
 void Page::reload() {
   impl_->ensureStarted();
-  impl_->send({{"t", "reload"}});
+  impl_->sendLoad({{"t", "reload"}});
 }
 
 bool Page::canGoBack() const { return impl_->host && impl_->canGoBack; }
@@ -468,14 +483,16 @@ bool Page::canGoBack() const { return impl_->host && impl_->canGoBack; }
 bool Page::canGoForward() const { return impl_->host && impl_->canGoForward; }
 
 void Page::goBack() {
-  if (canGoBack()) impl_->send({{"t", "back"}});
+  if (canGoBack()) impl_->sendLoad({{"t", "back"}});
 }
 
 void Page::goForward() {
-  if (canGoForward()) impl_->send({{"t", "forward"}});
+  if (canGoForward()) impl_->sendLoad({{"t", "forward"}});
 }
 
-bool Page::isLoading() const { return impl_->host && impl_->loading; }
+bool Page::isLoading() const {
+  return impl_->host && (impl_->loading || impl_->loadsAsked > impl_->loadsTaken);
+}
 
 const std::optional<Request>& Page::request() const { return impl_->committedRequest; }
 

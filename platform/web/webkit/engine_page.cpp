@@ -190,6 +190,8 @@ struct EnginePage::Impl : std::enable_shared_from_this<Impl> {
   std::optional<std::string> approvedUrl;
   // Loads waiting for the cookie copy; a newer load or a stop makes older ones moot.
   std::uint64_t loadGeneration = 0;
+  // Loads asked for that wait for the cookie copy: the page counts as loading meanwhile.
+  int loadsWaiting = 0;
   std::uint64_t navigationCount = 0;
   // The top-level load under way (0 when none), whether it has committed or already failed.
   std::uint64_t currentNavigation = 0;
@@ -352,10 +354,15 @@ void EnginePage::Impl::flush() {
 void EnginePage::Impl::startLoad(std::function<void()> start) {
   if (startAsked && !view) return;
   const auto generation = ++loadGeneration;
-  auto load = [weak = weak_from_this(), generation, start = std::move(start)] {
+  ++loadsWaiting;
+  // Gone with the last copy of the steps below: once the load started in WebKit or was dropped.
+  std::shared_ptr<void> waiting(nullptr, [weak = weak_from_this()](void*) {
+    if (auto self = weak.lock()) --self->loadsWaiting;
+  });
+  auto load = [weak = weak_from_this(), generation, start = std::move(start), waiting] {
     auto self = weak.lock();
     if (!self || !self->view || self->loadGeneration != generation) return;
-    CookieMirror::shared().whenSynced([weak, generation, start] {
+    CookieMirror::shared().whenSynced([weak, generation, start, waiting] {
       auto self = weak.lock();
       if (!self || !self->view || self->loadGeneration != generation) return;
       self->ownNavigationExpected = true;
@@ -666,7 +673,7 @@ void EnginePage::goForward() {
 }
 
 bool EnginePage::isLoading() const {
-  return impl_->view && webkit_web_view_is_loading(impl_->view);
+  return impl_->view && (impl_->loadsWaiting > 0 || webkit_web_view_is_loading(impl_->view));
 }
 
 const std::optional<Request>& EnginePage::request() const { return impl_->committedRequest; }

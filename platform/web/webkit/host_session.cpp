@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "platform/base/run_loop.h"
 #include "platform/net/reachability.h"
@@ -70,6 +71,7 @@ struct Session::HostedPage final : PageClient {
     base::Json json = {{"back", page.canGoBack()},
                        {"forward", page.canGoForward()},
                        {"loading", page.isLoading()},
+                       {"loadsTaken", loadsTaken},
                        {"title", page.title()},
                        {"content", {page.contentSize().width, page.contentSize().height}},
                        {"scroll", {page.scrollPosition().x, page.scrollPosition().y}}};
@@ -176,6 +178,8 @@ struct Session::HostedPage final : PageClient {
   wire::Channel& channel;
   const std::uint64_t id;
   std::uint64_t decisionCount = 0;
+  // Loads, reloads and history steps the application asked for that have reached the page.
+  std::uint64_t loadsTaken = 0;
   std::map<std::uint64_t, Decision> decisions;
   base::Json lastState;
   base::files::FileDescriptor memory;
@@ -255,21 +259,28 @@ void Session::receivedForPage(const std::string& kind, const base::Json& message
     const auto& xy = message.at(name);
     return ui::Point{xy[0].get<double>(), xy[1].get<double>()};
   };
-  if (kind == "load") {
-    page.load(wire::requestFromJson(message.at("request")));
-  } else if (kind == "loadHTML") {
-    page.loadHTMLString(message.value("html", ""), message.value("base", ""));
-  } else if (kind == "loadData") {
-    page.loadData(decodedBase64(message.value("data", "")), message.value("mime", ""),
-                  message.value("encoding", ""), message.value("base", ""));
+  static const std::set<std::string> kLoads = {"load",   "loadHTML", "loadData",
+                                               "reload", "back",     "forward"};
+  if (kLoads.count(kind)) {
+    ++hosted->loadsTaken;
+    if (kind == "load") {
+      page.load(wire::requestFromJson(message.at("request")));
+    } else if (kind == "loadHTML") {
+      page.loadHTMLString(message.value("html", ""), message.value("base", ""));
+    } else if (kind == "loadData") {
+      page.loadData(decodedBase64(message.value("data", "")), message.value("mime", ""),
+                    message.value("encoding", ""), message.value("base", ""));
+    } else if (kind == "reload") {
+      page.reload();
+    } else if (kind == "back") {
+      page.goBack();
+    } else {
+      page.goForward();
+    }
+    // The application counts the page as loading until it hears the load taken.
+    hosted->send({{"t", "state"}});
   } else if (kind == "stop") {
     page.stopLoading();
-  } else if (kind == "reload") {
-    page.reload();
-  } else if (kind == "back") {
-    page.goBack();
-  } else if (kind == "forward") {
-    page.goForward();
   } else if (kind == "decide") {
     // The application's network state decides whether an allowed load fails as offline.
     if (message.value("offline", false)) {
