@@ -43,6 +43,16 @@ TEST_F(WebHostTest, EveryPageIsServedByTheSameHost) {
   EXPECT_EQ(second->stringByEvaluatingJavaScriptFromString("document.body.textContent"), "page");
 }
 
+TEST_F(WebHostTest, APageIsLoadingFromTheLoadAskedOnItsWayToTheHostUntilItEnds) {
+  auto delegate = std::make_shared<RecordingDelegate>();
+  auto view = webtest::makeWebView(delegate);
+  loadPage(*view, *delegate);
+  view->loadRequest({.url = url("/page.html")});
+  EXPECT_TRUE(view->isLoading());
+  ASSERT_TRUE(webtest::waitForLoads(*delegate, 2));
+  EXPECT_FALSE(view->isLoading());
+}
+
 TEST_F(WebHostTest, AKilledHostEndsTheLoadUnderWayAndTheNextLoadStartsANewOne) {
   auto delegate = std::make_shared<RecordingDelegate>();
   auto view = webtest::makeWebView(delegate);
