@@ -41,6 +41,7 @@
 #include "platform/ui/renderer.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/window.h"
+#include "sim/simulator/MemoryReport.h"
 #include "sim/simulator/ScriptRunner.h"
 
 namespace {
@@ -194,7 +195,7 @@ void TourThenResidentMemory(benchmark::State& state) {
     if (applicationKb < 0)
       applicationKb = rssKb;
     else
-      (name.rfind("WebKit", 0) == 0 ? webKb : othersKb) += pssKb;
+      (sim::isWebEngineProcess(name) ? webKb : othersKb) += pssKb;
   }
   state.counters["resident_MB"] = applicationKb / 1024.0;
   state.counters["web_engine_pss_MB"] = webKb / 1024.0;

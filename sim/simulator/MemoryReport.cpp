@@ -115,6 +115,10 @@ std::vector<ProcessMemory> processTreeMemory() {
   return tree;
 }
 
+bool isWebEngineProcess(const std::string& name) {
+  return name == "qv-web-host" || name.rfind("WebKit", 0) == 0;
+}
+
 std::string describeMemory(const std::vector<ProcessMemory>& processes) {
   std::string text;
   for (const auto& process : processes) {

@@ -1,7 +1,7 @@
 #pragma once
-// What the simulator's process and the processes it started (the web engine's helpers, the
-// console's) hold in memory, read from /proc: resident size and proportional set size, so that
-// memory the processes share is counted once across them.
+// What the simulator's process and the processes it started (the web host and WebKit's processes
+// below it, the console's) hold in memory, read from /proc: resident size and proportional set
+// size, so that memory the processes share is counted once across them.
 
 #include <sys/types.h>
 
@@ -20,6 +20,10 @@ struct ProcessMemory {
 
 // This process first, then every process below it.
 std::vector<ProcessMemory> processTreeMemory();
+
+// Whether a process of the tree is the web engine's: the web host and the WebKit processes it
+// starts, by their command names.
+bool isWebEngineProcess(const std::string& name);
 
 // One line per process: "memory: <name> pid=<pid> rss_kb=<n> pss_kb=<n>".
 std::string describeMemory(const std::vector<ProcessMemory>& processes);

@@ -1,32 +1,11 @@
 #include "platform/web/webkit/cookie_mirror.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "platform/base/clock.h"
+#include "platform/web/cookie_sync.h"
 
 namespace web {
 namespace {
-
-// The two clocks drift apart while a cookie crosses back and forth, so expiry dates this close
-// count as the same.
-constexpr double kExpiryTolerance = 60;
-
-// Real time less the active clock's time: what turns the store's expiry dates into WebKit's.
-double realClockLead() { return static_cast<double>(g_get_real_time()) / 1e6 - base::now(); }
-
-net::Cookie shiftedExpiry(net::Cookie cookie, double seconds) {
-  if (cookie.expiresDate) *cookie.expiresDate += seconds;
-  return cookie;
-}
-
-bool sameCookie(const net::Cookie& a, const net::Cookie& b) {
-  if (!a.sameIdentity(b) || a.value != b.value || a.secure != b.secure ||
-      a.httpOnly != b.httpOnly || a.expiresDate.has_value() != b.expiresDate.has_value()) {
-    return false;
-  }
-  return !a.expiresDate || std::fabs(*a.expiresDate - *b.expiresDate) < kExpiryTolerance;
-}
 
 SoupCookie* toSoupCookie(const net::Cookie& cookie) {
   SoupCookie* soup = soup_cookie_new(cookie.name.c_str(), cookie.value.c_str(),
@@ -110,10 +89,9 @@ void CookieMirror::runNext() {
 }
 
 void CookieMirror::push() {
-  const double lead = realClockLead();
   GList* list = nullptr;
-  for (const auto& cookie : net::CookieStore::shared().cookies()) {
-    list = g_list_prepend(list, toSoupCookie(shiftedExpiry(cookie, lead)));
+  for (const auto& cookie : cookies::storeCookiesOnRealClock()) {
+    list = g_list_prepend(list, toSoupCookie(cookie));
   }
   if (!list) {
     // WebKit replaces with a list of at least one cookie; none means clearing.
@@ -163,36 +141,12 @@ void CookieMirror::pull() {
 }
 
 void CookieMirror::adopt(std::vector<net::Cookie> current, bool applyToStore) {
-  if (applyToStore) {
-    const double lead = realClockLead();
-    auto& store = net::CookieStore::shared();
-    for (const auto& cookie : current) {
-      auto seen = std::find_if(mirror_.begin(), mirror_.end(),
-                               [&](const net::Cookie& m) { return m.sameIdentity(cookie); });
-      if (seen == mirror_.end() || !sameCookie(*seen, cookie)) {
-        store.setCookie(shiftedExpiry(cookie, -lead));
-      }
-    }
-    for (const auto& gone : mirror_) {
-      bool kept = std::any_of(current.begin(), current.end(),
-                              [&](const net::Cookie& c) { return c.sameIdentity(gone); });
-      if (!kept) store.deleteCookie(gone);
-    }
-  }
+  if (applyToStore) cookies::applyChanges(mirror_, current);
   mirror_ = std::move(current);
   running_ = Step::None;
   runNext();
 }
 
-bool CookieMirror::storeMatchesMirror() const {
-  const double lead = realClockLead();
-  auto stored = net::CookieStore::shared().cookies();
-  if (stored.size() != mirror_.size()) return false;
-  return std::all_of(stored.begin(), stored.end(), [&](const net::Cookie& cookie) {
-    auto real = shiftedExpiry(cookie, lead);
-    return std::any_of(mirror_.begin(), mirror_.end(),
-                       [&](const net::Cookie& m) { return sameCookie(m, real); });
-  });
-}
+bool CookieMirror::storeMatchesMirror() const { return cookies::storeMatches(mirror_); }
 
 }  // namespace web

@@ -1,8 +1,8 @@
 #pragma once
 // Keeps WebKit's cookies and the shared cookie store of platform/net the same, in both
 // directions: changes of the store are copied into WebKit, and cookies that pages or their answers
-// set or delete are copied back into the store. The store is the one pages and connections share;
-// WebKit's own jar lives only in memory.
+// set or delete are copied back into the store. The store is the web host's, kept the same as the
+// application's over the wire (cookies::Bridge); WebKit's own jar lives only in memory.
 //
 // Expiry dates: the store keeps them on the active clock (a manual one in tests), WebKit on the
 // real one; they are converted by the difference of the two when they cross.

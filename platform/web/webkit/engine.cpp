@@ -70,7 +70,6 @@ void keepGLDriversOut() {
 
 bool start() {
   static const bool started = [] {
-    awaitLibrary();
     configureEnvironment();
     keepGLDriversOut();
     if (!gtk_init_check(nullptr, nullptr)) {

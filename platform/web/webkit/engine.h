@@ -1,6 +1,6 @@
 #pragma once
-// The process's WebKit: started once, on the main thread, the first time a page needs it. Only
-// code under platform/web/webkit/ includes this header.
+// The web host's WebKit: started once, on the main thread, with the first page or setting the
+// application sends. Only code under platform/web/webkit/ includes this header.
 
 #include <webkit2/webkit2.h>
 
@@ -23,14 +23,6 @@ WebKitWebView* sharedProcessView();
 // Settings for a new page: software painting, the given user agent, the phone's behaviour where
 // the desktop's default differs.
 WebKitSettings* newSettings(const char* userAgent);
-
-// Starts mapping and relocating WebKit's libraries on a thread of low priority, once: the engine's
-// start then finds them loaded instead of taking the main loop for it. Called after the first
-// frame, while the application mostly waits for the network. Nothing where WebKit is linked.
-void preloadLibrary();
-// Waits for the libraries (loading them here if nobody started to); start() does it first, so
-// that the environment it sets is not written while the loader reads it.
-void awaitLibrary();
 
 // The name of the script world the platform's own page scripts run in, apart from the page's.
 inline constexpr const char* kPlatformWorld = "qv-platform";

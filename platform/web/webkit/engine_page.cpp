@@ -1,4 +1,4 @@
-#include "platform/web/page.h"
+#include "platform/web/webkit/engine_page.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +12,6 @@
 #include "platform/base/value.h"
 #include "platform/net/errors.h"
 #include "platform/net/reachability.h"
-#include "platform/ui/display_changes.h"
-#include "platform/ui/graphics_context.h"
-#include "platform/web/engine_start.h"
 #include "platform/web/webkit/cookie_mirror.h"
 #include "platform/web/webkit/engine.h"
 #include "platform/web/webkit/load_error.h"
@@ -134,7 +131,7 @@ base::Error evaluationError(long code, std::string description) {
 
 }  // namespace
 
-struct Page::Impl : std::enable_shared_from_this<Impl> {
+struct EnginePage::Impl : std::enable_shared_from_this<Impl> {
   Impl(PageClient& client, std::string userAgent)
       : client(&client), userAgent(std::move(userAgent)) {}
   ~Impl() { shutdown(); }
@@ -193,6 +190,8 @@ struct Page::Impl : std::enable_shared_from_this<Impl> {
   std::optional<std::string> approvedUrl;
   // Loads waiting for the cookie copy; a newer load or a stop makes older ones moot.
   std::uint64_t loadGeneration = 0;
+  // Loads asked for that wait for the cookie copy: the page counts as loading meanwhile.
+  int loadsWaiting = 0;
   std::uint64_t navigationCount = 0;
   // The top-level load under way (0 when none), whether it has committed or already failed.
   std::uint64_t currentNavigation = 0;
@@ -215,7 +214,7 @@ struct Page::Impl : std::enable_shared_from_this<Impl> {
 
 // ---- Engine ----
 
-void Page::Impl::ensureStarted() {
+void EnginePage::Impl::ensureStarted() {
   if (startAsked || !client) return;
   startAsked = true;
   startEngine();
@@ -225,7 +224,7 @@ void Page::Impl::ensureStarted() {
   for (auto& load : std::exchange(awaitingEngine, {})) load();
 }
 
-void Page::Impl::startEngine() {
+void EnginePage::Impl::startEngine() {
   if (!engine::start()) return;
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler_in_world(content, kGeometryMessage,
@@ -309,7 +308,7 @@ void Page::Impl::startEngine() {
                          this);
 }
 
-void Page::Impl::shutdown() {
+void EnginePage::Impl::shutdown() {
   client = nullptr;
   deferred.clear();
   if (!window) return;
@@ -322,7 +321,7 @@ void Page::Impl::shutdown() {
 
 // ---- Reports ----
 
-void Page::Impl::deliver(std::function<void()> report) {
+void EnginePage::Impl::deliver(std::function<void()> report) {
   if (!client) return;
   if (isHoldingReports() || !deferred.empty()) {
     deferred.push_back(std::move(report));
@@ -332,7 +331,7 @@ void Page::Impl::deliver(std::function<void()> report) {
   report();
 }
 
-void Page::Impl::scheduleFlush() {
+void EnginePage::Impl::scheduleFlush() {
   if (isHoldingReports() || flushPosted || deferred.empty()) return;
   flushPosted = true;
   base::RunLoop::main().post([weak = weak_from_this()] {
@@ -340,7 +339,7 @@ void Page::Impl::scheduleFlush() {
   });
 }
 
-void Page::Impl::flush() {
+void EnginePage::Impl::flush() {
   flushPosted = false;
   auto keep = shared_from_this();
   while (!deferred.empty() && !isHoldingReports() && client) {
@@ -352,13 +351,18 @@ void Page::Impl::flush() {
 
 // ---- Loading ----
 
-void Page::Impl::startLoad(std::function<void()> start) {
+void EnginePage::Impl::startLoad(std::function<void()> start) {
   if (startAsked && !view) return;
   const auto generation = ++loadGeneration;
-  auto load = [weak = weak_from_this(), generation, start = std::move(start)] {
+  ++loadsWaiting;
+  // Gone with the last copy of the steps below: once the load started in WebKit or was dropped.
+  std::shared_ptr<void> waiting(nullptr, [weak = weak_from_this()](void*) {
+    if (auto self = weak.lock()) --self->loadsWaiting;
+  });
+  auto load = [weak = weak_from_this(), generation, start = std::move(start), waiting] {
     auto self = weak.lock();
     if (!self || !self->view || self->loadGeneration != generation) return;
-    CookieMirror::shared().whenSynced([weak, generation, start] {
+    CookieMirror::shared().whenSynced([weak, generation, start, waiting] {
       auto self = weak.lock();
       if (!self || !self->view || self->loadGeneration != generation) return;
       self->ownNavigationExpected = true;
@@ -372,7 +376,7 @@ void Page::Impl::startLoad(std::function<void()> start) {
   }
 }
 
-void Page::Impl::decideNavigation(WebKitPolicyDecision* decision, bool opensNewWindow) {
+void EnginePage::Impl::decideNavigation(WebKitPolicyDecision* decision, bool opensNewWindow) {
   auto held = std::make_shared<HeldDecision>(decision);
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
@@ -391,7 +395,8 @@ void Page::Impl::decideNavigation(WebKitPolicyDecision* decision, bool opensNewW
 // WebKit does not say which frame a navigation is for. A load this page started is top-level, so
 // is a redirect of a top-level load under way; otherwise the page is asked whether the address is
 // one of its frames'. Reports wait meanwhile, so the question keeps its place among them.
-void Page::Impl::classifyNavigation(PageNavigation navigation, std::shared_ptr<HeldDecision> held) {
+void EnginePage::Impl::classifyNavigation(PageNavigation navigation,
+                                          std::shared_ptr<HeldDecision> held) {
   if (navigation.opensNewWindow) {
     navigation.isMainFrame = true;
   } else if (ownNavigationExpected) {
@@ -439,7 +444,8 @@ void Page::Impl::classifyNavigation(PageNavigation navigation, std::shared_ptr<H
   askAboutNavigation(std::move(navigation), std::move(held));
 }
 
-void Page::Impl::askAboutNavigation(PageNavigation navigation, std::shared_ptr<HeldDecision> held) {
+void EnginePage::Impl::askAboutNavigation(PageNavigation navigation,
+                                          std::shared_ptr<HeldDecision> held) {
   navigation.request.mainDocumentUrl =
       navigation.isMainFrame ? navigation.request.url
                              : (committedRequest ? committedRequest->url : std::string());
@@ -457,7 +463,8 @@ void Page::Impl::askAboutNavigation(PageNavigation navigation, std::shared_ptr<H
   });
 }
 
-void Page::Impl::applyNavigation(HeldDecision& held, const PageNavigation& navigation, bool allow) {
+void EnginePage::Impl::applyNavigation(HeldDecision& held, const PageNavigation& navigation,
+                                       bool allow) {
   held.answered = true;
   if (!allow) {
     webkit_policy_decision_ignore(held.decision);
@@ -488,7 +495,7 @@ void Page::Impl::applyNavigation(HeldDecision& held, const PageNavigation& navig
   webkit_policy_decision_use(held.decision);
 }
 
-void Page::Impl::decideResponse(WebKitPolicyDecision* decision) {
+void EnginePage::Impl::decideResponse(WebKitPolicyDecision* decision) {
   auto held = std::make_shared<HeldDecision>(decision);
   auto* responseDecision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
   PageResponse response;
@@ -511,7 +518,7 @@ void Page::Impl::decideResponse(WebKitPolicyDecision* decision) {
   });
 }
 
-void Page::Impl::loadChanged(WebKitLoadEvent event) {
+void EnginePage::Impl::loadChanged(WebKitLoadEvent event) {
   switch (event) {
     case WEBKIT_LOAD_STARTED: {
       if (currentNavigation && !currentFailed) {
@@ -553,12 +560,12 @@ void Page::Impl::loadChanged(WebKitLoadEvent event) {
   }
 }
 
-void Page::Impl::loadFailed(WebKitLoadEvent event, const GError* error) {
+void EnginePage::Impl::loadFailed(WebKitLoadEvent event, const GError* error) {
   failLoad(loadError(g_quark_to_string(error->domain), error->code, error->message),
            event != WEBKIT_LOAD_COMMITTED);
 }
 
-void Page::Impl::failLoad(base::Error error, bool provisional) {
+void EnginePage::Impl::failLoad(base::Error error, bool provisional) {
   if (!currentNavigation || currentFailed) return;
   currentFailed = true;
   report({LoadStage::Failed, currentNavigation, currentUrl, std::move(error), provisional});
@@ -566,7 +573,7 @@ void Page::Impl::failLoad(base::Error error, bool provisional) {
 
 // ---- Geometry ----
 
-void Page::Impl::geometryReported(const std::string& message) {
+void EnginePage::Impl::geometryReported(const std::string& message) {
   const auto state = base::parseJson(message);
   if (!state || !state->is_array() || state->size() != 4 ||
       !std::all_of(state->begin(), state->end(),
@@ -588,59 +595,21 @@ void Page::Impl::geometryReported(const std::string& message) {
   });
 }
 
-void Page::Impl::applyZoom() {
+void EnginePage::Impl::applyZoom() {
   if (view) webkit_web_view_set_zoom_level(view, pixelScale * fit);
-}
-
-// ---- Holding the start ----
-
-namespace {
-
-struct StartHolds {
-  int count = 0;
-  std::vector<std::function<void()>> waiting;
-};
-
-StartHolds& startHolds() {
-  static auto* holds = new StartHolds();
-  return *holds;
-}
-
-void whenEngineMayStart(std::function<void()> start) {
-  auto& holds = startHolds();
-  if (holds.count == 0) return start();
-  holds.waiting.push_back(std::move(start));
-}
-
-}  // namespace
-
-EngineStartHold::EngineStartHold() { ++startHolds().count; }
-
-EngineStartHold::~EngineStartHold() {
-  if (--startHolds().count > 0) return;
-  // From the main loop, not inside whatever let the hold go.
-  base::RunLoop::main().post([] {
-    auto& holds = startHolds();
-    if (holds.count > 0) return;
-    for (auto& start : std::exchange(holds.waiting, {})) start();
-  });
 }
 
 // ---- Page ----
 
-Page::Page(PageClient& client, std::string userAgent)
+EnginePage::EnginePage(PageClient& client, std::string userAgent)
     : impl_(std::make_shared<Impl>(client, std::move(userAgent))) {
-  ui::afterFirstFrame([weak = std::weak_ptr<Impl>(impl_)] {
-    engine::preloadLibrary();
-    whenEngineMayStart([weak] {
-      if (auto impl = weak.lock()) impl->ensureStarted();
-    });
-  });
+  // The application asks for a page once the engine may start.
+  impl_->ensureStarted();
 }
 
-Page::~Page() { impl_->shutdown(); }
+EnginePage::~EnginePage() { impl_->shutdown(); }
 
-void Page::load(const net::Request& request) {
+void EnginePage::load(const net::Request& request) {
   impl_->startLoad([impl = impl_.get(), request] {
     WebKitURIRequest* source = webkit_uri_request_new(request.url.c_str());
     if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(source)) {
@@ -653,14 +622,14 @@ void Page::load(const net::Request& request) {
   });
 }
 
-void Page::loadHTMLString(std::string_view html, std::string_view baseUrl) {
+void EnginePage::loadHTMLString(std::string_view html, std::string_view baseUrl) {
   impl_->startLoad([impl = impl_.get(), html = std::string(html), base = std::string(baseUrl)] {
     webkit_web_view_load_html(impl->view, html.c_str(), base.empty() ? nullptr : base.c_str());
   });
 }
 
-void Page::loadData(std::string_view data, std::string_view mimeType, std::string_view encoding,
-                    std::string_view baseUrl) {
+void EnginePage::loadData(std::string_view data, std::string_view mimeType,
+                          std::string_view encoding, std::string_view baseUrl) {
   impl_->startLoad([impl = impl_.get(), data = std::string(data), mime = std::string(mimeType),
                     encoding = std::string(encoding), base = std::string(baseUrl)] {
     GBytes* bytes = g_bytes_new(data.data(), data.size());
@@ -671,48 +640,50 @@ void Page::loadData(std::string_view data, std::string_view mimeType, std::strin
   });
 }
 
-void Page::stopLoading() {
+void EnginePage::stopLoading() {
   ++impl_->loadGeneration;
   if (impl_->view) webkit_web_view_stop_loading(impl_->view);
 }
 
-void Page::reload() {
+void EnginePage::reload() {
   impl_->ensureStarted();
   if (!impl_->view) return;
   impl_->ownNavigationExpected = true;
   webkit_web_view_reload(impl_->view);
 }
 
-bool Page::canGoBack() const { return impl_->view && webkit_web_view_can_go_back(impl_->view); }
+bool EnginePage::canGoBack() const {
+  return impl_->view && webkit_web_view_can_go_back(impl_->view);
+}
 
-bool Page::canGoForward() const {
+bool EnginePage::canGoForward() const {
   return impl_->view && webkit_web_view_can_go_forward(impl_->view);
 }
 
-void Page::goBack() {
+void EnginePage::goBack() {
   if (!canGoBack()) return;
   impl_->ownNavigationExpected = true;
   webkit_web_view_go_back(impl_->view);
 }
 
-void Page::goForward() {
+void EnginePage::goForward() {
   if (!canGoForward()) return;
   impl_->ownNavigationExpected = true;
   webkit_web_view_go_forward(impl_->view);
 }
 
-bool Page::isLoading() const { return impl_->view && webkit_web_view_is_loading(impl_->view); }
+bool EnginePage::isLoading() const {
+  return impl_->view && (impl_->loadsWaiting > 0 || webkit_web_view_is_loading(impl_->view));
+}
 
-const std::optional<Request>& Page::request() const { return impl_->committedRequest; }
+const std::optional<Request>& EnginePage::request() const { return impl_->committedRequest; }
 
-std::string Page::title() const {
+std::string EnginePage::title() const {
   const char* title = impl_->view ? webkit_web_view_get_title(impl_->view) : nullptr;
   return title ? title : "";
 }
 
-const std::string& Page::userAgent() const { return impl_->userAgent; }
-
-std::string Page::evaluateToText(std::string_view script, double timeoutSeconds) {
+std::string EnginePage::evaluateToText(std::string_view script, double timeoutSeconds) {
   impl_->ensureStarted();
   if (!impl_->view) return {};
   struct Answer {
@@ -743,17 +714,17 @@ std::string Page::evaluateToText(std::string_view script, double timeoutSeconds)
   return answer->done ? answer->text : std::string();
 }
 
-void Page::evaluate(std::string_view script, EvaluationCompletion completion) {
+void EnginePage::evaluate(std::string_view script, Page::EvaluationCompletion completion) {
   impl_->ensureStarted();
   if (!impl_->view) {
     base::RunLoop::main().post([completion = std::move(completion)] {
-      completion(nullptr, evaluationError(kEvaluationErrorPageGone, "The web view is gone"));
+      completion(nullptr, evaluationError(Page::kEvaluationErrorPageGone, "The web view is gone"));
     });
     return;
   }
   struct Pending {
     std::weak_ptr<Impl> page;
-    EvaluationCompletion completion;
+    Page::EvaluationCompletion completion;
   };
   std::string source(script);
   webkit_web_view_evaluate_javascript(
@@ -768,9 +739,9 @@ void Page::evaluate(std::string_view script, EvaluationCompletion completion) {
         if (error) {
           bool unsupported = error->domain == WEBKIT_JAVASCRIPT_ERROR &&
                              error->code == WEBKIT_JAVASCRIPT_ERROR_INVALID_RESULT;
-          failure = evaluationError(
-              unsupported ? kEvaluationErrorUnsupportedResult : kEvaluationErrorException,
-              error->message);
+          failure = evaluationError(unsupported ? Page::kEvaluationErrorUnsupportedResult
+                                                : Page::kEvaluationErrorException,
+                                    error->message);
           g_error_free(error);
         } else {
           // The page chooses the value: one nested deeper than our JSON reader takes is not
@@ -785,15 +756,15 @@ void Page::evaluate(std::string_view script, EvaluationCompletion completion) {
             json = std::move(*read);
           } else {
             failure =
-                evaluationError(kEvaluationErrorUnsupportedResult,
+                evaluationError(Page::kEvaluationErrorUnsupportedResult,
                                 "JavaScript execution returned a result of an unsupported type");
           }
         }
         if (value) g_object_unref(value);
         auto page = pending->page.lock();
         if (!page || !page->client) {
-          pending->completion(nullptr,
-                              evaluationError(kEvaluationErrorPageGone, "The web view is gone"));
+          pending->completion(
+              nullptr, evaluationError(Page::kEvaluationErrorPageGone, "The web view is gone"));
           return;
         }
         page->deliver([completion = std::move(pending->completion), json = std::move(json),
@@ -802,7 +773,7 @@ void Page::evaluate(std::string_view script, EvaluationCompletion completion) {
       new Pending{impl_, std::move(completion)});
 }
 
-void Page::setViewport(const ui::Size& size, double scale) {
+void EnginePage::setViewport(const ui::Size& size, double scale) {
   auto& impl = *impl_;
   bool rescaled = scale != impl.pixelScale;
   impl.viewport = size;
@@ -812,7 +783,7 @@ void Page::setViewport(const ui::Size& size, double scale) {
   if (rescaled) impl.applyZoom();
 }
 
-void Page::Impl::applyViewport() {
+void EnginePage::Impl::applyViewport() {
   if (!view) return;
   int width = std::max(1, static_cast<int>(std::ceil(viewport.width * pixelScale)));
   int height = std::max(1, static_cast<int>(std::ceil(viewport.height * pixelScale)));
@@ -820,9 +791,9 @@ void Page::Impl::applyViewport() {
   gtk_window_resize(GTK_WINDOW(window), width, height);
 }
 
-bool Page::scalesToFit() const { return impl_->scalesToFit; }
+bool EnginePage::scalesToFit() const { return impl_->scalesToFit; }
 
-void Page::setScalesToFit(bool scales) {
+void EnginePage::setScalesToFit(bool scales) {
   impl_->scalesToFit = scales;
   if (!scales && impl_->fit != 1) {
     impl_->fit = 1;
@@ -830,15 +801,15 @@ void Page::setScalesToFit(bool scales) {
   }
 }
 
-ui::Size Page::contentSize() const {
+ui::Size EnginePage::contentSize() const {
   return {impl_->contentCss.width * impl_->fit, impl_->contentCss.height * impl_->fit};
 }
 
-ui::Point Page::scrollPosition() const {
+ui::Point EnginePage::scrollPosition() const {
   return {impl_->scrollCss.x * impl_->fit, impl_->scrollCss.y * impl_->fit};
 }
 
-void Page::scrollTo(const ui::Point& position) {
+void EnginePage::scrollTo(const ui::Point& position) {
   impl_->ensureStarted();
   if (!impl_->view) return;
   std::string script = "scrollTo(" + std::to_string(position.x / impl_->fit) + ", " +
@@ -847,35 +818,31 @@ void Page::scrollTo(const ui::Point& position) {
                                       nullptr, nullptr, nullptr, nullptr);
 }
 
-void Page::draw(ui::GraphicsContext& context, const ui::Point& origin) const {
-  if (!impl_->view) return;
-  GtkWidget* widget = GTK_WIDGET(impl_->view);
-  const int width = gtk_widget_get_allocated_width(widget);
-  const int height = gtk_widget_get_allocated_height(widget);
-  if (width <= 1 || height <= 1) return;
-  // The engine copies its pixels, transparent ones included, so it paints into a picture of its
-  // own that is then laid over what lies below: transparent parts of the page show the views
-  // behind it.
-  cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cairo_t* pictureContext = cairo_create(picture);
-  impl_->snapshotting = true;
-  gtk_widget_draw(widget, pictureContext);
-  impl_->snapshotting = false;
-  cairo_destroy(pictureContext);
+double EnginePage::zoomLevel() const { return impl_->pixelScale * impl_->fit; }
 
-  auto* cr = static_cast<cairo_t*>(context.cairoHandle());
-  cairo_save(cr);
-  cairo_translate(cr, origin.x, origin.y);
-  cairo_rectangle(cr, 0, 0, impl_->viewport.width, impl_->viewport.height);
-  cairo_clip(cr);
-  cairo_scale(cr, 1 / impl_->pixelScale, 1 / impl_->pixelScale);
-  cairo_set_source_surface(cr, picture, 0, 0);
-  cairo_paint(cr);
-  cairo_restore(cr);
-  cairo_surface_destroy(picture);
+int EnginePage::pixelWidth() const {
+  return impl_->view ? gtk_widget_get_allocated_width(GTK_WIDGET(impl_->view)) : 0;
 }
 
-void Page::tap(const ui::Point& point) {
+int EnginePage::pixelHeight() const {
+  return impl_->view ? gtk_widget_get_allocated_height(GTK_WIDGET(impl_->view)) : 0;
+}
+
+bool EnginePage::drawPixels(cairo_t* cr) const {
+  if (pixelWidth() <= 1 || pixelHeight() <= 1) return false;
+  // The engine copies its pixels, transparent ones included, onto a cleared picture: transparent
+  // parts of the page show the views behind it in the application.
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  impl_->snapshotting = true;
+  gtk_widget_draw(GTK_WIDGET(impl_->view), cr);
+  impl_->snapshotting = false;
+  return true;
+}
+
+void EnginePage::tap(const ui::Point& point) {
   impl_->ensureStarted();
   if (!impl_->view) return;
   GtkWidget* widget = GTK_WIDGET(impl_->view);

@@ -1,0 +1,583 @@
+#include "platform/web/page.h"
+
+#include <cairo.h>
+#include <glib.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
+
+#include "platform/base/run_loop.h"
+#include "platform/net/errors.h"
+#include "platform/net/reachability.h"
+#include "platform/ui/display_changes.h"
+#include "platform/ui/graphics_context.h"
+#include "platform/web/engine_start.h"
+#include "platform/web/page_host.h"
+
+// The application's side of a page: WebKit runs in the web host (page_host.h). What the host
+// reports is mirrored here, so that getters answer without asking; its frames are read from
+// shared memory.
+
+namespace web {
+namespace {
+
+base::Error pageGoneError() {
+  return base::Error(Page::kEvaluationErrorDomain, Page::kEvaluationErrorPageGone,
+                     "The web view is gone");
+}
+
+std::string base64(std::string_view bytes) {
+  gchar* text = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
+  std::string encoded = text;
+  g_free(text);
+  return encoded;
+}
+
+ui::Point pointFrom(const base::Json& pair) {
+  return {pair.at(0).get<double>(), pair.at(1).get<double>()};
+}
+
+// The latest frame the host painted: two slots of shared memory, one shown.
+struct Frame {
+  Frame() = default;
+  Frame(const Frame&) = delete;
+  Frame& operator=(const Frame&) = delete;
+  ~Frame() { unmap(); }
+  void unmap() {
+    if (pixels) munmap(pixels, bytes);
+    pixels = nullptr;
+    slot = -1;
+  }
+
+  void* pixels = nullptr;
+  size_t bytes = 0;
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+  int slot = -1;
+};
+
+}  // namespace
+
+struct Page::Impl : std::enable_shared_from_this<Impl>, PageHostClient {
+  Impl(PageClient& client, std::string userAgent)
+      : client(&client), userAgent(std::move(userAgent)) {}
+  ~Impl() override { shutdown(); }
+
+  // The engine starts after the first frame on screen, which it would delay by more than the
+  // rest of the start-up; anything that needs it sooner than a load starts it at once.
+  void ensureStarted();
+  void connect();
+  void shutdown();
+  void send(base::Json message) {
+    if (host) host->send(id, std::move(message));
+  }
+  // A load, reload or history step: the page counts as loading until the host has taken it.
+  void sendLoad(base::Json message) {
+    if (!host) return;
+    ++loadsAsked;
+    send(std::move(message));
+  }
+
+  // ---- Reports ----
+  void deliver(std::function<void()> report);
+  void scheduleFlush();
+  void flush();
+  void hostSent(const base::Json& message, base::files::FileDescriptor fd) override;
+  void hostDied() override;
+  void applyState(const base::Json& state);
+  void report(LoadReport report);
+  PageClient::Decision decision(std::uint64_t number, bool topLevelNavigation);
+  void showFrame(const base::Json& message, base::files::FileDescriptor fd);
+
+  void startLoad(std::function<void()> start);
+
+  PageClient* client;
+  std::string userAgent;
+  std::shared_ptr<PageHost> host;
+  std::uint64_t id = 0;
+  bool startAsked = false;
+  // Loads asked for before the engine started, in order.
+  std::vector<std::function<void()>> awaitingEngine;
+  std::uint64_t loadGeneration = 0;
+
+  // Reports held back while a synchronous evaluation runs.
+  int evaluationDepth = 0;
+  std::deque<std::function<void()>> deferred;
+  bool flushPosted = false;
+
+  std::uint64_t evaluationCount = 0;
+  std::map<std::uint64_t, EvaluationCompletion> evaluations;
+  std::map<std::uint64_t, std::optional<std::string>> texts;
+
+  // What the host last reported.
+  bool canGoBack = false;
+  bool canGoForward = false;
+  bool loading = false;
+  std::uint64_t loadsAsked = 0;
+  std::uint64_t loadsTaken = 0;
+  std::string title;
+  std::optional<Request> committedRequest;
+  ui::Size contentSize;
+  ui::Point scrollPosition;
+  // Load numbers go on from those of an earlier host.
+  std::uint64_t navigationBase = 0;
+  std::uint64_t lastNavigation = 0;
+  std::uint64_t currentNavigation = 0;
+  std::string currentUrl;
+  bool currentCommitted = false;
+
+  ui::Size viewport;
+  double pixelScale = 1;
+  bool scalesToFit = false;
+  Frame frame;
+};
+
+// ---- Engine ----
+
+void Page::Impl::ensureStarted() {
+  if (startAsked || !client) return;
+  startAsked = true;
+  connect();
+  auto keep = shared_from_this();
+  for (auto& load : std::exchange(awaitingEngine, {})) load();
+}
+
+void Page::Impl::connect() {
+  host = PageHost::start();
+  if (!host) return;
+  id = host->open(*this, userAgent);
+  loadsAsked = 0;
+  loadsTaken = 0;
+  if (viewport.width > 0 || viewport.height > 0) {
+    send({{"t", "viewport"}, {"size", {viewport.width, viewport.height}}, {"scale", pixelScale}});
+  }
+  if (scalesToFit) send({{"t", "fit"}, {"fit", true}});
+}
+
+void Page::Impl::shutdown() {
+  client = nullptr;
+  deferred.clear();
+  if (host) host->close(id);
+  host = nullptr;
+  frame.unmap();
+  // Unanswered evaluations hear that the page is gone, as the engine would tell them.
+  for (auto& [number, completion] : std::exchange(evaluations, {})) {
+    base::RunLoop::main().post(
+        [completion = std::move(completion)] { completion(nullptr, pageGoneError()); });
+  }
+}
+
+// ---- Reports ----
+
+void Page::Impl::deliver(std::function<void()> report) {
+  if (!client) return;
+  if (evaluationDepth > 0 || !deferred.empty()) {
+    deferred.push_back(std::move(report));
+    scheduleFlush();
+    return;
+  }
+  auto keep = shared_from_this();
+  report();
+}
+
+void Page::Impl::scheduleFlush() {
+  if (evaluationDepth > 0 || flushPosted || deferred.empty()) return;
+  flushPosted = true;
+  base::RunLoop::main().post([weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->flush();
+  });
+}
+
+void Page::Impl::flush() {
+  flushPosted = false;
+  auto keep = shared_from_this();
+  while (!deferred.empty() && evaluationDepth == 0 && client) {
+    auto next = std::move(deferred.front());
+    deferred.pop_front();
+    next();
+  }
+}
+
+void Page::Impl::applyState(const base::Json& state) {
+  if (!state.is_object()) return;
+  canGoBack = state.value("back", false);
+  canGoForward = state.value("forward", false);
+  loading = state.value("loading", false);
+  loadsTaken = state.value("loadsTaken", loadsTaken);
+  title = state.value("title", "");
+  if (state.contains("request")) {
+    Request request(wire::requestFromJson(state["request"]));
+    request.mainDocumentUrl = request.url;
+    committedRequest = std::move(request);
+  }
+  if (state.contains("content")) {
+    const auto size = pointFrom(state["content"]);
+    contentSize = {size.x, size.y};
+  }
+  if (state.contains("scroll")) scrollPosition = pointFrom(state["scroll"]);
+}
+
+void Page::Impl::report(LoadReport report) {
+  // The load under way, to end if the host dies.
+  lastNavigation = std::max(lastNavigation, report.navigation);
+  const bool ended = report.stage == LoadStage::Finished || report.stage == LoadStage::Failed;
+  if (report.stage == LoadStage::Started) currentCommitted = false;
+  if (report.stage == LoadStage::Committed) currentCommitted = true;
+  if (ended && report.navigation == currentNavigation) {
+    currentNavigation = 0;
+  } else if (!ended) {
+    currentNavigation = report.navigation;
+    currentUrl = report.url;
+  }
+  if (client) client->pageLoadChanged(report);
+}
+
+// Answers the host once; dropped unanswered, it refuses.
+PageClient::Decision Page::Impl::decision(std::uint64_t number, bool topLevelNavigation) {
+  struct Answer {
+    std::weak_ptr<Impl> impl;
+    std::weak_ptr<PageHost> host;
+    std::uint64_t page = 0;
+    std::uint64_t number = 0;
+    bool topLevelNavigation = false;
+    bool answered = false;
+    void send(bool allow) {
+      if (std::exchange(answered, true)) return;
+      // A refused top-level navigation with no load under way leaves the page idle; the host
+      // reports nothing more of it.
+      auto self = impl.lock();
+      if (self && !allow && topLevelNavigation && !self->currentNavigation) self->loading = false;
+      const bool offline = net::Reachability::forcedStatus() == net::NetworkStatus::NotReachable;
+      if (auto running = host.lock()) {
+        running->send(
+            page, {{"t", "decide"}, {"decision", number}, {"allow", allow}, {"offline", offline}});
+      }
+    }
+    ~Answer() { send(false); }
+  };
+  auto answer = std::make_shared<Answer>();
+  answer->impl = weak_from_this();
+  answer->topLevelNavigation = topLevelNavigation;
+  answer->host = host;
+  answer->page = id;
+  answer->number = number;
+  return [answer](bool allow) { answer->send(allow); };
+}
+
+void Page::Impl::hostSent(const base::Json& message, base::files::FileDescriptor fd) {
+  const std::string kind = message.value("t", "");
+  if (kind == "text") {
+    auto waiting = texts.find(message.value("evaluation", std::uint64_t{0}));
+    if (waiting != texts.end()) waiting->second = message.value("text", "");
+    return;
+  }
+  if (kind == "frame") {
+    showFrame(message, std::move(fd));
+    return;
+  }
+  const base::Json state = message.value("state", base::Json::object());
+  if (kind == "navigation" || kind == "response") {
+    const auto number = message.value("decision", std::uint64_t{0});
+    if (kind == "navigation") {
+      auto navigation = wire::navigationFromJson(message["navigation"]);
+      auto decide = decision(number, navigation.isMainFrame);
+      deliver([this, state, decide, navigation = std::move(navigation)] {
+        applyState(state);
+        if (client) client->decideNavigation(navigation, decide);
+      });
+    } else {
+      deliver([this, state, decide = decision(number, false),
+               response = wire::pageResponseFromJson(message["response"])] {
+        applyState(state);
+        if (client) client->decideResponse(response, decide);
+      });
+    }
+  } else if (kind == "load") {
+    auto load = wire::loadReportFromJson(message["report"]);
+    load.navigation += navigationBase;
+    deliver([this, state, load = std::move(load)] {
+      applyState(state);
+      report(load);
+    });
+  } else if (kind == "state") {
+    deliver([this, state] { applyState(state); });
+  } else if (kind == "changed") {
+    deliver([this, state] {
+      applyState(state);
+      if (client) client->pageDidChange();
+    });
+  } else if (kind == "evaluated") {
+    auto found = evaluations.find(message.value("evaluation", std::uint64_t{0}));
+    if (found == evaluations.end()) return;
+    auto completion = std::move(found->second);
+    evaluations.erase(found);
+    std::optional<base::Error> error;
+    if (message.contains("error")) error = wire::errorFromJson(message["error"]);
+    deliver([this, state, completion = std::move(completion),
+             result = message.value("result", base::Json()), error = std::move(error)] {
+      applyState(state);
+      completion(result, error);
+    });
+  }
+}
+
+void Page::Impl::showFrame(const base::Json& message, base::files::FileDescriptor fd) {
+  if (fd) {
+    frame.unmap();
+    frame.width = message.value("width", 0);
+    frame.height = message.value("height", 0);
+    frame.stride = message.value("stride", 0);
+    frame.bytes = static_cast<size_t>(frame.stride) * frame.height * 2;
+    void* mapped = mmap(nullptr, frame.bytes, PROT_READ, MAP_SHARED, fd.get(), 0);
+    if (mapped == MAP_FAILED) return;
+    frame.pixels = mapped;
+  }
+  if (!frame.pixels) return;
+  const int slot = message.value("slot", 0) == 0 ? 0 : 1;
+  if (frame.slot >= 0 && frame.slot != slot) {
+    // The slot no longer shown stays the host's: its pages leave this process's resident memory.
+    const size_t slotBytes = frame.bytes / 2;
+    madvise(static_cast<unsigned char*>(frame.pixels) + frame.slot * slotBytes, slotBytes,
+            MADV_DONTNEED);
+  }
+  frame.slot = slot;
+  // From now on this slot is the one read; the host may paint the other.
+  send({{"t", "frameTaken"}});
+  deliver([this] {
+    if (client) client->pageDidChange();
+  });
+}
+
+void Page::Impl::hostDied() {
+  auto keep = shared_from_this();
+  host = nullptr;
+  frame.unmap();
+  loading = false;
+  loadsAsked = 0;
+  loadsTaken = 0;
+  canGoBack = false;
+  canGoForward = false;
+  navigationBase = lastNavigation;
+  if (currentNavigation) {
+    deliver([this, failed = LoadReport{LoadStage::Failed, currentNavigation, currentUrl,
+                                       net::makeError(net::kErrorNetworkConnectionLost),
+                                       !currentCommitted}] { report(failed); });
+  }
+  for (auto& [number, completion] : std::exchange(evaluations, {})) {
+    deliver([completion = std::move(completion)] { completion(nullptr, pageGoneError()); });
+  }
+  deliver([this] {
+    if (client) client->pageDidChange();
+  });
+}
+
+// ---- Loading ----
+
+void Page::Impl::startLoad(std::function<void()> start) {
+  const auto generation = ++loadGeneration;
+  auto load = [weak = weak_from_this(), generation, start = std::move(start)] {
+    auto self = weak.lock();
+    if (!self || !self->client || self->loadGeneration != generation) return;
+    if (!self->host) self->connect();
+    if (!self->host) return;
+    // The host's WebKit holds the store's cookies before the load starts there.
+    self->host->sendCookies();
+    start();
+  };
+  if (startAsked) {
+    load();
+  } else {
+    awaitingEngine.push_back(std::move(load));
+  }
+}
+
+// ---- Holding the start ----
+
+namespace {
+
+struct StartHolds {
+  int count = 0;
+  std::vector<std::function<void()>> waiting;
+};
+
+StartHolds& startHolds() {
+  static auto* holds = new StartHolds();
+  return *holds;
+}
+
+void whenEngineMayStart(std::function<void()> start) {
+  auto& holds = startHolds();
+  if (holds.count == 0) return start();
+  holds.waiting.push_back(std::move(start));
+}
+
+}  // namespace
+
+EngineStartHold::EngineStartHold() { ++startHolds().count; }
+
+EngineStartHold::~EngineStartHold() {
+  if (--startHolds().count > 0) return;
+  // From the main loop, not inside whatever let the hold go.
+  base::RunLoop::main().post([] {
+    auto& holds = startHolds();
+    if (holds.count > 0) return;
+    for (auto& start : std::exchange(holds.waiting, {})) start();
+  });
+}
+
+// ---- Page ----
+
+Page::Page(PageClient& client, std::string userAgent)
+    : impl_(std::make_shared<Impl>(client, std::move(userAgent))) {
+  ui::afterFirstFrame([weak = std::weak_ptr<Impl>(impl_)] {
+    whenEngineMayStart([weak] {
+      if (auto impl = weak.lock()) impl->ensureStarted();
+    });
+  });
+}
+
+Page::~Page() { impl_->shutdown(); }
+
+void Page::load(const net::Request& request) {
+  impl_->startLoad([impl = impl_.get(), request] {
+    impl->sendLoad({{"t", "load"}, {"request", wire::toJson(request)}});
+  });
+}
+
+void Page::loadHTMLString(std::string_view html, std::string_view baseUrl) {
+  impl_->startLoad([impl = impl_.get(), html = std::string(html), base = std::string(baseUrl)] {
+    impl->sendLoad({{"t", "loadHTML"}, {"html", html}, {"base", base}});
+  });
+}
+
+void Page::loadData(std::string_view data, std::string_view mimeType, std::string_view encoding,
+                    std::string_view baseUrl) {
+  impl_->startLoad([impl = impl_.get(), data = base64(data), mime = std::string(mimeType),
+                    encoding = std::string(encoding), base = std::string(baseUrl)] {
+    impl->sendLoad({{"t", "loadData"},
+                    {"data", data},
+                    {"mime", mime},
+                    {"encoding", encoding},
+                    {"base", base}});
+  });
+}
+
+void Page::stopLoading() {
+  ++impl_->loadGeneration;
+  impl_->send({{"t", "stop"}});
+}
+
+void Page::reload() {
+  impl_->ensureStarted();
+  impl_->sendLoad({{"t", "reload"}});
+}
+
+bool Page::canGoBack() const { return impl_->host && impl_->canGoBack; }
+
+bool Page::canGoForward() const { return impl_->host && impl_->canGoForward; }
+
+void Page::goBack() {
+  if (canGoBack()) impl_->sendLoad({{"t", "back"}});
+}
+
+void Page::goForward() {
+  if (canGoForward()) impl_->sendLoad({{"t", "forward"}});
+}
+
+bool Page::isLoading() const {
+  return impl_->host && (impl_->loading || impl_->loadsAsked > impl_->loadsTaken);
+}
+
+const std::optional<Request>& Page::request() const { return impl_->committedRequest; }
+
+std::string Page::title() const { return impl_->title; }
+
+const std::string& Page::userAgent() const { return impl_->userAgent; }
+
+std::string Page::evaluateToText(std::string_view script, double timeoutSeconds) {
+  impl_->ensureStarted();
+  if (!impl_->host) return {};
+  auto impl = impl_;
+  const auto number = ++impl->evaluationCount;
+  impl->texts[number];
+  ++impl->evaluationDepth;
+  impl->send({{"t", "evaluateToText"},
+              {"evaluation", number},
+              {"script", std::string(script)},
+              {"timeout", timeoutSeconds}});
+  base::RunLoop::main().runUntil([&] { return impl->texts[number] || !impl->host; },
+                                 timeoutSeconds);
+  --impl->evaluationDepth;
+  auto answer = std::move(impl->texts[number]);
+  impl->texts.erase(number);
+  impl->scheduleFlush();
+  return answer.value_or(std::string());
+}
+
+void Page::evaluate(std::string_view script, EvaluationCompletion completion) {
+  impl_->ensureStarted();
+  if (!impl_->host) {
+    base::RunLoop::main().post(
+        [completion = std::move(completion)] { completion(nullptr, pageGoneError()); });
+    return;
+  }
+  const auto number = ++impl_->evaluationCount;
+  impl_->evaluations[number] = std::move(completion);
+  impl_->send({{"t", "evaluate"}, {"evaluation", number}, {"script", std::string(script)}});
+}
+
+void Page::setViewport(const ui::Size& size, double scale) {
+  impl_->viewport = size;
+  impl_->pixelScale = scale > 0 ? scale : 1;
+  impl_->send(
+      {{"t", "viewport"}, {"size", {size.width, size.height}}, {"scale", impl_->pixelScale}});
+}
+
+bool Page::scalesToFit() const { return impl_->scalesToFit; }
+
+void Page::setScalesToFit(bool scales) {
+  impl_->scalesToFit = scales;
+  impl_->send({{"t", "fit"}, {"fit", scales}});
+}
+
+ui::Size Page::contentSize() const { return impl_->contentSize; }
+
+ui::Point Page::scrollPosition() const { return impl_->scrollPosition; }
+
+void Page::scrollTo(const ui::Point& position) {
+  impl_->ensureStarted();
+  impl_->send({{"t", "scroll"}, {"to", {position.x, position.y}}});
+}
+
+void Page::draw(ui::GraphicsContext& context, const ui::Point& origin) const {
+  const Frame& frame = impl_->frame;
+  if (!frame.pixels || frame.slot < 0) return;
+  auto* pixels = static_cast<unsigned char*>(frame.pixels) +
+                 static_cast<size_t>(frame.slot) * frame.stride * frame.height;
+  // Laid over what lies below: transparent parts of the page show the views behind it.
+  cairo_surface_t* picture = cairo_image_surface_create_for_data(
+      pixels, CAIRO_FORMAT_ARGB32, frame.width, frame.height, frame.stride);
+  auto* cr = static_cast<cairo_t*>(context.cairoHandle());
+  cairo_save(cr);
+  cairo_translate(cr, origin.x, origin.y);
+  cairo_rectangle(cr, 0, 0, impl_->viewport.width, impl_->viewport.height);
+  cairo_clip(cr);
+  cairo_scale(cr, 1 / impl_->pixelScale, 1 / impl_->pixelScale);
+  cairo_set_source_surface(cr, picture, 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(picture);
+}
+
+void Page::tap(const ui::Point& point) {
+  impl_->ensureStarted();
+  impl_->send({{"t", "tap"}, {"at", {point.x, point.y}}});
+}
+
+}  // namespace web

@@ -1,0 +1,111 @@
+// The web host process: one for every page, and what its death does to the pages it served.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/net/errors.h"
+#include "platform/web/page_host.h"
+#include "platform/web/tests/web_support.h"
+
+namespace {
+
+using webtest::kPageTimeout;
+using webtest::RecordingDelegate;
+
+class WebHostTest : public webtest::WebTest {
+ protected:
+  void SetUp() override {
+    WebTest::SetUp();
+    servePage("/page.html", "<html><body>page</body></html>");
+  }
+  // Loads the page in `view` and waits for its end.
+  void loadPage(web::WebView& view, RecordingDelegate& delegate) {
+    const size_t ended = static_cast<size_t>(delegate.finishes) + delegate.errors.size();
+    view.loadRequest({.url = url("/page.html")});
+    ASSERT_TRUE(webtest::waitForLoads(delegate, ended + 1));
+  }
+};
+
+TEST_F(WebHostTest, EveryPageIsServedByTheSameHost) {
+  auto firstDelegate = std::make_shared<RecordingDelegate>();
+  auto secondDelegate = std::make_shared<RecordingDelegate>();
+  auto first = webtest::makeWebView(firstDelegate);
+  auto second = webtest::makeWebView(secondDelegate);
+  loadPage(*first, *firstDelegate);
+  const auto host = web::PageHost::running();
+  ASSERT_TRUE(host);
+  loadPage(*second, *secondDelegate);
+  EXPECT_EQ(web::PageHost::running(), host);
+  EXPECT_EQ(second->stringByEvaluatingJavaScriptFromString("document.body.textContent"), "page");
+}
+
+TEST_F(WebHostTest, APageIsLoadingFromTheLoadAskedOnItsWayToTheHostUntilItEnds) {
+  auto delegate = std::make_shared<RecordingDelegate>();
+  auto view = webtest::makeWebView(delegate);
+  loadPage(*view, *delegate);
+  view->loadRequest({.url = url("/page.html")});
+  EXPECT_TRUE(view->isLoading());
+  ASSERT_TRUE(webtest::waitForLoads(*delegate, 2));
+  EXPECT_FALSE(view->isLoading());
+}
+
+TEST_F(WebHostTest, AKilledHostEndsTheLoadUnderWayAndTheNextLoadStartsANewOne) {
+  auto delegate = std::make_shared<RecordingDelegate>();
+  auto view = webtest::makeWebView(delegate);
+  loadPage(*view, *delegate);
+  const pid_t killed = web::PageHost::running()->processId();
+
+  auto held = qvtest::Reply::text("<html>late</html>", "text/html");
+  held.gate = "answer";
+  server.on("GET", "/held.html", held);
+  view->loadRequest({.url = url("/held.html")});
+  ASSERT_TRUE(qvtest::runUntil([&] { return server.waitingAt("answer") == 1; }, kPageTimeout));
+  ASSERT_EQ(kill(killed, SIGKILL), 0);
+
+  ASSERT_TRUE(webtest::waitForLoads(*delegate, 2));
+  ASSERT_EQ(delegate->errors.size(), 1u);
+  EXPECT_EQ(delegate->errors[0].code, net::kErrorNetworkConnectionLost);
+  EXPECT_FALSE(view->isLoading());
+  // Scripts answer empty until a load brings a new host.
+  EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("1 + 1"), "");
+  EXPECT_EQ(web::PageHost::running(), nullptr);
+
+  loadPage(*view, *delegate);
+  EXPECT_EQ(delegate->finishes, 2);
+  ASSERT_TRUE(web::PageHost::running());
+  EXPECT_NE(web::PageHost::running()->processId(), killed);
+  EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.body.textContent"), "page");
+  server.openGate("answer");
+}
+
+TEST_F(WebHostTest, AHostHoldsNoDescriptorOfTheApplicationButItsSocket) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);  // inheritable
+  const auto nameOf = [](const std::filesystem::path& link) {
+    std::error_code error;
+    return std::filesystem::read_symlink(link, error).string();
+  };
+  const std::string inherited = nameOf("/proc/self/fd/" + std::to_string(ends[0]));
+  if (auto old = web::PageHost::running()) {
+    ASSERT_EQ(kill(old->processId(), SIGKILL), 0);
+    ASSERT_TRUE(qvtest::runUntil([] { return !web::PageHost::running(); }, kPageTimeout));
+  }
+  auto delegate = std::make_shared<RecordingDelegate>();
+  auto view = webtest::makeWebView(delegate);
+  loadPage(*view, *delegate);
+  ASSERT_TRUE(web::PageHost::running());
+
+  const auto fds = "/proc/" + std::to_string(web::PageHost::running()->processId()) + "/fd";
+  std::vector<std::string> held;
+  for (const auto& entry : std::filesystem::directory_iterator(fds)) held.push_back(nameOf(entry));
+  EXPECT_FALSE(held.empty());
+  EXPECT_EQ(std::count(held.begin(), held.end(), inherited), 0);
+  close(ends[0]);
+  close(ends[1]);
+}
+
+}  // namespace

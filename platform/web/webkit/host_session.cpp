@@ -1,0 +1,329 @@
+#include "platform/web/webkit/host_session.h"
+
+#include <glib.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "platform/base/run_loop.h"
+#include "platform/net/reachability.h"
+#include "platform/web/webkit/engine.h"
+#include "platform/web/webkit/engine_page.h"
+
+namespace web::host {
+namespace {
+
+// After a change the engine may still change pixels with no signal, so frames are looked at again
+// this often for a while: a second after most changes, much longer after a new zoom, whose pixels
+// come seconds later on a busy machine.
+constexpr unsigned kSettleIntervalMs = 200;
+constexpr int kSettleLooks = 5;
+constexpr int kSettleLooksAfterZoom = 100;
+
+std::string decodedBase64(const std::string& text) {
+  gsize length = 0;
+  guchar* bytes = g_base64_decode(text.c_str(), &length);
+  std::string decoded(reinterpret_cast<const char*>(bytes), length);
+  g_free(bytes);
+  return decoded;
+}
+
+}  // namespace
+
+// One page: forwards its reports with the state the application mirrors, and keeps two frame
+// slots in shared memory. A frame goes out only once the application has taken the last one, into
+// the slot it is not reading.
+struct Session::HostedPage final : PageClient {
+  HostedPage(wire::Channel& channel, std::uint64_t id, std::string userAgent)
+      : channel(channel), id(id), page(*this, std::move(userAgent)) {}
+  ~HostedPage() override {
+    if (settleTimer) g_source_remove(settleTimer);
+    if (retakePosted) g_source_remove(retakePosted);
+    if (pixels) munmap(pixels, mappedBytes);
+  }
+
+  void decideNavigation(const PageNavigation& navigation, Decision decide) override {
+    const auto number = ++decisionCount;
+    decisions.emplace(number, std::move(decide));
+    send({{"t", "navigation"}, {"decision", number}, {"navigation", wire::toJson(navigation)}});
+  }
+  void decideResponse(const PageResponse& response, Decision decide) override {
+    const auto number = ++decisionCount;
+    decisions.emplace(number, std::move(decide));
+    send({{"t", "response"}, {"decision", number}, {"response", wire::toJson(response)}});
+  }
+  void pageLoadChanged(const LoadReport& report) override {
+    send({{"t", "load"}, {"report", wire::toJson(report)}});
+  }
+  void pageDidChange() override {
+    // The geometry goes out when it changed; new pixels go out as a frame.
+    if (state() != lastState) send({{"t", "changed"}});
+    retakeSoon();
+    settle();
+  }
+
+  base::Json state() const {
+    base::Json json = {{"back", page.canGoBack()},
+                       {"forward", page.canGoForward()},
+                       {"loading", page.isLoading()},
+                       {"loadsTaken", loadsTaken},
+                       {"title", page.title()},
+                       {"content", {page.contentSize().width, page.contentSize().height}},
+                       {"scroll", {page.scrollPosition().x, page.scrollPosition().y}}};
+    if (const auto& request = page.request()) {
+      json["request"] = wire::toJson(static_cast<const net::Request&>(*request));
+    }
+    return json;
+  }
+  void send(base::Json message) {
+    lastState = state();
+    message["page"] = id;
+    message["state"] = lastState;
+    channel.send(message);
+  }
+
+  void answer(std::uint64_t number, bool allow) {
+    auto found = decisions.find(number);
+    if (found == decisions.end()) return;
+    auto decide = std::move(found->second);
+    decisions.erase(found);
+    decide(allow);
+  }
+
+  // ---- Frames ----
+  void retakeSoon() {
+    if (retakePosted) return;
+    retakePosted = g_idle_add(
+        +[](gpointer data) -> gboolean {
+          auto* self = static_cast<HostedPage*>(data);
+          self->retakePosted = 0;
+          self->retake();
+          return G_SOURCE_REMOVE;
+        },
+        this);
+  }
+  void settle() {
+    const double zoom = page.zoomLevel();
+    const int looks = zoom != lastZoom ? kSettleLooksAfterZoom : kSettleLooks;
+    lastZoom = zoom;
+    settleLooks = std::max(settleLooks, looks);
+    if (settleTimer) return;
+    settleTimer = g_timeout_add(
+        kSettleIntervalMs,
+        +[](gpointer data) -> gboolean {
+          auto* self = static_cast<HostedPage*>(data);
+          self->retake();
+          if (--self->settleLooks > 0) return G_SOURCE_CONTINUE;
+          self->settleTimer = 0;
+          return G_SOURCE_REMOVE;
+        },
+        this);
+  }
+  bool remap(int newWidth, int newHeight) {
+    if (pixels) munmap(pixels, mappedBytes);
+    pixels = nullptr;
+    width = newWidth;
+    height = newHeight;
+    stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    mappedBytes = static_cast<size_t>(stride) * height * 2;
+    memory.reset(memfd_create("qv-web-frame", MFD_CLOEXEC));
+    if (!memory || ftruncate(memory.get(), static_cast<off_t>(mappedBytes)) != 0) return false;
+    void* mapped = mmap(nullptr, mappedBytes, PROT_READ | PROT_WRITE, MAP_SHARED, memory.get(), 0);
+    if (mapped == MAP_FAILED) return false;
+    pixels = static_cast<unsigned char*>(mapped);
+    latestSlot = -1;
+    return true;
+  }
+  void retake() {
+    if (frameInFlight) {
+      retakeWanted = true;
+      return;
+    }
+    const int w = page.pixelWidth();
+    const int h = page.pixelHeight();
+    if (w <= 1 || h <= 1) return;
+    const bool fresh = w != width || h != height || !pixels;
+    if (fresh && !remap(w, h)) return;
+    const size_t slotBytes = static_cast<size_t>(stride) * height;
+    const int slot = latestSlot == 0 ? 1 : 0;
+    unsigned char* target = pixels + slot * slotBytes;
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(target, CAIRO_FORMAT_ARGB32, width, height, stride);
+    cairo_t* cr = cairo_create(surface);
+    const bool drawn = page.drawPixels(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    if (!drawn) return;
+    if (!fresh && latestSlot >= 0 &&
+        std::memcmp(target, pixels + latestSlot * slotBytes, slotBytes) == 0) {
+      return;
+    }
+    latestSlot = slot;
+    frameInFlight = true;
+    base::Json message = {{"t", "frame"},   {"page", id},       {"slot", slot},
+                          {"width", width}, {"height", height}, {"stride", stride}};
+    channel.send(message, fresh ? memory.get() : -1);
+  }
+  void frameTaken() {
+    frameInFlight = false;
+    if (std::exchange(retakeWanted, false)) retake();
+  }
+
+  wire::Channel& channel;
+  const std::uint64_t id;
+  std::uint64_t decisionCount = 0;
+  // Loads, reloads and history steps the application asked for that have reached the page.
+  std::uint64_t loadsTaken = 0;
+  std::map<std::uint64_t, Decision> decisions;
+  base::Json lastState;
+  base::files::FileDescriptor memory;
+  unsigned char* pixels = nullptr;
+  size_t mappedBytes = 0;
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+  int latestSlot = -1;
+  bool frameInFlight = false;
+  bool retakeWanted = false;
+  unsigned retakePosted = 0;
+  unsigned settleTimer = 0;
+  int settleLooks = 0;
+  double lastZoom = 0;
+  // Last: gone first, while what its reports reach is still there.
+  EnginePage page;
+};
+
+Session::Session(base::files::FileDescriptor socket)
+    : channel_(
+          std::move(socket),
+          [this](const base::Json& message, base::files::FileDescriptor fd) {
+            received(message, std::move(fd));
+          },
+          [] { base::RunLoop::main().quit(); }),
+      cookies_([this](const std::vector<net::Cookie>& cookies) {
+        channel_.send({{"t", "cookies"}, {"cookies", wire::toJson(cookies)}});
+      }) {}
+
+Session::~Session() = default;
+
+void Session::received(const base::Json& message, base::files::FileDescriptor) {
+  const std::string kind = message.value("t", "");
+  if (kind == "cookies") {
+    cookies_.receive(wire::cookiesFromJson(message.value("cookies", base::Json::array())));
+  } else if (kind == "proxy") {
+    // The engine starts here rather than with the first page, so the setting is in place before
+    // any page connects.
+    if (!engine::start()) return;
+    WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(engine::context());
+    const std::string url = message.value("url", "");
+    if (url.empty()) {
+      webkit_website_data_manager_set_network_proxy_settings(
+          data, WEBKIT_NETWORK_PROXY_MODE_NO_PROXY, nullptr);
+      return;
+    }
+    const auto direct = message.value("direct", std::vector<std::string>());
+    std::vector<const char*> ignore;
+    for (const auto& host : direct) ignore.push_back(host.c_str());
+    ignore.push_back(nullptr);
+    WebKitNetworkProxySettings* settings =
+        webkit_network_proxy_settings_new(url.c_str(), ignore.data());
+    webkit_website_data_manager_set_network_proxy_settings(data, WEBKIT_NETWORK_PROXY_MODE_CUSTOM,
+                                                           settings);
+    webkit_network_proxy_settings_free(settings);
+  } else if (kind == "clearCache") {
+    // The memory cache is per web process; clearing the context's cache reaches every one.
+    if (engine::context()) webkit_web_context_clear_cache(engine::context());
+  } else if (kind == "open") {
+    const auto id = message.value("page", std::uint64_t{0});
+    pages_[id] = std::make_shared<HostedPage>(channel_, id, message.value("userAgent", ""));
+  } else if (kind == "close") {
+    pages_.erase(message.value("page", std::uint64_t{0}));
+  } else {
+    receivedForPage(kind, message);
+  }
+}
+
+void Session::receivedForPage(const std::string& kind, const base::Json& message) {
+  const auto found = pages_.find(message.value("page", std::uint64_t{0}));
+  if (found == pages_.end()) return;
+  // Held here: a synchronous evaluation runs the main loop, which may close the page meanwhile.
+  const std::shared_ptr<HostedPage> hosted = found->second;
+  EnginePage& page = hosted->page;
+  const auto point = [&](const char* name) {
+    const auto& xy = message.at(name);
+    return ui::Point{xy[0].get<double>(), xy[1].get<double>()};
+  };
+  static const std::set<std::string> kLoads = {"load",   "loadHTML", "loadData",
+                                               "reload", "back",     "forward"};
+  if (kLoads.count(kind)) {
+    ++hosted->loadsTaken;
+    if (kind == "load") {
+      page.load(wire::requestFromJson(message.at("request")));
+    } else if (kind == "loadHTML") {
+      page.loadHTMLString(message.value("html", ""), message.value("base", ""));
+    } else if (kind == "loadData") {
+      page.loadData(decodedBase64(message.value("data", "")), message.value("mime", ""),
+                    message.value("encoding", ""), message.value("base", ""));
+    } else if (kind == "reload") {
+      page.reload();
+    } else if (kind == "back") {
+      page.goBack();
+    } else {
+      page.goForward();
+    }
+    // The application counts the page as loading until it hears the load taken.
+    hosted->send({{"t", "state"}});
+  } else if (kind == "stop") {
+    page.stopLoading();
+  } else if (kind == "decide") {
+    // The application's network state decides whether an allowed load fails as offline.
+    if (message.value("offline", false)) {
+      net::Reachability::forceStatus(net::NetworkStatus::NotReachable);
+    } else {
+      net::Reachability::clearForcedStatus();
+    }
+    hosted->answer(message.value("decision", std::uint64_t{0}), message.value("allow", false));
+  } else if (kind == "evaluate") {
+    const auto number = message.value("evaluation", std::uint64_t{0});
+    page.evaluate(message.value("script", ""),
+                  [weak = std::weak_ptr<HostedPage>(hosted), number](
+                      const base::Json& result, const std::optional<base::Error>& error) {
+                    auto self = weak.lock();
+                    if (!self) return;
+                    base::Json answer = {{"t", "evaluated"}, {"evaluation", number}};
+                    if (error) {
+                      answer["error"] = wire::toJson(*error);
+                    } else {
+                      answer["result"] = result;
+                    }
+                    self->send(std::move(answer));
+                  });
+  } else if (kind == "evaluateToText") {
+    const auto number = message.value("evaluation", std::uint64_t{0});
+    std::string text =
+        page.evaluateToText(message.value("script", ""), message.value("timeout", 0.0));
+    // Straight out, not as a report: the application waits for it with its reports held.
+    channel_.send({{"t", "text"}, {"page", hosted->id}, {"evaluation", number}, {"text", text}});
+  } else if (kind == "viewport") {
+    const auto size = point("size");
+    page.setViewport({size.x, size.y}, message.value("scale", 1.0));
+    hosted->settle();
+  } else if (kind == "fit") {
+    page.setScalesToFit(message.value("fit", false));
+    hosted->settle();
+  } else if (kind == "scroll") {
+    page.scrollTo(point("to"));
+  } else if (kind == "tap") {
+    page.tap(point("at"));
+  } else if (kind == "frameTaken") {
+    hosted->frameTaken();
+  }
+}
+
+}  // namespace web::host
