@@ -212,7 +212,10 @@ int main(int argc, char** argv) {
           .dataFolder = fs::path(base::Sandbox::root()) / "sandbox-server",
           .log = [](const std::string& line) { sim::writeConsoleLine("server: " + line); },
           .logProblemsOnly = true,
-          .variant = options.variant});
+          .variant = options.variant,
+          // Read beside the application's start: its first requests wait for them, not its
+          // first frame.
+          .loadWhenStarted = true});
       server->start();
     } catch (const std::exception& failure) {
       std::cerr << "qv-sim: " << failure.what() << std::endl;

@@ -1,6 +1,8 @@
 #include "sim/server/SandboxServer.h"
 
 #include <httplib.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -24,6 +26,7 @@ using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 constexpr int kRefusedCode = 1001;
+constexpr int kLoadNiceness = 10;
 constexpr const char* kExpiredMessage = "登录已过期，请重新登录";
 constexpr int kSignInExpiredCode = 2049005;
 
@@ -131,6 +134,22 @@ struct SandboxServer::State {
   Account* signedIn = nullptr;
   int uploadCount = 0;
   int photoUploads = 0;
+  std::string loadFailure;  // why fixtures read at start() could not be used
+
+  // Reads the fixtures below the application's priority (its first frame comes first on a busy or
+  // single processor), before the server accepts its first request.
+  void loadAside() {
+    std::thread([this] {
+      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLoadNiceness);
+      try {
+        loadFixtures();
+      } catch (const std::exception& failure) {
+        std::lock_guard lock(mutex);
+        loadFailure = failure.what();
+      }
+    }).join();
+    if (!loadFailure.empty() && options.log) options.log("fixtures not loaded: " + loadFailure);
+  }
 
   void loadFixtures() {
     const fs::path file = options.fixtures / "routes.json";
@@ -380,7 +399,12 @@ struct SandboxServer::State {
     {
       std::lock_guard lock(mutex);
       const auto [found, folderFile] = routeOf(request.path);
-      if (!found || (!folderFile.empty() && !fs::is_regular_file(folderFile))) {
+      if (!loadFailure.empty()) {
+        logged.status = 500;
+        response.status = 500;
+        response.set_content("the sandbox's fixtures are faulty: " + loadFailure,
+                             "text/plain; charset=utf-8");
+      } else if (!found || (!folderFile.empty() && !fs::is_regular_file(folderFile))) {
         logged.status = 404;
         response.status = 404;
         response.set_content("no fixture for " + request.path, "text/plain; charset=utf-8");
@@ -421,7 +445,7 @@ struct SandboxServer::State {
 
 SandboxServer::SandboxServer(ServerOptions options) : state_(std::make_unique<State>()) {
   state_->options = std::move(options);
-  state_->loadFixtures();
+  if (!state_->options.loadWhenStarted) state_->loadFixtures();
   auto handler = [state = state_.get()](const httplib::Request& request,
                                         httplib::Response& response) {
     state->serve(request, response);
@@ -444,7 +468,10 @@ int SandboxServer::start() {
   if (state.port <= 0)
     throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(state.options.port));
   // Bound and listening already: requests wait in the backlog until the loop accepts them.
-  state.thread = std::thread([&state] { state.http.listen_after_bind(); });
+  state.thread = std::thread([&state] {
+    if (state.options.loadWhenStarted) state.loadAside();
+    state.http.listen_after_bind();
+  });
   return state.port;
 }
 
