@@ -136,19 +136,37 @@ struct SandboxServer::State {
   int photoUploads = 0;
   std::string loadFailure;  // why fixtures read at start() could not be used
 
+  // The thread reading the fixtures while it runs, and whether they are wanted at full speed.
+  std::mutex loaderMutex;
+  pid_t loader = 0;
+  bool hurried = false;
+
   // Reads the fixtures below the application's priority (its first frame comes first on a busy or
-  // single processor), before the server accepts its first request.
+  // single processor) until hurried, before the server accepts its first request.
   void loadAside() {
     std::thread([this] {
-      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLoadNiceness);
+      {
+        std::lock_guard lock(loaderMutex);
+        loader = gettid();
+        if (!hurried) setpriority(PRIO_PROCESS, static_cast<id_t>(loader), kLoadNiceness);
+      }
       try {
         loadFixtures();
       } catch (const std::exception& failure) {
         std::lock_guard lock(mutex);
         loadFailure = failure.what();
       }
+      std::lock_guard lock(loaderMutex);
+      loader = 0;
     }).join();
     if (!loadFailure.empty() && options.log) options.log("fixtures not loaded: " + loadFailure);
+  }
+
+  void hurry() {
+    std::lock_guard lock(loaderMutex);
+    hurried = true;
+    // The system may refuse to raise it again; it then goes on as it was.
+    if (loader) setpriority(PRIO_PROCESS, static_cast<id_t>(loader), 0);
   }
 
   void loadFixtures() {
@@ -483,6 +501,8 @@ void SandboxServer::stop() {
   state_->http.stop();
   state_->thread.join();
 }
+
+void SandboxServer::hurryLoading() { state_->hurry(); }
 
 int SandboxServer::port() const { return state_->port; }
 
