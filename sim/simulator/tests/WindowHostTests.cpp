@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/ui/display_changes.h"
@@ -73,6 +74,30 @@ TEST_F(WindowHostTest, DrawsNoFrameWhileNothingChanges) {
   ASSERT_TRUE(host->awaitShown(60));
   EXPECT_GT(host->frameCount(), changed);
   EXPECT_TRUE(host->awaitShown(60)) << "nothing left to show";
+}
+
+// What stands on the screen is shown in the next frame, though the screen never stops changing:
+// each frame shown changes it again.
+TEST_F(WindowHostTest, TheScreenAsItStandsIsShownWhileItKeepsChanging) {
+  auto label = ui::Label::create({20, 100, 200, 21});
+  screen.show(label);
+  bool changing = true;
+  int changes = 0;
+  std::function<void()> change = [&] {
+    if (!changing) return;
+    label->setText(std::to_string(++changes));
+    ui::afterNextFrame(change);
+  };
+  change();
+  for (int round = 1; round <= 3; ++round) {
+    ASSERT_TRUE(qvtest::runUntil([&] { return changes >= round; }));
+    const auto before = host->frameCount();
+    ASSERT_TRUE(host->awaitCurrentShown(60));
+    EXPECT_GT(host->frameCount(), before);
+  }
+  changing = false;
+  EXPECT_TRUE(host->awaitCurrentShown(60));
+  EXPECT_TRUE(host->awaitCurrentShown(60)) << "nothing new to show";
 }
 
 // A window made before the launch holds back what the launch leaves for after the first frame.
