@@ -23,7 +23,6 @@
 #include "platform/base/clock.h"
 #include "platform/base/sandbox.h"
 #include "platform/net/connection.h"
-#include "platform/ui/display_changes.h"
 #include "platform/ui/window.h"
 #include "sim/server/SandboxServer.h"
 #include "sim/simulator/MemoryReport.h"
@@ -236,7 +235,6 @@ int main(int argc, char** argv) {
   std::optional<sim::WindowHost> host;
   if (options.script.empty() || options.window) host.emplace(options.scale);
   auto delegate = launchApplication();
-  if (server) ui::afterFirstFrame([&server] { server->hurryLoading(); });
   const int status = options.script.empty()
                          ? runWindow(*host, options)
                          : runScript(options, server.get(), delegate, host ? &*host : nullptr);

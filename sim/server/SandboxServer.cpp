@@ -1,8 +1,6 @@
 #include "sim/server/SandboxServer.h"
 
 #include <httplib.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -26,7 +24,6 @@ using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 constexpr int kRefusedCode = 1001;
-constexpr int kLoadNiceness = 10;
 constexpr const char* kExpiredMessage = "登录已过期，请重新登录";
 constexpr int kSignInExpiredCode = 2049005;
 
@@ -136,37 +133,17 @@ struct SandboxServer::State {
   int photoUploads = 0;
   std::string loadFailure;  // why fixtures read at start() could not be used
 
-  // The thread reading the fixtures while it runs, and whether they are wanted at full speed.
-  std::mutex loaderMutex;
-  pid_t loader = 0;
-  bool hurried = false;
-
-  // Reads the fixtures below the application's priority (its first frame comes first on a busy or
-  // single processor) until hurried, before the server accepts its first request.
+  // Reads the fixtures on the server's thread, before it accepts its first request. At the
+  // application's priority: read at a lower one beside the web engine's loading, on a busy
+  // machine it took seconds, and the start-up advert's request ran out of time.
   void loadAside() {
-    std::thread([this] {
-      {
-        std::lock_guard lock(loaderMutex);
-        loader = gettid();
-        if (!hurried) setpriority(PRIO_PROCESS, static_cast<id_t>(loader), kLoadNiceness);
-      }
-      try {
-        loadFixtures();
-      } catch (const std::exception& failure) {
-        std::lock_guard lock(mutex);
-        loadFailure = failure.what();
-      }
-      std::lock_guard lock(loaderMutex);
-      loader = 0;
-    }).join();
+    try {
+      loadFixtures();
+    } catch (const std::exception& failure) {
+      std::lock_guard lock(mutex);
+      loadFailure = failure.what();
+    }
     if (!loadFailure.empty() && options.log) options.log("fixtures not loaded: " + loadFailure);
-  }
-
-  void hurry() {
-    std::lock_guard lock(loaderMutex);
-    hurried = true;
-    // The system may refuse to raise it again; it then goes on as it was.
-    if (loader) setpriority(PRIO_PROCESS, static_cast<id_t>(loader), 0);
   }
 
   void loadFixtures() {
@@ -501,8 +478,6 @@ void SandboxServer::stop() {
   state_->http.stop();
   state_->thread.join();
 }
-
-void SandboxServer::hurryLoading() { state_->hurry(); }
 
 int SandboxServer::port() const { return state_->port; }
 

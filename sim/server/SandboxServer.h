@@ -50,9 +50,6 @@ class SandboxServer {
   // Serves on its own thread until stop(); returns the bound port. Throws when it cannot bind.
   int start();
   void stop();
-  // Fixtures still being read (loadWhenStarted) are read at full priority from now on, as when
-  // the application's first frame is on screen and its requests wait for them.
-  void hurryLoading();
   int port() const;
   // "http://127.0.0.1:<port>"
   std::string address() const;
