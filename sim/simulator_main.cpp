@@ -118,6 +118,7 @@ int runScript(const sim::SimulatorOptions& options, const sandbox::SandboxServer
   sim::ScriptRunner runner(options.output, options.scale,
                            [](const std::string& step) { sim::writeConsoleLine(step); });
   runner.setKill([&delegate] { return killAndRelaunch(delegate); });
+  if (host) runner.setAwaitShown([host] { return host->awaitCurrentShown(kShownSeconds); });
   runner.awaitAlso([] {
     return KZNetworkManager::sharedManager().operationCount() +
            static_cast<size_t>(std::max(0, APIHelper::runningCount()));
@@ -133,16 +134,17 @@ int runScript(const sim::SimulatorOptions& options, const sandbox::SandboxServer
     std::cerr << "script failed: " << result.failure << std::endl;
     return 1;
   }
-  // What the tour left in memory, the web engine's processes beside the application's.
-  if (options.verbose)
-    std::cerr << sim::describeMemory(sim::processTreeMemory()) << sim::describeResidentParts()
-              << std::flush;
   if (server && server->refusedCount() > 0) {
     std::cerr << "script failed: the sandbox server refused " << server->refusedCount()
               << " request(s); see its log above" << std::endl;
     return 1;
   }
+  // The pass is told first: it ends the start a benchmark times, which the report does not.
   std::cerr << "script passed: " << result.stepsPassed << " steps" << std::endl;
+  // What the tour left in memory, the web engine's processes beside the application's.
+  if (options.verbose)
+    std::cerr << sim::describeMemory(sim::processTreeMemory()) << sim::describeResidentParts()
+              << std::flush;
   return 0;
 }
 
@@ -212,7 +214,10 @@ int main(int argc, char** argv) {
           .dataFolder = fs::path(base::Sandbox::root()) / "sandbox-server",
           .log = [](const std::string& line) { sim::writeConsoleLine("server: " + line); },
           .logProblemsOnly = true,
-          .variant = options.variant});
+          .variant = options.variant,
+          // Read beside the application's start: its first requests wait for them, not its
+          // first frame.
+          .loadWhenStarted = true});
       server->start();
     } catch (const std::exception& failure) {
       std::cerr << "qv-sim: " << failure.what() << std::endl;

@@ -39,11 +39,20 @@ void RootViewController::viewDidLoad() {
   view()->setBackgroundColor(ui::Color::white());
   addFilling(vcMain_);
   addFilling(vcLaunch_);
+  coverMain(true);
+}
+
+// While the launch host covers it the navigator is not drawn: its screens (the home tab's page
+// loading, its badge arriving) would otherwise be redrawn unseen, frame after frame, holding up
+// the advert and the skip tap.
+void RootViewController::coverMain(bool covered) {
+  if (vcMain_ && vcMain_->isViewLoaded()) vcMain_->view()->setHidden(covered);
 }
 
 void RootViewController::removeLaunchViewController() {
   auto host = vcLaunch_;
   if (!host) return;
+  coverMain(false);
   std::weak_ptr<RootViewController> weak = weakSelf();
   ui::View::animate(
       kLaunchFadeDuration, [&] { host->view()->setAlpha(0); },
@@ -61,4 +70,5 @@ void RootViewController::showLaunchViewController() {
   vcLaunch_ = makeLaunchHost();
   addChildViewController(vcLaunch_);
   addFilling(vcLaunch_);
+  coverMain(true);
 }

@@ -36,6 +36,7 @@ class RootViewController : public ui::ViewController {
  private:
   std::shared_ptr<LaunchViewController> makeLaunchHost();
   void addFilling(const std::shared_ptr<ui::ViewController>& child);
+  void coverMain(bool covered);
 
   std::shared_ptr<MainViewController> vcMain_;
   std::shared_ptr<LaunchViewController> vcLaunch_;

@@ -5,8 +5,9 @@
 //  - ColdStart: from the process start with a signed-in sandbox to the home tab on screen in the
 //    simulator's window on the real clock (the leads badge the home tab shows from the server's
 //    count is there and the window has shown it), the start-up advert skipped by tapping its
-//    countdown as a user would; the teardown after is not counted. Beside it the times to the
-//    first frame and to the countdown on screen, where the tap comes.
+//    countdown as a user would, once the window shows it; the teardown and the memory report
+//    after are not counted. Beside it the times to the first frame and to the countdown on
+//    screen, where the tap comes.
 //  - TourThenResidentMemory: the first-run tour, then the application process's resident memory,
 //    with the web engine's processes beside it (proportional set size, so memory they share is
 //    counted once).

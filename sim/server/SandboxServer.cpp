@@ -131,6 +131,20 @@ struct SandboxServer::State {
   Account* signedIn = nullptr;
   int uploadCount = 0;
   int photoUploads = 0;
+  std::string loadFailure;  // why fixtures read at start() could not be used
+
+  // Reads the fixtures on the server's thread, before it accepts its first request. At the
+  // application's priority: read at a lower one beside the web engine's loading, on a busy
+  // machine it took seconds, and the start-up advert's request ran out of time.
+  void loadAside() {
+    try {
+      loadFixtures();
+    } catch (const std::exception& failure) {
+      std::lock_guard lock(mutex);
+      loadFailure = failure.what();
+    }
+    if (!loadFailure.empty() && options.log) options.log("fixtures not loaded: " + loadFailure);
+  }
 
   void loadFixtures() {
     const fs::path file = options.fixtures / "routes.json";
@@ -380,7 +394,12 @@ struct SandboxServer::State {
     {
       std::lock_guard lock(mutex);
       const auto [found, folderFile] = routeOf(request.path);
-      if (!found || (!folderFile.empty() && !fs::is_regular_file(folderFile))) {
+      if (!loadFailure.empty()) {
+        logged.status = 500;
+        response.status = 500;
+        response.set_content("the sandbox's fixtures are faulty: " + loadFailure,
+                             "text/plain; charset=utf-8");
+      } else if (!found || (!folderFile.empty() && !fs::is_regular_file(folderFile))) {
         logged.status = 404;
         response.status = 404;
         response.set_content("no fixture for " + request.path, "text/plain; charset=utf-8");
@@ -421,7 +440,7 @@ struct SandboxServer::State {
 
 SandboxServer::SandboxServer(ServerOptions options) : state_(std::make_unique<State>()) {
   state_->options = std::move(options);
-  state_->loadFixtures();
+  if (!state_->options.loadWhenStarted) state_->loadFixtures();
   auto handler = [state = state_.get()](const httplib::Request& request,
                                         httplib::Response& response) {
     state->serve(request, response);
@@ -444,7 +463,10 @@ int SandboxServer::start() {
   if (state.port <= 0)
     throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(state.options.port));
   // Bound and listening already: requests wait in the backlog until the loop accepts them.
-  state.thread = std::thread([&state] { state.http.listen_after_bind(); });
+  state.thread = std::thread([&state] {
+    if (state.options.loadWhenStarted) state.loadAside();
+    state.http.listen_after_bind();
+  });
   return state.port;
 }
 

@@ -24,6 +24,11 @@ struct ServerOptions {
   // Routes of routes.json marked with this "variant" take the place of the plain routes of their
   // paths (e.g. "no-advert": the start-up advert's route answers that there is none).
   std::string variant;
+  // Fixtures read on the server's own thread once start() has bound the port, so that an
+  // application started beside the server need not wait for them: requests that come meanwhile
+  // are answered once they are read. A fault in them is then logged and answered to every
+  // request (500, naming it) instead of thrown.
+  bool loadWhenStarted = false;
 };
 
 struct LoggedRequest {
@@ -35,7 +40,8 @@ struct LoggedRequest {
 
 class SandboxServer {
  public:
-  // Reads the fixtures; throws std::runtime_error naming the file and the fault when they are bad.
+  // Reads the fixtures (unless loadWhenStarted); throws std::runtime_error naming the file and the
+  // fault when they are bad.
   explicit SandboxServer(ServerOptions options);
   ~SandboxServer();
   SandboxServer(const SandboxServer&) = delete;

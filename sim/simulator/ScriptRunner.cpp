@@ -224,6 +224,8 @@ void ScriptRunner::awaitAlso(std::function<size_t()> underWay) {
 
 void ScriptRunner::setKill(std::function<std::string()> kill) { kill_ = std::move(kill); }
 
+void ScriptRunner::setAwaitShown(std::function<bool()> shown) { awaitShown_ = std::move(shown); }
+
 ScriptResult ScriptRunner::runFile(const std::filesystem::path& script) {
   std::ifstream file(script);
   if (!file) return {false, 0, script.string() + ": cannot read the script"};
@@ -344,6 +346,9 @@ std::string ScriptRunner::waitUntil(const std::string& text, bool shown, double 
   if (failure.empty() && !reached())
     failure = "\"" + text + (shown ? "\" did not show within " : "\" still shows after ") +
               ui::toString(seconds) + " s";
+  if (failure.empty() && awaitShown_ && !awaitShown_())
+    failure = "the window did not show the screen with" + std::string(shown ? " \"" : "out \"") +
+              text + "\"";
   return failure;
 }
 

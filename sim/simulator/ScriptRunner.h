@@ -53,6 +53,10 @@ class ScriptRunner {
   void awaitAlso(std::function<size_t()> underWay);
   // What the kill step does; an answer that is not empty says why it could not.
   void setKill(std::function<std::string()> kill);
+  // In a window: a waitfor or waitgone passes only once `shown` (which runs the main loop until
+  // the window shows the screen as it stands, true when it did) has returned, so that the next
+  // step comes when a person could see what was waited for, not when the views first hold it.
+  void setAwaitShown(std::function<bool()> shown);
 
   ScriptResult runFile(const std::filesystem::path& script);
   // `name` stands for the script in messages.
@@ -74,6 +78,7 @@ class ScriptRunner {
   std::function<void(const std::string&)> progress_;
   std::function<size_t()> alsoUnderWay_;
   std::function<std::string()> kill_;
+  std::function<bool()> awaitShown_;
 };
 
 }  // namespace sim

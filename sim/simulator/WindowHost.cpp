@@ -194,6 +194,14 @@ bool WindowHost::awaitShown(double timeoutSeconds) {
       [this] { return !area_ || (!frameRequested_ && !frameUnshown_); }, timeoutSeconds);
 }
 
+bool WindowHost::awaitCurrentShown(double timeoutSeconds) {
+  if (!frameRequested_ && area_) renderFrame();
+  // The frame drawn just now, or the one requested for a change.
+  const std::uint64_t wanted = frameCount_ + (frameRequested_ ? 1 : 0);
+  return base::RunLoop::main().runUntil([this, wanted] { return !area_ || shownFrame_ >= wanted; },
+                                        timeoutSeconds);
+}
+
 double WindowHost::pictureScale() const {
   // As sharp as the display's own scale allows.
   return std::max<double>(scale_, gtk_widget_get_scale_factor(area_) * zoom());
@@ -239,6 +247,7 @@ void WindowHost::draw(void* cairo) {
   cairo_paint(cr);
   cairo_surface_destroy(surface);
   frameUnshown_ = false;
+  shownFrame_ = frameCount_;
   // What the start-up left for after the first frame may run now.
   ui::noteFrameShown();
 }

@@ -35,6 +35,10 @@ class WindowHost {
   // Runs the main loop until the window shows the screen as it stands: nothing changed is left to
   // draw or to put on the display. False when that took longer than `timeoutSeconds`.
   bool awaitShown(double timeoutSeconds);
+  // Runs the main loop until the window has shown a frame holding the screen as it stands now,
+  // however it changes after (a countdown, a page loading): when a person first sees it. False
+  // when that took longer than `timeoutSeconds`.
+  bool awaitCurrentShown(double timeoutSeconds);
 
   // ---- For GTK's signal handlers ----
   void draw(void* cairo);
@@ -63,6 +67,8 @@ class WindowHost {
   // A frame drawn into the kept picture that the window has not put on the display yet.
   bool frameUnshown_ = false;
   std::uint64_t frameCount_ = 0;
+  // The last frame the window put on the display.
+  std::uint64_t shownFrame_ = 0;
   // The screen's picture, kept from frame to frame, and what draws into it.
   std::unique_ptr<ui::GraphicsContext> surface_;
   std::unique_ptr<ui::FrameRenderer> frames_;

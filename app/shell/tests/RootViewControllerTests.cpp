@@ -6,6 +6,7 @@
 #include "app/shell/LaunchViewController.h"
 #include "app/shell/MainViewController.h"
 #include "app/shell/RootViewController.h"
+#include "app/shell/TQPreLaunchViewController.h"
 #include "app/shell/tests/ShellTest.h"
 #include "platform/base/notification_center.h"
 #include "platform/ui/view.h"
@@ -15,8 +16,9 @@ namespace {
 
 class LaunchHostTest : public shelltest::ShellTest {};
 
-// Either close notice lets the host go: it covers the navigator until then, fades for 0.3 s and
-// leaves; a later notice changes nothing. On a first run the host still closes.
+// Either close notice lets the host go: it covers the navigator until then (which is not drawn
+// meanwhile), fades for 0.3 s over it and leaves; a later notice changes nothing. On a first run
+// the host still closes.
 TEST_F(LaunchHostTest, EitherCloseNoticeFadesTheHostOutOnce) {
   for (const char* notice :
        {LaunchViewController::kPreLaunchDidClose, LaunchViewController::kPreLaunchDetailDidClose}) {
@@ -29,9 +31,11 @@ TEST_F(LaunchHostTest, EitherCloseNoticeFadesTheHostOutOnce) {
     EXPECT_EQ(root->view()->subviews(), (std::vector<std::shared_ptr<ui::View>>{
                                             root->vcMain()->view(), host.lock()->view()}));
     EXPECT_TRUE(TQCacheManager::currentIsUsed()) << "set by the first run";
+    EXPECT_TRUE(root->vcMain()->view()->isHidden()) << "covered";
 
     base::NotificationCenter::defaultCenter().post(notice);
     EXPECT_EQ(host.lock()->view()->alpha(), 0);
+    EXPECT_FALSE(root->vcMain()->view()->isHidden()) << "seen through the fading host";
     qvtest::advance(RootViewController::kLaunchFadeDuration - 0.01);
     EXPECT_EQ(root->vcLaunch(), host.lock()) << "still fading";
     base::NotificationCenter::defaultCenter().post(notice);
@@ -45,6 +49,14 @@ TEST_F(LaunchHostTest, EitherCloseNoticeFadesTheHostOutOnce) {
     qvtest::advance(1);
     EXPECT_EQ(root->view()->subviews().size(), 1u);
     EXPECT_EQ(LaunchViewController::sharedVCMain(), host.lock()) << "it keeps itself";
+
+    root->showLaunchViewController();
+    EXPECT_TRUE(root->vcMain()->view()->isHidden()) << "covered again";
+    // Its advert screen closes at its three seconds without an answer, and the host with it.
+    qvtest::advance(TQPreLaunchViewController::kWaitTime);
+    EXPECT_FALSE(root->vcMain()->view()->isHidden());
+    qvtest::advance(RootViewController::kLaunchFadeDuration);
+    EXPECT_EQ(root->vcLaunch(), nullptr);
   }
 }
 

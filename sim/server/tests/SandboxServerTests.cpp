@@ -1,11 +1,17 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -822,6 +828,7 @@ TEST_F(SandboxServerTest, MarketSearchSortsByEveryOrderOfTheList) {
   EXPECT_NE(byDefault, newest);
 }
 
+// Read in the constructor, a fault is thrown; read once started, it is logged and answered.
 TEST(SandboxServerFixtures, AFaultyFixtureIsNamedAtStart) {
   const fs::path folder = fs::temp_directory_path() / "qv-sandbox-bad-fixtures";
   fs::remove_all(folder);
@@ -833,7 +840,75 @@ TEST(SandboxServerFixtures, AFaultyFixtureIsNamedAtStart) {
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string(error.what()).find("routes.json"), std::string::npos) << error.what();
   }
+
+  std::vector<std::string> logged;
+  std::mutex loggedMutex;
+  sandbox::SandboxServer server({.fixtures = folder,
+                                 .log =
+                                     [&](const std::string& line) {
+                                       std::lock_guard lock(loggedMutex);
+                                       logged.push_back(line);
+                                     },
+                                 .loadWhenStarted = true});
+  httplib::Client client("127.0.0.1", server.start());
+  auto answer = client.Get("/advert/spring.html");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 500);
+  EXPECT_NE(answer->body.find("routes.json"), std::string::npos) << answer->body;
+  server.stop();
+  ASSERT_FALSE(logged.empty());
+  EXPECT_TRUE(logged.front().starts_with("fixtures not loaded: ")) << logged.front();
+  EXPECT_NE(logged.front().find("routes.json"), std::string::npos) << logged.front();
   fs::remove_all(folder);
+}
+
+// Fixtures read once started: the port listens at once, and a request sent before they are read
+// is answered from them. Here routes.json is a pipe, so they cannot be read before the test writes
+// it, after the request has gone out.
+TEST(SandboxServerFixtures, ARequestSentWhileTheFixturesLoadIsAnsweredFromThem) {
+  // The fixtures name files beside their folder ("../device/…") too.
+  const fs::path resources = fs::path(QV_SOURCE_DIR) / "resources";
+  const fs::path shipped = resources / "sandbox";
+  const fs::path top = fs::temp_directory_path() /
+                       ("qv-sandbox-piped-fixtures-" +
+                        std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  const fs::path folder = top / "sandbox";
+  fs::remove_all(top);
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(resources))
+    if (entry.path().filename() != "sandbox")
+      fs::create_symlink(entry.path(), top / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(shipped))
+    if (entry.path().filename() != "routes.json")
+      fs::create_symlink(entry.path(), folder / entry.path().filename());
+  ASSERT_EQ(mkfifo((folder / "routes.json").c_str(), 0600), 0);
+
+  sandbox::SandboxServer server(
+      {.fixtures = folder, .dataFolder = top / "server-data", .loadWhenStarted = true});
+  const int port = server.start();
+  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(socket, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const std::string request =
+      "GET /advert/spring.html HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  ASSERT_EQ(send(socket, request.data(), request.size(), 0), ssize_t(request.size()));
+
+  {
+    std::ifstream routes(shipped / "routes.json", std::ios::binary);
+    std::ofstream(folder / "routes.json", std::ios::binary) << routes.rdbuf();
+  }
+  std::string answer;
+  char buffer[4096];
+  for (ssize_t got; (got = recv(socket, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, got);
+  close(socket);
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer;
+  EXPECT_NE(answer.find("text/html"), std::string::npos);
+  server.stop();
+  fs::remove_all(top);
 }
 
 TEST_F(SandboxServerTest, ASpecsEquipmentIsTheSameForTheSameSpec) {

@@ -140,6 +140,31 @@ TEST_F(ScriptRunnerTest, KillIsTheSimulatorsAndItsAnswerDecides) {
   }
 }
 
+// In a window the step after a wait comes once the window shows what was waited for: the events
+// in order are the text in the views, the window's frame, then the next step.
+TEST_F(ScriptRunnerTest, AWaitInAWindowEndsOnceTheWindowShowsItsScreen) {
+  for (const bool drawn : {true, false}) {
+    SCOPED_TRACE(drawn);
+    form.saved->setHidden(true);
+    std::vector<std::string> events;
+    sim::ScriptRunner runner(output, 1, [&](const std::string& step) { events.push_back(step); });
+    runner.setAwaitShown([&] {
+      events.push_back(form.saved->isHidden() ? "frame without 已保存" : "frame with 已保存");
+      return drawn;
+    });
+    auto result = runner.run("tap \"保存\"\nwaitfor \"已保存\" 2\ntap \"保存\"\n", "form.txt");
+    EXPECT_EQ(result.passed, drawn) << result.failure;
+    std::vector<std::string> expected{"form.txt:1: tap 保存", "form.txt:2: waitfor 已保存 2",
+                                      "frame with 已保存"};
+    if (drawn) expected.push_back("form.txt:3: tap 保存");
+    EXPECT_EQ(events, expected);
+    if (!drawn)
+      EXPECT_NE(result.failure.find("the window did not show the screen with \"已保存\""),
+                std::string::npos)
+          << result.failure;
+  }
+}
+
 TEST_F(ScriptRunnerTest, TouchTakenByAViewInFrontFailsTheTap) {
   auto cover = ui::View::create({0, 90, 375, 70});
   form.root->addSubview(cover);

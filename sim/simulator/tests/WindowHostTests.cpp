@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/ui/display_changes.h"
@@ -73,6 +74,39 @@ TEST_F(WindowHostTest, DrawsNoFrameWhileNothingChanges) {
   ASSERT_TRUE(host->awaitShown(60));
   EXPECT_GT(host->frameCount(), changed);
   EXPECT_TRUE(host->awaitShown(60)) << "nothing left to show";
+}
+
+// A label that changes each time the window has shown it, until `on` is false; a change still
+// waiting for a frame after the test finds it off.
+struct EveryFrame {
+  bool on = true;
+  int changes = 0;
+  std::weak_ptr<ui::Label> label;
+};
+
+void changeEveryFrame(const std::shared_ptr<EveryFrame>& state) {
+  auto label = state->label.lock();
+  if (!state->on || !label) return;
+  label->setText(std::to_string(++state->changes));
+  ui::afterNextFrame([state] { changeEveryFrame(state); });
+}
+
+// What stands on the screen is shown in the next frame, though the screen never stops changing.
+TEST_F(WindowHostTest, TheScreenAsItStandsIsShownWhileItKeepsChanging) {
+  auto label = ui::Label::create({20, 100, 200, 21});
+  screen.show(label);
+  auto changing = std::make_shared<EveryFrame>();
+  changing->label = label;
+  changeEveryFrame(changing);
+  for (int round = 1; round <= 3; ++round) {
+    ASSERT_TRUE(qvtest::runUntil([&] { return changing->changes >= round; }));
+    const auto before = host->frameCount();
+    ASSERT_TRUE(host->awaitCurrentShown(60));
+    EXPECT_GT(host->frameCount(), before);
+  }
+  changing->on = false;
+  EXPECT_TRUE(host->awaitCurrentShown(60));
+  EXPECT_TRUE(host->awaitCurrentShown(60)) << "nothing new to show";
 }
 
 // A window made before the launch holds back what the launch leaves for after the first frame.
