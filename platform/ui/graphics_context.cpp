@@ -21,6 +21,8 @@ namespace ui {
 namespace {
 
 thread_local GraphicsContext* currentContext = nullptr;
+// How often drawing code asked for the current context; scopes compare it.
+thread_local std::uint64_t currentContextAsks = 0;
 
 // What our contexts keep beside Cairo's own state and save with it.
 struct SavedState {
@@ -309,12 +311,17 @@ GraphicsContext::~GraphicsContext() {
   cairo_surface_destroy(impl_->surface);
 }
 
-GraphicsContext* GraphicsContext::current() { return currentContext; }
+GraphicsContext* GraphicsContext::current() {
+  ++currentContextAsks;
+  return currentContext;
+}
 
-GraphicsContext::CurrentScope::CurrentScope(GraphicsContext& context) : previous_(currentContext) {
+GraphicsContext::CurrentScope::CurrentScope(GraphicsContext& context)
+    : previous_(currentContext), asksBefore_(currentContextAsks) {
   currentContext = &context;
 }
 GraphicsContext::CurrentScope::~CurrentScope() { currentContext = previous_; }
+bool GraphicsContext::CurrentScope::wasAsked() const { return currentContextAsks != asksBefore_; }
 
 void GraphicsContext::saveGState() {
   cairo_save(impl_->cr);

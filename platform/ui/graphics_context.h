@@ -12,6 +12,7 @@
 // While a view draws itself the renderer makes its context current (GraphicsContext::current()),
 // as the phone's drawRect finds its context.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,9 +55,13 @@ class GraphicsContext {
     ~CurrentScope();
     CurrentScope(const CurrentScope&) = delete;
     CurrentScope& operator=(const CurrentScope&) = delete;
+    // Whether anything asked for the current context during the scope: drawing code that never
+    // asks draws nothing.
+    bool wasAsked() const;
 
    private:
     GraphicsContext* previous_;
+    std::uint64_t asksBefore_;
   };
 
   Size size() const { return size_; }

@@ -176,6 +176,8 @@ struct ShadowMask {
 struct KeptLayer {
   KeptDrawing drawing;
   ShadowMask pathShadow;
+  // The view's drawRect did not ask for a context the last time it was drawn afresh.
+  bool drawRectDrewNothing = false;
 };
 
 std::atomic<std::uint64_t> shadowMasks{0};
@@ -463,6 +465,10 @@ class LayerRenderer {
 
   KeptDrawing* drawKept(const Layer& layer, View* view, const Look& look) {
     if (&layer == root_) return nullptr;
+    if (onlyPassesOnePictureOn(layer, view, look)) {
+      if (layer.keptContent()) keptOf(layer).drawing = KeptDrawing{};
+      return nullptr;
+    }
     cairo_matrix_t ctm;
     cairo_get_matrix(cr_, &ctm);
     if (ctm.xx != 1 || ctm.yy != 1 || ctm.xy != 0 || ctm.yx != 0) return nullptr;
@@ -510,6 +516,35 @@ class LayerRenderer {
     cairo_paint(cr_);
     cairo_restore(cr_);
     return kept;
+  }
+
+  // Whether the layer's picture would be a mere copy of one picture kept elsewhere: it draws
+  // nothing of its own and shows at most one sublayer or subview (kept in its turn), or it is an
+  // image view showing only its image (whose scaled pixels are kept with the image). Keeping
+  // such a layer would cost a full copy of those pixels at every level of nesting.
+  static bool onlyPassesOnePictureOn(const Layer& layer, View* view, const Look& look) {
+    if (layer.contents() || dynamic_cast<const ShapeLayer*>(&layer) ||
+        (look.background && !look.background->isClear()) ||
+        (layer.borderWidth() > 0 && !layer.borderColor().isClear()) ||
+        (hasShadow(layer) && !layer.shadowPath()))
+      return false;
+    int shown = 0;
+    for (const auto& sublayer : layer.sublayers()) shown += sublayer->isHidden() ? 0 : 1;
+    if (!view) return shown <= 1;
+    const auto kept = std::static_pointer_cast<KeptLayer>(layer.keptContent());
+    if (!kept || !kept->drawRectDrewNothing) return false;
+    for (const auto& subview : view->subviews()) shown += subview->isHidden() ? 0 : 1;
+    if (auto* imageView = dynamic_cast<ImageView*>(view)) {
+      const auto image = imageView->displayedImage();
+      return shown == 0 &&
+             (!image ||
+              (image->renderingMode() != ImageRenderingMode::AlwaysTemplate &&
+               !image->isResizable() && !std::dynamic_pointer_cast<Button>(view->superview())));
+    }
+    const bool drawsOwnContent = dynamic_cast<Label*>(view) || dynamic_cast<PageControl*>(view) ||
+                                 dynamic_cast<ActivityIndicatorView*>(view) ||
+                                 dynamic_cast<Switch*>(view);
+    return !drawsOwnContent && shown <= 1;
   }
 
   static KeptLayer& keptOf(const Layer& layer) {
@@ -725,6 +760,7 @@ class LayerRenderer {
       {
         GraphicsContext::CurrentScope scope(context_);
         view->draw(bounds);
+        keptOf(layer).drawRectDrewNothing = !scope.wasAsked();
       }
       context_.restoreGState();
     }
@@ -1289,6 +1325,26 @@ void drawScreen(GraphicsContext& context, const std::vector<std::shared_ptr<Wind
 void renderView(View& view, GraphicsContext& context) { LayerRenderer(context).drawRoot(view); }
 
 std::uint64_t shadowMasksMade() { return shadowMasks; }
+
+namespace {
+
+std::size_t keptBytesOf(const Layer& layer) {
+  std::size_t bytes = 0;
+  if (const auto kept = std::static_pointer_cast<KeptLayer>(layer.keptContent())) {
+    if (const auto& pixels = kept->drawing.pixels) {
+      bytes += pixels->bitmap().stride() * std::size_t(pixels->bitmap().height());
+    }
+  }
+  for (const auto& sublayer : layer.sublayers()) bytes += keptBytesOf(*sublayer);
+  if (const View* view = layer.owningView()) {
+    for (const auto& subview : view->subviews()) bytes += keptBytesOf(*subview->layer());
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::size_t keptPixelBytes(const View& view) { return keptBytesOf(*view.layer()); }
 
 namespace {
 
