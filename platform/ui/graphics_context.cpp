@@ -288,7 +288,7 @@ struct GraphicsContext::Impl {
   }
 };
 
-GraphicsContext::GraphicsContext(const Size& size, bool opaque, double scale)
+GraphicsContext::GraphicsContext(const Size& size, bool opaque, double scale, Start start)
     : impl_(std::make_unique<Impl>()),
       size_(size),
       scale_(scale > 0 ? scale : Screen::main().scale()),
@@ -296,8 +296,12 @@ GraphicsContext::GraphicsContext(const Size& size, bool opaque, double scale)
   auto pixels = [&](double points) {
     return points > 0 ? static_cast<int>(std::ceil(points * scale_ - 1e-9)) : 0;
   };
-  impl_->bitmap = Bitmap(pixels(size.width), pixels(size.height));
-  if (opaque) impl_->bitmap.fill({0, 0, 0, 255});
+  if (start == Start::AsMemoryHadThem) {
+    impl_->bitmap = Bitmap::uninitialised(pixels(size.width), pixels(size.height));
+  } else {
+    impl_->bitmap = Bitmap(pixels(size.width), pixels(size.height));
+    if (opaque) impl_->bitmap.fill({0, 0, 0, 255});
+  }
   impl_->surface = cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(impl_->bitmap.data()), CAIRO_FORMAT_ARGB32,
       impl_->bitmap.width(), impl_->bitmap.height(), impl_->bitmap.stride());

@@ -39,9 +39,12 @@ enum class BlendMode {
 
 class GraphicsContext {
  public:
+  // What a new context's pixels hold: cleared, or whatever the memory held, for drawing that sets
+  // every pixel before anything reads it.
+  enum class Start { Cleared, AsMemoryHadThem };
   // A bitmap of ceil(size × scale) pixels. Transparent, or black when `opaque` (every pixel stays
   // opaque then). A scale of 0 (or below) is the main screen's, as on the phone.
-  GraphicsContext(const Size& size, bool opaque, double scale);
+  GraphicsContext(const Size& size, bool opaque, double scale, Start start = Start::Cleared);
   ~GraphicsContext();
   GraphicsContext(const GraphicsContext&) = delete;
   GraphicsContext& operator=(const GraphicsContext&) = delete;

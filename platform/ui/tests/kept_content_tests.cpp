@@ -206,29 +206,43 @@ TEST(KeptContent, AChangeShowsInTheNextFrameAsInAFreshTree) {
 }
 
 // A view sliding by fractions of a pixel (a screen sliding in) is drawn again into the kept
-// pixels it had, which are the same size: nothing of where it was may remain.
+// pixels it had, which are the same size: nothing of where it was may remain, also where its own
+// opaque background sets the pixels without their being cleared first.
 TEST(KeptContent, AViewSlidingByFractionsOfAPixelLeavesNoTrace) {
   struct Slide {
     std::shared_ptr<View> root = View::create({0, 0, 40, 20});
     std::shared_ptr<View> strip = View::create({10, 2, 12, 16});
-    explicit Slide(double x) {
+    Slide(double x, const std::function<void(View&)>& style) {
       root->setBackgroundColor(Color::white());
       auto bar = View::create({0, 0, 0.5, 16});
       bar->setBackgroundColor(Color::black());
       strip->addSubview(bar);
       root->addSubview(strip);
+      style(*strip);
       moveTo(x);
     }
     void moveTo(double x) { strip->setFrame({x, 2, 12, 16}); }
   };
-  // At scale 2 the strip's origin falls at a tenth, nine tenths and a half of a pixel.
-  Slide kept(10.05);
-  for (int frame = 0; frame < 3; ++frame) snapshotView(*kept.root, 2);
-  for (double x : {10.45, 10.25, 10.05}) {
-    SCOPED_TRACE(x);
-    kept.moveTo(x);
-    auto moved = snapshotView(*kept.root, 2);
-    EXPECT_TRUE(alike(moved->bitmap(), snapshotView(*Slide(x).root, 2)->bitmap()));
+  const std::vector<std::pair<const char*, std::function<void(View&)>>> styles = {
+      {"clear", [](View&) {}},
+      {"opaque", [](View& v) { v.setBackgroundColor(Color::fromRGB(250, 200, 40)); }},
+      {"opaque, rounded",
+       [](View& v) {
+         v.setBackgroundColor(Color::fromRGB(250, 200, 40));
+         v.layer()->setCornerRadius(3);
+       }},
+  };
+  for (const auto& [name, style] : styles) {
+    SCOPED_TRACE(name);
+    // At scale 2 the strip's origin falls at a tenth, nine tenths and a half of a pixel.
+    Slide kept(10.05, style);
+    for (int frame = 0; frame < 3; ++frame) snapshotView(*kept.root, 2);
+    for (double x : {10.45, 10.25, 10.05}) {
+      SCOPED_TRACE(x);
+      kept.moveTo(x);
+      auto moved = snapshotView(*kept.root, 2);
+      EXPECT_TRUE(alike(moved->bitmap(), snapshotView(*Slide(x, style).root, 2)->bitmap()));
+    }
   }
 }
 
@@ -574,6 +588,30 @@ TEST(KeptContent, AHolderOfOneKeptViewKeepsNoCopyOfItsOwnAndDrawsTheSame) {
     EXPECT_EQ(held > 0, c.heldKeeps);
     EXPECT_EQ(keptPixelBytes(*kept.holder) > held, c.holderKeeps);
   }
+}
+
+// A clear view holding a few small views (an index down the side of a list) keeps pixels only
+// where they draw, not over its whole area, and draws the same.
+TEST(KeptContent, AClearViewKeepsOnlyWhereWhatItHoldsDraws) {
+  auto build = [] {
+    auto root = View::create({0, 0, 160, 200});
+    root->setBackgroundColor(Color::white());
+    auto index = View::create({0, 0, 160, 200});
+    for (int i = 0; i < 3; ++i) {
+      auto letter = Label::create({146, 60.5 + 14 * i, 12, 14});
+      letter->setText(std::string(1, static_cast<char>('A' + i)));
+      letter->setFont(Font::systemFont(10));
+      index->addSubview(letter);
+    }
+    root->addSubview(index);
+    return std::pair{root, index};
+  };
+  auto [root, index] = build();
+  for (int frame = 0; frame < 3; ++frame) snapshotView(*root, 2);
+  EXPECT_TRUE(alike(snapshotView(*root, 2)->bitmap(), snapshotView(*build().first, 2)->bitmap()));
+  const std::size_t wholeArea = 2 * 160 * 2 * 200 * 4;
+  EXPECT_GT(keptPixelBytes(*index), 0u);
+  EXPECT_LT(keptPixelBytes(*index), wholeArea / 10);
 }
 
 }  // namespace
