@@ -21,6 +21,8 @@ namespace ui {
 namespace {
 
 thread_local GraphicsContext* currentContext = nullptr;
+// How often drawing code asked for the current context; scopes compare it.
+thread_local std::uint64_t currentContextAsks = 0;
 
 // What our contexts keep beside Cairo's own state and save with it.
 struct SavedState {
@@ -310,7 +312,7 @@ struct GraphicsContext::Impl {
   }
 };
 
-GraphicsContext::GraphicsContext(const Size& size, bool opaque, double scale)
+GraphicsContext::GraphicsContext(const Size& size, bool opaque, double scale, Start start)
     : impl_(std::make_unique<Impl>()),
       size_(size),
       scale_(scale > 0 ? scale : Screen::main().scale()),
@@ -318,8 +320,12 @@ GraphicsContext::GraphicsContext(const Size& size, bool opaque, double scale)
   auto pixels = [&](double points) {
     return points > 0 ? static_cast<int>(std::ceil(points * scale_ - 1e-9)) : 0;
   };
-  impl_->bitmap = Bitmap(pixels(size.width), pixels(size.height));
-  if (opaque) impl_->bitmap.fill({0, 0, 0, 255});
+  if (start == Start::AsMemoryHadThem) {
+    impl_->bitmap = Bitmap::uninitialised(pixels(size.width), pixels(size.height));
+  } else {
+    impl_->bitmap = Bitmap(pixels(size.width), pixels(size.height));
+    if (opaque) impl_->bitmap.fill({0, 0, 0, 255});
+  }
   impl_->surface = cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(impl_->bitmap.data()), CAIRO_FORMAT_ARGB32,
       impl_->bitmap.width(), impl_->bitmap.height(), impl_->bitmap.stride());
@@ -333,16 +339,21 @@ GraphicsContext::~GraphicsContext() {
   cairo_surface_destroy(impl_->surface);
 }
 
-GraphicsContext* GraphicsContext::current() { return currentContext; }
+GraphicsContext* GraphicsContext::current() {
+  ++currentContextAsks;
+  return currentContext;
+}
 
 std::size_t GraphicsContext::scaledImageBytes() { return ScaledImages::shared().bytes(); }
 
 void GraphicsContext::purgeScaledImages() { ScaledImages::shared().clear(); }
 
-GraphicsContext::CurrentScope::CurrentScope(GraphicsContext& context) : previous_(currentContext) {
+GraphicsContext::CurrentScope::CurrentScope(GraphicsContext& context)
+    : previous_(currentContext), asksBefore_(currentContextAsks) {
   currentContext = &context;
 }
 GraphicsContext::CurrentScope::~CurrentScope() { currentContext = previous_; }
+bool GraphicsContext::CurrentScope::wasAsked() const { return currentContextAsks != asksBefore_; }
 
 void GraphicsContext::saveGState() {
   cairo_save(impl_->cr);

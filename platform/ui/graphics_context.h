@@ -13,6 +13,7 @@
 // as the phone's drawRect finds its context.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,9 +40,12 @@ enum class BlendMode {
 
 class GraphicsContext {
  public:
+  // What a new context's pixels hold: cleared, or whatever the memory held, for drawing that sets
+  // every pixel before anything reads it.
+  enum class Start { Cleared, AsMemoryHadThem };
   // A bitmap of ceil(size × scale) pixels. Transparent, or black when `opaque` (every pixel stays
   // opaque then). A scale of 0 (or below) is the main screen's, as on the phone.
-  GraphicsContext(const Size& size, bool opaque, double scale);
+  GraphicsContext(const Size& size, bool opaque, double scale, Start start = Start::Cleared);
   ~GraphicsContext();
   GraphicsContext(const GraphicsContext&) = delete;
   GraphicsContext& operator=(const GraphicsContext&) = delete;
@@ -59,9 +63,13 @@ class GraphicsContext {
     ~CurrentScope();
     CurrentScope(const CurrentScope&) = delete;
     CurrentScope& operator=(const CurrentScope&) = delete;
+    // Whether anything asked for the current context during the scope: drawing code that never
+    // asks draws nothing.
+    bool wasAsked() const;
 
    private:
     GraphicsContext* previous_;
+    std::uint64_t asksBefore_;
   };
 
   Size size() const { return size_; }

@@ -176,6 +176,8 @@ struct ShadowMask {
 struct KeptLayer {
   KeptDrawing drawing;
   ShadowMask pathShadow;
+  // The view's drawRect did not ask for a context the last time it was drawn afresh.
+  bool drawRectDrewNothing = false;
 };
 
 std::atomic<std::uint64_t> shadowMasks{0};
@@ -463,6 +465,10 @@ class LayerRenderer {
 
   KeptDrawing* drawKept(const Layer& layer, View* view, const Look& look) {
     if (&layer == root_) return nullptr;
+    if (onlyPassesOnePictureOn(layer, view, look)) {
+      if (layer.keptContent()) keptOf(layer).drawing = KeptDrawing{};
+      return nullptr;
+    }
     cairo_matrix_t ctm;
     cairo_get_matrix(cr_, &ctm);
     if (ctm.xx != 1 || ctm.yy != 1 || ctm.xy != 0 || ctm.yx != 0) return nullptr;
@@ -512,6 +518,46 @@ class LayerRenderer {
     return kept;
   }
 
+  // What a layer draws besides what it holds: nothing, one picture (an image view's image, whose
+  // scaled pixels are kept with the image) or more.
+  enum class OwnDrawing { Nothing, OnePicture, More };
+  static OwnDrawing ownDrawingOf(const Layer& layer, View* view, const Look& look) {
+    if (layer.contents() || dynamic_cast<const ShapeLayer*>(&layer) ||
+        (look.background && !look.background->isClear()) ||
+        (layer.borderWidth() > 0 && !layer.borderColor().isClear()))
+      return OwnDrawing::More;
+    if (!view) return OwnDrawing::Nothing;
+    const auto kept = std::static_pointer_cast<KeptLayer>(layer.keptContent());
+    if (!kept || !kept->drawRectDrewNothing) return OwnDrawing::More;
+    if (auto* imageView = dynamic_cast<ImageView*>(view)) {
+      const auto image = imageView->displayedImage();
+      if (!image) return OwnDrawing::Nothing;
+      const bool plain = image->renderingMode() != ImageRenderingMode::AlwaysTemplate &&
+                         !image->isResizable() &&
+                         !std::dynamic_pointer_cast<Button>(view->superview());
+      return plain ? OwnDrawing::OnePicture : OwnDrawing::More;
+    }
+    const bool drawsOwnContent = dynamic_cast<Label*>(view) || dynamic_cast<PageControl*>(view) ||
+                                 dynamic_cast<ActivityIndicatorView*>(view) ||
+                                 dynamic_cast<Switch*>(view);
+    return drawsOwnContent ? OwnDrawing::More : OwnDrawing::Nothing;
+  }
+
+  // Whether the layer's picture would be a mere copy of one picture kept elsewhere: it shows at
+  // most one sublayer or subview (kept in its turn) and nothing of its own, or only an image
+  // view's image. Keeping it would cost a full copy of those pixels at every level of nesting.
+  static bool onlyPassesOnePictureOn(const Layer& layer, View* view, const Look& look) {
+    if (hasShadow(layer) && !layer.shadowPath()) return false;
+    const OwnDrawing own = ownDrawingOf(layer, view, look);
+    if (own == OwnDrawing::More) return false;
+    int shown = own == OwnDrawing::OnePicture ? 1 : 0;
+    for (const auto& sublayer : layer.sublayers()) shown += sublayer->isHidden() ? 0 : 1;
+    if (view) {
+      for (const auto& subview : view->subviews()) shown += subview->isHidden() ? 0 : 1;
+    }
+    return shown <= 1;
+  }
+
   static KeptLayer& keptOf(const Layer& layer) {
     auto& slot = layer.keptContent();
     if (!slot) slot = std::make_shared<KeptLayer>();
@@ -525,28 +571,46 @@ class LayerRenderer {
                    double scale, double phaseX, double phaseY) {
     auto previous = std::move(kept.pixels);
     kept.shadow.reset();
-    const Rect ink = inkExtentOf(layer, view);
+    // A layer drawing nothing of its own keeps only where what it holds puts ink (an index down
+    // the side of a list, not the list's whole area).
+    const Rect ink = ownDrawingOf(layer, view, look) == OwnDrawing::Nothing
+                         ? subtreeExtent(layer, view, true, false)
+                         : inkExtentOf(layer, view);
+    if (ink.isNull()) return false;
     const int x0 = static_cast<int>(std::floor(ink.minX() * scale + phaseX));
     const int y0 = static_cast<int>(std::floor(ink.minY() * scale + phaseY));
     const int x1 = static_cast<int>(std::ceil(ink.maxX() * scale + phaseX));
     const int y1 = static_cast<int>(std::ceil(ink.maxY() * scale + phaseY));
     if (x1 <= x0 || y1 <= y0 || double(x1 - x0) * double(y1 - y0) > kMaxKeptPixels) return false;
     const Size size{(x1 - x0) / scale, (y1 - y0) / scale};
-    if (previous && previous->scale() == scale && previous->size() == size) {
+    const cairo_matrix_t placed{1, 0, 0, 1, (phaseX - x0) / scale, (phaseY - y0) / scale};
+    // The layer's opaque background sets these pixels whatever they held, so only the rest is
+    // cleared: clearing a screen-sized bitmap costs as much as drawing it.
+    const std::optional<Rect> covered = opaquePixels(layer, look, placed, scale);
+    const bool reused = previous && previous->scale() == scale && previous->size() == size;
+    if (reused) {
       kept.pixels = std::move(previous);
-      auto* cr = static_cast<cairo_t*>(kept.pixels->cairoHandle());
+    } else {
+      previous.reset();
+      kept.pixels = std::make_unique<GraphicsContext>(
+          size, false, scale,
+          covered ? GraphicsContext::Start::AsMemoryHadThem : GraphicsContext::Start::Cleared);
+    }
+    auto* cr = static_cast<cairo_t*>(kept.pixels->cairoHandle());
+    if (reused || covered) {
       cairo_save(cr);
       cairo_identity_matrix(cr);
       cairo_reset_clip(cr);
+      cairo_scale(cr, 1 / scale, 1 / scale);
       cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-      cairo_paint(cr);
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      cairo_rectangle(cr, 0, 0, x1 - x0, y1 - y0);
+      if (covered) {
+        cairo_rectangle(cr, covered->minX(), covered->minY(), covered->width(), covered->height());
+      }
+      cairo_fill(cr);
       cairo_restore(cr);
-    } else {
-      previous.reset();
-      kept.pixels = std::make_unique<GraphicsContext>(size, false, scale);
     }
-    auto* cr = static_cast<cairo_t*>(kept.pixels->cairoHandle());
-    const cairo_matrix_t placed{1, 0, 0, 1, (phaseX - x0) / scale, (phaseY - y0) / scale};
     cairo_set_matrix(cr, &placed);
     LayerRenderer(*kept.pixels).drawContent(layer, view, look);
     kept.scale = scale, kept.phaseX = phaseX, kept.phaseY = phaseY;
@@ -653,9 +717,11 @@ class LayerRenderer {
   // sublayers' frames and the subviews' extents (subviews may reach beyond their superview).
   static Rect extentOf(const Layer& layer, View* view) { return subtreeExtent(layer, view, false); }
 
-  static Rect subtreeExtent(const Layer& layer, View* view, bool ink) {
+  // `withOwn` false leaves out the layer's own extent and answers that of what it holds (null
+  // when it holds nothing shown).
+  static Rect subtreeExtent(const Layer& layer, View* view, bool ink, bool withOwn = true) {
     if (ink && layer.masksToBounds()) return view ? view->bounds() : layer.bounds();
-    Rect extent = ink ? ownInkOf(layer, view) : layer.bounds();
+    Rect extent = !withOwn ? Rect::null() : ink ? ownInkOf(layer, view) : layer.bounds();
     for (const auto& sublayer : layer.sublayers()) {
       const Rect frame = sublayer->frame();
       const Rect inner = subtreeExtent(*sublayer, sublayer->owningView(), ink);
@@ -725,6 +791,7 @@ class LayerRenderer {
       {
         GraphicsContext::CurrentScope scope(context_);
         view->draw(bounds);
+        keptOf(layer).drawRectDrewNothing = !scope.wasAsked();
       }
       context_.restoreGState();
     }
@@ -1030,7 +1097,8 @@ class LayerRenderer {
         mask.made = true;
         ++shadowMasks;
       }
-      paintMask(layer, mask, originX, originY, clip, opaquePixels(layer, look, ctm));
+      paintMask(layer, mask, originX, originY, clip,
+                opaquePixels(layer, look, ctm, context_.scale()));
     }
     cairo_restore(cr_);
   }
@@ -1058,12 +1126,11 @@ class LayerRenderer {
 
   // Where the layer's own background hides what lies below it, in whole pixels of the picture;
   // absent when it hides nothing for sure.
-  std::optional<Rect> opaquePixels(const Layer& layer, const Look& look,
-                                   const cairo_matrix_t& ctm) const {
+  static std::optional<Rect> opaquePixels(const Layer& layer, const Look& look,
+                                          const cairo_matrix_t& ctm, double scale) {
     if (!look.background || look.background->a < 1 || ctm.xy != 0 || ctm.yx != 0) {
       return std::nullopt;
     }
-    const double scale = context_.scale();
     const Rect inside = layer.bounds().insetBy(look.cornerRadius, look.cornerRadius);
     if (inside.width() <= 0 || inside.height() <= 0) return std::nullopt;
     const Rect r = toPictureSpace(ctm, inside);
@@ -1289,6 +1356,26 @@ void drawScreen(GraphicsContext& context, const std::vector<std::shared_ptr<Wind
 void renderView(View& view, GraphicsContext& context) { LayerRenderer(context).drawRoot(view); }
 
 std::uint64_t shadowMasksMade() { return shadowMasks; }
+
+namespace {
+
+std::size_t keptBytesOf(const Layer& layer) {
+  std::size_t bytes = 0;
+  if (const auto kept = std::static_pointer_cast<KeptLayer>(layer.keptContent())) {
+    if (const auto& pixels = kept->drawing.pixels) {
+      bytes += pixels->bitmap().stride() * std::size_t(pixels->bitmap().height());
+    }
+  }
+  for (const auto& sublayer : layer.sublayers()) bytes += keptBytesOf(*sublayer);
+  if (const View* view = layer.owningView()) {
+    for (const auto& subview : view->subviews()) bytes += keptBytesOf(*subview->layer());
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::size_t keptPixelBytes(const View& view) { return keptBytesOf(*view.layer()); }
 
 namespace {
 

@@ -7,6 +7,7 @@
 //   auto image = ui::snapshotView(*screen, 2);      // the screen at scale 2
 //   ui::renderView(*bar, context);                  // into a context at its current transform
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -59,6 +60,9 @@ class FrameRenderer {
 // made once and kept with its layer while the path, the blur radius, the layer's turning and
 // scaling and the picture's scale stay the same; its offset and colour only place and tint it.
 std::uint64_t shadowMasksMade();
+
+// The bytes of pixels the renderer keeps between frames for the layers of the view's subtree.
+std::size_t keptPixelBytes(const View& view);
 
 // The whole screen as a person sees it, at the screen's scale (or `scale`): every visible window
 // back to front where its frame puts it, then the status bar unless it is hidden.

@@ -206,29 +206,43 @@ TEST(KeptContent, AChangeShowsInTheNextFrameAsInAFreshTree) {
 }
 
 // A view sliding by fractions of a pixel (a screen sliding in) is drawn again into the kept
-// pixels it had, which are the same size: nothing of where it was may remain.
+// pixels it had, which are the same size: nothing of where it was may remain, also where its own
+// opaque background sets the pixels without their being cleared first.
 TEST(KeptContent, AViewSlidingByFractionsOfAPixelLeavesNoTrace) {
   struct Slide {
     std::shared_ptr<View> root = View::create({0, 0, 40, 20});
     std::shared_ptr<View> strip = View::create({10, 2, 12, 16});
-    explicit Slide(double x) {
+    Slide(double x, const std::function<void(View&)>& style) {
       root->setBackgroundColor(Color::white());
       auto bar = View::create({0, 0, 0.5, 16});
       bar->setBackgroundColor(Color::black());
       strip->addSubview(bar);
       root->addSubview(strip);
+      style(*strip);
       moveTo(x);
     }
     void moveTo(double x) { strip->setFrame({x, 2, 12, 16}); }
   };
-  // At scale 2 the strip's origin falls at a tenth, nine tenths and a half of a pixel.
-  Slide kept(10.05);
-  for (int frame = 0; frame < 3; ++frame) snapshotView(*kept.root, 2);
-  for (double x : {10.45, 10.25, 10.05}) {
-    SCOPED_TRACE(x);
-    kept.moveTo(x);
-    auto moved = snapshotView(*kept.root, 2);
-    EXPECT_TRUE(alike(moved->bitmap(), snapshotView(*Slide(x).root, 2)->bitmap()));
+  const std::vector<std::pair<const char*, std::function<void(View&)>>> styles = {
+      {"clear", [](View&) {}},
+      {"opaque", [](View& v) { v.setBackgroundColor(Color::fromRGB(250, 200, 40)); }},
+      {"opaque, rounded",
+       [](View& v) {
+         v.setBackgroundColor(Color::fromRGB(250, 200, 40));
+         v.layer()->setCornerRadius(3);
+       }},
+  };
+  for (const auto& [name, style] : styles) {
+    SCOPED_TRACE(name);
+    // At scale 2 the strip's origin falls at a tenth, nine tenths and a half of a pixel.
+    Slide kept(10.05, style);
+    for (int frame = 0; frame < 3; ++frame) snapshotView(*kept.root, 2);
+    for (double x : {10.45, 10.25, 10.05}) {
+      SCOPED_TRACE(x);
+      kept.moveTo(x);
+      auto moved = snapshotView(*kept.root, 2);
+      EXPECT_TRUE(alike(moved->bitmap(), snapshotView(*Slide(x, style).root, 2)->bitmap()));
+    }
   }
 }
 
@@ -493,6 +507,111 @@ TEST(FrameRenderer, AChangeUnderAnOpaqueViewIsNotDrawn) {
   EXPECT_EQ(below->draws, 1) << "the meter changes in every frame, wholly under the cover";
   below->removeFromSuperview();
   EXPECT_TRUE(samePixels(surface.bitmap(), snapshotView(*root, 2, true)->bitmap()));
+}
+
+// A view that only holds one other (a clear view around a screen's content, an image view
+// showing just its picture) keeps no copy of its own: what it holds is kept once, and the picture
+// is the one drawn afresh, with the holder's opacity, clipping and placement applied.
+TEST(KeptContent, AHolderOfOneKeptViewKeepsNoCopyOfItsOwnAndDrawsTheSame) {
+  struct Holding {
+    std::shared_ptr<View> root = View::create({0, 0, 80, 60});
+    std::shared_ptr<View> holder;
+    std::shared_ptr<View> card = View::create({4, 3.5, 60, 40});
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Holding&)> adjust;
+    bool holderKeeps;
+    // An image view draws its picture from the picture's own scaled pixels.
+    bool heldKeeps = true;
+  };
+  const std::vector<Case> cases = {
+      {"clear holder", [](Holding&) {}, false},
+      {"faded holder", [](Holding& h) { h.holder->setAlpha(0.5); }, false},
+      {"holder moved by a fraction",
+       [](Holding& h) {
+         h.holder->setFrame({5.25, 4.75, 70, 50});
+       },
+       false},
+      {"holder clipping with rounded corners",
+       [](Holding& h) {
+         h.holder->layer()->setCornerRadius(8);
+         h.holder->setClipsToBounds(true);
+         h.card->setFrame({-4, -4, 60, 40});
+       },
+       false},
+      {"image view showing only its picture",
+       [](Holding& h) {
+         h.card->removeFromSuperview();
+         auto image = ImageView::create(photo(1));
+         image->setFrame({3, 2.5, 70, 45});
+         h.holder->addSubview(image);
+       },
+       false, false},
+      {"holder with a colour of its own",
+       [](Holding& h) { h.holder->setBackgroundColor(Color::fromRGB(200, 220, 240)); }, true},
+      {"holder with a border", [](Holding& h) { h.holder->layer()->setBorderWidth(1); }, true},
+      {"holder of two views",
+       [](Holding& h) {
+         auto other = View::create({50, 30, 15, 15});
+         other->setBackgroundColor(Color::red());
+         h.holder->addSubview(other);
+       },
+       true},
+  };
+  auto build = [](const Case& c) {
+    Holding h;
+    h.root->setBackgroundColor(Color::fromRGB(242, 242, 242));
+    h.holder = View::create({4, 4, 70, 50});
+    h.card->setBackgroundColor(Color::white());
+    auto label = Label::create({6, 6, 50, 14});
+    label->setText("丰田卡罗拉");
+    label->setFont(Font::systemFont(11));
+    h.card->addSubview(label);
+    auto image = ImageView::create(photo(0));
+    image->setFrame({6, 22, 20, 15});
+    h.card->addSubview(image);
+    h.holder->addSubview(h.card);
+    h.root->addSubview(h.holder);
+    c.adjust(h);
+    return h;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Holding kept = build(c);
+    for (int frame = 0; frame < 3; ++frame) snapshotView(*kept.root, 2);
+    const auto picture = snapshotView(*kept.root, 2);
+    Holding fresh = build(c);
+    EXPECT_TRUE(alike(picture->bitmap(), snapshotView(*fresh.root, 2)->bitmap()));
+    // The holder's own copy would be as large as everything it holds.
+    const std::size_t held = keptPixelBytes(*kept.holder->subviews().front());
+    EXPECT_EQ(held > 0, c.heldKeeps);
+    EXPECT_EQ(keptPixelBytes(*kept.holder) > held, c.holderKeeps);
+  }
+}
+
+// A clear view holding a few small views (an index down the side of a list) keeps pixels only
+// where they draw, not over its whole area, and draws the same.
+TEST(KeptContent, AClearViewKeepsOnlyWhereWhatItHoldsDraws) {
+  auto build = [] {
+    auto root = View::create({0, 0, 160, 200});
+    root->setBackgroundColor(Color::white());
+    auto index = View::create({0, 0, 160, 200});
+    for (int i = 0; i < 3; ++i) {
+      auto letter = Label::create({146, 60.5 + 14 * i, 12, 14});
+      letter->setText(std::string(1, static_cast<char>('A' + i)));
+      letter->setFont(Font::systemFont(10));
+      index->addSubview(letter);
+    }
+    root->addSubview(index);
+    return std::pair{root, index};
+  };
+  auto [root, index] = build();
+  for (int frame = 0; frame < 3; ++frame) snapshotView(*root, 2);
+  EXPECT_TRUE(alike(snapshotView(*root, 2)->bitmap(), snapshotView(*build().first, 2)->bitmap()));
+  const std::size_t wholeArea = 2 * 160 * 2 * 200 * 4;
+  EXPECT_GT(keptPixelBytes(*index), 0u);
+  EXPECT_LT(keptPixelBytes(*index), wholeArea / 10);
 }
 
 }  // namespace
