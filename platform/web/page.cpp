@@ -521,6 +521,8 @@ std::string Page::evaluateToText(std::string_view script, double timeoutSeconds)
 }
 
 void Page::evaluate(std::string_view script, EvaluationCompletion completion) {
+  // A script run for its effect alone has no completion, as the phone allows.
+  if (!completion) completion = [](const base::Json&, const std::optional<base::Error>&) {};
   impl_->ensureStarted();
   if (!impl_->host) {
     base::RunLoop::main().post(

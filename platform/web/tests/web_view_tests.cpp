@@ -335,6 +335,11 @@ TEST_F(WebViewTest, GoesBackToThePreviousPage) {
   EXPECT_EQ(eval("document.title"), "First");
   EXPECT_EQ(webView->request()->url, url("/first.html"));
   EXPECT_TRUE(webView->canGoForward());
+
+  // An entry of the page's own history comes with no load.
+  eval("history.pushState({}, '', '#photos')");
+  EXPECT_TRUE(qvtest::runUntil([&] { return !webView->canGoForward(); }, kPageTimeout));
+  EXPECT_TRUE(webView->canGoBack());
 }
 
 TEST_F(WebViewTest, RequestHeaderFieldsGoWithTheLoad) {

@@ -114,6 +114,9 @@ TEST_F(WKWebViewTest, ReportsEachStepOfANavigationAfterItsDecisions) {
   EXPECT_EQ(webView->url(), url("/page.html"));
   // The title arrives from the page on its own, not bound to the load's steps.
   EXPECT_TRUE(qvtest::runUntil([&] { return webView->title() == "Steps"; }, kPageTimeout));
+  // So does a title the page's script sets later.
+  webView->evaluateJavaScript("document.title = 'Later'", nullptr);
+  EXPECT_TRUE(qvtest::runUntil([&] { return webView->title() == "Later"; }, kPageTimeout));
 }
 
 TEST_F(WKWebViewTest, ADecisionAnsweredLaterHoldsTheNavigationUntilThen) {

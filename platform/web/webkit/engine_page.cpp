@@ -145,6 +145,12 @@ struct EnginePage::Impl : std::enable_shared_from_this<Impl> {
 
   // ---- Reports ----
   void deliver(std::function<void()> report);
+  // Tells the client that what it shows or mirrors of the page changed.
+  void reportChange() {
+    deliver([this] {
+      if (client) client->pageDidChange();
+    });
+  }
   void scheduleFlush();
   void flush();
   void report(LoadReport report) {
@@ -296,13 +302,20 @@ void EnginePage::Impl::startEngine() {
                      return TRUE;
                    }),
                    this);
+  // The host mirrors the history and the title to the application with every change it reports;
+  // a same-document entry (history.pushState) or a new title come with no load or pixels.
+  g_signal_connect(webkit_web_view_get_back_forward_list(view), "changed",
+                   G_CALLBACK(+[](WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer,
+                                  Impl* self) { self->reportChange(); }),
+                   this);
+  g_signal_connect(
+      view, "notify::title",
+      G_CALLBACK(+[](WebKitWebView*, GParamSpec*, Impl* self) { self->reportChange(); }), this);
   // GTK repaints the offscreen window when the engine has new pixels: the snapshot has changed.
   g_signal_connect_after(view, "draw",
                          G_CALLBACK(+[](GtkWidget*, cairo_t*, Impl* self) -> gboolean {
                            if (self->snapshotting) return FALSE;
-                           self->deliver([self] {
-                             if (self->client) self->client->pageDidChange();
-                           });
+                           self->reportChange();
                            return FALSE;
                          }),
                          this);
@@ -313,6 +326,7 @@ void EnginePage::Impl::shutdown() {
   deferred.clear();
   if (!window) return;
   g_signal_handlers_disconnect_by_data(view, this);
+  g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view), this);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view), this);
   gtk_widget_destroy(window);
   window = nullptr;
@@ -590,9 +604,7 @@ void EnginePage::Impl::geometryReported(const std::string& message) {
       applyZoom();
     }
   }
-  deliver([this] {
-    if (client) client->pageDidChange();
-  });
+  reportChange();
 }
 
 void EnginePage::Impl::applyZoom() {
