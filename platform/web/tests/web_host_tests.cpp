@@ -64,6 +64,11 @@ TEST_F(WebHostTest, AKilledHostEndsTheLoadUnderWayAndTheNextLoadStartsANewOne) {
   server.on("GET", "/held.html", held);
   view->loadRequest({.url = url("/held.html")});
   ASSERT_TRUE(qvtest::runUntil([&] { return server.waitingAt("answer") == 1; }, kPageTimeout));
+  // WebKit may send the request before it reports the load's start: the kill comes once the page
+  // knows the load is under way.
+  ASSERT_TRUE(qvtest::runUntil(
+      [&] { return std::count(delegate->log.begin(), delegate->log.end(), "start") == 2; },
+      kPageTimeout));
   ASSERT_EQ(kill(killed, SIGKILL), 0);
 
   ASSERT_TRUE(webtest::waitForLoads(*delegate, 2));
