@@ -202,7 +202,11 @@ class APIHelper : public base::Object {
   void didFinishLoading(std::uint64_t exchange);
   void didFailWithError(const base::Error& platformError, std::uint64_t exchange);
 
+  // The running exchange's place in the running count; see APIHelperTransport.cpp.
+  class RunningExchange;
+
   std::shared_ptr<net::Connection> connection_;
+  std::weak_ptr<RunningExchange> counted_;
   base::Bytes data_;
   std::optional<net::Response> response_;
   std::uint64_t total_ = 0;

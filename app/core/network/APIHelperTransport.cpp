@@ -28,10 +28,11 @@ struct Activity {
   std::function<void()> pushRegistration;
 };
 
-// Touched on the main thread only.
+// Touched on the main thread only. Lives for the whole process: an exchange may give its place
+// in the count back while statics are torn down.
 Activity& activity() {
-  static Activity shared;
-  return shared;
+  static auto* shared = new Activity();
+  return *shared;
 }
 
 void changeRunningCount(int delta) {
@@ -42,6 +43,29 @@ void changeRunningCount(int delta) {
   state.indicatorVisible = visible;
   if (state.indicatorHandler) state.indicatorHandler(visible);
 }
+
+}  // namespace
+
+// An exchange's place in the running count: taken when the connection starts, given back when the
+// client ends the exchange or when the connection lets go of its handlers, whichever comes first.
+// The connection lets go after its last event and also after a cancel that bypassed the client
+// (every connection cancelled at once), when the client hears nothing.
+class APIHelper::RunningExchange {
+ public:
+  RunningExchange() { changeRunningCount(+1); }
+  ~RunningExchange() { end(); }
+  RunningExchange(const RunningExchange&) = delete;
+  RunningExchange& operator=(const RunningExchange&) = delete;
+
+  void end() {
+    if (std::exchange(counted_, false)) changeRunningCount(-1);
+  }
+
+ private:
+  bool counted_ = true;
+};
+
+namespace {
 
 std::string queryText(const base::Json& params, bool encode) {
   return MutableDictionaryHTTP::toContent(params, encode).value_or("");
@@ -371,12 +395,14 @@ void APIHelper::startConnection(net::Request request) {
                                             std::int64_t expected) {
     self->noticeSend(written, total, expected);
   };
-  handlers.finish = [self = self(), exchange] { self->didFinishLoading(exchange); };
+  // Held by the handlers only, so the count cannot outlive the exchange.
+  auto counted = std::make_shared<RunningExchange>();
+  counted_ = counted;
+  handlers.finish = [self = self(), exchange, counted] { self->didFinishLoading(exchange); };
   handlers.failure = [self = self(), exchange](const base::Error& error) {
     self->didFailWithError(error, exchange);
   };
   connection_ = net::Connection::start(std::move(request), std::move(handlers));
-  changeRunningCount(+1);
 }
 
 void APIHelper::startPlainRequest(net::Request request) {
@@ -447,7 +473,7 @@ void APIHelper::cancel(bool notify) {
   if (exchange_ != exchange) return;
   if (running) {
     connection_.reset();
-    changeRunningCount(-1);
+    if (auto counted = counted_.lock()) counted->end();
     running->cancel();
   }
   data_.clear();

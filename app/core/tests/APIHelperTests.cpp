@@ -15,6 +15,7 @@
 #include "platform/base/bundle.h"
 #include "platform/base/notification_center.h"
 #include "platform/device/services.h"
+#include "platform/net/connection.h"
 #include "platform/net/reachability.h"
 
 namespace apitest {
@@ -400,6 +401,36 @@ TEST_F(APIHelperTransportTest, CancelEndsTheExchangeWithOrWithoutNotice) {
     server.openGate(gate);
     qvtest::drainMainLoop();
     EXPECT_EQ(outcome.finishCalls, notify ? 1 : 0) << "nothing after the cancel";
+  }
+}
+
+// The network layer may end an exchange beneath its client (every connection cancelled at once
+// when a test's network state is reset): the exchange leaves the running count then, once, whether
+// the client is still held or only the exchange held it, and the client serves the next request.
+TEST_F(APIHelperTransportTest, ExchangeEndedBeneathItsClientLeavesTheRunningCount) {
+  server.on("GET", "/after.ashx", Reply::json(kOkAnswer));
+  for (bool held : {false, true}) {
+    SCOPED_TRACE(held ? "client held" : "client let go");
+    const std::string gate = held ? "held" : "dropped";
+    Outcome outcome;
+    auto client = startGated(outcome, "/" + gate + ".ashx", gate);
+    std::weak_ptr<APIHelper> weak = client;
+    if (!held) client.reset();
+    net::Connection::cancelAll();
+    qvtest::drainMainLoop();
+    EXPECT_EQ(APIHelper::runningCount(), 0);
+    EXPECT_FALSE(APIHelper::isNetworkActivityIndicatorVisible());
+    EXPECT_EQ(outcome.finishCalls, 0);
+    EXPECT_EQ(weak.expired(), !held);
+    server.openGate(gate);
+    if (!held) continue;
+
+    Json params = Json::object();
+    client->requestWithUrlString(apiUrl("/after.ashx"), params, 0);
+    EXPECT_EQ(APIHelper::runningCount(), 1);
+    ASSERT_TRUE(finished(outcome));
+    EXPECT_EQ(outcome.data, kOkAnswer);
+    EXPECT_EQ(APIHelper::runningCount(), 0);
   }
 }
 
