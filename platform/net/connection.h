@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/error.h"
 #include "platform/net/http.h"
@@ -88,6 +89,9 @@ class Connection {
   // How many exchanges start() began are still running (main thread): the simulator's scripts
   // await them before their clock moves on.
   static size_t runningCount();
+  // The requests of those exchanges, oldest first (main thread): what a wait for the network
+  // names when it ends too soon.
+  static std::vector<Request> runningRequests();
 };
 
 }  // namespace net

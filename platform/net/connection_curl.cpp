@@ -764,6 +764,15 @@ std::vector<std::weak_ptr<Connection>>& startedConnections() {
   return *connections;
 }
 
+// Calls `visit` with each connection start() began that is still running, oldest first.
+template <typename Visit>
+void visitRunningConnections(Visit visit) {
+  for (const auto& weak : startedConnections()) {
+    auto connection = weak.lock();
+    if (connection && connection->isRunning()) visit(*connection);
+  }
+}
+
 std::mutex g_factoryMutex;
 Connection::Factory g_factory;
 std::function<void(const ExchangeRecord&)> g_exchangeObserver;  // under g_factoryMutex
@@ -1011,11 +1020,16 @@ void Connection::clearHostMappings() {
 }
 
 size_t Connection::runningCount() {
-  return std::count_if(startedConnections().begin(), startedConnections().end(),
-                       [](const auto& weak) {
-                         auto connection = weak.lock();
-                         return connection && connection->isRunning();
-                       });
+  size_t count = 0;
+  visitRunningConnections([&](const Connection&) { ++count; });
+  return count;
+}
+
+std::vector<Request> Connection::runningRequests() {
+  std::vector<Request> requests;
+  visitRunningConnections(
+      [&](const Connection& connection) { requests.push_back(connection.originalRequest()); });
+  return requests;
 }
 
 void Connection::cancelAll() {

@@ -109,15 +109,22 @@ class SaleCarFormStage {
     form = std::dynamic_pointer_cast<TQSaleCarView>(check->saleCarView());
     EXPECT_TRUE(form);
     // The price and configuration answers come over loopback: a loaded machine can take seconds.
-    EXPECT_TRUE(qvtest::runUntil(
-        [&] { return form->mCarInfo() && APIHelper::runningCount() == 0; }, 30));
+    EXPECT_TRUE(
+        qvtest::runUntil([&] { return form->mCarInfo() && APIHelper::runningCount() == 0; }, 30))
+        << (form->mCarInfo() ? "" : "no car bound; ") << server.requestCount()
+        << " requests served; " << runningReport();
     check->openEditInfoView();
     qvtest::advanceFrameByFrame(0.5);
   }
   ~SaleCarFormStage() {
     form.reset();
     check.reset();
-    EXPECT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 30));
+    EXPECT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }, 30))
+        << runningReport();
+  }
+  static std::string runningReport() {
+    return std::to_string(APIHelper::runningCount()) +
+           " requests counted; running: " + qvtest::runningExchanges();
   }
 
   qvtest::ViewDriver& driver() { return stage.driver(); }

@@ -22,4 +22,11 @@ void resetNetworkState() {
   drainMainLoop();
 }
 
+std::string runningExchanges() {
+  std::string text;
+  for (const auto& request : net::Connection::runningRequests())
+    text += (text.empty() ? "" : ", ") + request.method + " " + request.url;
+  return text.empty() ? "none" : text;
+}
+
 }  // namespace qvtest

@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace qvtest {
 
 void resetNetworkState();
+// The exchanges still running ("GET http://…/a.ashx, POST …"; "none"), for the message of a wait
+// for the network that ended too soon.
+std::string runningExchanges();
 
 class NetTest : public ::testing::Test {
  protected:
