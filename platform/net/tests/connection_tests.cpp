@@ -364,6 +364,30 @@ TEST_F(ConnectionTest, CancelMidBodyWithNoticeReportsCancelledOnly) {
   EXPECT_FALSE(connection->isRunning());
 }
 
+TEST_F(ConnectionTest, RunningExchangesAreCountedAndNamedUntilTheyEnd) {
+  Reply held = Reply::json("{}");
+  held.gate = "held";
+  server.on("GET", "/a", held);
+  server.on("GET", "/b", held);
+  ConnectionLog a, b;
+  auto first = start({server.url("/a")}, a);
+  auto second = start({server.url("/b")}, b);
+  auto runningUrls = [] {
+    std::vector<std::string> urls;
+    for (const auto& request : net::Connection::runningRequests()) urls.push_back(request.url);
+    return urls;
+  };
+  EXPECT_EQ(net::Connection::runningCount(), 2u);
+  EXPECT_EQ(runningUrls(), (std::vector<std::string>{server.url("/a"), server.url("/b")}));
+  first->cancel();
+  EXPECT_EQ(net::Connection::runningCount(), 1u);
+  EXPECT_EQ(runningUrls(), (std::vector<std::string>{server.url("/b")}));
+  server.openGate("held");
+  ASSERT_TRUE(b.waitForEnd());
+  EXPECT_EQ(net::Connection::runningCount(), 0u);
+  EXPECT_EQ(runningUrls(), std::vector<std::string>{});
+}
+
 TEST_F(ConnectionTest, ForcedNoRouteFailsWithNotConnectedWithoutSending) {
   net::Reachability::forceStatus(net::NetworkStatus::NotReachable);
   ConnectionLog log;
