@@ -71,7 +71,10 @@ void Channel::readAvailable() {
     header.msg_controllen = sizeof control;
     const ssize_t count = recvmsg(socket_.get(), &header, MSG_CMSG_CLOEXEC);
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      ended = writeFailed_;
+      break;
+    }
     if (count <= 0) {
       ended = true;
       break;
@@ -123,7 +126,7 @@ void Channel::deliverComplete() {
 }
 
 void Channel::send(const base::Json& message, int fd) {
-  if (!source_) return;
+  if (!source_ || writeFailed_) return;
   // Text a page gave may not be valid UTF-8: such bytes go as replacement characters.
   const std::string text = message.dump(-1, ' ', false, base::Json::error_handler_t::replace);
   Outgoing out;
@@ -134,42 +137,28 @@ void Channel::send(const base::Json& message, int fd) {
   if (fd >= 0) out.fd.reset(fcntl(fd, F_DUPFD_CLOEXEC, 0));
   outgoing_.push_back(std::move(out));
   if (writeWatch_) return;
-  if (!writeQueued()) {
-    close();
-    if (auto closed = std::move(onClosed_)) {
-      // Not inside the caller's own call.
-      g_idle_add_full(
-          G_PRIORITY_DEFAULT,
-          +[](gpointer data) -> gboolean {
-            std::unique_ptr<std::function<void()>> closed(
-                static_cast<std::function<void()>*>(data));
-            (*closed)();
-            return G_SOURCE_REMOVE;
-          },
-          new std::function<void()>([alive = alive_, closed = std::move(closed)] {
-            if (*alive) closed();
-          }),
-          nullptr);
-    }
-    return;
-  }
+  if (!writeQueued()) return stopWriting();
   if (!outgoing_.empty()) {
     writeWatch_ = g_unix_fd_add(
         socket_.get(), G_IO_OUT,
         +[](int, GIOCondition, gpointer data) -> gboolean {
           auto* self = static_cast<Channel*>(data);
-          if (!self->writeQueued()) {
-            self->writeWatch_ = 0;
-            self->close();
-            if (auto closed = std::move(self->onClosed_)) closed();
-            return G_SOURCE_REMOVE;
-          }
-          if (!self->outgoing_.empty()) return G_SOURCE_CONTINUE;
+          const bool written = self->writeQueued();
+          if (written && !self->outgoing_.empty()) return G_SOURCE_CONTINUE;
           self->writeWatch_ = 0;
+          if (!written) self->stopWriting();
           return G_SOURCE_REMOVE;
         },
         this);
   }
+}
+
+// The other end may have sent its last messages just before it went: they wait in the socket.
+// The read source takes them in a task of its own, then closes the channel.
+void Channel::stopWriting() {
+  writeFailed_ = true;
+  outgoing_.clear();
+  g_source_set_ready_time(source_, 0);
 }
 
 // False when the socket failed.

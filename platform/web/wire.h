@@ -34,7 +34,8 @@ class Channel {
   Channel& operator=(const Channel&) = delete;
 
   // Queues `message` (and a copy of `fd`, when given) and writes what the socket takes now; the
-  // rest goes when it is writable. Nothing after the channel closed.
+  // rest goes when it is writable. Nothing after the channel closed or a write failed; after a
+  // failed write the messages the other end sent before are still heard, then the close.
   void send(const base::Json& message, int fd = -1);
   bool isOpen() const { return source_ != nullptr; }
 
@@ -47,6 +48,7 @@ class Channel {
   void readAvailable();
   void deliverComplete();
   bool writeQueued();
+  void stopWriting();
   void close();
 
   base::files::FileDescriptor socket_;
@@ -54,6 +56,7 @@ class Channel {
   std::function<void()> onClosed_;
   ::_GSource* source_ = nullptr;
   unsigned writeWatch_ = 0;
+  bool writeFailed_ = false;
   std::string incoming_;
   std::deque<base::files::FileDescriptor> incomingFds_;
   std::deque<Outgoing> outgoing_;

@@ -72,6 +72,25 @@ TEST(WireChannel, MessagesArriveWholeInOrderWithTheirDescriptorsAndTheCloseIsHea
   EXPECT_FALSE(pair.far->isOpen());
 }
 
+// A host that reports and then exits: the report is still heard, though a send found the other end
+// gone first, and the close comes after it, once, from the main loop.
+TEST(WireChannel, ASendThatFindsTheOtherEndGoneStillHearsWhatItSentBefore) {
+  ChannelPair pair;
+  pair.near->send({{"n", 1}});
+  pair.near->send({{"n", 2}});
+  pair.near.reset();
+  pair.far->send({{"ask", "too late"}});
+  pair.far->send({{"ask", "later still"}});
+  EXPECT_EQ(pair.heard.closes, 0) << "not inside the caller's call";
+  ASSERT_TRUE(qvtest::runUntil([&] { return pair.heard.closes > 0; }, 10));
+  qvtest::drainMainLoop();
+  ASSERT_EQ(pair.heard.messages.size(), 2u);
+  EXPECT_EQ(pair.heard.messages[0]["n"], 1);
+  EXPECT_EQ(pair.heard.messages[1]["n"], 2);
+  EXPECT_EQ(pair.heard.closes, 1);
+  EXPECT_FALSE(pair.far->isOpen());
+}
+
 TEST(WireChannel, AHandlerThatRunsTheMainLoopHearsTheNextMessagesMeanwhileAndInOrder) {
   std::vector<int> order;
   bool nestedSawSecond = false;
