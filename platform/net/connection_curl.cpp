@@ -705,12 +705,18 @@ class Engine {
     }
     for (;;) {
       std::function<void()> event;
+      bool handOn;
       {
         std::lock_guard lock(deliveryMutex_);
         if (deliveries_.empty()) return;
         event = std::move(deliveries_.front());
         deliveries_.pop_front();
+        // The events behind this one get a task of their own too: a handler that runs a nested
+        // loop (and waits for one of them) takes them there, in order.
+        handOn = !deliveries_.empty() && !drainPending_;
+        drainPending_ = drainPending_ || handOn;
       }
+      if (handOn) base::RunLoop::main().post([this] { drain(); });
       event();
     }
   }

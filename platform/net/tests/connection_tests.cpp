@@ -97,6 +97,27 @@ TEST_F(ConnectionTest, HandlerWaitingInANestedLoopSeesOtherExchangesEnd) {
   }
 }
 
+// The body and the end come in one read, so their events are queued together: the data handler's
+// nested loop must take the end queued behind it.
+TEST_F(ConnectionTest, HandlerWaitingInANestedLoopSeesTheEventsQueuedBehindIt) {
+  Reply gated = Reply::json(R"({"id":7})");
+  gated.bodyGate = "body";
+  server.on("GET", "/car", gated);
+  ConnectionLog log;
+  auto handlers = log.handlers();
+  bool endedInside = false;
+  handlers.data = [&, record = handlers.data](std::string_view chunk) {
+    record(chunk);
+    endedInside = qvtest::runUntil([&] { return log.ended; }, 10);
+  };
+  net::Connection::start({server.url("/car")}, std::move(handlers));
+  ASSERT_TRUE(qvtest::runUntil([&] { return log.response.has_value(); }));
+  server.openGate("body");
+  ASSERT_TRUE(log.waitForEnd());
+  EXPECT_TRUE(endedInside);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"response 200", "data", "finish"}));
+}
+
 TEST_F(ConnectionTest, ExchangeObserverIsToldHowEachExchangeEnded) {
   server.on("GET", "/car", Reply::json("{}"));
   server.on("POST", "/missing", Reply::withStatus(404));
