@@ -81,13 +81,13 @@ std::shared_ptr<TQCityModel> TQCityModel::loadModelByCityName(const std::string&
 }
 
 std::shared_ptr<TQCityModel> TQCityModel::cityModelWithLocationCity(const std::string& text) {
-  std::shared_ptr<TQCityModel> best;
-  for (auto& city : catalogue::recordsOf<TQCityModel>(catalogue::regionRows(
-           std::string(kCityColumns) + "from City where CityId != 0 order by CityId;"))) {
-    if (!city->CN || city->CN->empty() || text.find(*city->CN) == std::string::npos) continue;
-    if (!best || city->CN->size() > best->CN->size()) best = city;
-  }
-  return best;
+  // The longest name within the text (in bytes), the lowest id among equals: found by the
+  // database, not by making a record of every city on the picker's first opening.
+  return catalogue::firstRecordOf<TQCityModel>(catalogue::regionRows(
+      std::string(kCityColumns) +
+          "from City where CityId != 0 and CityName != '' and instr(?, CityName) > 0 "
+          "order by length(cast(CityName as blob)) desc, CityId limit 1;",
+      {text}));
 }
 
 std::shared_ptr<TQCityModel> TQCityModel::currentLocationCity() {

@@ -2,6 +2,7 @@
 
 #include "app/account/TQLoginViewController.h"
 #include "app/account/UserLogInOutHelper.h"
+#include "app/catalogue/TQAreaListModel.h"
 #include "app/core/api/DeviceEndpoints.h"
 #include "app/core/network/APIHelper.h"
 #include "app/core/network/BaseModel.h"
@@ -75,6 +76,8 @@ void MainViewController::viewDidLoad() {
   openView(ucMain_, 0, 0);
   TQConfigProvider::sharedProvider();
   ui::afterFirstFrame(&TQCacheManager::createCarListIcons);
+  // The area picker's regions, read once, are ready before its first opening.
+  ui::afterFirstFrame([] { TQAreaListModel::loadModel(); });
   TQAppLaunchHandler::sharedHandler()->makeLaunchHandler();
   auto user = UserInfoModel::loadModel();
   if (!user || !user->userkey || user->userkey->empty()) userLogin(nullptr);

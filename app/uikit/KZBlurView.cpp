@@ -1,15 +1,14 @@
 #include "app/uikit/KZBlurView.h"
 
 #include "app/uikit/KZScreenshot.h"
-#include "platform/base/timer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_effects.h"
+#include "platform/ui/screen.h"
 
 QV_REGISTER_CLASS(KZBlurView)
 
 namespace {
 constexpr double kTintOnlyAlpha = 0.4;
-constexpr const char* kBlurRequest = "refreshBlurImage";
 }  // namespace
 
 std::shared_ptr<KZBlurView> KZBlurView::create(const ui::Rect& frame,
@@ -27,21 +26,19 @@ std::shared_ptr<KZBlurView> KZBlurView::create(const ui::Rect& frame,
 void KZBlurView::refreshBlurImage() {
   auto capture = captureView();
   shot_ = capture ? KZScreenshot::kz_screenshot(*capture, kCaptureScale) : nullptr;
-  // The tint shows at once; the blurred picture follows on the next turn of the main loop, so
-  // that the screen asking for it is not held back by the blur.
+  // The tint shows at once; the blurred picture is made on a worker, at the screen's scale so
+  // that drawing it is a copy, and shown when ready: the screen asking for it is not held back.
   showTintOnly();
-  base::cancelPreviousPerformRequests(this, kBlurRequest);
   if (!shot_) return;
-  auto weak = weakSelf();
-  base::performAfterDelay(
-      self(), 0,
-      [weak] {
-        if (auto blur = weak.lock()) {
-          blur->setImage(blur->blurImage());
-          blur->setBackgroundColor(std::nullopt);
-        }
-      },
-      kBlurRequest);
+  ui::applyBlurAtScaleInBackground(
+      shot_, radius_, tintColor_, saturationFactor_, ui::Screen::main().scale(),
+      [weak = weakSelf(), shot = shot_](std::shared_ptr<ui::Image> blurred) {
+        auto blur = weak.lock();
+        // A later refresh took another picture, which its own blur will show.
+        if (!blur || blur->shot_ != shot) return;
+        blur->setImage(std::move(blurred));
+        blur->setBackgroundColor(std::nullopt);
+      });
 }
 
 std::shared_ptr<ui::Image> KZBlurView::blurImage() const {

@@ -37,8 +37,8 @@ class KZBlurView : public ui::ImageView {
   const std::shared_ptr<ui::Image>& shot() const { return shot_; }
   const std::shared_ptr<ui::Image>& screenShot() const { return shot_; }
 
-  // Photographs the captured view and shows the tint at 40 % at once, then, on the next turn of
-  // the main loop, the screenshot blurred.
+  // Photographs the captured view and shows the tint at 40 % at once, then the screenshot
+  // blurred at the screen's scale, once a worker made it (never within this call).
   virtual void refreshBlurImage();
   // The last screenshot blurred with the view's radius, tint and saturation; nullptr without one.
   std::shared_ptr<ui::Image> blurImage() const;

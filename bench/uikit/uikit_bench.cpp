@@ -76,8 +76,7 @@ void BM_RenderTabBarWithBlurRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderTabBarWithBlurRatio)->Unit(benchmark::kMillisecond);
 
-// refreshBlurImage of a full 375 × 667 screen, to the blurred picture shown (made on the next
-// turn of the main loop).
+// refreshBlurImage of a full 375 × 667 screen, to the blurred picture shown (made on a worker).
 void BM_CapturedBlurOfAFullScreen(benchmark::State& state) {
   auto screen = ui::View::create({0, 0, 375, 667});
   screen->setBackgroundColor(ui::Color::white());
@@ -88,8 +87,9 @@ void BM_CapturedBlurOfAFullScreen(benchmark::State& state) {
   }
   auto blur = KZBlurView::create(screen->bounds(), screen);
   for (auto _ : state) {
+    const auto shown = blur->image();
     blur->refreshBlurImage();
-    base::RunLoop::main().runUntilIdle();
+    base::RunLoop::main().runUntil([&] { return blur->image() != shown; });
     benchmark::DoNotOptimize(blur->image());
   }
 }

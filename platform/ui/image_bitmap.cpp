@@ -1,14 +1,62 @@
 #include "platform/ui/image_bitmap.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
 
 namespace ui {
 
 namespace {
+
 std::uint8_t divideRounded(unsigned value, unsigned divisor) {
   return static_cast<std::uint8_t>(std::min(255u, (value + divisor / 2) / divisor));
 }
+
+constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+constexpr std::size_t kSmallPageBytes = 4096;
+
+std::size_t roundedUp(std::size_t bytes, std::size_t unit) {
+  return (bytes + unit - 1) / unit * unit;
+}
+
+// The length mapped for a block of at least a huge page: whole huge pages when that adds at most
+// a quarter (a screen-sized bitmap at scale 2 fills two nearly), otherwise whole small pages, of
+// which the part past the last whole huge page faults page by page.
+std::size_t mappedLength(std::size_t bytes) {
+  const std::size_t huge = roundedUp(bytes, kHugePageBytes);
+  return huge - bytes <= bytes / 4 ? huge : roundedUp(bytes, kSmallPageBytes);
+}
+
 }  // namespace
+
+void* Bitmap::allocatePixels(std::size_t bytes) {
+  if (bytes < kHugePageBytes) {
+    if (void* pixels = std::calloc(bytes, 1)) return pixels;
+    throw std::bad_alloc();
+  }
+  // Huge pages need an aligned start: map a huge page more than needed and cut off both ends.
+  const std::size_t length = mappedLength(bytes);
+  void* mapped = mmap(nullptr, length + kHugePageBytes, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  auto* start = static_cast<char*>(mapped);
+  auto* aligned =
+      reinterpret_cast<char*>(roundedUp(reinterpret_cast<std::uintptr_t>(start), kHugePageBytes));
+  if (aligned > start) munmap(start, aligned - start);
+  const std::size_t after = kHugePageBytes - (aligned - start);
+  if (after > 0) munmap(aligned + length, after);
+  // Without huge pages on offer this changes nothing, and the block still goes back when freed.
+  madvise(aligned, length, MADV_HUGEPAGE);
+  return aligned;
+}
+
+void Bitmap::freePixels(void* pixels, std::size_t bytes) noexcept {
+  if (bytes < kHugePageBytes) return std::free(pixels);
+  if (pixels) munmap(pixels, mappedLength(bytes));
+}
 
 Bitmap::Bitmap(int width, int height)
     : width_(std::max(0, width)),

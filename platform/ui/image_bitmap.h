@@ -56,9 +56,14 @@ class Bitmap {
   static Rgba unpremultiply(std::uint32_t argb);
 
  private:
+  // Zeroed (transparent) memory for pixels, and giving it back. A large block is mapped on its
+  // own in whole huge pages where the system offers them: every fresh small page of a
+  // screen-sized bitmap faults on its first write, and those faults cost more than drawing it.
+  static void* allocatePixels(std::size_t bytes);
+  static void freePixels(void* pixels, std::size_t bytes) noexcept;
+
   // Leaves pixels a vector makes uninitialised unless a value is given. Its memory comes zeroed
-  // (transparent) from calloc, which gets a large block's pages from the system already cleared
-  // instead of writing every byte: a fresh screen-sized bitmap costs no pass over its memory.
+  // from the system (or calloc), so a fresh bitmap costs no pass of its own over its memory.
   template <typename T>
   struct LeftAsIs : std::allocator<T> {
     template <typename U>
@@ -68,11 +73,8 @@ class Bitmap {
     LeftAsIs() = default;
     template <typename U>
     LeftAsIs(const LeftAsIs<U>&) noexcept {}
-    T* allocate(std::size_t n) {
-      if (auto* p = static_cast<T*>(std::calloc(n, sizeof(T)))) return p;
-      throw std::bad_alloc();
-    }
-    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    T* allocate(std::size_t n) { return static_cast<T*>(allocatePixels(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { freePixels(p, n * sizeof(T)); }
     template <typename U>
     void construct(U* p) noexcept {
       ::new (static_cast<void*>(p)) U;

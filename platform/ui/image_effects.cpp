@@ -1,11 +1,14 @@
 #include "platform/ui/image_effects.h"
 
 #include <cairo.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "platform/base/dispatch_queue.h"
 #include "platform/ui/blur.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
@@ -122,6 +125,51 @@ std::shared_ptr<Image> applyBlur(const Image& image, double radius,
     context.fillRect(bounds);
   }
   return context.takeImage();
+}
+
+std::shared_ptr<Image> applyBlurAtScale(const Image& image, double radius,
+                                        const std::optional<Color>& tintColor,
+                                        double saturationDeltaFactor, double resultScale) {
+  auto effect = applyBlur(image, radius, tintColor, saturationDeltaFactor);
+  if (!effect || !(resultScale > 0) || resultScale == effect->scale()) return effect;
+  const Bitmap& from = effect->bitmap();
+  const double f = resultScale / effect->scale();
+  Bitmap to = Bitmap::uninitialised(static_cast<int>(std::ceil(from.width() * f - 1e-9)),
+                                    static_cast<int>(std::ceil(from.height() * f - 1e-9)));
+  // Resampled as a context draws a scaled image: the default filter, edges repeated outwards,
+  // every pixel set.
+  auto surfaceOf = [](const Bitmap& bitmap) {
+    return cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(bitmap.data())),
+        CAIRO_FORMAT_ARGB32, bitmap.width(), bitmap.height(), bitmap.stride());
+  };
+  cairo_surface_t* source = surfaceOf(from);
+  cairo_surface_t* target = surfaceOf(to);
+  cairo_t* cr = cairo_create(target);
+  cairo_scale(cr, f, f);
+  cairo_set_source_surface(cr, source, 0, 0);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(target);
+  cairo_surface_destroy(source);
+  return Image::create(std::move(to), resultScale);
+}
+
+void applyBlurAtScaleInBackground(std::shared_ptr<const Image> image, double radius,
+                                  const std::optional<Color>& tintColor,
+                                  double saturationDeltaFactor, double resultScale,
+                                  std::function<void(std::shared_ptr<Image>)> done) {
+  static auto* queue =
+      new std::shared_ptr<base::DispatchQueue>(base::DispatchQueue::createSerial("ui.blur"));
+  (*queue)->async([image = std::move(image), radius, tintColor, saturationDeltaFactor, resultScale,
+                   done = std::move(done)]() mutable {
+    // The queue's own thread: the lowest priority stays with it.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+    auto blurred = applyBlurAtScale(*image, radius, tintColor, saturationDeltaFactor, resultScale);
+    base::dispatchMain([done = std::move(done), blurred = std::move(blurred)] { done(blurred); });
+  });
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 // The blur behind pop-up panels: a picture blurred to a soft backdrop, its colours made more (or
 // less) saturated, with a tint laid over it.
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,5 +19,19 @@ class Image;
 std::shared_ptr<Image> applyBlur(const Image& image, double radius,
                                  const std::optional<Color>& tintColor,
                                  double saturationDeltaFactor, const Image* maskImage = nullptr);
+
+// The same without a mask, resampled to `resultScale` pixels per point: a reduced picture's blur
+// made ready to be drawn pixel for pixel on a screen of that scale, as drawing it scaled would
+// show it. It touches nothing shared, so it may run off the main thread.
+std::shared_ptr<Image> applyBlurAtScale(const Image& image, double radius,
+                                        const std::optional<Color>& tintColor,
+                                        double saturationDeltaFactor, double resultScale);
+
+// applyBlurAtScale on a worker of the lowest priority, so that it takes the processor only where
+// the main thread leaves it; `done` gets the picture on the main run loop.
+void applyBlurAtScaleInBackground(std::shared_ptr<const Image> image, double radius,
+                                  const std::optional<Color>& tintColor,
+                                  double saturationDeltaFactor, double resultScale,
+                                  std::function<void(std::shared_ptr<Image>)> done);
 
 }  // namespace ui

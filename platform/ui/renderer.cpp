@@ -302,10 +302,13 @@ class LayerRenderer {
  public:
   // `scalesKeptDown`: layers kept at a higher scale than the context's are drawn from their kept
   // pixels scaled down rather than drawn again (a picture about to be blurred).
-  explicit LayerRenderer(GraphicsContext& context, bool scalesKeptDown = false)
+  // `makesNewKeptPixels` false: layers without kept pixels of their size are drawn afresh.
+  explicit LayerRenderer(GraphicsContext& context, bool scalesKeptDown = false,
+                         bool makesNewKeptPixels = true)
       : context_(context),
         cr_(static_cast<cairo_t*>(context.cairoHandle())),
-        scalesKeptDown_(scalesKeptDown) {}
+        scalesKeptDown_(scalesKeptDown),
+        makesNewKeptPixels_(makesNewKeptPixels) {}
 
   // A view in its superview's coordinates: placed by its centre and transform.
   void drawPlaced(View& view) {
@@ -506,7 +509,9 @@ class LayerRenderer {
     const double phaseX = std::max(0.0, px - wholeX), phaseY = std::max(0.0, py - wholeY);
     if (!kept->pixels || kept->scale != scale || std::fabs(kept->phaseX - phaseX) > 1e-6 ||
         std::fabs(kept->phaseY - phaseY) > 1e-6) {
-      if (!keep(*kept, layer, view, look, scale, phaseX, phaseY)) return nullptr;
+      if (!keep(*kept, layer, view, look, scale, phaseX, phaseY, makesNewKeptPixels_)) {
+        return nullptr;
+      }
     }
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
@@ -566,9 +571,10 @@ class LayerRenderer {
 
   // Draws the layer into kept pixels covering its ink at the given phase. Pixels of the same size
   // are cleared and drawn again: a layer sliding by fractions of a pixel comes here every frame,
-  // and a fresh screen-sized bitmap costs its mapping and a fault on every page.
+  // and a fresh screen-sized bitmap costs its mapping and a fault on every page. False when
+  // nothing was kept: no ink, too large, or new pixels needed and not to be made.
   static bool keep(KeptDrawing& kept, const Layer& layer, View* view, const Look& look,
-                   double scale, double phaseX, double phaseY) {
+                   double scale, double phaseX, double phaseY, bool makesNew) {
     auto previous = std::move(kept.pixels);
     kept.shadow.reset();
     // A layer drawing nothing of its own keeps only where what it holds puts ink (an index down
@@ -588,6 +594,7 @@ class LayerRenderer {
     // cleared: clearing a screen-sized bitmap costs as much as drawing it.
     const std::optional<Rect> covered = opaquePixels(layer, look, placed, scale);
     const bool reused = previous && previous->scale() == scale && previous->size() == size;
+    if (!reused && !makesNew) return false;
     if (reused) {
       kept.pixels = std::move(previous);
     } else {
@@ -612,7 +619,11 @@ class LayerRenderer {
       cairo_restore(cr);
     }
     cairo_set_matrix(cr, &placed);
-    LayerRenderer(*kept.pixels).drawContent(layer, view, look);
+    // Into new pixels what the layer holds is drawn as it is, not each part into a copy of its
+    // own first (a screen kept at its first frames would otherwise hold full copies of its
+    // content, list and table besides); the parts are kept once the layer changes and they do
+    // not. Pixels drawn again (a layer sliding by fractions) are drawn from kept parts.
+    LayerRenderer(*kept.pixels, false, reused).drawContent(layer, view, look);
     kept.scale = scale, kept.phaseX = phaseX, kept.phaseY = phaseY;
     kept.offsetX = x0, kept.offsetY = y0;
     return true;
@@ -1202,6 +1213,7 @@ class LayerRenderer {
   GraphicsContext& context_;
   cairo_t* cr_;
   bool scalesKeptDown_ = false;
+  bool makesNewKeptPixels_ = true;
   // The layer a rendering starts from: its picture is the result, not something to keep.
   const Layer* root_ = nullptr;
 };

@@ -7,7 +7,9 @@
 #include "app/uikit/TQBlurView.h"
 #include "platform/base/run_loop.h"
 #include "platform/device/services.h"
+#include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
+#include "platform/ui/screen.h"
 #include "tests/support/base/test_environment.h"
 
 namespace {
@@ -27,12 +29,17 @@ TEST_F(TQBlurViewTest, ARefreshShowsTheTintAtOnceAndThenTheCapturedViewBlurred) 
   EXPECT_EQ(blur->image(), nullptr);
   blur->refreshBlurImage();
   ASSERT_NE(blur->shot(), nullptr);
-  EXPECT_EQ(blur->image(), nullptr) << "the blur waits for the next turn of the main loop";
+  EXPECT_EQ(blur->image(), nullptr) << "the blur is made on a worker, not within the refresh";
   EXPECT_EQ(blur->backgroundColor(), ui::Color::black().withAlpha(0.4));
   ASSERT_TRUE(qvtest::runUntil([&] { return blur->image() != nullptr; }));
   EXPECT_EQ(blur->backgroundColor(), std::nullopt);
+  // Made at the screen's scale, so that drawing it is a copy.
   EXPECT_EQ(blur->image()->size(), (ui::Size{100, 100}));
-  EXPECT_EQ(blur->image()->scale(), KZBlurView::kCaptureScale);
+  EXPECT_EQ(blur->image()->scale(), ui::Screen::main().scale());
+  // The same picture as the reduced blur drawn at that scale.
+  ui::GraphicsContext drawn({100, 100}, false, ui::Screen::main().scale());
+  drawn.drawImage(*blur->blurImage(), {0, 0, 100, 100});
+  EXPECT_TRUE(drawn.bitmap() == blur->image()->bitmap());
   // Red under a quarter of black.
   auto middle = [&] {
     const ui::Bitmap& pixels = blur->image()->bitmap();
@@ -52,6 +59,19 @@ TEST_F(TQBlurViewTest, APendingBlurDoesNotKeepItsViewAlive) {
   blur.reset();
   EXPECT_TRUE(gone.expired());
   base::RunLoop::main().runUntilIdle();
+}
+
+// A refresh while the blur of an earlier one is still being made shows only the later picture.
+TEST_F(TQBlurViewTest, ALaterRefreshWinsOverAnEarlierBlurStillBeingMade) {
+  auto blur = KZBlurView::create({0, 0, 100, 100}, captured);
+  blur->refreshBlurImage();
+  captured->setBackgroundColor(ui::Color::blue());
+  blur->refreshBlurImage();
+  ASSERT_TRUE(qvtest::runUntil([&] { return blur->image() != nullptr; }));
+  const ui::Bitmap& pixels = blur->image()->bitmap();
+  const ui::Rgba middle = pixels.rgba(pixels.width() / 2, pixels.height() / 2);
+  EXPECT_GT(middle.b, 150);
+  EXPECT_LT(middle.r, 20) << "the earlier red";
 }
 
 TEST_F(TQBlurViewTest, WithoutAScreenshotTheTintShowsAtFortyPercent) {
@@ -75,9 +95,10 @@ TEST_F(TQBlurViewTest, TheIPhone4AndTabletsNeverTakeAScreenshot) {
     device::Services::setProfile(profile);
     auto blur = TQBlurView::create({0, 0, 100, 100}, captured);
     blur->refreshBlurImage();
-    base::RunLoop::main().runUntilIdle();
     EXPECT_EQ(blur->shot() != nullptr, c.screenshot);
-    EXPECT_EQ(blur->image() != nullptr, c.screenshot);
+    if (c.screenshot) {
+      EXPECT_TRUE(qvtest::runUntil([&] { return blur->image() != nullptr; }));
+    }
     if (!c.screenshot) {
       EXPECT_EQ(blur->backgroundColor(), ui::Color::black().withAlpha(0.4));
     }

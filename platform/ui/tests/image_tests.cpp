@@ -1,5 +1,6 @@
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,9 +38,10 @@ TEST(Image, SizeIsInPointsAndUpright) {
   EXPECT_FALSE(Image::create(testimages::gradient(2, 2), 0));
 }
 
-// A new bitmap is transparent, also in memory a freed one had painted, small or screen-sized.
+// A new bitmap is transparent, also in memory a freed one had painted: small, a little larger
+// than a huge page, or screen-sized.
 TEST(Image, ANewBitmapIsTransparentWhereAFreedOneWasPainted) {
-  for (const int side : {8, 1400}) {
+  for (const int side : {8, 850, 1400}) {
     SCOPED_TRACE(side);
     {
       Bitmap painted(side, side);
@@ -50,6 +52,32 @@ TEST(Image, ANewBitmapIsTransparentWhereAFreedOneWasPainted) {
     for (int y = 0; y < side && clear; ++y)
       for (int x = 0; x < side && clear; ++x) clear = fresh.pixel(x, y) == 0;
     EXPECT_TRUE(clear);
+  }
+}
+
+// The process's resident memory in bytes.
+std::size_t residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t total = 0, resident = 0;
+  statm >> total >> resident;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A screen's pictures come and go with it: their memory goes back to the system when freed, of
+// every size the pixels are mapped in.
+TEST(Image, ALargeBitmapGivesItsMemoryBackWhenFreed) {
+  constexpr std::size_t kSlack = 2 << 20;
+  for (const int side : {850, 1400, 2000}) {
+    SCOPED_TRACE(side);
+    const std::size_t bytes = std::size_t(side) * side * 4;
+    const std::size_t before = residentBytes();
+    {
+      Bitmap painted(side, side);
+      painted.fill({10, 200, 10, 255});
+      EXPECT_GE(residentBytes() + kSlack, before + bytes);
+      EXPECT_EQ(painted.rgba(side - 1, side - 1), (Rgba{10, 200, 10, 255}));
+    }
+    EXPECT_LE(residentBytes(), before + kSlack);
   }
 }
 

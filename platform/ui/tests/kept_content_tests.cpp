@@ -511,7 +511,8 @@ TEST(FrameRenderer, AChangeUnderAnOpaqueViewIsNotDrawn) {
 
 // A view that only holds one other (a clear view around a screen's content, an image view
 // showing just its picture) keeps no copy of its own: what it holds is kept once, and the picture
-// is the one drawn afresh, with the holder's opacity, clipping and placement applied.
+// is the one drawn afresh, with the holder's opacity, clipping and placement applied. A holder
+// that keeps a copy draws what it holds into it, which keeps none then.
 TEST(KeptContent, AHolderOfOneKeptViewKeepsNoCopyOfItsOwnAndDrawsTheSame) {
   struct Holding {
     std::shared_ptr<View> root = View::create({0, 0, 80, 60});
@@ -549,15 +550,17 @@ TEST(KeptContent, AHolderOfOneKeptViewKeepsNoCopyOfItsOwnAndDrawsTheSame) {
        },
        false, false},
       {"holder with a colour of its own",
-       [](Holding& h) { h.holder->setBackgroundColor(Color::fromRGB(200, 220, 240)); }, true},
-      {"holder with a border", [](Holding& h) { h.holder->layer()->setBorderWidth(1); }, true},
+       [](Holding& h) { h.holder->setBackgroundColor(Color::fromRGB(200, 220, 240)); }, true,
+       false},
+      {"holder with a border", [](Holding& h) { h.holder->layer()->setBorderWidth(1); }, true,
+       false},
       {"holder of two views",
        [](Holding& h) {
          auto other = View::create({50, 30, 15, 15});
          other->setBackgroundColor(Color::red());
          h.holder->addSubview(other);
        },
-       true},
+       true, false},
   };
   auto build = [](const Case& c) {
     Holding h;
@@ -612,6 +615,51 @@ TEST(KeptContent, AClearViewKeepsOnlyWhereWhatItHoldsDraws) {
   const std::size_t wholeArea = 2 * 160 * 2 * 200 * 4;
   EXPECT_GT(keptPixelBytes(*index), 0u);
   EXPECT_LT(keptPixelBytes(*index), wholeArea / 10);
+}
+
+// A screen kept whole at its first frames holds its list, toolbar and rows in its one copy
+// rather than each in a copy of its own, and still shows every later change: the parts that did
+// not change are kept on their own once the screen changed around them.
+TEST(KeptContent, AScreenKeptWholeHoldsNoCopiesOfItsPartsUntilItChanges) {
+  struct Screen {
+    std::shared_ptr<View> root = View::create({0, 0, 160, 200});
+    std::shared_ptr<View> screen = View::create({20, 0, 140, 200});
+    std::shared_ptr<View> list = View::create({0, 30, 140, 170});
+    std::vector<std::shared_ptr<Label>> rows;
+    Screen() {
+      root->setBackgroundColor(Color::fromRGB(242, 242, 242));
+      screen->setBackgroundColor(Color::white());
+      auto bar = Label::create({0, 0, 140, 30});
+      bar->setText("选择省份");
+      bar->setBackgroundColor(Color::fromRGB(250, 250, 250));
+      screen->addSubview(bar);
+      for (int i = 0; i < 5; ++i) {
+        auto row = Label::create({8, 4.0 + 30 * i, 120, 26});
+        row->setText("省份 " + std::to_string(i));
+        row->setBackgroundColor(Color::white());
+        list->addSubview(row);
+        rows.push_back(row);
+      }
+      screen->addSubview(list);
+      root->addSubview(screen);
+    }
+  };
+  Screen kept;
+  for (int frame = 0; frame < 3; ++frame) snapshotView(*kept.root, 2);
+  EXPECT_TRUE(
+      alike(snapshotView(*kept.root, 2)->bitmap(), snapshotView(*Screen().root, 2)->bitmap()));
+  EXPECT_GT(keptPixelBytes(*kept.screen), 0u);
+  for (const auto& part : kept.screen->subviews()) EXPECT_EQ(keptPixelBytes(*part), 0u);
+
+  kept.rows[2]->setText("北京");
+  Screen fresh;
+  fresh.rows[2]->setText("北京");
+  const Bitmap expected = snapshotView(*fresh.root, 2)->bitmap();
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(alike(snapshotView(*kept.root, 2)->bitmap(), expected));
+  }
+  EXPECT_GT(keptPixelBytes(*kept.rows[0]), 0u) << "an unchanged row is kept once its list changed";
 }
 
 }  // namespace
