@@ -17,6 +17,9 @@ std::uint8_t divideRounded(unsigned value, unsigned divisor) {
 
 constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 constexpr std::size_t kSmallPageBytes = 4096;
+// From this size on a block is mapped on its own (the allocator would map it too) and its pages
+// are made in one call: faulting them in one by one on first write costs about three times as much.
+constexpr std::size_t kMappedBytes = std::size_t{256} << 10;
 
 std::size_t roundedUp(std::size_t bytes, std::size_t unit) {
   return (bytes + unit - 1) / unit * unit;
@@ -26,6 +29,7 @@ std::size_t roundedUp(std::size_t bytes, std::size_t unit) {
 // a quarter (a screen-sized bitmap at scale 2 fills two nearly), otherwise whole small pages, of
 // which the part past the last whole huge page faults page by page.
 std::size_t mappedLength(std::size_t bytes) {
+  if (bytes < kHugePageBytes) return roundedUp(bytes, kSmallPageBytes);
   const std::size_t huge = roundedUp(bytes, kHugePageBytes);
   return huge - bytes <= bytes / 4 ? huge : roundedUp(bytes, kSmallPageBytes);
 }
@@ -33,9 +37,15 @@ std::size_t mappedLength(std::size_t bytes) {
 }  // namespace
 
 void* Bitmap::allocatePixels(std::size_t bytes) {
-  if (bytes < kHugePageBytes) {
+  if (bytes < kMappedBytes) {
     if (void* pixels = std::calloc(bytes, 1)) return pixels;
     throw std::bad_alloc();
+  }
+  if (bytes < kHugePageBytes) {
+    void* mapped = mmap(nullptr, mappedLength(bytes), PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    return mapped;
   }
   // Huge pages need an aligned start: map a huge page more than needed and cut off both ends.
   const std::size_t length = mappedLength(bytes);
@@ -49,12 +59,14 @@ void* Bitmap::allocatePixels(std::size_t bytes) {
   const std::size_t after = kHugePageBytes - (aligned - start);
   if (after > 0) munmap(aligned + length, after);
   // Without huge pages on offer this changes nothing, and the block still goes back when freed.
+  // Its pages are not made at once: that would hold the process's map locked for milliseconds,
+  // and a worker's blur would keep the main thread waiting. A huge page faults in one go.
   madvise(aligned, length, MADV_HUGEPAGE);
   return aligned;
 }
 
 void Bitmap::freePixels(void* pixels, std::size_t bytes) noexcept {
-  if (bytes < kHugePageBytes) return std::free(pixels);
+  if (bytes < kMappedBytes) return std::free(pixels);
   if (pixels) munmap(pixels, mappedLength(bytes));
 }
 

@@ -57,8 +57,9 @@ class Bitmap {
 
  private:
   // Zeroed (transparent) memory for pixels, and giving it back. A large block is mapped on its
-  // own in whole huge pages where the system offers them: every fresh small page of a
-  // screen-sized bitmap faults on its first write, and those faults cost more than drawing it.
+  // own with its pages made at once, in whole huge pages where the system offers them: every
+  // fresh small page of a screen-sized bitmap faults on its first write, and those faults cost
+  // more than drawing it.
   static void* allocatePixels(std::size_t bytes);
   static void freePixels(void* pixels, std::size_t bytes) noexcept;
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/ui/image.h"
 #include "platform/ui/image_codec.h"
@@ -38,10 +39,10 @@ TEST(Image, SizeIsInPointsAndUpright) {
   EXPECT_FALSE(Image::create(testimages::gradient(2, 2), 0));
 }
 
-// A new bitmap is transparent, also in memory a freed one had painted: small, a little larger
-// than a huge page, or screen-sized.
+// A new bitmap is transparent, also in memory a freed one had painted: small, mapped on its own,
+// a little larger than a huge page, or screen-sized.
 TEST(Image, ANewBitmapIsTransparentWhereAFreedOneWasPainted) {
-  for (const int side : {8, 850, 1400}) {
+  for (const int side : {8, 400, 850, 1400}) {
     SCOPED_TRACE(side);
     {
       Bitmap painted(side, side);
@@ -64,18 +65,24 @@ std::size_t residentBytes() {
 }
 
 // A screen's pictures come and go with it: their memory goes back to the system when freed, of
-// every size the pixels are mapped in.
+// every size the pixels are mapped in (the smallest several at once, to stand out of the noise).
 TEST(Image, ALargeBitmapGivesItsMemoryBackWhenFreed) {
   constexpr std::size_t kSlack = 2 << 20;
-  for (const int side : {850, 1400, 2000}) {
+  struct Case {
+    int side, count;
+  };
+  for (const auto [side, count] : {Case{400, 16}, Case{850, 1}, Case{1400, 1}, Case{2000, 1}}) {
     SCOPED_TRACE(side);
-    const std::size_t bytes = std::size_t(side) * side * 4;
+    const std::size_t bytes = std::size_t(side) * side * 4 * count;
     const std::size_t before = residentBytes();
     {
-      Bitmap painted(side, side);
-      painted.fill({10, 200, 10, 255});
+      std::vector<Bitmap> painted;
+      for (int i = 0; i < count; ++i) {
+        painted.emplace_back(side, side);
+        painted.back().fill({10, 200, 10, 255});
+      }
       EXPECT_GE(residentBytes() + kSlack, before + bytes);
-      EXPECT_EQ(painted.rgba(side - 1, side - 1), (Rgba{10, 200, 10, 255}));
+      EXPECT_EQ(painted.back().rgba(side - 1, side - 1), (Rgba{10, 200, 10, 255}));
     }
     EXPECT_LE(residentBytes(), before + kSlack);
   }
