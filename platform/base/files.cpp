@@ -69,7 +69,7 @@ bool createDirectories(const std::string& path, Error* error) {
 }
 
 bool writeAtomically(const std::string& path, std::span<const std::uint8_t> contents, Error* error,
-                     mode_t permissions) {
+                     mode_t permissions, Durability durability) {
   CountChange counted;
   WriteFaultHook fault;
   {
@@ -84,7 +84,9 @@ bool writeAtomically(const std::string& path, std::span<const std::uint8_t> cont
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return fail(error, codeForErrno(errno, kWriteError), path, errno);
 
-  bool written = ::fchmod(fd, permissions) == 0 && writeAll(fd, contents) && ::fsync(fd) == 0;
+  const bool durable = durability == Durability::Durable;
+  bool written =
+      ::fchmod(fd, permissions) == 0 && writeAll(fd, contents) && (!durable || ::fsync(fd) == 0);
   int writeErrno = errno;
   if (::close(fd) != 0 && written) {
     written = false;
@@ -107,7 +109,7 @@ bool writeAtomically(const std::string& path, std::span<const std::uint8_t> cont
     ::unlink(temporary.c_str());
     return fail(error, kWriteError, path, renameErrno);
   }
-  syncFolder(folder);
+  if (durable) syncFolder(folder);
   return true;
 }
 
@@ -146,10 +148,10 @@ void tidyStartUpTree(const std::string& folder) {
 }
 
 bool writeAtomically(const std::string& path, std::string_view contents, Error* error,
-                     mode_t permissions) {
+                     mode_t permissions, Durability durability) {
   return writeAtomically(
       path, std::span(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()),
-      error, permissions);
+      error, permissions, durability);
 }
 
 std::optional<Bytes> readFile(const std::string& path, Error* error) {

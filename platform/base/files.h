@@ -27,13 +27,21 @@ inline constexpr long kFileExistsError = 516;
 // folder afterwards. Folders that were there are left as they are.
 bool createDirectories(const std::string& path, Error* error = nullptr);
 
+// How far a replacement waits for the disk. `Durable`: the new file is on the disk before the
+// rename and the rename after it, so a crash leaves the old file or the new one. `Cached`: the
+// system writes both back in its own time, so the caller does not wait on a busy disk; a crash may
+// lose the change or leave a cut file, which suits files that are made again and whose readers
+// refuse what they cannot decode.
+enum class Durability { Durable, Cached };
+
 // Replaces the file at `path` with `contents`: written in full to a temporary file beside it,
-// flushed, given `permissions` (the owner's alone unless asked), then renamed over the old one. A
-// failure at any step (or a crash) leaves the old file as it was. The folder must exist.
+// given `permissions` (the owner's alone unless asked), then renamed over the old one. A failure at
+// any step leaves the old file as it was. The folder must exist.
 bool writeAtomically(const std::string& path, std::span<const std::uint8_t> contents,
-                     Error* error = nullptr, mode_t permissions = 0600);
+                     Error* error = nullptr, mode_t permissions = 0600,
+                     Durability durability = Durability::Durable);
 bool writeAtomically(const std::string& path, std::string_view contents, Error* error = nullptr,
-                     mode_t permissions = 0600);
+                     mode_t permissions = 0600, Durability durability = Durability::Durable);
 
 // Tidies the tree below `folder` as a start-up finds it (links are not followed): removes the
 // temporary files that writeAtomically leaves when it is interrupted (".<name>.tmp-XXXXXX") and

@@ -117,7 +117,10 @@ bool KZCacheManager::saveCacheWithDirName(const std::string& dirName, const std:
   auto folder = getCacheDirPath(dirName);
   if (!folder) return false;
   if (!base::files::isDirectory(*folder)) base::files::createDirectories(*folder);
-  return base::files::writeAtomically(join(*folder, security::md5Hex(key)), data);
+  // A cache is made again when lost, and screens save to it as they open: they do not wait on
+  // the disk.
+  return base::files::writeAtomically(join(*folder, security::md5Hex(key)), data, nullptr, 0600,
+                                      base::files::Durability::Cached);
 }
 
 std::optional<base::Json> KZCacheManager::loadCacheDictionaryWithDirName(

@@ -40,21 +40,26 @@ TEST_F(Files, WriteReplacesTheWholeFileWithTheGivenPermissions) {
 }
 
 TEST_F(Files, InterruptedWriteKeepsTheOldContentReadable) {
-  ASSERT_TRUE(files::writeAtomically(path("prefs"), std::string_view("old")));
-  std::string interrupted;
-  files::setBeforeRenameHookForTesting([&](const std::string& target) {
-    interrupted = target;
-    return false;
-  });
-  base::Error error;
-  EXPECT_FALSE(files::writeAtomically(path("prefs"), std::string_view("new"), &error));
-  EXPECT_EQ(interrupted, path("prefs"));
-  EXPECT_EQ(error.code, files::kWriteError);
-  EXPECT_EQ(files::readTextFile(path("prefs")), "old");
+  for (const auto durability : {files::Durability::Durable, files::Durability::Cached}) {
+    SCOPED_TRACE(durability == files::Durability::Durable ? "durable" : "cached");
+    ASSERT_TRUE(files::writeAtomically(path("prefs"), std::string_view("old")));
+    std::string interrupted;
+    files::setBeforeRenameHookForTesting([&](const std::string& target) {
+      interrupted = target;
+      return false;
+    });
+    base::Error error;
+    EXPECT_FALSE(
+        files::writeAtomically(path("prefs"), std::string_view("new"), &error, 0600, durability));
+    EXPECT_EQ(interrupted, path("prefs"));
+    EXPECT_EQ(error.code, files::kWriteError);
+    EXPECT_EQ(files::readTextFile(path("prefs")), "old");
 
-  files::setBeforeRenameHookForTesting(nullptr);
-  EXPECT_TRUE(files::writeAtomically(path("prefs"), std::string_view("new")));
-  EXPECT_EQ(files::readTextFile(path("prefs")), "new");
+    files::setBeforeRenameHookForTesting(nullptr);
+    EXPECT_TRUE(
+        files::writeAtomically(path("prefs"), std::string_view("new"), nullptr, 0600, durability));
+    EXPECT_EQ(files::readTextFile(path("prefs")), "new");
+  }
 }
 
 // A write cut short before its rename (a crash, a kill) leaves its temporary file; opening the
