@@ -35,15 +35,15 @@ struct SavedState {
   BlendMode blend = BlendMode::Normal;
 };
 
-// A Cairo surface over an image's stored pixels; Cairo only reads them.
-struct SourceSurface {
-  explicit SourceSurface(const Bitmap& bitmap)
+// A Cairo surface over a bitmap's pixels: Cairo draws from them, or into a bitmap of our own.
+struct BitmapSurface {
+  explicit BitmapSurface(const Bitmap& bitmap)
       : surface(cairo_image_surface_create_for_data(
             reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(bitmap.data())),
             CAIRO_FORMAT_ARGB32, bitmap.width(), bitmap.height(), bitmap.stride())) {}
-  ~SourceSurface() { cairo_surface_destroy(surface); }
-  SourceSurface(const SourceSurface&) = delete;
-  SourceSurface& operator=(const SourceSurface&) = delete;
+  ~BitmapSurface() { cairo_surface_destroy(surface); }
+  BitmapSurface(const BitmapSurface&) = delete;
+  BitmapSurface& operator=(const BitmapSurface&) = delete;
   cairo_surface_t* surface;
 };
 
@@ -140,6 +140,24 @@ bool isSingular(const cairo_matrix_t& m) {
 
 }  // namespace
 
+Bitmap resampledBitmap(const Bitmap& bitmap, double scaleX, double scaleY, double offsetX,
+                       double offsetY, int width, int height) {
+  Bitmap to = Bitmap::uninitialised(width, height);
+  BitmapSurface target(to);
+  BitmapSurface source(bitmap);
+  cairo_t* scaler = cairo_create(target.surface);
+  cairo_matrix_t placed{scaleX, 0, 0, scaleY, offsetX, offsetY};
+  cairo_set_matrix(scaler, &placed);
+  cairo_set_source_surface(scaler, source.surface, 0, 0);
+  cairo_pattern_set_extend(cairo_get_source(scaler), CAIRO_EXTEND_PAD);
+  // Every pixel is set, so the pixels need no clearing first.
+  cairo_set_operator(scaler, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(scaler);
+  cairo_destroy(scaler);
+  cairo_surface_flush(target.surface);
+  return to;
+}
+
 struct GraphicsContext::Impl {
   Bitmap bitmap;
   cairo_surface_t* surface = nullptr;
@@ -181,7 +199,7 @@ struct GraphicsContext::Impl {
     cairo_matrix_t m{o.a, o.b, o.c, o.d, o.tx, o.ty};
     cairo_transform(cr, &m);
     if (!paintScaled(image, alpha)) {
-      SourceSurface source(bitmap);
+      BitmapSurface source(bitmap);
       paintPixels(cr, source.surface, bitmap);
       cairo_paint_with_alpha(cr, alpha * state().alpha);
     }
@@ -222,24 +240,12 @@ struct GraphicsContext::Impl {
     auto scaled = kept.find(image.sharedBitmap(), m, x0, y0);
     if (!scaled) {
       auto made = std::make_shared<ScaledImages::Scaled>();
-      made->pixels = Bitmap::uninitialised(x1 - x0, y1 - y0);
+      // Every pixel of the box is filled, edges included: the image's outline is clipped where
+      // it is drawn, together with any other clip, as when drawn directly.
+      made->pixels = resampledBitmap(bitmap, m.xx, m.yy, m.x0 - x0, m.y0 - y0, x1 - x0, y1 - y0);
       made->surface = cairo_image_surface_create_for_data(
           reinterpret_cast<unsigned char*>(made->pixels.data()), CAIRO_FORMAT_ARGB32,
           made->pixels.width(), made->pixels.height(), made->pixels.stride());
-      cairo_t* scaler = cairo_create(made->surface);
-      cairo_matrix_t placed = m;
-      placed.x0 -= x0, placed.y0 -= y0;
-      cairo_set_matrix(scaler, &placed);
-      // Every pixel of the box is filled, edges included: the image's outline is clipped where
-      // it is drawn, together with any other clip, as when drawn directly.
-      SourceSurface source(bitmap);
-      cairo_set_source_surface(scaler, source.surface, 0, 0);
-      cairo_pattern_set_extend(cairo_get_source(scaler), CAIRO_EXTEND_PAD);
-      // Every pixel is set, so the pixels need no clearing first.
-      cairo_set_operator(scaler, CAIRO_OPERATOR_SOURCE);
-      cairo_paint(scaler);
-      cairo_destroy(scaler);
-      cairo_surface_flush(made->surface);
       cairo_surface_set_device_scale(made->surface, scale, scale);
       kept.keep(image.sharedBitmap(), m, x0, y0, made);
       scaled = std::move(made);
@@ -283,7 +289,7 @@ struct GraphicsContext::Impl {
     const auto columns = spans(caps.left, caps.right, upright.width(), r.minX(), r.width());
     const auto rows = spans(caps.top, caps.bottom, upright.height(), r.minY(), r.height());
 
-    SourceSurface source(upright);
+    BitmapSurface source(upright);
     for (const Span& row : rows) {
       for (const Span& column : columns) {
         if (row.sourceLength <= 0 || column.sourceLength <= 0 || row.destLength <= 0 ||

@@ -38,6 +38,12 @@ enum class BlendMode {
   Clear,   // wherever it covers, they become transparent (black in an opaque context): erasing
 };
 
+// `bitmap` resampled as a context draws an image scaled: its pixel (x, y) lands at
+// (x × scaleX + offsetX, y × scaleY + offsetY) of a width × height bitmap, edge pixels repeat
+// outwards, and every pixel is set. Touches nothing shared, so any thread may call it.
+Bitmap resampledBitmap(const Bitmap& bitmap, double scaleX, double scaleY, double offsetX,
+                       double offsetY, int width, int height);
+
 class GraphicsContext {
  public:
   // What a new context's pixels hold: cleared, or whatever the memory held, for drawing that sets

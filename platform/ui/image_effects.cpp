@@ -134,26 +134,10 @@ std::shared_ptr<Image> applyBlurAtScale(const Image& image, double radius,
   if (!effect || !(resultScale > 0) || resultScale == effect->scale()) return effect;
   const Bitmap& from = effect->bitmap();
   const double f = resultScale / effect->scale();
-  Bitmap to = Bitmap::uninitialised(static_cast<int>(std::ceil(from.width() * f - 1e-9)),
-                                    static_cast<int>(std::ceil(from.height() * f - 1e-9)));
-  // Resampled as a context draws a scaled image: the default filter, edges repeated outwards,
-  // every pixel set.
-  auto surfaceOf = [](const Bitmap& bitmap) {
-    return cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(bitmap.data())),
-        CAIRO_FORMAT_ARGB32, bitmap.width(), bitmap.height(), bitmap.stride());
-  };
-  cairo_surface_t* source = surfaceOf(from);
-  cairo_surface_t* target = surfaceOf(to);
-  cairo_t* cr = cairo_create(target);
-  cairo_scale(cr, f, f);
-  cairo_set_source_surface(cr, source, 0, 0);
-  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_destroy(target);
-  cairo_surface_destroy(source);
+  // Resampled as a context draws a scaled image, without the context's shared scaled copies.
+  Bitmap to =
+      resampledBitmap(from, f, f, 0, 0, static_cast<int>(std::ceil(from.width() * f - 1e-9)),
+                      static_cast<int>(std::ceil(from.height() * f - 1e-9)));
   return Image::create(std::move(to), resultScale);
 }
 
