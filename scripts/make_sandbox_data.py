@@ -340,14 +340,18 @@ STRUCTURE_OF_BODY = {"hatch": 1, "saloon": 2}
 
 
 def listed_car(rng, specs, today, depreciation, band):
-    """A listing's spec, registration and wear: a spec shows its own model year and is registered
-    that year or the next. With a price band, drawn again until the price falls into it."""
+    """A listing's spec, model year, registration and wear: half show their spec's own model year,
+    the others a later one of the series (never one before the spec was sold), registered that year
+    or the next. With a price band, drawn again until the price falls into it."""
     for _ in range(400):
         spec = rng.choice(specs)
-        reg_year = min(today.year, spec["year"] + rng.choice((0, 0, 0, 1)))
+        year = spec["year"] if rng.random() < 0.5 else rng.randint(spec["year"], today.year)
+        reg_year = min(today.year, year + rng.choice((0, 0, 0, 1)))
         registered = datetime.date(reg_year, rng.randint(1, 12), 1)
-        car = (spec, registered) + worn(rng, spec, registered, today, depreciation)
-        if band is None or band[0] <= car[4] < band[1]:
+        if registered > today:
+            registered = datetime.date(today.year, 1, 1)
+        car = (spec, year, registered) + worn(rng, spec, registered, today, depreciation)
+        if band is None or band[0] <= car[5] < band[1]:
             break
     return car
 
@@ -396,9 +400,9 @@ def market(rng, specs, cities, today, depreciation):
         if city["cid"] in BIG_CITIES and n % 2 == 0:
             band = PRICE_BANDS[band_turns[city["cid"]] % len(PRICE_BANDS)]
             band_turns[city["cid"]] += 1
-        spec, registered, age, mileage, price, colour = listed_car(rng, specs, today, depreciation,
-                                                                   band)
-        spec_name = spec["spec"]
+        spec, year, registered, age, mileage, price, colour = listed_car(rng, specs, today,
+                                                                         depreciation, band)
+        spec_name = re.sub(r"^\d{4}款", f"{year}款", spec["spec"])
         series = spec["series"] if rng.random() > 0.03 else ""
         sold = n in solds
         with_photos = n not in without_photos
