@@ -356,29 +356,30 @@ ChangeRule::ChangeRule(const Json& rule) {
   }
 }
 
-const ChangeRule::Alternative* ChangeRule::chosen(const Params& params) const {
+std::vector<const ChangeRule::Alternative*> ChangeRule::chosen(const Params& params) const {
+  std::vector<const Alternative*> matching;
   for (const auto& alternative : alternatives_) {
     bool all = true;
     for (const auto& [key, value] : alternative.when.items())
       all = all && param(params, key) == textOf(value);
-    if (all) return &alternative;
+    if (all) matching.push_back(&alternative);
   }
-  return nullptr;
+  return matching;
 }
 
 ChangeRule::Outcome ChangeRule::apply(std::vector<Json>& records, const Params& params,
                                       std::chrono::system_clock::time_point now) const {
-  const Alternative* change = chosen(params);
-  if (!change) return {2049010, "操作失败，请稍后尝试", nullptr};
-  auto setFields = [&](Json& record) {
-    for (const auto& [field, value] : change->set.items())
+  const auto matching = chosen(params);
+  if (matching.empty()) return {2049010, "操作失败，请稍后尝试", nullptr};
+  auto setFields = [&](const Alternative& change, Json& record) {
+    for (const auto& [field, value] : change.set.items())
       record[field] = setValue(value, params, now);
-    for (const auto& field : change->unset) record.erase(field.get<std::string>());
+    for (const auto& field : change.unset) record.erase(field.get<std::string>());
   };
-  if (!change->insert.is_null()) {
+  if (const Alternative& change = *matching.front(); !change.insert.is_null()) {
     Json record = Json::object();
-    const Json numbers = change->insert.value("numbers", Json::array());
-    const Json nests = change->insert.value("nest", Json::object());
+    const Json numbers = change.insert.value("numbers", Json::array());
+    const Json nests = change.insert.value("nest", Json::object());
     for (const auto& [key, value] : params) {
       if (isSigningParam(key) || key == key_) continue;
       Json* into = &record;
@@ -392,7 +393,7 @@ ChangeRule::Outcome ChangeRule::apply(std::vector<Json>& records, const Params& 
     for (const auto& other : records)
       highest = std::max(highest, numberOf(fieldValue(other, key_)).value_or(0));
     record[key_] = static_cast<long long>(highest) + 1;
-    setFields(record);
+    setFields(change, record);
     records.insert(records.begin(), record);
     return {0, "", Json{{key_, record[key_]}}};
   }
@@ -400,14 +401,18 @@ ChangeRule::Outcome ChangeRule::apply(std::vector<Json>& records, const Params& 
   auto found = std::ranges::find_if(
       records, [&](const Json& record) { return textOf(fieldValue(record, key_)) == wanted; });
   if (wanted.empty() || found == records.end()) return {2049011, "该信息已删除，无法操作", nullptr};
-  if (!change->from.is_null() && std::ranges::none_of(change->from, [&](const Json& state) {
-        return textOf(state) == textOf(fieldValue(*found, "state"));
-      }))
-    return refusalFor(fieldValue(*found, "state"));
-  if (change->remove) {
+  // The first change the car's state allows applies; a state none of them allows is refused.
+  const std::string state = textOf(fieldValue(*found, "state"));
+  const auto allowed = std::ranges::find_if(matching, [&](const Alternative* change) {
+    return change->from.is_null() || std::ranges::any_of(change->from, [&](const Json& from) {
+             return textOf(from) == state;
+           });
+  });
+  if (allowed == matching.end()) return refusalFor(fieldValue(*found, "state"));
+  if ((*allowed)->remove) {
     records.erase(found);
   } else {
-    setFields(*found);
+    setFields(**allowed, *found);
   }
   return {0, "操作成功", nullptr};
 }

@@ -80,7 +80,8 @@ class QueryRule {
 };
 
 // A change of one record that a route makes (a car marked sold, taken down, published). In JSON,
-// one change or a list of them, the first whose "when" parameters all match applying:
+// one change or a list of them, the first whose "when" parameters all match and whose "from"
+// holds the record's state applying (a record in a state none of them holds is refused):
 //   {"records": "owncars", "key": "carid", "when": {"type": "10"}, "from": [1],
 //    "set": {"state": 5, "soldout": 1, "sellprice": "#sellprice", "sellname": "$sellname",
 //            "publishdate": "$now", "validdate": "$now+60d"}, "unset": ["errortext"]}
@@ -108,7 +109,8 @@ class ChangeRule {
     Json when, from, set, unset, insert;
     bool remove = false;
   };
-  const Alternative* chosen(const Params& params) const;
+  // The alternatives whose "when" the parameters match, in order.
+  std::vector<const Alternative*> chosen(const Params& params) const;
 
   std::string recordSet_;
   std::string key_;
