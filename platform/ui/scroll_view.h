@@ -225,6 +225,8 @@ class ScrollView : public View {
     // Deceleration decays exponentially with this time constant; animations ease out.
     double decay = 0;
   };
+  // Moving as a person can see: any animation, or a deceleration not yet in its still tail.
+  bool isVisiblyMoving() const;
   // A finger landed / every finger is gone (told by the pan recogniser).
   void panTouchDown();
   void panTouchesOver();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -18,6 +19,7 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/modal_presentation.h"
+#include "platform/ui/screen.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/screen_harness.h"
 
@@ -186,6 +188,30 @@ TEST(ImagePicker, ARefusedCameraShowsTheSystemsNoticeAndShootsNothing) {
   EXPECT_FALSE(screen.picker->livePicture());
   screen.picker->takePicture();
   EXPECT_TRUE(screen.delegate->shots.empty());
+}
+
+// The camera takes the whole screen without the status bar, which comes back with the screen
+// below; a refusal reads over whatever the application draws on the camera.
+TEST(ImagePicker, TheCameraHidesTheStatusBarAndItsRefusalLiesOverTheOverlay) {
+  ui::StatusBar::shared().setHidden(false);
+  {
+    PickerScreen screen(false, MediaAuthorization::Denied);
+    EXPECT_TRUE(ui::StatusBar::shared().isHidden());
+    auto overlay = ui::View::create();
+    overlay->setBackgroundColor(ui::Color::white());
+    screen.picker->setCameraOverlayView(overlay);
+    screen.harness.settle();
+    auto refusal = screen.harness.driver().findByText(
+        "此应用没有权限访问您的相机。\n\n您可以在“设置-隐私-相机”中启用访问。");
+    ASSERT_TRUE(refusal);
+    const auto& layers = screen.picker->view()->subviews();
+    EXPECT_GT(std::find(layers.begin(), layers.end(), refusal) - layers.begin(),
+              std::find(layers.begin(), layers.end(), overlay) - layers.begin());
+    EXPECT_TRUE(refusal->backgroundColor());
+    screen.picker->dismissViewController(false);
+    screen.harness.settle();
+    EXPECT_FALSE(ui::StatusBar::shared().isHidden());
+  }
 }
 
 TEST(ImagePicker, AnUndecidedCameraAsksAsThePickerComesOnScreen) {

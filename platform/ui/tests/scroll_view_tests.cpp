@@ -240,6 +240,31 @@ TEST(ScrollViewTest, TouchOnMovingContentStopsItAndReachesNoContentView) {
   EXPECT_EQ(taps, 1);  // at rest, content takes touches again
 }
 
+// A flick's glide runs on for seconds in a tail too slow to see: there the list looks still, and a
+// tap reaches the content (ending the glide where it is); during the visible glide it only stops it.
+TEST(ScrollViewTest, TapAfterTheGlideLooksStillReachesTheContent) {
+  // 300 points in 0.3 s: about 1000 points a second at release, 50 after 1.5 s, 7 after 2.5 s.
+  struct Case {
+    double after;
+    int taps;
+  } cases[] = {{0.1, 0}, {1.5, 0}, {2.5, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.after);
+    ScrollFixture f;
+    auto button = Button::create({0, 0, 375, 3000});
+    int taps = 0;
+    button->addTarget(
+        nullptr, [&](Control&, const Event*) { ++taps; }, ControlEvent::TouchUpInside);
+    f.scroll->addSubview(button);
+    qvtest::scrollBy(f.driver, *f.scroll, {0, 300}, qvtest::Release::Flick);
+    f.driver.wait(c.after);
+    ASSERT_TRUE(f.scroll->isDecelerating());
+    f.driver.tapAt({187, 300});
+    EXPECT_EQ(taps, c.taps);
+    EXPECT_FALSE(f.scroll->isDecelerating());
+  }
+}
+
 TEST(ScrollViewTest, SidewaysDragInAVerticalListMovesTheHorizontalPagerAroundIt) {
   ScrollFixture f;
   auto pager = ScrollView::create({0, 0, 375, 600});
