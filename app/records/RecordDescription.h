@@ -13,6 +13,13 @@ class Model;
 namespace records {
 
 std::string describeFields(const base::Model& model, std::initializer_list<std::string_view> keys);
+// The same with each line's label written as it stands ("key: " or "key : ") before the value.
+struct LabelledField {
+  std::string_view label;
+  std::string_view key;
+};
+std::string describeLabelledFields(const base::Model& model,
+                                   std::initializer_list<LabelledField> fields);
 // The same for every field the record archives, in archive order, under its archive key.
 std::string describeArchivedFields(const base::Model& model);
 

@@ -318,7 +318,7 @@ std::string ScriptRunner::perform(const Words& words) {
     return openScreen(words[1], arguments == 2 ? words[2] : "{}");
   if (step == "kill" && arguments == 0)
     return kill_ ? kill_() : "nothing here can start the application again";
-  if (isDeviceEvent(step)) return deliverDeviceEvent(words);
+  if (isDeviceEvent(step)) return deliverDeviceEvent(words, output_);
   return "not a step (tap, drag, type, erase, wait, waitfor, waitgone, screenshot, open, kill or a "
          "device event) or wrong arguments";
 }
