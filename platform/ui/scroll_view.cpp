@@ -395,8 +395,8 @@ void ScrollView::startMotion(Motion motion) {
   motionApplied_ = motion.fromOffset;
   showIndicators();
   if (motion.duration <= 0) return stepMotion();
-  if (!frameTimer_.isValid()) {
-    frameTimer_ = base::Timer::schedule(kFrameInterval, true, [weak = weakSelf()](base::Timer&) {
+  if (!frameLink_) {
+    frameLink_ = DisplayLink::create([weak = weakSelf()] {
       if (auto self = weak.lock()) self->stepMotion();
     });
   }
@@ -449,7 +449,7 @@ void ScrollView::stopMotion(bool finished) {
   if (!motion_) return;
   MotionKind kind = motion_->kind;
   motion_.reset();
-  frameTimer_.invalidate();
+  frameLink_.reset();
   scheduleIndicatorHide();
   if (!finished) return;
   auto keep = sharedFromThis();

@@ -20,8 +20,8 @@
 #include <optional>
 
 #include "platform/base/notification_center.h"
-#include "platform/base/timer_token.h"
 #include "platform/ui/delegate_check.h"
+#include "platform/ui/display_link.h"
 #include "platform/ui/observer_list.h"
 #include "platform/ui/view.h"
 
@@ -248,7 +248,8 @@ class ScrollView : public View {
 
   std::weak_ptr<ScrollViewDelegate> delegate_;
   std::shared_ptr<PanGestureRecognizer> pan_;
-  base::TimerToken frameTimer_;
+  // Steps the motion at every frame while it runs.
+  std::shared_ptr<DisplayLink> frameLink_;
   std::optional<Motion> motion_;
   ObserverList<ScrollView&, ScrollEvent> observers_;
   std::shared_ptr<ScrollIndicatorView> horizontalIndicator_;

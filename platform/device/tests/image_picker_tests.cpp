@@ -328,6 +328,29 @@ TEST(AlbumPicker, TicksUpToTheMaximumAndHandsBackFullAndScreenSizedPictures) {
   EXPECT_EQ(ui::presentedModalView(), nullptr) << "gone before it answers";
 }
 
+TEST(AlbumPicker, EachTileShowsItsOwnPhotosThumbnailOnceAWorkerHasMadeIt) {
+  AlbumPickerScreen screen(MediaAuthorization::Authorized, 6);
+  const auto& assets = screen.picker->assets();
+  ASSERT_EQ(assets.size(), 6u);
+  auto shown = [&](size_t index) -> std::shared_ptr<ui::Image> {
+    auto cell =
+        screen.picker->grid()->cellForItemAtIndexPath(ui::IndexPath::forItem(int(index), 0));
+    auto photo = cell ? qvtest::ViewDriver(cell).find<ui::ImageView>(
+                            [](const ui::ImageView&) { return true; })
+                      : nullptr;
+    return photo ? photo->image() : nullptr;
+  };
+  ASSERT_TRUE(qvtest::runUntil([&] {
+    for (size_t i = 0; i < assets.size(); ++i)
+      if (!shown(i)) return false;
+    return true;
+  }));
+  for (size_t i = 0; i < assets.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(shown(i), assets[i]->thumbnailIfMade());
+  }
+}
+
 TEST(AlbumPicker, CancelAnswersNothingAndARefusedLibraryShowsTheNotice) {
   {
     AlbumPickerScreen screen(MediaAuthorization::Authorized, 1);
