@@ -509,7 +509,7 @@ struct SandboxServer::State {
   // leave, by the route's "depreciation"; with the route's "url" when it names one.
   Json referencePrice(const Route& route, const Params& params) {
     const std::string specid = param(params, "specid");
-    const auto& prices = records["newprices"];
+    const auto& prices = records["newprices"].records;
     const auto spec = std::ranges::find_if(
         prices, [&](const Json& price) { return fieldValue(price, "specid").dump() == specid; });
     if (specid.empty() || spec == prices.end()) return envelope(1, "暂无该车型的参考价");
