@@ -85,7 +85,9 @@ KZDatabaseHelper::KZDatabaseHelper(std::string dbPath) : dbPath_(std::move(dbPat
 std::optional<KZDatabaseHelper> KZDatabaseHelper::initWithDbName(const std::string& name) {
   auto path = base::Bundle::mainBundle().pathForResource(name, "sqlite");
   if (!path) return std::nullopt;
-  return KZDatabaseHelper(*path);
+  KZDatabaseHelper helper(*path);
+  helper.readOnly_ = true;
+  return helper;
 }
 
 KZDatabaseHelper::~KZDatabaseHelper() { closeDatabase(); }
@@ -94,6 +96,7 @@ KZDatabaseHelper::KZDatabaseHelper(KZDatabaseHelper&& other) noexcept
     : dbPath_(std::move(other.dbPath_)),
       sql_(std::exchange(other.sql_, nullptr)),
       keepsConnection_(other.keepsConnection_),
+      readOnly_(other.readOnly_),
       openedFile_(other.openedFile_),
       checkedChanges_(other.checkedChanges_),
       statements_(std::move(other.statements_)) {
@@ -106,6 +109,7 @@ KZDatabaseHelper& KZDatabaseHelper::operator=(KZDatabaseHelper&& other) noexcept
     dbPath_ = std::move(other.dbPath_);
     sql_ = std::exchange(other.sql_, nullptr);
     keepsConnection_ = other.keepsConnection_;
+    readOnly_ = other.readOnly_;
     openedFile_ = other.openedFile_;
     checkedChanges_ = other.checkedChanges_;
     statements_ = std::move(other.statements_);
@@ -136,13 +140,14 @@ bool KZDatabaseHelper::openOrCreateDatabase() {
   if (dbPath_.empty()) return false;
   // SQLite would make a new database (and, after it, its journals) as the umask allows; ours are
   // the user's alone.
-  if (const int made = ::open(dbPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (const int made =
+          readOnly_ ? -1 : ::open(dbPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
       made >= 0) {
     ::close(made);
   }
   checkedChanges_ = base::files::changeCount();
-  const int status =
-      sqlite3_open_v2(dbPath_.c_str(), &sql_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int flags = readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  const int status = sqlite3_open_v2(dbPath_.c_str(), &sql_, flags, nullptr);
   auto identity = status == SQLITE_OK ? fileIdentity(dbPath_) : std::nullopt;
   if (!identity) {
     closeDatabase();
