@@ -371,8 +371,12 @@ void TQUploadPhotoViewController::onClickBtnBack() {
   if (car_ && fromType_ == 1) {
     auto ask = ui::ProgressAlertView::alert("提示", "是否保存至草稿箱");
     auto weak = weakSelf();
+    // The car is given up: its photo files go with it, save those a stored draft still names.
     ask->addCancelButton("取消", [weak](ui::ProgressAlertView&) {
-      if (auto self = weak.lock()) self->close();
+      auto self = weak.lock();
+      if (!self) return;
+      deleteDroppedPhotos(*self->car_);
+      self->close();
     });
     ask->addButton("保存", [weak](ui::ProgressAlertView&) {
       auto self = weak.lock();

@@ -161,7 +161,8 @@ std::vector<base::ObserverToken> observeKeyboard(
                                    std::pair{ui::kKeyboardWillHideNotification, false}}) {
     tokens.push_back(center.observe(
         owner, name, nullptr,
-        [onKeyboard, show](const base::Notification& note) { onKeyboard(note, show); }));
+        // Copied by name: clang 14 cannot capture a structured binding.
+        [onKeyboard, shows = show](const base::Notification& note) { onKeyboard(note, shows); }));
   }
   return tokens;
 }

@@ -523,12 +523,15 @@ void TQSaleCarEditView::onClickOnInputBtn() {
   if (comment && !comment->isFirstResponder()) comment->becomeFirstResponder();
 }
 
-void TQSaleCarEditView::doCancel() {
-  endEditing(true);
-  // Every strip stops: an upload for a form that is gone has nowhere to land.
+void TQSaleCarEditView::stopPhotoUploads() {
   for (const auto& strip : {vUploadPhotos_, vUploadDrivingLicense_, vUploadTextReportPhoto_}) {
     if (strip) strip->stopCarPhotoRequest();
   }
+}
+
+void TQSaleCarEditView::doCancel() {
+  endEditing(true);
+  stopPhotoUploads();
   if (auto delegate = delegate_.lock()) delegate->releaseCarClose(mCarInfoEdit_);
   auto navigator = TQViewController::sharedNavigator();
   auto keep = self();

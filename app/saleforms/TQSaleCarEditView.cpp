@@ -69,6 +69,11 @@ std::shared_ptr<TQSaleCarEditView> TQSaleCarEditView::create() {
 
 TQSaleCarEditView::~TQSaleCarEditView() {
   if (isBuilt_) setKVOPrice(false, keys_);
+  // A running exchange keeps its client alive: what the form asked for ends with it.
+  for (const auto& request : {apiHelperPrice_, apiReleaseCar_}) {
+    if (request) request->cancel(false);
+  }
+  stopPhotoUploads();
 }
 
 void TQSaleCarEditView::viewdidLoad() {

@@ -213,6 +213,8 @@ class TQSaleCarEditView : public TQView,
   void restack();
   // Leaves the form: stops every photo upload and tells the delegate.
   void doCancel();
+  // Every photo strip stops its upload: an upload for a form that is gone has nowhere to land.
+  void stopPhotoUploads();
   // Replaces the form by a new, empty one.
   void didSelectedReleaseAgain();
 

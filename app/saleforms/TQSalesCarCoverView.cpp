@@ -225,6 +225,7 @@ void TQSalesCarCoverView::resetInputView() {
   }
   tfInput_->setPlaceholder(std::nullopt);
   tfInput_->setText("");
+  uncutText_.reset();
 }
 
 void TQSalesCarCoverView::changeStyleWithModel(std::shared_ptr<TQSalesCarJSModel> model) {
@@ -252,12 +253,21 @@ void TQSalesCarCoverView::changeStyleWithModel(std::shared_ptr<TQSalesCarJSModel
       tfInput_->setKeyboardType(key == kVincode ? ui::KeyboardType::Default
                                                 : ui::KeyboardType::DecimalPad);
       break;
-    case 2:
+    case 2: {
       tvInput_->setHidden(false);
       labTextNum_->setHidden(false);
-      tvInput_->setText(recordText(model_->recordValue));
+      // The card shows no more than the step takes; a longer text from the page goes back whole
+      // unless the dealer changes it, and then what is seen is what is sent.
+      std::string text = recordText(model_->recordValue);
+      if (base::utf16Length(text) > kMaxTextLength) {
+        tvInput_->setText(base::utf16Prefix(text, kMaxTextLength));
+        uncutText_ = std::move(text);
+      } else {
+        tvInput_->setText(std::move(text));
+      }
       updateCounter();
       break;
+    }
     case 3: {
       labSubUnitLeft_->setText(model_->leftUnitTitle);
       labSubUnitLeft_->setHidden(model_->leftUnitTitle.empty());
@@ -387,7 +397,7 @@ std::optional<std::string> TQSalesCarCoverView::getCurrentTextValue() const {
     case 1:
       return tfInput_->text();
     case 2:
-      return tvInput_->text();
+      return uncutText_ ? *uncutText_ : tvInput_->text();
     default:
       return std::nullopt;
   }
@@ -513,7 +523,8 @@ base::Json TQSalesCarCoverView::currentResult(const std::optional<std::string>& 
 int TQSalesCarCoverView::numberOfComponentsInPickerView(ui::PickerView&) {
   if (!model_) return 0;
   if (isDateStep()) return 2;
-  return model_->option.is_array() ? int(model_->option.size()) : 0;
+  if (!model_->option.is_array()) return 0;
+  return int(std::min(model_->option.size(), size_t(kMaxPickerColumns)));
 }
 
 int TQSalesCarCoverView::pickerViewNumberOfRowsInComponent(ui::PickerView&, int component) {
@@ -524,7 +535,7 @@ int TQSalesCarCoverView::pickerViewNumberOfRowsInComponent(ui::PickerView&, int 
   }
   const base::Json& rows =
       base::valueAtKeyPath(model_->option, "[" + std::to_string(component) + "].subvalue");
-  return rows.is_array() ? int(rows.size()) : 0;
+  return rows.is_array() ? int(std::min(rows.size(), size_t(kMaxPickerRows))) : 0;
 }
 
 std::optional<std::string> TQSalesCarCoverView::pickerViewTitleForRow(ui::PickerView&, int row,
@@ -553,6 +564,7 @@ void TQSalesCarCoverView::updateCounter() {
 }
 
 void TQSalesCarCoverView::textViewDidChange(ui::TextView& view) {
+  uncutText_.reset();
   if (!view.markedTextRange() && base::utf16Length(view.text()) > kMaxTextLength) {
     view.setText(base::utf16Prefix(view.text(), kMaxTextLength));
   }

@@ -56,6 +56,9 @@ class TQSalesCarCoverView : public ui::View,
   }
   static constexpr size_t kMaxTextLength = 1000;
   static constexpr size_t kMaxVincodeLength = 17;
+  // The most columns and rows a page's picker gets; the page sends the numbers.
+  static constexpr int kMaxPickerColumns = 4;
+  static constexpr int kMaxPickerRows = 1000;
   static constexpr const char* kRetryTitle = "上传失败，点击重试";
   void initWithFrame(const ui::Rect& frame) override;
 
@@ -70,7 +73,8 @@ class TQSalesCarCoverView : public ui::View,
   // The licence photo stored under `cacheName` in the image cache, or the retry text.
   void showLisicenWithImageURL(const std::optional<std::string>& cacheName, bool success);
 
-  // Kind 1: the field's text, kind 2: the text view's; nothing for other kinds.
+  // Kind 1: the field's text, kind 2: the text view's (or the page's whole text, longer than
+  // the card shows, while the dealer has not changed it); nothing for other kinds.
   std::optional<std::string> getCurrentTextValue() const;
   // One {"key", "value"} per picker column that has both.
   base::Json getCurrentPickViewValue();
@@ -144,6 +148,8 @@ class TQSalesCarCoverView : public ui::View,
   std::shared_ptr<ui::Button> btnAlbumPicker_;
   std::shared_ptr<ui::Button> btnLicense_;
   std::shared_ptr<ui::Button> btnChangeLicense_;
+  // The page's text of a multi-line step when it is longer than the card shows.
+  std::optional<std::string> uncutText_;
   bool shouldRefreshMinMonthList_ = false;
   bool shouldRefreshMaxMonthList_ = false;
   std::weak_ptr<TQSalesCarCoverViewDelegate> delegate_;

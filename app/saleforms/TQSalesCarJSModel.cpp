@@ -43,11 +43,13 @@ std::vector<std::string> monthTexts(long long from, long long to) {
 void TQSalesCarJSModel::createRegistDate() {
   YearMonth lower = readBound(minTime);
   YearMonth upper = readBound(maxTime);
-  // A page that sends a range of centuries would get a column no one can scroll; keep the
-  // latest years, whose first row then offers the whole year.
-  if (upper.year >= lower.year && upper.year - lower.year >= kMaxYears) {
-    lower = {upper.year - kMaxYears + 1, 1};
-  }
+  // The page chooses the bounds: years beyond the calendar a car can have are cut to it before
+  // anything is counted, so a bound near the integer's end neither overflows nor builds a column
+  // no one can scroll. A bound moved in offers its whole year; a range wholly outside is empty.
+  if (lower.year < kFirstYear) lower = {kFirstYear, 1};
+  if (lower.year > kLastYear) lower.year = kLastYear + 1;
+  if (upper.year > kLastYear) upper = {kLastYear, 12};
+  if (upper.year < kFirstYear) upper.year = kFirstYear - 1;
   yearArray.clear();
   base::Json rows = base::Json::array();
   for (long long y = lower.year; y <= upper.year; ++y) {

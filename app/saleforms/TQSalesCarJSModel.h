@@ -38,8 +38,9 @@ struct TQSalesCarJSModel : base::Model {
   std::vector<std::string> maxYearMonthArray;  // months of the last year
   std::vector<long long> yearArray;
 
-  // The most years a date step offers; a wider range keeps its latest years.
-  static constexpr int kMaxYears = 100;
+  // The years a date step may offer; bounds outside are moved in.
+  static constexpr long long kFirstYear = 1900;
+  static constexpr long long kLastYear = 2100;
 
   static std::shared_ptr<TQSalesCarJSModel> modelWithStep(const base::Json& step);
   int inputKind() const;

@@ -81,16 +81,11 @@ std::shared_ptr<TQView> routerInventory(const ui::Rect& frame) {
 }
 
 // Whether the "web" route may show `url` for a link from `source`: web pages only, and for a link
-// from outside only those of the platform's own sites. Texts that address parsers may read apart
-// (back slashes, white space, control characters) are not taken.
+// from outside only those of the platform's own sites.
 bool mayOpenWebPage(const std::string& url, TQAppLaunchHandler::LinkSource source) {
-  const bool ambiguous = std::any_of(url.begin(), url.end(), [](char c) {
-    return c == '\\' || static_cast<unsigned char>(c) <= 0x20 || c == 0x7f;
-  });
-  const auto parts = ambiguous ? std::optional<net::UrlParts>() : net::parseUrl(url);
-  if (!parts || (parts->scheme != "http" && parts->scheme != "https")) return false;
+  if (!TQWebViewController::isWebPageAddress(url)) return false;
   return source == TQAppLaunchHandler::LinkSource::Platform ||
-         WebDomains::isPlatformHost(parts->host);
+         WebDomains::isPlatformHost(net::parseUrl(url)->host);
 }
 
 // The screen a function opens, with its animation option; no screen for an unknown function, a

@@ -167,8 +167,13 @@ std::optional<std::vector<KZJBCommand>> KZJavascriptBridge::readCommands(std::st
                  text.size(), kMaxQueueBytes);
     return std::nullopt;
   }
-  auto queue = base::parseJson(text);
-  if (!queue || !queue->is_array()) return std::nullopt;
+  base::Error error;
+  auto queue = base::parseJson(text, &error);
+  if (!queue || !queue->is_array()) {
+    std::fprintf(stderr, "KZJavascriptBridge: refused a command queue that is %s\n",
+                 queue ? "not an array" : ("no JSON: " + error.description).c_str());
+    return std::nullopt;
+  }
   std::vector<KZJBCommand> commands;
   for (const auto& element : *queue) {
     if (element.is_object()) commands.push_back(KZJBCommand::initWhitJson(element));

@@ -100,8 +100,8 @@ class KZJavascriptBridge : public base::Object,
   void receiveCommands();
   void handleCommand(const KZJBCommand& command);
   // The commands of a queue's text, each object of its array. Nothing when the text is larger
-  // than kMaxQueueBytes (said on the console), not a JSON array, or nested deeper than the JSON
-  // reader takes: then none of the page's commands runs.
+  // than kMaxQueueBytes, not a JSON array, or nested deeper than the JSON reader takes: then none
+  // of the page's commands runs, and the console says why.
   static std::optional<std::vector<KZJBCommand>> readCommands(std::string_view text);
   static constexpr std::size_t kMaxQueueBytes = 1024 * 1024;
   // Runs "KZJavascriptBridge.<function>('<escaped JSON of args>');" in the page, later on the

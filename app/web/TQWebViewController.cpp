@@ -1,11 +1,15 @@
 #include "app/web/TQWebViewController.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "app/core/network/WebDomains.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
 #include "app/web/TQWebView.h"
 #include "app/web/WebPageSlots.h"
 #include "platform/net/cookie_store.h"
+#include "platform/net/url.h"
 #include "platform/ui/button.h"
 #include "platform/ui/font.h"
 #include "platform/ui/image.h"
@@ -177,9 +181,22 @@ void TQWebViewController::loadWebPage(const std::string& url) {
 
 void TQWebViewController::loadWebPageWithURL(const std::string& url) {
   if (url.empty()) return;
+  if (!isWebPageAddress(url)) {
+    std::fprintf(stderr, "%s: not loading %s, which is no web page\n", className(), url.c_str());
+    return;
+  }
   url_ = url;
   if (autoUpdateTitle_) updateTitle(kLoadingTitle);
   wvMain_->loadWebPage(url);
+}
+
+bool TQWebViewController::isWebPageAddress(const std::string& url) {
+  const bool ambiguous = std::any_of(url.begin(), url.end(), [](char c) {
+    return c == '\\' || static_cast<unsigned char>(c) <= 0x20 || c == 0x7f;
+  });
+  if (ambiguous) return false;
+  const auto parts = net::parseUrl(url);
+  return parts && (parts->scheme == "http" || parts->scheme == "https") && !parts->host.empty();
 }
 
 void TQWebViewController::loadHTMLString(const std::string& html, const std::string& baseUrl) {

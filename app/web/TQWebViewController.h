@@ -115,8 +115,14 @@ class TQWebViewController : public TQView, public KZWebViewDelegate, public ui::
   const std::vector<std::shared_ptr<ui::Button>>& arrDynamicUI() const { return arrDynamicUI_; }
 
   // ---- Loading ----
+  // Every opener of a web page screen passes here: an address that is no web page
+  // (isWebPageAddress) loads nothing and is said on the console, the page shown stays.
   void loadWebPage(const std::string& url);
   void loadWebPageWithURL(const std::string& url);
+  // http and https addresses only, and none whose text address parsers may read apart (back
+  // slashes, white space, control characters): a page of another scheme could read local files
+  // or run script in the page that linked to it.
+  static bool isWebPageAddress(const std::string& url);
   void loadHTMLString(const std::string& html, const std::string& baseUrl);
   void setLoadType(unsigned type);
   const std::string& url() const { return url_; }

@@ -2,6 +2,7 @@
 // naming a native view to that screen; everything else loads.
 
 #include <array>
+#include <cstdio>
 #include <utility>
 
 #include "app/core/network/APIServers.h"
@@ -113,10 +114,17 @@ bool TQWebViewController::redirectForParseUrl(const std::string& url) {
   const base::Json params = getParameter(query);
 
   if (contains(path, "webview")) {
-    auto detail = TQWebDetailViewController::create(stackBounds());
-    if (auto rd = parameter(params, "rd"))
-      detail->loadWebPage(base::percentDecode(*rd).value_or(""));
-    open(detail);
+    const auto rd = parameter(params, "rd");
+    const std::string target = rd ? base::percentDecode(*rd).value_or("") : std::string();
+    // A target that is no web page opens nothing; the link is still swallowed.
+    if (target.empty() || isWebPageAddress(target)) {
+      auto detail = TQWebDetailViewController::create(stackBounds());
+      detail->loadWebPage(target);
+      open(detail);
+    } else {
+      std::fprintf(stderr, "TQWebViewController: not opening %s, which is no web page\n",
+                   target.c_str());
+    }
   } else if (contains(path, "search")) {
     if (const auto& make = WebPageSlots::carSourceScreen()) {
       open(isFromHomeView_ ? make(containerBounds(), params, "收车车源", "首页")

@@ -95,4 +95,26 @@ void BM_MeasureThousandMixedLabels(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasureThousandMixedLabels)->Unit(benchmark::kMillisecond);
 
+// One paragraph of a text view with few break opportunities (a long word, a page of commas), of
+// 10 KB and 100 KB: the time per byte stays the same as the text grows.
+void BM_LayoutLongParagraph(benchmark::State& state) {
+  const std::string unit = state.range(1) ? "," : "a";
+  std::string text;
+  for (int64_t i = 0; i < state.range(0); ++i) text += unit;
+  double width = 300;
+  for (auto _ : state) {
+    // A width of its own each time, so that no layout comes from the cache of shaped texts.
+    width += 0.5;
+    ui::TextLayout layout({.text = ui::AttributedString(text),
+                           .font = ui::Font::systemFont(15),
+                           .width = width,
+                           .lineBreakMode = ui::LineBreakMode::WordWrap});
+    benchmark::DoNotOptimize(layout.size());
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LayoutLongParagraph)
+    ->ArgsProduct({{10 * 1024, 100 * 1024}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

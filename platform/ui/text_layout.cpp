@@ -74,6 +74,28 @@ PangoUnderline pangoUnderline(UnderlineStyle style) {
   }
 }
 
+// Pango shapes the rest of a run again for every line it breaks off it, so a long paragraph with
+// few break opportunities (one long word, a page of commas) cost the square of its length: 100 KB
+// took half a minute. Runs end where attributes change; a neutral attribute every few hundred
+// bytes keeps each run short and the cost in proportion to the length. The boundaries fall on a
+// character that joins nothing before it, and texts of usual length stay one run.
+constexpr std::size_t kShapedRunBytes = 256;
+
+void boundShapedRuns(PangoAttrList* list, const std::string& text) {
+  if (text.size() <= 4 * kShapedRunBytes) return;
+  const auto joinsPrevious = [&text](std::size_t at) {
+    if ((static_cast<unsigned char>(text[at]) & 0xc0) == 0x80) return true;
+    const gunichar c = g_utf8_get_char_validated(text.c_str() + at, gssize(text.size() - at));
+    return c < gunichar(-2) && (g_unichar_ismark(c) || c == 0x200d || c == 0xfe0f);
+  };
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = std::min(start + kShapedRunBytes, text.size());
+    while (end < text.size() && joinsPrevious(end)) ++end;
+    insertAttribute(list, pango_attr_fallback_new(TRUE), guint(start), guint(end));
+    start = end;
+  }
+}
+
 PangoAttrList* attributesFor(const TextLayoutSpec& spec) {
   PangoAttrList* list = pango_attr_list_new();
   const std::string& text = spec.text.string();
@@ -97,6 +119,7 @@ PangoAttrList* attributesFor(const TextLayoutSpec& spec) {
     }
     if (a.kern) insertAttribute(list, pango_attr_letter_spacing_new(toPango(*a.kern)), start, end);
   }
+  boundShapedRuns(list, text);
   return list;
 }
 

@@ -1,9 +1,13 @@
 #include "sim/server/SandboxServer.h"
 
+#include <fcntl.h>
 #include <httplib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -44,6 +48,32 @@ std::string readFile(const fs::path& path) {
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+// What the dealer uploads is as private as the application's own files: the server's data folder
+// and its folders are the user's alone (0700), and so is each file, from its creation (0600).
+void makePrivateFolder(const fs::path& data, const fs::path& folder) {
+  fs::create_directories(folder);
+  fs::path at = data;
+  fs::permissions(at, fs::perms::owner_all);
+  for (const auto& part : folder.lexically_relative(data)) {
+    at /= part;
+    fs::permissions(at, fs::perms::owner_all);
+  }
+}
+
+bool writePrivateFile(const fs::path& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  // A file already there keeps the mode it had; uploads are never meant to be readable by others.
+  bool written = ::fchmod(fd, 0600) == 0;
+  for (size_t done = 0; written && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) done += size_t(n);
+  }
+  return ::close(fd) == 0 && written;
 }
 
 Json readJson(const fs::path& path) {
@@ -333,7 +363,7 @@ struct SandboxServer::State {
     if (entry.contains("dataFolder")) {
       route.folder = options.dataFolder / entry["dataFolder"].get<std::string>();
       route.signedRoute = false;
-      fs::create_directories(route.folder);
+      makePrivateFolder(options.dataFolder, route.folder);
     }
     route.delay =
         std::chrono::milliseconds(static_cast<long long>(entry.value("delay", 0.0) * 1000));
@@ -476,10 +506,8 @@ struct SandboxServer::State {
     if (served == plainRoutes().end() || served->second.folder.empty())
       throw std::logic_error(std::string("no folder route serves ") + kUploadedPhotosPath);
     const std::string name = std::to_string(count) + ".jpg";
-    std::ofstream file(served->second.folder / name, std::ios::binary);
-    file << image->second.content;
-    file.close();
-    if (!file) return envelope(1, "图片保存失败");
+    if (!writePrivateFile(served->second.folder / name, image->second.content))
+      return envelope(1, "图片保存失败");
     const std::string address = std::string(kOwnAddress) + kUploadedPhotosPath + name;
     return envelope(0, "", Json{{"img", address}, {"fullimg", address}});
   }
@@ -595,18 +623,18 @@ struct SandboxServer::State {
     if (handler == "specEquipment") return envelope(0, "", specEquipment(param(params, "specid")));
     if (handler == "upload") {
       const fs::path folder = options.dataFolder / "uploads";
-      fs::create_directories(folder);
+      makePrivateFolder(options.dataFolder, folder);
       Json kept = Json::array();
       for (const auto& [name, part] : request.files) {
         if (part.filename.empty()) continue;
         const fs::path path = folder / (std::to_string(++uploadCount) + "-" +
                                         fs::path(part.filename).filename().string());
-        std::ofstream(path, std::ios::binary) << part.content;
+        if (!writePrivateFile(path, part.content)) return envelope(1, "文件保存失败");
         kept.push_back(path.filename().string());
       }
       if (!request.body.empty() && request.files.empty()) {
         const fs::path path = folder / (std::to_string(++uploadCount) + ".body");
-        std::ofstream(path, std::ios::binary) << request.body;
+        if (!writePrivateFile(path, request.body)) return envelope(1, "文件保存失败");
         kept.push_back(path.filename().string());
       }
       return envelope(0, "", Json{{"files", kept}});

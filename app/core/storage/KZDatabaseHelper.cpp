@@ -94,7 +94,9 @@ KZDatabaseHelper::KZDatabaseHelper(std::string dbPath) : dbPath_(std::move(dbPat
 std::optional<KZDatabaseHelper> KZDatabaseHelper::initWithDbName(const std::string& name) {
   auto path = base::Bundle::mainBundle().pathForResource(name, "sqlite");
   if (!path) return std::nullopt;
-  return KZDatabaseHelper(*path);
+  KZDatabaseHelper helper(*path);
+  helper.readOnly_ = true;
+  return helper;
 }
 
 KZDatabaseHelper::~KZDatabaseHelper() { closeDatabase(); }
@@ -103,6 +105,7 @@ KZDatabaseHelper::KZDatabaseHelper(KZDatabaseHelper&& other) noexcept
     : dbPath_(std::move(other.dbPath_)),
       sql_(std::exchange(other.sql_, nullptr)),
       keepsConnection_(other.keepsConnection_),
+      readOnly_(other.readOnly_),
       openedFile_(other.openedFile_),
       checkedChanges_(other.checkedChanges_),
       statements_(std::move(other.statements_)) {
@@ -115,6 +118,7 @@ KZDatabaseHelper& KZDatabaseHelper::operator=(KZDatabaseHelper&& other) noexcept
     dbPath_ = std::move(other.dbPath_);
     sql_ = std::exchange(other.sql_, nullptr);
     keepsConnection_ = other.keepsConnection_;
+    readOnly_ = other.readOnly_;
     openedFile_ = other.openedFile_;
     checkedChanges_ = other.checkedChanges_;
     statements_ = std::move(other.statements_);
@@ -145,16 +149,17 @@ bool KZDatabaseHelper::openOrCreateDatabase() {
   if (dbPath_.empty()) return false;
   // SQLite would make a new database (and, after it, its journals) as the umask allows; ours are
   // the user's alone.
-  if (const int made = ::open(dbPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (const int made =
+          readOnly_ ? -1 : ::open(dbPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
       made >= 0) {
     ::close(made);
   }
   checkedChanges_ = base::files::changeCount();
   // A connection serves one thread at a time (a kept one the main thread only): SQLite's own lock
   // around every call would be paid per column of every row.
-  const int status = sqlite3_open_v2(
-      dbPath_.c_str(), &sql_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-      nullptr);
+  const int flags = (readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                    SQLITE_OPEN_NOMUTEX;
+  const int status = sqlite3_open_v2(dbPath_.c_str(), &sql_, flags, nullptr);
   auto identity = status == SQLITE_OK ? fileIdentity(dbPath_) : std::nullopt;
   if (!identity) {
     closeDatabase();

@@ -34,8 +34,9 @@ class KZDatabaseHelper {
   using Row = base::Json;
 
   explicit KZDatabaseHelper(std::string dbPath);
-  // A helper for the bundle's database resource `name` of type "sqlite" (read in place); none when
-  // the bundle has no such resource.
+  // A helper for the bundle's database resource `name` of type "sqlite", read in place and only
+  // read: a bundle is read-only on the phone, and a write would change what ships. None when the
+  // bundle has no such resource.
   static std::optional<KZDatabaseHelper> initWithDbName(const std::string& name);
   ~KZDatabaseHelper();
   KZDatabaseHelper(KZDatabaseHelper&& other) noexcept;
@@ -54,8 +55,8 @@ class KZDatabaseHelper {
   const std::string& dbPath() const { return dbPath_; }
   void setDbPath(std::string path) { dbPath_ = std::move(path); }
 
-  // Opens dbPath (creating an empty database when none exists); false, with nothing left open, when
-  // that fails.
+  // Opens dbPath (creating an empty database when none exists; a shipped database only for
+  // reading, never made); false, with nothing left open, when that fails.
   bool openOrCreateDatabase();
   void closeDatabase();
 
@@ -121,6 +122,7 @@ class KZDatabaseHelper {
   std::string dbPath_;
   sqlite3* sql_ = nullptr;
   bool keepsConnection_ = false;
+  bool readOnly_ = false;
   // The file the connection opened (device, inode), to notice a replaced file.
   std::pair<std::uint64_t, std::uint64_t> openedFile_{};
   // base::files::changeCount() when the file was last found to be that one.

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/core/storage/KZDatabaseHelper.h"
+#include "platform/base/bundle.h"
 #include "platform/base/files.h"
 #include "tests/support/base/test_environment.h"
 
@@ -181,6 +182,33 @@ TEST(KZDatabaseHelperBundleTest, BundleDatabasesOpenByName) {
   EXPECT_EQ(cars->querryTable("SELECT Name FROM CarBrand WHERE BrandId = ?", {33LL})->at(0)["Name"],
             "奥迪");
   EXPECT_FALSE(KZDatabaseHelper::initWithDbName("NoSuchDatabase"));
+}
+
+// A bundle is read-only on the phone: its databases are read and never written, nor is anything
+// made beside them.
+TEST(KZDatabaseHelperBundleTest, BundleDatabasesAreOnlyRead) {
+  const std::string folder = qvtest::sandboxRoot() + "/Bundle";
+  std::filesystem::create_directories(folder);
+  const auto shipped = *KZDatabaseHelper::initWithDbName("ChinaCountry");
+  std::filesystem::copy_file(shipped.dbPath(), folder + "/ChinaCountry.sqlite");
+  const auto before = base::files::readFile(folder + "/ChinaCountry.sqlite");
+  std::filesystem::permissions(
+      folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  base::Bundle::setMainPath(folder);
+  auto regions = KZDatabaseHelper::initWithDbName("ChinaCountry");
+  ASSERT_TRUE(regions);
+  EXPECT_EQ(regions->dbPath(), folder + "/ChinaCountry.sqlite");
+  EXPECT_FALSE(regions->querryTable("SELECT * FROM sqlite_master")->empty());
+  EXPECT_FALSE(regions->createTable("CREATE TABLE Written (Id INTEGER)"));
+  ASSERT_TRUE(regions->openOrCreateDatabase());
+  EXPECT_FALSE(regions->insertTable("CREATE TABLE Written (Id INTEGER)", {}, false));
+  regions->closeDatabase();
+  base::Bundle::setMainPath("");
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+  EXPECT_EQ(base::files::readFile(folder + "/ChinaCountry.sqlite"), before);
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
+  EXPECT_EQ(files, 1u);
 }
 
 }  // namespace

@@ -74,12 +74,12 @@ std::string carName(const TQCarInfoEditModel& car) {
 std::string regionName(const char* sql, long long id, const char* column) {
   static std::mutex mutex;
   static std::map<std::tuple<std::string, std::string, long long>, std::string> names;
-  const auto path = base::Bundle::mainBundle().pathForResource("ChinaCountry", "sqlite");
-  if (!path || id <= 0) return {};
+  auto database = KZDatabaseHelper::initWithDbName("ChinaCountry");
+  if (!database || id <= 0) return {};
   std::lock_guard lock(mutex);
-  const auto key = std::make_tuple(*path, std::string(column), id);
+  const auto key = std::make_tuple(database->dbPath(), std::string(column), id);
   if (auto known = names.find(key); known != names.end()) return known->second;
-  auto rows = KZDatabaseHelper(*path).querryTable(sql, {id});
+  auto rows = database->querryTable(sql, {id});
   if (!rows) return {};  // unreadable now, perhaps not later
   std::string name =
       rows->empty() ? std::string()

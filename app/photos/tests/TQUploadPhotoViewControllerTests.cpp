@@ -395,6 +395,25 @@ TEST_F(UploadPhotoStepTest, AFileAStoredDraftNamesGoesOnlyOnceTheDraftIsStoredWi
   }
 }
 
+// "取消" gives a new car up: the photo files it owned go, never one a stored draft names.
+TEST_F(UploadPhotoStepTest, ACancelledNewCarTakesItsPhotoFilesButNoneADraftNames) {
+  TQCacheManager::setCurrentCarInfoEditDrafts(TQCacheManager::Drafts{});
+  auto drafted = storedDraftOfLocalPhotos(1);
+  const std::string kept = names(drafted).at(0);
+  auto car = namedCar(std::nullopt);
+  const std::string own = storedPhoto();
+  car->imgurls = car->localImgurls = own + "," + kept;
+  {
+    auto screen = open(car, 1);
+    ASSERT_EQ(screen->arrPhotos().size(), 2u);
+    tapBack(*screen);
+    tapAlertButton("取消");
+  }
+  EXPECT_TRUE(fileBytes(own).empty());
+  EXPECT_FALSE(fileBytes(kept).empty());
+  EXPECT_EQ(TQCacheManager::currentCarInfoEditDrafts().size(), 1u);
+}
+
 TEST_F(UploadPhotoStepTest, AResumedDraftKilledMidUploadOpensAgainWithItsPhotosAndSendsThem) {
   auto car = storedDraftOfLocalPhotos(3);
   const auto files = names(car);

@@ -30,14 +30,20 @@
 namespace saleedittest {
 namespace {
 
+// The first band of the program starts the web engine, which on a busy machine took longer than
+// runUntil's usual ten seconds: a limit against a hang, not a measure of speed.
+constexpr double kBandTimeout = 60;
+
 // Lets the band show the price server's answer.
 void awaitPrices(TQSaleCarEditView& form) {
   auto& band = *form.wvReferencePrice();
-  EXPECT_TRUE(qvtest::runUntil([&] {
-    return !band.isLoading() &&
-           band.stringByEvaluatingJavaScriptFromString("document.body.textContent").find("11.35") !=
-               std::string::npos;
-  }));
+  EXPECT_TRUE(qvtest::runUntil(
+      [&] {
+        return !band.isLoading() &&
+               band.stringByEvaluatingJavaScriptFromString("document.body.textContent")
+                       .find("11.35") != std::string::npos;
+      },
+      kBandTimeout));
 }
 
 // Writes the form at each screenful of its scroll view, from the top to the bottom.

@@ -297,12 +297,13 @@ TEST_F(ReferencePriceFormTest, ACarThatBecomesIncompleteDropsTheRunningQuery) {
   EXPECT_EQ(band(), kNoPrices) << "an answer for data the car no longer has stays away";
 }
 
-TEST_F(ReferencePriceFormTest, TheWatchAndALateAnswerEndWithTheForm) {
+TEST_F(ReferencePriceFormTest, TheWatchAndTheRunningQueryEndWithTheForm) {
   holdASecondQuery();
   const std::shared_ptr<TQCarInfoEditModel> workingCopy = form->mCarInfoEdit();
   std::weak_ptr<TQSaleCarEditView> gone = form;
   closeForm();
   EXPECT_TRUE(gone.expired());
+  EXPECT_EQ(APIHelper::runningCount(), 0) << "a query for a form that is gone ends with it";
   server.openGate(kPriceGate);
   settleQueries();
   workingCopy->set(&TQCarInfoEditModel::drivemileage, Json(6));

@@ -201,12 +201,55 @@ TEST(TQSalesCarCoverViewTest, ADateWithoutYearOrMonthToOfferSendsNoResult) {
     EXPECT_EQ(f.cover->getCurrentRegistDate(), base::Json::array());
     EXPECT_TRUE(base::isAbsent(f.cover->currentResult(std::nullopt, {})));
   }
-  // A page that offers every year since year 1 still gets a usable column.
-  f.show(dateStep("", "1-1", "2147483647-12"));
-  EXPECT_EQ(f.cover->pickerView()->numberOfRowsInComponent(0), TQSalesCarJSModel::kMaxYears);
-  f.cover->scrollToSelectedDate("2147483647-12");
+  // Bounds beyond the calendar, on both sides or wholly after it.
+  f.show(dateStep("", "9223372036854775807-1", "9223372036854775807-12"));
+  EXPECT_TRUE(base::isAbsent(f.cover->currentResult(std::nullopt, {})));
+  f.show(dateStep("", "1-1", "9223372036854775807-12"));
+  const long long years = TQSalesCarJSModel::kLastYear - TQSalesCarJSModel::kFirstYear + 1;
+  EXPECT_EQ(f.cover->pickerView()->numberOfRowsInComponent(0), years);
+  f.cover->scrollToSelectedDate("2100-12");
   EXPECT_EQ(f.cover->currentResult(std::nullopt, {}),
-            base::Json::array({{{"key", "firstregtime"}, {"value", "2147483647-12"}}}));
+            base::Json::array({{{"key", "firstregtime"}, {"value", "2100-12"}}}));
+}
+
+// A page's text longer than the step takes (100 KB froze the screen for half a minute): the card
+// shows the step's limit, and the whole text goes back unless the dealer changes it.
+TEST(TQSalesCarCoverViewTest, APagesLongTextShowsTheStepsLimitAndGoesBackWhole) {
+  CoverFixture f;
+  std::string sent;
+  for (int i = 0; i < 100 * 1024; ++i) sent += i % 3 ? "," : "车";
+  f.show(textStep(2, "usercomment", sent));
+  EXPECT_EQ(f.cover->textView()->text(), base::utf16Prefix(sent, 1000));
+  EXPECT_EQ(f.cover->counterLabel()->text(), "1000/1000");
+  EXPECT_EQ(f.cover->currentResult(std::nullopt, {}),
+            base::Json::array({{{"key", "usercomment"}, {"value", sent}}}));
+  // Once the dealer edits, what the card shows is what is sent.
+  ASSERT_TRUE(f.driver.tap(f.cover->textView()));
+  EXPECT_TRUE(f.driver.deleteBackward());
+  EXPECT_EQ(f.cover->currentResult(std::nullopt, {}),
+            base::Json::array({{{"key", "usercomment"}, {"value", base::utf16Prefix(sent, 999)}}}));
+  // The next step starts from its own text.
+  f.show(textStep(2, "usercomment", "短"));
+  EXPECT_EQ(f.cover->currentResult(std::nullopt, {}),
+            base::Json::array({{{"key", "usercomment"}, {"value", "短"}}}));
+}
+
+// The page sends the columns and rows: 300,000 columns took seconds to build.
+TEST(TQSalesCarCoverViewTest, APickerOffersABoundedNumberOfColumnsAndRows) {
+  CoverFixture f;
+  base::Json many = base::Json::array();
+  for (int i = 0; i < 5000; ++i) many.push_back({{"title", std::to_string(i)}, {"value", i}});
+  base::Json columns = base::Json::array();
+  for (int i = 0; i < 300; ++i)
+    columns.push_back({{"key", "k" + std::to_string(i)}, {"subvalue", many}});
+  f.show({{"inputtype", 3}, {"key", "many"}, {"data", {{{"value", 4999}}}}, {"option", columns}});
+  auto& picker = *f.cover->pickerView();
+  EXPECT_EQ(picker.numberOfComponents(), TQSalesCarCoverView::kMaxPickerColumns);
+  EXPECT_EQ(picker.numberOfRowsInComponent(0), TQSalesCarCoverView::kMaxPickerRows);
+  // A value beyond the rows offered selects the first.
+  EXPECT_EQ(picker.selectedRowInComponent(0), 0);
+  EXPECT_EQ(f.cover->currentResult(std::nullopt, {}).size(),
+            size_t(TQSalesCarCoverView::kMaxPickerColumns));
 }
 
 TEST(TQSalesCarCoverViewTest, ChoicePickerMatchesEveryColumnAgainstTheValueAndSendsOnePerColumn) {

@@ -107,20 +107,40 @@ TEST(TQSalesCarJSModelTest, DateColumnsFollowTheBounds) {
   }
 }
 
-TEST(TQSalesCarJSModelTest, AnAbsurdRangeKeepsItsLatestYearsWithWholeMonths) {
-  auto step = TQSalesCarJSModel::modelWithStep(jsDateStep("1-1", "2147483647-12"));
-  step->createRegistDate();
-  ASSERT_EQ(step->yearArray.size(), size_t(TQSalesCarJSModel::kMaxYears));
-  EXPECT_EQ(step->yearArray.back(), 2147483647LL);
-  EXPECT_EQ(step->yearArray.front(), 2147483647LL - TQSalesCarJSModel::kMaxYears + 1);
-  EXPECT_EQ(step->option[0]["subvalue"].back()["value"], TQSalesCarJSModel::kMaxYears);
-  EXPECT_EQ(step->minYearMonthArray, monthRange(1, 12));
-  EXPECT_EQ(step->maxYearMonthArray, monthRange(1, 12));
-  // Months far outside 1 … 12 build no endless lists either.
-  step = TQSalesCarJSModel::modelWithStep(jsDateStep("2000-99999999999", "2001-99999999999"));
-  step->createRegistDate();
-  EXPECT_EQ(step->minYearMonthArray, Texts{});
-  EXPECT_EQ(step->maxYearMonthArray, monthRange(1, 12));
+// Years beyond the calendar are moved to its edge before any row is made: the years at the
+// integer's end once overflowed the loop and allocated without bound.
+TEST(TQSalesCarJSModelTest, YearsOutsideTheCalendarAreMovedToItsEdge) {
+  const long long first = TQSalesCarJSModel::kFirstYear;
+  const long long last = TQSalesCarJSModel::kLastYear;
+  struct Case {
+    const char* min;
+    const char* max;
+    long long firstYear;  // 0: no year
+    long long lastYear;
+    Texts firstMonths;
+    Texts lastMonths;
+  };
+  const Case cases[] = {
+      {"2008-3", "9223372036854775807-5", 2008, last, monthRange(3, 12), monthRange(1, 12)},
+      {"-9223372036854775808-3", "2016-5", first, 2016, monthRange(1, 12), monthRange(1, 5)},
+      {"1-1", "2147483647-12", first, last, monthRange(1, 12), monthRange(1, 12)},
+      {"9223372036854775807-1", "9223372036854775807-12", 0, 0, monthRange(1, 12),
+       monthRange(1, 12)},
+      {"1-1", "2-12", 0, 0, monthRange(1, 12), monthRange(1, 12)},
+      // Months far outside 1 … 12 build no endless lists either.
+      {"2000-99999999999", "2001-99999999999", 2000, 2001, {}, monthRange(1, 12)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.min) + " .. " + c.max);
+    auto step = TQSalesCarJSModel::modelWithStep(jsDateStep(c.min, c.max));
+    step->createRegistDate();
+    std::vector<long long> years;
+    for (long long y = c.firstYear; c.firstYear && y <= c.lastYear; ++y) years.push_back(y);
+    EXPECT_EQ(step->yearArray, years);
+    EXPECT_EQ(step->option[0]["subvalue"].size(), years.size());
+    EXPECT_EQ(step->minYearMonthArray, c.firstMonths);
+    EXPECT_EQ(step->maxYearMonthArray, c.lastMonths);
+  }
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "app/shell/TQUrlSchemeModel.h"
 #include "app/shell/tests/ShellTest.h"
 #include "app/web/TQWebDetailViewController.h"
+#include "app/web/TQWebView.h"
 #include "app/web/WebPageSlots.h"
+#include "platform/base/text.h"
 #include "platform/base/value.h"
 #include "platform/device/standin/application_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
@@ -180,22 +182,65 @@ TEST_F(LaunchRoutingTest, LinksOfWebPagesGoThroughTheRouter) {
             "TQWalletView 1 router");
 }
 
-// The web route shows web pages only; a link from outside the platform (another application, a
-// page of another site) shows only the platform's own. What it refuses opens nothing and is said on
-// the console.
-TEST_F(LaunchRoutingTest, TheWebRouteOpensWebPagesAndFromOutsideOnlyThePlatformsOwn) {
+// Every opener of a web page screen shows web pages only; the web route for a link from outside
+// the platform (another application, a page of another site) shows only the platform's own. What
+// it refuses opens nothing (a screen already open keeps its page) and is said on the console.
+TEST_F(LaunchRoutingTest, EveryOpenerOfAWebScreenOpensWebPagesAndFromOutsideOnlyThePlatformsOwn) {
   WebDomains::setListingSite("127.0.0.1");
   WebDomains::setParentGroupSite("group.quorvane.test");
   using Source = TQAppLaunchHandler::LinkSource;
   const auto web = [](const std::string& url) {
     return *TQUrlSchemeModel::schemeURLwithFunctionString("web", {{"url", url}});
   };
+  const auto pageLink = [this](const std::string& url) {
+    return server.url("/webview?rd=" + base::percentEncode(url));
+  };
+  auto linkingPage =
+      TQWebViewController::create(MainViewController::sharedVCMain()->view()->bounds());
   struct From {
     const char* name;
     std::function<void(const std::string& url)> open;
     bool outside;
+    // What the screen the opener loads into shows when it refuses ("": no screen opens).
+    std::function<std::string(const std::string& url)> keeps = nullptr;
+  };
+  const auto empty = [](const std::string&) { return std::string(); };
+  const auto detailScreenLink = [&](const std::string& link) {
+    auto detail =
+        TQWebDetailViewController::create(MainViewController::sharedVCMain()->view()->bounds());
+    MainViewController::sharedVCMain()->openView(detail, 1, 0);
+    web::Request request;
+    request.url = link;
+    request.mainDocumentUrl = link;
+    detail->webViewShouldStartLoadWithRequest(*detail->wvMain(), request,
+                                              web::NavigationType::LinkClicked);
   };
   const From sources[] = {
+      {"a page link",
+       [&](const std::string& url) { linkingPage->redirectForParseUrl(pageLink(url)); }, false},
+      {"a page link in a detail screen",
+       [&](const std::string& url) { detailScreenLink(pageLink(url)); }, false, empty},
+      {"the advert's link",
+       [&](const std::string& url) {
+         auto detail = TQWebDetailViewController::create(
+             MainViewController::sharedVCMain()->view()->bounds());
+         MainViewController::sharedVCMain()->openView(detail, 1, 0);
+         detail->loadWebPage(url);
+       },
+       false, empty},
+      {"another application's link to a page link",
+       [&](const std::string& url) {
+         handler->handleSchemeOpenUrl(web(pageLink(url)), Source::Outside);
+         // The route's screen loads the platform's page link in place.
+         auto screen = std::dynamic_pointer_cast<TQWebDetailViewController>(
+             MainViewController::sharedVCMain()->vMain()->subviews().back());
+         ASSERT_TRUE(screen);
+         web::Request request;
+         request.url = request.mainDocumentUrl = screen->url();
+         screen->webViewShouldStartLoadWithRequest(*screen->wvMain(), request,
+                                                   web::NavigationType::Other);
+       },
+       false, pageLink},
       {"a push",
        [&](const std::string& url) {
          handler->handlePUSHNotificationWithKeyDict({{"t", 6}, {"args", {{"ext", url}}}});
@@ -222,6 +267,8 @@ TEST_F(LaunchRoutingTest, TheWebRouteOpensWebPagesAndFromOutsideOnlyThePlatforms
       {"file:///etc/passwd", false, false},
       {"javascript:alert(document.cookie)", false, false},
       {"data:text/html,<script>alert(1)</script>", false, false},
+      {"about:blank", false, false},
+      {"ftp://127.0.0.1/a.html", false, false},
   };
   for (const auto& from : sources) {
     for (const auto& address : addresses) {
@@ -230,8 +277,13 @@ TEST_F(LaunchRoutingTest, TheWebRouteOpensWebPagesAndFromOutsideOnlyThePlatforms
       testing::internal::CaptureStderr();
       const std::string opened = routed([&] { from.open(address.url); });
       const std::string console = testing::internal::GetCapturedStderr();
-      EXPECT_EQ(opened, opens ? "TQWebDetailViewController 1 " + address.url : "");
-      EXPECT_EQ(console.find("not opening " + address.url) != std::string::npos, !opens) << console;
+      const std::string screen = "TQWebDetailViewController 1 ";
+      EXPECT_EQ(opened, opens        ? screen + address.url
+                        : from.keeps ? screen + from.keeps(address.url)
+                                     : "");
+      const bool said = console.find("not opening " + address.url) != std::string::npos ||
+                        console.find("not loading " + address.url) != std::string::npos;
+      EXPECT_EQ(said, !opens) << console;
     }
   }
   WebDomains::reset();

@@ -222,7 +222,7 @@ TEST_F(KZJavascriptBridgeTest, ReceivedTextThatIsNotAJsonArrayRunsNothing) {
 }
 
 // A queue is read whole or not at all: within the size cap and the JSON reader's depth, each object
-// of its array is a command.
+// of its array is a command. Every refusal is said on the console with its reason.
 TEST(KZJavascriptBridgeQueue, ReadsAQueueWithinItsSizeAndDepthOrNothingOfIt) {
   const auto nested = [](const char* head, int depth) {
     return std::string(head) + std::string(depth, '[') + std::string(depth, ']') + "}]";
@@ -232,7 +232,7 @@ TEST(KZJavascriptBridgeQueue, ReadsAQueueWithinItsSizeAndDepthOrNothingOfIt) {
     std::string name;
     std::string text;
     std::optional<std::vector<std::string>> methods;  // absent: refused
-    bool logged = false;
+    std::string reason;                               // what the console says of a refusal
   };
   const Case cases[] = {
       {"calls, a reply and a stray value",
@@ -240,19 +240,27 @@ TEST(KZJavascriptBridgeQueue, ReadsAQueueWithinItsSizeAndDepthOrNothingOfIt) {
        std::vector<std::string>{"a", "-"}},
       {"as deep as the reader takes", nested(R"([{"methodName":"a","methodArgs":)", 510),
        std::vector<std::string>{"a"}},
-      {"one level deeper", nested(R"([{"methodName":"a","methodArgs":)", 511), std::nullopt},
-      {"nested 100,000 deep", nested(R"([{"methodName":"a","methodArgs":)", 100000), std::nullopt},
+      {"one level deeper", nested(R"([{"methodName":"a","methodArgs":)", 511), std::nullopt,
+       "no JSON: Too deeply nested."},
+      {"nested 100,000 deep", nested(R"([{"methodName":"a","methodArgs":)", 100000), std::nullopt,
+       "no JSON: Too deeply nested."},
       {"a megabyte", "[\"" + std::string(cap - 4, 'a') + "\"]", std::vector<std::string>{}},
-      {"a byte over a megabyte", "[\"" + std::string(cap - 3, 'a') + "\"]", std::nullopt, true},
-      {"an object", R"({"methodName":"a"})", std::nullopt},
-      {"cut short", R"([{"methodName":"a")", std::nullopt},
+      {"a byte over a megabyte", "[\"" + std::string(cap - 3, 'a') + "\"]", std::nullopt,
+       "of 1048577 bytes (at most 1048576)"},
+      {"an object", R"({"methodName":"a"})", std::nullopt, "not an array"},
+      {"cut short", R"([{"methodName":"a")", std::nullopt, "no JSON: "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testing::internal::CaptureStderr();
     const auto commands = KZJavascriptBridge::readCommands(c.text);
     const std::string console = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(console.find("command queue") != std::string::npos, c.logged) << console;
+    if (c.reason.empty()) {
+      EXPECT_EQ(console, "");
+    } else {
+      EXPECT_NE(console.find("refused a command queue"), std::string::npos) << console;
+      EXPECT_NE(console.find(c.reason), std::string::npos) << console;
+    }
     ASSERT_EQ(commands.has_value(), c.methods.has_value());
     if (!commands) continue;
     std::vector<std::string> methods;
@@ -270,15 +278,13 @@ TEST_F(KZJavascriptBridgeTest, AHostileQueueRunsNoneOfItsCommandsAndTheBridgeGoe
   struct Case {
     const char* name;
     std::string queue;  // script of the text the page's fetch answers
-    bool logged;
   };
   const Case cases[] = {
       {"nested 100,000 deep",
        call + R"( + '{"methodName":"nativeAdd","methodArgs":' + '['.repeat(100000) +)"
-              R"( ']'.repeat(100000) + '}]')",
-       false},
+              R"( ']'.repeat(100000) + '}]')"},
       {"over a megabyte",
-       call + R"( + '{"methodName":"x","methodArgs":"' + 'a'.repeat(1048576) + '"}]')", true},
+       call + R"( + '{"methodName":"x","methodArgs":"' + 'a'.repeat(1048576) + '"}]')"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -295,7 +301,7 @@ TEST_F(KZJavascriptBridgeTest, AHostileQueueRunsNoneOfItsCommandsAndTheBridgeGoe
     const std::string console = testing::internal::GetCapturedStderr();
     EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("String(fetched)"), "true");
     EXPECT_TRUE(events.empty()) << events.front();
-    EXPECT_EQ(console.find("command queue") != std::string::npos, c.logged) << console;
+    EXPECT_NE(console.find("refused a command queue"), std::string::npos) << console;
   }
 }
 

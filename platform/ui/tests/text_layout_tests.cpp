@@ -1,11 +1,10 @@
-#include "platform/ui/text_layout.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "platform/ui/text_layout.h"
 #include "platform/ui/text_layout_pango.h"
 
 namespace ui {
@@ -211,6 +210,28 @@ TEST(TextMeasureTest, LayoutsKeptByTheirInputsMeasureAsFirstMeasured) {
   const TextLayout wide({.text = AttributedString(text(3)), .width = 400});
   const TextLayout narrow({.text = AttributedString(text(3)), .width = 30});
   EXPECT_GT(narrow.lineCount(), wide.lineCount());
+}
+
+// A long text is shaped in short runs (one long run cost the square of its length); where the
+// runs end must not change a line: paragraphs laid out together break as each does alone.
+TEST(TextMeasureTest, ALongTextBreaksItsLinesAsItsParagraphsDoAlone) {
+  std::vector<std::string> paragraphs;
+  for (int i = 0; i < 80; ++i) {
+    std::string paragraph;
+    for (int c = 0; c < 20 + i % 17; ++c) paragraph += c % 9 == 8 ? "，" : c % 2 ? "车" : "况";
+    paragraph += std::string(size_t(i % 5), 'w') + "良好";
+    paragraphs.push_back(paragraph);
+  }
+  std::string text;
+  int lines = 0;
+  for (const auto& paragraph : paragraphs) {
+    text += (text.empty() ? "" : "\n") + paragraph;
+    lines +=
+        TextLayout({.text = AttributedString(paragraph), .font = kFont, .width = 200}).lineCount();
+  }
+  ASSERT_GT(text.size(), 4096u);
+  const TextLayout whole({.text = AttributedString(text), .font = kFont, .width = 200});
+  EXPECT_EQ(whole.lineCount(), lines);
 }
 
 }  // namespace

@@ -361,6 +361,31 @@ TEST_F(SandboxServerTest, UploadedPhotosAreKeptAndServedAtTheAddressAnswered) {
   EXPECT_EQ(server->refusedCount(), 1);
 }
 
+// The dealer's uploads are as private as the application's own files: folders 0700, files 0600.
+TEST_F(SandboxServerTest, UploadsAreTheUsersAlone) {
+  auto photo = client->Post("/wdx/v1/uploadimage.ashx",
+                            photoUpload(signedParams({{"serialnum", "1"}}), "\xff\xd8 photo"));
+  ASSERT_TRUE(photo);
+  ASSERT_EQ(Json::parse(photo->body)["returncode"], 0);
+  httplib::MultipartFormDataItems parts{{"log", "日志\n", "events.log", "text/plain"}};
+  auto log = client->Post("/log/upload", parts);
+  ASSERT_TRUE(log);
+  ASSERT_EQ(Json::parse(log->body)["returncode"], 0);
+  auto mode = [](const fs::path& path) { return fs::status(path).permissions() & fs::perms::mask; };
+  std::vector<std::string> open;
+  size_t files = 0;
+  if (mode(data) != fs::perms::owner_all) open.push_back(data.string());
+  for (const auto& entry : fs::recursive_directory_iterator(data)) {
+    const bool folder = entry.is_directory();
+    files += !folder;
+    const auto wanted =
+        folder ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write;
+    if (mode(entry.path()) != wanted) open.push_back(entry.path().string());
+  }
+  EXPECT_EQ(files, 2u);
+  EXPECT_EQ(open, std::vector<std::string>{});
+}
+
 // The application closes its multipart body with "--AaB03x--" and no line end, which the
 // grammar allows: the sandbox must take it as a phone's server does.
 TEST_F(SandboxServerTest, AnUploadClosedWithoutALineEndIsTakenAsAnyOther) {
