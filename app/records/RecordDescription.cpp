@@ -21,6 +21,13 @@ std::string describeFields(const base::Model& model, std::initializer_list<std::
   return text;
 }
 
+std::string describeLabelledFields(const base::Model& model,
+                                   std::initializer_list<LabelledField> fields) {
+  std::string text;
+  for (const auto& [label, field] : fields) appendLine(text, label, model.valueForKey(field));
+  return text;
+}
+
 std::string describeArchivedFields(const base::Model& model) {
   std::string text;
   for (const auto* field : model.modelInfo().fields()) {

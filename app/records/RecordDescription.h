@@ -13,6 +13,13 @@ class Model;
 namespace records {
 
 std::string describeFields(const base::Model& model, std::initializer_list<std::string_view> keys);
+// The same with a label of its own per field: {label, field name}.
+struct LabelledField {
+  std::string_view label;
+  std::string_view field;
+};
+std::string describeLabelledFields(const base::Model& model,
+                                   std::initializer_list<LabelledField> fields);
 // The same for every field the record archives, in archive order, under its archive key.
 std::string describeArchivedFields(const base::Model& model);
 
