@@ -61,11 +61,6 @@ class AppDelegate : public base::Object,
   static constexpr const char* kTurnOnRuruduNotification = "NotificationTurnOnRurudu";
   // The application's own scheme: links in it are routed after a trip to the background.
   static constexpr const char* kAppScheme = "tesmarin";
-  // Calls.
-  static constexpr const char* kCallConnectedNotification = "kNotificationCallConnected";
-  static constexpr const char* kCallConnectedText = "接通";
-  static constexpr const char* kCallNotConnectedText = "未接通";
-  static constexpr const char* kCallCancelledText = "取消拨打";
   // A dialled call given up within this many seconds was cancelled rather than unanswered.
   static constexpr long long kCancelledCallSeconds = 2;
   // Version check.
@@ -119,10 +114,12 @@ class AppDelegate : public base::Object,
   bool isAlert() const { return isAlert_; }
   device::BackgroundTaskIdentifier backgroundTask() const { return backgroundTask_; }
 
-  // Watches the calls that follow for `phone`; one "kNotificationCallConnected" per call, when
-  // it ends: "接通" with the seconds since connection, "未接通" for a call only dialled for more
-  // than 2 s, else "取消拨打". Incoming calls report nothing.
-  void monitorCall(const std::string& phone);
+  // Watches the calls that follow for `phone`; one "kNotificationCallConnected" per dialled call,
+  // when it ends: "接通" with the seconds since connection, "未接通" for a call only dialled for
+  // more than 2 s, else "取消拨打" (app/uikit/ShellSlots.h). Incoming calls report nothing.
+  // Answers the arming's token, which the next outcome carries; 0 for an empty phone, which
+  // leaves the earlier arming in place.
+  long monitorCall(const std::string& phone);
   void cancelCallMonitor();
   const std::string& toPhone() const { return toPhone_; }
   // The duration text of a call of `seconds`.
@@ -174,6 +171,9 @@ class AppDelegate : public base::Object,
   // When the watched call was dialled and when it connected (clock seconds).
   std::optional<double> dialledAt_;
   std::optional<double> connectedAt_;
+  // The arming the next outcome ends (0: none) and the last token handed out.
+  long armedToken_ = 0;
+  long lastToken_ = 0;
 
   bool isShowToast_ = false;
   std::shared_ptr<const base::Json> dicNewVersion_;

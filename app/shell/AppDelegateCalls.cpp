@@ -2,8 +2,10 @@
 // reported once it ends, so that they can record it.
 
 #include <cmath>
+#include <utility>
 
 #include "app/shell/AppDelegate.h"
+#include "app/uikit/ShellSlots.h"
 #include "platform/base/clock.h"
 #include "platform/base/dispatch_queue.h"
 #include "platform/base/notification_center.h"
@@ -20,10 +22,11 @@ const char* AppDelegate::durationBucket(long long seconds) {
   return "10分钟以上";
 }
 
-void AppDelegate::monitorCall(const std::string& phone) {
-  if (phone.empty()) return;
+long AppDelegate::monitorCall(const std::string& phone) {
+  if (phone.empty()) return 0;
   cancelCallMonitor();
   toPhone_ = phone;
+  armedToken_ = ++lastToken_;
   if (!callCenter_) callCenter_ = device::Services::telephony()->createCallCenter();
   // The call centre's queue only hands the event over; everything else happens on the main loop.
   std::weak_ptr<AppDelegate> weak = weakSelf();
@@ -34,6 +37,7 @@ void AppDelegate::monitorCall(const std::string& phone) {
       if (auto delegate = weak.lock()) delegate->callEvent(state, moment);
     });
   });
+  return armedToken_;
 }
 
 void AppDelegate::cancelCallMonitor() {
@@ -61,14 +65,16 @@ void AppDelegate::callEvent(device::CallState state, double moment) {
   if (connectedAt_) {
     const auto seconds = static_cast<long long>(std::floor(moment - *connectedAt_));
     outcome["duration"] = durationBucket(seconds);
-    outcome["status"] = kCallConnectedText;
+    outcome["status"] = ShellSlots::kCallConnectedText;
     outcome["time"] = seconds;
   } else {
     const auto seconds = static_cast<long long>(std::floor(moment - *dialledAt_));
     outcome["duration"] = durationBucket(seconds);
-    outcome["status"] =
-        seconds > kCancelledCallSeconds ? kCallNotConnectedText : kCallCancelledText;
+    outcome["status"] = seconds > kCancelledCallSeconds ? ShellSlots::kCallNotConnectedText
+                                                        : ShellSlots::kCallCancelledText;
   }
+  if (armedToken_) outcome[ShellSlots::kCallTokenKey] = std::exchange(armedToken_, 0);
   cancelCallMonitor();
-  base::NotificationCenter::defaultCenter().post(kCallConnectedNotification, nullptr, outcome);
+  base::NotificationCenter::defaultCenter().post(ShellSlots::kCallConnectedNotification, nullptr,
+                                                 outcome);
 }

@@ -6,6 +6,7 @@
 #include "app/saleforms/TQPublishOutcome.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/InventorySlots.h"
+#include "app/shell/ShellSlots.h"
 #include "app/shell/TQConfigProvider.h"
 #include "app/shell/WebPageLinks.h"
 #include "app/uikit/UIKitCoreSlots.h"
@@ -15,6 +16,7 @@ void fillLowerLayerSlots() {
   uikit::installCoreSlots();
   fillWebPageSlots();
   fillInventorySlots();
+  fillShellSlots();
   auto locatedCity = []() -> std::optional<std::string> {
     auto delegate = AppDelegate::sharedAppDelegate();
     return delegate ? delegate->locationStr() : std::nullopt;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/uikit/ShellSlots.h"
 #include "app/uikit/TQTabBar.h"
 #include "app/uikit/TQView.h"
 #include "platform/base/error.h"
@@ -33,7 +34,13 @@ class TQMainView : public TQView, public TQTabBarDelegate {
 
   static constexpr double kTabBarHeight = 49;
   static constexpr int kTabCount = 5;
-  enum Tab { kHomeTab = 0, kBuyingTab = 1, kInventoryTab = 2, kLeadsTab = 3, kShopTab = 4 };
+  // The tabs by position, as the later tabs' screens name them.
+  using Tab = ShellSlots::Tab;
+  static constexpr Tab kHomeTab = ShellSlots::kHomeTab;
+  static constexpr Tab kBuyingTab = ShellSlots::kBuyingTab;
+  static constexpr Tab kInventoryTab = ShellSlots::kInventoryTab;
+  static constexpr Tab kLeadsTab = ShellSlots::kLeadsTab;
+  static constexpr Tab kShopTab = ShellSlots::kShopTab;
   // Where the leads are marked as seen (user defaults).
   static constexpr const char* kSalesDateKey = "salesDate";
   static constexpr const char* kLoginDeniedText = "请登录后操作";

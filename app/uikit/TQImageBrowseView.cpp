@@ -30,7 +30,7 @@ namespace {
 
 const ui::Color kBackground = ui::Color::fromRGB(51, 51, 51);
 const ui::Color kTranslucentBlack = ui::Color::black().withAlpha(0.4);
-constexpr double kBarHeight = 64;
+constexpr double kBrowseBarHeight = 64;
 constexpr double kLandscapeBarHeight = 44;
 constexpr double kBandHeight = 73;
 constexpr double kThumbWidth = 77;
@@ -135,12 +135,12 @@ void TQImageBrowseView::buildPages() {
 void TQImageBrowseView::buildBar() {
   const double w = bounds().width();
   // A standard top bar, made only for its button fonts.
-  const auto tobBar = TQTopBar::create({0, 0, w, kBarHeight});
-  vBar_ = ui::View::create({0, 0, w, kBarHeight});
+  const auto tobBar = TQTopBar::create({0, 0, w, kBrowseBarHeight});
+  vBar_ = ui::View::create({0, 0, w, kBrowseBarHeight});
   vBar_->setBackgroundColor(kTranslucentBlack);
   vBar_->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin);
 
-  btnLeft_ = ui::Button::create(ui::ButtonType::Custom, {0, 0, w / 4, kBarHeight});
+  btnLeft_ = ui::Button::create(ui::ButtonType::Custom, {0, 0, w / 4, kBrowseBarHeight});
   btnLeft_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
   btnLeft_->setImage(ui::Image::named("topbar_white_backbtn"), ui::ControlState::Normal);
   btnLeft_->setTitle("返回", ui::ControlState::Normal);
@@ -149,7 +149,7 @@ void TQImageBrowseView::buildBar() {
   btnLeft_->setTitleEdgeInsets({0, 10, -20, 0});
   btnLeft_->addTarget(this, &TQImageBrowseView::onClickBackBtn, ui::ControlEvent::TouchUpInside);
 
-  btnRight_ = ui::Button::create(ui::ButtonType::Custom, {w - w / 4, 0, w / 4, kBarHeight});
+  btnRight_ = ui::Button::create(ui::ButtonType::Custom, {w - w / 4, 0, w / 4, kBrowseBarHeight});
   btnRight_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Right);
   btnRight_->setTitle("保存", ui::ControlState::Normal);
   btnRight_->setTitleColor(ui::Color::fromRGB(199, 199, 199), ui::ControlState::Disabled);
@@ -483,7 +483,7 @@ void TQImageBrowseView::layOutPortrait() {
     pages_[i]->setFrame({i * w, 0, w, h});
     std::static_pointer_cast<ui::ScrollView>(pages_[i])->setContentSize({});
   }
-  vBar_->setFrame({0, 0, w, kBarHeight});
+  vBar_->setFrame({0, 0, w, kBrowseBarHeight});
   labTitle_->setFrame({0, vBar_->frame().height() - 44, vBar_->frame().width(), 44});
   ui::Rect save = btnRight_->frame();
   save.origin.x = w - save.width();

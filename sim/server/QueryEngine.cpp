@@ -1,8 +1,11 @@
 #include "sim/server/QueryEngine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <numeric>
 #include <optional>
@@ -105,7 +108,79 @@ std::vector<std::string> stringList(const Json& rule, const char* key) {
   return list;
 }
 
+std::string timeText(TimePoint when, const std::string& format) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+  const bool utc = format.ends_with('Z');
+  std::tm parts{};
+  if (utc) {
+    gmtime_r(&seconds, &parts);
+  } else {
+    localtime_r(&seconds, &parts);
+  }
+  std::string pattern;
+  static const std::pair<const char*, const char*> kTokens[] = {
+      {"yyyy", "%Y"}, {"MM", "%m"}, {"dd", "%d"}, {"HH", "%H"}, {"mm", "%M"}, {"ss", "%S"}};
+  const std::string& source = format.empty() ? "yyyy-MM-dd HH:mm:ss" : format;
+  for (std::size_t at = 0; at < source.size();) {
+    const auto token = std::ranges::find_if(kTokens, [&](const auto& t) {
+      return source.compare(at, std::strlen(t.first), t.first) == 0;
+    });
+    if (token != std::end(kTokens)) {
+      pattern += token->second;
+      at += std::strlen(token->first);
+    } else {
+      pattern += source[at] == '%' ? std::string("%%") : std::string(1, source[at]);
+      ++at;
+    }
+  }
+  char text[64];
+  const std::size_t length = std::strftime(text, sizeof text, pattern.c_str(), &parts);
+  return std::string(text, length);
+}
+
+// The start of the local day `days` days from the day of `when`.
+TimePoint startOfDay(TimePoint when, int days) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+  std::tm parts{};
+  localtime_r(&seconds, &parts);
+  parts.tm_mday += days;
+  parts.tm_hour = parts.tm_min = parts.tm_sec = 0;
+  parts.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&parts));
+}
+
+// A record's time in any of the sets' formats: the numbers of year, month, day and the time of
+// day in that order, local unless it ends in "Z".
+std::optional<TimePoint> timeOf(const Json& value) {
+  if (!value.is_string()) return std::nullopt;
+  const std::string& text = value.get_ref<const std::string&>();
+  std::tm parts{};
+  const int read =
+      std::sscanf(text.c_str(), "%d%*1[-/]%d%*1[-/]%d%*1[ T]%d:%d:%d", &parts.tm_year,
+                  &parts.tm_mon, &parts.tm_mday, &parts.tm_hour, &parts.tm_min, &parts.tm_sec);
+  if (read < 3) return std::nullopt;
+  parts.tm_year -= 1900;
+  parts.tm_mon -= 1;
+  parts.tm_isdst = -1;
+  const std::time_t seconds = text.ends_with('Z') ? timegm(&parts) : std::mktime(&parts);
+  return std::chrono::system_clock::from_time_t(seconds);
+}
+
+// A number as JSON: whole numbers as integers, so that counts and sums read as the server's.
+Json numberJson(double number) {
+  if (number == std::floor(number) && std::abs(number) < 1e15)
+    return static_cast<long long>(number);
+  return number;
+}
+
+bool sameText(const Json& accepted, const Json& held) {
+  return std::ranges::any_of(valuesOf(accepted),
+                             [&](const Json& a) { return textOf(a) == textOf(held); });
+}
+
 }  // namespace
+
+Outcome signInExpired() { return {2049005, "登录已过期，请重新登录", nullptr}; }
 
 const Json& fieldValue(const Json& record, const std::string& path) {
   const Json* value = &record;
@@ -125,7 +200,8 @@ Json publicRecord(const Json& record) {
 
 QueryRule::QueryRule(const Json& rule) {
   static const std::set<std::string> kHows = {"in", "range", "atLeast", "atMost", "keyword", "map"};
-  static const std::set<std::string> kShapes = {"page", "counts", "distinct", "groups"};
+  static const std::set<std::string> kShapes = {"page", "counts", "distinct", "groups",
+                                                "one",  "sum",    "groupPage"};
   try {
     recordSet_ = rule.at("records").get<std::string>();
     for (const auto& entry : rule.value("filters", Json::array())) {
@@ -155,8 +231,30 @@ QueryRule::QueryRule(const Json& rule) {
         throw std::runtime_error("the default order " + defaultOrder_ + " is not an order");
     }
     answer_ = rule.at("answer");
-    if (!kShapes.contains(answer_.at("shape").get<std::string>()))
+    const std::string shape = answer_.at("shape").get<std::string>();
+    if (!kShapes.contains(shape))
       throw std::runtime_error("no answer shape " + answer_["shape"].dump());
+    counts_ = countsOf(answer_.value("counts", Json::object()));
+    // What each shape needs is asked for here, so that a faulty rule is told at start.
+    if (shape == "page" || shape == "groupPage") {
+      answer_.at("list").get<std::string>();
+      answer_.at("index").get<std::string>();
+      answer_.at("size").get<std::string>();
+    }
+    if (shape == "groupPage") {
+      answer_.at("by").get<std::string>();
+      answer_.at("members").get<std::string>();
+      stringList(answer_, "fields");
+    }
+    if (shape == "one") {
+      answer_.at("param").get<std::string>();
+      answer_.at("refusal").at("code").get<int>();
+      answer_["refusal"].at("message").get<std::string>();
+    }
+    if (shape == "sum") {
+      answer_.at("field").get<std::string>();
+      answer_.at("as").get<std::string>();
+    }
   } catch (const Json::exception& error) {
     throw std::runtime_error("query " + rule.dump() + ": " + error.what());
   } catch (const std::runtime_error& error) {
@@ -209,6 +307,50 @@ bool QueryRule::matches(const Json& record, const Params& params) const {
   return true;
 }
 
+std::vector<QueryRule::Count> QueryRule::countsOf(const Json& counts) {
+  std::vector<Count> parsed;
+  for (const auto& [name, spec] : counts.items()) {
+    Count count{name, spec};
+    if (spec.contains("where") || spec.contains("window") || spec.contains("flag")) {
+      count.where = spec.value("where", Json::object());
+      count.flag = spec.value("flag", false);
+      if (spec.contains("window")) {
+        count.windowField = spec["window"].at("field").get<std::string>();
+        count.windowDays = spec["window"].at("days").get<int>();
+        if (count.windowDays < 1) throw std::runtime_error("the window of " + name + " has no day");
+      }
+    }
+    if (!count.where.is_object()) throw std::runtime_error("count " + name + " has no fields");
+    parsed.push_back(std::move(count));
+  }
+  return parsed;
+}
+
+Json QueryRule::counted(const std::vector<Count>& counts, const std::vector<Json>& records,
+                        const std::vector<std::size_t>& chosen, TimePoint now) {
+  Json answer = Json::object();
+  for (const Count& count : counts) {
+    const TimePoint from = startOfDay(now, 1 - count.windowDays), until = startOfDay(now, 1);
+    const auto number = std::ranges::count_if(chosen, [&](std::size_t i) {
+      for (const auto& [field, value] : count.where.items())
+        if (!sameText(value, fieldValue(records[i], field))) return false;
+      if (count.windowField.empty()) return true;
+      const auto time = timeOf(fieldValue(records[i], count.windowField));
+      return time && *time >= from && *time < until;
+    });
+    answer[count.name] = count.flag ? (number > 0 ? 1 : 0) : number;
+  }
+  return answer;
+}
+
+std::pair<long, long> QueryRule::pageOf(const Params& params) const {
+  const long size = std::clamp(
+      longParam(params, answer_.at("size").get<std::string>(), answer_.value("defaultSize", 20L)),
+      1L, kLargestPage);
+  const long index = std::max(1L, longParam(params, answer_.at("index").get<std::string>(), 1));
+  return {index, size};
+}
+
 Json QueryRule::groups(const std::vector<Json>& records, const std::vector<std::size_t>& chosen,
                        const Json& levels, std::size_t level) {
   const Json& spec = levels.at(level);
@@ -240,7 +382,8 @@ std::vector<QueryRule::SortKey> QueryRule::orderFor(const Params& params) const 
   return found == orders_.end() ? orders_.at(defaultOrder_) : found->second;
 }
 
-Json QueryRule::run(const std::vector<Json>& records, const Params& params) const {
+Outcome QueryRule::answer(const std::vector<Json>& records, const Params& params,
+                          TimePoint now) const {
   std::vector<std::size_t> chosen;
   for (std::size_t i = 0; i < records.size(); ++i)
     if (matches(records[i], params)) chosen.push_back(i);
@@ -255,23 +398,8 @@ Json QueryRule::run(const std::vector<Json>& records, const Params& params) cons
   });
 
   const std::string shape = answer_["shape"].get<std::string>();
-  if (shape == "counts") {
-    Json counts = Json::object();
-    for (const auto& [name, where] : answer_.at("counts").items()) {
-      counts[name] = std::ranges::count_if(chosen, [&](std::size_t i) {
-        for (const auto& [field, value] : where.items()) {
-          const auto accepted = valuesOf(value);
-          const Json& held = fieldValue(records[i], field);
-          if (std::ranges::none_of(accepted,
-                                   [&](const Json& a) { return textOf(a) == textOf(held); }))
-            return false;
-        }
-        return true;
-      });
-    }
-    return counts;
-  }
-  if (shape == "groups") return groups(records, chosen, answer_.at("levels"), 0);
+  if (shape == "counts") return {0, "", counted(counts_, records, chosen, now)};
+  if (shape == "groups") return {0, "", groups(records, chosen, answer_.at("levels"), 0)};
   if (shape == "distinct") {
     Json values = Json::array();
     std::set<std::string> seen;
@@ -279,26 +407,70 @@ Json QueryRule::run(const std::vector<Json>& records, const Params& params) cons
       const Json& value = fieldValue(records[i], answer_.at("field").get<std::string>());
       if (!value.is_null() && seen.insert(value.dump()).second) values.push_back(value);
     }
-    return values;
+    return {0, "", values};
   }
-  const long size = std::clamp(
-      longParam(params, answer_.at("size").get<std::string>(), answer_.value("defaultSize", 20L)),
-      1L, kLargestPage);
-  const long index = std::max(1L, longParam(params, answer_.at("index").get<std::string>(), 1));
-  const long rows = static_cast<long>(chosen.size());
+  if (shape == "one") {
+    const std::string wanted = param(params, answer_["param"].get<std::string>());
+    const std::string field = answer_.value("field", answer_["param"].get<std::string>());
+    for (std::size_t i : chosen)
+      if (!wanted.empty() && textOf(fieldValue(records[i], field)) == wanted)
+        return {0, "", publicRecord(records[i])};
+    const Json& refusal = answer_["refusal"];
+    return {refusal["code"].get<int>(), refusal["message"].get<std::string>(), nullptr};
+  }
+  if (shape == "sum") {
+    double sum = 0;
+    for (std::size_t i : chosen)
+      sum += numberOf(fieldValue(records[i], answer_["field"].get<std::string>())).value_or(0);
+    return {0, "", Json{{answer_["as"].get<std::string>(), numberJson(sum)}}};
+  }
+
+  // A page of records, or of groups of records; counts over the whole set beside it.
+  std::vector<std::vector<std::size_t>> groupsFound;
+  if (shape == "groupPage") {
+    std::map<std::string, std::size_t> groupOf;
+    for (std::size_t i : chosen) {
+      const Json& value = fieldValue(records[i], answer_["by"].get<std::string>());
+      if (value.is_null()) continue;
+      const auto [at, added] = groupOf.emplace(textOf(value), groupsFound.size());
+      if (added) groupsFound.emplace_back();
+      groupsFound[at->second].push_back(i);
+    }
+  }
+  const auto [index, size] = pageOf(params);
+  const long rows = static_cast<long>(shape == "groupPage" ? groupsFound.size() : chosen.size());
   Json page = Json::array();
-  for (long i = (index - 1) * size; i < std::min(rows, index * size); ++i)
-    page.push_back(publicRecord(records[chosen[static_cast<std::size_t>(i)]]));
-  return Json{{"rowcount", rows},
-              {"pagecount", (rows + size - 1) / size},
-              {"pageindex", index},
-              {answer_.at("list").get<std::string>(), std::move(page)}};
+  for (long row = (index - 1) * size; row < std::min(rows, index * size); ++row) {
+    const auto at = static_cast<std::size_t>(row);
+    if (shape == "page") {
+      page.push_back(publicRecord(records[chosen[at]]));
+      continue;
+    }
+    const Json& first = records[groupsFound[at].front()];
+    Json group = Json::object();
+    for (const auto& field : stringList(answer_, "fields"))
+      if (const Json& value = fieldValue(first, field); !value.is_null()) group[field] = value;
+    Json& members = group[answer_["members"].get<std::string>()] = Json::array();
+    for (std::size_t i : groupsFound[at]) members.push_back(publicRecord(records[i]));
+    page.push_back(std::move(group));
+  }
+  Json result = shape == "page" ? Json{{"rowcount", rows}} : Json::object();
+  result["pagecount"] = (rows + size - 1) / size;
+  if (shape == "page") result["pageindex"] = index;
+  result[answer_.at("list").get<std::string>()] = std::move(page);
+  if (!counts_.empty()) {
+    std::vector<std::size_t> everyRecord(records.size());
+    std::iota(everyRecord.begin(), everyRecord.end(), std::size_t{0});
+    Json counts = counted(counts_, records, everyRecord, now);
+    for (auto& [name, count] : counts.items()) result[name] = std::move(count);
+  }
+  return {0, "", std::move(result)};
 }
 
 namespace {
 
 // The platform's refusal of a change by the state the car is in.
-ChangeRule::Outcome refusalFor(const Json& state) {
+Outcome refusalFor(const Json& state) {
   switch (static_cast<int>(numberOf(state).value_or(0))) {
     case 2:
       return {2049012, "该车为已售车源，无法操作", nullptr};
@@ -311,23 +483,30 @@ ChangeRule::Outcome refusalFor(const Json& state) {
   }
 }
 
-std::string timeText(std::chrono::system_clock::time_point when) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
+Outcome noChange() { return {2049010, "操作失败，请稍后尝试", nullptr}; }
+Outcome noRecord() { return {2049011, "该信息已删除，无法操作", nullptr}; }
+
+// "+N": a number to raise a field by.
+std::optional<double> raiseOf(const std::string& text) {
+  if (text.size() < 2 || text[0] != '+' || !std::isdigit(static_cast<unsigned char>(text[1])))
+    return std::nullopt;
+  return numberOf(Json(text.substr(1)));
 }
 
-Json setValue(const Json& value, const Params& params, std::chrono::system_clock::time_point now) {
+Json setValue(const Json& value, const Json& held, const Params& params, TimePoint now,
+              const std::string& format) {
   if (!value.is_string()) return value;
   const std::string& text = value.get_ref<const std::string&>();
-  if (text.starts_with("$now")) return relativeTime(value, now);
+  if (text.starts_with("$now")) return relativeTime(value, now, format);
   if (text.starts_with('$')) return param(params, text.substr(1));
   if (text.starts_with('#')) {
     const auto number = numberOf(Json(param(params, text.substr(1))));
     return number ? Json(*number) : Json();
+  }
+  if (const auto raise = raiseOf(text)) {
+    // A number kept as text stays text.
+    const Json raised = numberJson(numberOf(held).value_or(0) + *raise);
+    return held.is_string() ? Json(textOf(raised)) : raised;
   }
   return value;
 }
@@ -342,45 +521,96 @@ bool isSigningParam(const std::string& key) {
 
 ChangeRule::ChangeRule(const Json& rule) {
   try {
-    const Json list = rule.is_array() ? rule : Json::array({rule});
-    recordSet_ = list.at(0).at("records").get<std::string>();
-    key_ = list.at(0).value("key", "carid");
+    all_ = rule.is_object() && rule.contains("all");
+    const Json list = all_ ? rule.at("all") : rule.is_array() ? rule : Json::array({rule});
+    const Json& first = list.at(0);
     for (const auto& entry : list) {
-      alternatives_.push_back({entry.value("when", Json::object()), entry.value("from", Json()),
-                               entry.value("set", Json::object()),
-                               entry.value("unset", Json::array()), entry.value("insert", Json()),
-                               entry.value("remove", false)});
+      Alternative alternative{entry.value("records", first.at("records").get<std::string>()),
+                              entry.value("key", first.value("key", "carid")),
+                              "",
+                              entry.value("when", Json::object()),
+                              entry.value("from", Json()),
+                              entry.value("set", Json::object()),
+                              entry.value("unset", Json::array()),
+                              entry.value("insert", Json()),
+                              entry.value("remove", false)};
+      alternative.param = entry.value("param", first.value("param", alternative.key));
+      if (alternative.insert.contains("unique")) {
+        const Json& unique = alternative.insert["unique"];
+        unique.at("field").get<std::string>();
+        unique.at("code").get<int>();
+        unique.at("message").get<std::string>();
+      }
+      if (!alternative.set.is_object() || !alternative.when.is_object())
+        throw std::runtime_error("\"set\" and \"when\" are objects");
+      alternatives_.push_back(std::move(alternative));
     }
   } catch (const Json::exception& error) {
+    throw std::runtime_error("change " + rule.dump() + ": " + error.what());
+  } catch (const std::runtime_error& error) {
     throw std::runtime_error("change " + rule.dump() + ": " + error.what());
   }
 }
 
-const ChangeRule::Alternative* ChangeRule::chosen(const Params& params) const {
-  for (const auto& alternative : alternatives_) {
-    bool all = true;
-    for (const auto& [key, value] : alternative.when.items())
-      all = all && param(params, key) == textOf(value);
-    if (all) return &alternative;
-  }
-  return nullptr;
+bool ChangeRule::applies(const Alternative& alternative, const Params& params) const {
+  return std::ranges::all_of(alternative.when.items(), [&](const auto& item) {
+    return param(params, item.key()) == textOf(item.value());
+  });
 }
 
-ChangeRule::Outcome ChangeRule::apply(std::vector<Json>& records, const Params& params,
-                                      std::chrono::system_clock::time_point now) const {
-  const Alternative* change = chosen(params);
-  if (!change) return {2049010, "操作失败，请稍后尝试", nullptr};
+Outcome ChangeRule::apply(const ChangeScope& scope, const Params& params, TimePoint now) const {
+  if (!all_) {
+    const auto found = std::ranges::find_if(
+        alternatives_, [&](const Alternative& a) { return applies(a, params); });
+    return found == alternatives_.end() ? noChange() : applyOne(*found, scope, params, now);
+  }
+  // Every change or none: what they touch is kept and put back when one is refused.
+  std::map<std::string, std::vector<Json>> before;
+  std::optional<Json> userBefore;
+  Outcome outcome = noChange();
+  for (const Alternative& change : alternatives_) {
+    if (!applies(change, params)) continue;
+    if (change.records == "$user") {
+      if (scope.user && !userBefore) userBefore = *scope.user;
+    } else if (RecordSet* set = scope.sets(change.records);
+               set && !before.contains(change.records)) {
+      before.emplace(change.records, set->records);
+    }
+    Outcome done = applyOne(change, scope, params, now);
+    if (done.code != 0) {
+      for (auto& [name, records] : before) scope.sets(name)->records = std::move(records);
+      if (userBefore) *scope.user = std::move(*userBefore);
+      return done;
+    }
+    if (outcome.code != 0 || !done.result.is_null()) outcome = std::move(done);
+  }
+  return outcome;
+}
+
+Outcome ChangeRule::applyOne(const Alternative& change, const ChangeScope& scope,
+                             const Params& params, TimePoint now) const {
+  const bool ofUser = change.records == "$user";
+  RecordSet* set = ofUser ? nullptr : scope.sets(change.records);
+  if (ofUser ? !scope.user : !set) return signInExpired();
   auto setFields = [&](Json& record) {
-    for (const auto& [field, value] : change->set.items())
-      record[field] = setValue(value, params, now);
-    for (const auto& field : change->unset) record.erase(field.get<std::string>());
+    for (const auto& [field, value] : change.set.items()) {
+      const auto format = set ? set->formats.find(field) : FieldFormats::const_iterator{};
+      record[field] = setValue(value, fieldValue(record, field), params, now,
+                               set && format != set->formats.end() ? format->second : "");
+    }
+    for (const auto& field : change.unset) record.erase(field.get<std::string>());
   };
-  if (!change->insert.is_null()) {
+  if (ofUser) {
+    setFields(*scope.user);
+    return {0, "操作成功", nullptr};
+  }
+  std::vector<Json>& records = set->records;
+  if (!change.insert.is_null()) {
     Json record = Json::object();
-    const Json numbers = change->insert.value("numbers", Json::array());
-    const Json nests = change->insert.value("nest", Json::object());
+    const Json numbers = change.insert.value("numbers", Json::array());
+    const Json nests = change.insert.value("nest", Json::object());
     for (const auto& [key, value] : params) {
-      if (isSigningParam(key) || key == key_) continue;
+      if (isSigningParam(key) || key == change.key || key == change.param) continue;
       Json* into = &record;
       for (const auto& [nest, keys] : nests.items())
         if (std::ranges::find(keys, Json(key)) != keys.end()) into = &record[nest];
@@ -388,36 +618,70 @@ ChangeRule::Outcome ChangeRule::apply(std::vector<Json>& records, const Params& 
       const bool numeric = std::ranges::find(numbers, Json(key)) != numbers.end();
       (*into)[key] = numeric && number ? Json(*number) : Json(value);
     }
+    if (change.insert.contains("unique")) {
+      const Json& unique = change.insert["unique"];
+      const std::string field = unique["field"].get<std::string>();
+      const Json& value = fieldValue(record, field);
+      if (!value.is_null() && std::ranges::any_of(records, [&](const Json& other) {
+            return textOf(fieldValue(other, field)) == textOf(value);
+          }))
+        return {unique["code"].get<int>(), unique["message"].get<std::string>(), nullptr};
+    }
     double highest = 0;
     for (const auto& other : records)
-      highest = std::max(highest, numberOf(fieldValue(other, key_)).value_or(0));
-    record[key_] = static_cast<long long>(highest) + 1;
+      highest = std::max(highest, numberOf(fieldValue(other, change.key)).value_or(0));
+    record[change.key] = static_cast<long long>(highest) + 1;
     setFields(record);
     records.insert(records.begin(), record);
-    return {0, "", Json{{key_, record[key_]}}};
+    return {0, "", Json{{change.key, record[change.key]}}};
   }
-  const std::string wanted = param(params, key_);
-  auto found = std::ranges::find_if(
-      records, [&](const Json& record) { return textOf(fieldValue(record, key_)) == wanted; });
-  if (wanted.empty() || found == records.end()) return {2049011, "该信息已删除，无法操作", nullptr};
-  if (!change->from.is_null() && std::ranges::none_of(change->from, [&](const Json& state) {
-        return textOf(state) == textOf(fieldValue(*found, "state"));
-      }))
-    return refusalFor(fieldValue(*found, "state"));
-  if (change->remove) {
-    records.erase(found);
-  } else {
-    setFields(*found);
+  // Every record of every key named, checked before any changes.
+  const auto wanted = split(param(params, change.param), ',');
+  if (wanted.empty()) return noRecord();
+  std::vector<std::size_t> found;
+  for (const std::string& key : wanted) {
+    const std::size_t before = found.size();
+    for (std::size_t i = 0; i < records.size(); ++i)
+      if (textOf(fieldValue(records[i], change.key)) == key) found.push_back(i);
+    if (found.size() == before) return noRecord();
+  }
+  std::ranges::sort(found);
+  const auto [duplicates, end] = std::ranges::unique(found);
+  found.erase(duplicates, end);
+  for (std::size_t i : found) {
+    const Json& state = fieldValue(records[i], "state");
+    if (!change.from.is_null() && std::ranges::none_of(change.from, [&](const Json& allowed) {
+          return textOf(allowed) == textOf(state);
+        }))
+      return refusalFor(state);
+  }
+  for (auto i = found.rbegin(); i != found.rend(); ++i) {
+    if (change.remove) {
+      records.erase(records.begin() + static_cast<std::ptrdiff_t>(*i));
+    } else {
+      setFields(records[*i]);
+    }
   }
   return {0, "操作成功", nullptr};
 }
 
-Json relativeTime(const Json& value, std::chrono::system_clock::time_point now) {
+Json relativeTime(const Json& value, TimePoint now, const std::string& format) {
   if (!value.is_string()) return value;
   const std::string& text = value.get_ref<const std::string&>();
   if (!text.starts_with("$now")) return value;
-  const int days = text.size() > 5 ? std::atoi(text.c_str() + 4) : 0;
-  return timeText(now + std::chrono::hours(24 * days));
+  // "$now", then "+Nd" or "-Nd", then "@HH:mm".
+  const char* rest = text.c_str() + 4;
+  int days = 0;
+  if (*rest == '+' || *rest == '-') {
+    char* end = nullptr;
+    days = static_cast<int>(std::strtol(rest, &end, 10));
+    rest = *end == 'd' ? end + 1 : end;
+  }
+  TimePoint when = now + std::chrono::hours(24 * days);
+  int hour = 0, minute = 0;
+  if (*rest == '@' && std::sscanf(rest + 1, "%d:%d", &hour, &minute) == 2)
+    when = startOfDay(when, 0) + std::chrono::hours(hour) + std::chrono::minutes(minute);
+  return timeText(when, format);
 }
 
 }  // namespace sandbox

@@ -16,6 +16,7 @@
 #include "sim/server/MultipartFront.h"
 #include "sim/server/QueryEngine.h"
 #include "sim/server/RequestCheck.h"
+#include "sim/server/SandboxHandlers.h"
 
 namespace sandbox {
 namespace {
@@ -24,11 +25,13 @@ using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 constexpr int kRefusedCode = 1001;
-constexpr const char* kExpiredMessage = "登录已过期，请重新登录";
-constexpr int kSignInExpiredCode = 2049005;
 
 Json envelope(int code, const std::string& message, Json result = nullptr) {
   return Json{{"returncode", code}, {"message", message}, {"result", std::move(result)}};
+}
+
+Json envelope(const Outcome& outcome) {
+  return envelope(outcome.code, outcome.message, outcome.result);
 }
 
 std::string readFile(const fs::path& path) {
@@ -50,6 +53,8 @@ Json readJson(const fs::path& path) {
 // Texts of fixed answers may name the server's own address, which is known only once it listens
 // (an advert's picture, a page to open).
 constexpr std::string_view kOwnAddress = "{server}";
+// A redirect to another host of the server names its port ("http://site6.localhost:{port}/").
+constexpr std::string_view kOwnPort = "{port}";
 
 void replaceAll(std::string& text, std::string_view what, const std::string& by) {
   for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + by.size()))
@@ -73,20 +78,62 @@ std::string contentTypeOf(const fs::path& file) {
   if (extension == ".png") return "image/png";
   if (extension == ".jpg" || extension == ".jpeg") return "image/jpeg";
   if (extension == ".gif") return "image/gif";
+  if (extension == ".webp") return "image/webp";
+  if (extension == ".svg") return "image/svg+xml";
+  if (extension == ".json") return "application/json; charset=utf-8";
   return "application/octet-stream";
 }
 
-// Times written relative to the run ("$now+15d") become the times of this run, so that what
-// runs out does so counted from the server's today.
-std::vector<Json> readRecords(const fs::path& path) {
+// A record set of the fixtures: its file's name, or {"file": …, "formats": {field: format}}.
+// Times written relative to the run ("$now+15d") become the times of this run, in their field's
+// format, so that what runs out does so counted from the server's today.
+RecordSet readRecords(const fs::path& fixtures, const Json& spec) {
+  RecordSet set;
+  const fs::path path = fixtures / (spec.is_string() ? spec : spec.at("file")).get<std::string>();
+  if (spec.is_object()) set.formats = spec.value("formats", Json::object()).get<FieldFormats>();
   Json list = readJson(path);
   if (!list.is_array()) throw std::runtime_error(path.string() + ": not a list of records");
   const auto now = std::chrono::system_clock::now();
   for (auto& record : list) {
     if (!record.is_object()) continue;
-    for (auto& [field, value] : record.items()) value = relativeTime(value, now);
+    for (auto& [field, value] : record.items()) {
+      const auto format = set.formats.find(field);
+      value = relativeTime(value, now, format == set.formats.end() ? "" : format->second);
+    }
   }
-  return {list.begin(), list.end()};
+  set.records.assign(list.begin(), list.end());
+  return set;
+}
+
+// The host a request names, without its port; routes without a host of their own answer every
+// host that has none.
+std::string hostOf(const httplib::Request& request) {
+  std::string host = request.get_header_value("Host");
+  if (const auto colon = host.rfind(':');
+      colon != std::string::npos && host.find(']') == std::string::npos)
+    host.erase(colon);
+  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return host;
+}
+
+// The value of a cookie the request carries, or nothing.
+std::optional<std::string> cookieOf(const httplib::Request& request, const std::string& name) {
+  std::istringstream cookies(request.get_header_value("Cookie"));
+  for (std::string pair; std::getline(cookies, pair, ';');) {
+    const auto start = pair.find_first_not_of(' ');
+    const auto equals = pair.find('=');
+    if (start == std::string::npos || equals == std::string::npos) continue;
+    if (pair.compare(start, equals - start, name) == 0) return pair.substr(equals + 1);
+  }
+  return std::nullopt;
+}
+
+// The handlers of the server's own state; other names are registered by subsystems.
+const std::set<std::string>& ownHandlers() {
+  static const std::set<std::string> names = {"registerDevice", "signIn",  "userInfo",
+                                              "changePassword", "signOut", "photoUpload",
+                                              "specEquipment",  "upload"};
+  return names;
 }
 
 struct Route {
@@ -99,7 +146,13 @@ struct Route {
   bool signedRoute = true;
   std::chrono::milliseconds delay{0};  // real time the answer waits (a slow network)
   int refuseEvery = 0;                 // photo uploads: every n-th is refused (0: none)
+  Json setCookies;                     // name → value, set by the answer
+  Json requireCookies;                 // name → value, without which the request is refused
+  std::string redirect;                // where a 302 sends the request
 };
+
+// The routes of one host, by path.
+using Routes = std::map<std::string, Route>;
 
 constexpr const char* kUploadedPhotosPath = "/sandbox/uploads/";
 
@@ -107,18 +160,18 @@ constexpr const char* kUploadedPhotosPath = "/sandbox/uploads/";
 
 struct SandboxServer::State {
   ServerOptions options;
-  std::map<std::string, Route> routes;
-  std::set<std::string> variantPaths;  // paths whose route comes from the chosen variant
+  std::map<std::string, Routes> routesByHost;  // "" for the routes of every other host
+  std::set<std::pair<std::string, std::string>> variantPaths;  // host and path of the variant's
   // The dealers who can sign in, each with the password it has now.
   struct Account {
     std::string name;
     std::string passwordDigest;  // MD5 hex, as the application sends it encrypted
     Json user;
-    std::map<std::string, std::vector<Json>> records;  // the dealer's own, by set name
-    std::string counters;  // the route whose counts the user record carries
+    std::map<std::string, RecordSet> records;  // the dealer's own, by set name
+    std::string counters;                      // the route whose counts the user record carries
   };
   std::vector<Account> accounts;
-  std::map<std::string, std::vector<Json>> records;  // shared by every account
+  std::map<std::string, RecordSet> records;  // shared by every account
 
   httplib::Server http;
   MultipartFront front;  // the port the application talks to
@@ -146,6 +199,8 @@ struct SandboxServer::State {
     if (!loadFailure.empty() && options.log) options.log("fixtures not loaded: " + loadFailure);
   }
 
+  // routes.json, then every routes/<subsystem>.json in the order of their names: routes, record
+  // sets, and additions to the accounts of routes.json.
   void loadFixtures() {
     const fs::path file = options.fixtures / "routes.json";
     const Json table = readJson(file);
@@ -154,66 +209,141 @@ struct SandboxServer::State {
           account.at("name").get<std::string>(), md5Hex(account.at("password").get<std::string>()),
           readJson(options.fixtures / account.at("user").get<std::string>()));
       const Json own = account.value("records", Json::object());
-      for (const auto& [set, path] : own.items())
-        added.records[set] = readRecords(options.fixtures / path.get<std::string>());
+      for (const auto& [set, spec] : own.items())
+        added.records[set] = readRecords(options.fixtures, spec);
       added.counters = account.value("counters", "");
     }
-    const Json shared = table.value("records", Json::object());
-    for (const auto& [set, path] : shared.items())
-      records[set] = readRecords(options.fixtures / path.get<std::string>());
     if (accounts.empty()) throw std::runtime_error(file.string() + ": no accounts");
-    for (const auto& entry : table.at("routes")) {
-      const std::string variant = entry.value("variant", "");
-      if (!variant.empty() && variant != options.variant) continue;
-      Route route;
-      route.handler = entry.value("handler", "");
-      route.signedRoute = entry.value("signed", true);
-      if (entry.contains("answer")) {
-        const Json& answer = entry["answer"];
-        route.answer =
-            answer.is_string() ? readJson(options.fixtures / answer.get<std::string>()) : answer;
-      }
-      if (entry.contains("query")) route.query.emplace(entry["query"]);
-      if (entry.contains("change")) route.change.emplace(entry["change"]);
-      if (entry.contains("folder")) {
-        route.folder = options.fixtures / entry["folder"].get<std::string>();
-        route.signedRoute = false;
-        if (!fs::is_directory(route.folder))
-          throw std::runtime_error(file.string() + ": no folder " + route.folder.string());
-      }
-      // Files the server keeps while it runs (the photos uploaded to it), in its data folder.
-      if (entry.contains("dataFolder")) {
-        route.folder = options.dataFolder / entry["dataFolder"].get<std::string>();
-        route.signedRoute = false;
-        fs::create_directories(route.folder);
-      }
-      route.delay =
-          std::chrono::milliseconds(static_cast<long long>(entry.value("delay", 0.0) * 1000));
-      route.refuseEvery = entry.value("refuseEvery", 0);
-      for (const char* kind : {"page", "file"}) {
-        if (!entry.contains(kind)) continue;
-        route.file = options.fixtures / entry[kind].get<std::string>();
-        route.signedRoute = false;
-        readFile(route.file);  // a missing file is a fixture fault, told at start
-      }
-      if (route.handler.empty() && route.answer.is_null() && route.file.empty() &&
-          route.folder.empty() && !route.query && !route.change)
-        throw std::runtime_error(file.string() + ": route " + entry.dump() + " answers nothing");
-      // One route may answer under several paths (the same file under two versions).
-      const Json& paths = entry.at("path");
-      for (const auto& each : paths.is_array() ? paths : Json::array({paths})) {
-        const std::string path = each.get<std::string>();
-        // A plain route does not replace its variant, whichever comes first.
-        if (variant.empty() && !options.variant.empty() && variantPaths.contains(path)) continue;
-        if (!variant.empty()) variantPaths.insert(path);
-        routes[path] = route;
+    std::vector<std::pair<fs::path, Json>> tables{{file, table}};
+    const fs::path folder = options.fixtures / "routes";
+    if (fs::is_directory(folder)) {
+      std::vector<fs::path> files;
+      for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+      std::ranges::sort(files);
+      for (const auto& each : files) tables.emplace_back(each, readJson(each));
+    }
+    std::map<std::string, fs::path> setOrigins;
+    std::map<std::tuple<std::string, std::string, std::string>, fs::path> pathOrigins;
+    for (const auto& [from, each] : tables) {
+      try {
+        if (from != file) addToAccounts(from, each.value("accounts", Json::object()));
+        const Json sets = each.value("records", Json::object());
+        for (const auto& [set, spec] : sets.items()) {
+          if (const auto [at, added] = setOrigins.emplace(set, from); !added)
+            throw std::runtime_error(from.string() + ": the record set " + set + " is defined in " +
+                                     at->second.string() + " too");
+          records[set] = readRecords(options.fixtures, spec);
+        }
+        for (const auto& entry : each.at("routes")) addRoute(entry, from, pathOrigins);
+      } catch (const Json::exception& error) {
+        throw std::runtime_error(from.string() + ": " + error.what());
       }
     }
     for (const auto& account : accounts)
-      if (!account.counters.empty() &&
-          !(routes.contains(account.counters) && routes[account.counters].query))
+      if (!account.counters.empty() && !(routesByHost[""].contains(account.counters) &&
+                                         routesByHost[""][account.counters].query))
         throw std::runtime_error(file.string() + ": counters " + account.counters +
                                  " is no query route");
+  }
+
+  // Additions of a subsystem to the accounts: user fields over the account's, and record sets.
+  void addToAccounts(const fs::path& from, const Json& additions) {
+    for (const auto& [name, addition] : additions.items()) {
+      const auto account =
+          std::ranges::find_if(accounts, [&](const Account& a) { return a.name == name; });
+      if (account == accounts.end())
+        throw std::runtime_error(from.string() + ": no account " + name);
+      const Json fields = addition.value("user", Json::object());
+      for (const auto& [field, value] : fields.items()) account->user[field] = value;
+      const Json sets = addition.value("records", Json::object());
+      for (const auto& [set, spec] : sets.items()) {
+        if (account->records.contains(set))
+          throw std::runtime_error(from.string() + ": account " + name + " has the record set " +
+                                   set + " already");
+        account->records[set] = readRecords(options.fixtures, spec);
+      }
+    }
+  }
+
+  void addRoute(const Json& entry, const fs::path& from,
+                std::map<std::tuple<std::string, std::string, std::string>, fs::path>& origins) {
+    const std::string variant = entry.value("variant", "");
+    const std::string host = entry.value("host", "");
+    const Json& paths = entry.at("path");
+    const Json pathList = paths.is_array() ? paths : Json::array({paths});
+    // Every variant's paths are checked, chosen or not, so that a clash shows whichever runs.
+    for (const auto& each : pathList) {
+      const std::string path = each.get<std::string>();
+      const auto [at, added] = origins.emplace(std::tuple{host, variant, path}, from);
+      if (!added)
+        throw std::runtime_error(from.string() + ": " + (host.empty() ? "" : host + " ") + path +
+                                 (variant.empty() ? "" : " (variant " + variant + ")") +
+                                 " is defined in " + at->second.string() + " too");
+    }
+    if (!variant.empty() && variant != options.variant) return;
+    Route route;
+    try {
+      route = routeOf(entry);
+    } catch (const std::exception& error) {
+      throw std::runtime_error(from.string() + ": route " + pathList.dump() + ": " + error.what());
+    }
+    Routes& routes = routesByHost[host];
+    for (const auto& each : pathList) {
+      const std::string path = each.get<std::string>();
+      // A plain route does not replace its variant, whichever comes first.
+      if (variant.empty() && !options.variant.empty() && variantPaths.contains({host, path}))
+        continue;
+      if (!variant.empty()) variantPaths.insert({host, path});
+      routes[path] = route;
+    }
+  }
+
+  Route routeOf(const Json& entry) const {
+    Route route;
+    route.handler = entry.value("handler", "");
+    if (!route.handler.empty() && !ownHandlers().contains(route.handler) &&
+        !registeredHandler(route.handler))
+      throw std::runtime_error("no handler " + route.handler);
+    route.signedRoute = entry.value("signed", true);
+    if (entry.contains("answer")) {
+      const Json& answer = entry["answer"];
+      route.answer =
+          answer.is_string() ? readJson(options.fixtures / answer.get<std::string>()) : answer;
+    }
+    if (entry.contains("query")) route.query.emplace(entry["query"]);
+    if (entry.contains("change")) route.change.emplace(entry["change"]);
+    if (entry.contains("folder")) {
+      route.folder = options.fixtures / entry["folder"].get<std::string>();
+      route.signedRoute = false;
+      if (!fs::is_directory(route.folder))
+        throw std::runtime_error("no folder " + route.folder.string());
+    }
+    // Files the server keeps while it runs (the photos uploaded to it), in its data folder.
+    if (entry.contains("dataFolder")) {
+      route.folder = options.dataFolder / entry["dataFolder"].get<std::string>();
+      route.signedRoute = false;
+      fs::create_directories(route.folder);
+    }
+    route.delay =
+        std::chrono::milliseconds(static_cast<long long>(entry.value("delay", 0.0) * 1000));
+    route.refuseEvery = entry.value("refuseEvery", 0);
+    for (const char* kind : {"page", "file"}) {
+      if (!entry.contains(kind)) continue;
+      route.file = options.fixtures / entry[kind].get<std::string>();
+      route.signedRoute = false;
+      readFile(route.file);  // a missing file is a fixture fault, told at start
+    }
+    route.setCookies = entry.value("setCookies", Json::object());
+    route.requireCookies = entry.value("requireCookies", Json::object());
+    route.redirect = entry.value("redirect", "");
+    if (!route.redirect.empty()) route.signedRoute = false;
+    if (!route.setCookies.is_object() || !route.requireCookies.is_object())
+      throw std::runtime_error("cookies are given as {name: value}");
+    if (route.handler.empty() && route.answer.is_null() && route.file.empty() &&
+        route.folder.empty() && !route.query && !route.change && route.redirect.empty())
+      throw std::runtime_error("it answers nothing");
+    return route;
   }
 
   bool isSignedIn(const Params& params) const {
@@ -234,33 +364,36 @@ struct SandboxServer::State {
 
   // The records of a set: the signed-in dealer's own, or the shared ones; null when the set is
   // a dealer's and nobody is signed in. A dealer without records of that set has none.
-  std::vector<Json>* recordsOf(const std::string& set, const Params& params) {
+  RecordSet* recordsOf(const std::string& set, const Params& params) {
     if (auto shared = records.find(set); shared != records.end()) return &shared->second;
     if (!isSignedIn(params)) return nullptr;
     return &signedIn->records[set];
+  }
+
+  // What a change or a handler of this request reaches.
+  ChangeScope scopeOf(const Params& params) {
+    return {[this, &params](const std::string& set) { return recordsOf(set, params); },
+            isSignedIn(params) ? &signedIn->user : nullptr};
   }
 
   // The user record with its counters worked out from the dealer's records as they are now.
   Json userRecord(Account& account) {
     Json user = account.user;
     if (account.counters.empty()) return user;
-    auto& set = account.records[routes.at(account.counters).query->recordSet()];
-    const Json counts = routes.at(account.counters).query->run(set, {});
+    const QueryRule& counters = *routesByHost[""].at(account.counters).query;
+    const Json counts = counters.run(account.records[counters.recordSet()].records, {});
     for (const auto& [name, count] : counts.items()) user[name] = count;
     return user;
   }
 
   Json query(const Route& route, const Params& params) {
-    std::vector<Json>* set = recordsOf(route.query->recordSet(), params);
-    if (!set) return envelope(kSignInExpiredCode, kExpiredMessage);
-    return envelope(0, "", route.query->run(*set, params));
+    RecordSet* set = recordsOf(route.query->recordSet(), params);
+    if (!set) return envelope(signInExpired());
+    return envelope(route.query->answer(set->records, params, std::chrono::system_clock::now()));
   }
 
   Json change(const Route& route, const Params& params) {
-    std::vector<Json>* set = recordsOf(route.change->recordSet(), params);
-    if (!set) return envelope(kSignInExpiredCode, kExpiredMessage);
-    auto outcome = route.change->apply(*set, params, std::chrono::system_clock::now());
-    return envelope(outcome.code, outcome.message, outcome.result);
+    return envelope(route.change->apply(scopeOf(params), params, std::chrono::system_clock::now()));
   }
 
   // A page names the signed-in dealer's values ("{user:carsaleing}"), or the first dealer's
@@ -279,8 +412,13 @@ struct SandboxServer::State {
     return page;
   }
 
-  // The route of a path: its own, or the folder route whose path it starts with.
-  std::pair<const Route*, fs::path> routeOf(const std::string& path) const {
+  // The route of a path on a host: its own, or the folder route whose path it starts with. A host
+  // with routes of its own answers only those.
+  std::pair<const Route*, fs::path> routeOf(const std::string& host,
+                                            const std::string& path) const {
+    const auto hostRoutes = routesByHost.find(host);
+    const Routes& routes =
+        hostRoutes != routesByHost.end() && !host.empty() ? hostRoutes->second : plainRoutes();
     if (auto found = routes.find(path); found != routes.end()) return {&found->second, {}};
     for (const auto& [prefix, route] : routes) {
       if (route.folder.empty() || !path.starts_with(prefix)) continue;
@@ -299,8 +437,8 @@ struct SandboxServer::State {
     if (route.refuseEvery > 0 && count % route.refuseEvery == 0) return envelope(1, "图片上传失败");
     const auto image = request.files.find("imagefile");
     if (image == request.files.end()) return envelope(1, "没有图片");
-    const auto served = routes.find(kUploadedPhotosPath);
-    if (served == routes.end() || served->second.folder.empty())
+    const auto served = plainRoutes().find(kUploadedPhotosPath);
+    if (served == plainRoutes().end() || served->second.folder.empty())
       throw std::logic_error(std::string("no folder route serves ") + kUploadedPhotosPath);
     const std::string name = std::to_string(count) + ".jpg";
     std::ofstream file(served->second.folder / name, std::ios::binary);
@@ -346,11 +484,11 @@ struct SandboxServer::State {
       return envelope(1, "用户名或密码错误");
     }
     if (handler == "userInfo") {
-      if (!isSignedIn(params)) return envelope(kSignInExpiredCode, kExpiredMessage);
+      if (!isSignedIn(params)) return envelope(signInExpired());
       return envelope(0, "", userRecord(*signedIn));
     }
     if (handler == "changePassword") {
-      if (!isSignedIn(params)) return envelope(kSignInExpiredCode, kExpiredMessage);
+      if (!isSignedIn(params)) return envelope(signInExpired());
       const auto old = decryptText(param(params, "olderpwd"));
       const auto fresh = decryptText(param(params, "newpwd"));
       if (old != signedIn->passwordDigest) return envelope(1, "原密码错误");
@@ -384,16 +522,40 @@ struct SandboxServer::State {
       }
       return envelope(0, "", Json{{"files", kept}});
     }
-    throw std::logic_error("unknown handler " + handler);
+    return envelope(
+        (*registeredHandler(handler))({params, scopeOf(params), std::chrono::system_clock::now()}));
+  }
+
+  const Routes& plainRoutes() const {
+    static const Routes none;
+    const auto found = routesByHost.find("");
+    return found == routesByHost.end() ? none : found->second;
+  }
+
+  // Why a route that asks for cookies refuses the request, or nothing.
+  static std::string missingCookie(const Route& route, const httplib::Request& request) {
+    for (const auto& [name, value] : route.requireCookies.items()) {
+      const auto held = cookieOf(request, name);
+      if (!held) return "no cookie " + name;
+      if (*held != value.get<std::string>()) return "cookie " + name + " is " + *held;
+    }
+    return {};
   }
 
   void serve(const httplib::Request& request, httplib::Response& response) {
     const auto started = std::chrono::steady_clock::now();
-    LoggedRequest logged{request.method, request.path, 200, {}};
+    const std::string host = hostOf(request);
+    LoggedRequest logged{request.method, request.path, 200, {}, host};
     std::chrono::milliseconds delay{0};
     {
       std::lock_guard lock(mutex);
-      const auto [found, folderFile] = routeOf(request.path);
+      const auto [found, folderFile] = routeOf(host, request.path);
+      const std::string ownAddress = "http://127.0.0.1:" + std::to_string(port);
+      if (found) logged.refusal = missingCookie(*found, request);
+      if (found) {
+        for (const auto& [name, value] : found->setCookies.items())
+          response.set_header("Set-Cookie", name + "=" + value.get<std::string>() + "; Path=/");
+      }
       if (!loadFailure.empty()) {
         logged.status = 500;
         response.status = 500;
@@ -403,6 +565,18 @@ struct SandboxServer::State {
         logged.status = 404;
         response.status = 404;
         response.set_content("no fixture for " + request.path, "text/plain; charset=utf-8");
+      } else if (!logged.refusal.empty()) {
+        logged.status = 403;
+        response.status = 403;
+        response.headers.erase("Set-Cookie");
+        response.set_content("refused: " + logged.refusal, "text/plain; charset=utf-8");
+      } else if (!found->redirect.empty()) {
+        std::string location = found->redirect;
+        replaceAll(location, kOwnAddress, ownAddress);
+        replaceAll(location, kOwnPort, std::to_string(port));
+        logged.status = 302;
+        response.status = 302;
+        response.set_header("Location", location);
       } else if (!folderFile.empty()) {
         response.set_content(readFile(folderFile), contentTypeOf(folderFile));
       } else if (!found->file.empty()) {
@@ -419,19 +593,21 @@ struct SandboxServer::State {
                       : route.change          ? change(route, params)
                       : route.handler.empty() ? route.answer
                                               : handle(route, params, request);
-        fillOwnAddress(answer, "http://127.0.0.1:" + std::to_string(port));
+        fillOwnAddress(answer, ownAddress);
         response.set_content(answer.dump(), "application/json; charset=utf-8");
       }
       log.push_back(logged);
     }
     // Outside the lock: a slow answer holds up no other request.
     if (delay.count() > 0) std::this_thread::sleep_for(delay);
-    const bool problem = logged.status != 200 || !logged.refusal.empty();
+    const bool problem = logged.status >= 400 || !logged.refusal.empty();
     if (options.log && (problem || !options.logProblemsOnly)) {
       const auto taken = std::chrono::duration_cast<std::chrono::milliseconds>(
           std::chrono::steady_clock::now() - started);
-      std::string line = logged.method + " " + logged.path + " " + std::to_string(logged.status) +
-                         " " + std::to_string(taken.count()) + " ms";
+      const std::string where = logged.host.ends_with(".localhost") ? logged.host : "";
+      std::string line = logged.method + " " + where + logged.path + " " +
+                         std::to_string(logged.status) + " " + std::to_string(taken.count()) +
+                         " ms";
       if (!logged.refusal.empty()) line += " refused: " + logged.refusal;
       options.log(line);
     }

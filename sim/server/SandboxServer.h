@@ -4,6 +4,18 @@
 // little state a user would notice (the device id it issued, who is signed in). Every request to a
 // signed route is checked as the listing platform would check it; a request that fails is refused
 // with an error envelope and logged, so a signing fault shows at once.
+//
+// It plays the dealer's outside sites too, each on a host name of its own ("site6.localhost",
+// which resolves to loopback): a route naming a "host" answers requests whose Host header names
+// it, and a host with routes of its own answers nothing else. A route may set cookies
+// ("setCookies": {"ptk": "qvdemo66001"}), refuse a request without them ("requireCookies",
+// answered 403 and logged as refused), and redirect ("redirect": "http://site6.localhost:{port}/",
+// answered 302 with its Location; "{server}" is the server's own address).
+//
+// The fixtures are routes.json and every routes/<subsystem>.json beside it, in the order of their
+// names: each brings its routes, record sets and additions to an account of routes.json
+// ("accounts": {"qvdemo": {"user": {fields}, "records": {set: file}}}). A path defined twice for
+// one host and variant, a set defined twice and a faulty rule are faults naming the files.
 
 #include <filesystem>
 #include <functional>
@@ -36,6 +48,7 @@ struct LoggedRequest {
   std::string path;
   int status = 0;
   std::string refusal;  // empty when the request passed its checks
+  std::string host;     // as the request named it, without the port
 };
 
 class SandboxServer {

@@ -3,6 +3,7 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/LaunchApplication.h"
 #include "app/shell/tests/ShellTest.h"
+#include "app/uikit/ShellSlots.h"
 #include "platform/base/bundle.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/value.h"
@@ -28,7 +29,7 @@ class CallMonitorTest : public ShellTest {
     passLaunchHost();
     delegate = AppDelegate::sharedAppDelegate();
     base::NotificationCenter::defaultCenter().addObserver(
-        delegate, AppDelegate::kCallConnectedNotification, nullptr,
+        delegate, ShellSlots::kCallConnectedNotification, nullptr,
         [this](const base::Notification& notification) {
           reports.push_back(notification.userInfo());
         });
@@ -37,11 +38,15 @@ class CallMonitorTest : public ShellTest {
     base::NotificationCenter::defaultCenter().removeObserver(delegate.get());
     ShellTest::TearDown();
   }
-  // Plays a call to its end and answers what was reported.
-  std::vector<base::Json> play(std::optional<double> connectAfter, double hangUpAfter) {
+  // Plays a call, dialled or ringing in, to its end and answers what was reported.
+  std::vector<base::Json> play(std::optional<double> connectAfter, double hangUpAfter,
+                               bool incoming = false) {
     reports.clear();
     auto& phone = device::StandIns::telephony();
-    phone.dialURL("tel:13800000000");
+    if (incoming)
+      phone.ringIncoming("13900000000");
+    else
+      phone.dialURL("tel:13800000000");
     phone.flush();
     phone.playCall(connectAfter, hangUpAfter);
     // Each event is handed over while the clock stands at its moment.
@@ -84,7 +89,10 @@ TEST_F(CallMonitorTest, OneReportPerCallWhenItEnds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hangUpAfter);
-    EXPECT_EQ(play(c.connectAfter, c.hangUpAfter), std::vector<base::Json>{c.report});
+    auto reports = play(c.connectAfter, c.hangUpAfter);
+    // The arming's token, which only the first call carries, has a test of its own.
+    for (auto& report : reports) report.erase(ShellSlots::kCallTokenKey);
+    EXPECT_EQ(reports, std::vector<base::Json>{c.report});
   }
 }
 
@@ -92,20 +100,38 @@ TEST_F(CallMonitorTest, IncomingCallsAndAnEmptyNumberReportNothing) {
   delegate->monitorCall("13800000000");
   delegate->monitorCall("");
   EXPECT_EQ(delegate->toPhone(), "13800000000");
-  auto& phone = device::StandIns::telephony();
-  reports.clear();
-  phone.ringIncoming("13900000000");
-  phone.flush();
-  qvtest::advance(5);
-  phone.connect();
-  phone.flush();
-  qvtest::advance(30);
-  phone.hangUp();
-  phone.flush();
-  qvtest::drainMainLoop();
-  EXPECT_TRUE(reports.empty());
+  EXPECT_TRUE(play(5, 35, true).empty());
   // The monitor stays: the next dialled call reports.
   EXPECT_EQ(play(std::nullopt, 5).size(), 1u);
+}
+
+// A screen arms the monitor through the shell's slot and acts only on its own latest token.
+TEST_F(CallMonitorTest, AnOutcomeCarriesTheArmingItEnds) {
+  auto tokenOf = [](const std::vector<base::Json>& outcomes) {
+    EXPECT_EQ(outcomes.size(), 1u);
+    return outcomes.empty() ? base::absent() : base::member(outcomes[0], ShellSlots::kCallTokenKey);
+  };
+  const long first = ShellSlots::monitorCall("13800000000");
+  EXPECT_NE(first, 0);
+  EXPECT_EQ(tokenOf(play(0, 5)), first);
+  // A call after the outcome was not armed.
+  EXPECT_TRUE(base::isAbsent(tokenOf(play(std::nullopt, 3))));
+
+  // Two armings before a call: the call ends the second; an empty phone arms nothing and leaves
+  // it in place.
+  const long second = ShellSlots::monitorCall("13800000001");
+  const long third = ShellSlots::monitorCall("13800000002");
+  EXPECT_EQ(ShellSlots::monitorCall(""), 0);
+  EXPECT_NE(second, first);
+  EXPECT_NE(third, second);
+  EXPECT_EQ(delegate->toPhone(), "13800000002");
+  EXPECT_EQ(tokenOf(play(1, 4)), third);
+  EXPECT_TRUE(base::isAbsent(tokenOf(play(1, 4))));
+
+  // An incoming call reports nothing and ends no arming: the next dialled call carries it.
+  const long fourth = ShellSlots::monitorCall("13800000003");
+  EXPECT_TRUE(play(0, 8, true).empty());
+  EXPECT_EQ(tokenOf(play(std::nullopt, 1)), fourth);
 }
 
 class VersionCheckTest : public ShellTest {

@@ -12,6 +12,7 @@
 #include "app/records/TQFilterBaseModel.h"
 #include "app/shell/LowerLayerSlots.h"
 #include "app/shell/TQConfigProvider.h"
+#include "app/uikit/ShellSlots.h"
 #include "platform/base/user_defaults.h"
 #include "platform/ui/image.h"
 #include "platform/web/user_agent.h"
@@ -28,6 +29,7 @@ class LowerLayerSlotsTest : public ::testing::Test {
     CoreSlots::drawTag() = nullptr;
     CoreSlots::baseUserAgent() = nullptr;
     ConfigValues::slots() = {};
+    ShellSlots::slots() = {};
   }
 };
 
@@ -49,6 +51,14 @@ TEST_F(LowerLayerSlotsTest, CoreDrawsTagsAndShowsMessagesThroughTheUIKit) {
   auto tag = CoreSlots::drawTag()("认证", {30, 18}, ui::Color{1, 0.4, 0.2, 1});
   ASSERT_TRUE(tag);
   EXPECT_EQ(tag->size(), (ui::Size{30, 18}));
+}
+
+TEST_F(LowerLayerSlotsTest, TheLaterTabsReachTheShell) {
+  const auto& slots = ShellSlots::slots();
+  EXPECT_TRUE(slots.monitorCall && slots.setTabBarHidden && slots.setTabBadge &&
+              slots.uploadCallRecords && slots.checkUpdateWithToast);
+  // Without an application delegate a call is not watched.
+  EXPECT_EQ(ShellSlots::monitorCall("13800000000"), 0);
 }
 
 TEST_F(LowerLayerSlotsTest, BelowTheShellTheConfigurationIsTheProviders) {

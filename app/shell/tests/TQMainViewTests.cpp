@@ -4,10 +4,12 @@
 #include "app/core/session/UserInfoModel.h"
 #include "app/inventory/TQInventoryManagementController.h"
 #include "app/leads/TQSalesChanceController.h"
+#include "app/shell/LowerLayerSlots.h"
 #include "app/shell/TQHomeView.h"
 #include "app/shell/TQMainView.h"
 #include "app/shell/tests/ShellTest.h"
 #include "app/shop/TQShopViewController.h"
+#include "app/uikit/ShellSlots.h"
 #include "app/uikit/TQTabBarItem.h"
 #include "platform/base/user_defaults.h"
 #include "platform/ui/progress_hud.h"
@@ -230,6 +232,26 @@ TEST_F(MainTabTest, TabBarLiesAlongTheBottomAndMovesOutOfViewAndBack) {
   EXPECT_EQ(bar->frame().origin.y, height + 11);
   main->setTabBarHidden(false, false);
   EXPECT_EQ(bar->frame().origin.y, height - 49);
+}
+
+// The later tabs' screens reach the bar and the leads badge only through the shell's slots.
+TEST_F(MainTabTest, ShellSlotsMoveTheBarAndSetTheLeadsBadge) {
+  makeScreen(1);
+  fillLowerLayerSlots();
+  const double height = main->bounds().size.height;
+  ShellSlots::setTabBarHidden(true, false);
+  EXPECT_EQ(main->obTab()->frame().origin.y, height + 11);
+  ShellSlots::setTabBarHidden(false, true);
+  EXPECT_EQ(main->obTab()->frame().origin.y, height - 49);
+  ShellSlots::setTabBadge(ShellSlots::kLeadsTab, "7");
+  EXPECT_EQ(leadsBadge(), "7");
+  EXPECT_NE(driver.findByText("7"), nullptr);
+  ShellSlots::setTabBadge(ShellSlots::kLeadsTab, std::nullopt);
+  EXPECT_EQ(leadsBadge(), std::nullopt);
+  EXPECT_EQ(driver.findByText("7"), nullptr);
+  ShellSlots::setTabBadge(-1, "3");  // no such tab: nothing changes
+  ShellSlots::setTabBadge(TQMainView::kTabCount, "3");
+  EXPECT_EQ(driver.findByText("3"), nullptr);
 }
 
 TEST_F(MainTabTest, ClosedMainTabScreenIsFreed) {

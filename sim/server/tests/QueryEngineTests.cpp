@@ -180,6 +180,18 @@ TEST(QueryEngine, AFaultyRuleIsNamed) {
   }
 }
 
+// A change of the set "cars" alone, with nobody signed in.
+sandbox::Outcome applyTo(const sandbox::ChangeRule& rule, std::vector<Record>& cars,
+                         const sandbox::Params& params,
+                         sandbox::TimePoint now = std::chrono::system_clock::now()) {
+  sandbox::RecordSet set{std::move(cars), {}};
+  const sandbox::ChangeScope scope{
+      [&](const std::string& name) { return name == "cars" ? &set : nullptr; }};
+  auto outcome = rule.apply(scope, params, now);
+  cars = std::move(set.records);
+  return outcome;
+}
+
 // The changes of the stock: each is tried on a fresh set, then the state it left is looked at.
 TEST(ChangeRule, ChangesOneRecordWhenItsStateAllows) {
   const auto now = std::chrono::system_clock::now();
@@ -194,8 +206,8 @@ TEST(ChangeRule, ChangesOneRecordWhenItsStateAllows) {
   for (const Case& c : {Case{"1", 0, 2}, Case{"3", 2049012, 2}, Case{"5", 2049010, 5},
                         Case{"77", 2049011, -1}, Case{"", 2049011, -1}}) {
     auto cars = sixCars();
-    const auto outcome = sandbox::ChangeRule(sell).apply(
-        cars, {{"id", c.id}, {"sellprice", "4.5"}, {"sellname", "李明"}}, now);
+    const auto outcome = applyTo(sandbox::ChangeRule(sell), cars,
+                                 {{"id", c.id}, {"sellprice", "4.5"}, {"sellname", "李明"}}, now);
     EXPECT_EQ(outcome.code, c.code) << c.id;
     if (c.stateAfter < 0) continue;
     const Record& car = cars[std::stoul(c.id) - 1];
@@ -203,8 +215,8 @@ TEST(ChangeRule, ChangesOneRecordWhenItsStateAllows) {
     EXPECT_EQ(car.contains("sellprice"), c.code == 0) << c.id;
   }
   auto cars = sixCars();
-  ASSERT_EQ(sandbox::ChangeRule(sell)
-                .apply(cars, {{"id", "1"}, {"sellprice", "4.5"}, {"sellname", "李明"}}, now)
+  ASSERT_EQ(applyTo(sandbox::ChangeRule(sell), cars,
+                    {{"id", "1"}, {"sellprice", "4.5"}, {"sellname", "李明"}}, now)
                 .code,
             0);
   EXPECT_EQ(cars[0]["sellprice"], 4.5);
@@ -219,30 +231,30 @@ TEST(ChangeRule, TheRequestChoosesTheChangeAndRecordsComeAndGo) {
       {"records": "cars", "key": "id", "when": {"type": "10"}, "from": [1], "set": {"state": 5}},
       {"records": "cars", "key": "id", "when": {"type": "20"}, "set": {"promoted": "10"}}])"));
   auto cars = sixCars();
-  EXPECT_EQ(status.apply(cars, {{"id", "2"}, {"type", "10"}}, now).code, 0);
+  EXPECT_EQ(applyTo(status, cars, {{"id", "2"}, {"type", "10"}}, now).code, 0);
   EXPECT_EQ(cars[1]["state"], 5);
-  EXPECT_EQ(status.apply(cars, {{"id", "3"}, {"type", "20"}}, now).code, 0) << "no state asked";
+  EXPECT_EQ(applyTo(status, cars, {{"id", "3"}, {"type", "20"}}, now).code, 0) << "no state asked";
   EXPECT_EQ(cars[2]["promoted"], "10");
-  EXPECT_EQ(status.apply(cars, {{"id", "4"}, {"type", "30"}}, now).code, 2049010);
+  EXPECT_EQ(applyTo(status, cars, {{"id", "4"}, {"type", "30"}}, now).code, 2049010);
 
   const sandbox::ChangeRule remove(
       Record::parse(R"({"records": "cars", "key": "id", "from": [5], "remove": true})"));
-  EXPECT_EQ(remove.apply(cars, {{"id", "2"}}, now).code, 0);
-  EXPECT_EQ(remove.apply(cars, {{"id", "2"}}, now).code, 2049011) << "gone already";
+  EXPECT_EQ(applyTo(remove, cars, {{"id", "2"}}, now).code, 0);
+  EXPECT_EQ(applyTo(remove, cars, {{"id", "2"}}, now).code, 2049011) << "gone already";
   EXPECT_EQ(cars.size(), 5u);
 
   const sandbox::ChangeRule insert(Record::parse(R"({"records": "cars", "key": "id",
       "insert": {"numbers": ["price", "sid"], "nest": {"seller": ["sid", "sname"]}},
       "set": {"state": 3}})"));
-  const auto added = insert.apply(cars,
-                                  {{"id", "0"},
-                                   {"price", "7.5"},
-                                   {"name", "新车"},
-                                   {"sid", "8"},
-                                   {"sname", "王"},
-                                   {"_sign", "x"},
-                                   {"userkey", "k"}},
-                                  now);
+  const auto added = applyTo(insert, cars,
+                             {{"id", "0"},
+                              {"price", "7.5"},
+                              {"name", "新车"},
+                              {"sid", "8"},
+                              {"sname", "王"},
+                              {"_sign", "x"},
+                              {"userkey", "k"}},
+                             now);
   EXPECT_EQ(added.code, 0);
   EXPECT_EQ(added.result, Record::parse(R"({"id": 7})"));
   EXPECT_EQ(cars.front(), Record::parse(R"({"name": "新车", "price": 7.5,
@@ -251,3 +263,321 @@ TEST(ChangeRule, TheRequestChoosesTheChangeAndRecordsComeAndGo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fixed clock: 1 December 2026, 10:00 local time.
+sandbox::TimePoint decemberFirst(int hour = 10, int minute = 0) {
+  std::tm parts{};
+  parts.tm_year = 2026 - 1900;
+  parts.tm_mon = 11;
+  parts.tm_mday = 1;
+  parts.tm_hour = hour;
+  parts.tm_min = minute;
+  parts.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&parts));
+}
+
+// Leads of three customers, their times in the set's format, one of them the day after.
+std::vector<Record> leads() {
+  return {
+      Record::parse(R"({"id": 1, "mobile": "131", "name": "王", "state": 1, "views": 3,
+                      "createtime": "2026/12/01 08:00:00"})"),
+      Record::parse(R"({"id": 2, "mobile": "132", "name": "李", "state": 2, "views": 5,
+                      "createtime": "2026/11/30 23:59:59"})"),
+      Record::parse(R"({"id": 3, "mobile": "131", "name": "王先生", "state": 1, "views": 0.5,
+                      "createtime": "2026/11/29 00:00:00"})"),
+      Record::parse(R"({"id": 4, "mobile": "133", "name": "张", "state": 2, "views": 1,
+                      "createtime": "2026/11/28 23:59:59"})"),
+      Record::parse(R"({"id": 5, "mobile": "132", "name": "李", "state": 1, "views": 2,
+                      "createtime": "2026/12/02 00:00:00"})"),
+  };
+}
+
+}  // namespace
+
+TEST(QueryEngine, OneRecordOrTheRulesRefusal) {
+  const sandbox::QueryRule one(Record::parse(R"({
+    "records": "cars", "filters": [{"param": "state", "field": "state", "how": "in"}],
+    "answer": {"shape": "one", "param": "carid", "field": "id",
+               "refusal": {"code": 2049011, "message": "该信息已删除"}}})"));
+  struct Case {
+    sandbox::Params params;
+    int code;
+    int id;  // of the record answered
+  };
+  const Case cases[] = {
+      {{{"carid", "3"}}, 0, 3},
+      {{{"carid", "3"}, {"state", "1"}}, 2049011, 0},  // filtered out
+      {{{"carid", "77"}}, 2049011, 0},
+      {{}, 2049011, 0},
+  };
+  for (const Case& c : cases) {
+    const auto outcome = one.answer(sixCars(), c.params, decemberFirst());
+    EXPECT_EQ(outcome.code, c.code) << outcome.result;
+    if (c.code != 0) {
+      EXPECT_EQ(outcome.message, "该信息已删除");
+      EXPECT_TRUE(outcome.result.is_null());
+      continue;
+    }
+    EXPECT_EQ(outcome.result["id"], c.id);
+    EXPECT_FALSE(outcome.result.contains("_rank"));
+  }
+}
+
+TEST(QueryEngine, SumsAFieldOfTheFilteredRecords) {
+  const sandbox::QueryRule sum(Record::parse(R"({
+    "records": "leads", "filters": [{"param": "state", "field": "state", "how": "in"}],
+    "answer": {"shape": "sum", "field": "views", "as": "allcount"}})"));
+  EXPECT_EQ(sum.run(leads(), {}), Record::parse(R"({"allcount": 11.5})"));
+  EXPECT_EQ(sum.run(leads(), {{"state", "2"}}), Record::parse(R"({"allcount": 6})"));
+  EXPECT_EQ(sum.run(leads(), {{"state", "9"}}), Record::parse(R"({"allcount": 0})"));
+}
+
+TEST(QueryEngine, CountsOverAWindowOfDaysOnTheServersClock) {
+  // Beside a page, counts are of the whole set whatever the page's filter.
+  const sandbox::QueryRule page(Record::parse(R"({
+    "records": "leads", "filters": [{"param": "state", "field": "state", "how": "in"}],
+    "answer": {"shape": "page", "list": "list", "index": "page", "size": "size",
+      "counts": {
+        "today": {"window": {"field": "createtime", "days": 1}},
+        "threedays": {"window": {"field": "createtime", "days": 3}},
+        "newopen": {"where": {"state": 1}, "window": {"field": "createtime", "days": 3}},
+        "hasnew": {"where": {"state": 2}, "window": {"field": "createtime", "days": 1},
+                   "flag": true},
+        "open": {"state": 1}}}})"));
+  const Record answer = page.run(leads(), {{"state", "2"}, {"size", "1"}}, decemberFirst());
+  EXPECT_EQ(answer["rowcount"], 2);
+  EXPECT_EQ(answer["list"].size(), 1u);
+  // Today from midnight; three days from the 29th's midnight; never the day after.
+  EXPECT_EQ(answer["today"], 1);
+  EXPECT_EQ(answer["threedays"], 3);
+  EXPECT_EQ(answer["newopen"], 2);
+  EXPECT_EQ(answer["hasnew"], 0);
+  EXPECT_EQ(answer["open"], 3);
+  // At a minute before midnight the same windows; just after, the 2nd is today.
+  EXPECT_EQ(page.run(leads(), {}, decemberFirst(23, 59))["today"], 1);
+  const Record nextDay = page.run(leads(), {}, decemberFirst(24, 1));
+  EXPECT_EQ(nextDay["today"], 1);
+  EXPECT_EQ(nextDay["threedays"], 3) << "the 30th, the 1st and the 2nd";
+  EXPECT_EQ(nextDay["hasnew"], 0);
+
+  // The counts shape takes the same window, over the filtered records.
+  const sandbox::QueryRule counts(Record::parse(R"({
+    "records": "leads", "filters": [{"param": "state", "field": "state", "how": "in"}],
+    "answer": {"shape": "counts", "counts": {
+      "recent": {"window": {"field": "createtime", "days": 2}},
+      "any": {"where": {"state": 2}, "flag": true}}}})"));
+  EXPECT_EQ(counts.run(leads(), {}, decemberFirst()), Record::parse(R"({"recent": 2, "any": 1})"));
+  EXPECT_EQ(counts.run(leads(), {{"state", "1"}}, decemberFirst()),
+            Record::parse(R"({"recent": 1, "any": 0})"));
+}
+
+TEST(QueryEngine, APageOfGroupsNewestGroupFirst) {
+  const sandbox::QueryRule grouped(Record::parse(R"({
+    "records": "leads", "filters": [{"param": "state", "field": "state", "how": "in"}],
+    "order": {"param": "o", "default": "0", "orders": {"0": ["-createtime"]}},
+    "answer": {"shape": "groupPage", "by": "mobile", "fields": ["mobile", "name"],
+               "list": "slist", "members": "carlist", "index": "page", "size": "size",
+               "defaultSize": 2, "counts": {"all": {}}}})"));
+  auto ids = [](const Record& group) {
+    std::vector<int> found;
+    for (const auto& member : group["carlist"]) found.push_back(member["id"].get<int>());
+    return found;
+  };
+  struct Case {
+    sandbox::Params params;
+    std::vector<std::string> mobiles;
+    std::vector<std::vector<int>> members;
+    int pagecount;
+  };
+  const Case cases[] = {
+      // 132 has the newest lead (the 2nd); 131's first record names the group.
+      {{}, {"132", "131"}, {{5, 2}, {1, 3}}, 2},
+      {{{"page", "2"}}, {"133"}, {{4}}, 2},
+      {{{"page", "3"}}, {}, {}, 2},
+      {{{"size", "5"}, {"state", "1"}}, {"132", "131"}, {{5}, {1, 3}}, 1},
+  };
+  for (const Case& c : cases) {
+    const Record answer = grouped.run(leads(), c.params, decemberFirst());
+    std::vector<std::string> mobiles;
+    std::vector<std::vector<int>> members;
+    for (const auto& group : answer["slist"]) {
+      mobiles.push_back(group["mobile"].get<std::string>());
+      members.push_back(ids(group));
+    }
+    EXPECT_EQ(mobiles, c.mobiles) << answer;
+    EXPECT_EQ(members, c.members) << answer;
+    EXPECT_EQ(answer["pagecount"], c.pagecount);
+    EXPECT_EQ(answer["all"], 5) << "counts of the whole set beside the page";
+  }
+  const Record first = grouped.run(leads(), {}, decemberFirst());
+  EXPECT_EQ(first["slist"][1]["name"], "王") << "the group's first record";
+  EXPECT_EQ(first["slist"][0].size(), 3u) << "named fields and the records only";
+}
+
+TEST(ChangeRule, RaisesChangesEveryNamedRecordAndRefusesDuplicates) {
+  const auto now = decemberFirst();
+  struct Case {
+    const char* label;
+    const char* rule;
+    sandbox::Params params;
+    int code;
+    const char* field;
+    std::vector<Record> after;  // of the field, record by record
+  };
+  const Case cases[] = {
+      {"+1 raises a number, absent is 0",
+       R"({"records": "cars", "key": "id", "set": {"views": "+1"}})",
+       {{"id", "1,3"}},
+       0,
+       "views",
+       {1, nullptr, 1, nullptr, nullptr, nullptr}},
+      {"+N keeps a number held as text",
+       R"({"records": "cars", "key": "id", "set": {"price": "+2"}})",
+       {{"id", "4"}},
+       0,
+       "price",
+       {"3.00", "5.00", "5.01", "14.5", "2.99", "5.00"}},
+      {"a comma list under a parameter of its own",
+       R"({"records": "cars", "key": "id", "param": "carids", "from": [1], "set": {"state": 9}})",
+       {{"carids", "2,4,6"}},
+       0,
+       "state",
+       {1, 9, 2, 9, 5, 9}},
+      {"one key naming nothing changes none",
+       R"({"records": "cars", "key": "id", "param": "carids", "set": {"state": 9}})",
+       {{"carids", "2,77"}},
+       2049011,
+       "state",
+       {1, 1, 2, 1, 5, 1}},
+      {"one record in the wrong state changes none",
+       R"({"records": "cars", "key": "id", "param": "carids", "from": [1], "set": {"state": 9}})",
+       {{"carids", "2,3"}},
+       2049012,
+       "state",
+       {1, 1, 2, 1, 5, 1}},
+      {"every record of a key",
+       R"({"records": "cars", "key": "price", "set": {"state": 7}})",
+       {{"price", "5.00"}},
+       0,
+       "state",
+       {1, 7, 2, 1, 5, 7}},
+      {"removes every named",
+       R"({"records": "cars", "key": "id", "remove": true})",
+       {{"id", "1,2,3,4"}},
+       0,
+       "id",
+       {5, 6}},
+      {"a time of day, some days back, in the set's format",
+       R"({"records": "cars", "key": "id", "set": {"seen": "$now-3d@14:20"}})",
+       {{"id", "6"}},
+       0,
+       "seen",
+       {nullptr, nullptr, nullptr, nullptr, nullptr, "2026/11/28 14:20:00"}},
+  };
+  for (const Case& c : cases) {
+    sandbox::RecordSet set{sixCars(), {{"seen", "yyyy/MM/dd HH:mm:ss"}}};
+    const sandbox::ChangeScope scope{[&](const std::string&) { return &set; }};
+    const sandbox::ChangeRule rule(Record::parse(c.rule));
+    const auto outcome = rule.apply(scope, c.params, now);
+    EXPECT_EQ(outcome.code, c.code) << c.label;
+    std::vector<Record> after;
+    for (const auto& car : set.records) after.push_back(sandbox::fieldValue(car, c.field));
+    EXPECT_EQ(after, c.after) << c.label;
+  }
+
+  // "+1" twice is two more.
+  sandbox::RecordSet set{sixCars(), {}};
+  const sandbox::ChangeScope scope{[&](const std::string&) { return &set; }};
+  const sandbox::ChangeRule raise(Record::parse(R"({"records": "cars", "key": "id",
+                                                    "set": {"mileage": "+1"}})"));
+  for (int n = 0; n < 2; ++n) ASSERT_EQ(raise.apply(scope, {{"id", "2"}}, now).code, 0);
+  EXPECT_EQ(set.records[1]["mileage"], 10);
+
+  // An insert refuses a second record of the same mobile and adds nothing.
+  const sandbox::ChangeRule insert(Record::parse(R"({"records": "cars", "key": "id",
+      "insert": {"unique": {"field": "mobile", "code": 2049030, "message": "该客户已存在"}},
+      "set": {"createtime": "$now"}})"));
+  const auto added = insert.apply(scope, {{"mobile", "139"}, {"name", "新"}}, now);
+  EXPECT_EQ(added.code, 0);
+  EXPECT_EQ(added.result, Record::parse(R"({"id": 7})"));
+  const auto refused = insert.apply(scope, {{"mobile", "139"}, {"name", "又"}}, now);
+  EXPECT_EQ(refused.code, 2049030);
+  EXPECT_EQ(refused.message, "该客户已存在");
+  EXPECT_EQ(set.records.size(), 7u);
+}
+
+TEST(ChangeRule, AListMarkedAllChangesEverySetAndTheUserOrNone) {
+  const auto now = decemberFirst();
+  sandbox::RecordSet cars{sixCars(), {}}, people{leads(), {}};
+  Record user = Record::parse(R"({"userid": 1, "isfreetrial": 1})");
+  bool signedIn = true;
+  auto setOf = [&](const std::string& name) -> sandbox::RecordSet* {
+    if (!signedIn) return nullptr;
+    return name == "cars" ? &cars : name == "leads" ? &people : nullptr;
+  };
+  const sandbox::ChangeRule all(Record::parse(R"({"all": [
+      {"records": "cars", "key": "id", "param": "carid", "from": [1], "set": {"state": 2}},
+      {"records": "leads", "key": "id", "param": "leadid", "set": {"views": "+1"}},
+      {"records": "$user", "when": {"trial": "0"}, "set": {"isfreetrial": 0, "since": "$now@09:30"}}]})"));
+  struct Case {
+    sandbox::Params params;
+    int code;
+    int carState;  // of car 1
+    double views;  // of lead 2
+    int freeTrial;
+  };
+  const Case cases[] = {
+      {{{"carid", "1"}, {"leadid", "2"}}, 0, 2, 6, 1},        // the user's change is not asked for
+      {{{"carid", "3"}, {"leadid", "2"}}, 2049012, 1, 5, 1},  // the car refuses: nothing changes
+      {{{"carid", "1"}, {"leadid", "9"}}, 2049011, 1, 5, 1},  // the lead is gone: nor the car
+      {{{"carid", "1"}, {"leadid", "2"}, {"trial", "0"}}, 0, 2, 6, 0},
+  };
+  for (const Case& c : cases) {
+    cars.records = sixCars();
+    people.records = leads();
+    user["isfreetrial"] = 1;
+    const sandbox::ChangeScope scope{setOf, &user};
+    EXPECT_EQ(all.apply(scope, c.params, now).code, c.code);
+    EXPECT_EQ(cars.records[0]["state"], c.carState);
+    EXPECT_EQ(people.records[1]["views"], c.views);
+    EXPECT_EQ(user["isfreetrial"], c.freeTrial);
+  }
+  EXPECT_EQ(user["since"], "2026-12-01 09:30:00");
+
+  // Nobody signed in: the dealer's own sets and the user are out of reach.
+  signedIn = false;
+  EXPECT_EQ(all.apply({setOf, nullptr}, {{"carid", "1"}, {"leadid", "2"}}, now).code, 2049005);
+}
+
+TEST(ChangeRule, TimesOfTheRunTakeADayATimeOfDayAndAFormat) {
+  const auto now = decemberFirst(10, 5);
+  struct Case {
+    const char* written;
+    const char* format;
+    const char* time;
+  };
+  const Case cases[] = {
+      {"$now", "", "2026-12-01 10:05:00"},
+      {"$now+2d", "", "2026-12-03 10:05:00"},
+      {"$now-3d@14:20", "", "2026-11-28 14:20:00"},
+      {"$now@08:00", "yyyy/MM/dd HH:mm:ss", "2026/12/01 08:00:00"},
+      {"$now-30d", "yyyy-MM-dd", "2026-11-01"},
+      {"now", "", "now"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(sandbox::relativeTime(Record(c.written), now, c.format), Record(c.time)) << c.written;
+  // A format ending in "Z" is of the UTC time.
+  const auto utc = sandbox::relativeTime(Record("$now"), std::chrono::system_clock::from_time_t(0),
+                                         "yyyy-MM-ddTHH:mm:ssZ");
+  EXPECT_EQ(utc, "1970-01-01T00:00:00Z");
+}
+
+TEST(ChangeRule, AFaultyRuleIsNamed) {
+  for (const char* rule : {R"({"key": "id", "set": {}})", R"({"all": []})",
+                           R"({"records": "cars", "insert": {"unique": {"field": "mobile"}}})",
+                           R"({"records": "cars", "set": [1]})"}) {
+    EXPECT_THROW(sandbox::ChangeRule{Record::parse(rule)}, std::runtime_error) << rule;
+  }
+}

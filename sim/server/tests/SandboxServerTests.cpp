@@ -21,6 +21,7 @@
 
 #include "sim/server/MultipartFront.h"
 #include "sim/server/RequestCheck.h"
+#include "sim/server/SandboxHandlers.h"
 #include "sim/server/SandboxServer.h"
 
 namespace {
@@ -926,6 +927,220 @@ TEST_F(SandboxServerTest, ASpecsEquipmentIsTheSameForTheSameSpec) {
       << "three the list drops";
   EXPECT_EQ(post("/wdx/v1/cars/GetCarConfigInfoBySpecId.ashx", signedParams({{"specid", "7"}})),
             first);
+}
+
+// Fixtures written for a test: routes.json with one dealer, and the files a test adds.
+class OwnFixturesTest : public SandboxServerTest {
+ protected:
+  void SetUp() override {
+    data = fs::temp_directory_path() /
+           ("qv-sandbox-own-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(data);
+    write("routes.json", R"({
+      "accounts": [{"name": "qvdemo", "password": "qv2026", "user": "user.json"}],
+      "routes": [{"path": "/login", "handler": "signIn"}, {"path": "/info", "handler": "userInfo"}]})");
+    write("user.json", R"({"userid": 1, "userkey": "key-1", "isfreetrial": 1, "apa": 3})");
+  }
+
+  void write(const std::string& name, const std::string& text) {
+    fs::create_directories((data / "fixtures" / name).parent_path());
+    std::ofstream(data / "fixtures" / name, std::ios::binary) << text;
+  }
+
+  void start(std::string variant = "") {
+    server = std::make_unique<sandbox::SandboxServer>(
+        sandbox::ServerOptions{.fixtures = data / "fixtures",
+                               .dataFolder = data / "server",
+                               .variant = std::move(variant)});
+    client = std::make_unique<httplib::Client>("127.0.0.1", server->start());
+  }
+
+  // What loading the fixtures throws, or "" when they load.
+  std::string faultOf() {
+    try {
+      sandbox::SandboxServer server({.fixtures = data / "fixtures", .dataFolder = data / "server"});
+    } catch (const std::runtime_error& error) {
+      return error.what();
+    }
+    return {};
+  }
+
+  httplib::Result get(const std::string& host, const std::string& path,
+                      const std::string& cookie = "") {
+    httplib::Headers headers{{"Host", host + ":" + std::to_string(server->port())}};
+    if (!cookie.empty()) headers.emplace("Cookie", cookie);
+    return client->Get(path, headers);
+  }
+
+  std::string signIn() {
+    const Json answer =
+        post("/login", signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}));
+    EXPECT_EQ(answer["returncode"], 0);
+    return answer["result"].value("userkey", "");
+  }
+};
+
+sandbox::Outcome countCustomers(const sandbox::HandlerRequest& request) {
+  const sandbox::RecordSet* customers = request.scope.sets("customers");
+  if (!customers) return sandbox::signInExpired();
+  return {0, "",
+          sandbox::Json{{"count", customers->records.size()},
+                        {"asked", request.params.count("mobile")}}};
+}
+[[maybe_unused]] const bool kCountCustomersRegistered =
+    sandbox::registerHandler("ownFixturesCountCustomers", countCustomers);
+
+TEST_F(OwnFixturesTest, ASubsystemsFileAddsRoutesSetsAndToTheAccount) {
+  write("customers.json", R"([{"id": 1, "mobile": "131", "createtime": "$now-1d@09:00"}])");
+  write("routes/leads.json", R"({
+    "accounts": {"qvdemo": {"user": {"apa": 11, "ContactStyle": 0},
+                            "records": {"customers": {"file": "customers.json",
+                                                      "formats": {"createtime": "yyyy/MM/dd HH:mm:ss"}}}}},
+    "routes": [
+      {"path": "/trial/end", "change": {"records": "$user", "set": {"isfreetrial": 0}}},
+      {"path": "/customers/add", "change": {"records": "customers", "key": "id",
+        "insert": {"unique": {"field": "mobile", "code": 2049030, "message": "该客户已存在"}},
+        "set": {"createtime": "$now"}}},
+      {"path": "/customers", "query": {"records": "customers",
+        "answer": {"shape": "page", "list": "list", "index": "page", "size": "size"}}},
+      {"path": "/customers/count", "handler": "ownFixturesCountCustomers"}]})");
+  start();
+  EXPECT_EQ(post("/customers/count", signedParams({}))["returncode"], 2049005);
+  const std::string key = signIn();
+
+  Json user = post("/info", signedParams({{"userkey", key}}))["result"];
+  EXPECT_EQ(user["apa"], 11) << "merged over the base";
+  EXPECT_EQ(user["ContactStyle"], 0);
+  EXPECT_EQ(user["isfreetrial"], 1);
+  EXPECT_EQ(post("/trial/end", signedParams({{"userkey", key}}))["returncode"], 0);
+  EXPECT_EQ(post("/info", signedParams({{"userkey", key}}))["result"]["isfreetrial"], 0)
+      << "the next userInfo shows the change";
+
+  const auto add = [&](const char* mobile) {
+    return post("/customers/add", signedParams({{"userkey", key}, {"mobile", mobile}}));
+  };
+  EXPECT_EQ(add("139")["result"]["id"], 2);
+  const Json twice = add("131");
+  EXPECT_EQ(twice["returncode"], 2049030);
+  EXPECT_EQ(twice["message"], "该客户已存在");
+  const Json list = post("/customers", signedParams({{"userkey", key}}))["result"];
+  ASSERT_EQ(list["rowcount"], 2);
+  const std::string time = list["list"][1]["createtime"];
+  EXPECT_EQ(time.substr(4, 1) + time.substr(7, 1) + time.substr(10), "// 09:00:00") << time;
+  EXPECT_EQ(post("/customers/count", signedParams({{"userkey", key}, {"mobile", "1"}}))["result"],
+            Json::parse(R"({"count": 2, "asked": 1})"));
+  EXPECT_EQ(server->refusedCount(), 0);
+}
+
+TEST_F(OwnFixturesTest, AFaultNamesItsFileAndRoute) {
+  struct Case {
+    const char* label;
+    std::map<std::string, std::string> files;
+    std::vector<std::string> named;  // in the fault
+  };
+  const Case cases[] = {
+      {"a faulty query",
+       {{"routes/leads.json", R"({"routes": [{"path": "/clues", "query": {"records": "clues",
+           "answer": {"shape": "one", "param": "id"}}}]})"}},
+       {"routes/leads.json", "/clues", "refusal"}},
+      {"a faulty change",
+       {{"routes/shop.json", R"({"routes": [{"path": "/x", "change": {"all": []}}]})"}},
+       {"routes/shop.json", "/x"}},
+      {"an unknown handler",
+       {{"routes/shop.json", R"({"routes": [{"path": "/y", "handler": "nobodys"}]})"}},
+       {"routes/shop.json", "/y", "nobodys"}},
+      {"a path of routes.json again",
+       {{"routes/buying.json", R"({"routes": [{"path": "/info", "handler": "userInfo"}]})"}},
+       {"routes/buying.json", "/info", "routes.json too"}},
+      {"a path in two subsystems, one variant",
+       {{"routes/buying.json", R"({"routes": [{"path": "/a", "answer": {}, "variant": "v"}]})"},
+        {"routes/leads.json", R"({"routes": [{"path": "/a", "answer": {}, "variant": "v"}]})"}},
+       {"routes/buying.json", "routes/leads.json", "/a", "variant v"}},
+      {"a path on one host twice",
+       {{"routes/buying.json",
+         R"({"routes": [{"host": "site6.localhost", "path": "/a", "answer": {}}]})"},
+        {"routes/shop.json",
+         R"({"routes": [{"host": "site6.localhost", "path": "/a", "answer": {}}]})"}},
+       {"routes/buying.json", "routes/shop.json", "site6.localhost /a"}},
+      {"a record set twice",
+       {{"c.json", "[]"},
+        {"routes/buying.json", R"({"records": {"c": "c.json"}, "routes": []})"},
+        {"routes/leads.json", R"({"records": {"c": "c.json"}, "routes": []})"}},
+       {"routes/buying.json", "routes/leads.json", "record set c"}},
+      {"an account that is not there",
+       {{"routes/leads.json", R"({"accounts": {"qvnone": {}}, "routes": []})"}},
+       {"routes/leads.json", "qvnone"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    for (const auto& [name, text] : c.files) write(name, text);
+    const std::string fault = faultOf();
+    EXPECT_FALSE(fault.empty()) << c.label;
+    for (const auto& name : c.named)
+      EXPECT_NE(fault.find(name), std::string::npos) << c.label << ": " << fault;
+  }
+  // The same path on other hosts, or in other variants, is no clash.
+  SetUp();
+  write("routes/buying.json", R"({"routes": [{"path": "/info", "answer": {}, "variant": "v"},
+      {"host": "site6.localhost", "path": "/info", "answer": {}}]})");
+  EXPECT_EQ(faultOf(), "");
+}
+
+TEST_F(OwnFixturesTest, SiteRoutesAnswerOnTheirHostWithCookiesRedirectsAndPictures) {
+  {
+    std::ifstream picture(fs::path(QV_SOURCE_DIR) / "resources/sandbox/advert/spring.png",
+                          std::ios::binary);
+    std::ostringstream bytes;
+    bytes << picture.rdbuf();
+    write("sites/code.png", bytes.str());
+  }
+  write("sites/home.html", "<html>site 6 back office</html>");
+  write("routes/distribution.json", R"({"routes": [
+    {"host": "site6.localhost", "path": "/login", "setCookies": {"ptk": "qvdemo66001"},
+     "redirect": "http://site6.localhost:{port}/home"},
+    {"host": "site6.localhost", "path": "/home", "requireCookies": {"ptk": "qvdemo66001"},
+     "page": "sites/home.html"},
+    {"host": "site6.localhost", "path": "/LoginCheckCode.ashx", "file": "sites/code.png"}]})");
+  start();
+  const std::string port = std::to_string(server->port());
+
+  const auto login = get("site6.localhost", "/login");
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->status, 302);
+  EXPECT_EQ(login->get_header_value("Location"), "http://site6.localhost:" + port + "/home");
+  EXPECT_EQ(login->get_header_value("Set-Cookie"), "ptk=qvdemo66001; Path=/");
+
+  struct Case {
+    const char* host;
+    const char* cookie;
+    int status;
+  };
+  for (const Case& c :
+       {Case{"site6.localhost", "ptk=qvdemo66001", 200},
+        Case{"site6.localhost", "a=1; ptk=qvdemo66001", 200}, Case{"SITE6.localhost", "", 403},
+        Case{"site6.localhost", "ptk=other", 403}, Case{"127.0.0.1", "ptk=qvdemo66001", 404}}) {
+    const auto home = get(c.host, "/home", c.cookie);
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->status, c.status) << c.host << " " << c.cookie;
+    if (c.status == 200) EXPECT_EQ(home->body, "<html>site 6 back office</html>");
+  }
+  EXPECT_EQ(server->refusedCount(), 2);
+  const auto log = server->requests();
+  EXPECT_EQ(log[3].refusal, "no cookie ptk");
+  EXPECT_EQ(log[3].host, "site6.localhost");
+  EXPECT_EQ(log[4].refusal, "cookie ptk is other");
+
+  // A site answers its own paths only; the plain host still answers its own.
+  EXPECT_EQ(get("site6.localhost", "/info")->status, 404);
+  EXPECT_EQ(Json::parse(get("127.0.0.1", "/info")->body)["returncode"], 1001);
+
+  const auto code = get("site6.localhost", "/LoginCheckCode.ashx");
+  ASSERT_TRUE(code);
+  EXPECT_EQ(code->get_header_value("Content-Type"), "image/png");
+  std::ifstream written(data / "fixtures/sites/code.png", std::ios::binary);
+  EXPECT_EQ(code->body, std::string(std::istreambuf_iterator<char>(written), {}));
+  EXPECT_GT(code->body.size(), 100u);
 }
 
 }  // namespace
