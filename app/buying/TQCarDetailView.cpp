@@ -630,6 +630,8 @@ void TQCarDetailView::openSheet() {
   blurView_ = TQBlurView::create(bounds(), self());
   blurView_->refreshBlurImage();
   blurView_->setAlpha(0);
+  // The backdrop takes the taps that close the sheet; nothing below it hears them.
+  blurView_->setUserInteractionEnabled(true);
   insertSubviewBelow(blurView_, sheetView_.get());
   blurView_->addGestureRecognizer(ui::TapGestureRecognizer::create(
       [weak = weakSelf()](ui::GestureRecognizer&) {

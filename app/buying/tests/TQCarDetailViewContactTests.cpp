@@ -65,6 +65,13 @@ TEST(CarDetailFilingRule, StateFollowsTheSenderAndTheIgnoreSetting) {
 
 TEST_F(CarDetailContactTest, FilesTheCarOnceAndTakesItOutWithoutDeletingIt) {
   auto screen = openLoaded();
+  // A tap beside the sheet closes it, files nothing and opens nothing below it.
+  tap("收车");
+  driver().tapAt({187, 150});
+  settle();
+  EXPECT_TRUE(screen->sheetView()->isHidden());
+  EXPECT_EQ(stored(), "none");
+  EXPECT_EQ(navigator->vMain()->subviews().back(), screen);
   tap("收车");
   EXPECT_TRUE(driver().find<ui::Label>("稍后联系"));
   tap("加入收车单（收藏）");
