@@ -13,13 +13,20 @@ back, in several colours, with a number plate.
 Everything is drawn from one seeded random generator, so a run writes the same files again; the
 files are committed like the other generated resources. Standard library only.
 
-    scripts/make_sandbox_data.py [--today YYYY-MM-DD] [--seed N] [--skip-photos]
+Then each subsystem's own data: scripts/sandbox/<subsystem>.py, in the order of SUBSYSTEMS, each
+with a generator of its own seeded from the run's seed and its name, writes
+data/<subsystem>-<part>.json; it reads what was drawn before it (the stock, the salespeople, the
+market, the data of the subsystems before it), so that records agree across subsystems, and a
+module added or changed leaves every other file as it was.
+
+    scripts/make_sandbox_data.py [--today YYYY-MM-DD] [--seed N] [--skip-photos] [--data DIR]
 
 Fields whose names begin with "_" are for the server's queries only (hot areas, car age, whether
 there are photos, sort rank); the server leaves them out of its answers.
 """
 import argparse
 import datetime
+import importlib
 import json
 import math
 import os
@@ -39,6 +46,7 @@ SANDBOX = RESOURCES / "sandbox"
 # Addresses in answers begin with the server's own address, known only once it listens.
 PHOTO_URL = "{server}/sandbox/photos/"
 LICENCE_PHOTO = "driving-licence.png"
+DEALER_LOGO = "dealer-logo.png"  # the demo dealer's shop logo
 
 DEMO_DEALER = {"dealerid": 66001, "name": "海淀诚信二手车", "pid": 110000, "cid": 110100}
 # How many of the demo dealer's cars are drawn in each listing state, and how many of them the
@@ -48,6 +56,8 @@ DEMO_STOCK_KEPT = {1: 23, 3: 3, 4: 4, 2: 24, 5: 6}
 # The salespeople the dealer's cars name, first to last; a fourth keeps its drawn name.
 DEMO_SALESPEOPLE = ("王建国", "李明", "张伟")
 MARKET_SIZE = 640
+# The subsystems whose modules in scripts/sandbox/ draw their own data, in this order.
+SUBSYSTEMS = ("buying", "leads", "shop", "distribution", "services")
 
 # ---------------------------------------------------------------------------------------------
 # The catalogue, read from the shipped database, with what the catalogue does not say.
@@ -319,6 +329,15 @@ def share(rng, count, fraction):
     return set(rng.sample(range(count), round(count * fraction)))
 
 
+# The buying tab's region rows search these provinces by area ids of their own.
+REGION_AREAS = {"100000": (110000, 120000, 130000), "200000": (310000, 320000, 330000),
+                "400000": (510000, 520000, 530000)}
+
+
+def region_areas(pid):
+    return [area for area, provinces in REGION_AREAS.items() if pid in provinces]
+
+
 def market(rng, specs, cities, today):
     """Listings of other sellers: half in the five big cities, the rest spread over the others."""
     others = [c for c in cities if c["cid"] not in BIG_CITIES]
@@ -405,7 +424,8 @@ def market(rng, specs, cities, today):
             "dealerid": dealer_id, "dealername": shop, "linkman": contact, "linkmobile": phone,
             "usercomment": rng.choice(COMMENTS),
             # Car age as the filter counts it: whole years since the year of registration.
-            "_areaids": city["areaids"], "_age": today.year - registered.year,
+            "_areaids": city["areaids"] + region_areas(city["pid"]),
+            "_age": today.year - registered.year,
             "_haspic": int(with_photos),
             # The default order: certified and fresh listings first.
             "_rank": round((2 if fromtype == 55 else 0) + rng.random() - age * 0.05, 3),
@@ -513,8 +533,20 @@ def draw_licence(scale):
     return p
 
 
+def draw_logo(scale):
+    """The demo dealer's logo: its initials on a blue disc with a white ring."""
+    size = 60
+    p = Picture(size, size, scale, WHITE)
+    box = (0, 0, size, size)
+    for radius, colour in ((28, PLATE), (25, WHITE), (22, PLATE)):
+        p.paint(circle(size / 2, size / 2, radius), box, colour)
+    letters(p, "QV", size / 2 - 7, size / 2 - 3.5, 1.4, WHITE)
+    return p
+
+
 def draw_photos(out, rng):
     (out / "thumb").mkdir(parents=True, exist_ok=True)
+    draw_logo(3).save(out / DEALER_LOGO)
     draw_licence(3).save(out / LICENCE_PHOTO)
     draw_licence(1).save(out / "thumb" / LICENCE_PHOTO)
     count = 0
@@ -534,7 +566,17 @@ def write_json(path, value):
     # One record a line: a change of the data reads as a change of the records it touches.
     lines = (json.dumps(record, ensure_ascii=False, separators=(",", ":")) for record in value)
     path.write_text("[\n" + ",\n".join(lines) + "\n]\n", encoding="utf-8")
-    print(f"wrote {path.relative_to(ROOT)}")
+    print(f"wrote {os.path.relpath(path, ROOT)}")
+
+
+def write_subsystems(seed, drawn, folder):
+    """Each subsystem's module, with its own generator, after what was drawn before it."""
+    for name in SUBSYSTEMS:
+        module = importlib.import_module(f"sandbox.{name}")
+        parts = module.generate(random.Random(f"{seed}-{name}"), dict(drawn))
+        for part, records in parts.items():
+            write_json(folder / f"{name}-{part}.json", records)
+        drawn[name] = parts
 
 
 def main():
@@ -542,14 +584,19 @@ def main():
     parser.add_argument("--today", default="2026-12-01", help="the day the data is as of")
     parser.add_argument("--seed", type=int, default=39)
     parser.add_argument("--skip-photos", action="store_true", help="write the records only")
+    parser.add_argument("--data", type=pathlib.Path, default=SANDBOX / "data",
+                        help="the folder of the records")
     args = parser.parse_args()
     today = datetime.date.fromisoformat(args.today)
     rng = random.Random(args.seed)
     specs, cities = read_catalogue(), read_cities()
     cars, salespeople = stock(rng, specs, cities, today)
-    write_json(SANDBOX / "data" / "demo-cars.json", cars)
-    write_json(SANDBOX / "data" / "demo-salespeople.json", salespeople)
-    write_json(SANDBOX / "data" / "market.json", market(rng, specs, cities, today))
+    write_json(args.data / "demo-cars.json", cars)
+    write_json(args.data / "demo-salespeople.json", salespeople)
+    listings = market(rng, specs, cities, today)
+    write_json(args.data / "market.json", listings)
+    write_subsystems(args.seed, {"today": today, "specs": specs, "cities": cities, "cars": cars,
+                                 "salespeople": salespeople, "market": listings}, args.data)
     if not args.skip_photos:
         draw_photos(SANDBOX / "photos", random.Random(args.seed))
 

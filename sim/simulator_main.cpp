@@ -226,8 +226,7 @@ int main(int argc, char** argv) {
     address = server->address();
     std::cerr << "sandbox server at " << address << "; " << kDemoAccount << std::endl;
   }
-  for (int role = APIServers::kApi; role <= APIServers::kForumSite; ++role)
-    APIServers::setAddress(static_cast<APIServers::Role>(role), address);
+  APIServers::useSandbox(address);
   KZCollectAgent::setServerAddress(address);
   if (options.verbose) logExchanges();
 

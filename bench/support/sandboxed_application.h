@@ -22,8 +22,7 @@ struct SandboxedApplication {
         .fixtures = std::filesystem::path(QV_SOURCE_DIR) / "resources/sandbox",
         .dataFolder = this->folder / "server"});
     server->start();
-    for (int role = APIServers::kApi; role <= APIServers::kForumSite; ++role)
-      APIServers::setAddress(static_cast<APIServers::Role>(role), server->address());
+    APIServers::useSandbox(server->address());
     delegate = launchApplication();
   }
 

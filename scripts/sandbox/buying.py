@@ -1,22 +1,20 @@
 #!/usr/bin/env python3
-"""Writes the car buying's sandbox data (resources/sandbox/data/buying-*.json) and routes
-(resources/sandbox/routes/buying.json).
+"""Data of the buying tab (see __init__.py): the car details.
 
-A car detail (record set "cardetail") for every market listing and for every car the demo dealer
-has on sale, drawn from that car: the detail answer's keys, its salesperson and its seller, some
-sellers with a service hotline ("phone400"). It reads the listings and the stock that
-scripts/make_sandbox_data.py wrote before it, so that a detail agrees with the list row it is
-opened from. Its own generator is seeded from the run's seed and the name "buying". The routes
-answer a detail by its "carid", the views, the call statistics and the purchase assistant, and
-serve every detail's information page (resources/sandbox/pages/carinfo.html) at the address the
-detail screen builds, "/carinfo/<carid>.html".
+A car detail (part "cardetail") for every market listing and for every car the demo dealer has
+on sale, drawn from that car: the detail answer's keys, its salesperson and its seller, some
+sellers with a service hotline ("phone400"), so that a detail agrees with the list row it is
+opened from.
 
-    scripts/sandbox/buying.py [--seed N]
+Run by itself, it writes the routes (resources/sandbox/routes/buying.json) for the details
+scripts/make_sandbox_data.py wrote: a detail by its "carid", the views, the call statistics and
+the purchase assistant, and every detail's information page (resources/sandbox/pages/carinfo.html)
+at the address the detail screen builds, "/carinfo/<carid>.html".
+
+    scripts/sandbox/buying.py
 """
-import argparse
 import json
 import pathlib
-import random
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 SANDBOX = ROOT / "resources" / "sandbox"
@@ -99,13 +97,10 @@ def stock_detail(rng, car):
     return detail
 
 
-def details(seed):
-    rng = random.Random(f"{seed}:buying")
-    market = json.loads((DATA / "market.json").read_text(encoding="utf-8"))
-    stock = json.loads((DATA / "demo-cars.json").read_text(encoding="utf-8"))
-    records = [listing_detail(rng, car) for car in market]
-    records += [stock_detail(rng, car) for car in stock if car["state"] == 1]
-    return records
+def generate(rng, drawn):
+    records = [listing_detail(rng, car) for car in drawn["market"]]
+    records += [stock_detail(rng, car) for car in drawn["cars"] if car["state"] == 1]
+    return {"cardetail": records}
 
 
 def answer(result):
@@ -129,22 +124,12 @@ def routes(records):
     }
 
 
-def write(seed):
-    records = details(seed)
-    # One record a line, as the other data files: a change reads as the records it touches.
-    lines = (json.dumps(record, ensure_ascii=False, separators=(",", ":")) for record in records)
-    (DATA / "buying-cardetail.json").write_text("[\n" + ",\n".join(lines) + "\n]\n",
-                                                encoding="utf-8")
+def main():
+    records = json.loads((DATA / "buying-cardetail.json").read_text(encoding="utf-8"))
     (SANDBOX / "routes").mkdir(exist_ok=True)
     (SANDBOX / "routes" / "buying.json").write_text(
         json.dumps(routes(records), ensure_ascii=False, separators=(",", ":")) + "\n",
         encoding="utf-8")
-
-
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--seed", type=int, default=39)
-    write(parser.parse_args().seed)
 
 
 if __name__ == "__main__":

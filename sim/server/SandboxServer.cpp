@@ -284,7 +284,7 @@ struct SandboxServer::State {
     if (!variant.empty() && variant != options.variant) return;
     Route route;
     try {
-      route = routeOf(entry);
+      route = makeRoute(entry);
     } catch (const std::exception& error) {
       throw std::runtime_error(from.string() + ": route " + pathList.dump() + ": " + error.what());
     }
@@ -299,7 +299,7 @@ struct SandboxServer::State {
     }
   }
 
-  Route routeOf(const Json& entry) const {
+  Route makeRoute(const Json& entry) const {
     Route route;
     route.handler = entry.value("handler", "");
     if (!route.handler.empty() && !ownHandlers().contains(route.handler) &&

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "app/records/TQCarInfoEditModel.h"
 #include "app/records/TQCarInfoModel.h"
 #include "platform/base/value.h"
+#include "platform/net/connection.h"
 #include "sim/server/SandboxServer.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/net/net_test.h"
@@ -35,8 +37,7 @@ class ApplicationAgainstSandboxTest : public qvtest::NetTest {
         .fixtures = fs::path(QV_SOURCE_DIR) / "resources/sandbox",
         .dataFolder = fs::temp_directory_path() / "qv-sandbox-application-test"});
     server->start();
-    for (int role = APIServers::kApi; role <= APIServers::kForumSite; ++role)
-      APIServers::setAddress(static_cast<APIServers::Role>(role), server->address());
+    APIServers::useSandbox(server->address());
   }
   void TearDown() override {
     APIServers::reset();
@@ -150,6 +151,46 @@ TEST_F(ApplicationAgainstSandboxTest, TheDealersListsAgreeWithItsCountersAndFoll
             base::integerValue(user->carsaleing) - 1);
   EXPECT_NE(base::member(after.result, "carlist")[0]["carid"], car.carid);
   EXPECT_EQ(server->refusedCount(), 0);
+}
+
+// An outside site on its own host name, through the platform's loading: the share host sends the
+// dealer to the site's sign-in, which sets its cookie and sends it on to a page that needs it.
+TEST(OutsideSiteAgainstSandbox, RedirectsEndOnTheFinalAddressWithTheSitesCookie) {
+  qvtest::resetNetworkState();
+  const fs::path folder = fs::temp_directory_path() / "qv-sandbox-outside-site";
+  fs::remove_all(folder);
+  fs::create_directories(folder / "routes");
+  std::ofstream(folder / "user.json") << R"({"userid": 1, "userkey": "k"})";
+  std::ofstream(folder / "home.html") << "<html>back office</html>";
+  std::ofstream(folder / "routes.json")
+      << R"({"accounts": [{"name": "d", "password": "p", "user": "user.json"}], "routes": [
+        {"path": "/share/go", "redirect": "http://login.site6.localhost:{port}/login"}]})";
+  std::ofstream(folder / "routes/distribution.json") << R"({"routes": [
+      {"host": "login.site6.localhost", "path": "/login", "setCookies": {"ptk": "qvdemo66001"},
+       "redirect": "/home"},
+      {"host": "login.site6.localhost", "path": "/home", "requireCookies": {"ptk": "qvdemo66001"},
+       "page": "home.html"}]})";
+  sandbox::SandboxServer server({.fixtures = folder, .dataFolder = folder / "data"});
+  server.start();
+  APIServers::useSandbox(server.address());
+
+  const std::string site = APIServers::address(APIServers::kSite6Login);
+  const auto result =
+      net::Connection::sendSynchronousRequest({.url = server.address() + "/share/go"});
+  ASSERT_FALSE(result.error) << result.error->description;
+  ASSERT_TRUE(result.response);
+  EXPECT_EQ(result.response->url, site + "/home");
+  EXPECT_EQ(result.response->statusCode, 200);
+  EXPECT_EQ(result.data, "<html>back office</html>");
+  EXPECT_EQ(server.refusedCount(), 0);
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[1].host, "login.site6.localhost");
+
+  APIServers::reset();
+  server.stop();
+  qvtest::resetNetworkState();
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -34,5 +34,7 @@ std::string getToolClaimWebURL() { return publicSitePage("m/deposit/claim/?_appi
 std::string getToolClaimHelpWebURL() { return publicSitePage("m/pages/deposit/claimhelp.html"); }
 std::string getAddPhotoRuleWebURL() { return mobilePage("/pages/wdx/addphotorule.html"); }
 std::string getAddCarRuleWebURL() { return mobilePage("/pages/wdx/addcarrule.html"); }
+std::string getClueTrailUserWebURL() { return mobilePage("/clue/trailuser.html"); }
+std::string getLeadsRuleWebURL() { return mobilePage("/pages/wdx/leads.html"); }
 
 }  // namespace api

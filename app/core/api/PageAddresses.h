@@ -26,5 +26,9 @@ std::string getSharePersonalCar(const std::string& carid);
 std::string getAddPhotoRuleWebURL();
 // The rules for publishing a car.
 std::string getAddCarRuleWebURL();
+// A customer of the my-customers list; the page asks the screen which one.
+std::string getClueTrailUserWebURL();
+// The rules of the sales leads.
+std::string getLeadsRuleWebURL();
 
 }  // namespace api

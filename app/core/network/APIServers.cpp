@@ -1,17 +1,21 @@
 #include "app/core/network/APIServers.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace {
 
-constexpr std::size_t kRoleCount = APIServers::kForumSite + 1;
+constexpr std::size_t kRoleCount = APIServers::kDownload + 1;
 
 struct Configuration {
   std::mutex mutex;
   std::array<std::optional<std::string>, kRoleCount> addresses;
+  std::optional<std::string> sandbox;
+  std::optional<std::vector<std::string>> probeHosts;
   bool testApiServer = false;
 };
 
@@ -25,13 +29,43 @@ std::string withoutTrailingSlash(std::string address) {
   return address;
 }
 
+// Where the host name of an address begins and ends.
+std::pair<std::size_t, std::size_t> hostSpan(const std::string& address) {
+  const auto scheme = address.find("://");
+  const auto start = scheme == std::string::npos ? 0 : scheme + 3;
+  return {start, std::min(address.find_first_of(":/", start), address.size())};
+}
+
+// The sandbox's address with another host name: "http://127.0.0.1:8765" → "http://name:8765".
+std::string onSandboxHost(const std::string& sandbox, const std::string& name) {
+  const auto [start, end] = hostSpan(sandbox);
+  return sandbox.substr(0, start) + name + sandbox.substr(end);
+}
+
+std::string hostOf(const std::string& address) {
+  const auto [start, end] = hostSpan(address);
+  return address.substr(start, end - start);
+}
+
 // The sandbox server plays every role; the two web sites only appear as "Referer".
-std::string defaultAddress(APIServers::Role role) {
+std::string defaultAddress(APIServers::Role role, const std::string& sandbox) {
   switch (role) {
     case APIServers::kForumSite:
-      return APIServers::sandboxServer() + "/forum";
+      return sandbox + "/forum";
+    case APIServers::kSite6Login:
+      return onSandboxHost(sandbox, "login.site6.localhost");
+    case APIServers::kSite6BackOffice:
+      return onSandboxHost(sandbox, "dealer.site6.localhost");
+    case APIServers::kSite1Publishing:
+      return onSandboxHost(sandbox, "dealer.site1.localhost");
+    case APIServers::kSite7Passport:
+      return onSandboxHost(sandbox, "passport.site7.localhost");
+    case APIServers::kSite3Passport:
+      return onSandboxHost(sandbox, "passport.site3.localhost");
+    case APIServers::kShareRedirect:
+      return onSandboxHost(sandbox, "share.localhost");
     default:
-      return APIServers::sandboxServer();
+      return sandbox;
   }
 }
 
@@ -46,7 +80,8 @@ std::string APIServers::address(Role role) {
   auto& config = configuration();
   std::lock_guard lock(config.mutex);
   const auto& address = config.addresses.at(role);
-  return address ? *address : defaultAddress(role);
+  if (address) return *address;
+  return defaultAddress(role, config.sandbox ? *config.sandbox : sandboxServer());
 }
 
 void APIServers::setAddress(Role role, std::string address) {
@@ -71,9 +106,35 @@ void APIServers::useTestApiServer() {
   config.testApiServer = true;
 }
 
+void APIServers::useSandbox(std::string address) {
+  auto& config = configuration();
+  std::lock_guard lock(config.mutex);
+  config.sandbox = withoutTrailingSlash(std::move(address));
+}
+
+std::vector<std::string> APIServers::probeHosts() {
+  {
+    auto& config = configuration();
+    std::lock_guard lock(config.mutex);
+    if (config.probeHosts) return *config.probeHosts;
+  }
+  return {
+      "m1.img.localhost", "m2.img.localhost", "img1.localhost",       "img2.localhost",
+      "img.localhost",    "imgweb.localhost", hostOf(address(kApi)),  hostOf(address(kPublicSite)),
+      "cdn.localhost",    "img3.localhost",   "www.outside.localhost"};
+}
+
+void APIServers::setProbeHosts(std::vector<std::string> hosts) {
+  auto& config = configuration();
+  std::lock_guard lock(config.mutex);
+  config.probeHosts = std::move(hosts);
+}
+
 void APIServers::reset() {
   auto& config = configuration();
   std::lock_guard lock(config.mutex);
   config.addresses.fill(std::nullopt);
+  config.sandbox.reset();
+  config.probeHosts.reset();
   config.testApiServer = false;
 }

@@ -357,6 +357,8 @@ TEST_F(LeadEndpointsTest, PageAddressesAreBuiltOnTheirHosts) {
       {api::getToolExchangeHelpWebURL(), site + "/m/pages/deposit/gifthelp.html"},
       {api::getToolClaimWebURL(), site + "/m/deposit/claim/?_appid=app.iphone"},
       {api::getToolClaimHelpWebURL(), site + "/m/pages/deposit/claimhelp.html"},
+      {api::getClueTrailUserWebURL(), pages + "/clue/trailuser.html"},
+      {api::getLeadsRuleWebURL(), pages + "/pages/wdx/leads.html"},
   };
   for (const auto& [built, expected] : cases) EXPECT_EQ(built, expected);
   EXPECT_EQ(server.requestCount(), 0u);

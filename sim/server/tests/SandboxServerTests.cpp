@@ -179,6 +179,18 @@ TEST_F(SandboxServerTest, TheDemoDealerSignsInAndOut) {
                    signedParams({{"userid", "880001"}, {"userkey", userkey}}));
   EXPECT_EQ(info["returncode"], 0);
   EXPECT_EQ(info["result"]["carsaleing"], 23);
+  // The flags the later screens read, and a logo the server draws and serves.
+  const Json flags = Json::parse(R"({"apa": 11, "ContactStyle": 0, "isfreetrial": 0,
+      "isbailcar": 0, "ispaydealer": 0, "roleids": "1", "publishtoolcookie": "ptk=qvdemo66001"})");
+  for (const auto& [field, value] : flags.items()) EXPECT_EQ(info["result"][field], value) << field;
+  EXPECT_EQ(info["result"]["rolelist"].size(), 5u);
+  const std::string logo = info["result"]["logo"];
+  const std::string ownAddress = server->address();
+  ASSERT_TRUE(logo.starts_with(ownAddress)) << logo;
+  const auto picture = client->Get(logo.substr(ownAddress.size()));
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->status, 200);
+  EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
 
   EXPECT_EQ(post("/wdx/v1/car/userexit.ashx", signedParams({{"userkey", userkey}}))["returncode"],
             0);
@@ -1123,7 +1135,9 @@ TEST_F(OwnFixturesTest, SiteRoutesAnswerOnTheirHostWithCookiesRedirectsAndPictur
     const auto home = get(c.host, "/home", c.cookie);
     ASSERT_TRUE(home);
     EXPECT_EQ(home->status, c.status) << c.host << " " << c.cookie;
-    if (c.status == 200) EXPECT_EQ(home->body, "<html>site 6 back office</html>");
+    if (c.status == 200) {
+      EXPECT_EQ(home->body, "<html>site 6 back office</html>");
+    }
   }
   EXPECT_EQ(server->refusedCount(), 2);
   const auto log = server->requests();

@@ -1,0 +1,5 @@
+"""Data of leads and customers (see __init__.py); none drawn yet."""
+
+
+def generate(rng, drawn):
+    return {}
