@@ -5,7 +5,8 @@ The simulator's demo dealer gets a stock of about 60 own cars in six states (on 
 expiry counted from the server's today, in review, rejected with the reviewer's reason, sold,
 run out and taken down), its salespeople, and a market of
 several hundred listings of other dealers and private sellers across many cities, half of them
-in the five biggest, of model years 2008 to 2025. Cars come from the shipped car catalogue
+in the five biggest, of the model years the catalogue's specs were sold in. Cars come from the
+shipped car catalogue
 (resources/Cars.sqlite), places from the shipped regions (resources/ChinaCountry.sqlite). The
 photos the listings point to are drawn here: a few bodies, each from the front, the side and the
 back, in several colours, with a number plate.
@@ -70,12 +71,23 @@ COUNTRY_OF_BRAND = {  # countryid of the filter: 1 中国 2 德国 3 日本 4 �
     "斯柯达": 9, "日产": 3, "路虎": 7, "雷克萨斯": 3, "比亚迪": 1, "长安": 1, "长城": 1,
     "荣威": 1, "传祺": 1, "五菱汽车": 1, "名爵": 1, "红旗": 1, "保时捷": 2, "Jeep": 4,
 }
-# New-car price in 10,000 yuan of a brand's ordinary model.
-BRAND_PRICE = {
-    "保时捷": 90, "路虎": 70, "奔驰": 45, "宝马": 42, "奥迪": 40, "雷克萨斯": 38, "捷豹": 40,
-    "沃尔沃": 38, "凯迪拉克": 36, "林肯": 33, "英菲尼迪": 30, "特斯拉": 35, "蔚来": 42, "红旗": 25,
-    "Jeep": 26,
+# New-car price in 10,000 yuan of a series' middle trim; a spec lies within 15 % of it. Used prices
+# are these depreciated by age and mileage as the sandbox server's reference price route does.
+SERIES_PRICE = {
+    "自由光": 22, "欧蓝德": 20, "劲炫ASX": 13, "帕杰罗": 35, "东风风神AX7": 13, "奕炫": 10,
+    "卡罗拉": 13, "RAV4荣放": 22, "凯美瑞": 22, "汉兰达": 30, "Cayenne": 90, "英朗": 12,
+    "昂科威": 24, "北京X7": 13, "BJ40": 18, "BJ80": 40, "哈弗H9": 25, "哈弗F7": 13, "捷达": 9,
+    "速腾": 15, "朗逸": 12, "途锐": 75, "迈腾": 22, "帕萨特": 22, "高尔夫": 15, "途观": 25,
+    "奔驰C级": 35, "奔驰E级": 55, "奥迪A6L": 45, "奥迪A4L": 35, "奥迪Q5": 42, "奥迪A4": 32,
+    "R8": 220, "宝马3系": 35, "宝马5系": 50, "宝骏510": 7, "宝骏730": 8, "捷豹XFL": 45,
+    "捷豹F-PACE": 50, "轩逸": 12, "天籁": 20, "雅阁": 20, "思域": 13, "CR-V": 22, "林肯MKZ": 30,
+    "冒险家": 28, "标致408": 13, "秦": 18, "唐": 28, "Model 3": 30, "Model S": 85,
+    "Model X": 100, "伊兰特": 11, "ix35": 17, "福克斯": 12, "蒙迪欧": 20, "英菲尼迪Q50L": 30,
+    "英菲尼迪QX50": 38, "英菲尼迪QX60": 45, "荣威RX5": 14, "蔚来ES8": 45, "蔚来ES6": 38,
+    "维特拉": 13, "雨燕": 7, "哈弗H6": 12, "CS75": 11, "领克01": 17, "领克03": 14,
 }
+# The filter's price bands (10,000 yuan, lower bound inclusive); the market fills each of them.
+PRICE_BANDS = ((0, 3), (3, 5), (5, 8), (8, 10), (10, 15), (15, 20), (20, 30), (30, 50), (50, 1e9))
 LEVEL_OF_SERIES = {  # levelid of the filter: 2 small, 3 compact, 4 medium, 5 large, 6 luxury,
     # 7 MPV, 8 SUV, 9 sports; series not named here are compact cars.
     8: ["RAV4荣放", "奥迪Q5", "途锐", "途观", "哈弗H6", "哈弗H2", "唐", "宋", "CS75", "汉兰达", "锐界",
@@ -120,8 +132,6 @@ def read_catalogue():
         level = level_of(series)
         electric = brand in ("特斯拉", "蔚来")
         hybrid = any(word in spec for word in ("双擎", "混动", "DM"))
-        base = BRAND_PRICE.get(brand, 14) * {2: 0.6, 3: 0.9, 4: 1.3, 5: 1.6, 6: 2.4, 7: 0.7,
-                                             8: 1.25, 9: 4.0}[level]
         specs.append({
             "specid": spec_id, "spec": spec, "year": year, "seriesid": series_id,
             "series": series, "brandid": brand_id, "brand": brand, "levelid": level,
@@ -131,10 +141,25 @@ def read_catalogue():
             "displacement": "0" if electric else displacement_of(spec, level),
             "powertrain": 3 if electric else (2 if hybrid else 1),
             "countryid": COUNTRY_OF_BRAND.get(brand, 1),
-            "newprice": round(base * (0.85 + (spec_id % 7) * 0.05), 2),
+            "newprice": round(SERIES_PRICE[series] * (0.85 + (spec_id % 7) * 0.05), 2),
         })
     db.close()
     return specs
+
+
+def read_depreciation():
+    """How the sandbox server depreciates a new-car price, from its reference price route."""
+    routes = json.loads((SANDBOX / "routes.json").read_text(encoding="utf-8"))["routes"]
+    route = next(r for r in routes if r.get("handler") == "referencePrice")
+    return route["arguments"]["depreciation"]
+
+
+def retained(depreciation, age, mileage):
+    """The share of the new-car price a car keeps at `age` years and `mileage` (10,000 km)."""
+    first = depreciation["firstYear"]
+    kept = 1 - (1 - first) * age if age < 1 else first * depreciation["yearly"] ** (age - 1)
+    worn_out = min(depreciation["mileageCap"], mileage * depreciation["perTenThousandKm"])
+    return kept * (1 - worn_out)
 
 
 def read_cities():
@@ -213,25 +238,26 @@ def photo_urls(names, thumbs):
 # ---------------------------------------------------------------------------------------------
 # A car, shared by the dealer's stock and the market.
 
-def used_car(rng, specs, today):
+def used_car(rng, specs, today, depreciation):
     spec = rng.choice(specs)
     reg_year = min(today.year, spec["year"] + rng.choice((0, 0, 1, 1, 2, 3)))
     registered = datetime.date(reg_year, rng.randint(1, 12), 1)
     if registered > today:
         registered = datetime.date(today.year, 1, 1)
-    return (spec, registered) + worn(rng, spec, registered, today)
+    return (spec, registered) + worn(rng, spec, registered, today, depreciation)
 
 
-def worn(rng, spec, registered, today):
-    """Age in years, mileage and price (both in units of 10,000) and colour of a registered car."""
+def worn(rng, spec, registered, today, depreciation):
+    """Age in years, mileage and price (both in units of 10,000) and colour of a registered car:
+    the spec's new-car price depreciated, give or take what a seller asks above or below it."""
     age = max(0.1, (today - registered).days / 365.25)
     mileage = round(max(0.05, age * rng.uniform(0.6, 2.2)), 2)
-    value = spec["newprice"] * (0.86 ** age) * (1 - min(0.25, mileage * 0.01)) * rng.uniform(0.9, 1.1)
+    value = spec["newprice"] * retained(depreciation, age, mileage) * rng.uniform(0.92, 1.08)
     colour = rng.choice(COLOURS_OF_BODY[spec["body"]])
     return age, mileage, round(max(0.8, value), 2), colour
 
 
-def stock(rng, specs, cities, today):
+def stock(rng, specs, cities, today, depreciation):
     """The demo dealer's own cars and salespeople."""
     beijing = next(c for c in cities if c["cid"] == DEMO_DEALER["cid"])
     salespeople = [{"salesid": 5001 + n, "salesname": person(rng), "salesphone": mobile(rng),
@@ -244,8 +270,10 @@ def stock(rng, specs, cities, today):
     for state, count in DEMO_STOCK.items():
         for n in range(count):
             carid += rng.randint(3, 40)
-            spec, registered, age, mileage, price, colour = used_car(rng, specs, today)
-            published = today - datetime.timedelta(days=rng.randint(1, 58), hours=rng.randint(0, 9))
+            spec, registered, age, mileage, price, colour = used_car(rng, specs, today,
+                                                                     depreciation)
+            days = rng.randint(1, 58)
+            published = today - datetime.timedelta(days=days, hours=rng.randint(0, 9))
             seller = rng.choice(salespeople)
             names = photo_names(spec["body"], colour)
             car = {
@@ -282,12 +310,23 @@ def stock(rng, specs, cities, today):
                 car["validdate"] = f"$now+{left}d"
                 car["isrecommend"] = "10" if n % 7 == 0 else "0"
             elif state == 2:
+                # Sold by today; its listing ended with the sale.
                 car["sellprice"] = round(price * rng.uniform(0.95, 1.0), 2)
-                car["selldate"] = stamp(published + datetime.timedelta(days=rng.randint(1, 40)))
-            elif state == 4:
-                car["errortext"] = REJECT_REASONS[n % len(REJECT_REASONS)]
+                car["selldate"] = stamp(published + datetime.timedelta(days=rng.randint(0, days - 1)))
+                car["validdate"] = car["selldate"]
+            elif state in (3, 4):
+                # Listed for 60 days from its publication once it passes review.
+                car["validdate"] = f"$now+{60 - days}d"
+                if state == 4:
+                    car["errortext"] = REJECT_REASONS[n % len(REJECT_REASONS)]
             elif state == 5:
                 car["soldout"] = n % 2  # 0 the listing ran out, 1 the dealer took it down
+                if car["soldout"]:
+                    car["validdate"] = f"$now-{rng.randint(0, days - 1)}d"
+                else:
+                    # A listing that ran out was published its 60 days before.
+                    car["publishdate"] = stamp(published - datetime.timedelta(days=60))
+                    car["validdate"] = f"$now-{days}d"
             if state in (3, 4):
                 # Cars the dealer edits again carry what the edit form shows: the licence photo,
                 # every other one an inspection report of two photos, and the warranty switch.
@@ -304,24 +343,27 @@ def stock(rng, specs, cities, today):
 
 # Half the market stands in these five cities, the dealer's own first among them.
 BIG_CITIES = {110100: 3, 310100: 2, 440100: 2, 440300: 2, 510100: 2}
-MARKET_YEARS = (2008, 2025)
 # Seats by level (7 and 8 among the MPVs, 7 in the SUVs whose model name says so) and body structure
 # (1 hatchback, 2 saloon) as the filter's options name them; 0 where no option fits.
 SEATS_OF_LEVEL = {7: (7, 7, 8), 9: (2, 4)}
 STRUCTURE_OF_BODY = {"hatch": 1, "saloon": 2}
 
 
-def market_year(rng, spec):
-    """The model year a listing shows: mostly its spec's, else one up to five years apart, and now
-    and then any of the market's years, the recent ones more often (the catalogue ends sooner)."""
-    draw = rng.random()
-    if draw < 0.55:
-        return spec["year"]
-    if draw < 0.8:
-        return min(MARKET_YEARS[1], max(MARKET_YEARS[0], spec["year"] + rng.randint(-5, 5)))
-    if draw < 0.9:
-        return rng.randint(*MARKET_YEARS)
-    return rng.randint(MARKET_YEARS[1] - 4, MARKET_YEARS[1])
+def listed_car(rng, specs, today, depreciation, band):
+    """A listing's spec, model year, registration and wear: half show their spec's own model year,
+    the others a later one of the series (never one before the spec was sold), registered that year
+    or the next. With a price band, drawn again until the price falls into it."""
+    for _ in range(400):
+        spec = rng.choice(specs)
+        year = spec["year"] if rng.random() < 0.5 else rng.randint(spec["year"], today.year)
+        reg_year = min(today.year, year + rng.choice((0, 0, 0, 1)))
+        registered = datetime.date(reg_year, rng.randint(1, 12), 1)
+        if registered > today:
+            registered = datetime.date(today.year, 1, 1)
+        car = (spec, year, registered) + worn(rng, spec, registered, today, depreciation)
+        if band is None or band[0] <= car[5] < band[1]:
+            break
+    return car
 
 
 def share(rng, count, fraction):
@@ -338,7 +380,7 @@ def region_areas(pid):
     return [area for area, provinces in REGION_AREAS.items() if pid in provinces]
 
 
-def market(rng, specs, cities, today):
+def market(rng, specs, cities, today, depreciation):
     """Listings of other sellers: half in the five big cities, the rest spread over the others."""
     others = [c for c in cities if c["cid"] not in BIG_CITIES]
     other_weights = [3 if c["areaids"] else 1 for c in others]
@@ -360,15 +402,9 @@ def market(rng, specs, cities, today):
     without_photos = share(rng, MARKET_SIZE, 0.08)
     listings = []
     carid = 5200000
+    band_turns = {cid: 0 for cid in BIG_CITIES}
     for n in range(MARKET_SIZE):
         carid += rng.randint(5, 60)
-        spec = rng.choice(specs)
-        year = market_year(rng, spec)
-        reg_year = min(MARKET_YEARS[1], year + rng.choice((0, 0, 0, 1)))
-        registered = datetime.date(reg_year, rng.randint(1, 12), 1)
-        age, mileage, price, colour = worn(rng, spec, registered, today)
-        spec_name = re.sub(r"^\d{4}款", f"{year}款", spec["spec"])
-        series = spec["series"] if rng.random() > 0.03 else ""
         private = n in privates
         if private:
             city = place(rng.random() < 0.5)
@@ -377,6 +413,16 @@ def market(rng, specs, cities, today):
             dealer = rng.choice(dealers)
             city, dealer_id, shop = dealer["city"], dealer["dealerid"], dealer["name"]
             contact, phone = rng.choice(dealer["people"])
+        # In a big city every other listing is drawn for the city's next price band, so that
+        # each band finds cars there.
+        band = None
+        if city["cid"] in BIG_CITIES and n % 2 == 0:
+            band = PRICE_BANDS[band_turns[city["cid"]] % len(PRICE_BANDS)]
+            band_turns[city["cid"]] += 1
+        spec, year, registered, age, mileage, price, colour = listed_car(rng, specs, today,
+                                                                         depreciation, band)
+        spec_name = re.sub(r"^\d{4}款", f"{year}款", spec["spec"])
+        series = spec["series"] if rng.random() > 0.03 else ""
         sold = n in solds
         with_photos = n not in without_photos
         names = photo_names(spec["body"], colour)
@@ -589,12 +635,14 @@ def main():
     args = parser.parse_args()
     today = datetime.date.fromisoformat(args.today)
     rng = random.Random(args.seed)
-    specs, cities = read_catalogue(), read_cities()
-    cars, salespeople = stock(rng, specs, cities, today)
+    specs, cities, depreciation = read_catalogue(), read_cities(), read_depreciation()
+    cars, salespeople = stock(rng, specs, cities, today, depreciation)
     write_json(args.data / "demo-cars.json", cars)
     write_json(args.data / "demo-salespeople.json", salespeople)
-    listings = market(rng, specs, cities, today)
+    listings = market(rng, specs, cities, today, depreciation)
     write_json(args.data / "market.json", listings)
+    write_json(args.data / "new-prices.json",
+               [{"specid": spec["specid"], "newprice": spec["newprice"]} for spec in specs])
     write_subsystems(args.seed, {"today": today, "specs": specs, "cities": cities, "cars": cars,
                                  "salespeople": salespeople, "market": listings}, args.data)
     if not args.skip_photos:

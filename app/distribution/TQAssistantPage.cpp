@@ -29,7 +29,8 @@ void TQAssistantPage::viewdidLoad() {
 void TQAssistantPage::onClickBack() {
   auto navigator = TQViewController::sharedNavigator();
   if (!navigator) return;
+  // Leaving the flow closes the screen it started from with every screen above it: a published
+  // car's photo step is done with.
   auto pre = preView();
-  auto above = pre ? navigator->belowSubview(pre.get()) : nullptr;
-  navigator->closeView(above ? above : self(), 1);
+  navigator->closeView(pre ? std::static_pointer_cast<ui::View>(pre) : self(), 1);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The assistant pages of publishing as they stand for now: a white page with its title and a back
 // button. The publishing screens open them by name with "carid" and "salesphone" and the screen
-// to return to (the delegate "preView"); back returns to that screen, or, when it is gone,
-// closes the page alone.
+// the flow started from (the delegate "preView"); back closes that screen with every screen above
+// it, or, when it is gone, the page alone.
 
 #include <memory>
 #include <string>

@@ -197,11 +197,8 @@ void TQSalersListView::didFetchSalesPeople(const std::optional<base::Error>& err
   }
   std::vector<std::shared_ptr<SalesPersonModel>> people;
   if (envelope.result.is_array()) {
-    for (const auto& element : envelope.result) {
-      auto person = std::make_shared<SalesPersonModel>();
-      person->mapJson(element);
-      people.push_back(std::move(person));
-    }
+    for (const auto& element : envelope.result)
+      people.push_back(SalesPersonModel::initWithJson(element));
   }
   salesValues_.clear();
   for (const auto& person : people) salesValues_.push_back(person->dictionary());

@@ -51,9 +51,23 @@ std::shared_ptr<ui::Image> TQImageModel::originImage() const {
   return origin;
 }
 
+void TQImageModel::setLocalImagePath(std::optional<std::string> path) {
+  std::lock_guard lock(previewMutex_);
+  localImagePath_ = std::move(path);
+  storedPath_.clear();
+}
+
+void TQImageModel::setLocalImage(std::string path, std::shared_ptr<ui::Image> stored) {
+  std::lock_guard lock(previewMutex_);
+  localImagePath_ = path;
+  storedPath_ = stored ? std::move(path) : std::string();
+  if (stored) preview_ = std::move(stored);
+}
+
 std::shared_ptr<ui::Image> TQImageModel::previewImage() {
   std::lock_guard lock(previewMutex_);
   if (localImagePath_ && !localImagePath_->empty()) {
+    if (storedPath_ == *localImagePath_) return preview_;
     if (auto image = LocalPhotoFiles::image(*localImagePath_)) preview_ = std::move(image);
   } else if (downloadImage_) {
     preview_ = downloadImage_;

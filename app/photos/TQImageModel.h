@@ -45,7 +45,10 @@ class TQImageModel : public base::Object {
   // A local photo's name; a full path of a file in the cache's "Image" folder is read as well,
   // but is no local path for the tests, the upload or the deletion.
   const std::optional<std::string>& localImagePath() const { return localImagePath_; }
-  void setLocalImagePath(std::optional<std::string> path) { localImagePath_ = std::move(path); }
+  void setLocalImagePath(std::optional<std::string> path);
+  // A local photo just stored, with its picture as read back from the file off the main thread:
+  // the preview shows it without reading the file again while the path stays.
+  void setLocalImage(std::string path, std::shared_ptr<ui::Image> stored);
   const std::optional<std::string>& httpImagePath() const { return httpImagePath_; }
   void setHttpImagePath(std::optional<std::string> path) { httpImagePath_ = std::move(path); }
   const std::optional<device::PhotoAsset>& asset() const { return asset_; }
@@ -95,4 +98,6 @@ class TQImageModel : public base::Object {
   ui::Size thumbnailSize_;
   std::mutex previewMutex_;
   std::shared_ptr<ui::Image> preview_;
+  // The local photo whose stored picture `preview_` is; empty when it is to be read.
+  std::string storedPath_;
 };

@@ -6,6 +6,7 @@
 
 #include "app/core/util/TQUtitly.h"
 #include "app/photos/CarDrafts.h"
+#include "app/photos/LocalPhotoFiles.h"
 #include "app/stats/TQLogStatistics.h"
 #include "app/uikit/AMToastView.h"
 #include "app/uikit/TQViewController.h"
@@ -387,14 +388,17 @@ void TQUploadPhotoContentView::saveImages(std::vector<NewPhoto> photos) {
   auto weak = weakSelf();
   const bool adding = vUploadTemp_ == vAddPhoto_ || !vUploadTemp_;
   processingAlert_->setAppearedHandler([weak, photos = std::move(photos), adding] {
-    base::DispatchQueue::global(base::DispatchQueue::Priority::High).async([weak, photos, adding] {
+    // Storing a photo and reading its picture back cost a frame or more each: a worker does
+    // both, one photo after the other, and hands each back in order to be shown as it is.
+    base::DispatchQueue::global(base::DispatchQueue::Priority::Low).async([weak, photos, adding] {
       const size_t count = photos.size();
       for (size_t i = 0; i < count; ++i) {
         if (weak.expired()) return;
         const auto& photo = photos[i];
         const auto previous = photo.model->localImagePath();
         auto name = TQImageModel::saveImage(photo.image ? photo.image : photo.model->originImage());
-        base::dispatchMain([weak, photo, previous, name, i, count, adding] {
+        auto stored = name ? LocalPhotoFiles::image(*name) : nullptr;
+        base::dispatchMain([weak, photo, previous, name, stored, i, count, adding] {
           auto self = weak.lock();
           if (!self) return;
           if (self->processingAlert_) {
@@ -407,7 +411,7 @@ void TQUploadPhotoContentView::saveImages(std::vector<NewPhoto> photos) {
             std::erase(self->arrImage_, photo.model);
             return;
           }
-          photo.model->setLocalImagePath(*name);
+          photo.model->setLocalImage(*name, stored);
           // The camera's own copy is not needed once the photo is stored again.
           if (previous && *previous != *name && previous->find('/') != std::string::npos) {
             std::error_code ignored;

@@ -7,8 +7,8 @@ namespace records {
 
 namespace {
 
-void appendLine(std::string& text, std::string_view key, const base::Json& value) {
-  text.append(key).append(" : ");
+void appendLine(std::string& text, std::string_view label, const base::Json& value) {
+  text.append(label);
   text += base::isAbsentOrNull(value) ? "(null)" : base::stringValue(value);
   text += "\n";
 }
@@ -17,21 +17,22 @@ void appendLine(std::string& text, std::string_view key, const base::Json& value
 
 std::string describeFields(const base::Model& model, std::initializer_list<std::string_view> keys) {
   std::string text;
-  for (auto key : keys) appendLine(text, key, model.valueForKey(key));
+  for (auto key : keys) appendLine(text, std::string(key) + " : ", model.valueForKey(key));
   return text;
 }
 
 std::string describeLabelledFields(const base::Model& model,
                                    std::initializer_list<LabelledField> fields) {
   std::string text;
-  for (const auto& [label, field] : fields) appendLine(text, label, model.valueForKey(field));
+  for (const auto& field : fields) appendLine(text, field.label, model.valueForKey(field.key));
   return text;
 }
 
 std::string describeArchivedFields(const base::Model& model) {
   std::string text;
   for (const auto* field : model.modelInfo().fields()) {
-    if (field->archived) appendLine(text, field->archiveKey, model.valueForKey(field->name));
+    if (field->archived)
+      appendLine(text, field->archiveKey + " : ", model.valueForKey(field->name));
   }
   return text;
 }

@@ -13,10 +13,10 @@ class Model;
 namespace records {
 
 std::string describeFields(const base::Model& model, std::initializer_list<std::string_view> keys);
-// The same with a label of its own per field: {label, field name}.
+// The same with each line's label written as it stands ("key: " or "key : ") before the value.
 struct LabelledField {
   std::string_view label;
-  std::string_view field;
+  std::string_view key;
 };
 std::string describeLabelledFields(const base::Model& model,
                                    std::initializer_list<LabelledField> fields);

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "app/records/RecordDescription.h"
 #include "platform/base/value.h"
 
 QV_DEFINE_MODEL(TQCarDetailInfoModel)
@@ -45,7 +44,7 @@ std::string TQCarDetailInfoModel::description() const {
   std::string text;
   for (auto name : kDumpedBefore) appendField(text, *this, name);
   appendLine(text, "salesPerson",
-             salesPerson ? records::describeArchivedFields(*salesPerson) : "(null)");
+             salesPerson ? salesPerson->description() : "(null)");
   appendLine(text, "dealer", dealer ? dealer->description() : "(null)");
   for (auto name : kDumpedAfter) appendField(text, *this, name);
   return text;

@@ -17,7 +17,8 @@ namespace {
 
 using base::Json;
 
-// The server's keys read from one car of a list answer, in reading order.
+// The server's keys read from one car of a list answer, in reading order; "salesperson" is read
+// by the salesperson's own reader.
 // clang-format off
 constexpr const char* kJsonReadKeys[] = {
     "configs", "vincode", "purposeid", "seriesname", "brandid", "productname", "verifytime",
@@ -26,9 +27,9 @@ constexpr const char* kJsonReadKeys[] = {
     "firstregtime", "thumbimgurls", "carid", "carname", "brandname", "displacement", "gearbox",
     "isincludetransferfee", "isfixprice", "drivingpermit", "registration", "invoice", "isnewcar",
     "extendedrepair", "qualityassdate", "qualityassmile", "dctionimg", "dctionthumbimg",
-    "certificatetype", "isTextReport", "isExtendedrepair", "driverlicenseimage", "salesperson",
-    "isrecommend", "isbailcar", "sharetimes", "levelid", "bailmoney", "carsourceid", "fromtype",
-    "validdate", "haswarranty", "creditid", "saledealerprice", "issaledealer", "transfercount"};
+    "certificatetype", "isTextReport", "isExtendedrepair", "driverlicenseimage", "isrecommend",
+    "isbailcar", "sharetimes", "levelid", "bailmoney", "carsourceid", "fromtype", "validdate",
+    "haswarranty", "creditid", "saledealerprice", "issaledealer", "transfercount"};
 // clang-format on
 
 // The fields the JSON text carries (under their archive keys), in writing order; "salesperson"
@@ -133,7 +134,7 @@ std::shared_ptr<TQCarInfoEditModel> TQCarInfoEditModel::initWithJson(const Json&
     if (found != car.end()) field->ops->fromJson(*model, *found);
   }
   // Always one, read from whatever the answer holds (nothing unless it is an object).
-  if (!model->salesPerson) model->salesPerson = std::make_shared<SalesPersonModel>();
+  model->salesPerson = SalesPersonModel::initWithJson(base::member(car, "salesperson"));
   return model;
 }
 

@@ -12,12 +12,12 @@ std::shared_ptr<TQReportModel> TQReportModel::initWithJson(const base::Json& jso
 
 std::string TQReportModel::description() const {
   return records::describeLabelledFields(
-      *this, {{"carid", "carId"},
-              {"brandid", "brandId"},
-              {"seriesid", "seriesId"},
-              {"mobile", "mobile"},
-              {"uname", "userName"},
-              {"type", "type"},
-              {"specId", "specId"},
-              {"context", "context"}});
+      *this, {{"carid : ", "carId"},
+              {"brandid : ", "brandId"},
+              {"seriesid : ", "seriesId"},
+              {"mobile : ", "mobile"},
+              {"uname : ", "userName"},
+              {"type : ", "type"},
+              {"specId : ", "specId"},
+              {"context : ", "context"}});
 }

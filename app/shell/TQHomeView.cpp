@@ -1,7 +1,9 @@
 #include "app/shell/TQHomeView.h"
 
+#include "app/account/TQLoginViewController.h"
 #include "app/core/network/APIServers.h"
 #include "app/core/session/TQAreaModel.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/core/util/OMG.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/TQMainView.h"
@@ -31,6 +33,9 @@ constexpr double kImageGap = 5;
 constexpr int kLeftButtonTag = 1;
 constexpr unsigned kHomeLoadType = 2;
 constexpr const char* kRefreshLocation1 = "refreshLocation1";
+// What the inventory screens post once the dealer's cars changed (sold, taken down, published,
+// edited): the page's figures are counted from them.
+constexpr const char* kStockChangeNotifications[] = {"refreshCarStatus", "RefreshCarsource"};
 
 const ui::Color kPageBackground = ui::Color::fromRGB(236, 238, 240);
 
@@ -47,6 +52,17 @@ void TQHomeView::initWithFrame(const ui::Rect& frame) {
   for (const char* name : {AppDelegate::kRefreshLocationNotification, kRefreshLocation1}) {
     center.addObserver(self(), name, nullptr, [weak](const base::Notification&) {
       if (auto home = weak.lock()) home->refreshLocation();
+    });
+  }
+  for (const char* name :
+       {TQLoginViewController::kLoginSuccessNotification, AppDelegate::kLogoutNotification}) {
+    center.addObserver(self(), name, nullptr, [weak](const base::Notification&) {
+      if (auto home = weak.lock()) home->reloadPage();
+    });
+  }
+  for (const char* name : kStockChangeNotifications) {
+    center.addObserver(self(), name, nullptr, [weak](const base::Notification&) {
+      if (auto home = weak.lock()) home->stockDidChange();
     });
   }
   setClipsToBounds(true);
@@ -81,13 +97,30 @@ void TQHomeView::initWithFrame(const ui::Rect& frame) {
   vWeb_->setIsFromHomeView(true);
   vWeb_->wvMain()->setBackgroundColor(kPageBackground);
   vWeb_->setLoadType(kHomeLoadType);
-  vWeb_->loadWebPage(getCurrentUrl());
   addSubview(vWeb_);
+  reloadPage();
 }
 
 void TQHomeView::viewWillShow(bool animated) {
   TQView::viewWillShow(animated);
   if (auto main = TQMainView::sharedMainView()) main->setTabBarHidden(false, false);
+  if (isStale()) reloadPage();
+}
+
+bool TQHomeView::isStale() const {
+  return stockChanged_ || UserInfoModel::savedUserKey() != pageUser_;
+}
+
+void TQHomeView::reloadPage() {
+  pageUser_ = UserInfoModel::savedUserKey();
+  stockChanged_ = false;
+  vWeb_->loadWebPage(getCurrentUrl());
+}
+
+// A page out of sight waits until its tab shows again.
+void TQHomeView::stockDidChange() {
+  stockChanged_ = true;
+  if (window()) reloadPage();
 }
 
 // The button lays the image out before the title; the insets swap them, so the arrow follows the
@@ -164,7 +197,7 @@ void TQHomeView::updateCity(const std::shared_ptr<TQAreaModel>& area) {
   const std::string name = getCityName();
   device::Services::analytics()->eventAttributes("indexClick", {{"item", name}});
   setCityButtonTitle();
-  vWeb_->loadWebPage(getCurrentUrl());
+  reloadPage();
 }
 
 void TQHomeView::refreshLocation() {

@@ -1,9 +1,12 @@
 #pragma once
 // The home tab's content screen: the dealer home page of the mobile site for the chosen area, under
 // a top bar whose left button shows the area and opens the city picker. A new area (picked here
-// or located) reloads the page.
+// or located) reloads the page, and so do a sign-in and a sign-out; a change of the dealer's cars
+// reloads it at once when it is on screen, else when its tab shows again, as does a user other
+// than the one it was loaded for.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/catalogue/TQSelectCityViewController.h"
@@ -43,6 +46,8 @@ class TQHomeView : public TQView, public TQSelectCityViewControllerDelegate {
   void selectCityViewControllerAreaModel(const std::shared_ptr<TQAreaModel>& area);
   void updateCity(const std::shared_ptr<TQAreaModel>& area);
   void refreshLocation();
+  // The page for mArea again, as the signed-in user sees it now.
+  void reloadPage();
   // The city button's text: city, else province, else hot area, else "全国"; cut to five
   // characters and "…".
   std::string getCityName() const;
@@ -55,10 +60,14 @@ class TQHomeView : public TQView, public TQSelectCityViewControllerDelegate {
 
  private:
   void setCityButtonTitle();
+  void stockDidChange();
+  bool isStale() const;
 
   std::shared_ptr<ui::View> vStatusBar_;
   std::shared_ptr<ui::View> vHead_;
   std::shared_ptr<TQTopBar> tbTop_;
   std::shared_ptr<TQWebViewController> vWeb_;
   std::shared_ptr<TQAreaModel> mArea_;
+  std::optional<std::string> pageUser_;  // the user key the page was loaded for
+  bool stockChanged_ = false;
 };

@@ -1,14 +1,23 @@
 // Frames of the real application as a person meets them (run under a display, e.g. xvfb-run -a,
 // pinned to one core with taskset): the application launched in this process against the sandbox
-// server, signed in, the advert skipped by tapping its countdown; then, at scale 2, a tab switch
-// and back, the city picker opening over the home tab (its web view included), the car picker
-// presented over it, and the city picker's list scrolled by a finger. A frame is the main loop's
-// work since the frame before (the tap, the screen's building, timers, animations) plus the layout
-// and the drawing of what changed into a screen-sized picture kept from frame to frame, as the
-// simulator's window draws it. Frames come every 16.7 ms of wall time while the animations run.
-// Counters: median_ms and worst_ms of a case's frames, against 16.7 ms and 33 ms, and the same of
-// the main thread's processor time (median_cpu_ms, worst_cpu_ms), which a busy machine inflates
-// less.
+// server, signed in, the advert skipped by tapping its countdown; then, at scale 2, each case an
+// input (a tap, a screen opened, a finger on a list) and the frames it brings: screens opening and
+// sliding in, content arriving on a shown screen, lists scrolled and gliding.
+//
+// The benchmark is the host of the window's frame clock, as the simulator's window is: a frame
+// comes every 16.7 ms of wall time, animations step on it just before it is drawn, and it draws
+// what changed into a screen-sized picture kept from frame to frame. A frame's time is the main
+// loop's work since the frame before (the tap, the screen's building, timers, answers) plus the
+// layout and the drawing.
+//
+// Only the frames a person waits for count: the input's own frame, and after it those that draw
+// something or step an animation; idle frames do not. Counters of a case:
+//   input_ms, input_worst_ms   input to its frame on screen (median and worst of the iterations)
+//   median_ms, worst_ms        the counted frames, against 16.7 ms and 33 ms
+//   median_cpu_ms, worst_cpu_ms  the same in the main thread's processor time, which a busy
+//                              machine inflates less
+//   frames                     how many frames counted
+// and, for a glide, worst_interval_ms: the longest time between two frames that moved the list.
 
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
@@ -16,23 +25,30 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "app/catalogue/TQSelectCarViewController.h"
-#include "app/shell/AppDelegate.h"
+#include "app/catalogue/TQSelectCityViewController.h"
+#include "app/records/ScreenArguments.h"
 #include "app/shell/TQHomeView.h"
+#include "app/uikit/TQView.h"
 #include "app/uikit/TQViewController.h"
 #include "bench/support/bench_sandbox.h"
 #include "bench/support/frame_budget.h"
 #include "bench/support/sandboxed_application.h"
 #include "bench/support/scroll_views.h"
+#include "platform/base/object.h"
 #include "platform/base/run_loop.h"
-#include "platform/base/sandbox.h"
+#include "platform/base/value.h"
+#include "platform/ui/display_changes.h"
+#include "platform/ui/display_link.h"
 #include "platform/ui/event_dispatcher.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/renderer.h"
@@ -68,9 +84,14 @@ wait 1
 // The tabs lie along the bottom of a 375 × 667 screen, five to a row.
 constexpr ui::Point kHomeTab{37, 642};
 constexpr ui::Point kBuyingTab{112, 642};
+constexpr ui::Point kInventoryTab{187, 642};
+// The publish step's tile that adds photos.
+constexpr ui::Point kAddPhotoTile{71, 203};
 // A finger's drag over a list: moves, one a frame, of so many points.
 constexpr int kDragMoves = 20;
 constexpr double kDragStep = 12;
+// Photos the album holds, as many as a publish step takes at once.
+constexpr int kAlbumPhotos = 8;
 
 // The application of this process, launched and signed in once; its folders go at exit.
 struct SignedIn {
@@ -88,74 +109,40 @@ struct SignedIn {
   }
 };
 
+bool signedIn(benchmark::State& state) {
+  if (SignedIn::shared().ready) return true;
+  state.SkipWithError("signing in failed (is there a display?)");
+  return false;
+}
+
+// Steps a person takes to reach a case's screen, not timed: the simulator's script lines.
+bool walk(benchmark::State& state, std::string_view steps) {
+  sim::ScriptRunner runner(SignedIn::shared().folder.path() / "shots", kScale);
+  const auto result = runner.run(steps, "steps");
+  if (!result.passed) state.SkipWithError(result.failure.c_str());
+  return result.passed;
+}
+
 void tap(ui::Point at) {
   auto& touches = ui::EventDispatcher::shared();
   touches.touchDown(0, at);
   touches.touchUp(0, at);
 }
 
-// Frames into one screen-sized picture, each timed from the loop's pending work to the drawn
-// picture.
-class FrameClock {
- public:
-  FrameClock() { frame(); }
+// The visible views showing `text` (a label, a button's title).
+std::vector<std::shared_ptr<ui::View>> showing(std::string_view text) {
+  return qvtest::ViewDriver().findAll([&](const ui::View& view) {
+    const auto shown = view.displayedText();
+    return shown && *shown == text;
+  });
+}
 
-  // One frame, with `action` (a tap, a scroll step) at its start; answers its milliseconds.
-  double frame(const std::function<void()>& action = {}) {
-    const auto start = Clock::now();
-    const double startCpu = threadCpuMs();
-    if (action) action();
-    base::RunLoop::main().runUntilIdle();
-    for (const auto& window : ui::Window::windows()) window->layoutIfNeeded();
-    renderer_.renderScreen();
-    const auto end = Clock::now();
-    lastCpuMs_ = threadCpuMs() - startCpu;
-    std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
-    return std::chrono::duration<double, std::milli>(end - start).count();
-  }
-  // The action's frame and those after it for `seconds`, recorded.
-  void record(const std::function<void()>& action, double seconds) {
-    for (int i = 0; i == 0 || i < seconds / benchsupport::kFrameSeconds; ++i) {
-      times_.push_back(frame(i == 0 ? action : std::function<void()>()));
-      cpuTimes_.push_back(lastCpuMs_);
-    }
-  }
-  // Frames for `seconds` that are not recorded: what settles after a case.
-  void settle(double seconds) {
-    for (int i = 0; i < seconds / benchsupport::kFrameSeconds; ++i) frame();
-  }
-  void report(benchmark::State& state) {
-    if (times_.empty()) return;
-    std::sort(times_.begin(), times_.end());
-    std::sort(cpuTimes_.begin(), cpuTimes_.end());
-    state.counters["median_ms"] = times_[times_.size() / 2];
-    state.counters["worst_ms"] = times_.back();
-    state.counters["median_cpu_ms"] = cpuTimes_[cpuTimes_.size() / 2];
-    state.counters["worst_cpu_ms"] = cpuTimes_.back();
-    state.counters["frames"] = static_cast<double>(times_.size());
-    state.counters["budget_ms"] = 1000 * benchsupport::kFrameSeconds;
-    state.counters["worst_budget_ms"] = kWorstFrameMs;
-  }
-
- private:
-  // The main thread's processor time: on a busy machine, the frame's own work without the time
-  // the thread waited for a core.
-  static double threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-  }
-
-  ui::GraphicsContext surface_{ui::Screen::main().bounds().size, true, kScale};
-  ui::FrameRenderer renderer_{surface_};
-  std::vector<double> times_, cpuTimes_;
-  double lastCpuMs_ = 0;
-};
-
-bool signedIn(benchmark::State& state) {
-  if (SignedIn::shared().ready) return true;
-  state.SkipWithError("signing in failed (is there a display?)");
-  return false;
+// A tap on the visible view showing `text`; false when none does.
+bool tapText(std::string_view text) {
+  const auto views = showing(text);
+  if (views.empty()) return false;
+  tap(qvtest::ViewDriver().screenPointOf(*views.front()));
+  return true;
 }
 
 template <typename T>
@@ -173,6 +160,171 @@ std::shared_ptr<T> onScreen() {
   return nullptr;
 }
 
+// The screen registered as `className`, opened from the right on the navigator with `arguments`,
+// as screens that open others by name do.
+std::shared_ptr<TQView> openScreen(const std::string& className, const base::Json& arguments) {
+  auto screen = std::dynamic_pointer_cast<TQView>(base::ClassRegistry::create(className));
+  auto navigator = TQViewController::sharedNavigator();
+  if (!screen || !navigator) return nullptr;
+  screen->setFrame(navigator->vMain()->bounds());
+  screen_arguments::set(*screen, arguments);
+  navigator->openView(screen, 1, 0);
+  return screen;
+}
+
+// The screen on top of the navigator's stack of class `className`, closed without animation,
+// and a second for what that sets off to settle.
+void closeScreen(benchmark::State& state, const std::string& className) {
+  auto navigator = TQViewController::sharedNavigator();
+  if (!navigator) return;
+  for (const auto& window : ui::Window::windowsFrontToBack()) {
+    auto views = qvtest::ViewDriver(window).findAll(
+        [&](const ui::View& view) { return view.isKindOfClass(className); }, true);
+    if (views.empty()) continue;
+    navigator->closeView(views.back(), 0);
+    break;
+  }
+  walk(state, "wait 1\n");
+}
+
+// The benchmark as the host of the window's frame clock for as long as it lives.
+class FrameHost {
+ public:
+  FrameHost() {
+    ui::setHostStepsDisplayLinks(true);
+    ui::setDisplayChangedHandler([] {});
+  }
+  ~FrameHost() {
+    ui::setDisplayChangedHandler({});
+    ui::setHostStepsDisplayLinks(false);
+  }
+  FrameHost(const FrameHost&) = delete;
+  FrameHost& operator=(const FrameHost&) = delete;
+};
+
+// Frames into one screen-sized picture, each timed from the loop's pending work to the drawn
+// picture; the frames a person waits for are recorded.
+class FrameClock {
+ public:
+  struct Frame {
+    double ms = 0, cpuMs = 0;
+    // Something on the screen changed, an animation stepped, something was drawn.
+    bool changed = false;
+    bool animating = false;
+    bool drew = false;
+    Clock::time_point end;
+  };
+
+  // One frame, with `action` (a tap, a scroll step) at its start.
+  Frame frame(const std::function<void()>& action = {}) {
+    FrameHost host;
+    Frame made;
+    const auto start = Clock::now();
+    const double startCpu = threadCpuMs();
+    if (action) action();
+    base::RunLoop::main().runUntilIdle();
+    made.animating = ui::displayLinksActive();
+    ui::stepDisplayLinks();
+    for (const auto& window : ui::Window::windows()) window->layoutIfNeeded();
+    made.changed = ui::displayChangeCount() != changes_;
+    made.drew = !renderer_.renderScreen().isNull();
+    changes_ = ui::displayChangeCount();
+    made.end = Clock::now();
+    made.ms = std::chrono::duration<double, std::milli>(made.end - start).count();
+    made.cpuMs = threadCpuMs() - startCpu;
+    // What waited for the screen as it stood to be shown may run now.
+    if (made.drew) ui::noteFrameShown();
+    std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+    return made;
+  }
+  // The action's frame and, for `seconds` after it, those that draw a change or a step of an
+  // animation: a web page drawn afresh in every frame, changed or not, and changes under a
+  // covering screen, which draw nothing, do not count.
+  void record(const std::function<void()>& action, double seconds) {
+    std::optional<Clock::time_point> lastMoved;
+    for (int i = 0; i == 0 || i < seconds / benchsupport::kFrameSeconds; ++i) {
+      const Frame made = frame(i == 0 ? action : std::function<void()>());
+      if (i == 0) inputTimes_.push_back(made.ms);
+      if (i > 0 && !(made.drew && (made.changed || made.animating))) continue;
+      times_.push_back(made.ms);
+      cpuTimes_.push_back(made.cpuMs);
+      if (!made.drew || !made.animating) continue;
+      if (lastMoved)
+        intervals_.push_back(std::chrono::duration<double, std::milli>(made.end - *lastMoved).count());
+      lastMoved = made.end;
+    }
+  }
+  // Frames for `seconds` that are not recorded: what settles after a case.
+  void settle(double seconds) {
+    for (int i = 0; i < seconds / benchsupport::kFrameSeconds; ++i) frame();
+  }
+  void report(benchmark::State& state, bool intervals = false) {
+    if (times_.empty()) return;
+    auto median = [](std::vector<double>& values) {
+      std::sort(values.begin(), values.end());
+      return values[values.size() / 2];
+    };
+    state.counters["input_ms"] = median(inputTimes_);
+    state.counters["input_worst_ms"] = inputTimes_.back();
+    state.counters["median_ms"] = median(times_);
+    state.counters["worst_ms"] = times_.back();
+    state.counters["median_cpu_ms"] = median(cpuTimes_);
+    state.counters["worst_cpu_ms"] = cpuTimes_.back();
+    state.counters["frames"] = static_cast<double>(times_.size());
+    state.counters["budget_ms"] = 1000 * benchsupport::kFrameSeconds;
+    state.counters["worst_budget_ms"] = kWorstFrameMs;
+    if (intervals && !intervals_.empty()) {
+      median(intervals_);
+      state.counters["worst_interval_ms"] = intervals_.back();
+    }
+  }
+
+ private:
+  // The main thread's processor time: on a busy machine, the frame's own work without the time
+  // the thread waited for a core.
+  static double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+  }
+
+  ui::GraphicsContext surface_{ui::Screen::main().bounds().size, true, kScale};
+  ui::FrameRenderer renderer_{surface_};
+  std::vector<double> inputTimes_, times_, cpuTimes_, intervals_;
+  std::uint64_t changes_ = ui::displayChangeCount();
+};
+
+// Back to the tabs: every screen above them closed, as a case that starts from a tab needs.
+void closeScreensAboveTabs(benchmark::State& state) {
+  auto navigator = TQViewController::sharedNavigator();
+  for (int i = 0; navigator && i < 10; ++i) {
+    auto top = navigator->vTop();
+    if (!top || top->isKindOfClass("TQMainView")) break;
+    navigator->closeView(top, 0);
+  }
+  walk(state, "wait 1\n");
+}
+
+// A screen's opening, `iterations` times: `walk` (steps before the input, not timed), the input,
+// its frames for `seconds`, then `close` and the frames that settle after it.
+void openingCase(benchmark::State& state, std::string_view steps, std::function<bool()> input,
+                 std::function<void()> close, double seconds = 0.6) {
+  if (!signedIn(state) || !walk(state, steps)) return;
+  FrameClock frames;
+  frames.settle(0.5);
+  for (auto _ : state) {
+    bool done = true;
+    frames.record([&] { done = input(); }, seconds);
+    if (!done) {
+      state.SkipWithError("the input found nothing to act on");
+      return;
+    }
+    close();
+    frames.settle(1);
+  }
+  frames.report(state);
+}
+
 void TabSwitchFrames(benchmark::State& state) {
   if (!signedIn(state)) return;
   FrameClock frames;
@@ -185,60 +337,58 @@ void TabSwitchFrames(benchmark::State& state) {
 BENCHMARK(TabSwitchFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void CityPickerOpeningFrames(benchmark::State& state) {
-  if (!signedIn(state)) return;
-  FrameClock frames;
-  frames.settle(0.5);
-  for (auto _ : state) {
-    auto home = onScreen<TQHomeView>();
-    if (!home) {
-      state.SkipWithError("the home tab is not on screen");
-      return;
-    }
-    frames.record([&] { home->openSelectCity(); }, 0.5);
-    if (auto picker = onScreen<TQSelectCityViewController>()) picker->closeSelf();
-    frames.settle(1);
-  }
-  frames.report(state);
+  openingCase(
+      state, "",
+      [] {
+        auto home = onScreen<TQHomeView>();
+        if (home) home->openSelectCity();
+        return home != nullptr;
+      },
+      [] {
+        if (auto picker = onScreen<TQSelectCityViewController>()) picker->closeSelf();
+      });
 }
 BENCHMARK(CityPickerOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-void CarPickerOpeningFrames(benchmark::State& state) {
-  if (!signedIn(state)) return;
-  FrameClock frames;
-  frames.settle(0.5);
-  for (auto _ : state) {
-    std::shared_ptr<TQSelectCarViewController> picker;
-    frames.record(
-        [&] {
-          picker = TQSelectCarViewController::create(0, 0);
-          TQViewController::sharedNavigator()->presentViewController(picker, true);
-        },
-        0.5);
-    picker->closeSelf();
-    picker.reset();
-    frames.settle(1);
-  }
-  frames.report(state);
+// The car picker from the publish step's car name row.
+void CarPickerFromPublishStepFrames(benchmark::State& state) {
+  openingCase(
+      state, "open TQUploadPhotoViewController\nwait 1\n", [] { return tapText("车辆名称"); },
+      [] {
+        if (auto picker = onScreen<TQSelectCarViewController>()) picker->closeSelf();
+      });
+  closeScreen(state, "TQUploadPhotoViewController");
 }
-BENCHMARK(CarPickerOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(CarPickerFromPublishStepFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The city picker's list of provinces over the home tab, scrolled by a finger through the
-// windows' hit-testing and the list's pan: a drag up over 20 frames, the lift and the glide after
-// it, then the same back down.
-void ListScrollFrames(benchmark::State& state) {
+// The market's filter screen sliding in from the right, as the buying tab's "按条件找车" opens it.
+void MarketFilterSlideInFrames(benchmark::State& state) {
+  openingCase(
+      state, "",
+      [] { return openScreen("TQMultiFilterView", {{"style", 6}}) != nullptr; },
+      [&] { closeScreen(state, "TQMultiFilterView"); });
+}
+BENCHMARK(MarketFilterSlideInFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The inventory tab's own car lists, each opened from its row.
+void OwnCarListOpeningFrames(benchmark::State& state, const char* row) {
   if (!signedIn(state)) return;
-  FrameClock frames;
-  auto home = onScreen<TQHomeView>();
-  if (!home) {
-    state.SkipWithError("the home tab is not on screen");
-    return;
-  }
-  frames.record([&] { home->openSelectCity(); }, 1);
-  auto list = benchsupport::tallestScrollView();
-  if (!list) {
-    state.SkipWithError("the city picker showed no list that scrolls");
-    return;
-  }
+  closeScreensAboveTabs(state);
+  openingCase(
+      state, "tap 187 642\nwaitfor \"在售车源\" 5\nwait 0.5\n", [row] { return tapText(row); },
+      [&] { closeScreen(state, "TQCarStatusListView"); }, 1);
+  tap(kHomeTab);
+}
+BENCHMARK_CAPTURE(OwnCarListOpeningFrames, OnSale, "在售车源")
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OwnCarListOpeningFrames, Rejected, "审核未通过车源")
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The finger's drag over `list` up and down, a move a frame, each lifted while moving so that
+// the list glides on: the drag's frames and the glide's, with the intervals between glide frames.
+void dragFrames(benchmark::State& state, const std::shared_ptr<ui::ScrollView>& list) {
   const ui::Point start = qvtest::ViewDriver().screenPointOf(*list);
   auto& touches = ui::EventDispatcher::shared();
   FrameClock scrolling;
@@ -254,14 +404,124 @@ void ListScrollFrames(benchmark::State& state) {
             },
             0);
       }
-      scrolling.record([&] { touches.touchUp(0, at); }, 0.5);
+      scrolling.record([&] { touches.touchUp(0, at); }, 1);
     }
   }
-  scrolling.report(state);
+  scrolling.report(state, true);
+}
+
+// The city picker's list of provinces over the home tab, scrolled by a finger through the
+// windows' hit-testing and the list's pan: a drag up over 20 frames, the lift and the glide after
+// it, then the same back down.
+void ListScrollFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  FrameClock frames;
+  auto home = onScreen<TQHomeView>();
+  if (!home) {
+    state.SkipWithError("the home tab is not on screen");
+    return;
+  }
+  frames.record([&] { home->openSelectCity(); }, 1);
+  if (auto list = benchsupport::tallestScrollView()) {
+    dragFrames(state, list);
+  } else {
+    state.SkipWithError("the city picker showed no list that scrolls");
+  }
   if (auto picker = onScreen<TQSelectCityViewController>()) picker->closeSelf();
   frames.settle(1);
 }
 BENCHMARK(ListScrollFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A car of the demo dealer's with three photos on the sandbox server and every value the
+// reference price asks for, as the stock list hands it to the edit form.
+base::Json editedCar() {
+  const std::string photos = SignedIn::shared().application.server->address() + "/sandbox/photos/";
+  return {{"mCarInfoEdit",
+           {{"carid", 3100527},
+            {"brandid", 1},
+            {"seriesid", 145},
+            {"productid", 12001},
+            {"seriesname", "捷达"},
+            {"productname", "2017款 1.5L 自动时尚型"},
+            {"displacement", "1.5"},
+            {"gearbox", "自动"},
+            {"vincode", "LFV4X40TA69NAL47U"},
+            {"firstregtime", "2018-02"},
+            {"verifytime", "2027-02"},
+            {"insurancedate", "2027-06"},
+            {"veticaltaxtime", "2026"},
+            {"drivemileage", 10.73},
+            {"purposeid", 1},
+            {"colorid", 2},
+            {"provinceid", 110000},
+            {"cityid", 110100},
+            {"bookprice", 3.15},
+            {"saledealerprice", 3.02},
+            {"issaledealer", 1},
+            {"imgurls", photos + "saloon-5-front.png," + photos + "saloon-5-side.png," + photos +
+                            "saloon-5-rear.png"},
+            {"usercomment", "本店承诺：非事故、非火烧、非泡水，假一赔十。"},
+            {"salesperson",
+             {{"salesid", 5004}, {"salesname", "蔡强"}, {"salesphone", "18965465728"}}}}}};
+}
+
+// The edit form's opening and, on the shown form, its photos and reference price arriving.
+void EditFormFrames(benchmark::State& state) {
+  openingCase(
+      state, "", [] { return openScreen("TQSaleCarEditView", editedCar()) != nullptr; },
+      [&] { closeScreen(state, "TQSaleCarEditView"); }, 2.5);
+}
+BENCHMARK(EditFormFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The edit form, its content arrived, scrolled by a finger.
+void EditFormScrollFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  if (!walk(state, "open TQSaleCarEditView " + editedCar().dump() + "\nwait 3\n")) return;
+  if (auto form = benchsupport::tallestScrollView()) {
+    dragFrames(state, form);
+  } else {
+    state.SkipWithError("the edit form showed nothing that scrolls");
+  }
+  closeScreen(state, "TQSaleCarEditView");
+}
+BENCHMARK(EditFormScrollFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The photo library holds the album photos once, the album's permission given.
+bool albumReady(benchmark::State& state) {
+  static const bool ready = [&] {
+    static constexpr const char* kSamples[] = {"sample_01_front_left", "sample_02_side",
+                                               "sample_03_rear", "sample_04_dusk",
+                                               "sample_05_cloudy"};
+    std::string steps = "permission album allow\n";
+    for (int i = 0; i < kAlbumPhotos; ++i)
+      steps += std::string("album add ") + kSamples[i % std::size(kSamples)] + "\n";
+    return walk(state, steps);
+  }();
+  return ready;
+}
+
+// The publish step's source sheet open over its tiles.
+constexpr const char* kPublishStepSheet = R"(
+open TQUploadPhotoViewController
+wait 1
+tap 71 203
+waitfor "相册选择" 5
+wait 0.5
+)";
+
+// The album from the publish step's source sheet.
+void AlbumOpeningFrames(benchmark::State& state) {
+  if (!signedIn(state) || !albumReady(state)) return;
+  openingCase(
+      state, kPublishStepSheet, [] { return tapText("相册选择"); },
+      [&] {
+        if (showing("相机胶卷").empty()) state.SkipWithError("the album did not open");
+        walk(state, "tap \"取消\"\nwait 1\ntap 71 203\nwaitfor \"相册选择\" 5\nwait 0.5\n");
+      });
+  walk(state, "tap \"取消\"\nwait 0.5\n");
+  closeScreen(state, "TQUploadPhotoViewController");
+}
+BENCHMARK(AlbumOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -153,10 +153,26 @@ std::shared_ptr<ui::CollectionViewCell> AlbumPickerController::collectionViewCel
   auto cell = std::dynamic_pointer_cast<AlbumPickerCell>(
       grid.dequeueReusableCell(kCellIdentifier, indexPath));
   const size_t index = size_t(indexPath.item());
-  if (cell && index < assets_.size())
-    cell->show(assets_[index]->thumbnail(),
-               std::find(ticked_.begin(), ticked_.end(), index) != ticked_.end());
+  if (!cell || index >= assets_.size()) return cell;
+  // Decoding a photo costs a frame or more: the tile shows empty until its thumbnail is made.
+  auto thumbnail = assets_[index]->thumbnailIfMade();
+  cell->show(thumbnail, std::find(ticked_.begin(), ticked_.end(), index) != ticked_.end());
+  if (!thumbnail) makeThumbnail(index);
   return cell;
+}
+
+void AlbumPickerController::makeThumbnail(size_t index) {
+  std::weak_ptr<AlbumPickerController> weak =
+      std::static_pointer_cast<AlbumPickerController>(self());
+  base::DispatchQueue::global(base::DispatchQueue::Priority::Low)
+      .async([weak, index, asset = assets_[index]] {
+        if (weak.expired() || !asset->thumbnail()) return;
+        base::dispatchMain([weak, index, asset] {
+          auto picker = weak.lock();
+          if (!picker || index >= picker->assets_.size() || picker->assets_[index] != asset) return;
+          picker->grid_->reloadItemsAtIndexPaths({ui::IndexPath::forItem(int(index), 0)});
+        });
+      });
 }
 
 void AlbumPickerController::collectionViewDidSelectItemAtIndexPath(ui::CollectionView& grid,

@@ -72,6 +72,8 @@ class AlbumPickerController : public ui::ViewController,
 
  private:
   void showLibrary(MediaAuthorization status);
+  // Has a worker of low priority make the thumbnail of the photo at `index`, and shows it.
+  void makeThumbnail(size_t index);
   void updateDone();
   void finish(std::optional<std::vector<AlbumPick>> picks);
   void onCancel();

@@ -12,6 +12,10 @@
 
 namespace device {
 
+// The package's failures (a post or fetch that did not reach the service).
+inline constexpr const char* kFeedbackErrorDomain = "UMFeedbackErrorDomain";
+inline constexpr long kFeedbackErrorNetwork = -1;
+
 class FeedbackDataDelegate {
  public:
   virtual ~FeedbackDataDelegate() = default;

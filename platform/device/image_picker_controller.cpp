@@ -19,6 +19,9 @@ constexpr double kShutterSide = 66;
 constexpr double kSideButtonWidth = 90;
 const ui::Color kBarColor = ui::Color::fromWhite(0, 0.6);
 const ui::Color kRefusalText = ui::Color::fromWhite(0.55);
+// The refusal lies over whatever the application draws on the camera, on a backing of its own.
+const ui::Color kRefusalBacking = ui::Color::fromWhite(0, 0.85);
+constexpr double kRefusalPadding = 16;
 
 const char* flashTitle(CameraFlashMode mode) {
   switch (mode) {
@@ -85,14 +88,18 @@ void ImagePickerController::loadView() {
   picture_->setContentMode(ui::ContentMode::ScaleToFill);
   root->addSubview(picture_);
 
-  refusal_ = ui::Label::create({20, 0, bounds.width() - 40, bounds.height()});
+  refusal_ = ui::Label::create({20, 0, bounds.width() - 40, 0});
   refusal_->setNumberOfLines(0);
   refusal_->setTextAlignment(ui::TextAlignment::Center);
   refusal_->setFont(ui::Font::systemFont(16));
   refusal_->setTextColor(kRefusalText);
+  refusal_->setBackgroundColor(kRefusalBacking);
   refusal_->setText("此应用没有权限访问您的相机。\n\n您可以在“设置-隐私-相机”中启用访问。");
+  const double textHeight =
+      refusal_->sizeThatFits({bounds.width() - 40 - 2 * kRefusalPadding, 1e6}).height;
+  refusal_->setFrame({20, (bounds.height() - textHeight) / 2 - kRefusalPadding, bounds.width() - 40,
+                      textHeight + 2 * kRefusalPadding});
   refusal_->setHidden(true);
-  root->addSubview(refusal_);
 
   topBar_ = ui::View::create({0, 0, bounds.width(), kTopBarHeight});
   topBar_->setBackgroundColor(kBarColor);
@@ -128,11 +135,20 @@ void ImagePickerController::loadView() {
     overlay_->setFrame(bounds);
     root->addSubview(overlay_);
   }
+  root->addSubview(refusal_);
   showLivePicture();
+}
+
+// The camera takes the whole screen: the status bar goes while it shows.
+void ImagePickerController::viewWillDisappear(bool animated) {
+  ui::ViewController::viewWillDisappear(animated);
+  ui::StatusBar::shared().setHidden(statusBarWasHidden_);
 }
 
 void ImagePickerController::viewWillAppear(bool animated) {
   ui::ViewController::viewWillAppear(animated);
+  statusBarWasHidden_ = ui::StatusBar::shared().isHidden();
+  ui::StatusBar::shared().setHidden(true);
   auto camera = Services::camera();
   if (camera->authorizationStatus() != MediaAuthorization::NotDetermined) return;
   // The system asks once, as the camera first comes on screen.
@@ -155,7 +171,7 @@ void ImagePickerController::setCameraOverlayView(std::shared_ptr<ui::View> overl
   overlay_ = std::move(overlay);
   if (overlay_ && isViewLoaded()) {
     overlay_->setFrame(view()->bounds());
-    view()->addSubview(overlay_);
+    view()->insertSubviewBelow(overlay_, refusal_.get());
   }
 }
 

@@ -3,10 +3,11 @@
 // it sees now, full width from the top), the system's controls over it (flash mode, camera switch
 // and shutter; after a shot its review with "重拍" and "使用照片"; "取消") and, on top, an overlay
 // view of the application's, which may stand in for the system's controls and shoot with
-// takePicture. The shot goes to the delegate with its orientation as the camera delivers it. A
-// camera the user refused shows the system's notice instead of the picture; one not yet decided
-// asks when the picker comes on screen. The picker is presented modally; its delegate dismisses
-// it, except that "取消" dismisses the picker itself when the delegate has no answer to it.
+// takePicture. The status bar is hidden while the picker shows. The shot goes to the delegate with
+// its orientation as the camera delivers it. A camera the user refused shows the system's notice
+// instead of the picture; one not yet decided asks when the picker comes on screen. The picker is
+// presented modally; its delegate dismisses it, except that "取消" dismisses the picker itself when
+// the delegate has no answer to it.
 //
 //   auto picker = device::ImagePickerController::create();
 //   picker->setSourceType(device::ImagePickerSourceType::Camera);
@@ -103,6 +104,7 @@ class ImagePickerController : public ui::ViewController {
  protected:
   void loadView() override;
   void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
 
  private:
   // The shot, or nullptr without a picture.
@@ -125,6 +127,7 @@ class ImagePickerController : public ui::ViewController {
   std::shared_ptr<ui::View> overlay_;
   // The shot under review, between the system shutter and "使用照片" or "重拍".
   std::shared_ptr<ui::Image> reviewed_;
+  bool statusBarWasHidden_ = false;
 
   std::shared_ptr<ui::ImageView> picture_;
   std::shared_ptr<ui::Label> refusal_;

@@ -23,6 +23,11 @@ std::shared_ptr<ui::Image> LibraryAsset::fullResolutionImage() const {
 
 std::shared_ptr<ui::Image> LibraryAsset::thumbnail() const { return fitted(thumbnail_, true); }
 
+std::shared_ptr<ui::Image> LibraryAsset::thumbnailIfMade() const {
+  std::lock_guard lock(mutex_);
+  return thumbnail_;
+}
+
 std::shared_ptr<ui::Image> LibraryAsset::fullScreenImage() const {
   return fitted(fullScreen_, false);
 }

@@ -37,6 +37,8 @@ class LibraryAsset {
 
   // nullptr for a video or when the library cannot give the bytes (no access, a damaged file).
   std::shared_ptr<ui::Image> thumbnail() const;
+  // The thumbnail when it has been made already, without decoding anything; nullptr otherwise.
+  std::shared_ptr<ui::Image> thumbnailIfMade() const;
   // Fits the screen's bounds.
   std::shared_ptr<ui::Image> fullScreenImage() const;
   // As stored, with its orientation; decoded anew each time.

@@ -6,6 +6,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/timer.h"
 #include "platform/ui/display_changes.h"
+#include "platform/ui/display_link.h"
 #include "platform/ui/view.h"
 
 namespace ui {
@@ -15,20 +16,15 @@ QV_REGISTER_CLASS(ShapeLayer)
 
 namespace {
 
-// While a layer animation is in flight, every frame of the active clock shows something new.
-constexpr double kFrameInterval = 1.0 / 60;
-
+// While a layer animation is in flight, every frame shows something new.
 struct AnimationFrames {
   std::vector<std::weak_ptr<const Layer>> layers;
-  std::shared_ptr<base::Timer> ticker;
+  std::shared_ptr<DisplayLink> frames;
 
   void watch(std::weak_ptr<const Layer> layer) {
     layers.push_back(std::move(layer));
-    const double now = base::Clock::current().monotonic();
-    // A ticker scheduled on a clock that has since been replaced may never come due.
-    if (ticker && ticker->isValid() && ticker->fireDate() <= now + kFrameInterval) return;
-    if (ticker) ticker->invalidate();
-    ticker = base::Timer::schedule(kFrameInterval, true, [this](base::Timer&) { tick(); });
+    // Made anew, so that no link waits on a timer of a clock since replaced.
+    frames = DisplayLink::create([this] { tick(); });
   }
 
   void tick() {
@@ -38,8 +34,7 @@ struct AnimationFrames {
       return !layer || !layer->hasAnimationInFlight(now);
     });
     if (!layers.empty()) return noteDisplayChange();
-    ticker->invalidate();
-    ticker.reset();
+    frames.reset();
   }
 };
 

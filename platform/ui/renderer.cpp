@@ -1276,9 +1276,17 @@ class DamageSurvey {
               hosted ? hosted->bounds() : Rect(0, 0, frame.width(), frame.height()));
       }
       if (view) {
-        for (const auto& subview : view->subviews()) {
+        const auto& subviews = view->subviews();
+        // What changes under a subview that fills the view with opaque colour is not seen (a
+        // screen under the screen opened over it), unless it reaches out from under it.
+        const Rect area = placement.apply(bounds);
+        const auto hidden = hiddenSubviews(subviews, placement, area);
+        for (const auto& subview : subviews) {
+          const bool hides = std::find(hidden.begin(), hidden.end(), subview.get()) != hidden.end();
+          if (hides) hiddenAreas_.push_back(area);
           place(*subview->layer(), subview.get(), subview->center(), subview->transform(),
                 subview->bounds());
+          if (hides) hiddenAreas_.pop_back();
         }
       }
       if (layer.masksToBounds()) extent = extent.intersection(placement.apply(bounds));
@@ -1310,13 +1318,40 @@ class DamageSurvey {
 
  private:
   void spoil(const Rect& r) {
-    if (!r.isNull() && r.width() > 0 && r.height() > 0) damage_.push_back(r);
+    if (r.isNull() || r.width() <= 0 || r.height() <= 0) return;
+    if (std::any_of(hiddenAreas_.begin(), hiddenAreas_.end(),
+                    [&](const Rect& hidden) { return hidden.contains(r); }))
+      return;
+    damage_.push_back(r);
+  }
+
+  // The subviews drawn under the last one that fills `area` of the picture with opaque colour;
+  // none where no subview above another does.
+  static std::vector<const View*> hiddenSubviews(const std::vector<std::shared_ptr<View>>& subviews,
+                                                 const AffineTransform& placement,
+                                                 const Rect& area) {
+    if (subviews.size() < 2 || placement.b != 0 || placement.c != 0) return {};
+    std::vector<const View*> drawn;
+    drawn.reserve(subviews.size());
+    for (const auto& subview : subviews) drawn.push_back(subview.get());
+    std::stable_sort(drawn.begin(), drawn.end(), [](const View* a, const View* b) {
+      return a->layer()->zPosition() < b->layer()->zPosition();
+    });
+    for (size_t i = drawn.size() - 1; i > 0; --i) {
+      if (LayerRenderer::fills(*drawn[i], placement, area, LayerRenderer::kCoverDepth)) {
+        drawn.resize(i);
+        return drawn;
+      }
+    }
+    return {};
   }
 
   const Records& previous_;
   Records& current_;
   std::uint64_t frame_;
   std::vector<Rect> damage_;
+  // Picture areas filled by an opaque view above the layers being surveyed.
+  std::vector<Rect> hiddenAreas_;
 };
 
 // The status bar's look: carrier at the left, time in the middle, battery at the right, dark or

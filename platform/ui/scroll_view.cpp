@@ -11,7 +11,8 @@ namespace ui {
 namespace {
 
 // Releases slower than this (points per second) do not decelerate; a finger held still before
-// lifting gives zero.
+// lifting gives zero. A deceleration's tail slower than this looks still: a touch there is a tap
+// on the content.
 constexpr double kMinimumFlickSpeed = 20;
 // A deceleration stops once it is this close to where it would come to rest.
 constexpr double kRestingDistance = 0.5;
@@ -192,8 +193,20 @@ void ScrollView::setBounds(const Rect& newBounds) {
 std::shared_ptr<View> ScrollView::hitTest(const Point& point, const Event* event) {
   auto hit = View::hitTest(point, event);
   // A touch on moving content stops it and goes to no content view.
-  if (hit && motion_ && !dragging_) return sharedFromThis();
+  if (hit && isVisiblyMoving() && !dragging_) return sharedFromThis();
   return hit;
+}
+
+bool ScrollView::isVisiblyMoving() const {
+  if (!motion_) return false;
+  if (motion_->kind != MotionKind::Deceleration || motion_->decay <= 0) return true;
+  // The decay's speed now: the distance still to go, spent at the rate the time constant gives.
+  const Motion& m = *motion_;
+  const double distance = std::hypot(m.toOffset.x - m.fromOffset.x, m.toOffset.y - m.fromOffset.y);
+  const double elapsed = std::max(0.0, now() - m.start);
+  const double speed = distance * std::exp(-elapsed / m.decay) /
+                       (m.decay * (1 - std::exp(-m.duration / m.decay)));
+  return speed >= kMinimumFlickSpeed;
 }
 
 bool ScrollView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
@@ -220,7 +233,7 @@ bool ScrollView::letContentTouchesBegin(const TouchSet& touches, const Event& ev
 void ScrollView::panTouchDown() {
   tracking_ = true;
   contentTracking_ = false;
-  touchStoppedMotion_ = motion_.has_value();
+  touchStoppedMotion_ = isVisiblyMoving();
   if (motion_) stopMotion(false);
 }
 
@@ -382,8 +395,8 @@ void ScrollView::startMotion(Motion motion) {
   motionApplied_ = motion.fromOffset;
   showIndicators();
   if (motion.duration <= 0) return stepMotion();
-  if (!frameTimer_.isValid()) {
-    frameTimer_ = base::Timer::schedule(kFrameInterval, true, [weak = weakSelf()](base::Timer&) {
+  if (!frameLink_) {
+    frameLink_ = DisplayLink::create([weak = weakSelf()] {
       if (auto self = weak.lock()) self->stepMotion();
     });
   }
@@ -436,7 +449,7 @@ void ScrollView::stopMotion(bool finished) {
   if (!motion_) return;
   MotionKind kind = motion_->kind;
   motion_.reset();
-  frameTimer_.invalidate();
+  frameLink_.reset();
   scheduleIndicatorHide();
   if (!finished) return;
   auto keep = sharedFromThis();

@@ -20,8 +20,8 @@
 #include <optional>
 
 #include "platform/base/notification_center.h"
-#include "platform/base/timer_token.h"
 #include "platform/ui/delegate_check.h"
+#include "platform/ui/display_link.h"
 #include "platform/ui/observer_list.h"
 #include "platform/ui/view.h"
 
@@ -225,6 +225,8 @@ class ScrollView : public View {
     // Deceleration decays exponentially with this time constant; animations ease out.
     double decay = 0;
   };
+  // Moving as a person can see: any animation, or a deceleration not yet in its still tail.
+  bool isVisiblyMoving() const;
   // A finger landed / every finger is gone (told by the pan recogniser).
   void panTouchDown();
   void panTouchesOver();
@@ -246,7 +248,8 @@ class ScrollView : public View {
 
   std::weak_ptr<ScrollViewDelegate> delegate_;
   std::shared_ptr<PanGestureRecognizer> pan_;
-  base::TimerToken frameTimer_;
+  // Steps the motion at every frame while it runs.
+  std::shared_ptr<DisplayLink> frameLink_;
   std::optional<Motion> motion_;
   ObserverList<ScrollView&, ScrollEvent> observers_;
   std::shared_ptr<ScrollIndicatorView> horizontalIndicator_;

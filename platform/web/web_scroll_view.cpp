@@ -1,10 +1,18 @@
 #include "platform/web/web_scroll_view.h"
 
+#include <cmath>
+
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/touch.h"
 #include "platform/web/page.h"
 
 namespace web {
+namespace {
+
+// How far a finger may wander and still tap, as a tap recogniser allows.
+constexpr double kTapMovement = 10;
+
+}  // namespace
 
 std::shared_ptr<WebScrollView> WebScrollView::create(std::weak_ptr<Page> page) {
   return ui::makeView<WebScrollView>(ui::Rect{}, std::move(page));
@@ -48,10 +56,28 @@ void WebScrollView::drawRect(const ui::Rect&) {
   page->draw(*context, page->scrollPosition());
 }
 
+void WebScrollView::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
+  ui::ScrollView::touchesBegan(touches, event);
+  if (touches.size() != event.allTouches().size()) return;
+  touchStart_ = touches.front()->locationInView(nullptr);
+  dragged_ = false;
+}
+
+void WebScrollView::touchesMoved(const ui::TouchSet& touches, const ui::Event& event) {
+  ui::ScrollView::touchesMoved(touches, event);
+  dragged_ = dragged_ || isDragging() || wandered(*touches.front());
+}
+
+bool WebScrollView::wandered(const ui::Touch& touch) const {
+  const ui::Point at = touch.locationInView(nullptr);
+  return std::hypot(at.x - touchStart_.x, at.y - touchStart_.y) > kTapMovement;
+}
+
 void WebScrollView::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {
   ui::ScrollView::touchesEnded(touches, event);
   auto page = page_.lock();
-  if (!page || touches.size() != 1 || isDragging()) return;
+  if (!page || touches.size() != 1 || isDragging() || dragged_ || wandered(*touches.front()))
+    return;
   const ui::Point location = touches.front()->locationInView(this);
   const ui::Point scrolled = page->scrollPosition();
   page->tap({location.x - scrolled.x, location.y - scrolled.y});

@@ -1,7 +1,8 @@
 #pragma once
 // The scroll view of a web view. Its content is the page: the content size is the document's,
 // moving the content offset scrolls the page, and the page scrolling by itself (anchors, scripts)
-// moves the offset. It draws what the page shows, and a tap on it is a tap on the page.
+// moves the offset. It draws what the page shows, and a tap on it (not a drag) is a tap on the
+// page.
 
 #include <memory>
 
@@ -26,16 +27,25 @@ class WebScrollView : public ui::ScrollView {
  protected:
   void contentOffsetDidChange() override;
   void drawRect(const ui::Rect& rect) override;
+  void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
+  void touchesMoved(const ui::TouchSet& touches, const ui::Event& event) override;
   void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
 
  private:
   bool isMoving() const;
+  // The touch is further from where the first finger landed than a tap may wander.
+  bool wandered(const ui::Touch& touch) const;
 
   std::weak_ptr<Page> page_;
   // Set while the offset follows the page, so that the change is not sent back to it.
   bool followingPage_ = false;
   // The page's scroll position when it last reported.
   ui::Point lastPagePosition_;
+  // Where the first finger landed (window points), and whether the touches since then dragged
+  // the content or wandered off: their lift is no tap. A drag is over by the time the lift
+  // reaches the view.
+  ui::Point touchStart_;
+  bool dragged_ = false;
 };
 
 }  // namespace web

@@ -483,6 +483,9 @@ Outcome refusalFor(const Json& state) {
   }
 }
 
+// Not a code of the platform's: an alternative that does not hold a record's state, so that the
+// next one may.
+constexpr int kOtherState = -1;
 Outcome noChange() { return {2049010, "操作失败，请稍后尝试", nullptr}; }
 Outcome noRecord() { return {2049011, "该信息已删除，无法操作", nullptr}; }
 
@@ -560,9 +563,16 @@ bool ChangeRule::applies(const Alternative& alternative, const Params& params) c
 
 Outcome ChangeRule::apply(const ChangeScope& scope, const Params& params, TimePoint now) const {
   if (!all_) {
-    const auto found = std::ranges::find_if(
-        alternatives_, [&](const Alternative& a) { return applies(a, params); });
-    return found == alternatives_.end() ? noChange() : applyOne(*found, scope, params, now);
+    // The first change whose "from" holds the records' states applies (an edit moves a rejected
+    // car to review but keeps a car on sale on sale); when none does, the first one refuses.
+    const Alternative* first = nullptr;
+    for (const Alternative& change : alternatives_) {
+      if (!applies(change, params)) continue;
+      if (!first) first = &change;
+      Outcome done = applyOne(change, scope, params, now, /*refuseOtherStates=*/false);
+      if (done.code != kOtherState) return done;
+    }
+    return first ? applyOne(*first, scope, params, now, true) : noChange();
   }
   // Every change or none: what they touch is kept and put back when one is refused.
   std::map<std::string, std::vector<Json>> before;
@@ -576,7 +586,7 @@ Outcome ChangeRule::apply(const ChangeScope& scope, const Params& params, TimePo
                set && !before.contains(change.records)) {
       before.emplace(change.records, set->records);
     }
-    Outcome done = applyOne(change, scope, params, now);
+    Outcome done = applyOne(change, scope, params, now, true);
     if (done.code != 0) {
       for (auto& [name, records] : before) scope.sets(name)->records = std::move(records);
       if (userBefore) *scope.user = std::move(*userBefore);
@@ -588,7 +598,7 @@ Outcome ChangeRule::apply(const ChangeScope& scope, const Params& params, TimePo
 }
 
 Outcome ChangeRule::applyOne(const Alternative& change, const ChangeScope& scope,
-                             const Params& params, TimePoint now) const {
+                             const Params& params, TimePoint now, bool refuseOtherStates) const {
   const bool ofUser = change.records == "$user";
   RecordSet* set = ofUser ? nullptr : scope.sets(change.records);
   if (ofUser ? !scope.user : !set) return signInExpired();
@@ -653,7 +663,7 @@ Outcome ChangeRule::applyOne(const Alternative& change, const ChangeScope& scope
     if (!change.from.is_null() && std::ranges::none_of(change.from, [&](const Json& allowed) {
           return textOf(allowed) == textOf(state);
         }))
-      return refusalFor(state);
+      return refuseOtherStates ? refusalFor(state) : Outcome{kOtherState, "", nullptr};
   }
   for (auto i = found.rbegin(); i != found.rend(); ++i) {
     if (change.remove) {

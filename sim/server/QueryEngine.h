@@ -137,7 +137,9 @@ struct ChangeScope {
 
 // A change of records that a route makes (a car marked sold, taken down, published). In JSON,
 // one change or a list of them, the first whose "when" parameters all match applying, or
-// {"all": [...]}, every change whose "when" matches applying, each to its own set, all or none:
+// {"all": [...]}, every change whose "when" matches applying, each to its own set, all or none.
+// Of a list, the first whose "when" matches and whose "from" holds the records' states applies;
+// records in a state none of them holds are refused:
 //   {"records": "owncars", "key": "carid", "when": {"type": "10"}, "from": [1],
 //    "set": {"state": 5, "soldout": 1, "sellprice": "#sellprice", "sellname": "$sellname",
 //            "publishdate": "$now", "validdate": "$now+60d", "views": "+1"}, "unset":
@@ -167,7 +169,7 @@ class ChangeRule {
   };
   bool applies(const Alternative& alternative, const Params& params) const;
   Outcome applyOne(const Alternative& change, const ChangeScope& scope, const Params& params,
-                   TimePoint now) const;
+                   TimePoint now, bool refuseOtherStates) const;
 
   std::vector<Alternative> alternatives_;
   bool all_ = false;

@@ -2,8 +2,12 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -138,12 +142,16 @@ const std::set<std::string>& ownHandlers() {
 
 struct Route {
   std::string handler;               // a handler of the server's own, or empty
+  Json arguments;                    // what the handler works with, as the route gives it
   Json answer;                       // a fixed envelope, when no handler
   fs::path file;                     // a page or picture, served as it is
   fs::path folder;                   // files under the route's path, served as they are
   std::optional<QueryRule> query;    // a list, count or search over records
   std::optional<ChangeRule> change;  // a change of one record
   bool signedRoute = true;
+  // A page's route: its records are those of the dealer the request's cookie names, as pages
+  // cannot sign.
+  bool byCookie = false;
   std::chrono::milliseconds delay{0};  // real time the answer waits (a slow network)
   int refuseEvery = 0;                 // photo uploads: every n-th is refused (0: none)
   Json setCookies;                     // name → value, set by the answer
@@ -306,6 +314,8 @@ struct SandboxServer::State {
         !registeredHandler(route.handler))
       throw std::runtime_error("no handler " + route.handler);
     route.signedRoute = entry.value("signed", true);
+    route.byCookie = entry.value("account", "") == "cookie";
+    if (route.byCookie) route.signedRoute = false;
     if (entry.contains("answer")) {
       const Json& answer = entry["answer"];
       route.answer =
@@ -362,18 +372,38 @@ struct SandboxServer::State {
     return found == params.end() ? std::string() : found->second;
   }
 
-  // The records of a set: the signed-in dealer's own, or the shared ones; null when the set is
-  // a dealer's and nobody is signed in. A dealer without records of that set has none.
-  RecordSet* recordsOf(const std::string& set, const Params& params) {
+  // The dealer whose publish-tool cookie ("name=value" in its user record, which the application
+  // sets for the platform's pages once signed in) the request carries; null for none.
+  Account* accountOfCookie(const httplib::Request& request) {
+    for (auto& account : accounts) {
+      const std::string cookie = account.user.value("publishtoolcookie", "");
+      const auto equals = cookie.find('=');
+      if (equals != std::string::npos &&
+          cookieOf(request, cookie.substr(0, equals)) == cookie.substr(equals + 1))
+        return &account;
+    }
+    return nullptr;
+  }
+
+  // The dealer a request acts for: the one its cookie names on a page's route, else the
+  // signed-in one when the request carries its user key.
+  Account* accountOf(const Route& route, const Params& params, const httplib::Request& request) {
+    if (route.byCookie) return accountOfCookie(request);
+    return isSignedIn(params) ? signedIn : nullptr;
+  }
+
+  // The records of a set: the dealer's own, or the shared ones; null when the set is a dealer's
+  // and there is no dealer. A dealer without records of that set has none.
+  RecordSet* recordsOf(const std::string& set, Account* account) {
     if (auto shared = records.find(set); shared != records.end()) return &shared->second;
-    if (!isSignedIn(params)) return nullptr;
-    return &signedIn->records[set];
+    if (!account) return nullptr;
+    return &account->records[set];
   }
 
   // What a change or a handler of this request reaches.
-  ChangeScope scopeOf(const Params& params) {
-    return {[this, &params](const std::string& set) { return recordsOf(set, params); },
-            isSignedIn(params) ? &signedIn->user : nullptr};
+  ChangeScope scopeOf(Account* account) {
+    return {[this, account](const std::string& set) { return recordsOf(set, account); },
+            account ? &account->user : nullptr};
   }
 
   // The user record with its counters worked out from the dealer's records as they are now.
@@ -386,26 +416,31 @@ struct SandboxServer::State {
     return user;
   }
 
-  Json query(const Route& route, const Params& params) {
-    RecordSet* set = recordsOf(route.query->recordSet(), params);
+  Json query(const Route& route, const Params& params, Account* account) {
+    RecordSet* set = recordsOf(route.query->recordSet(), account);
     if (!set) return envelope(signInExpired());
     return envelope(route.query->answer(set->records, params, std::chrono::system_clock::now()));
   }
 
-  Json change(const Route& route, const Params& params) {
-    return envelope(route.change->apply(scopeOf(params), params, std::chrono::system_clock::now()));
+  Json change(const Route& route, const Params& params, Account* account) {
+    return envelope(route.change->apply(scopeOf(account), params, std::chrono::system_clock::now()));
   }
 
-  // A page names the signed-in dealer's values ("{user:carsaleing}"), or the first dealer's
-  // when nobody is signed in, so that its figures are the counters the application shows.
-  std::string fillPage(std::string page) {
-    Account& account = signedIn ? *signedIn : accounts.front();
-    const Json user = userRecord(account);
+  // A page names the values of the dealer its request's cookie names ("{user:carsaleing}"), so
+  // that its figures are the counters the application shows; without a dealer each takes the
+  // neutral text after its "|" ("{user:username|车商首页}"), or none.
+  std::string fillPage(std::string page, Account* account) {
+    const Json user = account ? userRecord(*account) : Json::object();
     for (auto at = page.find("{user:"); at != std::string::npos; at = page.find("{user:", at)) {
       const auto end = page.find('}', at);
       if (end == std::string::npos) break;
-      const Json& value = fieldValue(user, page.substr(at + 6, end - at - 6));
-      const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+      const std::string placeholder = page.substr(at + 6, end - at - 6);
+      const auto bar = placeholder.find('|');
+      std::string text = bar == std::string::npos ? std::string() : placeholder.substr(bar + 1);
+      if (account) {
+        const Json& value = fieldValue(user, placeholder.substr(0, bar));
+        text = value.is_string() ? value.get<std::string>() : value.dump();
+      }
       page.replace(at, end - at + 1, text);
       at += text.size();
     }
@@ -469,6 +504,54 @@ struct SandboxServer::State {
     return items;
   }
 
+  // What a car of a spec is worth now: the spec's new-car price (record set "newprices") kept by
+  // the share its age since the first registration ("2019-11") and its mileage (10,000 km)
+  // leave, by the route's "depreciation"; with the route's "url" when it names one.
+  Json referencePrice(const Route& route, const Params& params) {
+    const std::string specid = param(params, "specid");
+    const auto& prices = records["newprices"];
+    const auto spec = std::ranges::find_if(
+        prices, [&](const Json& price) { return fieldValue(price, "specid").dump() == specid; });
+    if (specid.empty() || spec == prices.end()) return envelope(1, "暂无该车型的参考价");
+    const double newPrice = spec->value("newprice", 0.0);
+    const Json& depreciation = route.arguments.at("depreciation");
+    const double age = yearsSince(param(params, "firstregtime"));
+    double mileage = 0;
+    try {
+      mileage = std::max(0.0, std::stod(param(params, "mileage")));
+    } catch (const std::exception&) {
+      mileage = 0;
+    }
+    const double first = depreciation.at("firstYear").get<double>();
+    const double kept = age < 1
+                            ? 1 - (1 - first) * age
+                            : first * std::pow(depreciation.at("yearly").get<double>(), age - 1);
+    const double worn = std::min(depreciation.at("mileageCap").get<double>(),
+                                 mileage * depreciation.at("perTenThousandKm").get<double>());
+    Json result{{"referenceprice", priceText(newPrice * kept * (1 - worn))},
+                {"newcarprice", priceText(newPrice)}};
+    if (route.arguments.contains("url")) result["url"] = route.arguments["url"];
+    return envelope(0, "", result);
+  }
+
+  static std::string priceText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+  }
+
+  // Years from a first registration ("2019-11", "2019-11-01", "2019年11月") to now; 0 when it
+  // names no year.
+  static double yearsSince(const std::string& date) {
+    int year = 0, month = 6;
+    if (std::sscanf(date.c_str(), "%4d%*[^0-9]%d", &year, &month) < 1 || year < 1900) return 0;
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    const double months = (local.tm_year + 1900 - year) * 12 + (local.tm_mon + 1 - month);
+    return std::max(0.0, months / 12);
+  }
+
   // The handlers a fixed answer cannot play. Called with the mutex held.
   Json handle(const Route& route, const Params& params, const httplib::Request& request) {
     const std::string& handler = route.handler;
@@ -498,11 +581,17 @@ struct SandboxServer::State {
       signedIn->user["islogin"] = "1";
       return envelope(0, "修改成功");
     }
+    // A paying dealer has what its package leaves (the route's answer); any other has none.
+    if (handler == "recommendLeft") {
+      if (!isSignedIn(params)) return envelope(signInExpired());
+      return envelope(0, "", signedIn->user.value("ispaydealer", 0) == 1 ? route.answer : Json(0));
+    }
     if (handler == "signOut") {
       signedIn = nullptr;
       return envelope(0, "");
     }
     if (handler == "photoUpload") return photoUpload(route, request);
+    if (handler == "referencePrice") return referencePrice(route, params);
     if (handler == "specEquipment") return envelope(0, "", specEquipment(param(params, "specid")));
     if (handler == "upload") {
       const fs::path folder = options.dataFolder / "uploads";
@@ -523,7 +612,8 @@ struct SandboxServer::State {
       return envelope(0, "", Json{{"files", kept}});
     }
     return envelope(
-        (*registeredHandler(handler))({params, scopeOf(params), std::chrono::system_clock::now()}));
+        (*registeredHandler(handler))({params, scopeOf(isSignedIn(params) ? signedIn : nullptr),
+                                     std::chrono::system_clock::now()}));
   }
 
   const Routes& plainRoutes() const {
@@ -582,15 +672,17 @@ struct SandboxServer::State {
       } else if (!found->file.empty()) {
         const std::string content = readFile(found->file);
         const std::string type = contentTypeOf(found->file);
-        response.set_content(type.starts_with("text/html") ? fillPage(content) : content, type);
+        response.set_content(
+            type.starts_with("text/html") ? fillPage(content, accountOfCookie(request)) : content,
+            type);
       } else {
         const Route& route = *found;
         delay = route.delay;
         const Params params = paramsOf(request);
         if (route.signedRoute) logged.refusal = refusalReason(params);
         Json answer = !logged.refusal.empty() ? envelope(kRefusedCode, "签名校验失败")
-                      : route.query           ? query(route, params)
-                      : route.change          ? change(route, params)
+                      : route.query  ? query(route, params, accountOf(route, params, request))
+                      : route.change ? change(route, params, accountOf(route, params, request))
                       : route.handler.empty() ? route.answer
                                               : handle(route, params, request);
         fillOwnAddress(answer, ownAddress);

@@ -6,16 +6,23 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/error.h"
+#include "platform/base/files.h"
 #include "platform/device/application_intake.h"
+#include "platform/device/contacts.h"
+#include "platform/device/feedback.h"
 #include "platform/device/location.h"
 #include "platform/device/permissions.h"
 #include "platform/device/resources.h"
 #include "platform/device/services.h"
+#include "platform/device/standin/contacts_stand_in.h"
+#include "platform/device/standin/feedback_stand_in.h"
 #include "platform/device/standin/location_stand_in.h"
 #include "platform/device/standin/media_stand_ins.h"
 #include "platform/device/standin/permissions_stand_in.h"
+#include "platform/device/standin/share_stand_in.h"
 #include "platform/device/standin/speech_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
+#include "platform/device/standin/system_screens_stand_in.h"
 #include "platform/device/standin/telephony_stand_in.h"
 #include "sim/simulator/CommandWords.h"
 
@@ -119,18 +126,78 @@ std::string permission(const Words& words) {
   };
   if (words.size() != 3 || (words[2] != "allow" && words[2] != "deny"))
     return usageOf("permission");
-  for (const auto& [name, kind] : kinds) {
-    if (words[1] != name) continue;
-    device::StandIns::permissions().answer(kind, words[2] == "allow");
+  const bool allow = words[2] == "allow";
+  // The address book asks through its own store, not the media permissions.
+  if (words[1] == "contacts") {
+    device::StandIns::contacts().setUserAllowsAccess(allow);
     return {};
   }
-  return "permission: the kinds are camera, album and microphone";
+  for (const auto& [name, kind] : kinds) {
+    if (words[1] != name) continue;
+    device::StandIns::permissions().answer(kind, allow);
+    return {};
+  }
+  return "permission: the kinds are camera, album, microphone and contacts";
 }
 
 std::string speech(const Words& words) {
   if (words.size() < 2) return usageOf("speech");
   if (!device::StandIns::speech().speak({words.begin() + 1, words.end()}))
     return "speech: no recogniser is listening (start the voice input first)";
+  return {};
+}
+
+std::string message(const Words& words) {
+  static const std::pair<const char*, device::MessageComposeResult> results[] = {
+      {"sent", device::MessageComposeResult::Sent},
+      {"failed", device::MessageComposeResult::Failed},
+      {"cancelled", device::MessageComposeResult::Cancelled},
+  };
+  if (words.size() != 2) return usageOf("message");
+  for (const auto& [name, result] : results) {
+    if (words[1] != name) continue;
+    if (!device::StandIns::messageComposer().finish(result))
+      return "message: no message composer is showing";
+    return {};
+  }
+  return usageOf("message");
+}
+
+std::string contacts(const Words& words) {
+  if (words.size() < 4 || words[1] != "add") return usageOf("contacts");
+  if (words[2].empty()) return "contacts: the contact needs a name";
+  device::Contact contact{.givenName = words[2]};
+  for (auto number = words.begin() + 3; number != words.end(); ++number)
+    contact.phoneNumbers.push_back({"mobile", *number});
+  device::StandIns::contacts().addContact(std::move(contact));
+  return {};
+}
+
+std::string share(const Words& words) {
+  if (words.size() != 2) return usageOf("share");
+  if (words[1] == "close") {
+    device::StandIns::share().answerShare(std::nullopt);
+    return {};
+  }
+  auto code = integerWord(words[1]);
+  if (!code) return usageOf("share");
+  device::StandIns::share().answerShare(static_cast<int>(*code));
+  return {};
+}
+
+std::string pasteboard(const Words& words, const std::filesystem::path& output) {
+  if (words.size() > 2) return usageOf("pasteboard");
+  auto& board = device::StandIns::pasteboard();
+  if (words.size() == 2) {
+    board.setString(words[1]);
+    return {};
+  }
+  std::error_code ignored;
+  std::filesystem::create_directories(output, ignored);
+  const std::string path = (output / "pasteboard.txt").string();
+  base::Error error;
+  if (!base::files::writeAtomically(path, board.string().value_or(""), &error))
+    return "pasteboard: cannot write " + path + ": " + error.description;
   return {};
 }
 
@@ -144,6 +211,12 @@ std::string plain(device::ApplicationIntake& intake, const std::string& name) {
     intake.enterBackground();
   } else if (name == "foreground") {
     intake.enterForeground();
+  } else if (name == "call-answered") {
+    auto& telephony = device::StandIns::telephony();
+    const auto state = telephony.currentCallState();
+    if (state != device::CallState::Dialing && state != device::CallState::Incoming)
+      return "call-answered: no call is dialling or ringing";
+    telephony.connect();
   } else if (name == "call-ended") {
     device::StandIns::telephony().hangUp();
   } else if (name == "location-failure") {
@@ -151,6 +224,9 @@ std::string plain(device::ApplicationIntake& intake, const std::string& name) {
         base::Error(device::kLocationErrorDomain, device::kLocationErrorLocationUnknown));
   } else if (name == "low-memory") {
     intake.receiveMemoryWarning();
+  } else if (name == "feedback-fail") {
+    device::StandIns::feedback().failNextPost(
+        base::Error(device::kFeedbackErrorDomain, device::kFeedbackErrorNetwork));
   } else {
     return "unknown event " + name;
   }
@@ -169,6 +245,7 @@ const std::vector<DeviceEvent>& deviceEvents() {
       {"background", "", "", "To the background"},
       {"foreground", "", "", "To the foreground"},
       {"call-incoming", "NUMBER", "13800138000", "Incoming call…"},
+      {"call-answered", "", "", "Call answered"},
       {"call-ended", "", "", "Call ended"},
       {"location", "LATITUDE LONGITUDE", "39.9042 116.4074", "Location fix…"},
       {"location-failure", "", "", "Location failure"},
@@ -176,8 +253,15 @@ const std::vector<DeviceEvent>& deviceEvents() {
       {"push-token", "HEX", "0123456789abcdef0123456789abcdef", "Push token…"},
       {"camera", "picture PICTURE", "picture sample_02_side", "Camera picture…"},
       {"album", "add PICTURE", "add sample_04_dusk", "Add to photo library…"},
-      {"permission", "camera|album|microphone allow|deny", "camera allow", "Permission answer…"},
+      {"permission", "camera|album|microphone|contacts allow|deny", "camera allow",
+       "Permission answer…"},
       {"speech", "TEXT [TEXT…]", "\"白色宝马\"", "Speech result…"},
+      {"message", "sent|failed|cancelled", "sent", "Text message finished…"},
+      {"contacts", "add NAME NUMBER [NUMBER…]", "add 张三 13800138000", "Add a contact…"},
+      {"share", "CODE|close", "200", "Share answer…"},
+      {"feedback-reply", "TEXT", "\"您好，已为您处理\"", "Feedback reply…"},
+      {"feedback-fail", "", "", "Feedback post fails"},
+      {"pasteboard", "[TEXT]", "\"13800138000\"", "Pasteboard…"},
   };
   return events;
 }
@@ -188,7 +272,7 @@ bool isDeviceEvent(const std::string& name) {
                      [&name](const DeviceEvent& event) { return name == event.name; });
 }
 
-std::string deliverDeviceEvent(const Words& words) {
+std::string deliverDeviceEvent(const Words& words, const std::filesystem::path& output) {
   if (words.empty()) return "no event";
   const std::string& name = words[0];
   if (!isDeviceEvent(name)) return "unknown event " + name;
@@ -201,12 +285,19 @@ std::string deliverDeviceEvent(const Words& words) {
   if (name == "album") return album(words);
   if (name == "permission") return permission(words);
   if (name == "speech") return speech(words);
-  if (name == "link" || name == "call-incoming" || name == "push-token") {
+  if (name == "message") return message(words);
+  if (name == "contacts") return contacts(words);
+  if (name == "share") return share(words);
+  if (name == "pasteboard") return pasteboard(words, output);
+  if (name == "link" || name == "call-incoming" || name == "push-token" ||
+      name == "feedback-reply") {
     if (words.size() != 2) return usageOf(name);
     if (name == "link") {
       intake->openURLFromApplication(words[1], "com.example.browser");
     } else if (name == "call-incoming") {
       device::StandIns::telephony().ringIncoming(words[1]);
+    } else if (name == "feedback-reply") {
+      device::StandIns::feedback().addSupportReply(words[1]);
     } else {
       auto token = hexBytes(words[1]);
       if (!token) return "push-token: an even number of hexadecimal digits";
@@ -216,6 +307,11 @@ std::string deliverDeviceEvent(const Words& words) {
   }
   if (words.size() != 1) return usageOf(name);
   return plain(*intake, name);
+}
+
+std::string deliverDeviceEventLine(const std::string& line, const std::filesystem::path& output) {
+  CommandWords split = splitCommandWords(line);
+  return split.error.empty() ? deliverDeviceEvent(split.words, output) : split.error;
 }
 
 }  // namespace sim

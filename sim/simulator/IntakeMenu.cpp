@@ -5,7 +5,6 @@
 #include <iostream>
 #include <string>
 
-#include "sim/simulator/CommandWords.h"
 #include "sim/simulator/DeviceEvents.h"
 
 namespace sim {
@@ -51,8 +50,7 @@ void chosen(GtkMenuItem* item, gpointer data) {
     if (!arguments) return;
     line += " " + *arguments;
   }
-  CommandWords split = splitCommandWords(line);
-  std::string problem = split.error.empty() ? deliverDeviceEvent(split.words) : split.error;
+  std::string problem = deliverDeviceEventLine(line);
   if (problem.empty()) {
     std::cerr << "device: " << line << std::endl;
   } else {
@@ -68,10 +66,11 @@ GtkWidget* makeIntakeMenuBar(GtkWindow* parent) {
   GtkWidget* menu = gtk_menu_new();
   const char* previous = nullptr;
   for (const auto& event : deviceEvents()) {
-    // Groups: what the system sends, the application's state, calls, the rest, the media.
+    // Groups: what the system sends, the application's state, calls, the rest, the media, the
+    // other packages.
     const std::string name = event.name;
-    if (previous &&
-        (name == "resign" || name == "call-incoming" || name == "location" || name == "camera"))
+    if (previous && (name == "resign" || name == "call-incoming" || name == "location" ||
+                     name == "camera" || name == "message"))
       gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
     previous = event.name;
     GtkWidget* item = gtk_menu_item_new_with_label(event.title);

@@ -44,12 +44,6 @@ constexpr double kStillSeconds = 2;
 // server's answers and pages loading, however busy the machine.
 constexpr double kRealWorkSeconds = 60;
 
-// The view's bounds in screen points.
-ui::Rect screenRectOf(const ui::View& view, const ui::Window& window) {
-  const ui::Rect inWindow = view.convertRectToView(view.bounds(), &window);
-  return inWindow.offsetBy(window.frame().origin.x, window.frame().origin.y);
-}
-
 // While a view or one around it moves in an animation that takes no touches, a touch on it goes
 // to what lies below: a person waits until it stands still.
 bool isMovingIn(const ui::View& view) {
@@ -66,6 +60,20 @@ bool isShown(const ui::View& view) {
   return true;
 }
 
+// The part of the view a person can see, in screen points: what its clipping ancestors and its
+// window leave of it (empty when nothing is left).
+ui::Rect visibleScreenRect(const ui::View& view, const ui::Window& window) {
+  ui::Rect shown = view.convertRectToView(view.bounds(), &window);
+  for (auto ancestor = view.superview(); ancestor; ancestor = ancestor->superview()) {
+    if (ancestor->clipsToBounds())
+      shown = shown.intersection(ancestor->convertRectToView(ancestor->bounds(), &window));
+  }
+  shown = shown.intersection(window.bounds());
+  if (shown.isNull() || shown.size.width <= 0 || shown.size.height <= 0) return {};
+  return shown.offsetBy(window.frame().origin.x, window.frame().origin.y);
+}
+
+// A card scrolled out of its list is cut away there: only what is left of it covers.
 bool isOpaqueOver(const ui::View& view, const ui::Point& screenPoint) {
   auto window = view.window();
   auto background = view.backgroundColor();
@@ -73,7 +81,7 @@ bool isOpaqueOver(const ui::View& view, const ui::Point& screenPoint) {
   for (const ui::View* v = &view; v != nullptr; v = v->superview().get()) {
     if (v->alpha() < 0.99) return false;
   }
-  return screenRectOf(view, *window).contains(screenPoint);
+  return visibleScreenRect(view, *window).contains(screenPoint);
 }
 
 // Whether an opaque view drawn after `view` (a later window, or later in its window's tree and
@@ -103,16 +111,9 @@ bool isCoveredAt(const ui::View& view, const ui::Point& screenPoint) {
 bool isOnScreen(const ui::View& view) {
   auto window = view.window();
   if (!window || !isShown(view)) return false;
-  ui::Rect shown = view.convertRectToView(view.bounds(), window.get());
-  for (auto ancestor = view.superview(); ancestor; ancestor = ancestor->superview()) {
-    if (ancestor->clipsToBounds())
-      shown = shown.intersection(ancestor->convertRectToView(ancestor->bounds(), window.get()));
-  }
-  shown = shown.intersection(window->bounds());
-  if (shown.isNull() || shown.size.width <= 0 || shown.size.height <= 0) return false;
-  const ui::Point centre{shown.center().x + window->frame().origin.x,
-                         shown.center().y + window->frame().origin.y};
-  return !isCoveredAt(view, centre);
+  const ui::Rect shown = visibleScreenRect(view, *window);
+  if (shown.size.width <= 0 || shown.size.height <= 0) return false;
+  return !isCoveredAt(view, shown.center());
 }
 
 std::shared_ptr<ui::View> visibleViewShowing(const qvtest::ViewDriver& driver,
@@ -317,7 +318,7 @@ std::string ScriptRunner::perform(const Words& words) {
     return openScreen(words[1], arguments == 2 ? words[2] : "{}");
   if (step == "kill" && arguments == 0)
     return kill_ ? kill_() : "nothing here can start the application again";
-  if (isDeviceEvent(step)) return deliverDeviceEvent(words);
+  if (isDeviceEvent(step)) return deliverDeviceEvent(words, output_);
   return "not a step (tap, drag, type, erase, wait, waitfor, waitgone, screenshot, open, kill or a "
          "device event) or wrong arguments";
 }

@@ -8,6 +8,7 @@
 #include "platform/base/run_loop.h"
 #include "platform/device/services.h"
 #include "platform/ui/display_changes.h"
+#include "platform/ui/display_link.h"
 #include "platform/ui/event_dispatcher.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image_bitmap.h"
@@ -155,6 +156,7 @@ WindowHost::WindowHost(double scale) : scale_(scale) {
 
 WindowHost::~WindowHost() {
   ui::setDisplayChangedHandler({});
+  ui::setHostStepsDisplayLinks(false);
   if (input_) {
     gtk_im_context_set_client_window(input_, nullptr);
     g_object_unref(input_);
@@ -172,15 +174,22 @@ void WindowHost::show() {
 
 void WindowHost::scheduleRedraws() {
   // A frame only when something on the screen changed, at the display's next frame: an idle
-  // application costs nothing.
+  // application costs nothing. Animations step on the same frames, just before they are drawn,
+  // and keep them coming while they run.
+  ui::setHostStepsDisplayLinks(true);
   ui::setDisplayChangedHandler([this] {
-    if (!area_ || frameRequested_) return;
+    if (!area_) return;
     frameRequested_ = true;
+    if (ticking_) return;
+    ticking_ = true;
     gtk_widget_add_tick_callback(
         area_,
         +[](GtkWidget*, GdkFrameClock*, gpointer data) -> gboolean {
           host(data).frameRequested_ = false;
+          ui::stepDisplayLinks();
           host(data).renderFrame();
+          if (ui::displayLinksActive()) return G_SOURCE_CONTINUE;
+          host(data).ticking_ = false;
           return G_SOURCE_REMOVE;
         },
         this, nullptr);

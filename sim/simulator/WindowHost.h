@@ -63,7 +63,9 @@ class WindowHost {
   GtkWidget* area_ = nullptr;
   GtkIMContext* input_ = nullptr;
   bool composing_ = false;
+  // A change waits for its frame; the display's frame clock calls back while `ticking_`.
   bool frameRequested_ = false;
+  bool ticking_ = false;
   // A frame drawn into the kept picture that the window has not put on the display yet.
   bool frameUnshown_ = false;
   std::uint64_t frameCount_ = 0;

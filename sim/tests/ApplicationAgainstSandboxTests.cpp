@@ -2,6 +2,7 @@
 // fault on either side shows as a refusal here.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <optional>
 
 #include "app/core/api/AccountEndpoints.h"
+#include "app/core/api/CarPublishEndpoints.h"
 #include "app/core/api/CarSourceEndpoints.h"
 #include "app/core/api/DeviceEndpoints.h"
 #include "app/core/api/MarketEndpoints.h"
@@ -21,6 +23,7 @@
 #include "app/records/TQCarInfoModel.h"
 #include "platform/base/value.h"
 #include "platform/net/connection.h"
+#include "platform/net/cookie_store.h"
 #include "sim/server/SandboxServer.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/net/net_test.h"
@@ -77,6 +80,29 @@ class ApplicationAgainstSandboxTest : public qvtest::NetTest {
       api::searchCarWithKeyword(helper, base::absent(), 24, 1, base::absent(), "110000", "110100",
                                 base::absent(), params, base::Json::object(), "2", base::absent());
     });
+  }
+
+  BaseModel ownCars(long state) {
+    return call([state](APIHelper& helper) {
+      api::getCarinfoListWithListState(helper, state, 1, 50, base::Json::object());
+    });
+  }
+
+  long long counter(const char* name) {
+    const BaseModel info = call([](APIHelper& helper) { api::getUserInfo(helper); });
+    return base::integerValue(base::member(info.result, name));
+  }
+
+  // A page of the platform as the web view asks for it: with the cookies the application keeps
+  // for the server.
+  httplib::Result fromPage(const std::string& method, const std::string& path,
+                           const std::string& form = {}) {
+    httplib::Client page(server->address());
+    const httplib::Headers cookies = {
+        {"Cookie", net::CookieStore::requestHeaderValue(
+                       net::CookieStore::shared().cookiesForUrl(server->address() + path))}};
+    if (method == "GET") return page.Get(path, cookies);
+    return page.Post(path, cookies, form, "application/x-www-form-urlencoded");
   }
 
   std::unique_ptr<sandbox::SandboxServer> server;
@@ -191,6 +217,70 @@ TEST(OutsideSiteAgainstSandbox, RedirectsEndOnTheFinalAddressWithTheSitesCookie)
   server.stop();
   qvtest::resetNetworkState();
   fs::remove_all(folder);
+}
+
+// A rejected car the dealer fixes goes to review without its old reason, and the lists and counts
+// follow; a car on sale that is edited stays on sale.
+TEST_F(ApplicationAgainstSandboxTest, AFixedRejectedCarGoesToReview) {
+  signIn();
+  const long long rejected = counter("carnotpassed");
+  const long long reviewing = counter("carchecking");
+  TQCarInfoEditModel car;
+  car.mapJson(base::member(ownCars(4).result, "carlist")[0]);
+  ASSERT_TRUE(car.errortext && !car.errortext->empty());
+  car.bookprice = 7.5;
+  const BaseModel edited =
+      call([&](APIHelper& helper) { api::editCarWithCarInfoEditModel(helper, car); });
+  ASSERT_EQ(edited.returncode, 0) << edited.message.value_or("");
+  EXPECT_EQ(counter("carnotpassed"), rejected - 1);
+  EXPECT_EQ(counter("carchecking"), reviewing + 1);
+  bool inReview = false;
+  const BaseModel reviewed = ownCars(3);
+  for (const auto& item : base::member(reviewed.result, "carlist")) {
+    if (base::integerValue(item["carid"]) != base::integerValue(car.carid)) continue;
+    inReview = true;
+    EXPECT_FALSE(item.contains("errortext")) << item;
+    EXPECT_EQ(base::doubleValue(item["bookprice"]), 7.5);
+  }
+  EXPECT_TRUE(inReview);
+
+  TQCarInfoEditModel onSale;
+  onSale.mapJson(base::member(ownCars(1).result, "carlist")[0]);
+  const long long selling = counter("carsaleing");
+  ASSERT_EQ(
+      call([&](APIHelper& helper) { api::editCarWithCarInfoEditModel(helper, onSale); }).returncode,
+      0);
+  EXPECT_EQ(counter("carsaleing"), selling);
+  EXPECT_EQ(server->refusedCount(), 0);
+}
+
+// The sale-car page publishes for the dealer whose cookie the signed-in application set: the car
+// waits in review with the id the answer gave, and the home page counts it. Without the cookie
+// nothing is published.
+TEST_F(ApplicationAgainstSandboxTest, TheSaleCarPagePublishesForTheSignedInDealer) {
+  signIn();
+  const long long reviewing = counter("carchecking");
+  auto published = fromPage("POST", "/car/savecar.ashx",
+                            "carname=%E6%8D%B7%E8%BE%BE&brandid=1&seriesid=145&productid=12001"
+                            "&bookprice=6.8&drivemileage=3.5&salesid=5001&salesname=%E7%8E%8B");
+  ASSERT_TRUE(published);
+  const auto answer = base::Json::parse(published->body);
+  ASSERT_EQ(answer["returncode"], 0) << answer;
+  const auto carid = answer["result"]["carid"];
+  EXPECT_EQ(counter("carchecking"), reviewing + 1);
+  EXPECT_EQ(base::member(ownCars(3).result, "carlist")[0]["carid"], carid);
+  auto home = fromPage("GET", "/wdx/index/");
+  ASSERT_TRUE(home);
+  EXPECT_NE(home->body.find("<b>" + std::to_string(reviewing + 1) + "</b>审核中"),
+            std::string::npos);
+
+  UserInfoModel::deleteModel();  // signed out: the cookie goes with the record
+  auto refused = fromPage("POST", "/car/savecar.ashx", "carname=x&bookprice=1");
+  ASSERT_TRUE(refused);
+  EXPECT_NE(base::Json::parse(refused->body)["returncode"], 0);
+  signIn();
+  EXPECT_EQ(counter("carchecking"), reviewing + 1);
+  EXPECT_EQ(server->refusedCount(), 0);
 }
 
 }  // namespace

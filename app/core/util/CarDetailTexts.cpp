@@ -146,9 +146,7 @@ std::shared_ptr<TQCarDetailInfoModel> CarDetailTexts::initWithJson(const Json& r
   const Text dealername = model->dealername;
   emptyTexts(*model);
   model->dealername = dealername;
-  model->salesPerson = std::make_shared<SalesPersonModel>();
-  if (const Json& person = base::member(answer, "salesperson"); person.is_object())
-    model->salesPerson->mapJson(person);
+  model->salesPerson = SalesPersonModel::initWithJson(base::member(answer, "salesperson"));
   model->dealer = DealerModel::initWithJson(base::member(answer, "dealer"));
   makeTexts(*model);
   return model;

@@ -23,7 +23,8 @@ std::shared_ptr<TQAssistantPage> openAssistant(PublishingPhone& phone, const cha
   return page;
 }
 
-TEST(TQAssistantPageTest, ReadsTheCarAndReturnsToTheScreenItWasHanded) {
+// Back leaves the flow: the screen it started from goes with every screen above it.
+TEST(TQAssistantPageTest, ReadsTheCarAndBackClosesTheScreenTheFlowStartedFrom) {
   for (const char* name : {"TQAutoSyncVeiwController", "TQSaleCarHelperView"}) {
     SCOPED_TRACE(name);
     PublishingPhone phone;
@@ -38,8 +39,8 @@ TEST(TQAssistantPageTest, ReadsTheCarAndReturnsToTheScreenItWasHanded) {
     EXPECT_EQ(page->topBar()->frame().width(), 375);
     ASSERT_TRUE(phone.driver().tap(phone.driver().findOne<ui::Button>("返回")));
     phone.settle();
-    EXPECT_EQ(phone.stack(), (Names{"TQView", "TQView"}));
-    EXPECT_EQ(phone.navigator->vMain()->subviews().back(), preView);
+    EXPECT_EQ(phone.stack(), (Names{"TQView"}));
+    EXPECT_NE(phone.navigator->vMain()->subviews().back(), preView);
   }
 }
 

@@ -230,6 +230,43 @@ TEST_F(UploadPhotoContentTest, TheStickerEditorOpensAtTheTouchedPhotoAfterReorde
   }
 }
 
+TEST_F(UploadPhotoContentTest, PhotosStoredOffTheMainThreadLandInPickedOrderWithTheirPictures) {
+  auto grid = TQUploadPhotoContentView::create();
+  grid->setDelegate(owner);
+  stage.home->addSubview(grid);
+  // Each picture's shape tells it apart.
+  const ui::Size sizes[] = {{64, 48}, {48, 64}, {80, 40}, {40, 80}, {96, 48}, {48, 96},
+                            {72, 48}, {48, 72}};
+  std::vector<TQImageModel::Ptr> models;
+  std::vector<TQUploadPhotoContentView::NewPhoto> photos;
+  for (const auto& size : sizes) {
+    models.push_back(TQImageModel::create());
+    photos.push_back({models.back(), picture(int(size.width), int(size.height))});
+  }
+  grid->saveImages(std::move(photos));
+  auto processing = std::dynamic_pointer_cast<ui::ProgressAlertView>(
+      ui::AlertView::shownAlerts().at(0));
+  ASSERT_NE(processing, nullptr);
+  stage.driver().wait(ui::AlertView::kFadeDuration);
+  ASSERT_TRUE(qvtest::runUntil([&] { return processing->message() == "图片处理完成"; }));
+  qvtest::advanceFrameByFrame(1.5);
+
+  ASSERT_EQ(grid->arrPhotoView().size(), std::size(sizes));
+  EXPECT_EQ(grid->arrImage(), models);
+  for (size_t i = 0; i < std::size(sizes); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(grid->arrPhotoView()[i]->mImage(), models[i]);
+    // The tile shows the picture the worker read back: the file is not read again.
+    ASSERT_TRUE(models[i]->deleteLocalImage());
+    auto shown = models[i]->previewImage();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->size(), sizes[i]);
+  }
+  for (const auto& alert : ui::AlertView::shownAlerts())
+    alert->dismissWithClickedButtonIndex(-1, false);
+  grid->removeFromSuperview();
+}
+
 TEST_F(UploadPhotoContentTest, APhotoThatCannotBeStoredGetsNoTileAndIsNotKept) {
   auto grid = TQUploadPhotoContentView::create();
   grid->setDelegate(owner);

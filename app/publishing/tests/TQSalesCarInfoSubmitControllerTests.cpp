@@ -131,6 +131,8 @@ std::string acceptedUpload(const std::string& img) {
 TEST_F(SalesCarFormTest, TheSandboxPageIsWalkedFromTheFirstStepToTheSyncScreen) {
   device::StandIns::camera().setAuthorizationStatus(device::MediaAuthorization::Authorized);
   server.on("POST", kUploadPath, qvtest::Reply::json(acceptedUpload("http://img.example/l.jpg")));
+  server.on("POST", "/car/savecar.ashx",
+            qvtest::Reply::json(R"({"returncode": 0, "message": "", "result": {"carid": 9001}})"));
   auto photoStep = ui::makeView<TQUploadPhotoViewController>(phone->bounds());
   phone->open(photoStep, 1, 0);
   auto car = newCar();
@@ -167,6 +169,8 @@ TEST_F(SalesCarFormTest, TheSandboxPageIsWalkedFromTheFirstStepToTheSyncScreen) 
   EXPECT_EQ(editor.textField()->text(), "LSVAB4182E2100001");
   next();
   ASSERT_TRUE(waitForStep("首次上牌"));
+  // The wheel opens at the car's model year, not at the first year it offers.
+  EXPECT_EQ(form->jsModel()->recordValue, "2015-1");
 
   // A middle year: its third month goes out as "year-3".
   auto picker = editor.pickerView();
@@ -228,7 +232,8 @@ TEST_F(SalesCarFormTest, TheSandboxPageIsWalkedFromTheFirstStepToTheSyncScreen) 
   driver.tap(driver.findOne<ui::Button>("完成"));
   ASSERT_TRUE(qvtest::runUntil([&] { return editor.isHidden(); }, kPageWait));
 
-  // The page's own submit: the sync screen opens over the form with the page's car and phone.
+  // The page's own submit posts the car with its values and hands the sync screen the id the
+  // server gave.
   eval("submit()");
   ASSERT_TRUE(qvtest::runUntil(
       [&] {
@@ -238,7 +243,14 @@ TEST_F(SalesCarFormTest, TheSandboxPageIsWalkedFromTheFirstStepToTheSyncScreen) 
   phone->settle();
   auto sync = phone->navigator->vTop();
   EXPECT_EQ(screen_arguments::of(*sync)["salesphone"], "13800000004");
-  EXPECT_TRUE(screen_arguments::of(*sync)["carid"].is_number());
+  EXPECT_EQ(screen_arguments::of(*sync)["carid"], 9001);
+  const auto posted = server.requestsFor("/car/savecar.ashx");
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].formValue("bookprice"), "8.68");
+  EXPECT_EQ(posted[0].formValue("vincode"), "LSVAB4182E2100001");
+  EXPECT_EQ(posted[0].formValue("cityid"), "440300");
+  EXPECT_EQ(posted[0].formValue("salesname"), "李娜");
+  EXPECT_EQ(posted[0].formValue("imgurls"), "http://img.example/1.jpg");
   EXPECT_EQ(screen_arguments::delegate<TQView>(*sync, "preView"), photoStep);
   EXPECT_EQ(phone->stack(), (std::vector<std::string>{"TQView", "TQUploadPhotoViewController",
                                                       "TQSalesCarInfoSubmitController",

@@ -190,6 +190,7 @@ TEST(TQCarInfoEditModelTest, TheReaderTakesTheServerKeysAsTheyCame) {
   EXPECT_EQ(car->isrecommend, "10");
   EXPECT_EQ(car->salesPerson->salesid, 7);
   EXPECT_EQ(car->salesPerson->salesdescription, "老销售");
+  EXPECT_EQ(car->salesPerson->txtsalestype, "个人");
   // Kinds kept: a number stays a number, a text a text.
   EXPECT_EQ(car->carid, 9001);
   EXPECT_EQ(car->carname, "");
@@ -201,29 +202,39 @@ TEST(TQCarInfoEditModelTest, TheReaderTakesTheServerKeysAsTheyCame) {
   EXPECT_TRUE(base::isAbsentOrNull(car->carYear));
   EXPECT_TRUE(base::isAbsentOrNull(car->extension));
 
+  // A salesperson is always read, through its own reader: texts for its display twins even when
+  // the answer holds none.
+  const Json emptyTwins = {{"txtsaleslinktime", ""}, {"txtsalesdescription", ""},
+                           {"txtsalesname", ""},     {"txtsalesphone", ""},
+                           {"txtsalesqq", ""},       {"txtsalestype", ""},
+                           {"txtsalesimgurl", ""}};
+  Json individual = {{"salestype", 1}};
+  individual.update(emptyTwins);
+  individual["txtsalestype"] = "个人";
   struct Case {
     const char* name;
     Json json;
     Json carid;
     std::optional<std::string> isrecommend;
-    bool hasSalesperson;
+    Json salesperson;  // its dictionary form; null for none
   };
   const Case cases[] = {
-      {"no id", Json{{"vincode", "V"}}, Json(), std::nullopt, true},
-      {"a positive id", Json{{"carid", 42}, {"isrecommend", 0}}, Json(42), "0", true},
-      {"a text recommend", Json{{"isrecommend", "10"}}, Json(), "10", true},
-      {"a salesperson not an object", Json{{"salesperson", "李"}}, Json(), std::nullopt, true},
-      {"no object at all", Json::array({1, 2}), Json(), std::nullopt, false},
-      {"null", Json(), Json(), std::nullopt, false},
+      {"no id", Json{{"vincode", "V"}}, Json(), std::nullopt, emptyTwins},
+      {"a positive id", Json{{"carid", 42}, {"isrecommend", 0}}, Json(42), "0", emptyTwins},
+      {"a text recommend", Json{{"isrecommend", "10"}}, Json(), "10", emptyTwins},
+      {"a salesperson not an object", Json{{"salesperson", "李"}}, Json(), std::nullopt,
+       emptyTwins},
+      {"an individual salesperson", Json{{"salesperson", {{"salestype", 1}}}}, Json(), std::nullopt,
+       individual},
+      {"no object at all", Json::array({1, 2}), Json(), std::nullopt, Json()},
+      {"null", Json(), Json(), std::nullopt, Json()},
   };
   for (const auto& c : cases) {
     auto read = TQCarInfoEditModel::initWithJson(c.json);
     EXPECT_EQ(read->carid, c.carid) << c.name;
     EXPECT_EQ(read->isrecommend, c.isrecommend) << c.name;
-    EXPECT_EQ(read->salesPerson != nullptr, c.hasSalesperson) << c.name;
-    if (read->salesPerson) {
-      EXPECT_EQ(read->salesPerson->dictionary(), Json::object()) << c.name;
-    }
+    EXPECT_EQ(read->salesPerson ? read->salesPerson->dictionary() : Json(), c.salesperson)
+        << c.name;
   }
 }
 

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "app/account/TQLoginViewController.h"
 #include "app/core/network/APIServers.h"
 #include "app/core/session/TQAreaModel.h"
+#include "app/core/session/UserInfoModel.h"
+#include "app/shell/AppDelegate.h"
 #include "app/shell/LaunchApplication.h"
 #include "app/shell/TQHomeView.h"
 #include "app/shell/TQMainView.h"
 #include "app/shell/tests/ShellTest.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
+#include "app/web/TQWebView.h"
 #include "app/web/TQWebViewController.h"
 #include "platform/base/notification_center.h"
 #include "platform/ui/button.h"
@@ -157,6 +161,60 @@ TEST_F(HomeTabTest, TheCityButtonOpensOnePickerWhosePickReloadsThePage) {
   qvtest::advance(TQViewController::durationOfOption(0));
   qvtest::drainMainLoop();
   EXPECT_EQ(navigatorStack(), before);
+}
+
+// The page is the signed-in dealer's and current: a sign-in or a sign-out reloads it, a change of
+// the dealer's cars reloads it at once on screen and otherwise when its tab shows again, and so
+// does a user other than the one it was loaded for; a tab shown again after no change keeps it.
+TEST_F(HomeTabTest, ThePageFollowsTheSignedInDealerAndItsCars) {
+  signIn(1);
+  launchApplication();
+  passLaunchHost();
+  auto main = TQMainView::sharedMainView();
+  auto home = main->vHome();
+  ASSERT_TRUE(home);
+  auto page = home->vWeb()->wvMain()->wvBaseMain();
+  size_t loads = 1;
+  auto loaded = [&] {
+    return qvtest::runUntil(
+        [&] { return server.requestsFor("/wdx/index/").size() >= loads && !page->isLoading(); },
+        60);
+  };
+  ASSERT_TRUE(loaded());
+  auto& center = base::NotificationCenter::defaultCenter();
+  auto otherTab = [&] { main->obTab()->selectItemAtIndex(TQMainView::kInventoryTab); };
+  auto homeTab = [&] { main->obTab()->selectItemAtIndex(TQMainView::kHomeTab); };
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    bool reloads;
+  } steps[] = {
+      {"another tab", otherTab, false},
+      {"home again, nothing changed", homeTab, false},
+      {"a car taken down on screen", [&] { center.post("refreshCarStatus"); }, true},
+      {"another tab", otherTab, false},
+      {"a car edited out of sight", [&] { center.post("RefreshCarsource"); }, false},
+      {"home again after the change", homeTab, true},
+      {"another tab", otherTab, false},
+      {"another dealer saved",
+       [&] {
+         auto user = std::make_shared<UserInfoModel>();
+         user->mapJson({{"userid", 1002}, {"userkey", "session-2"}, {"islogin", "1"}});
+         UserInfoModel::saveModel(user);
+       },
+       false},
+      {"home again for the other dealer", homeTab, true},
+      {"a sign-in", [&] { center.post(TQLoginViewController::kLoginSuccessNotification); }, true},
+      {"a sign-out", [&] { center.post(AppDelegate::kLogoutNotification); }, true},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    EXPECT_EQ(page->isLoading(), step.reloads);
+    if (step.reloads) ++loads;
+    ASSERT_TRUE(loaded());
+  }
+  EXPECT_EQ(server.requestsFor("/wdx/index/").size(), loads);
 }
 
 }  // namespace

@@ -42,6 +42,10 @@ void ContactsStandIn::requestAccess(AccessCompletion completion) {
 
 ContactStore::FetchResult ContactsStandIn::fetchAllContacts() const {
   if (status_ != ContactsAuthorization::Authorized) return {{}, contactsDeniedError()};
+  return readContacts();
+}
+
+ContactStore::FetchResult ContactsStandIn::readContacts() {
   std::ifstream in(fixturePath());
   if (!in) return {};
   auto rows = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
@@ -83,6 +87,13 @@ void ContactsStandIn::setContacts(const std::vector<Contact>& contacts) {
                     {"phoneNumbers", numbers}});
   }
   std::ofstream(fixturePath()) << rows.dump(2);
+}
+
+void ContactsStandIn::addContact(Contact contact) {
+  auto book = readContacts().contacts;
+  if (contact.identifier.empty()) contact.identifier = "contact-" + std::to_string(book.size() + 1);
+  book.push_back(std::move(contact));
+  setContacts(book);
 }
 
 void ContactsStandIn::setAuthorizationStatus(ContactsAuthorization status) { status_ = status; }

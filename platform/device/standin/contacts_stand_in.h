@@ -33,6 +33,9 @@ class ContactsStandIn final : public ContactStore {
   static std::string fixturePath();
   // Writes the fixture file.
   void setContacts(const std::vector<Contact>& contacts);
+  // Adds a contact after the others, whatever the permission; one without an identifier gets the
+  // next of "contact-N".
+  void addContact(Contact contact);
   void setAuthorizationStatus(ContactsAuthorization status);
   // The user's answer to the access question (allowed by default).
   void setUserAllowsAccess(bool allows);
@@ -42,6 +45,9 @@ class ContactsStandIn final : public ContactStore {
   int accessRequestCount() const { return accessRequests_; }
 
  private:
+  // The fixture's contacts; an error when the file is not a list.
+  static FetchResult readContacts();
+
   std::shared_ptr<base::DispatchQueue> queue_;
   ContactsAuthorization status_ = ContactsAuthorization::NotDetermined;
   bool userAllows_ = true;

@@ -40,22 +40,48 @@ void ShareStandIn::share(const std::string& platformName, const ShareRequest& re
     callbacks->didSelectSocialPlatform(platformName, data_);
   shares_.push_back({platformName, request.shareText, data_});
   open_ = request.callbacks;
+  waiting_ = false;
+  if (auto answer = std::exchange(nextAnswer_, std::nullopt)) {
+    base::RunLoop::main().post([this, alive = alive_, code = *answer] {
+      if (!*alive) return;
+      if (code)
+        finishShare(*code);
+      else
+        closeShareScreen();
+    });
+    return;
+  }
   auto response = responses_.count(platformName) ? responses_[platformName]
                                                  : std::optional<int>(kShareResponseSuccess);
-  if (!response) return;
+  if (!response) {
+    waiting_ = true;
+    return;
+  }
   base::RunLoop::main().post([this, alive = alive_, code = *response] {
     if (*alive) finishShare(code);
   });
 }
 
 void ShareStandIn::finishShare(int responseCode) {
+  waiting_ = false;
   auto callbacks = std::exchange(open_, {}).lock();
   if (callbacks) callbacks->didFinishShare(responseCode);
 }
 
 void ShareStandIn::closeShareScreen() {
+  waiting_ = false;
   auto callbacks = std::exchange(open_, {}).lock();
   if (callbacks) callbacks->didCloseShareScreen();
+}
+
+void ShareStandIn::answerShare(std::optional<int> responseCode) {
+  if (!waiting_) {
+    nextAnswer_ = responseCode;
+  } else if (responseCode) {
+    finishShare(*responseCode);
+  } else {
+    closeShareScreen();
+  }
 }
 
 void ShareStandIn::setResponse(const std::string& platformName, std::optional<int> responseCode) {

@@ -44,6 +44,9 @@ class ShareStandIn final : public SocialShare {
   void setResponse(const std::string& platformName, std::optional<int> responseCode);
   void finishShare(int responseCode);
   void closeShareScreen();
+  // The user's outcome of the share that waits, or else of the next share (to any platform, ahead
+  // of its platform's response): a response code, or none for the package's screen closed.
+  void answerShare(std::optional<int> responseCode);
   // Whether the package takes URLs handed to it (by default: URLs of the registered messenger
   // application id's scheme and of microblog schemes beginning with "wb").
   void setURLAnswer(std::optional<bool> answer) { urlAnswer_ = answer; }
@@ -66,6 +69,10 @@ class ShareStandIn final : public SocialShare {
   ShareData data_;
   std::map<std::string, std::optional<int>> responses_;
   std::weak_ptr<ShareCallbacks> open_;
+  // The open share waits for an answer (it has no response of its own).
+  bool waiting_ = false;
+  // The next share's outcome, once; an inner none closes its screen.
+  std::optional<std::optional<int>> nextAnswer_;
   std::vector<SentShare> shares_;
   std::optional<bool> urlAnswer_;
   std::vector<std::string> urls_;

@@ -110,6 +110,11 @@ void TelephonyStandIn::flush() {
   queue_->sync([] {});
 }
 
+std::optional<CallState> TelephonyStandIn::currentCallState() const {
+  std::lock_guard lock(mutex_);
+  return current_ ? std::optional(current_->state) : std::nullopt;
+}
+
 std::vector<std::string> TelephonyStandIn::dialledNumbers() const {
   std::lock_guard lock(mutex_);
   return dialled_;

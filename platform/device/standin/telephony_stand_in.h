@@ -46,6 +46,8 @@ class TelephonyStandIn final : public Telephony {
   // Waits until every event so far has been handled on the telephony queue.
   void flush();
 
+  // The state of the call under way (dialling, ringing or connected); none between calls.
+  std::optional<CallState> currentCallState() const;
   // The numbers the application dialled, as written in the URLs.
   std::vector<std::string> dialledNumbers() const;
   std::shared_ptr<base::DispatchQueue> queue() const { return queue_; }

@@ -54,6 +54,23 @@ TEST(Contacts, GrantedAccessReadsTheFixtureInItsOrder) {
   EXPECT_EQ(device::fullName(result.contacts[1]), "Anna Smith");
 }
 
+TEST(Contacts, AddedContactsFollowTheBookWhateverThePermission) {
+  auto& book = device::StandIns::contacts();
+  book.setContacts({{"1", "三", "张", "", "", {{"mobile", "13800138000"}}}});
+  book.setAuthorizationStatus(ContactsAuthorization::Denied);
+  book.addContact({.givenName = "李四", .phoneNumbers = {{"mobile", "139"}, {"home", "010"}}});
+  book.addContact({.identifier = "own", .givenName = "王五"});
+  book.setAuthorizationStatus(ContactsAuthorization::Authorized);
+  auto result = device::Services::contacts()->fetchAllContacts();
+  ASSERT_FALSE(result.error);
+  ASSERT_EQ(result.contacts.size(), 3u);
+  EXPECT_EQ(device::fullName(result.contacts[0]), "张三");
+  EXPECT_EQ(result.contacts[1].identifier, "contact-2");
+  EXPECT_EQ(device::fullName(result.contacts[1]), "李四");
+  EXPECT_EQ(result.contacts[1].phoneNumbers[1].number, "010");
+  EXPECT_EQ(result.contacts[2].identifier, "own");
+}
+
 TEST(Contacts, RefusedAccessReadsNothing) {
   device::StandIns::contacts().setUserAllowsAccess(false);
   Answer answer;

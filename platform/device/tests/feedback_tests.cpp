@@ -76,8 +76,8 @@ TEST_F(FeedbackTest, CancelledRecordingIsNotSent) {
 
 TEST_F(FeedbackTest, HookedFailuresReachTheDelegateOnce) {
   auto& hook = device::StandIns::feedback();
-  hook.failNextPost(base::Error("UMFeedbackErrorDomain", -1));
-  hook.failNextFetch(base::Error("UMFeedbackErrorDomain", -1));
+  hook.failNextPost(base::Error(device::kFeedbackErrorDomain, device::kFeedbackErrorNetwork));
+  hook.failNextFetch(base::Error(device::kFeedbackErrorDomain, device::kFeedbackErrorNetwork));
   feedback->post({{"content", "a"}});
   feedback->get();
   feedback->post({{"content", "b"}});

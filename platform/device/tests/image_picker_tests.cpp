@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -18,6 +19,7 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/modal_presentation.h"
+#include "platform/ui/screen.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/screen_harness.h"
 
@@ -188,6 +190,30 @@ TEST(ImagePicker, ARefusedCameraShowsTheSystemsNoticeAndShootsNothing) {
   EXPECT_TRUE(screen.delegate->shots.empty());
 }
 
+// The camera takes the whole screen without the status bar, which comes back with the screen
+// below; a refusal reads over whatever the application draws on the camera.
+TEST(ImagePicker, TheCameraHidesTheStatusBarAndItsRefusalLiesOverTheOverlay) {
+  ui::StatusBar::shared().setHidden(false);
+  {
+    PickerScreen screen(false, MediaAuthorization::Denied);
+    EXPECT_TRUE(ui::StatusBar::shared().isHidden());
+    auto overlay = ui::View::create();
+    overlay->setBackgroundColor(ui::Color::white());
+    screen.picker->setCameraOverlayView(overlay);
+    screen.harness.settle();
+    auto refusal = screen.harness.driver().findByText(
+        "此应用没有权限访问您的相机。\n\n您可以在“设置-隐私-相机”中启用访问。");
+    ASSERT_TRUE(refusal);
+    const auto& layers = screen.picker->view()->subviews();
+    EXPECT_GT(std::find(layers.begin(), layers.end(), refusal) - layers.begin(),
+              std::find(layers.begin(), layers.end(), overlay) - layers.begin());
+    EXPECT_TRUE(refusal->backgroundColor());
+    screen.picker->dismissViewController(false);
+    screen.harness.settle();
+    EXPECT_FALSE(ui::StatusBar::shared().isHidden());
+  }
+}
+
 TEST(ImagePicker, AnUndecidedCameraAsksAsThePickerComesOnScreen) {
   device::StandIns::camera().setUserAllowsAccess(true);
   PickerScreen screen(false, MediaAuthorization::NotDetermined);
@@ -300,6 +326,29 @@ TEST(AlbumPicker, TicksUpToTheMaximumAndHandsBackFullAndScreenSizedPictures) {
   EXPECT_EQ(picks[0].fullResolutionImage->size(), ui::Size(403, 300));
   EXPECT_EQ(picks[1].fullScreenImage->size(), ui::Size(200, 150));  // its pixels at scale 2
   EXPECT_EQ(ui::presentedModalView(), nullptr) << "gone before it answers";
+}
+
+TEST(AlbumPicker, EachTileShowsItsOwnPhotosThumbnailOnceAWorkerHasMadeIt) {
+  AlbumPickerScreen screen(MediaAuthorization::Authorized, 6);
+  const auto& assets = screen.picker->assets();
+  ASSERT_EQ(assets.size(), 6u);
+  auto shown = [&](size_t index) -> std::shared_ptr<ui::Image> {
+    auto cell =
+        screen.picker->grid()->cellForItemAtIndexPath(ui::IndexPath::forItem(int(index), 0));
+    auto photo = cell ? qvtest::ViewDriver(cell).find<ui::ImageView>(
+                            [](const ui::ImageView&) { return true; })
+                      : nullptr;
+    return photo ? photo->image() : nullptr;
+  };
+  ASSERT_TRUE(qvtest::runUntil([&] {
+    for (size_t i = 0; i < assets.size(); ++i)
+      if (!shown(i)) return false;
+    return true;
+  }));
+  for (size_t i = 0; i < assets.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(shown(i), assets[i]->thumbnailIfMade());
+  }
 }
 
 TEST(AlbumPicker, CancelAnswersNothingAndARefusedLibraryShowsTheNotice) {

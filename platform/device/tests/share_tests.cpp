@@ -64,6 +64,27 @@ TEST(SocialShare, HookDecidesEachPlatformsOutcome) {
             (std::vector<std::string>{"select wxsession", "finish 5050", "select sms", "close"}));
 }
 
+TEST(SocialShare, AnAnswerGoesToTheWaitingShareOrElseOnceToTheNext) {
+  auto share = device::Services::share();
+  auto& hook = device::StandIns::share();
+  auto callbacks = std::make_shared<Callbacks>();
+  hook.setResponse("sms", std::nullopt);
+  share->share("sms", {"", {}, callbacks});
+  hook.answerShare(device::kShareResponseNetworkFailed);  // the waiting share, at once
+  // No share waits: the next one closes its screen, ahead of its platform's response.
+  hook.answerShare(std::nullopt);
+  share->share("wxsession", {"", {}, callbacks});
+  qvtest::drainMainLoop();
+  hook.answerShare(403);
+  share->share("sms", {"", {}, callbacks});
+  qvtest::drainMainLoop();
+  share->share("sina", {"", {}, callbacks});
+  qvtest::drainMainLoop();
+  EXPECT_EQ(callbacks->log,
+            (std::vector<std::string>{"select sms", "finish 5050", "select wxsession", "close",
+                                      "select sms", "finish 403", "select sina", "finish 200"}));
+}
+
 TEST(SocialShare, MessengerIsInstalledWithItsSchemeAndItsURLsGoToThePackage) {
   auto share = device::Services::share();
   share->setMessengerAppId("mk5e03b7d14c8a26f9", "secret", "https://www.example.com");

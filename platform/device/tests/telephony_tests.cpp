@@ -108,6 +108,21 @@ TEST(Telephony, CarrierAndOwnNumberComeFromTheProfile) {
   EXPECT_EQ(telephony->phoneNumber(), "13700000000");
 }
 
+TEST(Telephony, TheCallUnderWayIsKnownUntilItEnds) {
+  auto& phone = device::StandIns::telephony();
+  EXPECT_EQ(phone.currentCallState(), std::nullopt);
+  phone.dialURL("tel:13800138000");
+  EXPECT_EQ(phone.currentCallState(), CallState::Dialing);
+  phone.connect();
+  EXPECT_EQ(phone.currentCallState(), CallState::Connected);
+  phone.hangUp();
+  EXPECT_EQ(phone.currentCallState(), std::nullopt);
+  phone.ringIncoming("13900000000");
+  EXPECT_EQ(phone.currentCallState(), CallState::Incoming);
+  phone.hangUp();
+  phone.flush();
+}
+
 TEST(Telephony, HangingUpWithoutACallReportsNothing) {
   auto centre = device::Services::telephony()->createCallCenter();
   EventLog log;

@@ -509,6 +509,53 @@ TEST(FrameRenderer, AChangeUnderAnOpaqueViewIsNotDrawn) {
   EXPECT_TRUE(samePixels(surface.bitmap(), snapshotView(*root, 2, true)->bitmap()));
 }
 
+// A screen opened over another, the covered one changing as a web page does by itself and as a
+// label does when told: frames draw nothing of it until the screen over it goes.
+TEST(FrameRenderer, ACoveredScreenDrawsNothing) {
+  struct Case {
+    const char* name;
+    Rect meter;  // in the covered screen
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"wholly under the screen over it", {5, 5, 50, 10}, false},
+      {"reaching out from under it", {5, 5, 50, 30}, true},
+  };
+  for (const auto& [name, meterFrame, drawn] : cases) {
+    SCOPED_TRACE(name);
+    auto root = View::create({0, 0, 60, 40});
+    root->setBackgroundColor(Color::white());
+    // The view stack's clear holder, the screens in it.
+    auto stack = View::create({0, 0, 60, 20});
+    root->addSubview(stack);
+    auto covered = View::create(stack->bounds());
+    covered->setBackgroundColor(Color::white());
+    auto meter = LiveMeter::create(meterFrame);
+    covered->addSubview(meter);
+    auto label = Label::create({5, 5, 50, 10});
+    label->setFont(Font::systemFont(7));
+    covered->addSubview(label);
+    stack->addSubview(covered);
+    auto screen = View::create(stack->bounds());
+    screen->setBackgroundColor(Color::fromRGB(30, 160, 90));
+    clearHolder(*screen);
+    stack->addSubview(screen);
+    GraphicsContext surface(root->bounds().size, true, 2);
+    FrameRenderer frames(surface);
+    frames.renderFrame(*root);
+    const int draws = meter->draws;
+    for (int frame = 0; frame < 3; ++frame) {
+      label->setText("北京 " + std::to_string(frame));
+      EXPECT_EQ(frames.renderFrame(*root).isNull(), !drawn) << frame;
+    }
+    EXPECT_EQ(meter->draws > draws, drawn);
+
+    screen->removeFromSuperview();
+    EXPECT_FALSE(frames.renderFrame(*root).isNull());
+    EXPECT_TRUE(samePixels(surface.bitmap(), snapshotView(*root, 2, true)->bitmap()));
+  }
+}
+
 // A view that only holds one other (a clear view around a screen's content, an image view
 // showing just its picture) keeps no copy of its own: what it holds is kept once, and the picture
 // is the one drawn afresh, with the holder's opacity, clipping and placement applied. A holder

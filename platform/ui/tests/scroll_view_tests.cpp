@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/ui/button.h"
+#include "platform/ui/display_changes.h"
+#include "platform/ui/display_link.h"
 #include "platform/ui/scroll_view.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/screen_harness.h"
@@ -89,6 +91,53 @@ TEST(ScrollViewTest, FlickDeceleratesFrameByFrameAndEndsOnce) {
             (std::vector<std::string>{"willBeginDragging", "scroll", "willEndDragging",
                                       "didEndDragging(decelerate)", "willBeginDecelerating",
                                       "scroll", "didEndDecelerating"}));
+}
+
+// A host drawing on its display's frame clock, for as long as it lives.
+struct FrameClockHost {
+  FrameClockHost() {
+    setHostStepsDisplayLinks(true);
+    setDisplayChangedHandler([] {});
+  }
+  ~FrameClockHost() {
+    setDisplayChangedHandler({});
+    setHostStepsDisplayLinks(false);
+  }
+  FrameClockHost(const FrameClockHost&) = delete;
+  FrameClockHost& operator=(const FrameClockHost&) = delete;
+};
+
+TEST(ScrollViewTest, AGlideStepsOnTheHostsFramesAndRestsWhereItWouldWithout) {
+  ScrollFixture f;
+  FrameClockHost host;
+  qvtest::scrollBy(f.driver, *f.scroll, {0, 200}, qvtest::Release::Flick);
+  ASSERT_TRUE(f.scroll->isDecelerating());
+  const double released = f.scroll->contentOffset().y;
+
+  // The clock moves and the loop runs, but no frame comes: the glide waits for one, and wants
+  // the host's frames meanwhile.
+  f.driver.wait(0.1);
+  EXPECT_EQ(f.scroll->contentOffset().y, released);
+  EXPECT_TRUE(displayLinksActive());
+
+  // A frame puts the content where the glide is at that moment, however late the frame is; a
+  // second frame at the same moment moves nothing.
+  stepDisplayLinks();
+  const double atFrame = f.scroll->contentOffset().y;
+  EXPECT_GT(atFrame, released);
+  stepDisplayLinks();
+  EXPECT_EQ(f.scroll->contentOffset().y, atFrame);
+
+  // Frame by frame to rest, where the same flick comes to rest without a host, and no link is
+  // left asking for frames.
+  for (int frame = 0; frame < 600 && f.scroll->isDecelerating(); ++frame) {
+    qvtest::advance(ScrollView::kFrameInterval);
+    stepDisplayLinks();
+  }
+  EXPECT_FALSE(f.scroll->isDecelerating());
+  EXPECT_NEAR(f.scroll->contentOffset().y, 200 + 667 * 0.4995, 5);
+  EXPECT_FALSE(displayLinksActive());
+  EXPECT_EQ(f.delegate->log.back(), "didEndDecelerating");
 }
 
 TEST(ScrollViewTest, PullPastTheTopGivesLessThanTheFingerAndSpringsBack) {
@@ -238,6 +287,31 @@ TEST(ScrollViewTest, TouchOnMovingContentStopsItAndReachesNoContentView) {
   EXPECT_TRUE(f.delegate->log.empty());  // no did-end for a stopped deceleration
   f.driver.tapAt({187, 500});
   EXPECT_EQ(taps, 1);  // at rest, content takes touches again
+}
+
+// A flick's glide runs on for seconds in a tail too slow to see: there the list looks still, and a
+// tap reaches the content (ending the glide where it is); during the visible glide it only stops it.
+TEST(ScrollViewTest, TapAfterTheGlideLooksStillReachesTheContent) {
+  // 300 points in 0.3 s: about 1000 points a second at release, 50 after 1.5 s, 7 after 2.5 s.
+  struct Case {
+    double after;
+    int taps;
+  } cases[] = {{0.1, 0}, {1.5, 0}, {2.5, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.after);
+    ScrollFixture f;
+    auto button = Button::create({0, 0, 375, 3000});
+    int taps = 0;
+    button->addTarget(
+        nullptr, [&](Control&, const Event*) { ++taps; }, ControlEvent::TouchUpInside);
+    f.scroll->addSubview(button);
+    qvtest::scrollBy(f.driver, *f.scroll, {0, 300}, qvtest::Release::Flick);
+    f.driver.wait(c.after);
+    ASSERT_TRUE(f.scroll->isDecelerating());
+    f.driver.tapAt({187, 300});
+    EXPECT_EQ(taps, c.taps);
+    EXPECT_FALSE(f.scroll->isDecelerating());
+  }
 }
 
 TEST(ScrollViewTest, SidewaysDragInAVerticalListMovesTheHorizontalPagerAroundIt) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/ui/image.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/scroll_view.h"
@@ -139,6 +141,40 @@ TEST_F(WebDrawingTest, ATapOnTheViewIsAClickInThePage) {
   EXPECT_TRUE(
       qvtest::runUntil([&] { return eval("document.title") == "clicked 120,240"; }, kPageTimeout))
       << eval("document.title");
+}
+
+TEST_F(WebDrawingTest, ADragThatEndsOverTheClickableBodyIsNoClick) {
+  // Every click named in order: a drag that clicked would come before the tap's on the button.
+  load(R"(<html><body style="margin: 0; height: 2000px"
+      onclick="document.title += event.target.id || 'body';">
+      <div id="button" style="position: fixed; left: 0; top: 0; width: 200px; height: 200px">
+      </div></body></html>)");
+  auto window = qvtest::showInWindow(webView);
+  qvtest::ViewDriver driver;
+  auto scroll = webView->scrollView();
+  ASSERT_TRUE(qvtest::runUntil([&] { return scroll->contentSize().height > 1000; }, kPageTimeout));
+  struct Drag {
+    ui::Point from, by;
+    qvtest::Release release;
+  };
+  // Each ends with the page at its top again, where the tap goes.
+  const Drag drags[] = {
+      {{180, 500}, {0, -200}, qvtest::Release::Hold},   // held still before the lift
+      {{180, 300}, {0, 250}, qvtest::Release::Hold},    // back, pulled past the top
+      {{180, 500}, {0, -150}, qvtest::Release::Flick},  // lifted while moving: it glides
+      {{180, 150}, {0, 500}, qvtest::Release::Hold},    // pulled back to the top
+      {{100, 400}, {60, 0}, qvtest::Release::Hold},     // sideways, where nothing scrolls
+  };
+  for (const auto& drag : drags) {
+    qvtest::dragFrom(driver, drag.from, drag.by, drag.release);
+    ASSERT_TRUE(qvtest::waitForScrollToSettle(driver, *scroll));
+  }
+  ASSERT_EQ(scroll->contentOffset().y, 0);
+  driver.tapAt({100, 100});
+  ASSERT_TRUE(qvtest::runUntil(
+      [&] { return eval("document.title").find("button") != std::string::npos; }, kPageTimeout))
+      << eval("document.title");
+  EXPECT_EQ(eval("document.title"), "button");
 }
 
 }  // namespace

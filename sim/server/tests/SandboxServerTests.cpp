@@ -271,14 +271,58 @@ TEST_F(SandboxServerTest, UploadsAreKeptPagesServedAndUnknownPathsLogged) {
   EXPECT_EQ(server->refusedCount(), 0);
 }
 
-TEST_F(SandboxServerTest, TheReferencePriceQueryIsAnsweredWithBothPrices) {
-  const auto query = signedParams(
-      {{"specid", "1234"}, {"pid", "110000"}, {"mileage", "1.5"}, {"firstregtime", "2015-3"}});
-  auto answer = client->Get("/phone/v40/cars/referenceprice.ashx", query, httplib::Headers{});
-  ASSERT_TRUE(answer);
-  const Json envelope = Json::parse(answer->body);
-  EXPECT_EQ(envelope["returncode"], 0);
-  EXPECT_EQ(envelope["result"], (Json{{"referenceprice", "11.35"}, {"newcarprice", "15.98"}}));
+// A car is priced from its spec's new-car price, kept less the older and the further driven it is:
+// a dealer would believe each of these bands.
+TEST_F(SandboxServerTest, ReferencePriceAndValuationFollowTheSpecAgeAndMileage) {
+  const std::tm today = [] {
+    const std::time_t seconds = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return local;
+  }();
+  auto registered = [&](int yearsAgo) {
+    return std::to_string(today.tm_year + 1900 - yearsAgo) + "-" + std::to_string(today.tm_mon + 1);
+  };
+  struct Case {
+    const char* car;
+    const char* specid;
+    int age;
+    const char* mileage;
+    double newLow, newHigh, low, high;  // 10,000 yuan
+  } cases[] = {
+      {"捷达 2017款 1.5L, small", "12001", 9, "15", 7, 11, 1.5, 4},
+      {"R8 V10 Coupe, sports", "12030", 8, "4", 180, 260, 60, 110},
+      {"奥迪A6L, large, nearly new", "12026", 1, "1.5", 34, 52, 28, 42},
+      {"the same, ten years on", "12026", 10, "20", 34, 52, 7, 16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.car);
+    for (const char* path :
+         {"/phone/v40/cars/referenceprice.ashx", "/phone/v40/cars/evaluate.ashx"}) {
+      SCOPED_TRACE(path);
+      auto answer = client->Get(path,
+                                signedParams({{"specid", c.specid},
+                                              {"pid", "110000"},
+                                              {"cid", "110100"},
+                                              {"mileage", c.mileage},
+                                              {"firstregtime", registered(c.age)}}),
+                                httplib::Headers{});
+      ASSERT_TRUE(answer);
+      const Json envelope = Json::parse(answer->body);
+      ASSERT_EQ(envelope["returncode"], 0) << envelope;
+      const double fresh = std::stod(envelope["result"]["newcarprice"].get<std::string>());
+      const double reference = std::stod(envelope["result"]["referenceprice"].get<std::string>());
+      EXPECT_GE(fresh, c.newLow);
+      EXPECT_LE(fresh, c.newHigh);
+      EXPECT_GE(reference, c.low);
+      EXPECT_LE(reference, c.high);
+    }
+  }
+  auto unknown = client->Get("/phone/v40/cars/referenceprice.ashx",
+                             signedParams({{"specid", "99999999"}, {"firstregtime", "2015-3"}}),
+                             httplib::Headers{});
+  ASSERT_TRUE(unknown);
+  EXPECT_NE(Json::parse(unknown->body)["returncode"], 0);
   EXPECT_EQ(server->refusedCount(), 0);
 }
 
@@ -463,7 +507,8 @@ TEST_F(SandboxServerTest, TheGeneratedStockAgreesWithTheCountersListsAndHomePage
     const std::string id = car["carid"].dump();
     EXPECT_TRUE(ids.insert(car["carid"].get<long long>()).second) << "twice: " << id;
     EXPECT_TRUE(kCounterOfState.contains(state)) << id;
-    EXPECT_EQ(car.contains("validdate"), state == 1) << id;
+    // Every list shows the day the car went or goes off sale.
+    EXPECT_TRUE(car.contains("validdate")) << id;
     EXPECT_EQ(!car.value("errortext", "").empty(), state == 4) << id;
     EXPECT_EQ(car.contains("soldout"), state == 5) << id;
     expectPhotosExist(car["imgurls"], id);
@@ -495,12 +540,38 @@ TEST_F(SandboxServerTest, TheGeneratedStockAgreesWithTheCountersListsAndHomePage
       }
     }
   }
-  auto page = client->Get("/wdx/index/");
+  // The home page is that of the dealer its cookie names, and neutral without one.
+  auto page = client->Get(
+      "/wdx/index/", {{"Cookie", "isFromApp=1; " + user["publishtoolcookie"].get<std::string>()}});
   ASSERT_TRUE(page);
   EXPECT_NE(page->body.find("<b>" + std::to_string(counts[1]) + "</b>在售车辆"), std::string::npos);
   EXPECT_NE(page->body.find("<b>" + std::to_string(counts[3]) + "</b>审核中"), std::string::npos);
   EXPECT_NE(page->body.find(user["username"].get<std::string>()), std::string::npos);
+  auto neutral = client->Get("/wdx/index/");
+  ASSERT_TRUE(neutral);
+  EXPECT_EQ(neutral->body.find(user["username"].get<std::string>()), std::string::npos);
+  EXPECT_NE(neutral->body.find("<b>-</b>在售车辆"), std::string::npos);
   EXPECT_EQ(server->refusedCount(), 0);
+}
+
+// The second dealer signed in on the same server sees its own page, not the first one's.
+TEST_F(SandboxServerTest, EachDealersCookieNamesItsOwnHomePage) {
+  const Json demo = post("/wdx/v1/dealer/userlogin.ashx",
+                         signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}));
+  const Json other = post("/wdx/v1/dealer/userlogin.ashx",
+                          signedParams({{"user", "qvnew"}, {"pass", kDemoPasswordEncrypted}}));
+  ASSERT_EQ(other["returncode"], 0) << other;
+  for (const Json* dealer : {&demo, &other}) {
+    const Json& user = (*dealer)["result"];
+    auto page =
+        client->Get("/wdx/index/", {{"Cookie", user["publishtoolcookie"].get<std::string>()}});
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->body.find("<h1>" + user["username"].get<std::string>() + "</h1>"),
+              std::string::npos)
+        << user["username"];
+    EXPECT_NE(page->body.find("<b>" + user["carsaleing"].dump() + "</b>在售车辆"),
+              std::string::npos);
+  }
 }
 
 TEST_F(SandboxServerTest, TheGeneratedMarketSpansCitiesAndNamesDrawnPhotos) {

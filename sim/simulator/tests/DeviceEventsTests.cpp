@@ -1,24 +1,37 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/base/files.h"
 #include "platform/base/notification_center.h"
+#include "platform/base/sandbox.h"
+#include "platform/base/value.h"
 #include "platform/device/application.h"
+#include "platform/device/contacts.h"
+#include "platform/device/feedback.h"
+#include "platform/device/message_composer.h"
 #include "platform/device/permissions.h"
 #include "platform/device/photos.h"
 #include "platform/device/services.h"
+#include "platform/device/share.h"
 #include "platform/device/speech.h"
 #include "platform/device/standin/application_stand_in.h"
+#include "platform/device/standin/contacts_stand_in.h"
+#include "platform/device/standin/feedback_stand_in.h"
 #include "platform/device/standin/location_stand_in.h"
 #include "platform/device/standin/media_stand_ins.h"
 #include "platform/device/standin/permissions_stand_in.h"
+#include "platform/device/standin/share_stand_in.h"
 #include "platform/device/standin/speech_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
+#include "platform/device/standin/system_screens_stand_in.h"
 #include "platform/device/standin/telephony_stand_in.h"
 #include "platform/device/telephony.h"
 #include "sim/simulator/DeviceEvents.h"
+#include "sim/simulator/ScriptRunner.h"
 #include "tests/support/base/test_environment.h"
 
 namespace {
@@ -65,8 +78,23 @@ class DeviceEventsTest : public ::testing::Test {
     EXPECT_EQ(sim::deliverDeviceEvent(words), "") << words[0];
     return std::exchange(delegate->heard, {});
   }
+  // What the device menu delivers when the person takes the event's example.
+  std::string fromMenu(const std::string& name) {
+    for (const auto& event : sim::deviceEvents()) {
+      if (name == event.name)
+        return sim::deliverDeviceEventLine(name + (*event.arguments ? " " : "") + event.example,
+                                           output);
+    }
+    return "no menu item " + name;
+  }
+  // A script of the one step: why it failed, or an empty text.
+  std::string asStep(const std::string& line) {
+    sim::ScriptRunner runner(output, 1);
+    return runner.run(line + "\n", "events.txt").failure;
+  }
 
   std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+  std::filesystem::path output = std::filesystem::path(base::Sandbox::tmp()) / "out";
 };
 
 TEST_F(DeviceEventsTest, ApplicationEventsReachTheDelegateThroughTheIntake) {
@@ -106,6 +134,123 @@ TEST_F(DeviceEventsTest, LocationAndCallsGoThroughTheStandIns) {
   device::StandIns::telephony().flush();  // the handler runs on the telephony queue
   EXPECT_EQ(states, (std::vector<device::CallState>{device::CallState::Incoming,
                                                     device::CallState::Disconnected}));
+}
+
+TEST_F(DeviceEventsTest, CallAnsweredConnectsTheCallUnderWay) {
+  auto& phone = device::StandIns::telephony();
+  phone.dialURL("tel:13800138000");
+  EXPECT_EQ(fromMenu("call-answered"), "");
+  EXPECT_EQ(phone.currentCallState(), device::CallState::Connected);
+  phone.hangUp();
+  phone.ringIncoming("13900000000");
+  EXPECT_EQ(asStep("call-answered"), "");
+  EXPECT_EQ(phone.currentCallState(), device::CallState::Connected);
+  phone.hangUp();
+  phone.flush();
+  EXPECT_EQ(sim::deliverDeviceEvent({"call-answered"}),
+            "call-answered: no call is dialling or ringing");
+}
+
+TEST_F(DeviceEventsTest, MessageFinishesTheComposerOnScreen) {
+  auto composer = device::Services::messageComposer();
+  std::vector<device::MessageComposeResult> results;
+  auto record = [&results](device::MessageComposeResult result) { results.push_back(result); };
+  composer->present({"13800138000"}, "您好", record);
+  EXPECT_EQ(fromMenu("message"), "");
+  composer->present({"13800138000"}, "您好", record);
+  EXPECT_EQ(asStep("message failed"), "");
+  composer->present({"13800138000"}, "您好", record);
+  EXPECT_EQ(asStep("message cancelled"), "");
+  EXPECT_EQ(results,
+            (std::vector{device::MessageComposeResult::Sent, device::MessageComposeResult::Failed,
+                         device::MessageComposeResult::Cancelled}));
+  EXPECT_EQ(sim::deliverDeviceEvent({"message", "sent"}),
+            "message: no message composer is showing");
+}
+
+TEST_F(DeviceEventsTest, ContactsAreAddedAndTheAddressBookAskedThroughItsStore) {
+  EXPECT_EQ(fromMenu("contacts"), "");
+  EXPECT_EQ(asStep("contacts add \"李 四\" 13900000000 010-12345678"), "");
+  EXPECT_EQ(asStep("permission contacts deny"), "");
+  auto store = device::Services::contacts();
+  bool granted = true;
+  store->requestAccess([&granted](bool answer, const auto&) { granted = answer; });
+  device::StandIns::contacts().flush();
+  EXPECT_FALSE(granted);
+  EXPECT_EQ(store->authorizationStatus(), device::ContactsAuthorization::Denied);
+
+  device::StandIns::contacts().setAuthorizationStatus(device::ContactsAuthorization::NotDetermined);
+  EXPECT_EQ(sim::deliverDeviceEventLine("permission contacts allow"), "");
+  store->requestAccess([&granted](bool answer, const auto&) { granted = answer; });
+  device::StandIns::contacts().flush();
+  EXPECT_TRUE(granted);
+  auto book = store->fetchAllContacts();
+  ASSERT_EQ(book.contacts.size(), 2u);
+  EXPECT_EQ(device::fullName(book.contacts[0]), "张三");
+  EXPECT_EQ(book.contacts[0].phoneNumbers[0].number, "13800138000");
+  EXPECT_EQ(device::fullName(book.contacts[1]), "李 四");
+  ASSERT_EQ(book.contacts[1].phoneNumbers.size(), 2u);
+  EXPECT_EQ(book.contacts[1].phoneNumbers[1].number, "010-12345678");
+}
+
+// What a share panel hears, one line per answer.
+struct DeviceEventsShareLog : device::ShareCallbacks {
+  std::vector<std::string> log;
+  void didFinishShare(int code) override { log.push_back("finish " + std::to_string(code)); }
+  void didCloseShareScreen() override { log.push_back("close"); }
+};
+
+TEST_F(DeviceEventsTest, ShareAnswersTheWaitingShareOrTheNext) {
+  auto share = device::Services::share();
+  auto callbacks = std::make_shared<DeviceEventsShareLog>();
+  EXPECT_EQ(fromMenu("share"), "");  // the next share
+  share->share("wxsession", {"", {}, callbacks});
+  qvtest::drainMainLoop();
+  device::StandIns::share().setResponse("sms", std::nullopt);
+  share->share("sms", {"", {}, callbacks});
+  EXPECT_EQ(asStep("share close"), "");  // the share waiting
+  share->share("sms", {"", {}, callbacks});
+  EXPECT_EQ(asStep("share 5050"), "");
+  EXPECT_EQ(callbacks->log, (Words{"finish 200", "close", "finish 5050"}));
+}
+
+// A failed post leaves the conversation as it was.
+TEST_F(DeviceEventsTest, FeedbackRepliesComeWithTheNextFetchAndAPostCanFail) {
+  auto feedback = device::Services::feedback();
+  auto contents = [&feedback] {
+    Words texts;
+    for (const auto& entry : feedback->topicAndReplies())
+      texts.push_back(base::stringValue(base::member(entry, "content")));
+    return texts;
+  };
+  EXPECT_EQ(fromMenu("feedback-reply"), "");
+  EXPECT_EQ(asStep("feedback-reply \"请升级到最新版本\""), "");
+  EXPECT_TRUE(contents().empty()) << "the replies wait for a fetch";
+  feedback->get();
+  qvtest::drainMainLoop();
+  EXPECT_EQ(contents(), (Words{"您好，已为您处理", "请升级到最新版本"}));
+
+  EXPECT_EQ(fromMenu("feedback-fail"), "");
+  feedback->post({{"content", "a"}});
+  EXPECT_EQ(asStep("feedback-fail"), "");
+  feedback->post({{"content", "b"}});
+  feedback->post({{"content", "c"}});
+  qvtest::drainMainLoop();
+  EXPECT_EQ(contents(), (Words{"您好，已为您处理", "请升级到最新版本", "c"}));
+}
+
+TEST_F(DeviceEventsTest, PasteboardTakesATextAndWritesWhatItHolds) {
+  const auto written = [this]() -> std::string {
+    auto bytes = base::files::readFile((output / "pasteboard.txt").string());
+    return bytes ? std::string(bytes->begin(), bytes->end()) : "(none)";
+  };
+  EXPECT_EQ(asStep("pasteboard"), "");
+  EXPECT_EQ(written(), "") << "an empty pasteboard writes an empty file";
+  EXPECT_EQ(fromMenu("pasteboard"), "");
+  EXPECT_EQ(device::Services::pasteboard()->string(), "13800138000");
+  EXPECT_EQ(asStep("pasteboard \"粤B 12345\""), "");
+  EXPECT_EQ(sim::deliverDeviceEventLine("pasteboard", output), "");
+  EXPECT_EQ(written(), "粤B 12345");
 }
 
 // What a voice input hears, one line per result.
@@ -187,15 +332,34 @@ TEST_F(DeviceEventsTest, WrongWordsAreRefusedWithTheReasonAndDeliverNothing) {
        "camera: no picture file (.jpg, .png, .gif) or camera sample named sample_09"},
       {{"album", "add", "CMakeLists.txt"},
        "album: no picture file (.jpg, .png, .gif) or camera sample named CMakeLists.txt"},
-      {{"permission", "contacts", "allow"},
-       "permission: the kinds are camera, album and microphone"},
-      {{"permission", "camera", "maybe"}, "usage: permission camera|album|microphone allow|deny"},
+      {{"permission", "calendar", "allow"},
+       "permission: the kinds are camera, album, microphone and contacts"},
+      {{"permission", "camera", "maybe"},
+       "usage: permission camera|album|microphone|contacts allow|deny"},
+      {{"permission", "contacts"}, "usage: permission camera|album|microphone|contacts allow|deny"},
       {{"speech"}, "usage: speech TEXT [TEXT…]"},
+      {{"call-answered", "now"}, "usage: call-answered"},
+      {{"message"}, "usage: message sent|failed|cancelled"},
+      {{"message", "read"}, "usage: message sent|failed|cancelled"},
+      {{"contacts", "add", "张三"}, "usage: contacts add NAME NUMBER [NUMBER…]"},
+      {{"contacts", "remove", "张三", "13800138000"}, "usage: contacts add NAME NUMBER [NUMBER…]"},
+      {{"contacts", "add", "", "13800138000"}, "contacts: the contact needs a name"},
+      {{"share"}, "usage: share CODE|close"},
+      {{"share", "ok"}, "usage: share CODE|close"},
+      {{"share", "200", "close"}, "usage: share CODE|close"},
+      {{"feedback-reply"}, "usage: feedback-reply TEXT"},
+      {{"feedback-fail", "twice"}, "usage: feedback-fail"},
+      {{"pasteboard", "a", "b"}, "usage: pasteboard [TEXT]"},
   };
   const auto position = device::StandIns::location().position();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.words[0]);
     EXPECT_EQ(sim::deliverDeviceEvent(c.words), c.reason);
+    // A script names the step's line and the same reason (a script's unknown words are no step).
+    if (!sim::isDeviceEvent(c.words[0])) continue;
+    std::string line;
+    for (const auto& word : c.words) line += (line.empty() ? "" : " ") + ("\"" + word + "\"");
+    EXPECT_THAT(asStep(line), ::testing::HasSubstr("events.txt:1: " + line + ": " + c.reason));
   }
   EXPECT_TRUE(delegate->heard.empty());
   EXPECT_EQ(device::StandIns::location().position().has_value(), position.has_value());
@@ -209,6 +373,9 @@ TEST_F(DeviceEventsTest, WrongWordsAreRefusedWithTheReasonAndDeliverNothing) {
   permissions.request(device::PermissionKind::Camera, nullptr);
   EXPECT_TRUE(permissions.isPrompting(device::PermissionKind::Camera)) << "no answer was queued";
   permissions.answer(device::PermissionKind::Camera, false);
+  device::StandIns::contacts().setAuthorizationStatus(device::ContactsAuthorization::Authorized);
+  EXPECT_TRUE(device::Services::contacts()->fetchAllContacts().contacts.empty()) << "nobody added";
+  EXPECT_FALSE(std::filesystem::exists(output / "pasteboard.txt"));
 }
 
 }  // namespace

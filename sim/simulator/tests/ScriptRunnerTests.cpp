@@ -207,6 +207,26 @@ TEST_F(ScriptRunnerTest, TextUnderAnOpaqueViewInFrontIsNotVisible) {
   EXPECT_TRUE(run("waitfor \"保存\" 0\n").passed);
 }
 
+// A card scrolled up out of its list lies over the button in the view tree only: the list cuts it
+// away, so it neither hides the text nor takes the tap.
+TEST_F(ScriptRunnerTest, ACardCutAwayByItsListCoversNothing) {
+  auto list = ui::ScrollView::create({0, 150, 375, 400});
+  list->setContentSize({375, 1200});
+  auto card = ui::View::create({0, 0, 375, 120});
+  card->setBackgroundColor(ui::Color::white());
+  list->addSubview(card);
+  form.root->addSubview(list);
+  list->setContentOffset({0, 60});  // the card's top now lies over the button, above the list
+  ASSERT_TRUE(list->clipsToBounds());
+  auto result = run("tap \"保存\"\n");
+  EXPECT_TRUE(result.passed) << result.failure;
+  EXPECT_EQ(form.taps, 1);
+
+  // Without the cut the same card does cover it.
+  list->setClipsToBounds(false);
+  EXPECT_FALSE(run("waitfor \"保存\" 0\n").passed);
+}
+
 // Only the waits move the clock, and never while the server's answer is under way: however slow
 // the machine, the screenshots take none of the application's time, and an answer comes before
 // the clock moves on.
