@@ -24,6 +24,7 @@
 #include "platform/net/image_cache.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
+#include "platform/web/page_host.h"
 
 QV_REGISTER_CLASS(AppDelegate)
 
@@ -65,6 +66,9 @@ bool AppDelegate::didFinishLaunching(const device::LaunchOptions& options) {
   APIHelper::setPushRegistrationHandler(
       [] { TQAppLaunchHandler::sharedHandler()->registerPUSH(); });
   startLogAgent(options);
+  // The home tab is a page: the web host and its engine start beside the launch, so that the page
+  // is drawn by the time the advert goes.
+  web::PageHost::start();
   window_ = ui::Window::create(bounds);
   window_->setBackgroundColor(ui::Color::white());
   vcRoot_ = RootViewController::initWithLaunchOptions(options);

@@ -102,9 +102,6 @@ void TQPreLaunchViewController::showAdImage(const std::shared_ptr<ui::Image>& im
   base::cancelPreviousPerformRequests(this, kCloseRequest);
   TQLogStatistics::c_app_qvn_launchpicwithpagename(className(), adid);
   vPreLaunch_->setAdImage(image);
-  // The engine's start takes the main loop for a while: the advert is on screen first.
-  ui::afterNextFrame(
-      [hold = std::shared_ptr<web::EngineStartHold>(std::move(engineStartHold_))] {});
   timerCount_ = kCountdownStart;
   std::weak_ptr<TQPreLaunchViewController> weak = weakSelf();
   timerRightBtn_ = base::Timer::schedule(kCountdownInterval, true, [weak](base::Timer&) {
@@ -151,7 +148,6 @@ void TQPreLaunchViewController::closeSelf() {
   // end finds the screen closed.
   if (closed_) return;
   closed_ = true;
-  engineStartHold_.reset();
   base::cancelPreviousPerformRequests(this, kCloseRequest);
   timerRightBtn_.invalidate();
   if (request_) request_->cancel();

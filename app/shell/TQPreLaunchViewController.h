@@ -10,7 +10,6 @@
 #include "app/shell/TQPreLaunchView.h"
 #include "app/uikit/TQView.h"
 #include "platform/base/timer_token.h"
-#include "platform/web/engine_start.h"
 
 class KZHttpRequest;
 struct TQPreLaunchModel;
@@ -62,6 +61,4 @@ class TQPreLaunchViewController : public TQView, public TQPreLaunchViewDelegate 
   base::TimerToken timerRightBtn_;
   bool openningDetail_ = false;
   bool closed_ = false;
-  // Until the advert is on screen or the screen closes: the web engine's start waits.
-  std::unique_ptr<web::EngineStartHold> engineStartHold_ = std::make_unique<web::EngineStartHold>();
 };

@@ -25,13 +25,15 @@ constexpr const char* kLocatedText = "广州市天河区";
 constexpr const char* kLargestBrand = "1";
 constexpr const char* kLargestSeries = "164";
 
-std::string carsCopy() {
-  static const std::string path = [] {
-    static const benchsupport::ScratchSandbox sandbox("qv-bench-catalogue");
-    return *TQCacheManager::cacheConfigDbPathForResource("Cars");
-  }();
-  return path;
+// This file's throw-away sandbox, entered again by each benchmark that reads through the
+// application: the program's screen benchmarks open and remove sandboxes of their own, and a
+// look-up in a removed one would make it anew and leave it behind.
+void enterCatalogueSandbox() {
+  static const benchsupport::ScratchSandbox sandbox("qv-bench-catalogue");
+  sandbox.enter();
 }
+
+std::string carsCopy() { return *TQCacheManager::cacheConfigDbPathForResource("Cars"); }
 
 std::string regionPath() {
   return *base::Bundle::mainBundle().pathForResource("ChinaCountry", "sqlite");
@@ -61,6 +63,7 @@ void onOpenConnection(benchmark::State& state, const std::string& path, F&& body
 }
 
 void BM_RegionSearch_Catalogue(benchmark::State& state) {
+  enterCatalogueSandbox();
   for (auto _ : state) benchmark::DoNotOptimize(TQAreaModel::fuzzySearchWithName("bei"));
 }
 BENCHMARK(BM_RegionSearch_Catalogue);
@@ -82,6 +85,7 @@ void BM_RegionSearch_Raw(benchmark::State& state) {
 BENCHMARK(BM_RegionSearch_Raw);
 
 void BM_LocatedCity_Catalogue(benchmark::State& state) {
+  enterCatalogueSandbox();
   for (auto _ : state)
     benchmark::DoNotOptimize(TQCityModel::cityModelWithLocationCity(kLocatedText));
 }
@@ -97,6 +101,7 @@ void BM_LocatedCity_Raw(benchmark::State& state) {
 BENCHMARK(BM_LocatedCity_Raw);
 
 void BM_CarLevels_Catalogue(benchmark::State& state) {
+  enterCatalogueSandbox();
   carsCopy();
   auto brand = TQBrandModel::brandModelByBrandID(kLargestBrand);
   auto series = TQSeriesModel::seriesModelBySeriesID(kLargestSeries);
@@ -109,6 +114,7 @@ void BM_CarLevels_Catalogue(benchmark::State& state) {
 BENCHMARK(BM_CarLevels_Catalogue);
 
 void BM_CarLevels_Raw(benchmark::State& state) {
+  enterCatalogueSandbox();
   onOpenConnection(state, carsCopy(), [](sqlite3* db) {
     return stepAll(db, "SELECT * FROM CarBrand ORDER BY FirstLetter") +
            stepAll(db, "SELECT * FROM CarSeries WHERE FatherId = ?1 ORDER BY Orderby",

@@ -2,15 +2,18 @@
 // fresh process of `qv-sim` against its own sandbox server:
 //  - FirstFrame: from the process start on a fresh sandbox to the window's first frame, against
 //    the process start of an empty GTK window to its first frame (both without GTK's GL probe).
-//  - ColdStart: from the process start with a signed-in sandbox to the home tab on screen in the
-//    simulator's window on the real clock (the leads badge the home tab shows from the server's
-//    count is there and the window has shown it), the start-up advert skipped by tapping its
-//    countdown as a user would, once the window shows it; the teardown and the memory report
-//    after are not counted. Beside it the times to the first frame and to the countdown on
-//    screen, where the tap comes.
-//  - TourThenResidentMemory: the first-run tour, then the application process's resident memory,
-//    with the web engine's processes beside it (proportional set size, so memory they share is
-//    counted once).
+//  - ColdStart: from the process start with a signed-in sandbox to the home tab's page content on
+//    screen in the simulator's window on the real clock (the page loaded, drawn by the engine and
+//    shown by the window), the start-up advert skipped by tapping its countdown as a user would,
+//    once the window shows it; the teardown and the memory report after are not counted. Beside
+//    it the times to the first frame, to the countdown on screen (where the tap comes) and from
+//    the tap to the content, and against it a bare WebKitGTK window's start to the same page
+//    drawn. ColdStartNoAdvert: the same start when the server has no advert.
+//  - EveryScreenTourMemory: a tour of every screen (the tours of sim/tours after signing in, one
+//    after another, each from the home tab), then the application process's resident memory,
+//    before and after a memory warning, with the web engine's processes beside it (proportional
+//    set size, so memory they share is counted once), against a bare WebKitGTK window's
+//    processes showing the same home page, measured in the same way beside it.
 //  - FullScreenFrameWhileScrolling: a full-screen redraw at scale 2 after each scroll step of the
 //    tallest scroll view on screen after the tour, median and worst against the 16.7 ms a frame
 //    may take. While no screen of the tour scrolls, a list of car rows in a window over the
@@ -18,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +46,7 @@
 #include "platform/ui/renderer.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/window.h"
+#include "sim/server/SandboxServer.h"
 #include "sim/simulator/MemoryReport.h"
 #include "sim/simulator/ScriptRunner.h"
 
@@ -89,6 +94,94 @@ int emptyWindow(int argc, char** argv) {
   return 0;
 }
 
+constexpr const char* kPageDrawn = "page drawn\n";
+constexpr const char* kHomePage = "/wdx/index/?cid=0&pid=0";
+
+// The alternative to the application's home tab: a bare WebKitGTK view of the phone's size
+// loading the same page. Writes "page drawn" once a frame after the load's end is drawn; with
+// `reportMemory`, then what its processes hold (after a second for the engine to settle).
+int barePage(int argc, char** argv, const std::string& url, bool reportMemory) {
+  setenv("GDK_GL", "disable", 0);
+  if (!gtk_init_check(&argc, &argv)) return 1;
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), 375, 667);
+  GtkWidget* view = webkit_web_view_new();
+  gtk_container_add(GTK_CONTAINER(window), view);
+  static bool finished = false, drawn = false;
+  static bool memory = false;
+  memory = reportMemory;
+  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView* page, WebKitLoadEvent event) {
+                     if (event != WEBKIT_LOAD_FINISHED) return;
+                     finished = true;
+                     gtk_widget_queue_draw(GTK_WIDGET(page));
+                   }),
+                   nullptr);
+  g_signal_connect_after(
+      window, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer) -> gboolean {
+        if (!finished || drawn) return FALSE;
+        drawn = true;
+        std::fputs(kPageDrawn, stderr);
+        std::fflush(stderr);
+        g_timeout_add(memory ? 1000 : 0, [](gpointer) -> gboolean {
+          if (memory) std::fputs(sim::describeMemory(sim::processTreeMemory()).c_str(), stderr);
+          gtk_main_quit();
+          return G_SOURCE_REMOVE;
+        }, nullptr);
+        return FALSE;
+      }),
+      nullptr);
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), url.c_str());
+  gtk_widget_show_all(window);
+  gtk_main();
+  return 0;
+}
+
+// A sandbox server of this process, for the bare page's loads.
+const sandbox::SandboxServer& pageServer() {
+  static const benchsupport::ScratchFolder folder("qv-bench-server");
+  static auto* server = [] {
+    auto* started = new sandbox::SandboxServer(sandbox::ServerOptions{
+        .fixtures = fs::path(QV_SOURCE_DIR) / "resources/sandbox", .dataFolder = folder.path()});
+    started->start();
+    return started;
+  }();
+  return *server;
+}
+
+std::vector<std::string> barePageRun(bool reportMemory) {
+  std::vector<std::string> arguments{"/proc/self/exe", "--bare-page",
+                                     pageServer().address() + kHomePage};
+  if (reportMemory) arguments.push_back("--memory");
+  return arguments;
+}
+
+// "<prefix>memory: <name> pid=<pid> rss_kb=<n> pss_kb=<n>" lines of `report`: the first
+// process's resident size, and the proportional sizes of the web engine's processes (the
+// first one's too when `firstIsEngine`) and of the others.
+struct TreeMemory {
+  double firstKb = -1, webKb = 0, othersKb = 0;
+};
+TreeMemory treeMemory(const std::string& report, const std::string& prefix, bool firstIsEngine) {
+  TreeMemory tree;
+  std::istringstream lines(report);
+  const std::string key = prefix + "memory: ";
+  for (std::string line; std::getline(lines, line);) {
+    const auto at = line.find(key);
+    if (at == std::string::npos) continue;
+    std::istringstream fields(line.substr(at + key.size()));
+    std::string name, pid, rss, pss;
+    fields >> name >> pid >> rss >> pss;
+    const double rssKb = std::atof(rss.c_str() + 7), pssKb = std::atof(pss.c_str() + 7);
+    const bool first = tree.firstKb < 0;
+    if (first) tree.firstKb = rssKb;
+    if (first ? firstIsEngine : sim::isWebEngineProcess(name))
+      tree.webKb += pssKb;
+    else if (!first)
+      tree.othersKb += pssKb;
+  }
+  return tree;
+}
+
 // Adds the mean of `ms` over the iterations and its ratio to the empty window's.
 void reportAgainstEmptyWindow(benchmark::State& state, const char* name, double ms, double empty) {
   if (empty <= 0) return;
@@ -117,92 +210,135 @@ void FirstFrame(benchmark::State& state) {
 }
 BENCHMARK(FirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-void ColdStart(benchmark::State& state) {
-  const benchsupport::ScratchFolder folder("qv-bench-sim");
-  const std::string sandbox = (folder.path() / "sandbox").string();
-  // Signed in once, untimed: a fresh sandbox starts under the login screen instead.
-  const fs::path signIn = folder.path() / "sign-in.txt";
+// A sandbox signed in once, untimed (a fresh sandbox starts under the login screen instead), in
+// `folder`; empty when signing in failed, with the simulator's last words in `failure`.
+std::string signedInSandbox(const fs::path& folder, std::string& failure) {
+  const std::string sandbox = (folder / "sandbox").string();
+  const fs::path signIn = folder / "sign-in.txt";
   std::ofstream(signIn) << kSkipAdvert
                         << "waitfor \"提交\" 60\ntap \"请输入帐号\"\ntype \"qvdemo\"\n"
                            "tap \"请输入密码\"\ntype \"qv2026\"\ntap \"换行\"\n"
                            "waitgone \"qvdemo\" 30\n";
-  const fs::path home = folder.path() / "home.txt";
-  std::ofstream(home) << kSkipAdvert << "waitfor \"12\" 60\n";
-  // A failed run says why: the last lines the simulator wrote.
+  const auto run = benchsupport::runChild(
+      {QV_SIM_PROGRAM, "--sandbox", sandbox, "--script", signIn.string()}, kScriptPassed);
+  if (run.markedMs >= 0) return sandbox;
+  failure = run.output.substr(run.output.size() - std::min<size_t>(run.output.size(), 600));
+  return {};
+}
+
+// Starts of the signed-in simulator in its window to the home tab's page content drawn and shown
+// (the script's pass is told once the window shows its last step), after `beforePage` (the
+// advert's skip, or nothing), against a bare WebKitGTK window's start to the same page drawn.
+// `steps` are noted on the way, their mean times reported under `stepNames`.
+void startToHomePage(benchmark::State& state, const std::vector<std::string>& variant,
+                     const std::string& beforePage, const std::vector<std::string>& steps,
+                     const std::vector<std::string>& stepNames) {
+  const benchsupport::ScratchFolder folder("qv-bench-sim");
   std::string failure;
-  // Signing in runs headless; the start that is timed runs in the window, where the work left for
-  // after the first frame runs as the user meets it.
-  // The steps noted on the way: the first frame, and the tap (the step after the countdown).
-  const std::vector<std::string> steps{kFirstFrame, "home.txt:2: tap"};
-  std::vector<double> stepTotals(steps.size(), 0);
-  auto simulator = [&](const fs::path& script, bool window) {
-    std::vector<std::string> arguments{QV_SIM_PROGRAM, "--sandbox", sandbox, "--script",
-                                       script.string()};
-    if (window) arguments.insert(arguments.end(), {"--window", "--verbose"});
-    const auto run = benchsupport::runChild(std::move(arguments), kScriptPassed, steps);
-    if (run.markedMs < 0)
-      failure = script.filename().string() + ": " +
-                run.output.substr(run.output.size() - std::min<size_t>(run.output.size(), 600));
-    for (size_t i = 0; i < steps.size(); ++i) stepTotals[i] += run.stepMs[i];
-    return run.markedMs;
-  };
-  if (simulator(signIn, false) < 0) {
+  const std::string sandbox = signedInSandbox(folder.path(), failure);
+  if (sandbox.empty()) {
     state.SkipWithError(("signing in failed (is there a display?) " + failure).c_str());
     return;
   }
-  double sim = 0, empty = 0;
-  std::fill(stepTotals.begin(), stepTotals.end(), 0);
+  const fs::path home = folder.path() / "home.txt";
+  std::ofstream(home) << beforePage << "waitpage 60\n";
+  std::vector<std::string> arguments{QV_SIM_PROGRAM, "--sandbox", sandbox, "--script",
+                                     home.string(), "--window", "--verbose"};
+  arguments.insert(arguments.end(), variant.begin(), variant.end());
+  double sim = 0, bare = 0;
+  std::vector<double> stepTotals(steps.size(), 0);
   for (auto _ : state) {
-    const double simMs = simulator(home, true);
-    const double emptyMs = timedRun({"/proc/self/exe", "--empty-window"}, kFirstFrame);
-    if (simMs < 0 || emptyMs < 0) {
-      state.SkipWithError((simMs < 0 ? failure : "the empty window failed").c_str());
+    const auto run = benchsupport::runChild(arguments, kScriptPassed, steps);
+    const double bareMs = timedRun(barePageRun(false), kPageDrawn);
+    if (run.markedMs < 0 || bareMs < 0) {
+      failure = run.markedMs < 0 ? run.output.substr(run.output.size() -
+                                                     std::min<size_t>(run.output.size(), 600))
+                                 : "the bare page failed";
+      state.SkipWithError(failure.c_str());
       return;
     }
-    sim += simMs, empty += emptyMs;
+    for (size_t i = 0; i < steps.size(); ++i) stepTotals[i] += run.stepMs[i];
+    sim += run.markedMs, bare += bareMs;
   }
-  reportAgainstEmptyWindow(state, "simulator_ms", sim, empty);
   const double runs = static_cast<double>(state.iterations());
-  state.counters["first_frame_ms"] = stepTotals[0] / runs;
-  state.counters["advert_countdown_ms"] = stepTotals[1] / runs;
+  state.counters["simulator_ms"] = sim / runs;
+  state.counters["bare_webkit_page_ms"] = bare / runs;
+  state.counters["ratio"] = sim / bare;
+  for (size_t i = 0; i < steps.size(); ++i) state.counters[stepNames[i]] = stepTotals[i] / runs;
+  // From the skip (the step after the countdown) to the content.
+  if (steps.size() > 1) state.counters["skip_to_content_ms"] = (sim - stepTotals[1]) / runs;
+}
+
+void ColdStart(benchmark::State& state) {
+  startToHomePage(state, {}, kSkipAdvert, {kFirstFrame, "home.txt:2: tap"},
+                  {"first_frame_ms", "advert_countdown_ms"});
 }
 BENCHMARK(ColdStart)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-void TourThenResidentMemory(benchmark::State& state) {
+void ColdStartNoAdvert(benchmark::State& state) {
+  startToHomePage(state, {"--variant", "no-advert"}, "", {kFirstFrame}, {"first_frame_ms"});
+}
+BENCHMARK(ColdStartNoAdvert)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The tours that chain into a tour of every screen: each after its sign-in (through its first
+// "waitgone \"qvdemo\"") and up to a kill (which would start the application afresh), then
+// every screen closed and the home tab shown for the next. The advert's, the account's (signed
+// out) and the first run's (which ends with a memory warning) are left out.
+constexpr const char* kChainedTours[] = {"market-list",   "market-search", "market-filter",
+                                         "inventory",     "republish",     "edit",
+                                         "valuation",     "publish",       "publish-photos",
+                                         "intake"};
+constexpr const char* kSignedIn = "waitgone \"qvdemo\"";
+
+std::string everyScreenTour() {
+  const fs::path tours = fs::path(QV_SOURCE_DIR) / "sim/tours";
+  std::string chained;
+  bool signedIn = false;
+  for (const char* name : kChainedTours) {
+    std::ifstream file(tours / (std::string(name) + ".txt"));
+    bool body = false;
+    for (std::string line; std::getline(file, line);) {
+      if (line.rfind("kill", 0) == 0) break;
+      // The first tour signs in; the others start after their own sign-in.
+      if (body || !signedIn) chained += line + "\n";
+      if (!body && line.rfind(kSignedIn, 0) == 0) body = signedIn = true;
+    }
+    chained += "closeall\nwait 1\ntap 37 642\nwait 2\n";
+  }
+  return chained + "memory toured\nlow-memory\nwait 2\nmemory warned\n";
+}
+
+void EveryScreenTourMemory(benchmark::State& state) {
   const benchsupport::ScratchFolder folder("qv-bench-tour");
-  std::string report;
+  const fs::path tour = folder.path() / "every-screen.txt";
+  std::ofstream(tour) << everyScreenTour();
+  std::string report, bareReport;
   for (auto _ : state) {
-    const auto run =
-        benchsupport::runChild({QV_SIM_PROGRAM, "--fresh", "--verbose", "--script",
-                                (fs::path(QV_SOURCE_DIR) / "sim/tours/first-run.txt").string(),
-                                "--output", folder.string()},
-                               kScriptPassed);
-    if (run.markedMs < 0) {
-      state.SkipWithError("the tour failed (is there a display?)");
+    const auto run = benchsupport::runChild({QV_SIM_PROGRAM, "--fresh", "--verbose", "--script",
+                                             tour.string(), "--output", folder.string()},
+                                            kScriptPassed);
+    const auto bare = benchsupport::runChild(barePageRun(true), kPageDrawn);
+    if (run.markedMs < 0 || bare.markedMs < 0) {
+      const std::string& output = run.markedMs < 0 ? run.output : bare.output;
+      state.SkipWithError(
+          ("the tour failed (is there a display?) " +
+           output.substr(output.size() - std::min<size_t>(output.size(), 600)))
+              .c_str());
       return;
     }
-    report = run.output;
+    report = run.output, bareReport = bare.output;
   }
-  // "memory: <name> pid=<pid> rss_kb=<n> pss_kb=<n>", the application's line first.
-  double applicationKb = -1, webKb = 0, othersKb = 0;
-  std::istringstream lines(report);
-  for (std::string line; std::getline(lines, line);) {
-    const auto at = line.find("memory: ");
-    if (at == std::string::npos) continue;
-    std::istringstream fields(line.substr(at + 8));
-    std::string name, pid, rss, pss;
-    fields >> name >> pid >> rss >> pss;
-    const double rssKb = std::atof(rss.c_str() + 7), pssKb = std::atof(pss.c_str() + 7);
-    if (applicationKb < 0)
-      applicationKb = rssKb;
-    else
-      (sim::isWebEngineProcess(name) ? webKb : othersKb) += pssKb;
-  }
-  state.counters["resident_MB"] = applicationKb / 1024.0;
-  state.counters["web_engine_pss_MB"] = webKb / 1024.0;
-  state.counters["other_helpers_pss_MB"] = othersKb / 1024.0;
+  const TreeMemory toured = treeMemory(report, "toured ", false);
+  const TreeMemory warned = treeMemory(report, "warned ", false);
+  const TreeMemory bare = treeMemory(bareReport, "", true);
+  state.counters["resident_MB"] = toured.firstKb / 1024.0;
+  state.counters["resident_after_warning_MB"] = warned.firstKb / 1024.0;
+  state.counters["web_engine_pss_MB"] = toured.webKb / 1024.0;
+  state.counters["bare_webkit_pss_MB"] = bare.webKb / 1024.0;
+  state.counters["web_engine_ratio"] = bare.webKb > 0 ? toured.webKb / bare.webKb : 0;
+  state.counters["other_helpers_pss_MB"] = toured.othersKb / 1024.0;
 }
-BENCHMARK(TourThenResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(EveryScreenTourMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The application of this process, launched once against an in-process sandbox server; left to
 // the end of the process, its folder removed at exit.
@@ -277,6 +413,8 @@ BENCHMARK(FullScreenFrameWhileScrolling)->Iterations(30)->Unit(benchmark::kMilli
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--empty-window") return emptyWindow(argc, argv);
+  if (argc >= 3 && std::string(argv[1]) == "--bare-page")
+    return barePage(argc, argv, argv[2], argc == 4 && std::string(argv[3]) == "--memory");
   if (!gtk_init_check(&argc, &argv)) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

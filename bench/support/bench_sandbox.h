@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/base/clock.h"
 #include "platform/base/run_loop.h"
@@ -39,17 +40,36 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
-// The application's sandbox opened in a scratch folder of its own.
+// The application's sandbox opened in a scratch folder of its own. When it goes while open, the
+// one opened before it that still lives is open again: left open on the removed folder, the
+// sandbox would be made again there by the next benchmark's first write (benchmarks of a program
+// run interleaved), and left behind.
 class ScratchSandbox {
  public:
   explicit ScratchSandbox(const std::string& prefix = "qv-bench") : folder_(prefix) {
-    base::Sandbox::open(folder_.string());
+    living().push_back(this);
+    enter();
   }
+  ~ScratchSandbox() {
+    auto& others = living();
+    std::erase(others, this);
+    if (base::Sandbox::root() != folder_.string()) return;
+    if (!others.empty()) others.back()->enter();
+  }
+  ScratchSandbox(const ScratchSandbox&) = delete;
+  ScratchSandbox& operator=(const ScratchSandbox&) = delete;
+
   // Opens it again (another benchmark of the program may have opened its own since).
   void enter() const { base::Sandbox::open(folder_.string()); }
   const std::filesystem::path& path() const { return folder_.path(); }
 
  private:
+  // Never destroyed: sandboxes kept in statics go at exit after it would.
+  static std::vector<const ScratchSandbox*>& living() {
+    static auto* sandboxes = new std::vector<const ScratchSandbox*>();
+    return *sandboxes;
+  }
+
   ScratchFolder folder_;
 };
 

@@ -16,7 +16,6 @@
 #include "platform/net/reachability.h"
 #include "platform/ui/display_changes.h"
 #include "platform/ui/graphics_context.h"
-#include "platform/web/engine_start.h"
 #include "platform/web/page_host.h"
 
 // The application's side of a page: WebKit runs in the web host (page_host.h). What the host
@@ -131,6 +130,7 @@ struct Page::Impl : std::enable_shared_from_this<Impl>, PageHostClient {
   std::uint64_t currentNavigation = 0;
   std::string currentUrl;
   bool currentCommitted = false;
+  bool documentDrawn = false;
 
   ui::Size viewport;
   double pixelScale = 1;
@@ -228,7 +228,10 @@ void Page::Impl::report(LoadReport report) {
   lastNavigation = std::max(lastNavigation, report.navigation);
   const bool ended = report.stage == LoadStage::Finished || report.stage == LoadStage::Failed;
   if (report.stage == LoadStage::Started) currentCommitted = false;
-  if (report.stage == LoadStage::Committed) currentCommitted = true;
+  if (report.stage == LoadStage::Committed) {
+    currentCommitted = true;
+    documentDrawn = false;
+  }
   if (ended && report.navigation == currentNavigation) {
     currentNavigation = 0;
   } else if (!ended) {
@@ -347,6 +350,7 @@ void Page::Impl::showFrame(const base::Json& message, base::files::FileDescripto
             MADV_DONTNEED);
   }
   frame.slot = slot;
+  if (currentCommitted) documentDrawn = true;
   // From now on this slot is the one read; the host may paint the other.
   send({{"t", "frameTaken"}});
   deliver([this] {
@@ -397,48 +401,12 @@ void Page::Impl::startLoad(std::function<void()> start) {
   }
 }
 
-// ---- Holding the start ----
-
-namespace {
-
-struct StartHolds {
-  int count = 0;
-  std::vector<std::function<void()>> waiting;
-};
-
-StartHolds& startHolds() {
-  static auto* holds = new StartHolds();
-  return *holds;
-}
-
-void whenEngineMayStart(std::function<void()> start) {
-  auto& holds = startHolds();
-  if (holds.count == 0) return start();
-  holds.waiting.push_back(std::move(start));
-}
-
-}  // namespace
-
-EngineStartHold::EngineStartHold() { ++startHolds().count; }
-
-EngineStartHold::~EngineStartHold() {
-  if (--startHolds().count > 0) return;
-  // From the main loop, not inside whatever let the hold go.
-  base::RunLoop::main().post([] {
-    auto& holds = startHolds();
-    if (holds.count > 0) return;
-    for (auto& start : std::exchange(holds.waiting, {})) start();
-  });
-}
-
 // ---- Page ----
 
 Page::Page(PageClient& client, std::string userAgent)
     : impl_(std::make_shared<Impl>(client, std::move(userAgent))) {
   ui::afterFirstFrame([weak = std::weak_ptr<Impl>(impl_)] {
-    whenEngineMayStart([weak] {
-      if (auto impl = weak.lock()) impl->ensureStarted();
-    });
+    if (auto impl = weak.lock()) impl->ensureStarted();
   });
 }
 
@@ -495,6 +463,8 @@ bool Page::isLoading() const {
 }
 
 const std::optional<Request>& Page::request() const { return impl_->committedRequest; }
+
+bool Page::hasDrawnDocument() const { return impl_->host && impl_->documentDrawn; }
 
 std::string Page::title() const { return impl_->title; }
 

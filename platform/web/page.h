@@ -116,6 +116,8 @@ class Page {
   // The request of the top-level document last committed, with its address after redirects;
   // absent before the first commit.
   const std::optional<Request>& request() const;
+  // Whether the engine has drawn the document last committed: a frame has come since its commit.
+  bool hasDrawnDocument() const;
   std::string title() const;
   const std::string& userAgent() const;
 

@@ -34,7 +34,8 @@ class PageHostClient {
 class PageHost : public std::enable_shared_from_this<PageHost> {
  public:
   // The running host, started now when none runs; null (with a message on standard error) when
-  // it cannot be started.
+  // it cannot be started. The host starts its engine at once: an application that will show a
+  // page soon starts it early, beside its own start.
   static std::shared_ptr<PageHost> start();
   // The running host, or null.
   static std::shared_ptr<PageHost> running();

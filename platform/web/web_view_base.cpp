@@ -40,6 +40,7 @@ void WebViewBase::goBack() { page_->goBack(); }
 void WebViewBase::goForward() { page_->goForward(); }
 bool WebViewBase::isLoading() const { return page_->isLoading(); }
 const std::optional<Request>& WebViewBase::request() const { return page_->request(); }
+bool WebViewBase::hasDrawnDocument() const { return page_->hasDrawnDocument(); }
 const std::string& WebViewBase::userAgent() const { return page_->userAgent(); }
 
 std::shared_ptr<ui::ScrollView> WebViewBase::scrollView() const { return scrollView_; }

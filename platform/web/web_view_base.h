@@ -43,6 +43,8 @@ class WebViewBase : public ui::View, protected PageClient {
   // The request of the document shown (its address after redirects, and its main document
   // address); absent until a first document has been committed.
   const std::optional<Request>& request() const;
+  // Whether the engine has drawn that document (Page::hasDrawnDocument).
+  bool hasDrawnDocument() const;
   const std::string& userAgent() const;
 
   // The page's scroll view: its content size is the document's, its offset the page's scroll

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "platform/web/wk_web_view.h"
 #include "sim/simulator/CommandWords.h"
 #include "sim/simulator/DeviceEvents.h"
+#include "sim/simulator/MemoryReport.h"
 #include "sim/simulator/ScreenCapture.h"
 #include "tests/support/ui/view_driver.h"
 #include "tests/support/ui/view_tree_dump.h"
@@ -143,6 +145,18 @@ void letPageHandleTouch(std::shared_ptr<ui::View> touched) {
   }
 }
 
+// Whether a page is on screen and every page on screen has loaded its document and drawn it: its
+// content is what the window shows of it.
+bool pagesDrawn(const qvtest::ViewDriver& driver) {
+  const auto pages = driver.findAll([](const ui::View& view) {
+    return dynamic_cast<const web::WebViewBase*>(&view) != nullptr && isOnScreen(view);
+  });
+  return !pages.empty() && std::all_of(pages.begin(), pages.end(), [](const auto& view) {
+    const auto& page = static_cast<const web::WebViewBase&>(*view);
+    return !page.isLoading() && page.hasDrawnDocument();
+  });
+}
+
 // Exchanges with a server, pictures fetched (until decoded and stored) and web pages loading:
 // what the application awaits from outside.
 size_t realWorkUnderWay(const qvtest::ViewDriver& driver) {
@@ -210,6 +224,17 @@ std::string openScreen(const std::string& className, const std::string& argument
   screen->setFrame(navigator->vMain()->bounds());
   screen_arguments::set(*screen, arguments);
   navigator->openView(screen, 1, 0);
+  return {};
+}
+
+// Closes what was presented over the navigator and every screen opened above its bottom one (the
+// tabs), at once: a tour made of others goes back to where each of them starts.
+std::string closeScreens() {
+  auto navigator = TQViewController::sharedNavigator();
+  if (!navigator) return "closeall: no navigator";
+  if (navigator->presentedViewController()) navigator->dismissViewController(false);
+  const auto screens = navigator->vMain()->subviews();
+  if (screens.size() > 1) navigator->closeView(screens[1], 0);
   return {};
 }
 
@@ -299,15 +324,21 @@ std::string ScriptRunner::perform(const Words& words) {
     if (!seconds || *seconds < 0) return "wait takes a number of seconds";
     return passTime(*seconds);
   }
-  if (step == "waitfor" && (arguments == 1 || arguments == 2)) {
+  if ((step == "waitfor" || step == "waitgone") && (arguments == 1 || arguments == 2)) {
     auto seconds = arguments == 2 ? numberWord(words[2]) : kDefaultWaitForSeconds;
-    if (!seconds || *seconds < 0) return "waitfor \"text\" [SECONDS] takes a number of seconds";
-    return waitUntil(words[1], true, *seconds);
+    if (!seconds || *seconds < 0) return step + " \"text\" [SECONDS] takes a number of seconds";
+    const bool shown = step == "waitfor";
+    const std::string& text = words[1];
+    return waitUntil(
+        [&] { return (visibleViewShowing(driver, text) != nullptr) == shown; }, *seconds,
+        "\"" + text + (shown ? "\" did not show within" : "\" still shows after"),
+        "the screen with" + std::string(shown ? " \"" : "out \"") + text + "\"");
   }
-  if (step == "waitgone" && (arguments == 1 || arguments == 2)) {
-    auto seconds = arguments == 2 ? numberWord(words[2]) : kDefaultWaitForSeconds;
-    if (!seconds || *seconds < 0) return "waitgone \"text\" [SECONDS] takes a number of seconds";
-    return waitUntil(words[1], false, *seconds);
+  if (step == "waitpage" && arguments <= 1) {
+    auto seconds = arguments == 1 ? numberWord(words[1]) : kDefaultWaitForSeconds;
+    if (!seconds || *seconds < 0) return "waitpage [SECONDS] takes a number of seconds";
+    return waitUntil([&] { return pagesDrawn(driver); }, *seconds,
+                     "no page on screen drew its loaded document within", "the drawn page");
   }
   if (step == "screenshot" && arguments == 1) {
     if (words[1].empty() || words[1].find('/') != std::string::npos)
@@ -316,11 +347,19 @@ std::string ScriptRunner::perform(const Words& words) {
   }
   if (step == "open" && (arguments == 1 || arguments == 2))
     return openScreen(words[1], arguments == 2 ? words[2] : "{}");
+  if (step == "closeall" && arguments == 0) return closeScreens();
+  if (step == "memory" && arguments == 1) {
+    std::istringstream lines(describeMemory(processTreeMemory()) + describeResidentParts());
+    for (std::string line; std::getline(lines, line);) {
+      if (progress_) progress_(words[1] + " " + line);
+    }
+    return {};
+  }
   if (step == "kill" && arguments == 0)
     return kill_ ? kill_() : "nothing here can start the application again";
   if (isDeviceEvent(step)) return deliverDeviceEvent(words, output_);
-  return "not a step (tap, drag, type, erase, wait, waitfor, waitgone, screenshot, open, kill or a "
-         "device event) or wrong arguments";
+  return "not a step (tap, drag, type, erase, wait, waitfor, waitgone, waitpage, screenshot, open, "
+         "closeall, memory, kill or a device event) or wrong arguments";
 }
 
 std::string ScriptRunner::tapText(const std::string& text) {
@@ -340,16 +379,13 @@ std::string ScriptRunner::tapText(const std::string& text) {
          qvtest::describeView(*view);
 }
 
-std::string ScriptRunner::waitUntil(const std::string& text, bool shown, double seconds) {
-  qvtest::ViewDriver driver;
-  auto reached = [&] { return (visibleViewShowing(driver, text) != nullptr) == shown; };
+std::string ScriptRunner::waitUntil(const std::function<bool()>& reached, double seconds,
+                                    const std::string& missed, const std::string& screen) {
   std::string failure = passTime(seconds, reached);
   if (failure.empty() && !reached())
-    failure = "\"" + text + (shown ? "\" did not show within " : "\" still shows after ") +
-              ui::toString(seconds) + " s";
+    failure = missed + " " + ui::toString(seconds) + " s";
   if (failure.empty() && awaitShown_ && !awaitShown_())
-    failure = "the window did not show the screen with" + std::string(shown ? " \"" : "out \"") +
-              text + "\"";
+    failure = "the window did not show " + screen;
   return failure;
 }
 

@@ -9,9 +9,15 @@
 //   wait S                  lets S seconds pass on the script's clock, the main loop running
 //   waitfor "text" [S]      until a visible view shows the text, at most S seconds (10)
 //   waitgone "text" [S]     until no visible view shows the text (a screen or a message went)
+//   waitpage [S]            until a web page is on screen and every one there has loaded its
+//                           document and the engine has drawn it
 //   screenshot NAME         NAME.png and NAME.txt (the view tree) in the output folder
 //   open CLASS [{JSON}]     the screen registered as CLASS, opened from the right on the navigator
 //                           and handed the JSON object as its arguments (screen_arguments)
+//   closeall                closes what was presented and every screen opened over the tabs, at
+//                           once (a tour made of others goes back to where each starts)
+//   memory LABEL            tells what the processes hold in memory (MemoryReport.h), each line
+//                           after LABEL, as a step's line
 //   kill                    ends the application as a kill does, mid-work, and starts it again
 //                           on the sandbox it left (the simulator says how: setKill)
 //   push 3 4 123, link URL, background, …   the device events of DeviceEvents.h
@@ -66,8 +72,10 @@ class ScriptRunner {
   // Does one step; answers why it could not, or an empty text.
   std::string perform(const std::vector<std::string>& words);
   std::string tapText(const std::string& text);
-  // Until a visible view shows the text (`shown`) or none does, at most `seconds`.
-  std::string waitUntil(const std::string& text, bool shown, double seconds);
+  // Passes time until `reached`; else "<missed> <seconds> s". In a window, then until it shows
+  // `screen`.
+  std::string waitUntil(const std::function<bool()>& reached, double seconds,
+                        const std::string& missed, const std::string& screen);
   // Lets `seconds` pass on the clock in small steps, awaiting the application's input and output
   // before each; stops early once `until` answers true. Answers why it could not, or an empty
   // text.

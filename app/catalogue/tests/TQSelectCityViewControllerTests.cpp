@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr device::Coordinate kGuangzhou{23.13, 113.26};
+constexpr device::Coordinate kGuangzhouLocation{23.13, 113.26};
 // Past the tap debounce that guards the panel's pushes.
 constexpr double kPastDebounce = 0.35;
 
@@ -46,9 +46,9 @@ std::string describe(const std::shared_ptr<TQAreaModel>& area) {
   return text;
 }
 
-class Opener : public TQSelectCityViewControllerDelegate {
+class CityPickerOpener : public TQSelectCityViewControllerDelegate {
  public:
-  explicit Opener(qvtest::EventLog& log) : log_(log) {}
+  explicit CityPickerOpener(qvtest::EventLog& log) : log_(log) {}
   void selectCityViewController(TQSelectCityViewController& picker,
                                 std::shared_ptr<TQAreaModel> area) override {
     log_.add("reported", describe(area) + (picker.superview() ? " while shown" : " after leaving"));
@@ -76,7 +76,7 @@ class CityPickerTest : public ::testing::Test {
     harness->show(navigator->view());
     home = TQView::create(navigator->vMain()->bounds());
     navigator->openView(home, 0, 0);
-    opener = std::make_shared<Opener>(harness->log());
+    opener = std::make_shared<CityPickerOpener>(harness->log());
     TQCityModel::setCurrentLocationCity(nullptr);
   }
   void stop() {
@@ -165,7 +165,7 @@ class CityPickerTest : public ::testing::Test {
   std::unique_ptr<qvtest::ScreenHarness> harness;
   std::shared_ptr<TQViewController> navigator;
   std::shared_ptr<TQView> home;
-  std::shared_ptr<Opener> opener;
+  std::shared_ptr<CityPickerOpener> opener;
   std::weak_ptr<TQSelectCityViewController> picker;
 };
 
@@ -446,7 +446,7 @@ TEST_F(CityPickerTest, TheLocationRowShowsTheStoredCityOrLocates) {
       {"services off", false, false, TQSelectCityViewController::kLocatingFailed,
        TQSelectCityViewController::kLocatingFailed},
   };
-  device::StandIns::location().moveTo(kGuangzhou);
+  device::StandIns::location().moveTo(kGuangzhouLocation);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TQCityModel::setCurrentLocationCity(c.stored ? TQCityModel::loadModelByCityId(440300)

@@ -69,15 +69,24 @@ bool bind(sqlite3_stmt* statement, int index, const KZDatabaseHelper::Value& val
 
 KZDatabaseHelper::Row KZDatabaseHelper::rowOf(sqlite3_stmt* statement) {
   KZDatabaseHelper::Row row = KZDatabaseHelper::Row::object();
-  const int columns = sqlite3_column_count(statement);
-  for (int i = 0; i < columns; ++i) {
-    if (sqlite3_column_type(statement, i) == SQLITE_NULL) continue;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-    const int bytes = sqlite3_column_bytes(statement, i);
-    row[sqlite3_column_name(statement, i)] =
-        std::string(text ? text : "", static_cast<size_t>(bytes));
+  const Columns columns(statement);
+  for (int i = 0; i < columns.count(); ++i) {
+    if (auto text = columns.text(i)) row[columns.name(i)] = std::string(*text);
   }
   return row;
+}
+
+int KZDatabaseHelper::Columns::count() const { return sqlite3_column_count(statement_); }
+
+const char* KZDatabaseHelper::Columns::name(int column) const {
+  return sqlite3_column_name(statement_, column);
+}
+
+std::optional<std::string_view> KZDatabaseHelper::Columns::text(int column) const {
+  // No text for NULL only (an empty text is ""): the type need not be asked first.
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+  if (!text) return std::nullopt;
+  return std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(statement_, column)));
 }
 
 KZDatabaseHelper::KZDatabaseHelper(std::string dbPath) : dbPath_(std::move(dbPath)) {}
@@ -141,8 +150,11 @@ bool KZDatabaseHelper::openOrCreateDatabase() {
     ::close(made);
   }
   checkedChanges_ = base::files::changeCount();
-  const int status =
-      sqlite3_open_v2(dbPath_.c_str(), &sql_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // A connection serves one thread at a time (a kept one the main thread only): SQLite's own lock
+  // around every call would be paid per column of every row.
+  const int status = sqlite3_open_v2(
+      dbPath_.c_str(), &sql_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+      nullptr);
   auto identity = status == SQLITE_OK ? fileIdentity(dbPath_) : std::nullopt;
   if (!identity) {
     closeDatabase();
@@ -213,23 +225,31 @@ std::optional<std::vector<KZDatabaseHelper::Row>> KZDatabaseHelper::querryTable(
     const std::string& sql, const Params& params) {
   if (!openForOperation()) return std::nullopt;
   std::vector<Row> rows;
-  const bool ok = run(sql, params, [&](Row row) { rows.push_back(std::move(row)); });
+  const bool ok = run(sql, params, [&](sqlite3_stmt* row) { rows.push_back(rowOf(row)); });
   endOperation();
   if (!ok) return std::nullopt;
   return rows;
+}
+
+bool KZDatabaseHelper::forEachRow(const std::string& sql, const Params& params,
+                                  const std::function<void(const Columns&)>& onRow) {
+  if (!openForOperation()) return false;
+  const bool ok = run(sql, params, [&](sqlite3_stmt* row) { onRow(Columns(row)); });
+  endOperation();
+  return ok;
 }
 
 std::optional<std::vector<KZDatabaseHelper::Row>> KZDatabaseHelper::querryTableByCallBack(
     const std::string& sql, const Params& params) {
   if (!openForOperation()) return std::nullopt;
   std::vector<Row> rows;
-  run(sql, params, [&](Row row) { rows.push_back(std::move(row)); });
+  run(sql, params, [&](sqlite3_stmt* row) { rows.push_back(rowOf(row)); });
   endOperation();
   return rows;
 }
 
 bool KZDatabaseHelper::execute(const std::string& sql, const Params& params) {
-  return run(sql, params, [](Row) {});
+  return run(sql, params, [](sqlite3_stmt*) {});
 }
 
 bool KZDatabaseHelper::runSelfContained(const std::string& sql, const Params& params) {
@@ -240,7 +260,7 @@ bool KZDatabaseHelper::runSelfContained(const std::string& sql, const Params& pa
 }
 
 bool KZDatabaseHelper::run(const std::string& sql, const Params& params,
-                           const std::function<void(Row)>& onRow) {
+                           const std::function<void(sqlite3_stmt*)>& onRow) {
   if (!sql_) return false;
   const char* next = sql.c_str();
   const char* const end = next + sql.size();
@@ -270,7 +290,7 @@ bool KZDatabaseHelper::run(const std::string& sql, const Params& params,
 }
 
 bool KZDatabaseHelper::step(sqlite3_stmt* statement, const Params& params, size_t& nextParam,
-                            const std::function<void(Row)>& onRow) {
+                            const std::function<void(sqlite3_stmt*)>& onRow) {
   // Parameters are consumed in order across the statements of the text.
   const int wanted = sqlite3_bind_parameter_count(statement);
   if (nextParam + static_cast<size_t>(wanted) > params.size()) return false;
@@ -281,6 +301,6 @@ bool KZDatabaseHelper::step(sqlite3_stmt* statement, const Params& params, size_
     const int status = sqlite3_step(statement);
     if (status == SQLITE_DONE) return true;
     if (status != SQLITE_ROW) return false;
-    onRow(rowOf(statement));
+    onRow(statement);
   }
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -78,6 +79,25 @@ class KZDatabaseHelper {
   // The statement's current row as a Row.
   static Row rowOf(sqlite3_stmt* statement);
 
+  // The current row of a statement being stepped, read in place: what it hands out lasts until
+  // the next row.
+  class Columns {
+   public:
+    int count() const;
+    const char* name(int column) const;
+    // The column as text; none for NULL.
+    std::optional<std::string_view> text(int column) const;
+
+   private:
+    friend class KZDatabaseHelper;
+    explicit Columns(sqlite3_stmt* statement) : statement_(statement) {}
+    sqlite3_stmt* statement_;
+  };
+  // As querryTable, but each row goes to `onRow` as it is stepped, without being copied into a
+  // Row: for long lists read into records. False when opening or the statement fails.
+  bool forEachRow(const std::string& sql, const Params& params,
+                  const std::function<void(const Columns&)>& onRow);
+
   // Rows delivered one by one; a statement failing part-way keeps the rows delivered before it.
   // Absent only when opening fails.
   std::optional<std::vector<Row>> querryTableByCallBack(const std::string& sql,
@@ -92,10 +112,11 @@ class KZDatabaseHelper {
   bool isOpenOnCurrentFile();
   void finalizeStatements();
   // Steps the statements of `sql`, handing each row to `onRow`; false at the first failure.
-  bool run(const std::string& sql, const Params& params, const std::function<void(Row)>& onRow);
+  bool run(const std::string& sql, const Params& params,
+           const std::function<void(sqlite3_stmt*)>& onRow);
   // Binds the statement's parameters from params[nextParam...] and steps it to its end.
   static bool step(sqlite3_stmt* statement, const Params& params, size_t& nextParam,
-                   const std::function<void(Row)>& onRow);
+                   const std::function<void(sqlite3_stmt*)>& onRow);
 
   std::string dbPath_;
   sqlite3* sql_ = nullptr;

@@ -207,7 +207,7 @@ class TQCacheManager : public KZCacheManager {
                                      const std::string& tips, const base::Json& collectionType,
                                      const std::string& bookPrice);
   // The signed-in user's entries, newest first, price and mileage with two decimals.
-  static std::vector<TQFavoritesModel> currentFavourites();
+  static std::vector<std::shared_ptr<TQFavoritesModel>> currentFavourites();
   // The signed-in user's row for the car (column name to text), or none.
   static std::optional<base::Json> existInFavourites(const std::string& carId);
   static bool existInCollectionListWithinFavourites(const std::string& carId);

@@ -4,8 +4,9 @@
 // bound; a missing text goes in as NULL and comes back missing. The statements share one
 // connection kept open on the file (see KZDatabaseHelper::keptOpen).
 
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "app/core/session/TQAreaModel.h"
@@ -53,10 +54,93 @@ KZDatabaseHelper::Value integerOfText(const std::optional<std::string>& value) {
   return base::integerValueOfText(value.value_or(""));
 }
 
-std::string twoDecimals(const std::optional<std::string>& value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.2f", base::doubleValueOfText(value.value_or("")));
-  return buffer;
+// As "%.2f" writes it.
+std::string twoDecimals(std::string_view value) {
+  char buffer[400];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, base::doubleValueOfText(value),
+                                 std::chars_format::fixed, 2);
+  return std::string(buffer, end.ptr);
+}
+
+// How a listed row's columns fill an entry, as TQFavoritesModel::initWithJson maps a row, read
+// in place rather than through a row of JSON: a list of a thousand cars is read on the main thread.
+using TextField = std::optional<std::string> TQFavoritesModel::*;
+using NumberField = base::Json TQFavoritesModel::*;
+struct FavouriteColumn {
+  const char* name;
+  TextField text = nullptr;
+  NumberField number = nullptr;
+};
+const FavouriteColumn kFavouriteColumns[] = {
+    {"Hid", &TQFavoritesModel::hid},
+    {"ID", &TQFavoritesModel::quoteID},
+    {"Name", &TQFavoritesModel::name},
+    {"CompleteSale", nullptr, &TQFavoritesModel::completeSale},
+    {"Image", &TQFavoritesModel::image},
+    {"SeriesId", nullptr, &TQFavoritesModel::seriesId},
+    {"RegistrationDate", &TQFavoritesModel::registrationDate},
+    {"IsDealer", nullptr, &TQFavoritesModel::isDealer},
+    {"PublishDate", &TQFavoritesModel::publishDate},
+    {"HasCard", nullptr, &TQFavoritesModel::hasCard},
+    {"LevelId", nullptr, &TQFavoritesModel::levelId},
+    {"CollectionDate", &TQFavoritesModel::collectionDate},
+    {"Tips", &TQFavoritesModel::tips},
+    {"CollectionType", &TQFavoritesModel::collectionType},
+    {"SeriesName", &TQFavoritesModel::seriesName},
+    {"Userid", nullptr, &TQFavoritesModel::userid},
+    {"UserPhone", &TQFavoritesModel::userPhone},
+    {"UserType", &TQFavoritesModel::userType},
+    {"UserLocation", &TQFavoritesModel::userLocation},
+    {"UserName", &TQFavoritesModel::userName},
+    {"BookPrice", &TQFavoritesModel::bookPrice},
+};
+// Price and mileage are read back with two decimals; the two flags always as 0.
+constexpr std::string_view kPriceColumn = "Price";
+constexpr std::string_view kMileageColumn = "Mileage";
+
+// Each column of the statement's rows: the field it fills, and whether it is one of the two
+// numbers read back with two decimals (a null column: neither, it is not read).
+struct ColumnPlan {
+  const FavouriteColumn* field = nullptr;
+  TextField decimals = nullptr;
+};
+
+std::vector<ColumnPlan> planColumns(const KZDatabaseHelper::Columns& columns) {
+  std::vector<ColumnPlan> plan(static_cast<size_t>(columns.count()));
+  for (size_t i = 0; i < plan.size(); ++i) {
+    const std::string_view name = columns.name(static_cast<int>(i));
+    if (name == kPriceColumn) plan[i].decimals = &TQFavoritesModel::price;
+    if (name == kMileageColumn) plan[i].decimals = &TQFavoritesModel::mileage;
+    for (const auto& column : kFavouriteColumns) {
+      if (name == column.name) plan[i].field = &column;
+    }
+  }
+  return plan;
+}
+
+std::shared_ptr<TQFavoritesModel> favouriteOfRow(const KZDatabaseHelper::Columns& columns,
+                                                 const std::vector<ColumnPlan>& plan) {
+  auto made = std::make_shared<TQFavoritesModel>();
+  TQFavoritesModel& entry = *made;
+  for (size_t i = 0; i < plan.size(); ++i) {
+    const auto& column = plan[i];
+    if (!column.field && !column.decimals) continue;
+    const auto text = columns.text(static_cast<int>(i));
+    if (!text) continue;
+    if (column.decimals)
+      entry.*column.decimals = twoDecimals(*text);
+    else if (column.field->text)
+      (entry.*column.field->text).emplace(*text);
+    else
+      entry.*column.field->number = std::string(*text);
+  }
+  // A column that is missing or NULL reads as 0.00, as a missing text would.
+  for (auto field : {&TQFavoritesModel::price, &TQFavoritesModel::mileage}) {
+    if (!(entry.*field)) entry.*field = twoDecimals("");
+  }
+  entry.isnewcar = 0;
+  entry.invoice = 0;
+  return made;
 }
 
 bool run(const std::string& sql, const KZDatabaseHelper::Params& params) {
@@ -134,19 +218,18 @@ bool TQCacheManager::updateCarFromFavourite(const std::string& carId,
   return ok;
 }
 
-std::vector<TQFavoritesModel> TQCacheManager::currentFavourites() {
-  std::vector<TQFavoritesModel> favourites;
+std::vector<std::shared_ptr<TQFavoritesModel>> TQCacheManager::currentFavourites() {
+  std::vector<std::shared_ptr<TQFavoritesModel>> favourites;
   auto database = favouritesDatabase();
   if (!database) return favourites;
-  auto rows = database->querryTable(
-      "SELECT * FROM Favorite WHERE CollectionUserid = ? ORDER BY Hid DESC", {signedInUser()});
-  if (!rows) return favourites;
-  for (const auto& row : *rows) {
-    auto entry = TQFavoritesModel::initWithJson(row);
-    entry.price = twoDecimals(entry.price);
-    entry.mileage = twoDecimals(entry.mileage);
-    favourites.push_back(std::move(entry));
-  }
+  std::vector<ColumnPlan> plan;
+  const bool ok = database->forEachRow(
+      "SELECT * FROM Favorite WHERE CollectionUserid = ? ORDER BY Hid DESC", {signedInUser()},
+      [&](const KZDatabaseHelper::Columns& row) {
+        if (plan.empty()) plan = planColumns(row);
+        favourites.push_back(favouriteOfRow(row, plan));
+      });
+  if (!ok) favourites.clear();
   return favourites;
 }
 

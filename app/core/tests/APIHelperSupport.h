@@ -35,6 +35,8 @@ inline constexpr long long kStoredDeviceId = 42;
 // What the sandbox's registration answers.
 inline constexpr long long kRegisteredDeviceId = 77;
 inline constexpr const char* kOkAnswer = R"({"returncode":0,"message":"ok","result":{}})";
+// "secret1" as MD5, then triple DES: the password field of sign-in and account requests.
+inline constexpr const char* kSecret1 = "xoDfzrTfldo1jdE0rZ7GtoyWipk1B/50ntofqIyINJ9E9ZckdcUmpg==";
 
 // One exchange of a client as its finish block saw it.
 struct Outcome {

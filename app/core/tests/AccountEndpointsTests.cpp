@@ -12,8 +12,7 @@
 namespace apitest {
 namespace {
 
-// "secret1" and "new-pass2" as MD5 then triple DES.
-constexpr const char* kSecret1 = "xoDfzrTfldo1jdE0rZ7GtoyWipk1B/50ntofqIyINJ9E9ZckdcUmpg==";
+// "new-pass2" as MD5 then triple DES.
 constexpr const char* kNewPass2 = "G/ER5b+orY42Rl3xv4/XE5X2o2hu9ARRbuG6CILjrr8kodJAyLskaw==";
 
 class AccountEndpointsTest : public APIHelperTest {};

@@ -411,17 +411,17 @@ TEST_F(FavouritesTest, StatementsAffectOnlyTheSignedInUsersRows) {
   signIn(1);
   auto mine = TQCacheManager::currentFavourites();
   ASSERT_EQ(mine.size(), 1u);
-  EXPECT_EQ(mine[0].collectionType, "0");
+  EXPECT_EQ(mine[0]->collectionType, "0");
   EXPECT_TRUE(TQCacheManager::existInCollectionListWithinFavourites("10"));
 
   signIn(2);
   auto theirs = TQCacheManager::currentFavourites();
   ASSERT_EQ(theirs.size(), 2u);
-  EXPECT_EQ(theirs[0].quoteID, "11");  // newest first
-  EXPECT_EQ(theirs[0].tips, "急售,砍价");
-  EXPECT_EQ(theirs[0].collectionType, "2");
-  EXPECT_EQ(theirs[0].bookPrice, "11");
-  EXPECT_EQ(theirs[1].collectionType, "1");
+  EXPECT_EQ(theirs[0]->quoteID, "11");  // newest first
+  EXPECT_EQ(theirs[0]->tips, "急售,砍价");
+  EXPECT_EQ(theirs[0]->collectionType, "2");
+  EXPECT_EQ(theirs[0]->bookPrice, "11");
+  EXPECT_EQ(theirs[1]->collectionType, "1");
   EXPECT_FALSE(TQCacheManager::existInCollectionListWithinFavourites("10"));
   EXPECT_FALSE(TQCacheManager::existInCollectionListWithinFavourites("11"));
   EXPECT_TRUE(TQCacheManager::deleteCarFromFavourite("11"));
@@ -462,7 +462,7 @@ TEST_F(FavouritesTest, WithinATurnStatementsFollowTheSignedInUserAndTheDatabaseF
     signIn(1);
     auto mine = TQCacheManager::currentFavourites();
     ASSERT_EQ(mine.size(), 1u);
-    EXPECT_EQ(mine[0].quoteID, "50");
+    EXPECT_EQ(mine[0]->quoteID, "50");
     // The working copy replaced by the shipped one.
     ASSERT_TRUE(TQCacheManager::sharedCacheManagerForApp()->clearCacheWithDirName(
         KZCacheManager::kDataDir, "Cache.sqlite"));
@@ -482,13 +482,58 @@ TEST_F(FavouritesTest, ReadBackFormsPriceAndMileageAndDropsTheTwoFlags) {
   ASSERT_TRUE(TQCacheManager::saveCarToFavourite(f));
   auto list = TQCacheManager::currentFavourites();
   ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(list[0].price, "0.00");
-  EXPECT_EQ(list[0].mileage, "12.00");
-  EXPECT_EQ(list[0].isnewcar, 0);
-  EXPECT_EQ(list[0].invoice, 0);
+  EXPECT_EQ(list[0]->price, "0.00");
+  EXPECT_EQ(list[0]->mileage, "12.00");
+  EXPECT_EQ(list[0]->isnewcar, 0);
+  EXPECT_EQ(list[0]->invoice, 0);
   // A missing text is stored as NULL, so it reads back missing rather than as a "(null)" text.
-  EXPECT_FALSE(list[0].userName);
+  EXPECT_FALSE(list[0]->userName);
   EXPECT_FALSE(TQCacheManager::existInFavourites("20")->contains("UserName"));
+}
+
+// The list reads every column as the row's generic mapping does, whatever its type, with price
+// and mileage as "%.2f" writes the number at their start.
+TEST_F(FavouritesTest, ListedEntriesMatchTheirRowsColumnByColumn) {
+  signIn(8);
+  const struct {
+    const char* stored;
+    const char* listed;
+  } numbers[] = {{"9.80", "9.80"},  {"0.125", "0.12"},   {"2.675", "2.67"},   {"-0.004", "-0.00"},
+                 {"1e3", "1000.00"}, {" 7.5万", "7.50"}, {"", "0.00"},        {"12345678.999", "12345679.00"}};
+  for (size_t i = 0; i < std::size(numbers); ++i) {
+    auto f = favourite(std::to_string(60 + i), "宝马3系 2016款");
+    f.price = numbers[i].stored;
+    f.mileage = numbers[std::size(numbers) - 1 - i].stored;
+    f.image = "https://img.example.com/car/" + std::to_string(i) + ".jpg";
+    f.seriesId = 164;
+    f.levelId = "2";
+    f.hasCard = 1;
+    f.completeSale = 0;
+    f.userid = 42;
+    f.registrationDate = "2016-05";
+    f.publishDate = "2017-03-01";
+    f.tips = "急售";
+    f.seriesName = "3系";
+    f.userType = "1";
+    f.userPhone = "13800000000";
+    f.userLocation = "北京";
+    f.userName = "张三";
+    f.bookPrice = "9";
+    ASSERT_TRUE(TQCacheManager::saveCarToFavourite(f));
+  }
+  const auto list = TQCacheManager::currentFavourites();
+  ASSERT_EQ(list.size(), std::size(numbers));
+  for (size_t i = 0; i < list.size(); ++i) {
+    const size_t filed = list.size() - 1 - i;  // newest first
+    SCOPED_TRACE(numbers[filed].stored);
+    auto expected = TQFavoritesModel::initWithJson(*TQCacheManager::existInFavourites(*list[i]->quoteID));
+    expected.price = numbers[filed].listed;
+    expected.mileage = numbers[list.size() - 1 - filed].listed;
+    EXPECT_TRUE(list[i]->isEqualToModel(expected))
+        << list[i]->dictionary().dump() << "\n" << expected.dictionary().dump();
+    EXPECT_EQ(list[i]->seriesId, "164");
+    EXPECT_TRUE(list[i]->hid);
+  }
 }
 
 TEST_F(FavouritesTest, QuotesAndStatementTextRoundTripUnchanged) {
@@ -500,10 +545,10 @@ TEST_F(FavouritesTest, QuotesAndStatementTextRoundTripUnchanged) {
                                                      Json(1), "1'2"));
   auto list = TQCacheManager::currentFavourites();
   ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(list[0].quoteID, id);
-  EXPECT_EQ(list[0].name, name);
-  EXPECT_EQ(list[0].tips, "'; DROP TABLE Favorite; --");
-  EXPECT_EQ(list[0].bookPrice, "1'2");
+  EXPECT_EQ(list[0]->quoteID, id);
+  EXPECT_EQ(list[0]->name, name);
+  EXPECT_EQ(list[0]->tips, "'; DROP TABLE Favorite; --");
+  EXPECT_EQ(list[0]->bookPrice, "1'2");
 }
 
 TEST_F(FavouritesTest, WithoutTheUpgradeTheInsertFailsButStillNotifies) {

@@ -143,14 +143,14 @@ std::shared_ptr<ui::Image> bandedPng(int width, int height, double scale,
   return ui::Image::fromData(*bytes, scale);
 }
 
-constexpr ui::Rgba kRed{255, 0, 0, 255};
-constexpr ui::Rgba kGreen{0, 255, 0, 255};
-constexpr ui::Rgba kBlue{0, 0, 255, 255};
+constexpr ui::Rgba kBandRed{255, 0, 0, 255};
+constexpr ui::Rgba kBandGreen{0, 255, 0, 255};
+constexpr ui::Rgba kBandBlue{0, 0, 255, 255};
 
 TEST(TQUtitlyTest, CentredFourByThreeCropOfRealImages) {
   TQUtitly utility;
   // 400 × 300 points at 2×: already 4:3, the whole 800 × 600 pixels.
-  auto landscape = utility.cropImageToCenter4b3(bandedPng(800, 600, 2, [](int) { return kGreen; }));
+  auto landscape = utility.cropImageToCenter4b3(bandedPng(800, 600, 2, [](int) { return kBandGreen; }));
   ASSERT_NE(landscape, nullptr);
   EXPECT_EQ(landscape->scale(), 1);
   EXPECT_EQ(landscape->bitmap().width(), 800);
@@ -158,28 +158,28 @@ TEST(TQUtitlyTest, CentredFourByThreeCropOfRealImages) {
 
   // 400 × 400 points at 2×: 800 × 600 pixels taken 100 pixels from the top.
   auto square = utility.cropImageToCenter4b3(bandedPng(800, 800, 2, [](int y) {
-    return y < 100 ? kRed : y >= 700 ? kBlue : kGreen;
+    return y < 100 ? kBandRed : y >= 700 ? kBandBlue : kBandGreen;
   }));
   ASSERT_NE(square, nullptr);
   EXPECT_EQ(square->bitmap().width(), 800);
   EXPECT_EQ(square->bitmap().height(), 600);
-  EXPECT_EQ(square->bitmap().rgba(400, 0), kGreen);
-  EXPECT_EQ(square->bitmap().rgba(400, 599), kGreen);
+  EXPECT_EQ(square->bitmap().rgba(400, 0), kBandGreen);
+  EXPECT_EQ(square->bitmap().rgba(400, 599), kBandGreen);
 
   // Wider than 4:3: the middle columns.
-  auto wide = utility.cropImageToCenter4b3(bandedPng(1000, 300, 1, [](int) { return kGreen; }));
+  auto wide = utility.cropImageToCenter4b3(bandedPng(1000, 300, 1, [](int) { return kBandGreen; }));
   EXPECT_EQ(wide->bitmap().width(), 400);
   EXPECT_EQ(wide->bitmap().height(), 300);
 
   // A photo of scale 1 (as the camera gives) is cut in its middle too, whatever the screen.
   auto portrait = utility.cropImageToCenter4b3(bandedPng(300, 400, 1, [](int y) {
-    return y < 87 ? kRed : y >= 313 ? kBlue : kGreen;
+    return y < 87 ? kBandRed : y >= 313 ? kBandBlue : kBandGreen;
   }));
   ASSERT_NE(portrait, nullptr);
   EXPECT_EQ(portrait->bitmap().width(), 300);
   EXPECT_NEAR(portrait->bitmap().height(), 225, 1);
-  EXPECT_EQ(portrait->bitmap().rgba(150, 1), kGreen);
-  EXPECT_EQ(portrait->bitmap().rgba(150, portrait->bitmap().height() - 2), kGreen);
+  EXPECT_EQ(portrait->bitmap().rgba(150, 1), kBandGreen);
+  EXPECT_EQ(portrait->bitmap().rgba(150, portrait->bitmap().height() - 2), kBandGreen);
 }
 
 class TQUtitlyAlbumTest : public ::testing::Test {
@@ -188,7 +188,7 @@ class TQUtitlyAlbumTest : public ::testing::Test {
     device::StandIns::photoLibrary().setAuthorizationStatus(device::MediaAuthorization::Authorized);
   }
   void TearDown() override { qvtest::advance(1); }
-  std::shared_ptr<ui::Image> photo = bandedPng(40, 30, 1, [](int) { return kGreen; });
+  std::shared_ptr<ui::Image> photo = bandedPng(40, 30, 1, [](int) { return kBandGreen; });
 };
 
 TEST_F(TQUtitlyAlbumTest, SavedPhotoGoesIntoTheApplicationsAlbum) {

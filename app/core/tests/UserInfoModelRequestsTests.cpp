@@ -18,9 +18,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 using qvtest::Reply;
 
-// "secret1" as MD5, then triple DES.
-constexpr const char* kSecret1 = "xoDfzrTfldo1jdE0rZ7GtoyWipk1B/50ntofqIyINJ9E9ZckdcUmpg==";
-
 struct Answer {
   bool done = false;
   std::optional<TQResponseModel> envelope;

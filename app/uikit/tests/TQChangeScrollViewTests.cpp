@@ -12,7 +12,7 @@
 
 namespace {
 
-class Listener : public TQChangeScrollViewDelegate {
+class ChangeScrollListener : public TQChangeScrollViewDelegate {
  public:
   std::vector<std::string> log;
   void TQChangeScrollViewDidScroll(TQChangeScrollView&) override { log.push_back("scroll"); }
@@ -26,7 +26,7 @@ class Listener : public TQChangeScrollViewDelegate {
 
 struct Detail {
   std::shared_ptr<TQChangeScrollView> view;
-  std::shared_ptr<Listener> listener = std::make_shared<Listener>();
+  std::shared_ptr<ChangeScrollListener> listener = std::make_shared<ChangeScrollListener>();
   explicit Detail(bool turning) {
     view = TQChangeScrollView::create({0, 0, 375, 600}, turning);
     view->setContentSize({375, 800});

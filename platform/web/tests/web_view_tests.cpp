@@ -3,7 +3,6 @@
 #include "platform/base/object.h"
 #include "platform/net/reachability.h"
 #include "platform/ui/display_changes.h"
-#include "platform/web/engine_start.h"
 #include "platform/web/tests/web_support.h"
 #include "platform/web/web_view.h"
 #include "tests/support/base/test_environment.h"
@@ -50,6 +49,20 @@ TEST_F(WebViewTest, LoadsAServedPageAskingFirstThenReportingStartAndFinish) {
   EXPECT_EQ(webView->request()->mainDocumentUrl, address);
   EXPECT_EQ(eval("document.title"), "Hello");
   EXPECT_FALSE(webView->isLoading());
+}
+
+// A document counts as drawn once the engine has sent a frame since its commit.
+TEST_F(WebViewTest, EachLoadedDocumentIsDrawnOnceAFrameOfItHasCome) {
+  servePage("/first.html", "<html><body style='background:#0a8cf0'>first</body></html>");
+  servePage("/second.html", "<html><body style='background:#ff6600'>second</body></html>");
+  EXPECT_FALSE(webView->hasDrawnDocument()) << "nothing was loaded";
+  for (const char* path : {"/first.html", "/second.html"}) {
+    SCOPED_TRACE(path);
+    delegate->finishes = 0;
+    loadPage(path);
+    EXPECT_EQ(webView->request()->url, url(path));
+    EXPECT_TRUE(qvtest::runUntil([&] { return webView->hasDrawnDocument(); }, kPageTimeout));
+  }
 }
 
 TEST_F(WebViewTest, HiddenFrameOfACustomSchemeReachesShouldStartAndRefusingKeepsThePage) {
@@ -409,27 +422,6 @@ TEST_F(WebViewTest, PagesMadeBeforeTheHostsFirstFrameLoadAfterItButRunScriptsAtO
   ASSERT_TRUE(webtest::waitForLoads(*waiting));
   EXPECT_EQ(waiting->loadEvents(), (std::vector<std::string>{"start", "finish"}));
   EXPECT_EQ(early->stringByEvaluatingJavaScriptFromString("document.title"), "First");
-}
-
-TEST_F(WebViewTest, PagesLoadOnceEveryHoldOnTheEnginesStartHasGoneAndRunScriptsAtOnce) {
-  servePage("/held.html", "<html><head><title>Held</title></head><body>hi</body></html>");
-  auto first = std::make_unique<web::EngineStartHold>();
-  auto second = std::make_unique<web::EngineStartHold>();
-  auto waiting = std::make_shared<RecordingDelegate>();
-  auto held = webtest::makeWebView(waiting);
-  held->loadRequest({.url = url("/held.html")});
-  auto scripted = webtest::makeWebView(std::make_shared<RecordingDelegate>());
-  // The script runs the main loop until the other page's engine has answered.
-  EXPECT_EQ(scripted->stringByEvaluatingJavaScriptFromString("6 * 7"), "42");
-  first.reset();
-  qvtest::drainMainLoop();
-  EXPECT_TRUE(waiting->log.empty()) << "the load started while a hold lived";
-  EXPECT_FALSE(held->isLoading());
-
-  second.reset();
-  ASSERT_TRUE(webtest::waitForLoads(*waiting));
-  EXPECT_EQ(waiting->loadEvents(), (std::vector<std::string>{"start", "finish"}));
-  EXPECT_EQ(held->stringByEvaluatingJavaScriptFromString("document.title"), "Held");
 }
 
 TEST(WebViewClass, AnswersThePhonesClassNameAndIsMadeByName) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/base/run_loop.h"
+#include "platform/web/webkit/engine.h"
 #include "platform/web/webkit/host_session.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::to_string(getppid()) != argv[1]) return 0;
   base::RunLoop::main();
   web::host::Session session{base::files::FileDescriptor(kSocket)};
+  // WebKit starts with the host, not with its first page: the application starts the host beside
+  // its own start, so that the page it opens after its first frame finds the engine ready.
+  if (web::engine::start()) web::engine::sharedProcessView();
   base::RunLoop::main().run();
   // WebKit's own processes end when their connections to this one close; nothing else is left
   // to tidy.

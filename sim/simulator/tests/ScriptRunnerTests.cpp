@@ -99,6 +99,7 @@ TEST_F(ScriptRunnerTest, StepThatCannotBeDoneFailsTheRunAtItsLine) {
       {"tap \"看不见\"", "tap \"看不见\": no visible view shows \"看不见\""},  // off screen
       {"waitfor \"已保存\" 0.5", "waitfor \"已保存\" 0.5: \"已保存\" did not show within 0.5 s"},
       {"waitgone \"保存\" 0.5", "waitgone \"保存\" 0.5: \"保存\" still shows after 0.5 s"},
+      {"waitpage 0.5", "waitpage 0.5: no page on screen drew its loaded document within 0.5 s"},
       {"wait soon", "wait soon: wait takes a number of seconds"},
       {"erase 1.5", "erase 1.5: erase takes a number of characters"},
       {"tap \"保存", "tap \"保存: unclosed quote at column 5"},
