@@ -81,6 +81,9 @@ INDIRECT = {
     ("app/inventory/TQCarOperateView.cpp", "arrNames_[i].image"): Table("kEntries", 1),
     ("app/inventory/TQEditCarSourceStatusView.cpp", "name"): [
         "new_car", "factory_warrant", "ext_warrant", "factory_approve"],
+    ("app/buying/TQCarDetailView.cpp", "mark"): ["mark_need", "mark_done", "mark_ignore"],
+    ("app/buying/TQCarDetailView.cpp", "spec.image"): Table("kButtons", 1),
+    ("app/buying/TQCarDetailView+Assistant.cpp", "icon"): ["advice_yes", "advice_no"],
     ("app/shell/TQMainView.cpp", "tab.image"): Table("kTabs"),
     ("app/shell/TQMainView.cpp", "tab.selectedImage"): Table("kTabs"),
     ("app/uikit/TQNoneDataView.cpp", "style.picture"): Table("kStyles", 0),

@@ -214,23 +214,20 @@ void TQCarStatusListView::shareCarSource(const std::shared_ptr<TQCarInfoEditMode
   if (car) snsHelper_ = own_cars::shareCar(*car);
 }
 
-TQCarStatusListView::CarShare TQCarStatusListView::carShare(const TQCarInfoEditModel& car,
-                                                            const std::string& userid,
-                                                            const std::string& username) {
+TQCarStatusListView::CarShare TQCarStatusListView::composeCarShare(const ShareFacts& facts) {
   CarShare share;
-  share.shareURL = api::getShareDealerCar(userid, decimalText(car.carid));
-  const std::string price = StringUtil::dNull(car.bookpriceText, "-") + "万";
-  std::string firstReg = StringUtil::dNull(car.firstregtimeText, "-");
+  share.shareURL = facts.link;
+  share.imageURL = facts.imageURL;
+  const std::string& price = facts.price;
+  std::string firstReg = facts.firstReg.empty() ? "-" : facts.firstReg;
   if (firstReg.find("月") == std::string::npos && firstReg.find("年") == std::string::npos)
     firstReg += "年";
-  const std::string mileage = StringUtil::dNull(car.drivemileageText, "-");
-  const std::optional<std::string> displayName = car.getCarDisplayName();
-  const std::string name = StringUtil::dNull(displayName, "-");
-  if (const std::string urls = car.imgurls.value_or(""); !urls.empty())
-    share.imageURL = urls.substr(0, urls.find(','));
-  share.content = price + "，" + displayName.value_or("") + " #Marlento# " + share.shareURL;
+  const std::string mileage = facts.mileage.empty() ? "-" : facts.mileage;
+  const std::string name = facts.name.empty() ? "-" : facts.name;
+  share.content = price + "，" + facts.name + " #Marlento# " + share.shareURL;
   share.titleWeChat = name;
   const std::string details = name + " " + mileage + "万公里 | " + firstReg + " | " + price;
+  const std::string& username = facts.username;
   if (!username.empty()) {
     share.titleWeChatTimeline = username + "_优质车源：" + name;
     share.contentWeChat = username + "_优质车源：" + details;
@@ -243,4 +240,19 @@ TQCarStatusListView::CarShare TQCarStatusListView::carShare(const TQCarInfoEditM
   }
   share.contentSina = share.contentSms;
   return share;
+}
+
+TQCarStatusListView::CarShare TQCarStatusListView::carShare(const TQCarInfoEditModel& car,
+                                                            const std::string& userid,
+                                                            const std::string& username) {
+  ShareFacts facts;
+  facts.link = api::getShareDealerCar(userid, decimalText(car.carid));
+  if (const std::string urls = car.imgurls.value_or(""); !urls.empty())
+    facts.imageURL = urls.substr(0, urls.find(','));
+  facts.price = StringUtil::dNull(car.bookpriceText, "-") + "万";
+  facts.name = car.getCarDisplayName().value_or("");
+  facts.firstReg = car.firstregtimeText.value_or("");
+  facts.mileage = car.drivemileageText.value_or("");
+  facts.username = username;
+  return composeCarShare(facts);
 }

@@ -131,6 +131,19 @@ class TQCarStatusListView : public TQTabPageView,
   // keeps while the panel is in use. The shell fills it; until then a share does nothing.
   using OpenCarShare = std::function<std::shared_ptr<base::Object>(const CarShare&)>;
   static OpenCarShare& openCarShare();
+  // What a car's share is made of; texts may be empty.
+  struct ShareFacts {
+    std::string link;
+    std::string imageURL;  // empty: no image
+    std::string price;     // with its unit, "12.50万"
+    std::string name;
+    std::string firstReg;
+    std::string mileage;
+    std::string username;  // the shop that shares; empty: none named
+  };
+  // The texts of a car's share; a missing name, registration or mileage reads "-", and a
+  // registration without "年" or "月" gets "年".
+  static CarShare composeCarShare(const ShareFacts& facts);
   // The share of `car` by the signed-in dealer `userid` named `username` (may be empty).
   static CarShare carShare(const TQCarInfoEditModel& car, const std::string& userid,
                            const std::string& username);

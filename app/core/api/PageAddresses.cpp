@@ -23,6 +23,9 @@ std::string getCarDetailContentWebURL(const std::string& carid) {
 std::string getShareDealerCar(const std::string& userid, const std::string& carid) {
   return mobilePage("/dealer/" + userid + "/" + carid + ".html");
 }
+std::string getSharePersonalCar(const std::string& carid) {
+  return mobilePage("/personal/" + carid + ".html");
+}
 std::string getShareEmissionResult() { return mobilePage("/guobiao/searchresult/?cid="); }
 std::string getShareEmissionArea() { return mobilePage("/guobiao/arealist/?type="); }
 std::string getToolExchangeWebURL() { return publicSitePage("m/deposit/gift/?_appid=app.iphone"); }

@@ -20,6 +20,8 @@ std::string getToolClaimWebURL();
 std::string getToolClaimHelpWebURL();
 // The page a dealer's car is shared with.
 std::string getShareDealerCar(const std::string& userid, const std::string& carid);
+// The shared page of a private seller's car.
+std::string getSharePersonalCar(const std::string& carid);
 // The rules for car photos.
 std::string getAddPhotoRuleWebURL();
 // The rules for publishing a car.

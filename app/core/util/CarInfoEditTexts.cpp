@@ -43,21 +43,6 @@ std::string twoDecimals(const Json& number) {
   return text;
 }
 
-// The state of a car paper: 1 present, 2 being reissued, 3 lost.
-std::string paperState(const Json& code) {
-  if (base::isAbsentOrNull(code)) return {};
-  switch (base::integerValue(code)) {
-    case 1:
-      return "有";
-    case 2:
-      return "补办中";
-    case 3:
-      return "丢失";
-    default:
-      return {};
-  }
-}
-
 std::string carName(const TQCarInfoEditModel& car) {
   if (filled(car.carname)) return *car.carname;
   std::string name;
@@ -88,6 +73,20 @@ std::string regionName(const char* sql, long long id, const char* column) {
 }
 
 }  // namespace
+
+std::string CarInfoEditTexts::paperState(const Json& code) {
+  if (base::isAbsentOrNull(code)) return {};
+  switch (base::integerValue(code)) {
+    case 1:
+      return "有";
+    case 2:
+      return "补办中";
+    case 3:
+      return "丢失";
+    default:
+      return {};
+  }
+}
 
 std::string CarInfoEditTexts::provinceName(long long provinceId) {
   return regionName("select ProvinceName from Province where ProvinceId = ?;", provinceId,

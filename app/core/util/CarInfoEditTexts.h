@@ -19,4 +19,6 @@ struct CarInfoEditTexts {
   // for an id it does not know.
   static std::string provinceName(long long provinceId);
   static std::string cityName(long long cityId);
+  // A car paper's state: 1 "有", 2 "补办中", 3 "丢失"; empty for anything else.
+  static std::string paperState(const base::Json& code);
 };

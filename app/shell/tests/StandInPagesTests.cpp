@@ -38,7 +38,6 @@ TEST_F(StandInPagesTest, LinkedPageIsWhiteTitledAndItsBackButtonClosesIt) {
       {"tesmarin://x/salechance", "TQSalesChanceController", "销售线索"},
       {"tesmarin://x/msglist", "TQSysNotiList", "系统消息"},
       {"tesmarin://x/mystaff", "TQShopSalesListView", "我的员工"},
-      {"tesmarin://x/cardetail?param=%7B%22carid%22%3A%2288%22%7D", "TQCarDetailView", "车源详情"},
   };
   signIn(1);
   launchApplication();
