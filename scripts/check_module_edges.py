@@ -61,8 +61,10 @@ ALLOWED = {
     "sim/server": [],
     "sim": ["sim/server", "app/shell"] + APP_BELOW_SUBSYSTEMS + SUBSYSTEMS + PLATFORM_WITH_WEB
     + TEST_SUPPORT,
-    # The market walks filter definitions that come from outside.
-    "tests/fuzz": APP_BELOW_SUBSYSTEMS + ["app/market"] + PLATFORM_WITH_WEB + TEST_SUPPORT,
+    # The market walks filter definitions and the sale forms' step editor page messages, both of
+    # which come from outside.
+    "tests/fuzz": APP_BELOW_SUBSYSTEMS + ["app/market", "app/saleforms"] + PLATFORM_WITH_WEB
+    + TEST_SUPPORT,
     "bench": None,  # benchmarks measure anything
 }
 

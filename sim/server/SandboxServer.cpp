@@ -164,9 +164,9 @@ std::optional<std::string> cookieOf(const httplib::Request& request, const std::
 
 // The handlers of the server's own state; other names are registered by subsystems.
 const std::set<std::string>& ownHandlers() {
-  static const std::set<std::string> names = {"registerDevice", "signIn",  "userInfo",
-                                              "changePassword", "signOut", "photoUpload",
-                                              "specEquipment",  "upload"};
+  static const std::set<std::string> names = {
+      "registerDevice", "signIn",        "userInfo",       "changePassword", "recommendLeft",
+      "signOut",        "photoUpload",   "referencePrice", "specEquipment",  "upload"};
   return names;
 }
 
@@ -343,6 +343,7 @@ struct SandboxServer::State {
     if (!route.handler.empty() && !ownHandlers().contains(route.handler) &&
         !registeredHandler(route.handler))
       throw std::runtime_error("no handler " + route.handler);
+    route.arguments = entry.value("arguments", Json::object());
     route.signedRoute = entry.value("signed", true);
     route.byCookie = entry.value("account", "") == "cookie";
     if (route.byCookie) route.signedRoute = false;
