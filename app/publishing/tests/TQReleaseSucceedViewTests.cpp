@@ -89,11 +89,11 @@ TEST(TQReleaseSucceedViewTest, InvitationOpensTheAssistantInPlaceOfThePageWithTh
   phone.settle();
   EXPECT_EQ(phone.stack(), (Names{"TQView", "TQView", "TQView", "TQSaleCarHelperView"}));
   EXPECT_EQ(PublishingPhone::events(), (Names{"addCarDoneView", "addCarDoneGuide"}));
-  // The assistant's back returns to the same screen the page would have returned below.
+  // The assistant's back closes what the page's back would have: its opener and all above it.
   EXPECT_TRUE(phone.driver().tap(phone.driver().findByText("返回")));
   phone.settle();
-  EXPECT_EQ(phone.stack(), (Names{"TQView", "TQView"}));
-  EXPECT_EQ(phone.navigator->vMain()->subviews().back(), phone.opener);
+  EXPECT_EQ(phone.stack(), Names{"TQView"});
+  EXPECT_NE(phone.navigator->vMain()->subviews().back(), phone.opener);
 }
 
 TEST(TQReleaseSucceedViewTest, OpenedByNameTakesTheOpenersCarAndPreView) {
