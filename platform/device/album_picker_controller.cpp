@@ -156,9 +156,13 @@ std::shared_ptr<ui::CollectionViewCell> AlbumPickerController::collectionViewCel
   if (!cell || index >= assets_.size()) return cell;
   // Decoding a photo costs a frame or more: the tile shows empty until its thumbnail is made.
   auto thumbnail = assets_[index]->thumbnailIfMade();
-  cell->show(thumbnail, std::find(ticked_.begin(), ticked_.end(), index) != ticked_.end());
+  cell->show(thumbnail, isTicked(index));
   if (!thumbnail) makeThumbnail(index);
   return cell;
+}
+
+bool AlbumPickerController::isTicked(size_t index) const {
+  return std::find(ticked_.begin(), ticked_.end(), index) != ticked_.end();
 }
 
 void AlbumPickerController::makeThumbnail(size_t index) {
@@ -170,7 +174,11 @@ void AlbumPickerController::makeThumbnail(size_t index) {
         base::dispatchMain([weak, index, asset] {
           auto picker = weak.lock();
           if (!picker || index >= picker->assets_.size() || picker->assets_[index] != asset) return;
-          picker->grid_->reloadItemsAtIndexPaths({ui::IndexPath::forItem(int(index), 0)});
+          // The tile on screen takes its picture in place: a reload would replace it under a
+          // finger that is touching it.
+          auto cell = std::dynamic_pointer_cast<AlbumPickerCell>(
+              picker->grid_->cellForItemAtIndexPath(ui::IndexPath::forItem(int(index), 0)));
+          if (cell) cell->show(asset->thumbnailIfMade(), picker->isTicked(index));
         });
       });
 }

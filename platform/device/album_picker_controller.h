@@ -73,6 +73,7 @@ class AlbumPickerController : public ui::ViewController,
  private:
   void showLibrary(MediaAuthorization status);
   // Has a worker of low priority make the thumbnail of the photo at `index`, and shows it.
+  bool isTicked(size_t index) const;
   void makeThumbnail(size_t index);
   void updateDone();
   void finish(std::optional<std::vector<AlbumPick>> picks);
