@@ -118,7 +118,10 @@ int runScript(const sim::SimulatorOptions& options, const sandbox::SandboxServer
   sim::ScriptRunner runner(options.output, options.scale,
                            [](const std::string& step) { sim::writeConsoleLine(step); });
   runner.setKill([&delegate] { return killAndRelaunch(delegate); });
-  if (host) runner.setAwaitShown([host] { return host->awaitCurrentShown(kShownSeconds); });
+  if (host) {
+    runner.setAwaitShown([host] { return host->awaitCurrentShown(kShownSeconds); });
+    runner.setShownPicture([host] { return host->shownPicture(); });
+  }
   runner.awaitAlso([] {
     return KZNetworkManager::sharedManager().operationCount() +
            static_cast<size_t>(std::max(0, APIHelper::runningCount()));

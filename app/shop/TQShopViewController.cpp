@@ -23,6 +23,6 @@ void TQShopViewController::onClickEvaluation() {
   if (!navigator) return;
   auto form = std::dynamic_pointer_cast<TQView>(base::ClassRegistry::create("TQEvaluationView"));
   if (!form) return;
-  form->initWithFrame(navigator->vMain()->bounds());
+  form->setFrame(navigator->vMain()->bounds());
   navigator->openView(form, 1, 0);
 }

@@ -49,7 +49,13 @@ class ClassRegistry {
                   }) {
       factory = [] { return std::static_pointer_cast<Object>(T::create()); };
     } else if constexpr (std::is_default_constructible_v<T>) {
-      factory = [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); };
+      factory = [] {
+        auto object = std::make_shared<T>();
+        // A view whose create() takes arguments is still made whole by name, as the phone's plain
+        // initialiser does with an empty frame; left uninitialised, its first layout would crash.
+        if constexpr (requires(T& view) { view.initWithFrame({}); }) object->initWithFrame({});
+        return std::static_pointer_cast<Object>(object);
+      };
     }
     return add(T::kClassName, T::kSuperclassName, std::move(factory));
   }

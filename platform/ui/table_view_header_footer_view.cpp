@@ -21,19 +21,24 @@ std::shared_ptr<TableViewHeaderFooterView> TableViewHeaderFooterView::create(
   auto view = makeView<TableViewHeaderFooterView>(Rect{});
   view->grouped_ = style == TableViewStyle::Grouped;
   view->header_ = header;
-  view->textLabel_ = Label::create();
   view->textLabel_->setNumberOfLines(view->grouped_ ? 0 : 1);
   if (view->grouped_) {
     view->setBackgroundColor(std::nullopt);
     view->textLabel_->setFont(Font::systemFont(header ? 14 : 13));
     view->textLabel_->setTextColor(kGroupedTitleGrey);
   } else {
-    view->setBackgroundColor(kPlainHeaderBackground);
     view->textLabel_->setFont(Font::boldSystemFont(17));
   }
   view->textLabel_->setText(title);
-  view->addSubview(view->textLabel_);
   return view;
+}
+
+// A plain header, whole however it is made (the class registry makes it with no title).
+void TableViewHeaderFooterView::initWithFrame(const Rect& frame) {
+  View::initWithFrame(frame);
+  setBackgroundColor(kPlainHeaderBackground);
+  textLabel_ = Label::create();
+  addSubview(textLabel_);
 }
 
 void TableViewHeaderFooterView::layoutSubviews() {

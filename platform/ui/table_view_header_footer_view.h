@@ -19,6 +19,7 @@ class TableViewHeaderFooterView : public View {
   static std::shared_ptr<TableViewHeaderFooterView> create(const std::string& title,
                                                            TableViewStyle style, bool header);
   const std::shared_ptr<Label>& textLabel() const { return textLabel_; }
+  void initWithFrame(const Rect& frame) override;
 
  protected:
   void layoutSubviews() override;

@@ -12,10 +12,11 @@
 
 namespace sim {
 
-std::string captureScreen(const std::filesystem::path& png, double scale) {
+std::string captureScreen(const std::filesystem::path& png, double scale,
+                          std::shared_ptr<ui::Image> shown) {
   std::error_code ignored;
   if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ignored);
-  auto screen = ui::snapshotScreen(scale);
+  auto screen = shown ? std::move(shown) : ui::snapshotScreen(scale);
   auto bytes = screen ? screen->pngData() : std::nullopt;
   if (!bytes) return "the screen could not be drawn";
   std::string tree;

@@ -252,6 +252,16 @@ void ScriptRunner::setKill(std::function<std::string()> kill) { kill_ = std::mov
 
 void ScriptRunner::setAwaitShown(std::function<bool()> shown) { awaitShown_ = std::move(shown); }
 
+void ScriptRunner::setShownPicture(std::function<std::shared_ptr<ui::Image>()> picture) {
+  shownPicture_ = std::move(picture);
+}
+
+std::string ScriptRunner::capture(const std::filesystem::path& png) {
+  if (!shownPicture_) return captureScreen(png, scale_);
+  if (awaitShown_) awaitShown_();
+  return captureScreen(png, scale_, shownPicture_());
+}
+
 ScriptResult ScriptRunner::runFile(const std::filesystem::path& script) {
   std::ifstream file(script);
   if (!file) return {false, 0, script.string() + ": cannot read the script"};
@@ -283,7 +293,7 @@ ScriptResult ScriptRunner::run(std::string_view script, const std::string& name)
     result.passed = false;
     result.failure = where + base::trimWhitespace(line) + ": " + failure;
     const auto shot = output_ / ("failed-line-" + std::to_string(number) + ".png");
-    std::string unsaved = captureScreen(shot, scale_);
+    std::string unsaved = capture(shot);
     result.failure += unsaved.empty() ? "\n  the screen then: " + shot.string() : "\n  " + unsaved;
     return result;
   }
@@ -343,7 +353,7 @@ std::string ScriptRunner::perform(const Words& words) {
   if (step == "screenshot" && arguments == 1) {
     if (words[1].empty() || words[1].find('/') != std::string::npos)
       return "screenshot takes a name without folders";
-    return captureScreen(output_ / (words[1] + ".png"), scale_);
+    return capture(output_ / (words[1] + ".png"));
   }
   if (step == "open" && (arguments == 1 || arguments == 2))
     return openScreen(words[1], arguments == 2 ? words[2] : "{}");

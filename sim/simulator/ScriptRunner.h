@@ -34,9 +34,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace ui {
+class Image;
+}
 
 namespace sim {
 
@@ -63,6 +68,9 @@ class ScriptRunner {
   // the window shows the screen as it stands, true when it did) has returned, so that the next
   // step comes when a person could see what was waited for, not when the views first hold it.
   void setAwaitShown(std::function<bool()> shown);
+  // In a window: screenshots keep the picture the window shows (after awaiting it), so that they
+  // hold what a person saw, not a fresh drawing of the views.
+  void setShownPicture(std::function<std::shared_ptr<ui::Image>()> picture);
 
   ScriptResult runFile(const std::filesystem::path& script);
   // `name` stands for the script in messages.
@@ -72,6 +80,8 @@ class ScriptRunner {
   // Does one step; answers why it could not, or an empty text.
   std::string perform(const std::vector<std::string>& words);
   std::string tapText(const std::string& text);
+  // Saves the screen as the script's screenshots do; answers why it could not, or an empty text.
+  std::string capture(const std::filesystem::path& png);
   // Passes time until `reached`; else "<missed> <seconds> s". In a window, then until it shows
   // `screen`.
   std::string waitUntil(const std::function<bool()>& reached, double seconds,
@@ -87,6 +97,7 @@ class ScriptRunner {
   std::function<size_t()> alsoUnderWay_;
   std::function<std::string()> kill_;
   std::function<bool()> awaitShown_;
+  std::function<std::shared_ptr<ui::Image>()> shownPicture_;
 };
 
 }  // namespace sim

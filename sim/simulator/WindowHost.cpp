@@ -11,6 +11,7 @@
 #include "platform/ui/display_link.h"
 #include "platform/ui/event_dispatcher.h"
 #include "platform/ui/graphics_context.h"
+#include "platform/ui/image.h"
 #include "platform/ui/image_bitmap.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/renderer.h"
@@ -234,6 +235,10 @@ void WindowHost::renderFrame() {
   const int y0 = static_cast<int>(std::floor(changed.minY() * z));
   gtk_widget_queue_draw_area(area_, x0, y0, static_cast<int>(std::ceil(changed.maxX() * z)) - x0,
                              static_cast<int>(std::ceil(changed.maxY() * z)) - y0);
+}
+
+std::shared_ptr<ui::Image> WindowHost::shownPicture() const {
+  return surface_ ? surface_->makeImage() : nullptr;
 }
 
 double WindowHost::zoom() const {

@@ -17,6 +17,7 @@ typedef struct _GtkIMContext GtkIMContext;
 namespace ui {
 class FrameRenderer;
 class GraphicsContext;
+class Image;
 }  // namespace ui
 
 namespace sim {
@@ -39,6 +40,9 @@ class WindowHost {
   // however it changes after (a countdown, a page loading): when a person first sees it. False
   // when that took longer than `timeoutSeconds`.
   bool awaitCurrentShown(double timeoutSeconds);
+  // A copy of the picture the window shows (at the window's pixel scale); none before the first
+  // frame.
+  std::shared_ptr<ui::Image> shownPicture() const;
 
   // ---- For GTK's signal handlers ----
   void draw(void* cairo);

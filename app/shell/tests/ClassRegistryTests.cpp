@@ -12,6 +12,8 @@
 
 #include "platform/base/model.h"
 #include "platform/base/object.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/view.h"
 
 namespace {
 
@@ -62,6 +64,11 @@ TEST(ClassRegistryTest, EveryRegisteredClassAndRecordIsCreatableByNameAndKnowsIt
     ASSERT_TRUE(object);
     EXPECT_EQ(object->className(), name);
     expectKindOfEveryRegisteredAncestor(*object, name);
+    // Openers by name give a screen the navigator's frame and show it: it must lay out whole.
+    if (auto view = std::dynamic_pointer_cast<ui::View>(object)) {
+      view->setFrame(ui::Screen::main().bounds());
+      view->layoutIfNeeded();
+    }
   }
   for (const auto& name : declared.records) {
     SCOPED_TRACE(name);
