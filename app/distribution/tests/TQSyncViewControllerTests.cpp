@@ -10,6 +10,8 @@
 #include "app/core/util/Base64.h"
 #include "app/distribution/TQSyncModel.h"
 #include "app/distribution/TQSyncVerCodeController.h"
+#include "app/distribution/TQSyncVerCodeView.h"
+#include "platform/ui/activity_indicator_view.h"
 #include "app/distribution/TQSyncViewController.h"
 #include "app/distribution/tests/SyncDriverTest.h"
 #include "app/uikit/TQViewController.h"
@@ -283,6 +285,17 @@ TEST_F(TQSyncViewControllerTest, APictureCodeWithoutAReasonStillOffersTheRetry) 
   settle();
   closeAndCheckFreed(std::move(screen));
   closeAndCheckFreed(std::move(sync));
+}
+
+TEST_F(TQSyncViewControllerTest, APictureAddressWithoutAQueryKeepsItsBracesAndLoadsAside) {
+  server.on("GET", "/s3/img*", qvtest::Reply::bytes("not a picture", "image/png"));
+  auto panel = TQSyncVerCodeView::create({0, 0, 375, 200}, TQSyncVerCodeView::kPictureCode);
+  panel->reloadImageCodeWithURL(url("passport.site3.localhost", "/s3/img{r}.png"));
+  EXPECT_TRUE(panel->vActive()->isAnimating()) << "the load has not ended on the caller's thread";
+  EXPECT_FALSE(panel->btnChange()->isEnabled());
+  ASSERT_TRUE(qvtest::runUntil([&] { return panel->btnChange()->isEnabled(); }));
+  EXPECT_FALSE(panel->vActive()->isAnimating());
+  EXPECT_EQ(server.requests().back().path, "/s3/img{r}.png");
 }
 
 TEST_F(TQSyncViewControllerTest, ClosingWhileSendingAsksAndThenEndsEveryChain) {
