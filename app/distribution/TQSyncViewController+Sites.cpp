@@ -2,7 +2,6 @@
 // need before their car form can be posted, the post, and site 7's text-message code. Each step
 // starts from the previous one's reply; the failure handlers are the driver's.
 
-#include <array>
 #include <ctime>
 
 #include "app/core/network/APIServers.h"
@@ -17,24 +16,11 @@
 #include "platform/ui/image.h"
 
 namespace sync_sites {
-namespace {
-
-constexpr const char* kSubIdPattern =
-    R"re(<input\s+type="hidden"\s+name="subID"\s+value="(.+)"/>)re";
-constexpr const char* kTokenPattern =
-    R"re(<input\s+type="hidden"\s+name="token"\s+id="token"\s+value="(.+)"/>)re";
-constexpr const char* kPageTokenPattern =
-    R"re(<input\s+name="__RequestVerificationToken"\s+type="hidden"\s+value="(.+)"\s/>)re";
-// The hidden fields of site 6's back-office home page, all of which its login needs.
-constexpr std::array<const char*, 6> kHomeFields = {"AppKey",     "AppValue",  "OP_UserID",
-                                                    "Check_Code", "radomCode", "ClientIP"};
 
 std::string homeFieldPattern(const std::string& name) {
   return "<input\\s+id=\"" + name + "\"\\s+name=\"" + name +
          "\"\\s+type=\"hidden\"\\s+value=\"(.+)\"\\s/>";
 }
-
-}  // namespace
 
 TaoCheLogin taocheLoginAddress(const std::string& loginUrl, const std::string& checkCode) {
   static constexpr std::string_view kCheckCode = "&CheckCode";

@@ -11,6 +11,7 @@
 //
 // The site steps (login, scrapes, post, text-message code) are in TQSyncViewController+Sites.cpp.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -160,6 +161,19 @@ class TQSyncViewController : public TQView,
 };
 
 namespace sync_sites {
+// The expressions of the site steps; capture group 1 is the value.
+inline constexpr const char* kSubIdPattern =
+    R"re(<input\s+type="hidden"\s+name="subID"\s+value="(.+)"/>)re";
+inline constexpr const char* kTokenPattern =
+    R"re(<input\s+type="hidden"\s+name="token"\s+id="token"\s+value="(.+)"/>)re";
+inline constexpr const char* kPageTokenPattern =
+    R"re(<input\s+name="__RequestVerificationToken"\s+type="hidden"\s+value="(.+)"\s/>)re";
+// The hidden fields of site 6's back-office home page, all of which its login needs.
+inline constexpr std::array<const char*, 6> kHomeFields = {"AppKey",     "AppValue",  "OP_UserID",
+                                                           "Check_Code", "radomCode", "ClientIP"};
+// The expression of one of those fields.
+std::string homeFieldPattern(const std::string& name);
+
 // Site 6's login address with the typed check code in place of the old one (up to "&Pwd", else
 // to the end), or appended; `usesCheckCodePage` tells whether the check-code page's cookies go
 // with the login.

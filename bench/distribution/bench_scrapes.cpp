@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/distribution/TQSyncViewController.h"
 #include "platform/base/value_types.h"
@@ -26,8 +26,7 @@ const base::Bytes& page() {
     std::string text = "<html><body>\n";
     const std::string filler = "<div class=\"row\">\xb6\xfe\xca\xd6\xb3\xb5 <span>12.80</span></div>\n";
     while (text.size() < kPageBytes - 2048) text += filler;
-    for (const char* name : {"AppKey", "AppValue", "OP_UserID", "Check_Code", "radomCode", "ClientIP"})
-      text += hidden(name, "v");
+    for (const char* name : sync_sites::kHomeFields) text += hidden(name, "v");
     text += "<input name=\"__RequestVerificationToken\" type=\"hidden\" value=\"t\" />\n";
     text += "<input type=\"hidden\" name=\"subID\" value=\"s\"/>\n";
     text += "<input type=\"hidden\" name=\"token\" id=\"token\" value=\"k\"/>\n</body></html>\n";
@@ -36,19 +35,13 @@ const base::Bytes& page() {
   return bytes;
 }
 
-std::string homeField(const std::string& name) {
-  return "<input\\s+id=\"" + name + "\"\\s+name=\"" + name +
-         "\"\\s+type=\"hidden\"\\s+value=\"(.+)\"\\s/>";
-}
-
 const std::vector<std::string>& expressions() {
   static const std::vector<std::string> all = [] {
     std::vector<std::string> list;
-    for (const char* name : {"AppKey", "AppValue", "OP_UserID", "Check_Code", "radomCode", "ClientIP"})
-      list.push_back(homeField(name));
-    list.push_back(R"re(<input\s+name="__RequestVerificationToken"\s+type="hidden"\s+value="(.+)"\s/>)re");
-    list.push_back(R"re(<input\s+type="hidden"\s+name="subID"\s+value="(.+)"/>)re");
-    list.push_back(R"re(<input\s+type="hidden"\s+name="token"\s+id="token"\s+value="(.+)"/>)re");
+    for (const char* name : sync_sites::kHomeFields) list.push_back(sync_sites::homeFieldPattern(name));
+    for (const char* pattern :
+         {sync_sites::kPageTokenPattern, sync_sites::kSubIdPattern, sync_sites::kTokenPattern})
+      list.emplace_back(pattern);
     return list;
   }();
   return all;
