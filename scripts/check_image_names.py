@@ -84,6 +84,11 @@ INDIRECT = {
     ("app/buying/TQCarDetailView.cpp", "mark"): ["mark_need", "mark_done", "mark_ignore"],
     ("app/buying/TQCarDetailView.cpp", "spec.image"): Table("kButtons", 1),
     ("app/buying/TQCarDetailView+Assistant.cpp", "icon"): ["advice_yes", "advice_no"],
+    ("app/distribution/TQSyncView.cpp", "model->image"): [
+        "sync_icon_tavoro", "sync_icon_58", "sync_icon_ganji", "sync_icon_taoche",
+        "sync_icon_baixing", "sync_icon_huaxia", "sync_icon_51auto", "sync_icon_sohu"],
+    ("app/distribution/TQSyncView.cpp", "model->statusImage"): [
+        "sync_wait", "sync_done", "sync_error", "sync_check"],
     ("app/shell/TQMainView.cpp", "tab.image"): Table("kTabs"),
     ("app/shell/TQMainView.cpp", "tab.selectedImage"): Table("kTabs"),
     ("app/uikit/TQNoneDataView.cpp", "style.picture"): Table("kStyles", 0),

@@ -61,10 +61,10 @@ ALLOWED = {
     "sim/server": [],
     "sim": ["sim/server", "app/shell"] + APP_BELOW_SUBSYSTEMS + SUBSYSTEMS + PLATFORM_WITH_WEB
     + TEST_SUPPORT,
-    # The market walks filter definitions and the sale forms' step editor page messages, both of
-    # which come from outside.
-    "tests/fuzz": APP_BELOW_SUBSYSTEMS + ["app/market", "app/saleforms"] + PLATFORM_WITH_WEB
-    + TEST_SUPPORT,
+    # The market walks filter definitions, the sale forms their step editor's page messages and
+    # the sync its outside sites' pages, all of which come from outside.
+    "tests/fuzz": APP_BELOW_SUBSYSTEMS + ["app/market", "app/saleforms", "app/distribution"]
+    + PLATFORM_WITH_WEB + TEST_SUPPORT,
     "bench": None,  # benchmarks measure anything
 }
 

@@ -11,9 +11,9 @@ namespace {
 constexpr const char* kRotateKey = "rotate";
 }
 
-void ImageViewUtil::startCoreAnimating(ui::ImageView& imageView) {
+void ImageViewUtil::startCoreAnimating(ui::ImageView& imageView, double step) {
   auto rotation = ui::BasicAnimation::create("transform.rotation.z");
-  rotation->setToValue(M_PI / 2);
+  rotation->setToValue(step);
   rotation->setDuration(0.25);
   rotation->setCumulative(true);
   rotation->setRepeatCount(std::numeric_limits<float>::max());

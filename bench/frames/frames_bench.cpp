@@ -465,6 +465,20 @@ base::Json editedCar() {
              {{"salesid", 5004}, {"salesname", "蔡强"}, {"salesphone", "18965465728"}}}}}};
 }
 
+// The sync run opened by name over eight sites: the rows to the first frame, then the frames of
+// their turning icons while the chains run against the sandbox's outside sites.
+void SyncRunFrames(benchmark::State& state) {
+  base::Json accounts = base::Json::array();
+  for (int site = 1; site <= 7; ++site) accounts.push_back({{"name", "qvdemo"}, {"carSiteId", site}});
+  const base::Json arguments = {{"helperList", accounts}, {"infoId", "3100527"},
+                                {"isSynToTCWeb", true}, {"tcCodeStr", "7K3P"},
+                                {"strSalesPhone", "18965465728"}};
+  openingCase(
+      state, "", [&] { return openScreen("TQSyncViewController", arguments) != nullptr; },
+      [&state] { closeScreen(state, "TQSyncViewController"); }, 1.5);
+}
+BENCHMARK(SyncRunFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // The edit form's opening and, on the shown form, its photos and reference price arriving.
 void EditFormFrames(benchmark::State& state) {
   openingCase(

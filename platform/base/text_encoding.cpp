@@ -22,6 +22,8 @@ const char* converterName(TextEncoding encoding) {
       return "GB18030";
     case TextEncoding::gb2312:
       return "GB2312";
+    case TextEncoding::latin1:
+      return "ISO-8859-1";
     case TextEncoding::utf8:
       break;
   }

@@ -13,6 +13,9 @@ enum class TextEncoding {
   utf8,
   gb18030,  // holds all of Unicode; the form some servers want for parameters and answers
   gb2312,   // EUC-CN: simplified Chinese, Latin, a few symbols; no emoji, no traditional forms
+  // ISO 8859-1: every byte is the character of its own number, so any bytes decode and the ASCII
+  // among them stays where it was (scraped pages of unknown encoding).
+  latin1,
 };
 
 // `text` (UTF-8) in `encoding`; absent when it is not valid UTF-8 or has a character the encoding

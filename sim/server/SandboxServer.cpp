@@ -95,11 +95,13 @@ void replaceAll(std::string& text, std::string_view what, const std::string& by)
     text.replace(at, what.size(), by);
 }
 
-// Photo lists join several addresses in one text, so every occurrence is filled.
+// Photo lists join several addresses in one text, so every occurrence is filled; addresses on the
+// outside sites' hosts name the port alone.
 void fillOwnAddress(Json& value, const std::string& address) {
   if (value.is_string()) {
     std::string& text = value.get_ref<std::string&>();
     replaceAll(text, kOwnAddress, address);
+    replaceAll(text, kOwnPort, address.substr(address.rfind(':') + 1));
   } else if (value.is_structured()) {
     for (auto& item : value) fillOwnAddress(item, address);
   }

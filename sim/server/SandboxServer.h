@@ -10,7 +10,8 @@
 // it, and a host with routes of its own answers nothing else. A route may set cookies
 // ("setCookies": {"ptk": "qvdemo66001"}), refuse a request without them ("requireCookies",
 // answered 403 and logged as refused), and redirect ("redirect": "http://site6.localhost:{port}/",
-// answered 302 with its Location; "{server}" is the server's own address).
+// answered 302 with its Location; "{server}" is the server's own address). Texts of JSON answers
+// (a handler's too) may name "{server}" and "{port}" as well.
 //
 // The fixtures are routes.json and every routes/<subsystem>.json beside it, in the order of their
 // names: each brings its routes, record sets and additions to an account of routes.json

@@ -52,6 +52,18 @@ TEST(TextEncoding, RefusesInvalidInputInsteadOfSubstituting) {
   EXPECT_FALSE(base::decodeText(bytes({0xb6, 0x20}), TextEncoding::gb2312));
 }
 
+TEST(TextEncoding, Latin1DecodesEveryByteAndKeepsTheAsciiAroundIt) {
+  // A GB18030 lead byte before an ASCII quote would swallow it in a multi-byte decoder.
+  const std::string page = bytes({'v', '=', '"', 0xb6, '"', 0xff, '/', '>'});
+  EXPECT_EQ(base::decodeText(page, TextEncoding::latin1), "v=\"\u00b6\"\u00ff/>");
+  std::string all;
+  for (int byte = 0; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
+  auto decoded = base::decodeText(all, TextEncoding::latin1);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(base::encodeText(*decoded, TextEncoding::latin1), all);
+  EXPECT_FALSE(base::encodeText("车", TextEncoding::latin1));
+}
+
 TEST(TextEncoding, Gb18030CoversAllOfUnicode) {
   const std::string text = "车商 ✓ é 𠀀 😀🚗 ﹏";
   auto encoded = base::encodeText(text, TextEncoding::gb18030);

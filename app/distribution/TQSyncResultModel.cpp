@@ -1,0 +1,3 @@
+#include "app/distribution/TQSyncResultModel.h"
+
+QV_DEFINE_MODEL(TQSyncResultModel)
