@@ -523,6 +523,93 @@ void AlbumOpeningFrames(benchmark::State& state) {
 }
 BENCHMARK(AlbumOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// The home page's list of private sellers' cars, as the car-detail tour opens it.
+constexpr const char* kPrivateCarList = R"(
+tap 187 249
+waitfor "个人车源" 10
+wait 1
+)";
+
+// A car of the list, as the tour taps it: the detail's page to its bar, the answer and the
+// information page drawn on it.
+constexpr ui::Point kListedCar{187, 400};
+
+// The detail of that car, shown with its bar.
+std::string openedDetail() {
+  return std::string(kPrivateCarList) + "tap 187 400\nwaitfor \"收车\" 10\nwait 2\n";
+}
+
+// A car tapped in the market list to its laid-out page.
+void CarDetailOpeningFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  openingCase(
+      state, kPrivateCarList, [] { tap(kListedCar); return true; },
+      [&] {
+        if (showing("收车").empty()) state.SkipWithError("the car's page showed no bar");
+        closeScreen(state, "TQCarDetailView");
+      },
+      2.5);
+  closeScreensAboveTabs(state);
+}
+BENCHMARK(CarDetailOpeningFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The car detail's bottom sheets, each opened from its bar button over a shown detail and closed
+// by a tap on the backdrop: "收车", "没兴趣" and the purchase assistant (its answer on the first).
+void CarDetailSheetFrames(benchmark::State& state, const char* button, const char* shows) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  openingCase(
+      state, openedDetail(),
+      [button] {
+        if (std::string_view(button) == "helper") {
+          tap({345, 642});
+          return true;
+        }
+        return tapText(button);
+      },
+      [&state, shows] {
+        if (showing(shows).empty()) state.SkipWithError("the sheet did not open");
+        walk(state, "tap 187 100\nwait 1\n");
+      },
+      1);
+  closeScreensAboveTabs(state);
+}
+BENCHMARK_CAPTURE(CarDetailSheetFrames, Collect, "收车", "拨打电话")
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CarDetailSheetFrames, Ignore, "没兴趣", "以后别问我")
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CarDetailSheetFrames, Assistant, "helper",
+                  "收车助手分析基于当地市场数据，仅供参考")
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The detail's carousel swiped by a finger twelve photos on, a move a frame: it wraps past its
+// last photo to the first, so every car's photos do.
+void CarDetailCarouselFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  if (!walk(state, openedDetail())) return;
+  constexpr int kPhotos = 12;
+  constexpr int kMoves = 10;
+  auto& touches = ui::EventDispatcher::shared();
+  FrameClock frames;
+  for (auto _ : state) {
+    for (int photo = 0; photo < kPhotos; ++photo) {
+      ui::Point at{300, 180};
+      frames.record([&] { touches.touchDown(0, at); }, 0);
+      for (int i = 0; i < kMoves; ++i)
+        frames.record([&] { at.x -= 22; touches.touchMove(0, at); }, 0);
+      frames.record([&] { touches.touchUp(0, at); }, 0.5);
+    }
+  }
+  frames.report(state, true);
+  closeScreensAboveTabs(state);
+}
+BENCHMARK(CarDetailCarouselFrames)->Iterations(2)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
