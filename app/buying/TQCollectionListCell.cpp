@@ -12,7 +12,6 @@
 #include "platform/ui/font.h"
 #include "platform/ui/label.h"
 
-QV_REGISTER_CLASS(TQCollectionListCell)
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 
-QV_REGISTER_CLASS(TQMultiFilterHistoryCell)
 
 namespace {
 

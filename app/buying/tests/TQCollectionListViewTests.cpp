@@ -321,17 +321,28 @@ TEST_F(PurchaseListTest, TextsTheSellerAndRecordsOnlyASentMessage) {
 
 TEST_F(PurchaseListTest, OpensTheCarOfAMenusSellerLineOrOfAContactedRow) {
   file(filedCar("5200046", "2016年03月05日", "宝马3系", "1"));
+  file(filedCar("5200047", "2016年03月05日", "宝马3系", "0"));
   answerDetail(detailResult());
   auto list = openList();
+  auto opened = [&](long long carid) {
+    auto detail = std::dynamic_pointer_cast<TQCarDetailView>(navigator->vMain()->subviews().back());
+    EXPECT_TRUE(detail) << carid;
+    if (!detail) return;
+    EXPECT_EQ(detail->preTitle(), "收车单");
+    EXPECT_EQ(base::integerValue(detail->mCarInfo()->carid), carid);
+    EXPECT_TRUE(qvtest::runUntil([&] { return detail->mCarDetailInfo() != nullptr; }));
+    settle();
+    closeAndCheckFreed(std::move(detail));
+  };
+  // The menu's seller lines.
+  tapRow("车5200047");
+  ASSERT_TRUE(driver().tapAt(driver().screenPointOf(*driver().findOne<ui::Label>("王五（个人）"))));
+  settle();
+  EXPECT_TRUE(list->sheetView()->isHidden());
+  opened(5200047);
   tapTitle("已联系");
   tapRow("车5200046");
-  auto detail = std::dynamic_pointer_cast<TQCarDetailView>(navigator->vMain()->subviews().back());
-  ASSERT_TRUE(detail);
-  EXPECT_EQ(detail->preTitle(), "收车单");
-  EXPECT_EQ(base::integerValue(detail->mCarInfo()->carid), 5200046);
-  ASSERT_TRUE(waitForRequests(kDetailPath, 1));
-  settle();
-  closeAndCheckFreed(std::move(detail));
+  opened(5200046);
   closeAndCheckFreed(std::move(list));
 }
 
