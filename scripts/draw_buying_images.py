@@ -4,7 +4,7 @@
 The carousel's placeholder while a photo loads and its page for a car without photos; the bottom
 bar's message and phone icons; the purchase-list marks in the corner of the key facts (to
 contact, contacted, ignored: a folded ribbon with a word-like stroke); the purchase assistant's
-button, and the ticks and crosses of its rows. The shapes and the canvas are the UI kit's
+button, and the ticks and crosses of its rows; the filter history's subscribe bell. The shapes and the canvas are the UI kit's
 (scripts/draw_uikit_images.py); PNG files at @2x.
 
     scripts/draw_buying_images.py [output folder]
@@ -23,6 +23,7 @@ GREY = (199, 199, 199)
 PALE = (238, 238, 238)
 INK = (141, 142, 144)
 WHITE = (255, 255, 255)
+SUBSCRIBE = (119, 119, 119)
 
 
 def mark(colour, glyph):
@@ -88,6 +89,14 @@ def draw_all(out):
     c.paint(segment(7, 7, 14, 14, 2), WHITE)
     c.paint(segment(14, 7, 7, 14, 2), WHITE)
     pictures["advice_no"] = c
+
+    c = Canvas(20, 20)                                  # a bell: subscribe to a search
+    c.paint(circle(10, 9, 5.5), SUBSCRIBE)
+    c.paint(rect(4.5, 9, 15.5, 15, 1), SUBSCRIBE)
+    c.paint(rect(2.5, 14, 17.5, 15.8, 0.9), SUBSCRIBE)
+    c.paint(circle(10, 17.3, 1.6), SUBSCRIBE)
+    c.paint(circle(10, 2.8, 1.2), SUBSCRIBE)
+    pictures["screening_record_subscribe"] = c
 
     save_all(pictures, out)
 

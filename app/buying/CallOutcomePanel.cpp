@@ -18,6 +18,7 @@ namespace {
 using namespace buying_views;
 
 const ui::Color kOutcomeRed = ui::Color::fromRGB(255, 74, 74);
+constexpr double kNoteInset = 10;
 
 std::shared_ptr<ui::Label> outcomeLabel(ui::View& sheet, const std::string& text, double size,
                                         const ui::Color& colour, double x, double y) {
@@ -187,6 +188,9 @@ double CallOutcomePanel::build(ui::View& sheet, double width, const Content& con
   auto note = ui::TextField::create({15, lastTagBottom + 25, w - 30, 35});
   note->setTag(kNoteTag);
   note->setPlaceholder(kNotePlaceholder);
+  // The text keeps clear of the rounded border.
+  note->setLeftView(ui::View::create({0, 0, kNoteInset, note->frame().height()}));
+  note->setLeftViewMode(ui::TextFieldViewMode::Always);
   note->layer()->setBorderWidth(hairline());
   note->layer()->setBorderColor(kGrey);
   note->layer()->setCornerRadius(5);

@@ -4,6 +4,7 @@
 
 #include "app/buying/BuyingViews.h"
 #include "app/buying/CallOutcomePanel.h"
+#include "app/buying/ContactMenu.h"
 #include "app/buying/TQCarDetailView.h"
 #include "app/catalogue/TQBrandModel.h"
 #include "app/core/api/MarketEndpoints.h"
@@ -68,42 +69,21 @@ void TQCarDetailView::isFavoriteCar(const std::string& carid) {
 void TQCarDetailView::onCollectionBtn() {
   if (!sheetView_) return;
   openSheet();
-  const double w = bounds().width();
-  auto title = sizedLabel(sellerTitle(), 15, kDark);
-  title->setCenter({w / 2, 17 + title->frame().height() / 2});
-  auto phone = sizedLabel(sellerPhoneLine(), 13, kGrey);
-  phone->setCenter({w / 2, title->frame().maxY() + 5 + phone->frame().height() / 2});
-  auto call = sheetButton({15, phone->frame().maxY() + 20, (w - 40) / 2, 44}, "拨打电话");
-  call->setBackgroundColor(ui::Color::fromRGB(76, 217, 100));
-  call->addTarget(this, &TQCarDetailView::onTellBtn, ui::ControlEvent::TouchUpInside);
-  auto message = sheetButton(
-      {call->frame().maxX() + 10, call->frame().minY(), (w - 40) / 2, 44}, "发送短信");
-  message->setBackgroundColor(kOrange);
-  message->setTag(kMessageTag);
-  message->addTarget(this, &TQCarDetailView::onClickBottomOperationBtn,
-                     ui::ControlEvent::TouchUpInside);
-  auto line = ViewUtil::initLineWithFrame<ui::View>(
-      {15, call->frame().maxY() + 15, w - 30, hairline()}, ui::Color::fromRGB(174, 174, 174));
-  auto section = sizedLabel(isFavorite_ ? "忽略该车源" : "稍后联系", 13, kGrey);
-  ViewUtil::setMinX(*section, 15);
-  ViewUtil::setMinY(*section, call->frame().maxY() + 30);
-  auto file = ui::Button::create({15, section->frame().maxY() + 10, w - 30, 44});
-  file->setBackgroundColor(ui::Color::white());
-  file->layer()->setBorderWidth(hairline());
-  file->layer()->setBorderColor(kBlue);
-  file->layer()->setCornerRadius(5);
-  file->setTitle(isFavorite_ ? kRemoveTitle : kAddTitle, ui::ControlState::Normal);
-  file->setTitleColor(kBlue, ui::ControlState::Normal);
-  file->titleLabel()->setFont(ui::Font::systemFont(15));
-  file->setTag(kFileTag);
-  BUIControl::handleControlEvent(*file, ui::ControlEvent::TouchUpInside,
-                                 [weak = weakSelf()](ui::Control& sender) {
-                                   if (auto self = weak.lock()) self->onContactBtn(&sender);
-                                 });
-  for (const std::shared_ptr<ui::View>& part :
-       std::initializer_list<std::shared_ptr<ui::View>>{title, phone, call, message, line, section,
-                                                        file})
-    sheetView_->addSubview(part);
+  auto weak = weakSelf();
+  ContactMenu::Content content{sellerTitle(), sellerPhoneLine(),
+                               isFavorite_ ? "忽略该车源" : "稍后联系",
+                               isFavorite_ ? kRemoveTitle : kAddTitle, kMessageTag};
+  ContactMenu::Actions actions;
+  actions.call = [weak] {
+    if (auto self = weak.lock()) self->onTellBtn();
+  };
+  actions.message = [weak](ui::Control& button) {
+    if (auto self = weak.lock()) self->onClickBottomOperationBtn(button);
+  };
+  actions.file = [weak](ui::Control& button) {
+    if (auto self = weak.lock()) self->onContactBtn(&button);
+  };
+  ContactMenu::build(*sheetView_, bounds().width(), content, std::move(actions));
   showSheet(kSheetHeight);
   AnalyticsStatistics::event("adviceView");
 }

@@ -397,11 +397,10 @@ void TQCarDetailView::buildBottomBar(double top) {
     helper->setBackgroundImage(ui::Image::named("helper"), ui::ControlState::Normal);
     helper->addTarget(this, &TQCarDetailView::onHelpBtn, ui::ControlEvent::TouchUpInside);
     const double buttonWidth = (helper->frame().minX() - 30) / 2;
-    auto collect = sheetButton({10, 7, buttonWidth, 35}, "收车");
-    collect->setBackgroundColor(kOrange);
+    auto collect = filledButton({10, 7, buttonWidth, 35}, "收车", kOrange);
     collect->addTarget(this, &TQCarDetailView::onCollectionBtn, ui::ControlEvent::TouchUpInside);
-    auto ignore = sheetButton({collect->frame().maxX() + 10, 7, buttonWidth, 35}, "没兴趣");
-    ignore->setBackgroundColor(ui::Color::fromRGB(199, 199, 199));
+    auto ignore = filledButton({collect->frame().maxX() + 10, 7, buttonWidth, 35}, "没兴趣",
+                               ui::Color::fromRGB(199, 199, 199));
     ignore->addTarget(this, &TQCarDetailView::onIgnoreBtn, ui::ControlEvent::TouchUpInside);
     helper->setCenter({helper->center().x, collect->center().y});
     for (const auto& button : {collect, ignore, helper}) bvOptions_->addSubview(button);
@@ -444,16 +443,6 @@ void TQCarDetailView::buildBottomBar(double top) {
 }
 
 // A white-titled button of the bar and the sheets.
-std::shared_ptr<ui::Button> TQCarDetailView::sheetButton(const ui::Rect& frame,
-                                                         const std::string& title) {
-  auto button = ui::Button::create(frame);
-  button->setTitle(title, ui::ControlState::Normal);
-  button->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
-  button->titleLabel()->setFont(ui::Font::systemFont(15));
-  button->layer()->setCornerRadius(5);
-  return button;
-}
-
 void TQCarDetailView::reloadViewForWeb() {
   const auto& detail = *mCarDetailInfo_;
   const double w = bounds().width();
@@ -661,22 +650,6 @@ void TQCarDetailView::onTap() {
   });
 }
 
-// The sheet moves up just enough to keep the field being edited above the keyboard.
 void TQCarDetailView::followKeyboard(double keyboardHeight, ui::View* responder) {
-  if (!sheetView_) return;
-  if (keyboardHeight == 0) {
-    if (currentSheetFrame_.size.width > 0) sheetView_->setFrame(currentSheetFrame_);
-    currentSheetFrame_ = {};
-    return;
-  }
-  if (currentSheetFrame_.size.width == 0) currentSheetFrame_ = sheetView_->frame();
-  if (!responder) return;
-  const ui::Rect field = responder->convertRectToView(responder->bounds(), sheetView_.get());
-  const double d =
-      sheetView_->frame().height() - keyboardHeight - (field.minY() + 10 + field.height());
-  if (d < 0) {
-    ui::Rect moved = currentSheetFrame_;
-    moved.origin.y += d;
-    sheetView_->setFrame(moved);
-  }
+  if (sheetView_) sheetAboveKeyboard(*sheetView_, currentSheetFrame_, keyboardHeight, responder);
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/buying/ContactMenu.h"
 #include "app/buying/TQThumbnailsView.h"
 #include "app/records/TQSaleCarEditViewDelegate.h"
 #include "app/uikit/TQChangeScrollView.h"
@@ -63,7 +64,7 @@ class TQCarDetailView : public TQView,
   static constexpr int kCallTag = 200000;
   static constexpr int kMessageTag = 200001;
   // Controls of the sheets, found again by tag.
-  static constexpr int kFileTag = 10000;
+  static constexpr int kFileTag = ContactMenu::kFileTag;
   // 10001 to 10005: the outcome sheet's (CallOutcomePanel).
   static constexpr int kFirstReasonTag = 10006;
   static constexpr int kNeverAskTag = 10010;
@@ -160,10 +161,6 @@ class TQCarDetailView : public TQView,
   void openSheet();
   // Shows the backdrop and slides the sheet up to `height`, bottom-aligned.
   void showSheet(double height);
-  std::shared_ptr<ui::Button> sheetButton(const ui::Rect& frame, const std::string& title);
-  void buildCollectionSheet();
-  void buildIgnoreSheet();
-  void buildOutcomeSheet();
   void onReasonBtn(ui::Control& sender);
   void onNeverAskBtn(ui::Control& sender);
   void sendCallStatistics(int type);

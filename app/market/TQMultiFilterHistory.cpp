@@ -57,13 +57,14 @@ base::Json listOf(const std::vector<Entry>& entries) {
   return list;
 }
 
-// Each list is stored anew: the old file goes first, as the history list of car buying expects.
+// Each list is stored anew: the old file goes first, as the history list of car buying expects;
+// an empty list stays removed.
 void store(const std::vector<TQMultiFilterHistory::Conditions>& conditions,
            const std::vector<TQMultiFilterHistory::Restore>& restores) {
   TQCacheManager::removeMultiFilterHistory();
-  TQCacheManager::setMultiFilterHistory(listOf(conditions));
+  if (!conditions.empty()) TQCacheManager::setMultiFilterHistory(listOf(conditions));
   TQCacheManager::removeMultiFilterHistoryArray();
-  TQCacheManager::setMultiFilterHistoryArray(listOf(restores));
+  if (!restores.empty()) TQCacheManager::setMultiFilterHistoryArray(listOf(restores));
 }
 
 template <class Entry>
@@ -163,4 +164,22 @@ std::optional<TQMultiFilterHistory::Restore> TQMultiFilterHistory::takeEntry(siz
   std::swap(conditionList[0], conditionList[row]);
   store(conditionList, restoreList);
   return chosen;
+}
+
+void TQMultiFilterHistory::removeEntry(size_t row) {
+  auto conditionList = conditions();
+  auto restoreList = restores();
+  eraseAt(conditionList, row);
+  eraseAt(restoreList, row);
+  store(conditionList, restoreList);
+}
+
+void TQMultiFilterHistory::clear() { store({}, {}); }
+
+void TQMultiFilterHistory::setAttentionID(size_t row, long long attentionID) {
+  auto conditionList = conditions();
+  if (row >= conditionList.size()) return;
+  conditionList[row].attentionID = attentionID;
+  TQCacheManager::removeMultiFilterHistory();
+  TQCacheManager::setMultiFilterHistory(listOf(conditionList));
 }

@@ -55,4 +55,10 @@ struct TQMultiFilterHistory {
   // The restore entry at `row`, swapped with the first entry in both lists; none (and nothing
   // changed) when `row` lies outside either list.
   static std::optional<Restore> takeEntry(size_t row);
+  // Removes the entry at `row` from both lists (from each that has it); lists left empty go.
+  static void removeEntry(size_t row);
+  // Removes both lists.
+  static void clear();
+  // Gives the condition entry at `row` its subscription id; nothing when there is no such entry.
+  static void setAttentionID(size_t row, long long attentionID);
 };

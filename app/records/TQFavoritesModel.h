@@ -52,4 +52,7 @@ struct TQFavoritesModel : base::Model {
     entry.invoice = 0;
     return entry;
   }
+  // The debugging dump: the car's facts and the entry's state, a line each; the seller, the user
+  // and the quote are left out.
+  std::string description() const;
 };

@@ -35,6 +35,8 @@
 #include <vector>
 
 #include "app/catalogue/TQSelectCarViewController.h"
+#include "app/core/storage/TQCacheManager.h"
+#include "app/records/TQFavoritesModel.h"
 #include "app/catalogue/TQSelectCityViewController.h"
 #include "app/records/ScreenArguments.h"
 #include "app/shell/TQHomeView.h"
@@ -536,6 +538,173 @@ void AlbumOpeningFrames(benchmark::State& state) {
   closeScreen(state, "TQUploadPhotoViewController");
 }
 BENCHMARK(AlbumOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The home page's list of private sellers' cars, as the car-detail tour opens it.
+constexpr const char* kPrivateCarList = R"(
+tap 187 249
+waitfor "个人车源" 10
+wait 1
+)";
+
+// A car of the list, as the tour taps it: the detail's page to its bar, the answer and the
+// information page drawn on it.
+constexpr ui::Point kListedCar{187, 400};
+
+// The detail of that car, shown with its bar.
+std::string openedDetail() {
+  return std::string(kPrivateCarList) + "tap 187 400\nwaitfor \"收车\" 10\nwait 2\n";
+}
+
+// A car tapped in the market list to its laid-out page.
+void CarDetailOpeningFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  openingCase(
+      state, kPrivateCarList, [] { tap(kListedCar); return true; },
+      [&] {
+        if (showing("收车").empty()) state.SkipWithError("the car's page showed no bar");
+        closeScreen(state, "TQCarDetailView");
+      },
+      2.5);
+  closeScreensAboveTabs(state);
+}
+BENCHMARK(CarDetailOpeningFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The car detail's bottom sheets, each opened from its bar button over a shown detail and closed
+// by a tap on the backdrop: "收车", "没兴趣" and the purchase assistant (its answer on the first).
+void CarDetailSheetFrames(benchmark::State& state, const char* button, const char* shows) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  openingCase(
+      state, openedDetail(),
+      [button] {
+        if (std::string_view(button) == "helper") {
+          tap({345, 642});
+          return true;
+        }
+        return tapText(button);
+      },
+      [&state, shows] {
+        if (showing(shows).empty()) state.SkipWithError("the sheet did not open");
+        walk(state, "tap 187 100\nwait 1\n");
+      },
+      1);
+  closeScreensAboveTabs(state);
+}
+BENCHMARK_CAPTURE(CarDetailSheetFrames, Collect, "收车", "拨打电话")
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CarDetailSheetFrames, Ignore, "没兴趣", "以后别问我")
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CarDetailSheetFrames, Assistant, "helper",
+                  "收车助手分析基于当地市场数据，仅供参考")
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The detail's carousel swiped by a finger twelve photos on, a move a frame: it wraps past its
+// last photo to the first, so every car's photos do.
+void CarDetailCarouselFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  if (!walk(state, openedDetail())) return;
+  constexpr int kPhotos = 12;
+  constexpr int kMoves = 10;
+  auto& touches = ui::EventDispatcher::shared();
+  FrameClock frames;
+  for (auto _ : state) {
+    for (int photo = 0; photo < kPhotos; ++photo) {
+      ui::Point at{300, 180};
+      frames.record([&] { touches.touchDown(0, at); }, 0);
+      for (int i = 0; i < kMoves; ++i)
+        frames.record([&] { at.x -= 22; touches.touchMove(0, at); }, 0);
+      frames.record([&] { touches.touchUp(0, at); }, 0.5);
+    }
+  }
+  frames.report(state, true);
+  closeScreensAboveTabs(state);
+}
+BENCHMARK(CarDetailCarouselFrames)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The signed-in dealer's purchase list holds 200 entries, filed once: three in four to contact,
+// over ten days and a dozen series, some with a quote and tags.
+bool purchaseListFilled() {
+  static const bool filled = [] {
+    for (int i = 0; i < 200; ++i) {
+      TQFavoritesModel entry;
+      entry.quoteID = std::to_string(5300000 + i);
+      entry.name = "宝马3系 2015款 320Li 时尚型 " + std::to_string(i);
+      entry.price = "23.80";
+      entry.mileage = "3.50";
+      entry.registrationDate = "2015-06";
+      entry.isDealer = i % 5 == 0 ? 1 : 2;
+      entry.collectionDate = "2026年12月" + std::to_string(10 + i % 10) + "日";
+      entry.seriesName = "车系" + std::to_string(i % 12);
+      entry.collectionType = i % 4 == 3 ? "1" : "0";
+      entry.tips = i % 3 == 0 ? "该车已售出,决定去看车" : "";
+      entry.bookPrice = i % 2 == 0 ? "22.5" : "";
+      entry.userName = "王五";
+      entry.userType = "（个人）";
+      entry.userPhone = "13900000000";
+      entry.userLocation = "广州";
+      if (!TQCacheManager::saveCarToFavourite(entry)) return false;
+    }
+    return true;
+  }();
+  return filled;
+}
+
+bool purchaseListReady(benchmark::State& state) {
+  if (!signedIn(state)) return false;
+  if (!purchaseListFilled()) state.SkipWithError("the purchase list could not be filled");
+  return purchaseListFilled();
+}
+
+// The purchase list opened to its first tab laid out.
+void PurchaseListOpeningFrames(benchmark::State& state) {
+  if (!purchaseListReady(state)) return;
+  openingCase(
+      state, "", [] { return openScreen("TQCollectionListView", base::Json::object()) != nullptr; },
+      [&] { closeScreen(state, "TQCollectionListView"); }, 1);
+}
+BENCHMARK(PurchaseListOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Over the opened list: its tabs switched, a row's contact menu opened (and closed on its
+// backdrop), and the list dragged by a finger.
+void PurchaseListTabSwitchFrames(benchmark::State& state) {
+  if (!purchaseListReady(state) || !walk(state, "open TQCollectionListView\nwait 1\n")) return;
+  FrameClock frames;
+  for (auto _ : state) {
+    frames.record([] { tapText("已联系"); }, 0.5);
+    frames.record([] { tapText("待联系"); }, 0.5);
+  }
+  frames.report(state);
+  closeScreen(state, "TQCollectionListView");
+}
+BENCHMARK(PurchaseListTabSwitchFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void PurchaseListContactMenuFrames(benchmark::State& state) {
+  if (!purchaseListReady(state)) return;
+  openingCase(
+      state, "open TQCollectionListView\nwait 1\n", [] { tap({187, 160}); return true; },
+      [&] {
+        if (showing("拨打电话").empty()) state.SkipWithError("the contact menu did not open");
+        walk(state, "tap 187 100\nwait 1\n");
+      });
+  closeScreen(state, "TQCollectionListView");
+}
+BENCHMARK(PurchaseListContactMenuFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void PurchaseListScrollFrames(benchmark::State& state) {
+  if (!purchaseListReady(state) || !walk(state, "open TQCollectionListView\nwait 1\n")) return;
+  if (auto list = benchsupport::tallestScrollView()) {
+    dragFrames(state, list);
+  } else {
+    state.SkipWithError("the purchase list showed nothing that scrolls");
+  }
+  closeScreen(state, "TQCollectionListView");
+}
+BENCHMARK(PurchaseListScrollFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

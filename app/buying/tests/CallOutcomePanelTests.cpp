@@ -80,6 +80,11 @@ TEST(CallOutcomePanel, TellsItsOwnerOfTagsAndFilingsAndStepsItsField) {
   EXPECT_EQ(price->text(), "12.52");
   driver.tap(driver.findOne<ui::Button>("-"));
   EXPECT_EQ(price->text(), "12.51");
+  auto note = std::static_pointer_cast<ui::TextField>(sheet->viewWithTag(CallOutcomePanel::kNoteTag));
+  // Text and placeholder stand clear of the rounded border, typing or not.
+  for (const ui::Rect& text : {note->placeholderRectForBounds(note->bounds()),
+                               note->editingRectForBounds(note->bounds())})
+    EXPECT_GE(text.minX(), 8);
   driver.tap(driver.findOne<ui::Button>(CallOutcomePanel::kToContactTitle));
   EXPECT_EQ(filed, (std::vector<int>{CallOutcomePanel::kToContactTag}));
 }

@@ -43,6 +43,29 @@ base::Json detailResult(const base::Json& dealer) {
           {"dealer", dealer}};
 }
 
+TQFavoritesModel purchaseEntry(const std::string& id, const std::string& name,
+                               const std::string& day, const std::string& series,
+                               const std::string& state, const std::string& tips,
+                               const std::string& quote) {
+  TQFavoritesModel entry;
+  entry.quoteID = id;
+  entry.name = name;
+  entry.price = "5.45";
+  entry.mileage = "3.5";
+  entry.registrationDate = "2012-05";
+  entry.isDealer = 1;
+  entry.collectionDate = day;
+  entry.seriesName = series;
+  entry.collectionType = state;
+  entry.tips = tips;
+  entry.bookPrice = quote;
+  entry.userName = "王五";
+  entry.userType = "（个人）";
+  entry.userPhone = "13900000000";
+  entry.userLocation = "广州";
+  return entry;
+}
+
 void CarDetailScreenTest::SetUp() {
   qvtest::NetTest::SetUp();
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the detail's page needs a display: xvfb-run";
@@ -141,8 +164,8 @@ std::shared_ptr<TQCarDetailView> CarDetailScreenTest::openDetail(
   return screen;
 }
 
-void CarDetailScreenTest::closeAndCheckFreed(std::shared_ptr<TQCarDetailView> screen) {
-  std::weak_ptr<TQCarDetailView> weak = screen;
+void CarDetailScreenTest::closeAndCheckFreed(std::shared_ptr<TQView> screen) {
+  std::weak_ptr<TQView> weak = screen;
   navigator->closeView(screen, 1);
   screen.reset();
   settle(3);

@@ -1,7 +1,7 @@
 #pragma once
 // A dealer's phone with a navigator against the loopback server, on the manual clock, for the car
-// detail: the detail, views, assistant and call statistics answered there, the information page
-// served from it, what the screen reports (toasts, analytics, posted notices).
+// detail and the purchase list: the detail, views, assistant and call statistics answered there,
+// the information page served from it, what the screen reports (toasts, analytics, notices).
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/core/tests/ShippedConfig.h"
+#include "app/records/TQFavoritesModel.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/value.h"
 #include "tests/support/net/net_test.h"
@@ -33,6 +34,13 @@ inline constexpr const char* kAssistantPath = "/n/qvn/v1/Dealer/GetLocalAnalysis
 // the seller record.
 base::Json detailResult(const base::Json& dealer = base::Json::object());
 
+// An entry of the purchase list for car `id`, listed at 5.45 with 3.5 on the clock since 2012,
+// sold by 王五（个人）, 13900000000 in 广州.
+TQFavoritesModel purchaseEntry(const std::string& id, const std::string& name,
+                               const std::string& day, const std::string& series,
+                               const std::string& state, const std::string& tips,
+                               const std::string& quote);
+
 class CarDetailScreenTest : public qvtest::NetTest {
  protected:
   void SetUp() override;
@@ -47,7 +55,7 @@ class CarDetailScreenTest : public qvtest::NetTest {
   // Opens the detail of `car` on the navigator and waits for its detail request to end.
   std::shared_ptr<TQCarDetailView> openDetail(std::shared_ptr<TQCarInfoModel> car);
   // Closes `screen`, whose last hold the caller hands over, and checks that it is freed.
-  void closeAndCheckFreed(std::shared_ptr<TQCarDetailView> screen);
+  void closeAndCheckFreed(std::shared_ptr<TQView> screen);
   qvtest::ViewDriver& driver() { return harness->driver(); }
   // The toast's text now; none when no toast shows.
   std::optional<std::string> toast() const;

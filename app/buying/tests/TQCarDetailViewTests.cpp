@@ -75,6 +75,24 @@ TEST_F(CarDetailViewTest, ShowsWhyADetailDidNotLoadAndReloadsOnATap) {
   }
 }
 
+// A load given up from its overlay is no failure: no reload button, no message.
+TEST_F(CarDetailViewTest, ALoadGivenUpShowsNothing) {
+  server.on("GET", kDetailPath, qvtest::Reply{.body = R"({"returncode":7,"message":"x"})",
+                                              .gate = "held"});
+  auto screen = TQCarDetailView::create(navigator->vMain()->bounds(), listItem(5200046));
+  navigator->openView(screen, 1, 0);
+  settle();
+  ASSERT_TRUE(waitForRequests(kDetailPath, 1));
+  ASSERT_TRUE(driver().tapAt(driver().screenPointOf(*driver().findOne<ui::Label>("加载中..."))));
+  settle();
+  server.openGate("held");
+  settle(2);
+  EXPECT_FALSE(reloadButton(driver(), "加载车源失败\n点击屏幕重试"));
+  EXPECT_EQ(toast(), std::nullopt);
+  EXPECT_FALSE(screen->mCarDetailInfo());
+  closeAndCheckFreed(std::move(screen));
+}
+
 TEST_F(CarDetailViewTest, LaysOutADealersPageWithTheCarsFactsAndItsMark) {
   TQFavoritesModel filed;
   filed.quoteID = "5200046";
