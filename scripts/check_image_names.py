@@ -84,6 +84,7 @@ INDIRECT = {
     ("app/buying/TQCarDetailView.cpp", "mark"): ["mark_need", "mark_done", "mark_ignore"],
     ("app/buying/TQCarDetailView.cpp", "spec.image"): Table("kButtons", 1),
     ("app/buying/TQCarDetailView+Assistant.cpp", "icon"): ["advice_yes", "advice_no"],
+    ("app/leads/TQSalesChanceAnswerCell.cpp", "k.image"): Table("kKinds", 1),
     ("app/shell/TQMainView.cpp", "tab.image"): Table("kTabs"),
     ("app/shell/TQMainView.cpp", "tab.selectedImage"): Table("kTabs"),
     ("app/uikit/TQNoneDataView.cpp", "style.picture"): Table("kStyles", 0),
