@@ -3,8 +3,9 @@
 #include "app/core/network/APIHelper.h"
 #include "app/core/network/TQAPIHelper.h"
 #include "app/core/network/TQBaseModel.h"
-#include "app/core/util/KZCore.h"
+#include "platform/base/date_format.h"
 #include "platform/base/text.h"
+#include "platform/base/time_zone.h"
 #include "platform/base/value.h"
 
 QV_DEFINE_MODEL(TQSalesChanceModel)
@@ -13,12 +14,29 @@ namespace {
 
 constexpr const char* kTimeFormat = "yyyy-MM-dd HH:mm:ss";
 
+// The records' own formatters, made again when the device's zone changes: switching the shared
+// formatter between reading and writing rebuilds it each time, and a list reads every record's
+// day and time for each row and header it shows. Main thread only, as the records' readers are.
+struct TimeFormatters {
+  base::DateFormatter reader{kTimeFormat};
+  base::DateFormatter day{"MM月dd日"};
+  base::DateFormatter clock{"HH:mm"};
+};
+
+const TimeFormatters& timeFormatters() {
+  static std::optional<TimeFormatters> formatters;
+  if (!formatters || formatters->reader.timeZone() != base::TimeZone::system())
+    formatters.emplace();
+  return *formatters;
+}
+
 std::optional<std::string> formattedTime(const std::optional<std::string>& time,
-                                         const char* format) {
+                                         const base::DateFormatter TimeFormatters::*format) {
   if (!time) return std::nullopt;
-  auto date = KZCore::dateFromString(*time, kTimeFormat, false);
+  const auto& formatters = timeFormatters();
+  auto date = formatters.reader.dateFromString(*time);
   if (!date) return std::nullopt;
-  return KZCore::stringFromDate(date, format);
+  return (formatters.*format).stringFromDate(*date);
 }
 
 // Zero and "0" have one character: the server's "no province" and "no city".
@@ -39,11 +57,11 @@ std::uint64_t TQSalesChanceModel::kindOf(std::int64_t orderType, std::int64_t ca
 }
 
 std::optional<std::string> TQSalesChanceModel::monthDay() const {
-  return formattedTime(time, "MM月dd日");
+  return formattedTime(time, &TimeFormatters::day);
 }
 
 std::optional<std::string> TQSalesChanceModel::hourMin() const {
-  return formattedTime(time, "HH:mm");
+  return formattedTime(time, &TimeFormatters::clock);
 }
 
 std::optional<std::string> TQSalesChanceModel::dateTime() const {
