@@ -89,6 +89,7 @@ INDIRECT = {
         "sync_icon_baixing", "sync_icon_huaxia", "sync_icon_51auto", "sync_icon_sohu"],
     ("app/distribution/TQSyncView.cpp", "model->statusImage"): [
         "sync_wait", "sync_done", "sync_error", "sync_check"],
+    ("app/leads/TQSalesChanceAnswerCell.cpp", "k.image"): Table("kKinds", 1),
     ("app/shell/TQMainView.cpp", "tab.image"): Table("kTabs"),
     ("app/shell/TQMainView.cpp", "tab.selectedImage"): Table("kTabs"),
     ("app/uikit/TQNoneDataView.cpp", "style.picture"): Table("kStyles", 0),

@@ -38,6 +38,8 @@
 #include "app/core/storage/TQCacheManager.h"
 #include "app/records/TQFavoritesModel.h"
 #include "app/catalogue/TQSelectCityViewController.h"
+#include "app/leads/TQSalesChanceController.h"
+#include "app/leads/TQTrackCustomerViewController.h"
 #include "app/records/ScreenArguments.h"
 #include "app/shell/TQHomeView.h"
 #include "app/uikit/TQView.h"
@@ -53,6 +55,7 @@
 #include "platform/ui/display_link.h"
 #include "platform/ui/event_dispatcher.h"
 #include "platform/ui/graphics_context.h"
+#include "platform/ui/alert_view.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/scroll_view.h"
@@ -705,6 +708,68 @@ void PurchaseListScrollFrames(benchmark::State& state) {
   closeScreen(state, "TQCollectionListView");
 }
 BENCHMARK(PurchaseListScrollFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// ---- The new sales chances, as a page of their own over the tabs ----
+
+std::shared_ptr<TQSalesChanceController> openLeads() {
+  auto navigator = TQViewController::sharedNavigator();
+  if (!navigator) return nullptr;
+  auto leads = TQSalesChanceController::create(navigator->vMain()->bounds(), true);
+  navigator->openView(leads, 1, 0);
+  return leads;
+}
+
+// Its first show: the page slides in, its first 24 enquiries come and fill it.
+void LeadsFirstShowFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  openingCase(
+      state, "", [] { return openLeads() != nullptr; },
+      [&] { closeScreen(state, "TQSalesChanceController"); }, 1.5);
+}
+BENCHMARK(LeadsFirstShowFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The lists switched: the missed calls (loaded the first time), then the enquiries again.
+void LeadsListSwitchFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  if (!openLeads() || !walk(state, "waitfor \"我来跟进\" 10\nwait 1\n")) return;
+  FrameClock frames;
+  for (auto _ : state) {
+    frames.record([] { tapText("未接听电话"); }, 1);
+    frames.record([] { tapText("询价商机"); }, 0.5);
+  }
+  frames.report(state);
+  closeScreen(state, "TQSalesChanceController");
+}
+BENCHMARK(LeadsListSwitchFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The enquiries scrolled by a finger and gliding.
+void LeadsScrollFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  auto leads = openLeads();
+  if (!leads || !walk(state, "waitfor \"我来跟进\" 10\nwait 1\n")) return;
+  dragFrames(state, leads->vCurrentList()->tableView());
+  closeScreen(state, "TQSalesChanceController");
+}
+BENCHMARK(LeadsScrollFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The follow-up form opening from a row's "我来跟进", its call alert up at once.
+void LeadsFollowUpOpeningFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  if (!openLeads() || !walk(state, "waitfor \"我来跟进\" 10\nwait 1\n")) return;
+  openingCase(
+      state, "", [] { return tapText("我来跟进"); },
+      [&] {
+        for (const auto& alert : ui::AlertView::shownAlerts())
+          alert->dismissWithClickedButtonIndex(0, false);
+        closeScreen(state, "TQTrackCustomerViewController");
+      });
+  closeScreen(state, "TQSalesChanceController");
+}
+BENCHMARK(LeadsFollowUpOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

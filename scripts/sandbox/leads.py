@@ -1,5 +1,115 @@
-"""Data of leads and customers (see __init__.py); none drawn yet."""
+#!/usr/bin/env python3
+"""Data of leads and customers (see __init__.py): the demo dealer's sales chances.
+
+The chances (part "chances") of the last ten days, newest first when listed: about 30 price
+enquiries, 9 missed and 6 answered calls, 12 of them of the server's today (enquiries and
+missed calls; no answered call today, so that its tab has no red point). A chance's car is a
+market listing's (its "carid", "carname" and "price"), some have none; some customers have no
+province or city ("0"), some only a province, some are new ("flag" 1); every chance has its
+follow-up state ("tracestate"), its "cdrid" and "orderid". Times are written relative to the
+server's start ("$now-3d@14:20"), so that "today" is the day the server runs.
+
+Run by itself, it writes the routes (resources/sandbox/routes/leads.json) for the chances
+scripts/make_sandbox_data.py wrote: a page of one clue type with the flags of the types that
+have a chance of the last day, the save of a follow-up, and the count of today's chances.
+
+    scripts/sandbox/leads.py
+"""
+import json
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
+SANDBOX = ROOT / "resources" / "sandbox"
+# Clue types: enquiries, missed calls, answered calls.
+ASK, MISSED, ANSWERED = 1, 2, 3
+# (clue type, how many, how many of them today)
+SHARES = [(ASK, 30, 8), (MISSED, 9, 4), (ANSWERED, 6, 0)]
+DAYS = 10
+SURNAMES = "王李张刘陈杨赵黄周吴徐孙马朱胡郭何林罗高"
+TRACE_STATES = [0, 0, 0, 0, 5, 10, 15, 20, 25]
+
+
+def customer(rng):
+    return rng.choice(SURNAMES) + rng.choice(("先生", "女士"))
+
+
+def place(rng, cities):
+    """The customer's province and city, or the server's "0" for what it does not know."""
+    roll = rng.random()
+    if roll < 0.15:
+        return {"pid": 0, "cid": 0, "pname": "", "cname": ""}
+    city = rng.choice(cities)
+    if roll < 0.25:
+        return {"pid": city["pid"], "cid": 0, "pname": city["pname"], "cname": ""}
+    return {key: city[key] for key in ("pid", "cid", "pname", "cname")}
+
+
+def car(rng, market):
+    if rng.random() < 0.15:
+        return {"carid": 0, "carname": "", "price": 0}
+    listing = rng.choice(market)
+    return {"carid": listing["carid"], "carname": listing["carname"],
+            "price": float(listing["price"])}
+
+
+def order(rng, cluetype):
+    """The order type and call state a chance of the clue type has."""
+    if cluetype == ASK:
+        return 1, 0
+    return rng.choice((10, 15, 20)), 1 if cluetype == ANSWERED else 0
 
 
 def generate(rng, drawn):
-    return {}
+    chances = []
+    for cluetype, count, today in SHARES:
+        for n in range(count):
+            days = 0 if n < today else rng.randint(1, DAYS - 1)
+            ordertype, callstate = order(rng, cluetype)
+            chance = {
+                "cdrid": 0, "orderid": "", "cluetype": cluetype,
+                "customer": customer(rng), "phone": f"1{rng.choice('3589')}{rng.randint(0, 999999999):09d}",
+                "ordertype": ordertype, "callstate": callstate,
+                "tracestate": rng.choice(TRACE_STATES), "flag": 1 if rng.random() < 0.3 else 0,
+                "createtime": f"$now-{days}d@{rng.randint(8, 21):02d}:{rng.randint(0, 59):02d}",
+            }
+            chance.update(car(rng, drawn["market"]))
+            chance.update(place(rng, drawn["cities"]))
+            chances.append(chance)
+    for n, chance in enumerate(chances):
+        chance["cdrid"] = 880001 + n
+        chance["orderid"] = f"QV{20260000 + n * 7:08d}"
+    return {"chances": chances}
+
+
+def routes():
+    def had_today(cluetype):
+        return {"where": {"cluetype": cluetype}, "window": {"field": "createtime", "days": 1},
+                "flag": True}
+    return {
+        "accounts": {"qvdemo": {"records": {"chances": "data/leads-chances.json"}}},
+        "routes": [
+            {"path": "/wdx/v146/clue/NewClueList.ashx",
+             "query": {"records": "chances",
+                       "filters": [{"param": "cluetype", "field": "cluetype", "how": "in"}],
+                       "order": {"param": "orderby", "default": "0",
+                                 "orders": {"0": ["-createtime"]}},
+                       "answer": {"shape": "page", "list": "newcluelist", "index": "pageindex",
+                                  "size": "pagesize", "defaultSize": 24,
+                                  "counts": {"offercount": had_today(ASK),
+                                             "misscount": had_today(MISSED),
+                                             "answeredcount": had_today(ANSWERED)}}}},
+            {"path": "/wdx/v146/clue/SaveTraceRecord.ashx",
+             "change": {"records": "chances", "key": "cdrid", "set": {"tracestate": "#statue"}}},
+            {"path": "/wdx/v14/clue/GetClueCount.ashx", "handler": "clueCount"},
+        ],
+    }
+
+
+def main():
+    (SANDBOX / "routes").mkdir(exist_ok=True)
+    (SANDBOX / "routes" / "leads.json").write_text(
+        json.dumps(routes(), ensure_ascii=False, separators=(",", ":")) + "\n", encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()

@@ -32,10 +32,11 @@ TEST_F(StandInPagesTest, LinkedPageIsWhiteTitledAndItsBackButtonClosesIt) {
     ui::Color background = ui::Color::white();
   } cases[] = {
       {"tesmarin://x/mywallet", "TQWalletView", "我的钱包"},
-      // The own car lists stand on the screens' light grey.
+      // The own car lists and the new sales chances stand on the screens' light grey.
       {"tesmarin://x/carlistonsale", "TQCarStatusListView", "在售车源",
        ui::Color::fromRGB(236, 238, 240)},
-      {"tesmarin://x/salechance", "TQSalesChanceController", "销售线索"},
+      {"tesmarin://x/salechance", "TQSalesChanceController", "新商机",
+       ui::Color::fromRGB(236, 238, 240)},
       {"tesmarin://x/msglist", "TQSysNotiList", "系统消息"},
       {"tesmarin://x/mystaff", "TQShopSalesListView", "我的员工"},
   };

@@ -938,6 +938,46 @@ TEST_F(SandboxServerTest, MarketSearchSortsByEveryOrderOfTheList) {
 }
 
 // Read in the constructor, a fault is thrown; read once started, it is logged and answered.
+// The demo dealer's sales chances: pages of one clue type, newest first, with the types that have
+// a chance today; today's count for the badge, none for a visitor; a follow-up's state kept.
+TEST_F(SandboxServerTest, SalesChancesArePagedByTypeCountedAndFollowedUp) {
+  EXPECT_EQ(post("/wdx/v14/clue/GetClueCount.ashx", signedParams({}))["result"]["cluecount"], 0);
+  auto signedIn = post("/wdx/v1/dealer/userlogin.ashx",
+                       signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}));
+  ASSERT_EQ(signedIn["returncode"], 0);
+  const std::string userkey = signedIn["result"]["userkey"];
+  auto page = [&](const char* type, const char* index) {
+    return post("/wdx/v146/clue/NewClueList.ashx",
+                signedParams({{"cluetype", type}, {"pageindex", index}, {"pagesize", "24"},
+                              {"userkey", userkey}}))["result"];
+  };
+  const Json first = page("1", "1");
+  ASSERT_EQ(first["newcluelist"].size(), 24u);
+  EXPECT_EQ(page("1", "2")["newcluelist"].size(), 6u);
+  EXPECT_EQ(page("2", "1")["newcluelist"].size(), 9u);
+  const Json answered = page("3", "1");
+  EXPECT_EQ(answered["newcluelist"].size(), 6u);
+  EXPECT_EQ((std::vector<int>{first["offercount"], first["misscount"], first["answeredcount"]}),
+            (std::vector<int>{1, 1, 0}));
+  std::string newer = "9999";
+  for (const auto& chance : first["newcluelist"]) {
+    EXPECT_EQ(chance["cluetype"], 1);
+    EXPECT_LE(chance["createtime"].get<std::string>(), newer);
+    newer = chance["createtime"];
+  }
+  for (const auto& chance : answered["newcluelist"]) EXPECT_EQ(chance["callstate"], 1);
+  EXPECT_EQ(post("/wdx/v14/clue/GetClueCount.ashx",
+                 signedParams({{"userkey", userkey}}))["result"]["cluecount"],
+            12);
+
+  const std::string cdrid = std::to_string(first["newcluelist"][0]["cdrid"].get<int>());
+  EXPECT_EQ(post("/wdx/v146/clue/SaveTraceRecord.ashx",
+                 signedParams({{"cdrid", cdrid}, {"statue", "10"}, {"userkey", userkey}}))["returncode"],
+            0);
+  EXPECT_EQ(page("1", "1")["newcluelist"][0]["tracestate"], 10);
+  EXPECT_EQ(server->refusedCount(), 0);
+}
+
 TEST(SandboxServerFixtures, AFaultyFixtureIsNamedAtStart) {
   const fs::path folder = fs::temp_directory_path() / "qv-sandbox-bad-fixtures";
   fs::remove_all(folder);

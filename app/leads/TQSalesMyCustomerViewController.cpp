@@ -1,0 +1,3 @@
+#include "app/leads/TQSalesMyCustomerViewController.h"
+
+QV_REGISTER_CLASS(TQSalesMyCustomerViewController)
