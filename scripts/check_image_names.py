@@ -84,6 +84,11 @@ INDIRECT = {
     ("app/buying/TQCarDetailView.cpp", "mark"): ["mark_need", "mark_done", "mark_ignore"],
     ("app/buying/TQCarDetailView.cpp", "spec.image"): Table("kButtons", 1),
     ("app/buying/TQCarDetailView+Assistant.cpp", "icon"): ["advice_yes", "advice_no"],
+    # The shop tab's tiles, named by its tool and service lists.
+    ("app/shop/TQShopModuleViewCell.cpp", "icon"): [
+        "shop_fenxiang", "shop_baoyang", "shop_gujia", "shop_xianqian", "shop_rurudu",
+        "shop_shuju", "shop_xiaoxi", "shop_bangzhu", "shop_yijian", "shop_dianpu",
+        "shop_qianbao", "shop_yuangong", "shop_shezi"],
     ("app/shell/TQMainView.cpp", "tab.image"): Table("kTabs"),
     ("app/shell/TQMainView.cpp", "tab.selectedImage"): Table("kTabs"),
     ("app/uikit/TQNoneDataView.cpp", "style.picture"): Table("kStyles", 0),

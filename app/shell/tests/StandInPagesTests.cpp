@@ -3,6 +3,7 @@
 #include "app/shell/LaunchApplication.h"
 #include "app/shell/MainViewController.h"
 #include "app/shell/tests/ShellTest.h"
+#include "app/shop/TQShopModuleViewCell.h"
 #include "app/uikit/TQTabPageView.h"
 #include "app/uikit/TQTopBar.h"
 #include "platform/device/standin/application_stand_in.h"
@@ -71,7 +72,7 @@ TEST_F(StandInPagesTest, LinkedPageIsWhiteTitledAndItsBackButtonClosesIt) {
   }
 }
 
-// The shop page's "估价查询" opens the valuation form over it from the right.
+// The shop page's tile "估价查询" opens the valuation form over it from the right.
 TEST_F(StandInPagesTest, ShopItemOpensTheValuationForm) {
   signIn(1);
   launchApplication();
@@ -82,7 +83,9 @@ TEST_F(StandInPagesTest, ShopItemOpensTheValuationForm) {
   qvtest::advance(0.5);
   ASSERT_EQ(navigatorStack(), (Names{"TQMainView", "TQShopViewController"}));
   qvtest::ViewDriver driver;
-  ASSERT_TRUE(driver.tap(driver.findOne<ui::Button>("估价查询")));
+  qvtest::advance(0.5);  // past the tap debounce
+  ASSERT_TRUE(driver.tap(driver.findOne<TQShopModuleViewCell>(
+      [](const TQShopModuleViewCell& tile) { return tile.labName()->text() == "估价查询"; })));
   qvtest::advance(0.5);
   ASSERT_EQ(navigatorStack(), (Names{"TQMainView", "TQShopViewController", "TQEvaluationView"}));
   auto navigator = MainViewController::sharedVCMain();
