@@ -9,6 +9,7 @@
 #include "app/core/session/UserInfoModel.h"
 #include "app/core/util/OMG.h"
 #include "app/inventory/TQRecommendMemberTipView.h"
+#include "app/publishing/TQEvaluationView.h"
 #include "app/shop/TQPersonalInfoView.h"
 #include "app/shop/TQShopDetailViewController.h"
 #include "app/shop/TQShopSalesListView.h"
@@ -361,7 +362,7 @@ const Tap kTileTaps[] = {
        open(TQMaintenanceRecordViewController::create(account::navigatorBounds()));
      }},
     {"估价查询", TQLogStatistics::c_app_qvn_shopValuationQuerywithpagename,
-     [](const UserInfoModel*) { openByName("TQEvaluationView"); }},
+     [](const UserInfoModel*) { open(TQEvaluationView::create(account::navigatorBounds())); }},
     {"限迁查询", TQLogStatistics::c_app_qvn_shaopxianqianQuerywithpagename,
      [](const UserInfoModel*) {
        auto page = TQEmissionSearchViewController::create(account::navigatorBounds());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/core/network/KZNetworkManager.h"
 #include "app/shell/LaunchApplication.h"
 #include "app/shell/MainViewController.h"
 #include "app/shell/tests/ShellTest.h"
@@ -84,6 +85,9 @@ TEST_F(StandInPagesTest, ShopItemOpensTheValuationForm) {
   ASSERT_EQ(navigatorStack(), (Names{"TQMainView", "TQShopViewController"}));
   qvtest::ViewDriver driver;
   qvtest::advance(0.5);  // past the tap debounce
+  // The shop's answers rebuild its grids: a rebuild during the tap would take the tile away.
+  ASSERT_TRUE(
+      qvtest::runUntil([] { return KZNetworkManager::sharedManager().operationCount() == 0; }));
   ASSERT_TRUE(driver.tap(driver.findOne<TQShopModuleViewCell>(
       [](const TQShopModuleViewCell& tile) { return tile.labName()->text() == "估价查询"; })));
   qvtest::advance(0.5);

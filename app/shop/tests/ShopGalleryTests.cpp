@@ -37,6 +37,7 @@ class ShopGalleryTest : public ShopScreenTest {
     auto shop = TQShopViewController::create(navigator->vMain()->bounds(), isRouter);
     open(shop);
     ASSERT_TRUE(waitForRequests(kNumberInfoPath, 2));
+    ASSERT_TRUE(networkIdle());
     settle();
     gallery.addScreen("TQShopViewController", state);
     closeAndCheckFreed(std::move(shop));

@@ -49,9 +49,12 @@ void ShopScreenTest::SetUp() {
   settle();
 }
 
+bool ShopScreenTest::networkIdle() {
+  return qvtest::runUntil([] { return KZNetworkManager::sharedManager().operationCount() == 0; }, 5);
+}
+
 void ShopScreenTest::TearDown() {
-  EXPECT_TRUE(
-      qvtest::runUntil([] { return KZNetworkManager::sharedManager().operationCount() == 0; }, 5));
+  EXPECT_TRUE(networkIdle());
   ui::ProgressHUD::dismiss();
   qvtest::advance(3);
   TQViewController::setSharedNavigator(nullptr);

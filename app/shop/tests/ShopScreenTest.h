@@ -46,6 +46,8 @@ class ShopScreenTest : public qvtest::NetTest {
   // The addresses dialled so far ("tel://…").
   static std::vector<std::string> dialled();
   bool waitForRequests(const std::string& path, size_t count);
+  // Waits until no request of the class road is queued or running.
+  static bool networkIdle();
   qvtest::ViewDriver& driver() { return harness->driver(); }
   void settle(double seconds = 1);
 

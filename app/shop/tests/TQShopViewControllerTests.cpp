@@ -86,10 +86,13 @@ class ShopTabTest : public ShopScreenTest {
   void tapOn(const ui::View& view) { driver().tapAt(driver().screenPointOf(view)); }
   // Taps the tile and lets what it opens come in.
   void tapTile(const std::string& title) {
+    // Past the tap debounce and the answers in flight: a rebuild during a tap gives its cell
+    // another tile, or takes it from under the finger.
+    qvtest::advance(0.5);
+    ASSERT_TRUE(networkIdle());
     auto tile = tileOf(*shop->topContentView(), title);
     if (!tile) tile = tileOf(*shop->secondContentView(), title);
     ASSERT_TRUE(tile) << title;
-    qvtest::advance(0.5);
     driver().tap(tile);
     settle();
   }
@@ -128,6 +131,7 @@ TEST_F(ShopTabTest, ShopToolsFollowTheCarTransportSwitchAndTheNewMarksLastUntilT
   auto& defaults = base::UserDefaults::standardUserDefaults();
   showTab();
   ASSERT_TRUE(waitForRequests(kNumberInfoPath, 2)) << "once the dealer's request has ended";
+  ASSERT_TRUE(networkIdle());
   EXPECT_EQ(titles(shop->topDataArray()), (Names{"店铺分享", "保养查询*", "估价查询", "限迁查询"}));
   auto caption = driver().findOne<ui::Label>("店铺工具");
   EXPECT_EQ(caption->frame().origin, (ui::Point{15, 255}));
@@ -157,6 +161,7 @@ TEST_F(ShopTabTest, ShopToolsFollowTheCarTransportSwitchAndTheNewMarksLastUntilT
   const size_t counted = server.requestsFor(kNumberInfoPath).size();
   closeAndCheckFreed(navigator->vTop());
   ASSERT_TRUE(waitForRequests(kNumberInfoPath, counted + 1));
+  ASSERT_TRUE(networkIdle());
   settle();
   EXPECT_EQ(titles(shop->topDataArray()),
             (Names{"店铺分享", "保养查询", "估价查询", "限迁查询", "运车管家"}));
@@ -191,6 +196,7 @@ TEST_F(ShopTabTest, EachShowStoresTheDealersAndTheMembersDataAndFillsTheCounters
 
   server.openGate("dealer");
   ASSERT_TRUE(waitForRequests(kNumberInfoPath, 2));
+  ASSERT_TRUE(networkIdle());
   settle();
   saved = UserInfoModel::loadModel();
   EXPECT_EQ(saved->roleids, "5");
@@ -234,6 +240,7 @@ TEST_F(ShopTabTest, EveryDealerAnswerEndsThePullRebuildsAndAsksTheCounters) {
     auto& tab = showTab();
     ASSERT_TRUE(waitForRequests(kDealerInfoPath, 1));
     ASSERT_TRUE(waitForRequests(kNumberInfoPath, 2));
+    ASSERT_TRUE(networkIdle());
     settle();
     EXPECT_EQ(tab.btnContactCounselor()->currentTitle(), c.adviser);
     EXPECT_EQ(UserInfoModel::loadModel()->roleids, c.roleids);
@@ -248,6 +255,7 @@ TEST_F(ShopTabTest, EveryDealerAnswerEndsThePullRebuildsAndAsksTheCounters) {
     ASSERT_TRUE(waitForRequests(kMemberInfoPath, 2));
     ASSERT_TRUE(qvtest::runUntil([&] { return !tab.pullRefresh()->isRefreshing(); }));
     ASSERT_TRUE(waitForRequests(kNumberInfoPath, 3));
+    ASSERT_TRUE(networkIdle());
     EXPECT_EQ(tab.userInfoModel()->username, "海淀诚信二手车");
     closeAndCheckFreed(std::move(shop));
   }
@@ -257,6 +265,7 @@ TEST_F(ShopTabTest, EveryTapRecordsItsEventThenOpensItsScreen) {
   answer(kDealerInfoPath, 0, {{"roleids", "1"}, {"apa", 0}});
   showTab();
   ASSERT_TRUE(waitForRequests(kNumberInfoPath, 2));
+  ASSERT_TRUE(networkIdle());
   settle();
   const std::string pages = server.baseUrl();
   struct Case {
@@ -308,6 +317,7 @@ TEST_F(ShopTabTest, EveryTapRecordsItsEventThenOpensItsScreen) {
   const size_t counted = server.requestsFor(kNumberInfoPath).size();
   shop->viewDidShow(true);
   ASSERT_TRUE(waitForRequests(kNumberInfoPath, counted + 1));
+  ASSERT_TRUE(networkIdle());
   settle();
   tapTile("数据中心");
   EXPECT_EQ(top(), "TQDataCount") << "a paid version sees its statistics";
@@ -367,6 +377,7 @@ TEST_F(ShopTabTest, TheAdviserButtonDialsTheAdviserOrTheHotline) {
     const size_t dialledBefore = dialled().size();
     const size_t eventsBefore = statstest::inHouseEvents().size();
     qvtest::advance(0.5);
+    ASSERT_TRUE(networkIdle());
     driver().tap(tab.btnContactCounselor());
     const auto all = dialled();
     EXPECT_EQ(Names(all.begin() + long(dialledBefore), all.end()), c.dialled);
