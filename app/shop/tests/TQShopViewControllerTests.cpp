@@ -184,7 +184,7 @@ TEST_F(ShopTabTest, EachShowStoresTheDealersAndTheMembersDataAndFillsTheCounters
   ASSERT_TRUE(waitForRequests(kDealerInfoPath, 1));
   ASSERT_TRUE(waitForRequests(kMemberInfoPath, 1));
   EXPECT_EQ(server.requestsFor(kMemberInfoPath)[0].queryValue("memberid"), "880001");
-  EXPECT_EQ(server.requestsFor(kNumberInfoPath).size(), 1u) << "asked at creation";
+  ASSERT_TRUE(waitForRequests(kNumberInfoPath, 1)) << "asked at creation";
 
   server.openGate("member");
   ASSERT_TRUE(qvtest::runUntil([] { return UserInfoModel::loadModel()->MemberName == "李四"; }));
