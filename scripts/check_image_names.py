@@ -90,6 +90,11 @@ INDIRECT = {
     ("app/distribution/TQSyncView.cpp", "model->statusImage"): [
         "sync_wait", "sync_done", "sync_error", "sync_check"],
     ("app/leads/TQSalesChanceAnswerCell.cpp", "k.image"): Table("kKinds", 1),
+    # The shop tab's tiles, named by its tool and service lists.
+    ("app/shop/TQShopModuleViewCell.cpp", "icon"): [
+        "shop_fenxiang", "shop_baoyang", "shop_gujia", "shop_xianqian", "shop_rurudu",
+        "shop_shuju", "shop_xiaoxi", "shop_bangzhu", "shop_yijian", "shop_dianpu",
+        "shop_qianbao", "shop_yuangong", "shop_shezi"],
     ("app/shell/TQMainView.cpp", "tab.image"): Table("kTabs"),
     ("app/shell/TQMainView.cpp", "tab.selectedImage"): Table("kTabs"),
     ("app/uikit/TQNoneDataView.cpp", "style.picture"): Table("kStyles", 0),

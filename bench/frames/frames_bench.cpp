@@ -42,6 +42,7 @@
 #include "app/leads/TQTrackCustomerViewController.h"
 #include "app/records/ScreenArguments.h"
 #include "app/shell/TQHomeView.h"
+#include "app/shop/TQShopViewController.h"
 #include "app/uikit/TQView.h"
 #include "app/uikit/TQViewController.h"
 #include "bench/support/bench_sandbox.h"
@@ -90,6 +91,7 @@ wait 1
 constexpr ui::Point kHomeTab{37, 642};
 constexpr ui::Point kBuyingTab{112, 642};
 constexpr ui::Point kInventoryTab{187, 642};
+constexpr ui::Point kShopTab{337, 642};
 // The publish step's tile that adds photos.
 constexpr ui::Point kAddPhotoTile{71, 203};
 // A finger's drag over a list: moves, one a frame, of so many points.
@@ -374,6 +376,37 @@ void MarketFilterSlideInFrames(benchmark::State& state) {
       [&] { closeScreen(state, "TQMultiFilterView"); });
 }
 BENCHMARK(MarketFilterSlideInFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The shop tab coming in from the home tab: built the first time, shown again after; each show
+// asks the dealer, the member and the counters.
+void ShopTabShowFrames(benchmark::State& state) {
+  openingCase(
+      state, "", [] { tap(kShopTab); return true; }, [] { tap(kHomeTab); });
+}
+BENCHMARK(ShopTabShowFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The shop tab's grids rebuilt and its counters filled when the dealer's answer to a pull comes.
+void ShopTabRebuildFrames(benchmark::State& state) {
+  openingCase(
+      state, "tap 337 642\nwait 1\n",
+      [] {
+        auto shop = onScreen<TQShopViewController>();
+        if (shop) shop->refreshData();
+        return shop != nullptr;
+      },
+      [] {}, 1);
+  tap(kHomeTab);
+}
+BENCHMARK(ShopTabRebuildFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The personal page sliding in from the shop header's person block.
+void PersonalPageOpeningFrames(benchmark::State& state) {
+  openingCase(
+      state, "tap 337 642\nwait 1\n", [] { return tapText("王建国"); },
+      [&] { closeScreen(state, "TQPersonalInfoView"); });
+  tap(kHomeTab);
+}
+BENCHMARK(PersonalPageOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The inventory tab's own car lists, each opened from its row.
 void OwnCarListOpeningFrames(benchmark::State& state, const char* row) {

@@ -3,14 +3,10 @@
 #include "app/core/network/APIServers.h"
 #include "app/core/network/KZNetworkManager.h"
 #include "app/core/session/UserInfoModel.h"
-#include "app/stats/log/KZCollectAgent.h"
-#include "app/stats/log/KZLogFile.h"
-#include "app/stats/log/KZLogManager.h"
+#include "app/stats/tests/InHouseEvents.h"
 #include "app/uikit/TQView.h"
 #include "app/uikit/TQViewController.h"
-#include "platform/base/files.h"
 #include "platform/base/locale.h"
-#include "platform/base/sandbox.h"
 #include "platform/base/time_zone.h"
 #include "platform/device/standin/analytics_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
@@ -21,25 +17,7 @@
 
 namespace inventorytest {
 
-std::vector<std::string> inHouseEvents() {
-  auto manager = KZLogManager::shareManage();
-  EXPECT_TRUE(qvtest::runUntil([&] { return manager->writeQueue().operationCount() == 0; }));
-  const std::string folder = base::Sandbox::caches() + "/log_root/" + KZCollectAgent::kLogEvent;
-  std::vector<std::string> events;
-  for (const auto& name : base::files::contentsOfDirectory(folder)) {
-    auto file = KZLogFile::logFileWithPath(folder + "/" + name);
-    for (const auto& bytes : file->logs()) {
-      const std::string record(bytes.begin(), bytes.end());  // "{...},"
-      auto fields = base::parseJson(std::string_view(record).substr(0, record.size() - 1));
-      if (!fields) continue;
-      auto params = base::parseJson(base::stringValue(base::member(*fields, "9")));
-      events.push_back(base::stringValue(base::member(*fields, "3")) + " " +
-                       base::stringValue(base::member(*fields, "5")) + " " +
-                       (params ? base::dumpJson(*params) : ""));
-    }
-  }
-  return events;
-}
+std::vector<std::string> inHouseEvents() { return statstest::inHouseEvents(); }
 
 double shanghai(int year, int month, int day, int hour, int minute) {
   // Days from the civil date (Howard Hinnant's algorithm), Shanghai being UTC+8 all year.

@@ -10,6 +10,7 @@
 #include "app/shell/TQAppLaunchHandler.h"
 #include "app/shell/TQUrlSchemeModel.h"
 #include "app/shell/tests/ShellTest.h"
+#include "app/shop/TQShopViewController.h"
 #include "app/web/TQWebDetailViewController.h"
 #include "app/web/TQWebView.h"
 #include "app/web/WebPageSlots.h"
@@ -40,6 +41,8 @@ std::string describe(const std::shared_ptr<ui::View>& screen, const ui::View& be
   } else if (auto inventory = std::dynamic_pointer_cast<TQInventoryManagementController>(screen)) {
     text += inventory->isRouter() ? " router" : "";
     text += inventory->hideLoadingToast() ? " quiet" : "";
+  } else if (auto shop = std::dynamic_pointer_cast<TQShopViewController>(screen)) {
+    text += shop->isRouter() ? " router" : "";
   } else if (auto tab = std::dynamic_pointer_cast<TQTabPageView>(screen)) {
     text += tab->isRouter() ? " router" : "";
   }

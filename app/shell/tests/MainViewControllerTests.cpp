@@ -202,7 +202,7 @@ TEST_F(NavigatorTest, TabScreenOpenedAsAPageClosesWithItsBackButtonAndIsFreed) {
   qvtest::advance(0.2);
   qvtest::ViewDriver driver;
   qvtest::advance(0.5);  // past the tap debounce
-  ASSERT_TRUE(driver.tap(weak.lock()->topBar()->btnLeft()));
+  ASSERT_TRUE(driver.tap(weak.lock()->headView()->btnBack()));
   EXPECT_EQ(navigatorStack(), (Names{"TQMainView", "TQShopViewController"}));
   qvtest::advance(0.2);
   EXPECT_EQ(navigatorStack(), (Names{"TQMainView"}));

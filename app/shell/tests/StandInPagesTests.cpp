@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "app/core/network/KZNetworkManager.h"
 #include "app/shell/LaunchApplication.h"
 #include "app/shell/MainViewController.h"
 #include "app/shell/tests/ShellTest.h"
+#include "app/shop/TQShopModuleViewCell.h"
 #include "app/uikit/TQTabPageView.h"
 #include "app/uikit/TQTopBar.h"
 #include "platform/device/standin/application_stand_in.h"
@@ -72,7 +74,7 @@ TEST_F(StandInPagesTest, LinkedPageIsWhiteTitledAndItsBackButtonClosesIt) {
   }
 }
 
-// The shop page's "估价查询" opens the valuation form over it from the right.
+// The shop page's tile "估价查询" opens the valuation form over it from the right.
 TEST_F(StandInPagesTest, ShopItemOpensTheValuationForm) {
   signIn(1);
   launchApplication();
@@ -83,7 +85,12 @@ TEST_F(StandInPagesTest, ShopItemOpensTheValuationForm) {
   qvtest::advance(0.5);
   ASSERT_EQ(navigatorStack(), (Names{"TQMainView", "TQShopViewController"}));
   qvtest::ViewDriver driver;
-  ASSERT_TRUE(driver.tap(driver.findOne<ui::Button>("估价查询")));
+  qvtest::advance(0.5);  // past the tap debounce
+  // The shop's answers rebuild its grids: a rebuild during the tap would take the tile away.
+  ASSERT_TRUE(
+      qvtest::runUntil([] { return KZNetworkManager::sharedManager().operationCount() == 0; }));
+  ASSERT_TRUE(driver.tap(driver.findOne<TQShopModuleViewCell>(
+      [](const TQShopModuleViewCell& tile) { return tile.labName()->text() == "估价查询"; })));
   qvtest::advance(0.5);
   ASSERT_EQ(navigatorStack(), (Names{"TQMainView", "TQShopViewController", "TQEvaluationView"}));
   auto navigator = MainViewController::sharedVCMain();

@@ -1293,4 +1293,27 @@ TEST_F(OwnFixturesTest, SiteRoutesAnswerOnTheirHostWithCookiesRedirectsAndPictur
   EXPECT_GT(code->body.size(), 100u);
 }
 
+// The shop tab's counters: the dealer's points and remote recommendations, and its notices that
+// are still unread, whichever way a record writes its numbers.
+TEST_F(OwnFixturesTest, ShopCountersCountOnlyTheDealersUnreadNotices) {
+  write("user.json", R"({"userid": 1, "userkey": "key-1", "dealerid": 66001,
+      "availableintegral": 12, "remotereccount": 3})");
+  write("notices.json", R"([{"dealerid": 66001, "isread": 0}, {"dealerid": "66001", "isread": "0"},
+      {"dealerid": 66001, "isread": 1}, {"dealerid": 66002, "isread": 0}])");
+  write("routes/shop.json", R"({"records": {"sysnotices": "notices.json"},
+      "routes": [{"path": "/count", "handler": "shopNumberInfo"}]})");
+  start();
+  EXPECT_EQ(post("/count", signedParams({}))["returncode"], 2049005) << "nobody signed in";
+  const std::string userkey = signIn();
+  EXPECT_EQ(post("/count", signedParams({{"userkey", userkey}}))["result"],
+            Json::parse(R"({"availableintegral": 12, "remotereccount": 3, "unreadnoticecount": 2})"));
+
+  SetUp();
+  write("routes/shop.json", R"({"routes": [{"path": "/count", "handler": "shopNumberInfo"}]})");
+  start();
+  EXPECT_EQ(post("/count", signedParams({{"userkey", signIn()}}))["result"],
+            Json::parse(R"({"availableintegral": 0, "remotereccount": 0, "unreadnoticecount": 0})"))
+      << "no notices at all";
+}
+
 }  // namespace

@@ -1,0 +1,3 @@
+#include "app/web/TQEmissionSearchViewController.h"
+
+QV_REGISTER_CLASS(TQEmissionSearchViewController)
