@@ -127,6 +127,7 @@ void TQPushSettingView::initWithFrame(const ui::Rect& frame) {
     timeArr_.emplace_back(text);
   }
   selector_ = UISelectorView::create({0, 0, width, kPushSelectorHeight});
+  selector_->setBackgroundColor(ui::Color::white());
   selector_->setDelegate(std::static_pointer_cast<TQPushSettingView>(self()));
 
   timeField_ = ui::TextField::create({0, 0, width / 2, kRowHeight});

@@ -1,7 +1,5 @@
 #include "app/services/TQSysNotiCell.h"
 
-#include <algorithm>
-
 #include "app/services/SysNotiTexts.h"
 #include "platform/base/value.h"
 #include "platform/ui/attributed_string.h"
@@ -58,16 +56,16 @@ void TQSysNotiCell::setNotice(const base::Json& notice) {
   ui::ParagraphStyle paragraph;
   paragraph.lineSpacing = 5;
   paragraph.firstLineHeadIndent = 4;
-  paragraph.lineBreakMode = ui::LineBreakMode::TruncateTail;
   ui::TextAttributes attributes;
   attributes.paragraphStyle = paragraph;
   contentLbl_->setAttributedText(
       ui::AttributedString(sys_noti_texts::plainBody(notice), std::move(attributes)));
   contentLbl_->setTextColor(colour);
-  // Fitted to the text (a short body stands at the top), but never past its two lines' room.
+  // Fitted to its text on at most two lines: a short body stands at the top.
   auto frame = contentLbl_->frame();
   frame.size.height =
-      std::min(kNotiBodyHeight, contentLbl_->sizeThatFits({frame.width(), 0}).height);
+      contentLbl_->textRectForBounds({0, 0, frame.width(), 1000}, contentLbl_->numberOfLines())
+          .height();
   contentLbl_->setFrame(frame);
 
   dateLbl_->setText(base::stringValue(base::member(notice, "sentdate")));

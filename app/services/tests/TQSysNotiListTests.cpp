@@ -258,7 +258,7 @@ TEST_F(SysNotiListTest, ARowShowsItsNoticeInTheGivenPlaces) {
   EXPECT_EQ(cell->contentLbl()->text(), "您的车源已通过审核") << "markup removed";
   EXPECT_EQ(cell->contentLbl()->numberOfLines(), 2);
   EXPECT_EQ(cell->contentLbl()->frame().minY(), 30);
-  EXPECT_LE(cell->contentLbl()->frame().height(), 40);
+  EXPECT_LT(cell->contentLbl()->frame().height(), 40) << "one line of text, fitted";
   EXPECT_EQ(cell->dateLbl()->frame(), ui::Rect(20, 70, width - 30, 20));
   EXPECT_EQ(cell->dateLbl()->textAlignment(), ui::TextAlignment::Right);
   EXPECT_EQ(cell->frame().height(), 100);
