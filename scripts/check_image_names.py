@@ -117,6 +117,9 @@ INDIRECT = {
      "TQPreLaunchView::launchImageNameForHeight(ui::Screen::main().bounds().size.height)"): [
         "LaunchImage", "LaunchImage-700-568h", "LaunchImage-800-667h",
         "LaunchImage-800-Portrait-736h"],
+    ("app/services/TQAboutUs.cpp", "name"): [
+        "LaunchImage", "LaunchImage-700-568h", "LaunchImage-800-667h",
+        "LaunchImage-800-Portrait-736h"],
     ("app/shell/TQWelcome.cpp", "pageImageName(long(i) + 1)"):
         [f"{size}-{page}" for size in WELCOME_SIZES for page in (1, 2, 3)],
 }

@@ -1,6 +1,7 @@
 #include "app/shell/TQPreLaunchView.h"
 
 #include "app/core/storage/TQCacheManager.h"
+#include "app/uikit/ImageUtil.h"
 #include "platform/device/device_profile.h"
 #include "platform/device/services.h"
 #include "platform/ui/button.h"
@@ -36,10 +37,7 @@ void TQPreLaunchView::initWithFrame(const ui::Rect& frame) {
 }
 
 std::string TQPreLaunchView::launchImageNameForHeight(double height) {
-  if (height == 568) return "LaunchImage-700-568h";
-  if (height == 667) return "LaunchImage-800-667h";
-  if (height == 736) return "LaunchImage-800-Portrait-736h";
-  return "LaunchImage";
+  return ImageUtil::launchImageNameForHeight(height);
 }
 
 std::string TQPreLaunchView::launchImageName() {

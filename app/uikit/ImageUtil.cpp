@@ -78,6 +78,13 @@ std::string ImageUtil::autoRenameImageName(const std::string& name) {
   return tall;
 }
 
+std::string ImageUtil::launchImageNameForHeight(double height) {
+  if (height == 568) return "LaunchImage-700-568h";
+  if (height == 667) return "LaunchImage-800-667h";
+  if (height == 736) return "LaunchImage-800-Portrait-736h";
+  return "LaunchImage";
+}
+
 // ---- Colour images ----
 
 ImagePtr ImageUtil::createImageWithColor(const ui::Color& color) {

@@ -25,6 +25,8 @@ class ImageUtil {
   // "name" → "name-568h" when "name-568h@2x.png" is a resource (a JPG keeps "-568h@2x.jpg");
   // otherwise the name unchanged.
   static std::string autoRenameImageName(const std::string& name);
+  // The launch image of a phone screen this many points high.
+  static std::string launchImageNameForHeight(double height);
 
   // ---- Colour images ----
   // 1 × 1, scale 1.

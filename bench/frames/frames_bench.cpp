@@ -804,6 +804,23 @@ void LeadsFollowUpOpeningFrames(benchmark::State& state) {
 }
 BENCHMARK(LeadsFollowUpOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// The system notices opening with their first page of 24 rows, the settings screen opening with
+// its cache measured, and every frame while the diagnostics report gathers.
+void ServicesOpeningFrames(benchmark::State& state, const char* className, double seconds) {
+  openingCase(
+      state, "", [=] { return openScreen(className, base::Json::object()) != nullptr; },
+      [&] { closeScreen(state, className); }, seconds);
+}
+BENCHMARK_CAPTURE(ServicesOpeningFrames, Notices, "TQSysNotiList", 1.5)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ServicesOpeningFrames, Settings, "TQSetUpView", 1)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ServicesOpeningFrames, ReportGathering, "TQTestView", 4)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

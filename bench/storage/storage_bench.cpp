@@ -13,6 +13,10 @@
 // Loading the signed-in user, which nearly every screen does: loadModel of a full record with ten
 // salespersons, against reading its file and decoding the archive alone (the floor any load pays;
 // the ratio is what mapping into a new record adds).
+//
+// Measuring the image folder as the settings screen does, 2,000 files sparing the two local
+// photos of a stored draft, against a bare walk summing the same files' sizes (the ratio is what
+// the measure adds to the walk it cannot do without).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -23,6 +27,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
@@ -334,4 +339,35 @@ void BM_UserInfoReadAndDecodeOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_UserInfoReadAndDecodeOnly)->Unit(benchmark::kMicrosecond);
 
+// 2,000 images of 4 KB in a fresh sandbox's image folder; the names of the two local photos.
+std::vector<std::string> imageFolder() {
+  openFreshSandbox();
+  const std::vector<std::uint8_t> bytes(4096, 7);
+  for (int i = 0; i < 2000; ++i)
+    TQCacheManager::saveImageWhitName("http://img.example/" + std::to_string(i) + ".jpg", bytes);
+  std::vector<std::string> kept = {"local1700000000001.jpg", "local1700000000002.jpg"};
+  for (const auto& name : kept) TQCacheManager::saveImageWhitName(name, bytes);
+  return kept;
+}
+
+void BM_ImageFolderMeasure(benchmark::State& state) {
+  const auto kept = imageFolder();
+  auto cache = TQCacheManager::sharedCacheManagerForApp();
+  for (auto _ : state) benchmark::DoNotOptimize(cache->dirSizeWithDirName("Image", kept));
+}
+BENCHMARK(BM_ImageFolderMeasure)->Unit(benchmark::kMillisecond);
+
+void BM_ImageFolderBareWalk(benchmark::State& state) {
+  imageFolder();
+  const std::filesystem::path folder = base::Sandbox::caches() + "/Image";
+  for (auto _ : state) {
+    std::uintmax_t total = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+      if (entry.is_regular_file()) total += entry.file_size();
+    benchmark::DoNotOptimize(total);
+  }
+}
+BENCHMARK(BM_ImageFolderBareWalk)->Unit(benchmark::kMillisecond);
+
 }  // namespace
+

@@ -6,6 +6,7 @@
 #include "platform/device/standin/analytics_stand_in.h"
 #include "platform/device/standin/application_stand_in.h"
 #include "platform/device/standin/contacts_stand_in.h"
+#include "platform/device/standin/device_facts_stand_in.h"
 #include "platform/device/standin/feedback_stand_in.h"
 #include "platform/device/standin/location_stand_in.h"
 #include "platform/device/standin/map_stand_in.h"
@@ -52,6 +53,7 @@ struct Registry {
   Slot<AudioSession, AudioSessionStandIn> audioSession;
   Slot<Pasteboard, PasteboardStandIn> pasteboard;
   Slot<MessageComposer, MessageComposerStandIn> messageComposer;
+  Slot<DeviceFacts, DeviceFactsStandIn> deviceFacts;
   Slot<Analytics, AnalyticsStandIn> analytics;
   Slot<Feedback, FeedbackStandIn> feedback;
   Slot<SocialShare, ShareStandIn> share;
@@ -140,6 +142,7 @@ QV_DEVICE_SERVICE(Camera, CameraStandIn, camera, setCamera)
 QV_DEVICE_SERVICE(AudioSession, AudioSessionStandIn, audioSession, setAudioSession)
 QV_DEVICE_SERVICE(Pasteboard, PasteboardStandIn, pasteboard, setPasteboard)
 QV_DEVICE_SERVICE(MessageComposer, MessageComposerStandIn, messageComposer, setMessageComposer)
+QV_DEVICE_SERVICE(DeviceFacts, DeviceFactsStandIn, deviceFacts, setDeviceFacts)
 QV_DEVICE_SERVICE(Analytics, AnalyticsStandIn, analytics, setAnalytics)
 QV_DEVICE_SERVICE(Feedback, FeedbackStandIn, feedback, setFeedback)
 QV_DEVICE_SERVICE(SocialShare, ShareStandIn, share, setShare)

@@ -28,6 +28,7 @@ class AudioSession;
 class Analytics;
 class Pasteboard;
 class MessageComposer;
+class DeviceFacts;
 
 class Services {
  public:
@@ -63,6 +64,9 @@ class Services {
   static void setPasteboard(std::shared_ptr<Pasteboard> pasteboard);
   static std::shared_ptr<MessageComposer> messageComposer();
   static void setMessageComposer(std::shared_ptr<MessageComposer> composer);
+  // Uptime, addresses and memory (platform/device/device_facts.h).
+  static std::shared_ptr<DeviceFacts> deviceFacts();
+  static void setDeviceFacts(std::shared_ptr<DeviceFacts> facts);
 
   // ---- The closed packages ----
   static std::shared_ptr<Analytics> analytics();

@@ -55,6 +55,12 @@ class Reachability : public std::enable_shared_from_this<Reachability> {
   void stopNotifier();
   std::function<void(Reachability&)> onChange;
 
+  // Whether `host` (a name or an address) can be reached now, and over which kind of link:
+  // resolves the name and asks for a route while the caller waits, so only work off the main
+  // thread calls it. A name that does not resolve is not reachable; a forced status answers for
+  // every host that does (and "not reachable" for all).
+  static NetworkStatus probeHost(const std::string& host);
+
   // The generation of the cellular link (G4 by default). The device profile of platform/device
   // sets it from its radio technology.
   static CellularGeneration cellularGeneration();

@@ -81,6 +81,18 @@ Reachability::~Reachability() {
   if (signalHandler_) g_signal_handler_disconnect(networkMonitor(), signalHandler_);
 }
 
+NetworkStatus Reachability::probeHost(const std::string& host) {
+  const auto forced = forcedStatus();
+  if (forced == NetworkStatus::NotReachable || host.empty()) return NetworkStatus::NotReachable;
+  GSocketConnectable* address = g_network_address_new(host.c_str(), 80);
+  const bool reachable = g_network_monitor_can_reach(networkMonitor(), address, nullptr, nullptr);
+  g_object_unref(address);
+  if (!reachable) return NetworkStatus::NotReachable;
+  if (forced) return *forced;
+  return (internetFlags() & kReachabilityIsWWAN) ? NetworkStatus::ReachableViaWWAN
+                                                 : NetworkStatus::ReachableViaWiFi;
+}
+
 ReachabilityFlags Reachability::flags() const {
   if (auto forced = forcedStatus()) return flagsFor(*forced);
   if (!host_.empty() && hostFlags_) return *hostFlags_;

@@ -1,7 +1,9 @@
 #include "app/core/storage/KZCacheManager.h"
 
+#include <algorithm>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string_view>
 
 #include "app/core/storage/KZReadOnlyDatabase.h"
@@ -151,6 +153,20 @@ bool KZCacheManager::clearAllCacheWhitDirName(const std::string& dirName) const 
   return folder && base::files::removeItem(*folder);
 }
 
+bool KZCacheManager::clearAllCacheWhitDirName(const std::string& dirName,
+                                              const std::vector<std::string>& keptKeys) const {
+  auto folder = getCacheDirPath(dirName);
+  if (!folder) return false;
+  if (!base::files::isDirectory(*folder)) return !base::files::exists(*folder);
+  std::set<std::string> kept;
+  for (const auto& key : keptKeys) kept.insert(security::md5Hex(key));
+  bool cleared = true;
+  for (const auto& name : base::files::contentsOfDirectory(*folder)) {
+    if (!kept.contains(name)) cleared = base::files::removeItem(join(*folder, name)) && cleared;
+  }
+  return cleared;
+}
+
 // --- Sizes ---
 
 std::uint64_t KZCacheManager::fileSizeAtPath(const std::string& path) const {
@@ -166,6 +182,18 @@ float KZCacheManager::dirSizeAtPath(const std::string& path) const {
     }
   }
   return static_cast<float>(static_cast<double>(total) / (1024.0 * 1024.0));
+}
+
+float KZCacheManager::dirSizeWithDirName(const std::string& dirName,
+                                         const std::vector<std::string>& keptKeys) const {
+  auto folder = getCacheDirPath(dirName);
+  if (!folder) return 0.0f;
+  std::uint64_t keptBytes = 0;
+  for (const auto& key : std::set<std::string>(keptKeys.begin(), keptKeys.end())) {
+    if (auto path = isExistsCachePath(dirName, key)) keptBytes += fileSizeAtPath(*path);
+  }
+  const double kept = static_cast<double>(keptBytes) / (1024.0 * 1024.0);
+  return static_cast<float>(std::max(0.0, static_cast<double>(dirSizeAtPath(*folder)) - kept));
 }
 
 // --- Images ---

@@ -75,12 +75,20 @@ class KZCacheManager : public base::Object {
   bool clearCacheWithDirName(const std::string& dirName, const std::string& key) const;
   // Removes the folder with everything in it.
   bool clearAllCacheWhitDirName(const std::string& dirName) const;
+  // Removes everything in the folder but the files of `keptKeys`; true when nothing else is left
+  // (a missing folder included).
+  bool clearAllCacheWhitDirName(const std::string& dirName,
+                                const std::vector<std::string>& keptKeys) const;
 
   // --- Sizes ---
   // Bytes of the file; 0 when no file is there.
   std::uint64_t fileSizeAtPath(const std::string& path) const;
   // Megabytes of the regular files at any depth below the path; 0 when nothing is there.
   float dirSizeAtPath(const std::string& path) const;
+  // Megabytes of the folder's regular files but those of `keptKeys`: what the clearing above
+  // frees.
+  float dirSizeWithDirName(const std::string& dirName,
+                           const std::vector<std::string>& keptKeys) const;
 
   // --- Images by name, in "Image" ---
   std::optional<base::Bytes> loadImageWhitName(const std::string& name) const;

@@ -84,6 +84,26 @@ TEST_F(KZCacheManagerTest, ClearingRemovesOneFileOrAWholeFolder) {
   EXPECT_FALSE(cache->loadCacheWithDirName("Data", "b"));
 }
 
+// Kept keys name their files by digest; a key named twice or without a file changes nothing, and
+// the size is what the clearing frees.
+TEST_F(KZCacheManagerTest, ClearingAndMeasuringSpareTheKeptKeys) {
+  const std::string folder = *cache->getCacheDirPath("Image");
+  ASSERT_TRUE(cache->saveImageWhitName("keep", base::Bytes(256 * 1024, 1)));
+  ASSERT_TRUE(cache->saveImageWhitName("drop", base::Bytes(512 * 1024, 2)));
+  fs::create_directories(folder + "/sub");
+  ASSERT_TRUE(cache->saveCacheWithDirName("Image/sub", "deep", base::Bytes(256 * 1024, 3)));
+  const std::vector<std::string> kept = {"keep", "keep", "never-saved"};
+  EXPECT_FLOAT_EQ(cache->dirSizeWithDirName("Image", kept), 0.75f);
+  EXPECT_TRUE(cache->clearAllCacheWhitDirName("Image", kept));
+  EXPECT_TRUE(cache->isExistsImage("keep"));
+  EXPECT_FALSE(cache->isExistsImage("drop"));
+  EXPECT_FALSE(fs::exists(folder + "/sub"));
+  EXPECT_FLOAT_EQ(cache->dirSizeWithDirName("Image", kept), 0.0f);
+  // A missing folder is as clear as it gets; one outside the caches is refused.
+  EXPECT_TRUE(cache->clearAllCacheWhitDirName("Missing", kept));
+  EXPECT_FALSE(cache->clearAllCacheWhitDirName("../Documents", kept));
+}
+
 TEST_F(KZCacheManagerTest, FolderSizeCountsRegularFilesOnly) {
   const std::string folder = *cache->getCacheDirPath("Image");
   ASSERT_TRUE(cache->saveImageWhitName("one", base::Bytes(512 * 1024, 1)));

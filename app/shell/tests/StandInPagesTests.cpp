@@ -5,6 +5,7 @@
 #include "app/shell/MainViewController.h"
 #include "app/shell/tests/ShellTest.h"
 #include "app/shop/TQShopModuleViewCell.h"
+#include "app/uikit/AMToastView.h"
 #include "app/uikit/TQTabPageView.h"
 #include "app/uikit/TQTopBar.h"
 #include "platform/device/standin/application_stand_in.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/color.h"
 #include "platform/ui/label.h"
+#include "platform/ui/progress_hud.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/view_driver.h"
 #include "tests/support/ui/view_tree_dump.h"
@@ -34,12 +36,12 @@ TEST_F(StandInPagesTest, LinkedPageIsWhiteTitledAndItsBackButtonClosesIt) {
     ui::Color background = ui::Color::white();
   } cases[] = {
       {"tesmarin://x/mywallet", "TQWalletView", "我的钱包"},
-      // The own car lists and the new sales chances stand on the screens' light grey.
+      // The own car lists, the new sales chances and the notices stand on the screens' light grey.
       {"tesmarin://x/carlistonsale", "TQCarStatusListView", "在售车源",
        ui::Color::fromRGB(236, 238, 240)},
       {"tesmarin://x/salechance", "TQSalesChanceController", "新商机",
        ui::Color::fromRGB(236, 238, 240)},
-      {"tesmarin://x/msglist", "TQSysNotiList", "系统消息"},
+      {"tesmarin://x/msglist", "TQSysNotiList", "系统通知", ui::Color::fromRGB(236, 238, 240)},
       {"tesmarin://x/mystaff", "TQShopSalesListView", "我的员工"},
   };
   signIn(1);
@@ -64,6 +66,12 @@ TEST_F(StandInPagesTest, LinkedPageIsWhiteTitledAndItsBackButtonClosesIt) {
     EXPECT_NE(tree.find("text=\"" + std::string(c.title) + "\""), std::string::npos) << tree;
     EXPECT_NE(tree.find("text=\"返回\""), std::string::npos) << tree;
 
+    // The notices load behind a blocking overlay: cancelled, and let go.
+    if (std::string_view(c.screen) == "TQSysNotiList") {
+      AMToastView::toastView()->onClickCancle();
+      ui::ProgressHUD::dismiss();
+      qvtest::advance(1);
+    }
     qvtest::ViewDriver driver;
     ASSERT_TRUE(driver.tap(page->topBar()->btnLeft()));
     std::weak_ptr<ui::View> weak = page;

@@ -18,6 +18,7 @@ class CameraStandIn;
 class AudioSessionStandIn;
 class PasteboardStandIn;
 class MessageComposerStandIn;
+class DeviceFactsStandIn;
 class AnalyticsStandIn;
 
 class StandIns {
@@ -32,6 +33,7 @@ class StandIns {
   static AudioSessionStandIn& audioSession();
   static PasteboardStandIn& pasteboard();
   static MessageComposerStandIn& messageComposer();
+  static DeviceFactsStandIn& deviceFacts();
   static AnalyticsStandIn& analytics();
   static FeedbackStandIn& feedback();
   static ShareStandIn& share();

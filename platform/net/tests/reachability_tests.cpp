@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <future>
+#include <optional>
+#include <string>
+
 #include "platform/base/notification_center.h"
 #include "platform/net/reachability.h"
 #include "tests/support/base/test_environment.h"
@@ -95,6 +99,34 @@ TEST_F(ReachabilityTest, HostMonitorAsksTheSystemForItsRoute) {
 
   Reachability::forceStatus(NetworkStatus::ReachableViaWiFi);
   EXPECT_EQ(nowhere->currentStatus(), NetworkStatus::ReachableViaWiFi);  // the hook wins
+}
+
+// The synchronous probe runs off the main thread: a name that never resolves is not reachable
+// whatever is forced; one that resolves takes the forced kind of link.
+TEST_F(ReachabilityTest, ProbeOfAHostAnswersOnTheCallersThread) {
+  struct Case {
+    const char* host;
+    std::optional<NetworkStatus> forced;
+    NetworkStatus expected;
+  };
+  const Case cases[] = {
+      {"no-such-host.invalid", NetworkStatus::ReachableViaWiFi, NetworkStatus::NotReachable},
+      {"no-such-host.invalid", std::nullopt, NetworkStatus::NotReachable},
+      {"", NetworkStatus::ReachableViaWiFi, NetworkStatus::NotReachable},
+      {"localhost", NetworkStatus::ReachableViaWiFi, NetworkStatus::ReachableViaWiFi},
+      {"127.0.0.1", NetworkStatus::ReachableViaWWAN, NetworkStatus::ReachableViaWWAN},
+      {"localhost", NetworkStatus::NotReachable, NetworkStatus::NotReachable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.host) + (c.forced ? " forced" : ""));
+    if (c.forced) {
+      Reachability::forceStatus(*c.forced);
+    } else {
+      Reachability::clearForcedStatus();
+    }
+    auto answer = std::async(std::launch::async, [&] { return Reachability::probeHost(c.host); });
+    EXPECT_EQ(answer.get(), c.expected);
+  }
 }
 
 }  // namespace

@@ -1316,4 +1316,62 @@ TEST_F(OwnFixturesTest, ShopCountersCountOnlyTheDealersUnreadNotices) {
       << "no notices at all";
 }
 
+// The demo dealer's notices come by page with their total; a read mark lasts for the server's
+// run, and the "push-refused" variant refuses both push routes.
+TEST_F(SandboxServerTest, NoticesPageAndStayReadWhilePushRoutesAreRefusedInTheirVariant) {
+  const std::string userkey = post(
+      "/wdx/v1/dealer/userlogin.ashx",
+      signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}))["result"]["userkey"];
+  auto page = [&](int index) {
+    auto result = client->Get("/wdx/v14/Notice/GetSystemNotice.ashx",
+                              signedParams({{"userkey", userkey},
+                                            {"pageindex", std::to_string(index)},
+                                            {"pagesize", "24"}}),
+                              httplib::Headers{});
+    if (!result) throw std::runtime_error("no answer from the sandbox server");
+    return Json::parse(result->body)["result"];
+  };
+  auto unread = [](const Json& notices) {
+    return std::count_if(notices.begin(), notices.end(),
+                         [](const Json& n) { return n["state"] == 0 && n["isread"] == 0; });
+  };
+  const Json first = page(1);
+  ASSERT_EQ(first["notices"].size(), 24u);
+  EXPECT_EQ(first["noticecount"], 30);
+  EXPECT_EQ(page(2)["notices"].size(), 6u);
+  EXPECT_EQ(unread(first["notices"]) + unread(page(2)["notices"]), 5);
+  const Json newest = first["notices"][0];
+  EXPECT_EQ(newest["dealerid"], 66001);
+  EXPECT_NE(newest["sysmessages"].get<std::string>().find("<"), std::string::npos);
+  EXPECT_EQ(newest["state"], 0);
+
+  EXPECT_EQ(post("/wdx/v14/Notice/SetNoticeReadSate.ashx",
+                 signedParams({{"userkey", userkey}, {"msgid", newest["id"].dump()}}))["returncode"],
+            0);
+  EXPECT_EQ(page(1)["notices"][0]["state"], 1);
+  EXPECT_EQ(page(1)["notices"][0]["isread"], 1);
+  EXPECT_EQ(unread(page(1)["notices"]) + unread(page(2)["notices"]), 4);
+
+  const auto speedTest = client->Get("/download/appspeed/1.jpg");
+  ASSERT_TRUE(speedTest);
+  EXPECT_EQ(speedTest->status, 200);
+  EXPECT_EQ(speedTest->body.size(), 200u * 1024);
+  EXPECT_TRUE(speedTest->body.starts_with("\xff\xd8"));
+
+  for (const char* path : {"/wdx/v1/Push/regPush.ashx", "/wdx/v1/push/setpushtime.ashx"})
+    EXPECT_EQ(post(path, signedParams({{"type", "1"}, {"state", "10"}}))["returncode"], 0) << path;
+  sandbox::SandboxServer refusing({.fixtures = fs::path(QV_SOURCE_DIR) / "resources/sandbox",
+                                   .dataFolder = data,
+                                   .variant = "push-refused"});
+  httplib::Client other("127.0.0.1", refusing.start());
+  for (const char* path : {"/wdx/v1/Push/regPush.ashx", "/wdx/v1/push/setpushtime.ashx"}) {
+    auto answer = other.Post(path, signedParams({{"type", "1"}, {"state", "10"}}));
+    ASSERT_TRUE(answer);
+    const Json refused = Json::parse(answer->body);
+    EXPECT_EQ(refused["returncode"], 1) << path;
+    EXPECT_FALSE(refused["message"].get<std::string>().empty()) << path;
+  }
+  EXPECT_EQ(server->refusedCount() + refusing.refusedCount(), 0);
+}
+
 }  // namespace

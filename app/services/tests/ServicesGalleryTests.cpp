@@ -1,0 +1,105 @@
+// The gallery of the dealer services: the notices with read and unread rows, a long notice, the
+// push settings without a dictionary, all on and with the hour selector up, the settings of a
+// dealer and of a mobile-number account, the about screen and a finished report, written to
+// <build>/gallery/services/<Class>-<state>.png for people to look at.
+
+#include <gtest/gtest.h>
+
+#include "app/core/network/APIServers.h"
+#include "app/core/storage/TQCacheManager.h"
+#include "app/services/TQAboutUs.h"
+#include "app/services/TQPushSettingView.h"
+#include "app/services/TQSetUpView.h"
+#include "app/services/TQSysNotiDetail.h"
+#include "app/services/TQSysNotiList.h"
+#include "app/services/TQTestView.h"
+#include "app/services/tests/ServicesScreenTest.h"
+#include "platform/base/value.h"
+#include "platform/device/pasteboard.h"
+#include "platform/device/services.h"
+#include "platform/ui/text_field.h"
+#include "tests/support/base/test_environment.h"
+#include "tests/support/ui/gallery.h"
+
+namespace {
+
+class ServicesGalleryTest : public servicestest::ServicesScreenTest {
+ protected:
+  // Opens the screen, writes its picture and closes it again.
+  template <class Screen>
+  void picture(const std::shared_ptr<Screen>& screen, const std::string& state,
+               const std::function<void()>& before = {}) {
+    open(screen);
+    if (before) before();
+    harness->settle();
+    gallery.add(screen->className(), state, *screen);
+    navigator->closeView(screen, 0);
+    qvtest::advance(1);
+  }
+
+  qvtest::Gallery gallery{"services"};
+};
+
+TEST_F(ServicesGalleryTest, NoticesPushSettingsSettingsAboutAndReport) {
+  base::Json notices = base::Json::array();
+  const char* categories[] = {"系统公告", "审核通知", "活动通知", "账户通知", "服务通知"};
+  for (int i = 0; i < 8; ++i)
+    notices.push_back(
+        {{"id", 90 - i},
+         {"categoryname", categories[i % 5]},
+         {"sysmessages",
+          "<p>您发布的车源<b>大众 朗逸 2019款 1.5L 自动舒适版</b>"
+          "已通过审核，现已在平台展示，请及时关注客户咨询。</p>"},
+         {"state", i % 3 == 0 ? 0 : 1},
+         {"sentdate", "2026-12-1" + std::to_string(i % 10) + " 09:3" + std::to_string(i) + ":00"}});
+  answer(
+      "GET", "/wdx/v14/Notice/GetSystemNotice.ashx",
+      base::dumpJson({{"returncode", 0}, {"result", {{"notices", notices}, {"noticecount", 8}}}}));
+  picture(TQSysNotiList::create(navigator->vMain()->bounds()), "read-and-unread",
+          [] { qvtest::runUntil([] { return false; }, 0.3); });
+
+  std::string rules;
+  for (int i = 1; i <= 14; ++i)
+    rules += "<p>第" + std::to_string(i) +
+             "条：车源信息须真实有效，车况、里程、价格与实车一致，"
+             "不得发布虚假车源，一经核实将下架该车源并扣除积分。</p>";
+  picture(
+      TQSysNotiDetail::create(navigator->vMain()->bounds(), {{"id", 1},
+                                                             {"categoryname", "系统公告"},
+                                                             {"sysmessages", rules},
+                                                             {"state", 1},
+                                                             {"sentdate", "2026-12-10 09:30:00"}}),
+      "long");
+
+  picture(TQPushSettingView::create(navigator->vMain()->bounds()), "no-dictionary");
+  TQCacheManager::setPushStatus("1", true);
+  picture(TQPushSettingView::create(navigator->vMain()->bounds()), "all-on");
+  auto push = TQPushSettingView::create(navigator->vMain()->bounds());
+  open(push);
+  driver().tap(push->timeField());
+  push->selector()->selectRow(22, 0, false);
+  push->selector()->selectRow(17, 1, false);
+  qvtest::advance(1);
+  harness->settle();
+  gallery.addScreen("TQPushSettingView", "hour-selector");
+  push->endEditing(true);
+  navigator->closeView(push, 0);
+  qvtest::advance(1);
+
+  for (int type : {1, 3}) {
+    signIn(type);
+    picture(TQSetUpView::create(navigator->vMain()->bounds()), "type-" + std::to_string(type),
+            [] { qvtest::runUntil([] { return false; }, 0.3); });
+  }
+  picture(TQAboutUs::create(navigator->vMain()->bounds()), "shown");
+
+  APIServers::setAddress(APIServers::kDownload, server.baseUrl());
+  APIServers::setProbeHosts({"localhost", "no-such-host.invalid"});
+  answer("GET", "/download/appspeed/1.jpg", std::string(204800, 'x'));
+  picture(TQTestView::create(navigator->vMain()->bounds()), "finished", [] {
+    qvtest::runUntil([] { return device::Services::pasteboard()->string().has_value(); }, 30);
+    qvtest::drainMainLoop();
+  });
+}
+
+}  // namespace
