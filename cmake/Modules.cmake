@@ -143,8 +143,13 @@ endfunction()
 # compile time), and with one shared precompiled header of GoogleTest, the JSON library and the
 # standard headers nearly every test reads. The header needs the same optimisation level as its
 # users, so both are set here together. Every program made of test files uses it, with qv_tests
-# or directly.
-set(QV_TEST_OPTIONS -O0)
+# or directly. Where module code is optimised (the benchmarks' presets), test units carry no debug
+# information: writing it was about a seventh of their compile time, and a failure names its line
+# anyway.
+# A test unit's heap grows past a gigabyte, and GCC collected its garbage on the way (about 6 % of
+# the unit's time); from 1 GB on it collects once at most, and the unit peaks at 1.6 GB, not 1.3.
+set(QV_TEST_OPTIONS -O0 $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-g0>
+    $<$<CXX_COMPILER_ID:GNU>:--param=ggc-min-heapsize=1048576>)
 function(qv_test_defaults target)
   if(NOT TARGET qv_test_pch)
     file(WRITE ${PROJECT_BINARY_DIR}/qv_test_pch.cpp "// Owner of the shared test header.\n")

@@ -24,18 +24,18 @@ QV_REGISTER_CLASS(TQUpdatePassword)
 
 namespace {
 
-constexpr double kBarHeight = 64;
+constexpr double kPasswordBarHeight = 64;
 constexpr double kRowHeight = 45;
 constexpr double kLabelX = 15;
 const ui::Color kTextColor = ui::Color::fromRGB(51, 51, 51);
 const ui::Color kLineColor = ui::Color::fromRGB(209, 209, 209);
 ui::Font rowFont() { return ui::Font::systemFont(15); }
 
-void toast(const std::string& message, const char* icon) {
+void passwordToast(const std::string& message, const char* icon) {
   AMToastView::toastView()->showMessage(message, ui::Image::named(icon), 2);
 }
 
-std::shared_ptr<ui::View> hairline(const ui::Rect& frame) {
+std::shared_ptr<ui::View> passwordHairline(const ui::Rect& frame) {
   auto line = ui::View::create(frame);
   line->setBackgroundColor(kLineColor);
   return line;
@@ -55,7 +55,7 @@ void TQUpdatePassword::initView() {
   const double width = bounds().size.width;
   const double pixel = 1 / ui::Screen::main().scale();
 
-  auto bar = TQTopBar::create({0, 0, width, kBarHeight});
+  auto bar = TQTopBar::create({0, 0, width, kPasswordBarHeight});
   bar->btnTitle()->setTitle(isReset_ ? "修改初始密码" : "修改密码", ui::ControlState::Normal);
   if (!isReset_) {
     bar->setLetfTitle("返回");
@@ -77,8 +77,8 @@ void TQUpdatePassword::initView() {
   rows.push_back({"确认密码:", pwReNewTextField_});
 
   const double count = static_cast<double>(rows.size());
-  auto panel =
-      ui::View::create({0, kBarHeight + 20, width, count * kRowHeight + (count + 1) * pixel});
+  auto panel = ui::View::create(
+      {0, kPasswordBarHeight + 20, width, count * kRowHeight + (count + 1) * pixel});
   panel->setBackgroundColor(ui::Color::white());
   addSubview(panel);
   // The first two labels share the width of the longer title so that the fields line up.
@@ -86,7 +86,8 @@ void TQUpdatePassword::initView() {
   double y = 0;
   for (size_t index = 0; index < rows.size(); ++index) {
     const bool first = index == 0;
-    panel->addSubview(hairline({first ? 0 : kLabelX, y, first ? width : width - kLabelX, pixel}));
+    panel->addSubview(
+        passwordHairline({first ? 0 : kLabelX, y, first ? width : width - kLabelX, pixel}));
     y += pixel;
     const bool last = index + 1 == rows.size();
     const double labelWidth =
@@ -104,7 +105,7 @@ void TQUpdatePassword::initView() {
     rows[index].field = field;
     y += kRowHeight;
   }
-  panel->addSubview(hairline({0, y, width, pixel}));
+  panel->addSubview(passwordHairline({0, y, width, pixel}));
 
   auto hint = ui::Label::create();
   hint->setText("密码不少于8位，且至少包含字母、数字、特殊符号");
@@ -148,7 +149,7 @@ void TQUpdatePassword::onBtnClick() {
   }
   if (pwNewTextField_->text() != pwReNewTextField_->text()) {
     reportOutcome("新密码不一致");
-    return toast("新密码不一致", AMToastView::kErrorIconName);
+    return passwordToast("新密码不一致", AMToastView::kErrorIconName);
   }
   updatePw();
 }
@@ -172,10 +173,10 @@ void TQUpdatePassword::updatePw() {
 void TQUpdatePassword::didAnswer(const TQResponseModel& envelope) {
   if (envelope.returncode != 0) {
     reportOutcome("失败");
-    return toast(envelope.message.value_or(""), AMToastView::kErrorIconName);
+    return passwordToast(envelope.message.value_or(""), AMToastView::kErrorIconName);
   }
   reportOutcome("成功");
-  toast("修改成功", AMToastView::kSuccessIconName);
+  passwordToast("修改成功", AMToastView::kSuccessIconName);
   auto target = target_.lock();
   if (auto navigator = TQViewController::sharedNavigator())
     navigator->closeView(target ? target : self(), 0);
@@ -184,5 +185,5 @@ void TQUpdatePassword::didAnswer(const TQResponseModel& envelope) {
 
 void TQUpdatePassword::didFail(const base::Error& error) {
   reportOutcome("失败");
-  toast(error.domain, AMToastView::kErrorIconName);
+  passwordToast(error.domain, AMToastView::kErrorIconName);
 }

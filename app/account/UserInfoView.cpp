@@ -27,7 +27,7 @@ const ui::Color kRed = ui::Color::fromRGB(255, 74, 74);
 const ui::Color kGreen = ui::Color::fromRGB(76, 217, 100);
 const ui::Color kLine = ui::Color::fromRGB(209, 209, 209);
 
-double pixel() { return 1 / ui::Screen::main().scale(); }
+double onePixel() { return 1 / ui::Screen::main().scale(); }
 
 std::shared_ptr<ui::Label> fittedLabel(const std::string& text, const ui::Font& font,
                                        const ui::Color& colour) {
@@ -107,7 +107,7 @@ void UserInfoView::creatUserStyleNoneView(double width) {
   for (const auto& button : {login, apply})
     button->addTarget(self(), &UserInfoView::onClickLoginBtn, ui::ControlEvent::TouchUpInside);
   for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
-           avatar, title, login, line({split, 39, pixel(), 35}, ui::Color::white()), apply})
+           avatar, title, login, line({split, 39, onePixel(), 35}, ui::Color::white()), apply})
     addSubview(view);
 }
 
@@ -169,8 +169,8 @@ double UserInfoView::creatDealerHeader(double width) {
   account->setTag(1);
   addSubview(account);
   const double lineTop = account->frame().maxY() + 12;
-  addSubview(line({0, lineTop, width, pixel()}, kLine));
-  return lineTop + pixel();
+  addSubview(line({0, lineTop, width, onePixel()}, kLine));
+  return lineTop + onePixel();
 }
 
 void UserInfoView::creatUserStyleTestBusinessView(double width) {
@@ -239,7 +239,7 @@ void UserInfoView::creatUserStyleBusinessView(double width) {
     addSubview(label);
     addSubview(button);
   }
-  addSubview(line({0, kDealerHeight - pixel(), width, pixel()}, kLine));
+  addSubview(line({0, kDealerHeight - onePixel(), width, onePixel()}, kLine));
 }
 
 void UserInfoView::onClickLoginBtn(ui::Control& sender) {

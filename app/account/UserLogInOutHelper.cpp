@@ -24,7 +24,7 @@ UserLogInOutHelper::MainViewCounters& counters() {
   return shared;
 }
 
-void showError(const std::string& message) {
+void showLoginError(const std::string& message) {
   AMToastView::toastView()->showMessage(message, ui::Image::named(AMToastView::kErrorIconName), 2);
 }
 
@@ -168,7 +168,7 @@ void UserLogInOutHelper::getMemberInfo() {
 }
 
 void UserLogInOutHelper::storageFail() {
-  showError(kStorageFailedMessage);
+  showLoginError(kStorageFailedMessage);
   if (block_) block_(false, 0, std::string(kStorageFailedMessage), nullptr);
 }
 
@@ -181,7 +181,7 @@ void UserLogInOutHelper::loginFail(const std::optional<std::string>& message, lo
   if (code == kCancelled || code == kSignInExpired || !message || message->empty()) {
     hideToast();
   } else {
-    showError(*message);
+    showLoginError(*message);
   }
   TQLoginModel::deleteLoginInfo();
   if (block_) block_(false, code, message, nullptr);
@@ -193,7 +193,7 @@ void UserLogInOutHelper::userLogoutShowToast(bool showToast, LogoutBlock block) 
   UserInfoModel::logoutSuccess(
       [weak, block](const auto&, const TQResponseModel& envelope, const TQRequestResult&) {
         if (envelope.returncode != 0) {
-          showError("退出失败，请稍后重试…");
+          showLoginError("退出失败，请稍后重试…");
           if (block) block(false, envelope.message);
           return;
         }
@@ -216,7 +216,7 @@ void UserLogInOutHelper::userLogoutShowToast(bool showToast, LogoutBlock block) 
         if (error.domain.empty())
           hideToast();
         else
-          showError(error.domain);
+          showLoginError(error.domain);
         if (block) block(false, std::nullopt);
       });
 }

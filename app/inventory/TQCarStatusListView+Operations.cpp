@@ -60,7 +60,7 @@ void didOperate(const std::weak_ptr<TQCarStatusListView>& weak, unsigned operati
   own_cars::showOperationMessage(message, true);
 }
 
-std::string decimalText(const base::Json& value) {
+std::string operationDecimalText(const base::Json& value) {
   return base::isAbsentOrNull(value) ? std::string() : base::stringValue(value);
 }
 
@@ -246,7 +246,7 @@ TQCarStatusListView::CarShare TQCarStatusListView::carShare(const TQCarInfoEditM
                                                             const std::string& userid,
                                                             const std::string& username) {
   ShareFacts facts;
-  facts.link = api::getShareDealerCar(userid, decimalText(car.carid));
+  facts.link = api::getShareDealerCar(userid, operationDecimalText(car.carid));
   if (const std::string urls = car.imgurls.value_or(""); !urls.empty())
     facts.imageURL = urls.substr(0, urls.find(','));
   facts.price = StringUtil::dNull(car.bookpriceText, "-") + "万";

@@ -59,8 +59,8 @@ constexpr int kFromRight = 1;
 
 ui::Color grey(double level) { return ui::Color::fromRGB(level, level, level); }
 
-std::shared_ptr<ui::Label> label(const ui::Rect& frame, const std::string& text, double size,
-                                 const ui::Color& colour) {
+std::shared_ptr<ui::Label> tabLabel(const ui::Rect& frame, const std::string& text, double size,
+                                    const ui::Color& colour) {
   auto view = ui::Label::create(frame);
   view->setText(text);
   view->setFont(ui::Font::systemFont(size));
@@ -183,7 +183,7 @@ void TQInventoryManagementController::didLoadCounts(bool success, const base::Js
 
 void TQInventoryManagementController::showFailureLabel() {
   if (!failureLabel_) {
-    failureLabel_ = label({}, kFailureText, 17, grey(51));
+    failureLabel_ = tabLabel({}, kFailureText, 17, grey(51));
     failureLabel_->sizeToFit();
     const double screenHeight = ui::Screen::main().bounds().height();
     failureLabel_->setCenter({bounds().width() / 2, screenHeight * 0.4});
@@ -200,7 +200,7 @@ void TQInventoryManagementController::refreshSvMainView() {
   btnPublish_.reset();
   failureLabel_.reset();
   if (authType_ != 0) return createSaleStatus();
-  auto message = label({}, kNoRightText, 15, ui::Color::fromRGB(141, 142, 144));
+  auto message = tabLabel({}, kNoRightText, 15, ui::Color::fromRGB(141, 142, 144));
   message->setTag(kNoRightTag);
   message->sizeToFit();
   message->setCenter({bounds().width() / 2, bounds().height() / 2});
@@ -209,7 +209,7 @@ void TQInventoryManagementController::refreshSvMainView() {
 
 void TQInventoryManagementController::createSaleStatus() {
   const double width = bounds().width();
-  svMain_->addSubview(label({kMargin, 15, 200, 20}, kTitle, 14, grey(102)));
+  svMain_->addSubview(tabLabel({kMargin, 15, 200, 20}, kTitle, 14, grey(102)));
 
   carStatusView_ = ui::View::create({0, 45, width, kTileHeight * 3});
   carStatusView_->setBackgroundColor(ui::Color::white());
@@ -231,11 +231,11 @@ void TQInventoryManagementController::createSaleStatus() {
       number = base::stringValue((*user).*tile.counter);
     }
     const bool rejected = tile.style == TQCarStatusListViewStyleRejected;
-    auto count =
-        label({0, 20, half, 30}, number, 24, rejected ? ui::Color::fromRGB(255, 74, 74) : grey(51));
+    auto count = tabLabel({0, 20, half, 30}, number, 24,
+                          rejected ? ui::Color::fromRGB(255, 74, 74) : grey(51));
     count->setTextAlignment(ui::TextAlignment::Center);
     button->addSubview(count);
-    auto name = label({0, 50, half, 20}, tile.title, 15, grey(102));
+    auto name = tabLabel({0, 50, half, 20}, tile.title, 15, grey(102));
     name->setTextAlignment(ui::TextAlignment::Center);
     button->addSubview(name);
     button->addTarget(

@@ -37,10 +37,10 @@
 
 namespace {
 
-const ui::Color kBackground = ui::Color::fromRGB(236, 238, 240);
+const ui::Color kCheckBackground = ui::Color::fromRGB(236, 238, 240);
 const ui::Color kGrey = ui::Color::fromRGB(141, 142, 144);
 const ui::Color kOrange = ui::Color::fromRGB(255, 132, 0);
-const ui::Color kAccent = ui::Color::fromRGB(11, 149, 255);
+const ui::Color kCheckAccent = ui::Color::fromRGB(11, 149, 255);
 const ui::Color kRed = ui::Color::fromRGB(255, 74, 74);
 const ui::Color kLine = ui::Color::fromRGB(209, 209, 209);
 constexpr ui::Size kSlotSize{88, 68};
@@ -50,8 +50,8 @@ constexpr double kNoticeTime = 1.5;
 constexpr double kFormDelay = 1;
 constexpr int kFirstPhotoTag = 200;
 constexpr int kGridTag = 100;
-constexpr int kCancelTag = 1;
-constexpr int kRulesTag = 2;
+constexpr int kCheckCancelTag = 1;
+constexpr int kCheckRulesTag = 2;
 constexpr int kBottomLineTag = 300;
 constexpr int kOpenFromRight = 1;
 constexpr int kFromBottom = 4;
@@ -114,7 +114,7 @@ TQCheckPhotosView::Slot TQCheckPhotosView::makeSlot(const ui::Rect& frame, bool 
 void TQCheckPhotosView::build(std::shared_ptr<TQCarInfoEditModel> carInfo,
                               const PhotoEntries& photos) {
   built_ = true;
-  setBackgroundColor(kBackground);
+  setBackgroundColor(kCheckBackground);
   mCarInfo_ = carInfo ? std::move(carInfo) : TQCarInfoEditModel::create();
   // At most the first photo and 15 grid photos; more have no place.
   const size_t held = std::min(photos.size(), size_t(kMaxSlots + 1));
@@ -165,8 +165,8 @@ void TQCheckPhotosView::initView() {
   mTopBar_->setLetfTitle("取消");
   mTopBar_->btnTitle()->setTitle("发车", ui::ControlState::Normal);
   mTopBar_->setRightTitle("规则");
-  mTopBar_->btnLeft()->setTag(kCancelTag);
-  mTopBar_->btnRight()->setTag(kRulesTag);
+  mTopBar_->btnLeft()->setTag(kCheckCancelTag);
+  mTopBar_->btnRight()->setTag(kCheckRulesTag);
   mTopBar_->btnLeft()->addTarget(this, &TQCheckPhotosView::onClickTopBar,
                                  ui::ControlEvent::TouchUpInside);
   mTopBar_->btnRight()->addTarget(this, &TQCheckPhotosView::onClickTopBar,
@@ -196,7 +196,7 @@ void TQCheckPhotosView::createInfoProgressView() {
   progressBGView_->addSubview(makeLabel({10, 10, 120, 20}, "信息完整度", 14, ui::Color::black()));
   mInfoProgress_ = ui::ProgressView::create({10, 30, width - 110, 1});
   mInfoProgress_->setProgressTintColor(kOrange);
-  mInfoProgress_->setTrackTintColor(kBackground);
+  mInfoProgress_->setTrackTintColor(kCheckBackground);
   progressBGView_->addSubview(mInfoProgress_);
   mPercentageLabel_ = makeLabel({mInfoProgress_->frame().maxX(), 10, 100, 24}, "", 20, kOrange);
   mPercentageLabel_->setTextAlignment(ui::TextAlignment::Center);
@@ -252,7 +252,7 @@ void TQCheckPhotosView::createContent() {
 
   btnUpload_ = ui::Button::create(ui::ButtonType::Custom, {10, 0, width - 20, 44});
   btnUpload_->titleLabel()->setFont(ui::Font::boldSystemFont(17));
-  auto solid = ImageUtil::imageWithColor(kAccent, {width - 20, 44});
+  auto solid = ImageUtil::imageWithColor(kCheckAccent, {width - 20, 44});
   for (auto state :
        {ui::ControlState::Normal, ui::ControlState::Highlighted, ui::ControlState::Selected})
     btnUpload_->setBackgroundImage(solid, state);
@@ -808,7 +808,7 @@ void TQCheckPhotosView::getPrice() {
 // ---- Top bar and draft ----
 
 void TQCheckPhotosView::onClickTopBar(ui::Control& sender) {
-  if (sender.tag() == kCancelTag) {
+  if (sender.tag() == kCheckCancelTag) {
     auto prompt = ui::AlertView::create(std::nullopt, kDraftPrompt,
                                         std::static_pointer_cast<TQCheckPhotosView>(self()), "取消",
                                         {"确定"});

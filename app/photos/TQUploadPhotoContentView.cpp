@@ -18,7 +18,7 @@
 #include "platform/ui/screen.h"
 
 namespace {
-constexpr double kAnimation = 0.2;
+constexpr double kSwapAnimation = 0.2;
 constexpr const char* kGridPage = "TQUploadPhotoContentView";
 constexpr double kProcessedHold = 0.5;
 }  // namespace
@@ -221,7 +221,7 @@ void TQUploadPhotoContentView::setFirstImage() {
   chosen->setFirstImage(true);
   const ui::Rect firstFrame = first->frame();
   const ui::Rect chosenFrame = chosen->frame();
-  ui::View::animate(kAnimation, [first, chosen, firstFrame, chosenFrame] {
+  ui::View::animate(kSwapAnimation, [first, chosen, firstFrame, chosenFrame] {
     chosen->setFrame(firstFrame);
     first->setFrame(chosenFrame);
   });
@@ -248,7 +248,7 @@ void TQUploadPhotoContentView::deleteImage() {
   const ui::Rect addFrame = frameAtIndex(arrPhotoView_.size());
   auto weak = weakSelf();
   ui::View::animate(
-      kAnimation, [add, addFrame] { add->setFrame(addFrame); },
+      kSwapAnimation, [add, addFrame] { add->setFrame(addFrame); },
       [weak](bool) {
         auto self = weak.lock();
         if (!self) return;
@@ -278,7 +278,7 @@ void TQUploadPhotoContentView::uploadPhotoViewLongPressed(
       startPoint_ = point;
       originPoint_ = tile->center();
       indexTouchBegin_ = indexTouchTarget_ = indexOfTile(*tile);
-      ui::View::animate(kAnimation, [tile] {
+      ui::View::animate(kSwapAnimation, [tile] {
         tile->setTransform(ui::AffineTransform::makeScale(1.1, 1.1));
         tile->setAlpha(0.7);
       });
@@ -302,7 +302,7 @@ void TQUploadPhotoContentView::uploadPhotoViewLongPressed(
   const ui::Point origin = originPoint_;
   Tile target = indexTouchTarget_ >= 0 ? arrPhotoView_[size_t(indexTouchTarget_)] : nullptr;
   const ui::Point targetCenter = target ? target->center() : origin;
-  ui::View::animate(kAnimation, [tile, target, origin, targetCenter] {
+  ui::View::animate(kSwapAnimation, [tile, target, origin, targetCenter] {
     tile->setTransform(ui::AffineTransform::identity());
     tile->setAlpha(1);
     if (target) target->setCenter(origin);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kDeleteSide = 20;
+constexpr double kTileDeleteSide = 20;
 // The delete button reaches this far over the photo's top right corner.
 constexpr double kDeleteOverhang = 10;
 
@@ -35,7 +35,7 @@ void TQUploadPhotoView::initWithFrame(const ui::Rect& frame) {
   ivFirstIcon_->setHidden(true);
   addSubview(ivFirstIcon_);
 
-  btnDel_ = ui::Button::create({0, 0, kDeleteSide, kDeleteSide});
+  btnDel_ = ui::Button::create({0, 0, kTileDeleteSide, kTileDeleteSide});
   btnDel_->setImage(ui::Image::named("sticker_close"), ui::ControlState::Normal);
   btnDel_->addTarget(this, &TQUploadPhotoView::onClickDelete, ui::ControlEvent::TouchUpInside);
   btnDel_->setHidden(true);
@@ -61,8 +61,8 @@ void TQUploadPhotoView::layoutSubviews() {
                        size.width, size.height};
   btnUpload_->setFrame(photo);
   ivFirstIcon_->setFrame({photo.origin, ivFirstIcon_->bounds().size});
-  btnDel_->setFrame(
-      {photo.maxX() - kDeleteOverhang, photo.minY() - kDeleteOverhang, kDeleteSide, kDeleteSide});
+  btnDel_->setFrame({photo.maxX() - kDeleteOverhang, photo.minY() - kDeleteOverhang,
+                     kTileDeleteSide, kTileDeleteSide});
 }
 
 void TQUploadPhotoView::setDelegate(std::shared_ptr<TQUploadPhotoViewDelegate> delegate) {

@@ -28,13 +28,13 @@
 QV_REGISTER_CLASS(TQUploadPhotoViewController)
 
 namespace {
-constexpr const char* kPage = "TQUploadPhotoViewController";
-const ui::Color kBackground = ui::Color::fromRGB(236, 238, 240);
+constexpr const char* kUploadPage = "TQUploadPhotoViewController";
+const ui::Color kUploadBackground = ui::Color::fromRGB(236, 238, 240);
 const ui::Color kHint = ui::Color::fromRGB(102, 102, 102);
 const ui::Color kBlue = ui::Color::fromRGB(11, 149, 255);
-const ui::Color kRed = ui::Color::fromRGB(248, 73, 73);
+const ui::Color kUploadRed = ui::Color::fromRGB(248, 73, 73);
 
-bool filled(const std::optional<std::string>& text) { return text && !text->empty(); }
+bool isFilled(const std::optional<std::string>& text) { return text && !text->empty(); }
 
 void toast(const std::string& text, bool error) {
   AMToastView::toastView()->showMessage(
@@ -48,7 +48,7 @@ std::shared_ptr<TQUploadPhotoViewController> TQUploadPhotoViewController::create
   auto screen = ui::makeView<TQUploadPhotoViewController>(frame);
   screen->car_ = std::move(car);
   screen->fromType_ = fromType;
-  screen->setBackgroundColor(kBackground);
+  screen->setBackgroundColor(kUploadBackground);
   screen->createSubViews();
   return screen;
 }
@@ -68,7 +68,7 @@ void TQUploadPhotoViewController::takeArguments() {
   fromType_ = base::isAbsentOrNull(fromType) ? 1 : unsigned(base::integerValue(fromType));
   delegate_ = screen_arguments::delegate<TQUploadPhotoViewControllerDelegate>(*this, "delegate");
   preView_ = screen_arguments::delegate<TQView>(*this, "preView");
-  setBackgroundColor(kBackground);
+  setBackgroundColor(kUploadBackground);
   createSubViews();
 }
 
@@ -83,7 +83,7 @@ void TQUploadPhotoViewController::createSubViews() {
 
   svMain_ = ui::ScrollView::create({0, 64, width, bounds().height() - 64});
   svMain_->setShowsVerticalScrollIndicator(false);
-  svMain_->setBackgroundColor(kBackground);
+  svMain_->setBackgroundColor(kUploadBackground);
   addSubview(svMain_);
   vContent_ = ui::View::create({0, 0, width, bounds().height()});
   svMain_->addSubview(vContent_);
@@ -151,7 +151,7 @@ void TQUploadPhotoViewController::uploadPhotoContentViewDidUpdateHeight(
 
 void TQUploadPhotoViewController::showCarName() {
   const auto name = car_ ? car_->getCarDisplayName() : std::nullopt;
-  if (!filled(name)) return;
+  if (!isFilled(name)) return;
   auto value = vCarInfo_->getInfoBarCountLabelWithInfoBarButtonTag(kCarRowTag);
   value->setText(*name);
   value->setTextColor(kBlue);
@@ -200,8 +200,9 @@ void TQUploadPhotoViewController::updateUploadBtnState(int state) {
     if (car_) car_->imgurls = vUploads_->getCarInfoImageUrls();
   }
   btnUpload_->setTitle(title, ui::ControlState::Normal);
-  btnUpload_->setBackgroundImage(ImageUtil::imageWithColor(state == 2 ? kRed : kBlue, {width, 44}),
-                                 ui::ControlState::Normal);
+  btnUpload_->setBackgroundImage(
+      ImageUtil::imageWithColor(state == 2 ? kUploadRed : kBlue, {width, 44}),
+      ui::ControlState::Normal);
   if (state == 1) {
     vUploading_->startAnimating();
   } else {
@@ -221,11 +222,11 @@ bool TQUploadPhotoViewController::allUploaded() const {
 }
 
 void TQUploadPhotoViewController::onClickBtnUpload() {
-  if (!car_ || car_->isNull() || !filled(car_->getCarDisplayName()))
+  if (!car_ || car_->isNull() || !isFilled(car_->getCarDisplayName()))
     return toast("请选择车辆名称", true);
   const std::string title = btnUpload_->titleForState(ui::ControlState::Normal).value_or("");
   if (title.find("下一步") != std::string::npos) {
-    TQLogStatistics::c_app_qvn_publicar_imguploadsuccess(kPage);
+    TQLogStatistics::c_app_qvn_publicar_imguploadsuccess(kUploadPage);
     if (vUploads_->uploadedNumber() != arrPhotos_.size()) return;
     const std::string urls = vUploads_->getCarInfoImageUrls();
     if (urls.empty()) return toast("请选择车辆图片", true);
@@ -237,7 +238,7 @@ void TQUploadPhotoViewController::onClickBtnUpload() {
     return toast("请选择车辆图片", true);
   }
   if (title.find("图片上传失败") != std::string::npos) {
-    TQLogStatistics::c_app_qvn_publicar_imguploadretry(kPage);
+    TQLogStatistics::c_app_qvn_publicar_imguploadretry(kUploadPage);
     return uploadImages();
   }
   if (title.find("获取预览图失败") != std::string::npos) vUploads_->downloadImages();
@@ -248,7 +249,7 @@ void TQUploadPhotoViewController::onClickBtnUpload() {
 void TQUploadPhotoViewController::uploadImages() {
   updateUploadBtnState(1);
   if (uploadIndex_ >= arrPhotos_.size()) {
-    TQLogStatistics::c_app_qvn_publicar_imgupload(kPage, arrPhotos_.size(), allUploaded());
+    TQLogStatistics::c_app_qvn_publicar_imgupload(kUploadPage, arrPhotos_.size(), allUploaded());
     if (!allUploaded()) {
       uploadIndex_ = 0;
       return updateUploadBtnState(2);
@@ -295,7 +296,7 @@ void TQUploadPhotoViewController::uploadPhotoContentViewDidFinishEditingPhotos(
     TQUploadPhotoContentView&) {
   uploadIndex_ = 0;
   const bool missing = std::any_of(arrPhotos_.begin(), arrPhotos_.end(),
-                                   [](const auto& tile) { return !filled(tile->getImageUrl()); });
+                                   [](const auto& tile) { return !isFilled(tile->getImageUrl()); });
   if (missing) updateUploadBtnState(0);
 }
 
@@ -359,7 +360,7 @@ void TQUploadPhotoViewController::onClickBtnBack() {
     for (const auto& tile : arrPhotos_) {
       const auto url = tile->getImageUrl();
       const auto local = tile->getImageLocal();
-      urls += (filled(url) ? *url : local.value_or("")) + ",";
+      urls += (isFilled(url) ? *url : local.value_or("")) + ",";
       locals += local.value_or("") + ",";
     }
     if (!urls.empty()) urls.pop_back();

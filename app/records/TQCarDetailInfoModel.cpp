@@ -26,7 +26,7 @@ constexpr std::string_view kDumpedAfter[] = {
     "drivingpermitText", "registrationText", "invoiceText", "usercommentText", "configsText",
     "gearboxText", "displacementText", "seriesidText", "productidText", "thumbimgurlsText"};
 
-void appendLine(std::string& text, std::string_view label, const std::string& value) {
+void appendDetailLine(std::string& text, std::string_view label, const std::string& value) {
   text.append(label).append(" : ").append(value).append("\n");
 }
 
@@ -34,8 +34,8 @@ void appendField(std::string& text, const TQCarDetailInfoModel& model, std::stri
   // Two labels were always written with a wider gap; log readers match on them.
   const bool wide = name == "hasDeposit" || name == "bailmoney";
   const base::Json value = model.valueForKey(name);
-  appendLine(text, wide ? std::string(name) + " " : std::string(name),
-             base::isAbsentOrNull(value) ? "(null)" : base::stringValue(value));
+  appendDetailLine(text, wide ? std::string(name) + " " : std::string(name),
+                   base::isAbsentOrNull(value) ? "(null)" : base::stringValue(value));
 }
 
 }  // namespace
@@ -43,9 +43,8 @@ void appendField(std::string& text, const TQCarDetailInfoModel& model, std::stri
 std::string TQCarDetailInfoModel::description() const {
   std::string text;
   for (auto name : kDumpedBefore) appendField(text, *this, name);
-  appendLine(text, "salesPerson",
-             salesPerson ? salesPerson->description() : "(null)");
-  appendLine(text, "dealer", dealer ? dealer->description() : "(null)");
+  appendDetailLine(text, "salesPerson", salesPerson ? salesPerson->description() : "(null)");
+  appendDetailLine(text, "dealer", dealer ? dealer->description() : "(null)");
   for (auto name : kDumpedAfter) appendField(text, *this, name);
   return text;
 }

@@ -32,7 +32,7 @@ constexpr const char* kLeaveMessage = "是否取消发布此车辆，取消后�
 constexpr const char* kSavedMessage =
     "信息修改成功，但由于缓存问题，你修改的信息在详情页可能存在半小时左右的展示延迟";
 
-bool zero(const base::Json& value) { return base::doubleValue(value) == 0; }
+bool isZero(const base::Json& value) { return base::doubleValue(value) == 0; }
 
 std::string fieldText(ui::View& root, int tag) {
   auto field = std::dynamic_pointer_cast<ui::TextField>(root.viewWithTag(tag));
@@ -57,12 +57,12 @@ std::vector<int> TQSaleCarEditView::unfilledRows() const {
     if (missing) rows.push_back(tag);
   };
   add(!hasModel(car), kTagCar);
-  add(zero(car.bookprice), kTagPrice);
-  add(zero(car.drivemileage), kTagMileage);
-  add(zero(car.colorid), kTagColour);
+  add(isZero(car.bookprice), kTagPrice);
+  add(isZero(car.drivemileage), kTagMileage);
+  add(isZero(car.colorid), kTagColour);
   add(!filled(car.firstregtime), kTagLicenseRow);
   if (isBusiness_) {
-    add(zero(car.purposeid), kTagPurpose);
+    add(isZero(car.purposeid), kTagPurpose);
     add(!filled(person.salesname) || !filled(person.salesphone), kTagContactName);
     const bool warranty = switchOn(*svMain_, kTagWarrantySwitch);
     add(warranty && fieldText(*svMain_, kTagWarrantyTime).empty(), kTagWarrantyTime);
@@ -71,9 +71,9 @@ std::vector<int> TQSaleCarEditView::unfilledRows() const {
   } else {
     add(!filled(person.salesname), kTagContactName);
     add(base::utf16Length(person.salesphone.value_or("")) != 11, kTagContactNumber);
-    add(zero(car.drivingpermit), kTagLicenseRow + 4);
-    add(zero(car.registration), kTagLicenseRow + 5);
-    add(zero(car.invoice), kTagLicenseRow + 6);
+    add(isZero(car.drivingpermit), kTagLicenseRow + 4);
+    add(isZero(car.registration), kTagLicenseRow + 5);
+    add(isZero(car.invoice), kTagLicenseRow + 6);
   }
   return rows;
 }
@@ -98,9 +98,9 @@ void TQSaleCarEditView::onClickCancel() {
   }
   // What leaving would leave unfilled; the dates count one by one here.
   std::size_t count = base::utf16Length(car.vincode.value_or("")) != 17 ? 1 : 0;
-  count += !hasModel(car) + zero(car.bookprice) + zero(car.drivemileage);
-  count += zero(car.provinceid) || zero(car.cityid);
-  count += zero(car.colorid);
+  count += !hasModel(car) + isZero(car.bookprice) + isZero(car.drivemileage);
+  count += isZero(car.provinceid) || isZero(car.cityid);
+  count += isZero(car.colorid);
   for (const auto* date :
        {&car.firstregtime, &car.verifytime, &car.veticaltaxtime, &car.insurancedate}) {
     count += !filled(*date);

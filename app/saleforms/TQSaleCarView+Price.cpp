@@ -23,7 +23,7 @@ namespace {
 
 constexpr double kTitleInset = 15;
 constexpr double kTitleWidth = 110;
-constexpr double kPriceTitleWidth = 220;
+constexpr double kFullPriceTitleWidth = 220;
 constexpr double kRadioWidth = 68;
 constexpr double kRadioHeight = 30;
 constexpr double kStepperWidth = 157;
@@ -125,7 +125,7 @@ std::shared_ptr<ui::View> TQSaleCarView::createPriceView(const ui::View& above) 
   section.addSubview(price);
   const auto check = checkView();
   static const base::Json none;
-  auto title = rowTitle(*price, priceTitle(check ? check->priceDic() : none), kPriceTitleWidth);
+  auto title = rowTitle(*price, priceTitle(check ? check->priceDic() : none), kFullPriceTitleWidth);
   leftTitleDic_["售价"] = title;
   const double priceHeight = rowHeightOf(*title);
   ViewUtil::setHeight(*price, priceHeight);

@@ -26,7 +26,7 @@ namespace {
 using sale_car_check::filled;
 using sale_car_check::showRefusal;
 
-bool zero(const base::Json& value) { return base::doubleValue(value) == 0; }
+bool zeroValue(const base::Json& value) { return base::doubleValue(value) == 0; }
 
 // The full-size addresses of the page's photos, the first photo first; empty while none is
 // uploaded.
@@ -77,8 +77,8 @@ std::optional<std::string> TQSaleCarView::submitRefusal() {
     const char* title;
     const char* message;
   } required[] = {{!filled(car.firstregtime), "首次上牌", "请选择首次上牌时间"},
-                  {zero(car.drivemileage), "行驶里程", "请输入行驶里程"},
-                  {zero(car.bookprice), "售价", "请填写售价"}};
+                  {zeroValue(car.drivemileage), "行驶里程", "请输入行驶里程"},
+                  {zeroValue(car.bookprice), "售价", "请填写售价"}};
   for (const auto& row : required) {
     if (!row.missing) continue;
     mark(row.title);
@@ -88,7 +88,7 @@ std::optional<std::string> TQSaleCarView::submitRefusal() {
     if (*refusal == "请填写售价") mark("售价");
     return refusal;
   }
-  if (zero(car.colorid)) {
+  if (zeroValue(car.colorid)) {
     mark("颜色");
     return "请选择颜色";
   }
@@ -110,7 +110,7 @@ std::optional<std::string> TQSaleCarView::submitRefusal() {
   }
   unfilled += !filled(car.verifytime) + !filled(car.veticaltaxtime) + !filled(car.insurancedate);
   if (isBusiness_) {
-    unfilled += zero(car.purposeid);
+    unfilled += zeroValue(car.purposeid);
     const auto& person = car.salesPerson;
     if (!person || !filled(person->salesname) || !filled(person->salesphone)) {
       ++unfilled;

@@ -26,7 +26,7 @@ long long integerOf(const base::Json& object, std::string_view key) {
   return base::integerValue(base::member(object, key));
 }
 
-std::string textOf(const base::Json& object, std::string_view key) {
+std::string seriesText(const base::Json& object, std::string_view key) {
   return base::stringValue(base::member(object, key));
 }
 
@@ -34,12 +34,12 @@ std::string textOf(const base::Json& object, std::string_view key) {
 // rest of the answer still goes in. Within a brand the order is specs, series, brand.
 void appendSeries(KZDatabaseHelper& db, const base::Json& series, long long brandId) {
   const long long seriesId = integerOf(series, "seriesid");
-  const std::string name = textOf(series, "seriesname");
+  const std::string name = seriesText(series, "seriesname");
   const auto& specs = entries(series, "productlist");
   if (seriesId <= 0 || name.empty() || specs.empty()) return;
   for (const auto& spec : specs) {
     const long long specId = integerOf(spec, "productid");
-    std::string specName = textOf(spec, "productname");
+    std::string specName = seriesText(spec, "productname");
     if (specId <= 0 || specName.empty()) continue;
     db.insertTable("INSERT INTO CarSpec (SpecId, Name, Year, FatherId) VALUES (?, ?, ?, ?)",
                    {specId, std::move(specName), integerOf(spec, "productyear"), seriesId}, false);
@@ -47,7 +47,7 @@ void appendSeries(KZDatabaseHelper& db, const base::Json& series, long long bran
   db.insertTable(
       "INSERT INTO CarSeries (SeriesId, Name, FatherId, FactoryId, FactoryName, Orderby) "
       "VALUES (?, ?, ?, ?, ?, ?)",
-      {seriesId, name, brandId, integerOf(series, "factoryid"), textOf(series, "factoryname"),
+      {seriesId, name, brandId, integerOf(series, "factoryid"), seriesText(series, "factoryname"),
        integerOf(series, "orderby")},
       false);
 }
@@ -60,13 +60,13 @@ void appendBrands(const base::Json& result) {
   db.beginTransaction();
   for (const auto& brand : entries(result, "brandidlist")) {
     const long long brandId = integerOf(brand, "brandid");
-    const std::string name = textOf(brand, "brandname");
-    const std::string firstLetter = textOf(brand, "firstletter");
+    const std::string name = seriesText(brand, "brandname");
+    const std::string firstLetter = seriesText(brand, "firstletter");
     const auto& series = entries(brand, "serieslist");
     if (brandId <= 0 || name.empty() || firstLetter.empty() || series.empty()) continue;
     for (const auto& entry : series) appendSeries(db, entry, brandId);
     db.insertTable("INSERT INTO CarBrand (BrandId, Name, FirstLetter, LogoUrl) VALUES (?, ?, ?, ?)",
-                   {brandId, name, firstLetter, textOf(brand, "logourl")}, false);
+                   {brandId, name, firstLetter, seriesText(brand, "logourl")}, false);
   }
   db.commitTransaction();
   db.closeDatabase();

@@ -8,7 +8,7 @@
 QV_REGISTER_CLASS(TQTopBar)
 
 namespace {
-constexpr double kStripHeight = 44;
+constexpr double kTopStripHeight = 44;
 }
 
 void TQTopBar::initWithFrame(const ui::Rect& frame) {
@@ -16,23 +16,24 @@ void TQTopBar::initWithFrame(const ui::Rect& frame) {
   const double w = frame.width(), h = frame.height();
   setBackgroundColor(ui::Color::fromRGB(250, 250, 250, 0.94));
 
-  auto strip = ui::View::create({0, h - kStripHeight, w, kStripHeight});
+  auto strip = ui::View::create({0, h - kTopStripHeight, w, kTopStripHeight});
   strip->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin);
   const double q = w / 4;
   using Align = ui::ContentHorizontalAlignment;
   const auto normal = ui::ControlState::Normal;
 
-  btnTitle_ = uikit::makeBarButton({q, 0, 2 * q, kStripHeight}, Align::Center,
+  btnTitle_ = uikit::makeBarButton({q, 0, 2 * q, kTopStripHeight}, Align::Center,
                                    ui::Font::boldSystemFont(17));
-  btnLeft_ = uikit::makeBarButton({0, 0, q, kStripHeight}, Align::Left, ui::Font::systemFont(15));
+  btnLeft_ =
+      uikit::makeBarButton({0, 0, q, kTopStripHeight}, Align::Left, ui::Font::systemFont(15));
   btnLeft_->setTitleEdgeInsets({0, 15, 0, 0});
   btnLeft_->setImageEdgeInsets({0, 15, 0, 0});
   btnRight_ =
-      uikit::makeBarButton({3 * q, 0, q, kStripHeight}, Align::Right, ui::Font::systemFont(15));
+      uikit::makeBarButton({3 * q, 0, q, kTopStripHeight}, Align::Right, ui::Font::systemFont(15));
   btnRight_->setTitleEdgeInsets({0, 0, 0, 15});
   // Lies over the right part of the title and the left part of the right button.
-  btnMiddle_ =
-      uikit::makeBarButton({2.5 * q, 0, q, kStripHeight}, Align::Right, ui::Font::systemFont(15));
+  btnMiddle_ = uikit::makeBarButton({2.5 * q, 0, q, kTopStripHeight}, Align::Right,
+                                    ui::Font::systemFont(15));
   btnMiddle_->setTitleEdgeInsets({0, 0, 0, 15});
   btnMiddle_->setImageEdgeInsets({0, 0, 0, 15});
   btnMiddle_->setHidden(true);
@@ -46,7 +47,7 @@ void TQTopBar::initWithFrame(const ui::Rect& frame) {
     strip->addSubview(button);
   }
   const double pixel = ui::Screen::main().hairline();
-  strip->addSubview(ViewUtil::initLineWithFrame<ui::View>({0, kStripHeight - pixel, w, pixel},
+  strip->addSubview(ViewUtil::initLineWithFrame<ui::View>({0, kTopStripHeight - pixel, w, pixel},
                                                           ui::Color::fromRGB(174, 174, 174)));
   addSubview(strip);
 }

@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::string_view kObjcScheme = "objc://";
 constexpr std::string_view kShareDataMarker = "objc://repuestShareData/";
-constexpr std::string_view kBlankPage = "about:blank";
+constexpr std::string_view kBlankPageUrl = "about:blank";
 constexpr std::string_view kAppScheme = "tesmarin://";
 constexpr const char* kBindPagePath = "/Pages/wdx/bind.html";
 constexpr const char* kSiteBindingEvent = "syncCarMngClick";
@@ -76,7 +76,7 @@ std::optional<bool> TQWebViewController::decideOwnLinks(const std::string& url) 
     }
     return false;
   }
-  if (contains(url, kBlankPage)) return false;
+  if (contains(url, kBlankPageUrl)) return false;
   if (contains(url, kAppScheme)) {
     if (const auto& route = WebPageSlots::handleSchemeOpenUrl()) route(url, isPlatformPage());
     return false;

@@ -8,7 +8,7 @@
 namespace base {
 namespace {
 
-struct Entry {
+struct AssociatedEntry {
   // Tells a live object from a new one at the address of a freed one.
   std::weak_ptr<const Object> owner;
   std::map<AssociationKey, std::any> values;
@@ -16,7 +16,7 @@ struct Entry {
 
 struct Table {
   std::mutex mutex;
-  std::unordered_map<const Object*, Entry> entries;
+  std::unordered_map<const Object*, AssociatedEntry> entries;
 };
 
 Table& table() {
@@ -26,7 +26,7 @@ Table& table() {
 
 // Moves out the values of objects that are gone; the caller releases them outside the lock, as
 // a value's destructor may free other objects with values of their own.
-void takeExpired(Table& t, std::vector<Entry>& released) {
+void takeExpired(Table& t, std::vector<AssociatedEntry>& released) {
   for (auto it = t.entries.begin(); it != t.entries.end();) {
     if (it->second.owner.expired()) {
       released.push_back(std::move(it->second));
@@ -40,7 +40,7 @@ void takeExpired(Table& t, std::vector<Entry>& released) {
 }  // namespace
 
 void setAssociatedValue(const Object& object, AssociationKey key, std::any value) {
-  std::vector<Entry> released;
+  std::vector<AssociatedEntry> released;
   std::any old;
   auto& t = table();
   std::lock_guard lock(t.mutex);
@@ -55,7 +55,7 @@ void setAssociatedValue(const Object& object, AssociationKey key, std::any value
     return;
   }
   if (found == t.entries.end()) {
-    found = t.entries.emplace(&object, Entry{object.weak_from_this(), {}}).first;
+    found = t.entries.emplace(&object, AssociatedEntry{object.weak_from_this(), {}}).first;
   }
   old = std::exchange(found->second.values[key], std::move(value));
   // `old` and `released` are destroyed after the lock is given back (declared before it).
@@ -71,7 +71,7 @@ std::any* associatedAny(const Object& object, AssociationKey key) {
 }
 
 void removeAssociatedValues(const Object* object) {
-  Entry released;
+  AssociatedEntry released;
   auto& t = table();
   {
     std::lock_guard lock(t.mutex);

@@ -18,7 +18,8 @@ const EVP_CIPHER* cipherFor(CipherMode mode) {
   return cipher;
 }
 
-std::optional<Bytes> fail(base::Error* error, CipherStatus status, const char* description) {
+std::optional<Bytes> cipherFailure(base::Error* error, CipherStatus status,
+                                   const char* description) {
   if (error) *error = base::Error(kCipherErrorDomain, status, description);
   return std::nullopt;
 }
@@ -30,34 +31,35 @@ struct ContextDeleter {
 std::optional<Bytes> run(bool encrypt, ByteView input, ByteView key, ByteView iv, CipherMode mode,
                          base::Error* error) {
   if (key.size() != kTripleDesKeySize) {
-    return fail(error, kCipherParamError, "triple DES needs a 24-byte key");
+    return cipherFailure(error, kCipherParamError, "triple DES needs a 24-byte key");
   }
   if (mode == CipherMode::cbc && iv.size() != kTripleDesBlockSize) {
-    return fail(error, kCipherParamError, "triple DES in CBC mode needs an 8-byte vector");
+    return cipherFailure(error, kCipherParamError, "triple DES in CBC mode needs an 8-byte vector");
   }
   if (input.size() >
       static_cast<std::size_t>(std::numeric_limits<int>::max()) - kTripleDesBlockSize) {
-    return fail(error, kCipherParamError, "data too large for one cipher call");
+    return cipherFailure(error, kCipherParamError, "data too large for one cipher call");
   }
   if (!encrypt && input.size() % kTripleDesBlockSize != 0) {
-    return fail(error, kCipherAlignmentError, "encrypted data is not a whole number of blocks");
+    return cipherFailure(error, kCipherAlignmentError,
+                         "encrypted data is not a whole number of blocks");
   }
   std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> context(EVP_CIPHER_CTX_new());
   if (!context) std::abort();
   const unsigned char* vector = mode == CipherMode::cbc ? iv.data() : nullptr;
   if (!EVP_CipherInit_ex2(context.get(), cipherFor(mode), key.data(), vector, encrypt ? 1 : 0,
                           nullptr)) {
-    return fail(error, kCipherParamError, "the cipher refused the key");
+    return cipherFailure(error, kCipherParamError, "the cipher refused the key");
   }
   Bytes output(input.size() + kTripleDesBlockSize);
   int written = 0;
   if (!EVP_CipherUpdate(context.get(), output.data(), &written, input.data(),
                         static_cast<int>(input.size()))) {
-    return fail(error, kCipherParamError, "the cipher failed");
+    return cipherFailure(error, kCipherParamError, "the cipher failed");
   }
   int last = 0;
   if (!EVP_CipherFinal_ex(context.get(), output.data() + written, &last)) {
-    return fail(error, kCipherDecodeError, "wrong key or damaged data");
+    return cipherFailure(error, kCipherDecodeError, "wrong key or damaged data");
   }
   output.resize(static_cast<std::size_t>(written + last));
   return output;

@@ -133,7 +133,7 @@ class ScaledImages {
   std::uint64_t uses_ = 0;
 };
 
-bool isSingular(const cairo_matrix_t& m) {
+bool isSingularMatrix(const cairo_matrix_t& m) {
   const double det = m.xx * m.yy - m.xy * m.yx;
   return !std::isfinite(det) || std::fabs(det) < 1e-12;
 }
@@ -180,7 +180,7 @@ struct GraphicsContext::Impl {
     cairo_matrix_t combined;
     cairo_get_matrix(cr, &combined);
     cairo_matrix_multiply(&combined, &m, &combined);
-    if (isSingular(combined)) {
+    if (isSingularMatrix(combined)) {
       state().collapsed = true;
       return;
     }

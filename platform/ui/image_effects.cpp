@@ -23,7 +23,7 @@ constexpr double kEpsilon = 1e-6;
 // luminance weights of sRGB, 0.2126, 0.7152, 0.0722: 1 keeps them, 0 turns each pixel to its
 // grey), laid over the original `under` where the blur left it see-through, and the tint laid
 // over all.
-void finish(Bitmap& bitmap, const Bitmap* under, double s, const std::optional<Color>& tint) {
+void finishEffect(Bitmap& bitmap, const Bitmap* under, double s, const std::optional<Color>& tint) {
   const bool saturates = std::fabs(s - 1) > kEpsilon;
   const bool tints = tint && tint->a > 0;
   if (!saturates && !tints && !under) return;
@@ -97,7 +97,8 @@ std::shared_ptr<Image> applyBlur(const Image& image, double radius,
   const Bitmap& source = image.orientation() == ImageOrientation::Up ? image.bitmap() : upright;
   if (!maskImage) {
     Bitmap effect = blurs ? fastGaussianBlur(source, radius * scale) : source;
-    finish(effect, blurs ? &source : nullptr, saturates ? saturationDeltaFactor : 1, tintColor);
+    finishEffect(effect, blurs ? &source : nullptr, saturates ? saturationDeltaFactor : 1,
+                 tintColor);
     return Image::create(std::move(effect), scale);
   }
 
@@ -106,7 +107,7 @@ std::shared_ptr<Image> applyBlur(const Image& image, double radius,
   context.drawImage(image, bounds);
   if (blurs || saturates) {
     Bitmap effect = blurs ? fastGaussianBlur(source, radius * scale) : source;
-    finish(effect, nullptr, saturates ? saturationDeltaFactor : 1, std::nullopt);
+    finishEffect(effect, nullptr, saturates ? saturationDeltaFactor : 1, std::nullopt);
     const auto effectImage = Image::create(std::move(effect), scale);
     auto* cr = static_cast<cairo_t*>(context.cairoHandle());
     cairo_push_group(cr);

@@ -37,7 +37,7 @@ Presentations& presentations() {
   return *state;
 }
 
-void finish(std::function<void()> completion) {
+void finishPresentation(std::function<void()> completion) {
   if (completion) base::RunLoop::main().post(std::move(completion));
 }
 
@@ -57,7 +57,7 @@ void presentModalView(const std::shared_ptr<View>& view, bool animated,
   std::weak_ptr<Window> previousKey = Window::keyWindow();
   window->makeKeyAndVisible();
   state.stack.push_back({window, view, previousKey, how.transition});
-  if (!animated) return finish(std::move(completion));
+  if (!animated) return finishPresentation(std::move(completion));
   auto done = [completion = std::move(completion)](bool) {
     if (completion) completion();
   };
@@ -76,7 +76,7 @@ void dismissModalView(bool animated, std::function<void()> completion) {
   auto& state = presentations();
   auto it =
       std::find_if(state.stack.rbegin(), state.stack.rend(), [](auto& p) { return !p.leaving; });
-  if (it == state.stack.rend()) return finish(std::move(completion));
+  if (it == state.stack.rend()) return finishPresentation(std::move(completion));
   it->leaving = true;
   auto window = it->window;
   if (auto previous = it->previousKey.lock(); previous && window->isKeyWindow()) {

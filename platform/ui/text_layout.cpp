@@ -19,7 +19,7 @@ constexpr double kNoLimit = 100000;
 
 bool isLimited(double value) { return value > 0 && value < kNoLimit; }
 
-double fromPango(int units) { return double(units) / PANGO_SCALE; }
+double layoutFromPango(int units) { return double(units) / PANGO_SCALE; }
 int toPango(double points) { return int(std::lround(points * PANGO_SCALE)); }
 
 bool isTruncating(LineBreakMode mode) {
@@ -149,7 +149,7 @@ int linesWithinHeight(PangoLayout* layout, double height) {
   do {
     PangoRectangle logical;
     pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-    if (fromPango(logical.y + logical.height) > height + 1e-6) break;
+    if (layoutFromPango(logical.y + logical.height) > height + 1e-6) break;
     ++fitting;
   } while (pango_layout_iter_next_line(iter));
   pango_layout_iter_free(iter);
@@ -309,8 +309,8 @@ TextLayout::TextLayout(const TextLayoutSpec& spec) : spec_(spec) {
   if (!text.empty()) {
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
-    size_ = {fromPango(logical.width), fromPango(logical.height)};
-    firstBaseline_ = fromPango(pango_layout_get_baseline(layout));
+    size_ = {layoutFromPango(logical.width), layoutFromPango(logical.height)};
+    firstBaseline_ = layoutFromPango(pango_layout_get_baseline(layout));
   } else {
     lineCount_ = 0;
   }

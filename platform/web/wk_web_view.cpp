@@ -20,7 +20,7 @@ DecisionHandler<Policy> handlerFor(PageClient::Decision decide, bool mayAllow = 
 
 }  // namespace
 
-[[maybe_unused]] static const bool registered = base::ClassRegistry::add<WKWebView>();
+[[maybe_unused]] static const bool wkRegistered = base::ClassRegistry::add<WKWebView>();
 
 void WKWebView::setNavigationDelegate(std::shared_ptr<NavigationDelegate> delegate) {
   ui::checkDelegateHeld(delegate, "WKWebView::setNavigationDelegate");

@@ -39,7 +39,7 @@ bool receiveMore(int fd, std::string& into) {
   return true;
 }
 
-std::string lowered(std::string_view text) {
+std::string lowerCase(std::string_view text) {
   std::string out(text);
   std::transform(out.begin(), out.end(), out.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -53,8 +53,8 @@ struct HeaderLine {
 };
 
 std::optional<HeaderLine> findHeader(const std::string& head, std::string_view name) {
-  const std::string wanted = "\r\n" + lowered(name) + ":";
-  const std::string lowerHead = lowered(head);
+  const std::string wanted = "\r\n" + lowerCase(name) + ":";
+  const std::string lowerHead = lowerCase(head);
   const size_t at = lowerHead.find(wanted);
   if (at == std::string::npos) return std::nullopt;
   const size_t valueStart = at + wanted.size();
@@ -127,7 +127,7 @@ struct Connection {
         if (!receiveMore(client, buffer)) return end();
       std::string head = buffer.substr(0, headEnd + 2);  // ends with its last line's CR LF
       const auto chunked = findHeader(head, "Transfer-Encoding");
-      if (chunked && lowered(chunked->value).find("chunked") != std::string::npos) {
+      if (chunked && lowerCase(chunked->value).find("chunked") != std::string::npos) {
         framed = false;
         continue;
       }
@@ -240,7 +240,7 @@ void MultipartFront::stop() {
 
 void MultipartFront::completeMultipart(std::string& head, std::string& body) {
   const auto type = findHeader(head, "Content-Type");
-  if (!type || !lowered(type->value).starts_with("multipart/")) return;
+  if (!type || !lowerCase(type->value).starts_with("multipart/")) return;
   if (!body.ends_with("--")) return;
   body += "\r\n";
   const auto length = findHeader(head, "Content-Length");

@@ -17,7 +17,7 @@ bool within(const fs::path& inner, const fs::path& outer) {
 }
 
 // Absolute and normal, without a trailing separator ("a/b/" names the folder b).
-fs::path plain(const fs::path& path) {
+fs::path plainPath(const fs::path& path) {
   fs::path result = fs::absolute(path).lexically_normal();
   if (!result.has_filename() && result.has_relative_path()) result = result.parent_path();
   return result;
@@ -85,14 +85,14 @@ std::optional<SimulatorOptions> parseSimulatorOptions(int argc, const char* cons
 std::string emptySandboxFolder(const fs::path& folder, const fs::path& home) {
   const std::string named = "--sandbox " + folder.string();
   std::error_code failure;
-  const fs::path given = plain(folder);
+  const fs::path given = plainPath(folder);
   if (fs::is_symlink(fs::symlink_status(given, failure)))
     return named + " is a link; give the folder itself to start it fresh";
   const fs::path target = fs::weakly_canonical(given, failure);
   if (failure) return named + ": " + failure.message();
   if (target == target.root_path()) return named + " is the root folder; it is not emptied";
   if (!home.empty()) {
-    const fs::path homeFolder = fs::weakly_canonical(plain(home), failure);
+    const fs::path homeFolder = fs::weakly_canonical(plainPath(home), failure);
     if (!failure && within(homeFolder, target))
       return named + " is the home folder or holds it; it is not emptied";
   }

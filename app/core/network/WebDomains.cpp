@@ -10,14 +10,14 @@
 
 namespace {
 
-struct Configuration {
+struct DomainConfiguration {
   std::mutex mutex;
   std::optional<std::string> listingSite;
   std::optional<std::string> parentGroupSite;
 };
 
-Configuration& configuration() {
-  static Configuration shared;
+DomainConfiguration& domainConfiguration() {
+  static DomainConfiguration shared;
   return shared;
 }
 
@@ -26,15 +26,15 @@ std::string sandboxHost() {
   return parts ? parts->host : std::string();
 }
 
-std::string configured(std::optional<std::string> Configuration::*site) {
-  auto& config = configuration();
+std::string configured(std::optional<std::string> DomainConfiguration::*site) {
+  auto& config = domainConfiguration();
   std::lock_guard lock(config.mutex);
   const auto& value = config.*site;
   return value ? *value : sandboxHost();
 }
 
-void configure(std::optional<std::string> Configuration::*site, std::string domain) {
-  auto& config = configuration();
+void configure(std::optional<std::string> DomainConfiguration::*site, std::string domain) {
+  auto& config = domainConfiguration();
   std::lock_guard lock(config.mutex);
   config.*site = std::move(domain);
 }
@@ -47,20 +47,22 @@ bool isAddress(const std::string& host) {
 
 }  // namespace
 
-std::string WebDomains::listingSite() { return configured(&Configuration::listingSite); }
+std::string WebDomains::listingSite() { return configured(&DomainConfiguration::listingSite); }
 
-std::string WebDomains::parentGroupSite() { return configured(&Configuration::parentGroupSite); }
+std::string WebDomains::parentGroupSite() {
+  return configured(&DomainConfiguration::parentGroupSite);
+}
 
 void WebDomains::setListingSite(std::string domain) {
-  configure(&Configuration::listingSite, std::move(domain));
+  configure(&DomainConfiguration::listingSite, std::move(domain));
 }
 
 void WebDomains::setParentGroupSite(std::string domain) {
-  configure(&Configuration::parentGroupSite, std::move(domain));
+  configure(&DomainConfiguration::parentGroupSite, std::move(domain));
 }
 
 void WebDomains::reset() {
-  auto& config = configuration();
+  auto& config = domainConfiguration();
   std::lock_guard lock(config.mutex);
   config.listingSite.reset();
   config.parentGroupSite.reset();

@@ -56,43 +56,47 @@ IconMemory& iconMemory() {
   return memory;
 }
 
-std::shared_ptr<TQCacheManager> shared() { return TQCacheManager::sharedCacheManagerForApp(); }
+std::shared_ptr<TQCacheManager> imagesManager() {
+  return TQCacheManager::sharedCacheManagerForApp();
+}
 
 }  // namespace
 
 std::optional<base::Bytes> TQCacheManager::loadImageWhitName(const std::string& name) {
-  return shared()->KZCacheManager::loadImageWhitName(name);
+  return imagesManager()->KZCacheManager::loadImageWhitName(name);
 }
 
 bool TQCacheManager::saveImageWhitName(const std::string& name,
                                        std::span<const std::uint8_t> data) {
-  return shared()->KZCacheManager::saveImageWhitName(name, data);
+  return imagesManager()->KZCacheManager::saveImageWhitName(name, data);
 }
 
 bool TQCacheManager::saveImageWhitName(const std::string& name, std::nullptr_t) {
-  return shared()->KZCacheManager::saveImageWhitName(name, nullptr);
+  return imagesManager()->KZCacheManager::saveImageWhitName(name, nullptr);
 }
 
 bool TQCacheManager::deleteImageWhitName(const std::optional<std::string>& name) {
-  return name && shared()->clearCacheWithDirName(kImageDir, *name);
+  return name && imagesManager()->clearCacheWithDirName(kImageDir, *name);
 }
 
 bool TQCacheManager::replaceImageName(const std::optional<std::string>& oldName,
                                       const std::optional<std::string>& newName) {
-  return oldName && newName && shared()->KZCacheManager::replaceImageName(*oldName, *newName);
+  return oldName && newName &&
+         imagesManager()->KZCacheManager::replaceImageName(*oldName, *newName);
 }
 
 bool TQCacheManager::isExistsImage(const std::string& name) {
-  return shared()->KZCacheManager::isExistsImage(name);
+  return imagesManager()->KZCacheManager::isExistsImage(name);
 }
 
-float TQCacheManager::imageCacheSize() { return shared()->KZCacheManager::imageCacheSize(); }
+float TQCacheManager::imageCacheSize() { return imagesManager()->KZCacheManager::imageCacheSize(); }
 
 void TQCacheManager::createCarListIcons() {
   // Nothing is stored before the UI kit can draw, or this version would keep an empty table.
   if (!CoreSlots::drawTag()) return;
-  const bool stored = shared()->isExistsCachePath(kDataDir, kCarListIconsKey).has_value();
-  if (stored && base::Bundle::mainBundle().shortVersion() == shared()->currentConfigVersion())
+  const bool stored = imagesManager()->isExistsCachePath(kDataDir, kCarListIconsKey).has_value();
+  if (stored &&
+      base::Bundle::mainBundle().shortVersion() == imagesManager()->currentConfigVersion())
     return;
   // An image archives as its PNG bytes.
   base::Json icons = base::Json::object();

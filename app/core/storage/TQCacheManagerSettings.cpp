@@ -15,13 +15,13 @@
 
 namespace {
 
-base::UserDefaults& defaults() { return base::UserDefaults::standardUserDefaults(); }
+base::UserDefaults& settingsDefaults() { return base::UserDefaults::standardUserDefaults(); }
 
-bool flag(const char* key) { return defaults().boolForKey(key); }
-void setFlag(const char* key, bool value) { defaults().setBool(value, key); }
-long long number(const char* key) { return defaults().integerForKey(key); }
+bool flag(const char* key) { return settingsDefaults().boolForKey(key); }
+void setFlag(const char* key, bool value) { settingsDefaults().setBool(value, key); }
+long long number(const char* key) { return settingsDefaults().integerForKey(key); }
 bool setNumber(const char* key, long long value) {
-  defaults().setInteger(value, key);
+  settingsDefaults().setInteger(value, key);
   return true;
 }
 
@@ -45,14 +45,14 @@ bool TQCacheManager::isOpenedApp() { return flag("kIsOpenedApp"); }
 void TQCacheManager::setIsOpenedApp(bool value) { setFlag("kIsOpenedApp", value); }
 
 std::optional<base::Date> TQCacheManager::updateAppDate() {
-  return defaults().dateForKey(kUpdateAppDateKey);
+  return settingsDefaults().dateForKey(kUpdateAppDateKey);
 }
 
 void TQCacheManager::setUpdateAppDate(base::Date date) {
   if (updateAppDate()) return;
   const std::string running = base::Bundle::mainBundle().shortVersion();
   if (storage::isRecordableVersion(running, sharedCacheManagerForApp()->currentConfigVersion())) {
-    defaults().setDate(date, kUpdateAppDateKey);
+    settingsDefaults().setDate(date, kUpdateAppDateKey);
   }
 }
 
@@ -82,7 +82,7 @@ void TQCacheManager::setCurrentVersionStartNumber(long long value) {
 // Push preferences.
 
 std::optional<base::Json> TQCacheManager::currentPushStatus() {
-  base::Json stored = defaults().objectForKey(kPushStatusKey);
+  base::Json stored = settingsDefaults().objectForKey(kPushStatusKey);
   if (!stored.is_object()) return std::nullopt;
   return stored;
 }
@@ -98,14 +98,14 @@ void TQCacheManager::setPushStatus(const std::string& kind, bool state) {
     preferences = currentPushStatus().value_or(base::Json::object());
     preferences[kind] = state;
   }
-  defaults().setObject(preferences, kPushStatusKey);
+  settingsDefaults().setObject(preferences, kPushStatusKey);
 }
 
 void TQCacheManager::setPushWithBeginTime(const std::string& begin, const std::string& end) {
   base::Json preferences = currentPushStatus().value_or(base::Json::object());
   preferences["begin"] = begin;
   preferences["end"] = end;
-  defaults().setObject(preferences, kPushStatusKey);
+  settingsDefaults().setObject(preferences, kPushStatusKey);
 }
 
 long long TQCacheManager::currentPushStatusWithType(long long type) {
@@ -175,21 +175,21 @@ void TQCacheManager::setSYNCclientFavoritesNeeded(bool value) {
 // Other values.
 
 std::optional<std::string> TQCacheManager::currentOrder() {
-  return defaults().stringForKey("kConfigOrder");
+  return settingsDefaults().stringForKey("kConfigOrder");
 }
 void TQCacheManager::setCurrentOrder(const std::optional<std::string>& order) {
-  defaults().setString(order, "kConfigOrder");
+  settingsDefaults().setString(order, "kConfigOrder");
 }
 
 bool TQCacheManager::isWalletUIShowed() {
-  return !base::isAbsent(defaults().objectForKey("isWalletUIFirstShow"));
+  return !base::isAbsent(settingsDefaults().objectForKey("isWalletUIFirstShow"));
 }
 
 void TQCacheManager::setWalletUIShow(bool shown) {
   if (shown)
-    defaults().setBool(true, "isWalletUIFirstShow");
+    settingsDefaults().setBool(true, "isWalletUIFirstShow");
   else
-    defaults().removeObjectForKey("isWalletUIFirstShow");
+    settingsDefaults().removeObjectForKey("isWalletUIFirstShow");
 }
 
 bool TQCacheManager::isTakePhotoGuideShow() { return flag("isTakePhotoGuideFirstShow"); }

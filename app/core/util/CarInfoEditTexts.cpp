@@ -36,7 +36,7 @@ std::string yearMonth(const Text& date) {
   return date->substr(0, dash) + "年" + date->substr(dash + 1, next - dash - 1) + "月";
 }
 
-std::string twoDecimals(const Json& number) {
+std::string twoDecimalsOf(const Json& number) {
   if (base::isAbsentOrNull(number)) return {};
   char text[64];
   std::snprintf(text, sizeof text, "%.2f", base::doubleValue(number));
@@ -122,10 +122,10 @@ void CarInfoEditTexts::setTextValue(TQCarInfoEditModel& car) {
   car.set(&M::usercommentText, filledOrEmpty(car.usercomment));
   car.set(&M::isrecommend, car.isrecommend.value_or("0"));
   car.set(&M::errortextText, filled(car.errortext) ? *car.errortext : kNoRejectReason);
-  car.set(&M::drivemileageText, twoDecimals(car.drivemileage));
+  car.set(&M::drivemileageText, twoDecimalsOf(car.drivemileage));
   car.set(&M::viewsText,
           base::isAbsentOrNull(car.views) ? std::string("0") : base::stringValue(car.views));
-  car.set(&M::bookpriceText, twoDecimals(car.bookprice));
+  car.set(&M::bookpriceText, twoDecimalsOf(car.bookprice));
   car.set(&M::insurancedateText, yearMonth(car.insurancedate));
   car.set(&M::imgurlsText, filledOrEmpty(car.imgurls));
   // A city is named only inside a province.

@@ -14,7 +14,7 @@ struct Cache {
   unsigned sandboxGeneration = 0;
 };
 
-Cache& cache() {
+Cache& udidCache() {
   static Cache cache;
   // Another sandbox is another device's keychain.
   if (cache.sandboxGeneration != base::Sandbox::generation())
@@ -27,7 +27,7 @@ bool counts(const std::string& identifier) { return identifier.size() == KZAppUD
 }  // namespace
 
 std::string KZAppUDID::udid() {
-  Cache& cached = cache();
+  Cache& cached = udidCache();
   if (counts(cached.identifier)) return cached.identifier;
 
   KZKeychain item(kKeychainIdentifier);

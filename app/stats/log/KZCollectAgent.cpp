@@ -43,14 +43,14 @@ constexpr LogPath kUploadPaths[] = {
     {KZCollectAgent::kLogEvent, "/App/event_log.ashx"},
 };
 
-struct Configuration {
+struct AgentConfiguration {
   std::mutex mutex;
   std::optional<std::string> serverAddress;
   std::optional<std::string> watchedHost;
 };
 
-Configuration& configuration() {
-  static Configuration shared;
+AgentConfiguration& agentConfiguration() {
+  static AgentConfiguration shared;
   return shared;
 }
 
@@ -79,7 +79,7 @@ void submitEvent(const std::string& eventId, std::int64_t type, const std::strin
 // ---- Configuration ----
 
 std::string KZCollectAgent::serverAddress() {
-  auto& config = configuration();
+  auto& config = agentConfiguration();
   std::lock_guard lock(config.mutex);
   if (config.serverAddress) return *config.serverAddress;
   const char* fromEnvironment = std::getenv(kServerEnvironmentVariable);
@@ -87,14 +87,14 @@ std::string KZCollectAgent::serverAddress() {
 }
 
 void KZCollectAgent::setServerAddress(std::string address) {
-  auto& config = configuration();
+  auto& config = agentConfiguration();
   std::lock_guard lock(config.mutex);
   config.serverAddress = std::move(address);
 }
 
 std::string KZCollectAgent::watchedHost() {
   {
-    auto& config = configuration();
+    auto& config = agentConfiguration();
     std::lock_guard lock(config.mutex);
     if (config.watchedHost) return *config.watchedHost;
   }
@@ -102,7 +102,7 @@ std::string KZCollectAgent::watchedHost() {
 }
 
 void KZCollectAgent::setWatchedHost(std::string host) {
-  auto& config = configuration();
+  auto& config = agentConfiguration();
   std::lock_guard lock(config.mutex);
   config.watchedHost = std::move(host);
 }
