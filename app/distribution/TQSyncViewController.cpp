@@ -20,7 +20,7 @@ QV_REGISTER_CLASS(TQSyncViewController)
 
 namespace {
 
-constexpr double kBarHeight = 64;
+constexpr double kSyncTopBarHeight = 64;
 const ui::Color kHairlineGrey = ui::Color::fromRGB(209, 209, 209);
 
 // The analytics names of the dealer's kind and of the sites.
@@ -97,13 +97,13 @@ void TQSyncViewController::start() {
 void TQSyncViewController::createSubViews() {
   setBackgroundColor(ui::Color::fromRGB(236, 238, 240));
   const double width = bounds().width();
-  tbTop_ = TQTopBar::create({0, 0, width, kBarHeight});
+  tbTop_ = TQTopBar::create({0, 0, width, kSyncTopBarHeight});
   tbTop_->btnTitle()->setTitle("车源同步", ui::ControlState::Normal);
   tbTop_->setLetfTitle("关闭");
   tbTop_->btnLeft()->addTarget(this, &TQSyncViewController::onClickBackBtn,
                                ui::ControlEvent::TouchUpInside);
   addSubview(tbTop_);
-  const double top = kBarHeight + 15;
+  const double top = kSyncTopBarHeight + 15;
   const double hairline = ui::Screen::main().hairline();
   auto line = ui::View::create({0, top - hairline, width, hairline});
   line->setBackgroundColor(kHairlineGrey);

@@ -8,7 +8,7 @@ QV_REGISTER_CLASS(TQUploadAgreemenView)
 
 namespace {
 
-std::optional<std::string> text(const base::Json& arguments, const char* key) {
+std::optional<std::string> argumentText(const base::Json& arguments, const char* key) {
   if (!arguments.contains(key) || base::isAbsentOrNull(arguments[key])) return std::nullopt;
   return base::stringValue(arguments[key]);
 }
@@ -16,7 +16,7 @@ std::optional<std::string> text(const base::Json& arguments, const char* key) {
 }  // namespace
 
 std::optional<std::string> TQUploadCredentialsView::dealerid() const {
-  return text(screen_arguments::of(*this), "dealerid");
+  return argumentText(screen_arguments::of(*this), "dealerid");
 }
 
 const base::Json& TQUploadCredentialsView::companytype() const {
@@ -26,7 +26,7 @@ const base::Json& TQUploadCredentialsView::companytype() const {
 }
 
 std::optional<std::string> TQUploadCredentialsView::companytypeName() const {
-  return text(screen_arguments::of(*this), "companytypeName");
+  return argumentText(screen_arguments::of(*this), "companytypeName");
 }
 
 bool TQUploadAgreemenView::person() const {
