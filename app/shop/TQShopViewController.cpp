@@ -166,11 +166,16 @@ void TQShopViewController::setCounselorTitle(const std::string& title) {
 void TQShopViewController::viewDidShow(bool animated) {
   TQView::viewDidShow(animated);
   userInfoModel_ = UserInfoModel::loadModel();
-  getUserInfo();
-  getMemberInfo();
+  refreshData();
 }
 
+// Nobody's data to ask for once signed out (the tab shows again as the settings screen closes):
+// the server would answer that the sign-in expired, and the user would be told so over the login.
 void TQShopViewController::refreshData() {
+  if (!UserInfoModel::loadModel()) {
+    endPullRefresh();
+    return;
+  }
   getUserInfo();
   getMemberInfo();
 }
@@ -279,6 +284,7 @@ void TQShopViewController::addMemberInfoToUserModelWithTempModel(const UserInfoM
 }
 
 void TQShopViewController::getNoteNumInfo() {
+  if (!UserInfoModel::loadModel()) return;
   TQBaseModel::requestWithUrl(
       TQAPIHelper::urlWithHost(APIServers::apiHost(), kNumberInfoPath),
       TQAPIHelper::signParams(Json::object(), TQAPIHelper::kNeedOption),

@@ -407,15 +407,18 @@ TEST_F(ShopTabTest, OnlyARoutedTabHasABackButtonAndItClosesTheTab) {
   EXPECT_TRUE(weak.expired());
 }
 
-TEST_F(ShopTabTest, WithNobodySignedInTheTabShowsTheFourCommonServices) {
+// Signed out (the tab shows again under the login as the settings screen closes), it asks the
+// server for nobody's data: the answer would be that the sign-in expired, told over the login.
+TEST_F(ShopTabTest, WithNobodySignedInTheTabShowsTheFourCommonServicesAndAsksNothing) {
   signIn(Json());
   auto& tab = showTab();
   EXPECT_FALSE(tab.userInfoModel());
   EXPECT_EQ(titles(tab.secondDataArray()), (Names{"消息中心", "帮助中心", "意见反馈", "设置"}));
   EXPECT_EQ(tab.headView()->labName()->text(), " ");
   tab.refreshData();
-  ASSERT_TRUE(waitForRequests(kDealerInfoPath, 2));
   settle();
+  for (const auto& path : {kDealerInfoPath, kMemberInfoPath, kNumberInfoPath})
+    EXPECT_TRUE(server.requestsFor(path).empty()) << path;
   qvtest::advance(0.5);
   tapOn(*tab.headView()->labName());
   settle();
