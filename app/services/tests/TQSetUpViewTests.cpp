@@ -192,7 +192,9 @@ TEST_F(SetUpCacheTest, ClearingSparesTheDraftsPhotosAndShowsWhatItRemoves) {
 TEST_F(SetUpCacheTest, ATapWhileMeasuringClears) {
   screen = TQSetUpView::create(navigator->vMain()->bounds());
   navigator->openView(screen, 0, 0);
-  harness->settle();
+  // Laid out without running the main loop, so that the measurement, however quick its worker,
+  // cannot have been shown yet.
+  navigator->view()->layoutIfNeeded();
   ASSERT_EQ(cacheText(), TQSetUpView::kMeasuringText) << "the size is not known yet";
   driver().tap(driver().findOne<ui::Button>("清理缓存"));
   ASSERT_TRUE(qvtest::runUntil([&] { return toast() == "缓存清理成功"; }));
