@@ -102,6 +102,13 @@ def person(size, colour, background):
     return c
 
 
+def photo_ring(size):
+    """The white ring around a member's round photo: the photo shows through."""
+    c = Canvas(size, size)
+    c.paint(ring(size / 2, size / 2, size / 2 - 1.5, 2.5), WHITE)
+    return c
+
+
 def badge(on):
     c = Canvas(14, 14)
     if on:
@@ -126,7 +133,7 @@ def draw_all(out):
               "login_password": password(), "keboard_off_btn": keyboard_off(),
               "enroll_agree_butten": tick_box(False), "enroll_agree_butten_h": tick_box(True),
               "set_arrow_right": arrow_right(15, DARK_GREY), "reg_done": done(),
-              "shop_visitor": person(58, BLUE, WHITE), "shop_circle": person(64, WHITE, WHITE),
+              "shop_visitor": person(58, BLUE, WHITE), "shop_circle": photo_ring(64),
               "portrait_l": person(60, WHITE, GREY), "shop_arraw": arrow_right(27, WHITE),
               "shop_checked": badge(True), "shop_unchecked": badge(False),
               "merchant home_tel_btn_icon": telephone()}, out)

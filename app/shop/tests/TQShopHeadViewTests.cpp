@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "app/core/session/UserInfoModel.h"
+#include "app/core/util/OMG.h"
 #include "app/shop/TQShopHeadView.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
+#include "platform/ui/renderer.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/screen_harness.h"
 
@@ -77,6 +81,22 @@ TEST(TQShopHeadViewTest, LaysThePersonAndTheCountersOutForItsWidth) {
     });
     EXPECT_EQ(separator->frame().maxY(), 225);
     EXPECT_EQ(separator->frame().minY(), counters[0]->frame().minY());
+  }
+}
+
+// The ring lies over the photo: only its rim may cover it.
+TEST(TQShopHeadViewTest, TheMembersPhotoShowsThroughItsRing) {
+  auto header = TQShopHeadView::create({0, 0, 375, 240}, member(Json::object()));
+  header->layoutIfNeeded();
+  const ui::Color photo = ui::Color::fromRGB(0, 200, 0);
+  header->ivIcon()->setImage(OMG::imageWithColor(photo, {60, 60}));
+  auto picture = ui::snapshotView(*header, 1);
+  ASSERT_TRUE(picture);
+  const ui::Point centre = header->vPerson()->convertPointToView(header->ivIcon()->center(), header.get());
+  for (const ui::Point& at : {centre, ui::Point{centre.x - 20, centre.y + 20}}) {
+    const ui::Rgba pixel = picture->bitmap().rgba(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_EQ((std::array<int, 3>{pixel.r, pixel.g, pixel.b}), (std::array<int, 3>{0, 200, 0}))
+        << at.x << ", " << at.y;
   }
 }
 
