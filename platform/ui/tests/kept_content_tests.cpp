@@ -17,6 +17,7 @@
 #include "platform/ui/layer.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/view.h"
 #include "platform/ui/visual_effect_view.h"
 #include "platform/ui/window.h"
@@ -507,6 +508,42 @@ TEST(FrameRenderer, AChangeUnderAnOpaqueViewIsNotDrawn) {
   EXPECT_EQ(below->draws, 1) << "the meter changes in every frame, wholly under the cover";
   below->removeFromSuperview();
   EXPECT_TRUE(samePixels(surface.bitmap(), snapshotView(*root, 2, true)->bitmap()));
+}
+
+// A list gliding under a translucent top bar: every frame keeps it under the bar, as a picture drawn
+// afresh would, at whole, half and quarter points.
+TEST(FrameRenderer, ContentGlidingUnderATranslucentBarStaysUnderIt) {
+  auto root = View::create({0, 0, 375, 667});
+  root->setBackgroundColor(Color::white());
+  auto list = ScrollView::create(root->bounds());
+  list->setBackgroundColor(Color::fromRGB(235, 235, 235));
+  root->addSubview(list);
+  for (int i = 0; i < 30; ++i) {
+    auto row = View::create({0, 15.0 + i * 60, 375, 55});
+    row->setBackgroundColor(Color::white());
+    auto label = Label::create();
+    label->setText("本地推荐 " + std::to_string(i));
+    label->setFrame({20, 10, 300, 30});
+    row->addSubview(label);
+    list->addSubview(row);
+  }
+  list->setContentSize({375, 1900});
+  auto bar = View::create({0, 0, 375, 64});
+  bar->setBackgroundColor(Color::fromRGB(250, 250, 250, 0.94));
+  auto title = Label::create();
+  title->setText("编辑");
+  title->setFrame({160, 30, 60, 20});
+  bar->addSubview(title);
+  root->addSubview(bar);
+  GraphicsContext surface(root->bounds().size, true, 2);
+  FrameRenderer frames(surface);
+  frames.renderFrame(*root);
+  for (double y : {3.0, 10.5, 37.25, 80.0, 200.0, 199.5, 120.0, -40.0, 0.0}) {
+    SCOPED_TRACE(y);
+    list->setContentOffset({0, y});
+    frames.renderFrame(*root);
+    EXPECT_TRUE(samePixels(surface.bitmap(), snapshotView(*root, 2, true)->bitmap()));
+  }
 }
 
 // A screen opened over another, the covered one changing as a web page does by itself and as a
