@@ -48,7 +48,7 @@ bool isOne(const base::Json& value) { return base::integerValue(value) == 1; }
 float priceValue(const std::string& price) { return std::strtof(price.c_str(), nullptr); }
 
 std::string dateFromNow(double seconds, const std::string& format) {
-  return OMG::stringFromDateWithFormat(format, base::Date(base::now() + seconds)).value_or("");
+  return OMG::stringFromDateWithFormat(format, base::Date{base::now() + seconds}).value_or("");
 }
 
 }  // namespace

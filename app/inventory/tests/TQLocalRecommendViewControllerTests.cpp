@@ -122,7 +122,7 @@ TEST(RecommendSlotsTest, TheSlotsAreTheHalfHoursOfTheNextDay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
     const auto slots = TQLocalRecommendViewController::caculateTheEntireSuitableTime(
-        base::Date(shanghai(2026, 1, 10, c.hour, c.minute)));
+        base::Date{shanghai(2026, 1, 10, c.hour, c.minute)});
     ASSERT_EQ(slots.today.size(), c.today);
     EXPECT_EQ(slots.today[0], "立即生效");
     if (c.firstToday) {
