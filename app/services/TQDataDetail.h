@@ -35,6 +35,7 @@ class TQDataDetail : public TQView {
   // Sorted by day, newest first.
   const std::vector<base::Json>& dataSource() const { return dataSource_; }
 
+  const std::shared_ptr<TQTopBar>& topBar() const { return topBar_; }
   const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
   const StatisticsDateBar& dateBar() const { return dateBar_; }
 

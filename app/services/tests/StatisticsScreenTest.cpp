@@ -12,6 +12,18 @@ base::Json flowItem(const std::string& day, long long pv, long long uv) {
   return {{"datetimes", day}, {"pv", pv}, {"uv", uv}};
 }
 
+std::string title(const std::shared_ptr<ui::Button>& button) {
+  return button->currentTitle().value_or("");
+}
+
+void expectFreed(std::shared_ptr<ui::View> screen) {
+  std::weak_ptr<ui::View> weak = screen;
+  screen.reset();
+  qvtest::advance(1);
+  qvtest::drainMainLoop();
+  EXPECT_TRUE(weak.expired()) << "the closed screen is freed";
+}
+
 std::string reply(const std::vector<base::Json>& items) {
   base::Json result = base::Json::array();
   for (const auto& item : items) result.push_back(item);

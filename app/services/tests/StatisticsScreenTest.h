@@ -1,5 +1,5 @@
 #pragma once
-// The statistics screens on the services' phone: a dealer of a chosen tier, the clock on a day of
+// The statistics and wallet screens on the services' phone: a dealer of a chosen tier, the clock on a day of
 // choice, the two statistics routes answered from replies the test writes, and taps that let the
 // tap debounce and the toast pass.
 
@@ -12,6 +12,11 @@
 #include "app/services/tests/ServicesScreenTest.h"
 #include "platform/base/value.h"
 
+namespace ui {
+class Button;
+class View;
+}  // namespace ui
+
 namespace statisticstest {
 
 inline constexpr const char* kFlowPath = "/wdx/v1/Statistics/GetShopOrCarFlow.ashx";
@@ -19,6 +24,10 @@ inline constexpr const char* kUsagePath = "/wdx/v1/Statistics/GetDealerRecommend
 
 // A flow item of a day.
 base::Json flowItem(const std::string& day, long long pv, long long uv);
+// A button's title, empty for none.
+std::string title(const std::shared_ptr<ui::Button>& button);
+// Drops the last hold of a screen that closed itself and checks that it goes.
+void expectFreed(std::shared_ptr<ui::View> screen);
 // A reply of `items`.
 std::string reply(const std::vector<base::Json>& items);
 

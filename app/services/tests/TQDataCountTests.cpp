@@ -19,14 +19,11 @@
 namespace {
 
 using statisticstest::flowItem;
+using statisticstest::title;
 using statisticstest::kFlowPath;
 using statisticstest::kUsagePath;
 using statisticstest::reply;
 using Names = std::vector<std::string>;
-
-std::string title(const std::shared_ptr<ui::Button>& button) {
-  return button->currentTitle().value_or("");
-}
 
 Names texts(const std::vector<std::shared_ptr<ui::Label>>& labels) {
   Names names;
