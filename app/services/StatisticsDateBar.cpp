@@ -14,13 +14,26 @@ const ui::Color kTopLineColor = ui::Color::fromRGB(220, 220, 220);
 const ui::Color kTitleColor = ui::Color::fromRGB(51, 51, 51);
 const ui::Color kSelectedTitleColor = ui::Color::fromRGB(11, 149, 255);
 
-std::shared_ptr<ui::Button> dateButton(const ui::Rect& frame, const std::string& picture,
-                                       const std::string& suffix, int tag) {
+struct DatePictures {
+  const char* start;
+  const char* startSelected;
+  const char* end;
+  const char* endSelected;
+  const char* division;
+};
+// By StatisticsDateBar::Pictures.
+constexpr DatePictures kPictures[] = {
+    {"date_start", "date_start_std", "date_end", "date_end_std", "date_division"},
+    {"date_start@3x", "date_start_std@3x", "date_end@3x", "date_end_std@3x", "date_division@3x"},
+};
+
+std::shared_ptr<ui::Button> dateButton(const ui::Rect& frame, const char* normal,
+                                       const char* selected, int tag) {
   auto button = ui::Button::create(frame);
   button->setTag(tag);
   button->titleLabel()->setFont(ui::Font::systemFont(14));
-  button->setImage(ui::Image::named(picture + suffix), ui::ControlState::Normal);
-  button->setImage(ui::Image::named(picture + "_std" + suffix), ui::ControlState::Selected);
+  button->setImage(ui::Image::named(normal), ui::ControlState::Normal);
+  button->setImage(ui::Image::named(selected), ui::ControlState::Selected);
   button->setTitleColor(kTitleColor, ui::ControlState::Normal);
   button->setTitleColor(kSelectedTitleColor, ui::ControlState::Selected);
   return button;
@@ -28,7 +41,8 @@ std::shared_ptr<ui::Button> dateButton(const ui::Rect& frame, const std::string&
 
 }  // namespace
 
-StatisticsDateBar StatisticsDateBar::create(const ui::Rect& frame, const std::string& imageSuffix) {
+StatisticsDateBar StatisticsDateBar::create(const ui::Rect& frame, Pictures pictures) {
+  const DatePictures& names = kPictures[pictures];
   StatisticsDateBar bar;
   const double width = frame.width();
   bar.view = ui::View::create({frame.minX(), frame.maxY() - kHeight, width, kHeight});
@@ -37,14 +51,14 @@ StatisticsDateBar StatisticsDateBar::create(const ui::Rect& frame, const std::st
   line->setBackgroundColor(kTopLineColor);
   bar.view->addSubview(line);
   const double buttonWidth = width / 2 - kDividerWidth / 2;
-  bar.start = dateButton({0, 0, buttonWidth, kHeight}, "date_start", imageSuffix, kStartTag);
+  bar.start = dateButton({0, 0, buttonWidth, kHeight}, names.start, names.startSelected, kStartTag);
   bar.view->addSubview(bar.start);
   auto divider = ui::ImageView::create({buttonWidth, 0, kDividerWidth, kHeight});
-  divider->setImage(ui::Image::named("date_division" + imageSuffix));
+  divider->setImage(ui::Image::named(names.division));
   divider->setContentMode(ui::ContentMode::Center);
   bar.view->addSubview(divider);
-  bar.end = dateButton({buttonWidth + kDividerWidth, 0, buttonWidth, kHeight}, "date_end",
-                       imageSuffix, kEndTag);
+  bar.end = dateButton({buttonWidth + kDividerWidth, 0, buttonWidth, kHeight}, names.end,
+                       names.endSelected, kEndTag);
   bar.view->addSubview(bar.end);
   return bar;
 }

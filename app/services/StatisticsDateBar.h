@@ -1,7 +1,7 @@
 #pragma once
 // The 44-point bar of a start and an end day at the bottom of the statistics screens: two buttons
 // with a calendar picture, titled in dark grey and in blue when selected, a divider between them.
-// The screens name their pictures with a suffix of their own ("" or "@3x").
+// The day-by-day detail asks for its pictures under "@3x" names.
 
 #include <memory>
 #include <string>
@@ -18,8 +18,10 @@ struct StatisticsDateBar {
   static constexpr int kStartTag = 100;
   static constexpr int kEndTag = 200;
 
+  enum Pictures { kPlainPictures = 0, k3xPictures = 1 };
+
   // A bar of the frame's width along its bottom edge.
-  static StatisticsDateBar create(const ui::Rect& frame, const std::string& imageSuffix = {});
+  static StatisticsDateBar create(const ui::Rect& frame, Pictures pictures = kPlainPictures);
   // "    10月7日": the four spaces keep the title clear of the picture.
   static std::string title(int month, int day);
 

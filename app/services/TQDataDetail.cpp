@@ -62,7 +62,7 @@ void TQDataDetail::initWithFrame(const ui::Rect& frame) {
   tableView_->setDelegate(rows_);
   addSubview(tableView_);
 
-  dateBar_ = StatisticsDateBar::create({0, 0, width, frame.height()}, "@3x");
+  dateBar_ = StatisticsDateBar::create({0, 0, width, frame.height()}, StatisticsDateBar::k3xPictures);
   for (const auto& button : {dateBar_.start, dateBar_.end})
     button->addTarget(this, &TQDataDetail::onClickDate, ui::ControlEvent::TouchUpInside);
   addSubview(dateBar_.view);
