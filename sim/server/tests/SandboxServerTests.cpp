@@ -1432,6 +1432,10 @@ TEST_F(SandboxServerTest, StatisticsFollowTheRangeAndTheWalletAndItsPagesAreServ
             std::string::npos);
   EXPECT_NE(client->Get("/help/dealer/index.html")->body.find("href=\"/help/dealer/publish.html\""),
             std::string::npos);
+  auto style = client->Get("/sandbox/services.css");
+  ASSERT_TRUE(style);
+  EXPECT_EQ(style->get_header_value("Content-Type"), "text/css; charset=utf-8")
+      << "pages take style sheets of this type only";
   auto points = client->Get("/integral/myintegral.html", {{"Cookie", "ptk=qvdemo66001"}});
   ASSERT_TRUE(points);
   EXPECT_NE(points->body.find(">12<"), std::string::npos) << "the dealer's points";
