@@ -57,7 +57,7 @@ class TQDataCount : public TQView, public TQCalendarDelegate, public ui::ActionS
   }
   void initWithFrame(const ui::Rect& frame) override;
 
-  // Today's components in `calendar`, changed by type: 0 the day before at 00:00, 2 the Monday
+  // Today's components in `calendar`, changed by type: 0 a day earlier on the hour, 2 the Monday
   // of last week (day − weekday − 5), 3 its Saturday (day − weekday), 4 the first of last month,
   // 5 the first of this month; others as they are. Fields out of range carry over when resolved.
   static base::DateComponents getDate(int type, base::Date now = base::Date::now(),

@@ -12,7 +12,6 @@
 #include "app/web/TQWebView.h"
 #include "app/web/TQWebViewController.h"
 #include "platform/ui/button.h"
-#include "platform/web/web_view.h"
 #include "tests/support/base/test_environment.h"
 
 namespace {

@@ -124,6 +124,33 @@ TEST_F(DataCountTest, ScaleRowsAndGridFollowTheGreatestValueAndTheScreen) {
   }
 }
 
+TEST_F(DataCountTest, DateTypesResolveAcrossMonthsAndYears) {
+  const base::Calendar calendar = base::Calendar::gregorian();
+  const auto resolved = [&](int type, int year, int month, int day) {
+    setToday(year, month, day);
+    const base::DateComponents got =
+        calendar.components(calendar.date(TQDataCount::getDate(type, base::Date::now(), calendar)));
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", got.year, got.month, got.day,
+                  got.hour, got.minute);
+    return std::string(text);
+  };
+  struct Case {
+    int type, year, month, day;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0, 2017, 1, 1, "2016-12-31 12:00"},  {1, 2016, 11, 16, "2016-11-16 12:00"},
+      {2, 2016, 11, 2, "2016-10-24 12:00"}, {3, 2016, 11, 2, "2016-10-29 12:00"},
+      {2, 2017, 1, 3, "2016-12-26 12:00"},  {3, 2017, 1, 3, "2016-12-31 12:00"},
+      {4, 2017, 1, 18, "2016-12-01 12:00"}, {5, 2017, 1, 18, "2017-01-01 12:00"},
+      {4, 2016, 3, 31, "2016-02-01 12:00"}, {9, 2016, 11, 16, "2016-11-16 12:00"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(resolved(c.type, c.year, c.month, c.day), c.expected)
+        << "type " << c.type << " on " << c.year << "-" << c.month << "-" << c.day;
+}
+
 TEST_F(DataCountTest, NewestFirstReplyIsDrawnOldestAtTheLeftAndHandedToTheDetailSo) {
   setTier(11);
   answer("GET", kFlowPath,

@@ -20,7 +20,6 @@
 #include "platform/ui/attributed_string.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
-#include "platform/web/web_view.h"
 #include "tests/support/base/test_environment.h"
 
 namespace {
