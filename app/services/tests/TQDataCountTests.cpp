@@ -185,6 +185,26 @@ TEST_F(DataCountTest, NewestFirstReplyIsDrawnOldestAtTheLeftAndHandedToTheDetail
   closeAndCheckFreed(std::move(detail));
 }
 
+TEST_F(DataCountTest, AChartWiderThanItsPageOpensOnTheNewestDay) {
+  setTier(11);
+  std::vector<base::Json> days;
+  for (int day = 31; day >= 1; --day) {
+    char text[16];
+    std::snprintf(text, sizeof text, "2016-10-%02d", day);
+    days.push_back(flowItem(text, day, 1));
+  }
+  answer("GET", kFlowPath, reply(days));
+  TQDataCount& screen = openDashboard();
+  const auto& scroll = screen.carChart()->plotScroll();
+  ASSERT_GT(scroll->contentSize().width, scroll->frame().width());
+  EXPECT_EQ(scroll->contentOffset().x, scroll->contentSize().width - scroll->frame().width());
+  const auto& last = screen.carChart()->xLabelViews().back();
+  EXPECT_EQ(last->text(), "31");
+  EXPECT_LE(last->frame().maxX() - scroll->contentOffset().x, scroll->frame().width())
+      << "the newest day shows";
+  EXPECT_EQ(screen.carChart()->pointAt(1, 0).x - screen.carChart()->pointAt(0, 0).x, 20);
+}
+
 TEST_F(DataCountTest, TabsAskOnlyForWhatIsNotLoaded) {
   setTier(11);
   answer("GET", kFlowPath, reply({flowItem("2016-11-01", 3, 1)}));
