@@ -120,6 +120,10 @@ INDIRECT = {
     ("app/services/TQAboutUs.cpp", "name"): [
         "LaunchImage", "LaunchImage-700-568h", "LaunchImage-800-667h",
         "LaunchImage-800-Portrait-736h"],
+    ("app/services/StatisticsDateBar.cpp", "normal"): Table("kPictures"),
+    ("app/services/StatisticsDateBar.cpp", "selected"): Table("kPictures"),
+    ("app/services/StatisticsDateBar.cpp", "names.division"): Table("kPictures"),
+    ("app/services/TQDataCount.cpp", "picture"): ["data_visitor", "data_browse"],
     ("app/shell/TQWelcome.cpp", "pageImageName(long(i) + 1)"):
         [f"{size}-{page}" for size in WELCOME_SIZES for page in (1, 2, 3)],
 }

@@ -16,7 +16,7 @@
 #include "app/leads/TQSalesChanceController.h"
 #include "app/records/TQCarInfoModel.h"
 #include "app/services/TQSysNotiList.h"
-#include "app/services/TQWalletView.h"
+#include "app/services/TQWalletController.h"
 #include "app/shell/MainViewController.h"
 #include "app/shell/TQUrlSchemeModel.h"
 #include "app/shop/TQShopSalesListView.h"
@@ -107,7 +107,7 @@ Route routeFor(const std::string& function, const ui::Rect& frame, const base::J
   if (function == "carlistsold") return {carStatusList(frame, 6, "下架车源")};
   if (function == "carlistdraft") return {carStatusList(frame, 4, "草稿箱")};
   if (function == "carlistreviewing") return {carStatusList(frame, 5, "审核中车源")};
-  if (function == "mywallet") return {TQWalletView::create(frame)};
+  if (function == "mywallet") return {TQWalletController::create(frame)};
   if (function == "mystaff") return {TQShopSalesListView::create(frame)};
   if (function == "tool") return {TQShopViewController::create(frame, true)};
   if (function == "web") {

@@ -42,6 +42,8 @@
 #include "app/leads/TQTrackCustomerViewController.h"
 #include "app/records/ScreenArguments.h"
 #include "app/shell/TQHomeView.h"
+#include "app/services/TQDataCount.h"
+#include "app/services/TQLineChartView.h"
 #include "app/shop/TQShopViewController.h"
 #include "app/uikit/TQView.h"
 #include "app/uikit/TQViewController.h"
@@ -820,6 +822,89 @@ BENCHMARK_CAPTURE(ServicesOpeningFrames, Settings, "TQSetUpView", 1)
 BENCHMARK_CAPTURE(ServicesOpeningFrames, ReportGathering, "TQTestView", 4)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
+
+// ---- The statistics and the wallet ----
+
+// The statistics of the demo dealer (tier 11) opening with its first car chart, 31 days; the
+// wallet with its summary; the calendar of a custom range.
+BENCHMARK_CAPTURE(ServicesOpeningFrames, Statistics, "TQDataCount", 1.5)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ServicesOpeningFrames, Wallet, "TQWalletController", 1)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ServicesOpeningFrames, Calendar, "TQCalendarView", 0.6)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The statistics' tabs: the shop flow (asked for the first time only), then the car flow again.
+void StatisticsTabFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  if (!openScreen("TQDataCount", base::Json::object()) ||
+      !walk(state, "waitgone \"正在加载...\" 10\nwait 1\n"))
+    return;
+  FrameClock frames;
+  for (auto _ : state) {
+    frames.record([] { tapText("店铺流量"); }, 1);
+    frames.record([] { tapText("车源流量"); }, 0.5);
+  }
+  frames.report(state);
+  closeScreen(state, "TQDataCount");
+}
+BENCHMARK(StatisticsTabFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A flow chart of 31 days drawn whole (labels, grid, two lines) against its two lines stroked
+// bare into the same picture: "ratio" is what the chart costs over the lines alone.
+void FlowChartDrawing(benchmark::State& state) {
+  constexpr int kDays = 31;
+  auto chart = TQLineChartView::create({0, 0, 375, 12 * 28 + 40});
+  chart->setBackgroundColor(ui::Color::white());
+  std::vector<std::string> days;
+  TQLineChartView::Line pageViews{{}, ui::Color::fromRGB(24, 127, 255), 0.5};
+  TQLineChartView::Line visitors{{}, ui::Color::fromRGB(248, 124, 16), 1};
+  for (int day = 1; day <= kDays; ++day) {
+    days.push_back(std::to_string(day));
+    visitors.values.push_back(4 + day * 7 % 19);
+    pageViews.values.push_back(visitors.values.back() + day * 13 % 37);
+  }
+  const auto layout = TQDataCount::chartLayout(60, 667);
+  chart->setGridSpacing(layout.gridSpacing);
+  chart->setScale(layout.scale);
+  chart->setXLabels(days);
+  chart->addLine(pageViews);
+  chart->addLine(visitors);
+  chart->strokeChart();
+  chart->layoutIfNeeded();
+  ui::GraphicsContext context(chart->bounds().size, true, kScale);
+  const auto bare = [&] {
+    for (const auto& line : chart->lines()) {
+      context.setStrokeColor(line.color);
+      context.setLineWidth(line.width);
+      context.beginPath();
+      for (std::size_t i = 0; i < line.values.size(); ++i) {
+        const ui::Point at = chart->pointAt(i, line.values[i]);
+        if (i == 0) {
+          context.moveTo(at);
+        } else {
+          context.lineTo(at);
+        }
+      }
+      context.strokePath();
+    }
+  };
+  double chartSeconds = 0, bareSeconds = 0;
+  for (auto _ : state) {
+    // Drawn afresh, as after new data, not from what the last rendering kept.
+    for (const auto& plot : chart->plotScroll()->subviews()) plot->setNeedsDisplay();
+    chartSeconds += benchsupport::secondsOf([&] { ui::renderView(*chart, context); });
+    bareSeconds += benchsupport::secondsOf(bare);
+  }
+  state.counters["chart_ms"] = 1000 * chartSeconds / double(state.iterations());
+  state.counters["lines_ms"] = 1000 * bareSeconds / double(state.iterations());
+  state.counters["ratio"] = bareSeconds > 0 ? chartSeconds / bareSeconds : 0;
+}
+BENCHMARK(FlowChartDrawing)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

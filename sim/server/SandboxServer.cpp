@@ -117,6 +117,7 @@ std::string contentTypeOf(const fs::path& file) {
   if (extension == ".webp") return "image/webp";
   if (extension == ".svg") return "image/svg+xml";
   if (extension == ".json") return "application/json; charset=utf-8";
+  if (extension == ".css") return "text/css; charset=utf-8";
   return "application/octet-stream";
 }
 

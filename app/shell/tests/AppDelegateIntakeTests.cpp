@@ -59,7 +59,7 @@ TEST_F(IntakeTest, ALinkAtLaunchIsRoutedOnceAndAfterABackgroundTripByTheRouter) 
   launchApplication(options);
   passLaunchHost();
   qvtest::advance(0.5);
-  EXPECT_EQ(countOf("TQWalletView"), 1u) << "from the launch options only";
+  EXPECT_EQ(countOf("TQWalletController"), 1u) << "from the launch options only";
   EXPECT_EQ(device::StandIns::share().handledURLs(), (Names{kWalletLink}))
       << "before any trip, links go to the share package";
   closeTop();
@@ -70,7 +70,7 @@ TEST_F(IntakeTest, ALinkAtLaunchIsRoutedOnceAndAfterABackgroundTripByTheRouter) 
   EXPECT_EQ(intake().runningBackgroundTaskCount(), 1u) << "kept running in the background";
   EXPECT_TRUE(intake().openURLFromApplication("TESMARIN://x/mywallet"));
   qvtest::advance(0.5);
-  EXPECT_EQ(countOf("TQWalletView"), 1u);
+  EXPECT_EQ(countOf("TQWalletController"), 1u);
   EXPECT_FALSE(AppDelegate::sharedAppDelegate()->isFromBackgroundForOpenURL());
   closeTop();
 
@@ -78,7 +78,7 @@ TEST_F(IntakeTest, ALinkAtLaunchIsRoutedOnceAndAfterABackgroundTripByTheRouter) 
   intake().openURLFromApplication(kWalletLink);
   intake().enterBackground();
   intake().openURLFromApplication("wxshare://pay?ok=1");
-  EXPECT_EQ(countOf("TQWalletView"), 0u);
+  EXPECT_EQ(countOf("TQWalletController"), 0u);
   EXPECT_EQ(device::StandIns::share().handledURLs(),
             (Names{kWalletLink, kWalletLink, "wxshare://pay?ok=1"}));
 }
@@ -131,13 +131,13 @@ TEST_F(IntakeTest, PushesShowABannerWhileActiveAndRouteFromTheBackground) {
   EXPECT_TRUE(AppDelegate::sharedAppDelegate()->isAlert());
   auto banner = TQAppLaunchHandler::sharedHandler()->miniNoti();
   ASSERT_TRUE(banner);
-  EXPECT_EQ(countOf("TQWalletView"), 0u);
+  EXPECT_EQ(countOf("TQWalletController"), 0u);
   qvtest::advance(3);
 
   intake().enterBackground();
   intake().receiveRemoteNotification(wallet, true);
   qvtest::advance(0.5);
-  EXPECT_EQ(countOf("TQWalletView"), 1u);
+  EXPECT_EQ(countOf("TQWalletController"), 1u);
   EXPECT_FALSE(AppDelegate::sharedAppDelegate()->isAlert()) << "cleared on activation";
 }
 

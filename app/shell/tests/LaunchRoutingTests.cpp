@@ -105,7 +105,7 @@ TEST_F(LaunchRoutingTest, PushesOpenTheirScreensForASignedInDealer) {
       {{{"t", 3}, {"st", 7}}, "TQCarStatusListView 1 style 5 审核中车源"},
       {{{"t", 3}, {"st", 8}}, ""},
       {{{"t", 4}, {"st", 0}}, ""},
-      {{{"t", 4}, {"st", 1}}, "TQWalletView 1 router"},
+      {{{"t", 4}, {"st", 1}}, "TQWalletController 1"},
       {{{"t", 4}, {"st", 2}}, "TQShopSalesListView 1 router"},
       {{{"t", 5}, {"st", 9}}, ""},
       {{{"t", 6}, {"st", 3}, {"args", {{"ext", page}}}}, "TQWebDetailViewController 1 " + page},
@@ -182,7 +182,7 @@ TEST_F(LaunchRoutingTest, NothingOpensSignedOutAndNoLoginIsAskedFor) {
 TEST_F(LaunchRoutingTest, LinksOfWebPagesGoThroughTheRouter) {
   ASSERT_TRUE(WebPageSlots::handleSchemeOpenUrl());
   EXPECT_EQ(routed([] { WebPageSlots::handleSchemeOpenUrl()("tesmarin://x/mywallet", false); }),
-            "TQWalletView 1 router");
+            "TQWalletController 1");
 }
 
 // Every opener of a web page screen shows web pages only; the web route for a link from outside
@@ -309,7 +309,7 @@ TEST_F(LaunchRoutingTest, PushWhileActiveShowsABannerWhoseTapRoutes) {
   qvtest::ViewDriver driver;
   ASSERT_TRUE(driver.tap(handler->miniNoti()));
   qvtest::advance(0.5);
-  EXPECT_EQ(navigatorStack().back(), "TQWalletView");
+  EXPECT_EQ(navigatorStack().back(), "TQWalletController");
 }
 
 class LaunchOptionsRoutingTest : public ShellTest {};

@@ -35,7 +35,6 @@ TEST_F(StandInPagesTest, LinkedPageIsWhiteTitledAndItsBackButtonClosesIt) {
     const char* title;
     ui::Color background = ui::Color::white();
   } cases[] = {
-      {"tesmarin://x/mywallet", "TQWalletView", "我的钱包"},
       // The own car lists, the new sales chances and the notices stand on the screens' light grey.
       {"tesmarin://x/carlistonsale", "TQCarStatusListView", "在售车源",
        ui::Color::fromRGB(236, 238, 240)},

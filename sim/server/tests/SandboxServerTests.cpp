@@ -1374,4 +1374,71 @@ TEST_F(SandboxServerTest, NoticesPageAndStayReadWhilePushRoutesAreRefusedInTheir
   EXPECT_EQ(server->refusedCount() + refusing.refusedCount(), 0);
 }
 
+// The statistics by day over the range asked, newest first, each day's figures its own whatever
+// the range; the wallet's summary; the wallet's, points' and help pages, the points those of the
+// dealer the page's cookie names.
+TEST_F(SandboxServerTest, StatisticsFollowTheRangeAndTheWalletAndItsPagesAreServed) {
+  const std::string userkey = post(
+      "/wdx/v1/dealer/userlogin.ashx",
+      signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}))["result"]["userkey"];
+  auto get = [&](const std::string& path, httplib::Params params) {
+    params.emplace("userkey", userkey);
+    auto result = client->Get(path, signedParams(params), httplib::Headers{});
+    if (!result) throw std::runtime_error("no answer from the sandbox server");
+    return Json::parse(result->body);
+  };
+  constexpr const char* flow = "/wdx/v1/Statistics/GetShopOrCarFlow.ashx";
+  const Json month =
+      get(flow, {{"type", "20"}, {"timefrom", "2016-10-17"}, {"timeto", "2016-11-16"}})["result"];
+  ASSERT_EQ(month.size(), 31u);
+  EXPECT_EQ(month.front()["datetimes"], "2016-11-16");
+  EXPECT_EQ(month.back()["datetimes"], "2016-10-17");
+  for (const auto& day : month) EXPECT_GE(day["pv"].get<long>(), day["uv"].get<long>()) << day;
+
+  const Json week =
+      get(flow, {{"type", "20"}, {"timefrom", "2016-11-7"}, {"timeto", "2016-11-12"}})["result"];
+  ASSERT_EQ(week.size(), 6u) << "dates without leading zeros too";
+  EXPECT_EQ(week.front(), month[4]) << "a day reads the same in any range";
+  const Json shop =
+      get(flow, {{"type", "10"}, {"timefrom", "2016-11-07"}, {"timeto", "2016-11-12"}})["result"];
+  EXPECT_NE(shop, week) << "the shop's flow is its own";
+  std::set<std::string> figures;
+  for (const auto& day : month) figures.insert(day["pv"].dump() + "/" + day["uv"].dump());
+  EXPECT_GT(figures.size(), 10u) << "the days differ";
+
+  const Json usage = get("/wdx/v1/Statistics/GetDealerRecommendNumLog.ashx",
+                         {{"timefrom", "2016-11-1"}, {"timeto", "2016-11-3"}})["result"];
+  ASSERT_EQ(usage.size(), 3u);
+  for (const char* key : {"datetimes", "used", "surplus", "cars"}) EXPECT_TRUE(usage[0].contains(key));
+
+  EXPECT_EQ(get(flow, {{"type", "20"}, {"timefrom", "2016-11-31"}, {"timeto", "2016-12-1"}})["returncode"], 1);
+  EXPECT_EQ(get(flow, {{"type", "20"}, {"timefrom", "2016-11-12"}, {"timeto", "2016-11-7"}})["result"],
+            Json::array());
+  EXPECT_EQ(get(flow, {{"type", "20"}, {"timefrom", "2000-01-01"}, {"timeto", "2016-11-7"}})["result"].size(),
+            366u);
+
+  EXPECT_EQ(get("/wdx/v13/wallet/GetSummaryInfo.ashx", {})["result"],
+            Json::parse(R"({"balance": 1234567.89, "totalfreezeamount": 5000})"));
+
+  for (const char* path : {"/wallet/consumption.html", "/wallet/payments.html", "/wallet/detail.html",
+                           "/integral/integral-desc.html", "/help/dealer/index.html",
+                           "/pages/wdx/hcshelp.html"}) {
+    auto page = client->Get(path);
+    ASSERT_TRUE(page) << path;
+    EXPECT_EQ(page->status, 200) << path;
+    EXPECT_NE(page->body.find("<title>"), std::string::npos) << path;
+  }
+  EXPECT_NE(client->Get("/wallet/payments.html")->body.find("href=\"/wallet/payments-month.html\""),
+            std::string::npos);
+  EXPECT_NE(client->Get("/help/dealer/index.html")->body.find("href=\"/help/dealer/publish.html\""),
+            std::string::npos);
+  auto style = client->Get("/sandbox/services.css");
+  ASSERT_TRUE(style);
+  EXPECT_EQ(style->get_header_value("Content-Type"), "text/css; charset=utf-8")
+      << "pages take style sheets of this type only";
+  auto points = client->Get("/integral/myintegral.html", {{"Cookie", "ptk=qvdemo66001"}});
+  ASSERT_TRUE(points);
+  EXPECT_NE(points->body.find(">12<"), std::string::npos) << "the dealer's points";
+}
+
 }  // namespace
