@@ -15,7 +15,7 @@ QV_REGISTER_CLASS(TQDataDetail)
 
 namespace {
 
-constexpr double kDetailTopBarHeight = 64;
+constexpr double kStatisticsTopBarHeight = 64;
 constexpr const char* kDetailCellIdentifier = "cell";
 const StatisticsHeader kDetailHeader{14, ui::Color::fromRGB(245, 245, 245),
                                      ui::Color::fromRGB(200, 200, 200)};
@@ -31,14 +31,14 @@ void TQDataDetail::initWithFrame(const ui::Rect& frame) {
   setBackgroundColor(ui::Color::white());
   const double width = frame.width();
 
-  topBar_ = TQTopBar::create({0, 0, width, kDetailTopBarHeight});
+  topBar_ = TQTopBar::create({0, 0, width, kStatisticsTopBarHeight});
   topBar_->setLetfTitle("返回");
   topBar_->btnLeft()->setTag(1);
   topBar_->btnLeft()->addTarget(this, &TQDataDetail::onClickBack, ui::ControlEvent::TouchUpInside);
   topBar_->btnTitle()->setTitle(kTitle, ui::ControlState::Normal);
   addSubview(topBar_);
 
-  addSubview(makeStatisticsHeader({0, kDetailTopBarHeight, width, kHeaderHeight},
+  addSubview(makeStatisticsHeader({0, kStatisticsTopBarHeight, width, kHeaderHeight},
                                   {"时间", "浏览量", "访客数"}, kDetailHeader));
 
   rows_ = std::make_shared<ui::TableViewCallbacks>();
@@ -54,7 +54,7 @@ void TQDataDetail::initWithFrame(const ui::Rect& frame) {
     return cell;
   };
   rows_->heightForRow = [](ui::TableView&, ui::IndexPath) { return TQDataDetailCell::kRowHeight; };
-  const double listTop = kDetailTopBarHeight + kHeaderHeight;
+  const double listTop = kStatisticsTopBarHeight + kHeaderHeight;
   tableView_ = ui::TableView::create(
       {0, listTop, width, frame.height() - StatisticsDateBar::kHeight - listTop});
   tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
