@@ -278,6 +278,10 @@ void TQShopBaseInfoDetailView::textViewDidEndEditing(ui::TextView& view) {
   addressButton_->setHidden(view.text().empty());
 }
 
+void TQShopBaseInfoDetailView::textViewDidChange(ui::TextView& view) {
+  if (view.contentSize().height < view.bounds().height()) centreAddress();
+}
+
 // ---- Requests ----
 
 void TQShopBaseInfoDetailView::getMarketList() {

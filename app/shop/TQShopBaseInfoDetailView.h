@@ -82,6 +82,8 @@ class TQShopBaseInfoDetailView : public TQView,
   std::optional<bool> textFieldShouldBeginEditing(ui::TextField& field) override;
   // ui::TextViewDelegate
   void textViewDidEndEditing(ui::TextView& view) override;
+  // Typing scrolls to the caret; a text shorter than the box goes back to its middle.
+  void textViewDidChange(ui::TextView& view) override;
   // UISelectorViewDelegate
   void selectorViewDidSelectRow(UISelectorView& selector, int row, int component) override;
 
