@@ -241,38 +241,59 @@ TEST_F(PicturesTest, BackStoresTheWorkingListLocalNamesIncluded) {
 }
 
 TEST_F(PicturesTest, ThePanelSlidesUpOverTheWholeScreenWithItsSourcesAndClosesQuietly) {
+  const double pixel = ui::Screen::main().hairline();
+  for (const ui::Size host : {ui::Size{375, 667}, ui::Size{320, 568}}) {
+    SCOPED_TRACE(host.width);
+    signIn(dealerRecord({{"companylogos", address(1)}}));
+    auto screen = TQShopImgDetailView::create({{0, 0}, host});
+    open(screen);
+    tap(rows(*screen)[0]->btnLastAdd(), 0);
+    auto& panel = *screen->panel();
+    EXPECT_TRUE(panel.isShowChooseView());
+    auto dim = backdrop(*screen);
+    ASSERT_TRUE(dim);
+    EXPECT_EQ(dim->frame(), screen->bounds());
+    EXPECT_EQ(screen->subviews().back(), dim) << "over the top bar too";
+    EXPECT_EQ(dim->backgroundColor(), ui::Color::black().withAlpha(0.6));
+    EXPECT_EQ(panel.vChoosePhoto()->superview().get(), dim.get());
+    EXPECT_EQ(panel.vChoosePhoto()->frame(), (ui::Rect{0, host.height - 140, host.width, 140}));
+    EXPECT_EQ(panel.vChoosePhotoBtn()->frame(), (ui::Rect{0, 0, host.width, 140}));
+    auto camera = driver().findOne<ui::Button>("拍照");
+    auto album = driver().findOne<ui::Button>("从相册选择");
+    auto cancel = driver().findOne<ui::Button>("取消");
+    EXPECT_EQ(camera->frame(), (ui::Rect{0, pixel, host.width / 2, 95}));
+    EXPECT_EQ(camera->tag(), 0);
+    EXPECT_EQ(album->tag(), 1);
+    EXPECT_EQ(album->frame().minY(), camera->frame().minY());
+    EXPECT_EQ(album->frame().size, camera->frame().size);
+    EXPECT_EQ(cancel->frame().minY(), album->frame().maxY());
+    EXPECT_EQ(cancel->frame().maxY(), 140);
+    auto divider = qvtest::ViewDriver(panel.vChoosePhotoBtn()).findOne<ui::View>(
+        [&](const ui::View& view) { return view.frame().height() == 55; });
+    EXPECT_EQ(divider->frame().minX(), camera->frame().maxX());
+    EXPECT_NEAR(divider->frame().midY(), camera->frame().midY(), pixel) << "centred";
+    for (const auto& source : {camera, album, cancel}) {
+      EXPECT_EQ(source->titleColorForState(ui::ControlState::Normal), ui::Color::fromRGB(11, 149, 255));
+      const auto pressed = source->backgroundImageForState(ui::ControlState::Highlighted);
+      ASSERT_TRUE(pressed);
+      EXPECT_EQ(pressed->size(), source->frame().size);
+    }
+    for (const auto& source : {camera, album}) {
+      const double imageWidth = source->imageView()->sizeThatFits({}).width;
+      const double titleWidth = source->titleLabel()->sizeThatFits({}).width;
+      EXPECT_EQ(source->titleEdgeInsets(), (ui::EdgeInsets{36, -imageWidth, 0, 0}));
+      EXPECT_EQ(source->imageEdgeInsets(), (ui::EdgeInsets{0, 0, 29, -titleWidth}));
+    }
+    panel.onClickCloseChooseViewControl();
+    settle();
+    closeAndCheckFreed(std::move(screen));
+  }
+
   auto screen = openWith(address(1));
   auto& panel = *screen->panel();
   auto strip = rows(*screen)[0];
   tap(strip->btnLastAdd(), 0);
-  EXPECT_TRUE(panel.isShowChooseView());
   auto dim = backdrop(*screen);
-  ASSERT_TRUE(dim);
-  EXPECT_EQ(dim->frame(), screen->bounds());
-  EXPECT_EQ(screen->subviews().back(), dim) << "over the top bar too";
-  EXPECT_EQ(dim->backgroundColor(), ui::Color::black().withAlpha(0.6));
-  EXPECT_EQ(panel.vChoosePhoto()->superview().get(), dim.get());
-  EXPECT_EQ(panel.vChoosePhoto()->frame(), (ui::Rect{0, 667 - 140, 375, 140}));
-  EXPECT_EQ(panel.vChoosePhotoBtn()->frame(), (ui::Rect{0, 0, 375, 140}));
-  const double pixel = ui::Screen::main().hairline();
-  auto camera = driver().findOne<ui::Button>("拍照");
-  auto album = driver().findOne<ui::Button>("从相册选择");
-  auto cancel = driver().findOne<ui::Button>("取消");
-  EXPECT_EQ(camera->frame(), (ui::Rect{0, pixel, 187.5, 95}));
-  EXPECT_EQ(camera->tag(), 0);
-  EXPECT_EQ(album->tag(), 1);
-  EXPECT_EQ(album->frame().minY(), camera->frame().minY());
-  EXPECT_EQ(cancel->frame().minY(), album->frame().maxY());
-  EXPECT_EQ(cancel->frame().maxY(), 140);
-  for (const auto& source : {camera, album}) {
-    const double imageWidth = source->imageView()->sizeThatFits({}).width;
-    const double titleWidth = source->titleLabel()->sizeThatFits({}).width;
-    EXPECT_EQ(source->titleEdgeInsets(), (ui::EdgeInsets{36, -imageWidth, 0, 0}));
-    EXPECT_EQ(source->imageEdgeInsets(), (ui::EdgeInsets{0, 0, 29, -titleWidth}));
-    const auto pressed = source->backgroundImageForState(ui::ControlState::Highlighted);
-    ASSERT_TRUE(pressed);
-    EXPECT_EQ(pressed->size(), source->frame().size);
-  }
   EXPECT_EQ(panel.currentPhotosView(), strip);
 
   // The dimmed area closes after 0.2 s, calls no strip and forgets the one that asked.
