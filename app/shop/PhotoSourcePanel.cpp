@@ -14,8 +14,6 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 
-QV_REGISTER_CLASS(PhotoSourcePanel)
-
 namespace {
 
 constexpr int kWifi = 1;

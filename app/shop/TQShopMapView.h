@@ -32,6 +32,8 @@ class TQShopMapView : public TQView,
   // initWithFrame:andCity:andAddress:
   static std::shared_ptr<TQShopMapView> create(const ui::Rect& frame, std::string city,
                                                std::string address);
+  // Made by name, it has neither city nor address and follows the device.
+  TQShopMapView() = default;
   TQShopMapView(std::string city, std::string address);
   ~TQShopMapView() override;
   void initWithFrame(const ui::Rect& frame) override;
