@@ -2,7 +2,8 @@
 """Draws the pictures of the shop tab (resources/images/shop/).
 
 The thirteen tool tiles (a white sign on a coloured disc), the adviser bar's phone, the header's
-paid and unpaid member marks, the ten row icons of the info bar's preset menus, and the two
+paid and unpaid member marks, the ten row icons of the info bar's preset menus, the base
+information form's map button, and the two
 company pictures and the member's photo the sandbox's demo dealer shows
 (resources/sandbox/photos/). The shapes and the canvas are the UI kit's
 (scripts/draw_uikit_images.py); PNG files at @2x.
@@ -217,6 +218,15 @@ def portrait():
     return c
 
 
+def map_place():
+    """The address row's map button: a blue place pin with a white eye, 17 × 24."""
+    c = Canvas(17, 24)
+    c.paint(circle(8.5, 8.5, 8), BLUE)
+    c.paint(polygon([(2.2, 13), (14.8, 13), (8.5, 23.5)]), BLUE)
+    c.paint(circle(8.5, 8.5, 3.2), WHITE)
+    return c
+
+
 def draw_all(out, photos):
     pictures = tiles()
     pictures.update(row_icons())
@@ -225,6 +235,7 @@ def draw_all(out, photos):
     pictures["shop_dianhua"] = c
     pictures["shop_member"] = member_mark(GOLD, WHITE)
     pictures["shop_unmember"] = member_mark((120, 190, 255), (200, 230, 255))
+    pictures["shop_admin_place"] = map_place()
     save_all(pictures, out)
     for name, canvas in (("shop-front", company_picture((190, 220, 250), PALE)),
                          ("shop-hall", company_picture((250, 235, 210), (245, 245, 240))),

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "app/catalogue/TQSelectCarViewController.h"
+#include "app/core/network/APIServers.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/records/TQFavoritesModel.h"
 #include "app/catalogue/TQSelectCityViewController.h"
@@ -44,6 +45,9 @@
 #include "app/shell/TQHomeView.h"
 #include "app/services/TQDataCount.h"
 #include "app/services/TQLineChartView.h"
+#include "app/shop/PhotoSourcePanel.h"
+#include "app/shop/TQShopImgDetailView.h"
+#include "app/shop/TQShopMapView.h"
 #include "app/shop/TQShopViewController.h"
 #include "app/uikit/TQView.h"
 #include "app/uikit/TQViewController.h"
@@ -905,6 +909,65 @@ void FlowChartDrawing(benchmark::State& state) {
   state.counters["ratio"] = bareSeconds > 0 ? chartSeconds / bareSeconds : 0;
 }
 BENCHMARK(FlowChartDrawing)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+// The shop's base information form sliding in while it asks for the city's markets, the map
+// screen rising from the bottom to its pin, the company pictures' rows rebuilt for 9 pictures,
+// and the photo source panel sliding up over them.
+void ShopBaseInfoOpeningFrames(benchmark::State& state) {
+  openingCase(
+      state, "", [] { return openScreen("TQShopBaseInfoDetailView", base::Json::object()) != nullptr; },
+      [&] { closeScreen(state, "TQShopBaseInfoDetailView"); }, 1);
+}
+BENCHMARK(ShopBaseInfoOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void ShopMapFirstFrames(benchmark::State& state) {
+  openingCase(
+      state, "",
+      [] {
+        auto navigator = TQViewController::sharedNavigator();
+        if (!navigator) return false;
+        navigator->openView(TQShopMapView::create(navigator->vMain()->bounds(), "北京",
+                                                  "北京市海淀区西三旗桥北旧机动车交易市场A区12号"),
+                            4, 0);
+        return true;
+      },
+      [&] { closeScreen(state, "TQShopMapView"); }, 1);
+}
+BENCHMARK(ShopMapFirstFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void ShopPictureRowsFrames(benchmark::State& state) {
+  const std::string picture =
+      APIServers::address(APIServers::kApi) + "/sandbox/photos/shop-front.png";
+  std::string nine;
+  for (int i = 0; i < 9; ++i) nine += (i ? "," : "") + picture;
+  openingCase(
+      state, "open TQShopImgDetailView\nwait 1\n",
+      [&] {
+        auto pictures = onScreen<TQShopImgDetailView>();
+        if (pictures) pictures->createList(nine);
+        return pictures != nullptr;
+      },
+      [] {}, 0.5);
+  closeScreen(state, "TQShopImgDetailView");
+}
+BENCHMARK(ShopPictureRowsFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void PhotoSourcePanelOpeningFrames(benchmark::State& state) {
+  openingCase(
+      state, "open TQShopImgDetailView\nwait 1\n",
+      [] {
+        auto pictures = onScreen<TQShopImgDetailView>();
+        if (pictures) pictures->panel()->setShowChoosePhotoView(nullptr);
+        return pictures != nullptr;
+      },
+      [] {
+        if (auto pictures = onScreen<TQShopImgDetailView>())
+          pictures->panel()->onClickCloseChooseViewControl();
+      },
+      0.5);
+  closeScreen(state, "TQShopImgDetailView");
+}
+BENCHMARK(PhotoSourcePanelOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,16 +1,34 @@
 // Pictures of the shop's views for people to look at: the tab for the three role classes with the
 // car-transport tool, new marks and message badges, the routed tab, the paid and unpaid headers,
-// the info bar's rows and its two preset menus, and the personal page.
+// the info bar's rows and its two preset menus, the personal page, and the shop management menu
+// with its forms: base information empty and filled with its hours and market wheels, the map
+// with its pin and with location refused, two ticked services, company pictures with 0, 3 and 4
+// pictures and the photo source panel.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "app/core/session/UserInfoModel.h"
+#include "app/shop/PhotoSourcePanel.h"
 #include "app/shop/TQPersonalInfoView.h"
+#include "app/shop/TQShopBaseInfoDetailView.h"
+#include "app/shop/TQShopImgDetailView.h"
+#include "app/shop/TQShopManageDetailView.h"
+#include "app/shop/TQShopMapView.h"
+#include "app/shop/TQShopModel.h"
+#include "app/shop/TQShopServiceDetailView.h"
 #include "app/shop/TQShopViewController.h"
 #include "app/shop/tests/ShopScreenTest.h"
 #include "app/uikit/TQViewController.h"
 #include "app/uikit/InfoBarView.h"
 #include "platform/base/user_defaults.h"
+#include "platform/device/standin/location_stand_in.h"
+#include "platform/device/standin/map_stand_in.h"
+#include "platform/device/standin/stand_ins.h"
+#include "platform/ui/button.h"
+#include "platform/ui/progress_hud.h"
 #include "platform/ui/badge_view.h"
 #include "platform/ui/label.h"
 #include "tests/support/base/test_environment.h"
@@ -83,6 +101,97 @@ TEST_F(ShopGalleryTest, InfoBar) {
                                                  {{"modelremark", "数据统计"}}})}}));
   auto business = InfoBarView::initWithUserStyle(InfoBarView::kUserStyleBusiness);
   gallery.add("InfoBarView", "business-menu", *business);
+}
+
+TEST_F(ShopGalleryTest, ManagementMenuAndItsForms) {
+  const Json shop = dealerRecord({{"linkman", "王建国"}, {"phone", "13800138000"},
+                                  {"mobile", "010-62345678"}, {"cname", "北京"}, {"pid", "110000"},
+                                  {"cid", "110100"}, {"address", "北京市海淀区西三旗桥北旧机动车交易市场A区12号"},
+                                  {"market", "北京旧机动车交易市场"}, {"businesshours", "08:30-18:00"},
+                                  {"config", "车辆置换,代办过户"}});
+  answer(TQShopModel::kCarMarketPath, 0,
+         Json::array({{{"marketid", 31}, {"marketname", "北京旧机动车交易市场"}},
+                      {{"marketid", 32}, {"marketname", "西南郊二手车市场"}},
+                      {{"marketid", 33}, {"marketname", "东郊汽车交易广场"}}}));
+  signIn(shop);
+  auto menu = TQShopManageDetailView::create(navigator->vMain()->bounds());
+  open(menu);
+  gallery.addScreen("TQShopManageDetailView", "menu");
+  closeAndCheckFreed(std::move(menu));
+
+  auto form = [&](const Json& record) {
+    signIn(record);
+    auto opened = TQShopBaseInfoDetailView::create(navigator->vMain()->bounds());
+    open(opened);
+    EXPECT_TRUE(networkIdle());
+    settle();
+    return opened;
+  };
+  auto empty = form(dealerRecord());
+  gallery.addScreen("TQShopBaseInfoDetailView", "empty");
+  closeAndCheckFreed(std::move(empty));
+  auto filled = form(shop);
+  gallery.addScreen("TQShopBaseInfoDetailView", "filled");
+  for (const auto& [field, state] : {std::pair{filled->timeTextField(), "hours-wheel"},
+                                     std::pair{filled->marketTextField(), "market-wheel"}}) {
+    qvtest::advance(1);
+    driver().tap(field);
+    settle();
+    gallery.addScreen("TQShopBaseInfoDetailView", state);
+    filled->endEditing(true);
+    settle();
+  }
+
+  device::StandIns::map().start("map-key");
+  device::StandIns::location().setAuthorizationStatus(
+      device::AuthorizationStatus::AuthorizedWhenInUse);
+  qvtest::advance(1);
+  driver().tap(filled->addressButton());
+  settle();
+  auto map = std::static_pointer_cast<TQShopMapView>(navigator->vMain()->subviews().back());
+  EXPECT_TRUE(qvtest::runUntil([&] { return map->pointAnnotation() != nullptr; }));
+  settle();
+  gallery.addScreen("TQShopMapView", "pin");
+  map->onClickBackBtn();
+  settle();
+  device::StandIns::map().setSearchError(device::kMapSearchNotFound);
+  device::StandIns::location().refusePermission();
+  map = TQShopMapView::create(navigator->vMain()->bounds(), "北京", "无此地址");
+  open(map);
+  EXPECT_TRUE(qvtest::runUntil([] { return ui::ProgressHUD::isVisible(); }));
+  settle(0.5);
+  gallery.addScreen("TQShopMapView", "location-refused");
+  device::StandIns::map().setSearchError(std::nullopt);
+  closeAndCheckFreed(std::move(map));
+  settle(3);
+  closeAndCheckFreed(std::move(filled));
+
+  auto services = TQShopServiceDetailView::create(navigator->vMain()->bounds());
+  open(services);
+  gallery.addScreen("TQShopServiceDetailView", "two-ticks");
+  closeAndCheckFreed(std::move(services));
+
+  std::ifstream file(std::string(QV_SOURCE_DIR) + "/resources/sandbox/photos/shop-front.png",
+                     std::ios::binary);
+  server.on("GET", "/pic/front.png",
+            qvtest::Reply::bytes(std::string(std::istreambuf_iterator<char>(file), {}), "image/png"));
+  for (const auto& [count, state] : {std::pair{0, "none"}, {3, "three"}, {4, "four"}}) {
+    std::string logos;
+    for (int i = 0; i < count; ++i) logos += (i ? "," : "") + server.url("/pic/front.png");
+    signIn(dealerRecord({{"companylogos", logos}}));
+    auto pictures = TQShopImgDetailView::create(navigator->vMain()->bounds());
+    open(pictures);
+    gallery.addScreen("TQShopImgDetailView", state);
+    if (count == 4) {
+      qvtest::advance(1);
+      pictures->panel()->setShowChoosePhotoView(nullptr);
+      settle();
+      gallery.addScreen("TQShopImgDetailView", "photo-source-panel");
+      pictures->panel()->onClickCloseChooseViewControl();
+      settle();
+    }
+    closeAndCheckFreed(std::move(pictures));
+  }
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ void ShopScreenTest::SetUp() {
   base::setCurrentLocale("zh_CN");
   net::Reachability::forceStatus(net::NetworkStatus::ReachableViaWiFi);
   APIServers::reset();
-  for (auto role : {APIServers::kApi, APIServers::kMobilePages, APIServers::kMainSite})
+  for (auto role : {APIServers::kApi, APIServers::kMobilePages, APIServers::kMainSite,
+                    APIServers::kPublicSite})
     APIServers::setAddress(role, server.baseUrl());
   device::StandIns::analytics().clear();
   KZLogManager::shareManage()->afterDelay(-1);  // records stay in the files
@@ -84,6 +85,31 @@ void ShopScreenTest::answer(const std::string& path, int code, const base::Json&
       base::dumpJson({{"returncode", code}, {"message", code == 0 ? "" : "失败"}, {"result", result}}));
   reply.gate = gate;
   server.on("GET", path, reply);
+}
+
+void ShopScreenTest::answerPost(const std::string& path, const std::string& body,
+                                const std::string& gate) {
+  auto reply = qvtest::Reply::json(body);
+  reply.gate = gate;
+  server.on("POST", path, reply);
+}
+
+std::optional<std::string> ShopScreenTest::overlay() {
+  if (!ui::ProgressHUD::isVisible()) return std::nullopt;
+  return ui::ProgressHUD::status();
+}
+
+std::vector<std::string> ShopScreenTest::events() {
+  std::vector<std::string> lines;
+  for (const auto& event : device::StandIns::analytics().events()) {
+    std::string line = event.id;
+    for (const char* key : {"code", "type", "cate"}) {
+      if (event.attributes.is_object() && event.attributes.contains(key))
+        line += " " + event.attributes[key].get<std::string>();
+    }
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 void ShopScreenTest::open(const std::shared_ptr<TQView>& screen) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,13 @@ class ShopScreenTest : public qvtest::NetTest {
   // Answers `path` with an envelope of `code` around `result`.
   void answer(const std::string& path, int code, const base::Json& result,
               const std::string& gate = {});
+  // Answers POSTs to `path` with `body` as it stands (a broken or empty body too).
+  void answerPost(const std::string& path, const std::string& body, const std::string& gate = {});
+  // The text of the toast or loading overlay on screen; none while it is down.
+  static std::optional<std::string> overlay();
+  // The ids of the analytics events sent since the last clear, and the "code" or "type" of each
+  // (empty without attributes), "id code" one to a line.
+  static std::vector<std::string> events();
   // Opens `screen` on the stack from the right and lets it settle.
   void open(const std::shared_ptr<TQView>& screen);
   void closeAndCheckFreed(std::shared_ptr<TQView> screen);

@@ -281,7 +281,7 @@ TEST_F(ShopTabTest, EveryTapRecordsItsEventThenOpensItsScreen) {
       {"消息中心", "c_app_qvn_shopmsg", ""},
       {"帮助中心", "c_app_qvn_shophelp", ""},
       {"意见反馈", "c_app_qvn_shopfeedback", ""},
-      {"店铺管理", "c_app_qvn_shopmanage", ""},
+      {"店铺管理", "c_app_qvn_shopmanage", "TQShopManageDetailView"},
       {"店铺钱包", "c_app_qvn_shopwallet", ""},
       {"员工管理", "c_app_qvn_shopstaff", "TQShopSalesListView"},
       {"设置", "c_app_qvn_shopset", ""},

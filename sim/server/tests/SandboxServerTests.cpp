@@ -1442,3 +1442,48 @@ TEST_F(SandboxServerTest, StatisticsFollowTheRangeAndTheWalletAndItsPagesAreServ
 }
 
 }  // namespace
+
+// The shop management forms' saves keep what they were sent in the demo dealer's record for the
+// server's run, so the dealer data the shop tab asks for next brings it back; the market list
+// answers the city's markets and the save names the market picked by id.
+TEST_F(SandboxServerTest, TheShopFormsSavesComeBackWithTheDealersData) {
+  const std::string userkey = post(
+      "/wdx/v1/dealer/userlogin.ashx",
+      signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}))["result"]["userkey"];
+  auto get = [&](const std::string& path, httplib::Params params) {
+    params.emplace("userkey", userkey);
+    auto result = client->Get(path, signedParams(params), httplib::Headers{});
+    if (!result) throw std::runtime_error("no answer from the sandbox server");
+    return Json::parse(result->body);
+  };
+  const Json markets =
+      get("/wdx/v1/cars/GetCarMarket.ashx", {{"pid", "110000"}, {"cid", "110100"}})["result"];
+  ASSERT_EQ(markets.size(), 4u);
+  EXPECT_EQ(markets[0]["marketname"], "北京旧机动车交易市场") << "the dealer's own is listed";
+  EXPECT_TRUE(get("/wdx/v1/cars/GetCarMarket.ashx", {{"pid", "440000"}, {"cid", "440100"}})["result"]
+                  .empty());
+
+  const auto saved = [&](const std::string& path, httplib::Params params) {
+    params.emplace("userkey", userkey);
+    return post(path, signedParams(params))["returncode"];
+  };
+  EXPECT_EQ(saved("/wdx/v1/user/UpdateDealerInfo.ashx",
+                  {{"linkman", "李四"}, {"phone", "010-88886666"}, {"mobile", "13900139000"},
+                   {"marketid", "33"}, {"address", "海淀区上地十街1号"},
+                   {"businesshours", "09:00-18:30"}}),
+            0);
+  EXPECT_EQ(saved("/wdx/v1/user/UpdateDealerInfo.ashx", {{"linkman", "王五"}}), 0)
+      << "what is not sent stays";
+  EXPECT_EQ(saved("/wdx/v1/user/UpdateDealerBusinessClass.ashx", {{"configids", "价格评估"}}), 0);
+  EXPECT_EQ(saved("/wdx/v1/user/UpdateCompanyPic.ashx", {{"companyimg", ""}}), 0);
+
+  const Json dealer = get("/wdx/v14/dealer/getdealerinfo.ashx", {})["result"];
+  EXPECT_EQ(dealer["linkman"], "王五");
+  EXPECT_EQ(dealer["phone"], "010-88886666");
+  EXPECT_EQ(dealer["mobile"], "13900139000");
+  EXPECT_EQ(dealer["market"], "东郊汽车交易广场");
+  EXPECT_EQ(dealer["address"], "海淀区上地十街1号");
+  EXPECT_EQ(dealer["businesshours"], "09:00-18:30");
+  EXPECT_EQ(dealer["config"], "价格评估");
+  EXPECT_EQ(dealer["companylogos"], "");
+}
