@@ -154,8 +154,8 @@ void TQMarketFilterScreen::updateFilterBar(const FilterItems& filters) {
 
 // ---- Building ----
 
-std::shared_ptr<TQTopBar> TQMarketFilterScreen::creatTopBarView(const ui::Rect& frame,
-                                                                bool showRight) {
+std::shared_ptr<TQTopBar> TQMarketFilterScreen::backTopBar(const ui::Rect& frame,
+                                                           const std::string& title) {
   auto bar = TQTopBar::create(frame);
   auto left = bar->btnLeft();
   ViewUtil::setWidth(*left, 130);
@@ -163,10 +163,16 @@ std::shared_ptr<TQTopBar> TQMarketFilterScreen::creatTopBarView(const ui::Rect& 
   left->titleLabel()->setLineBreakMode(ui::LineBreakMode::TruncateTail);
   bar->setLetfTitle("返回");
   left->setTag(kBackTag);
-  left->addTarget(
+  bar->btnTitle()->setTitle(title, ui::ControlState::Normal);
+  return bar;
+}
+
+std::shared_ptr<TQTopBar> TQMarketFilterScreen::creatTopBarView(const ui::Rect& frame,
+                                                                bool showRight) {
+  auto bar = backTopBar(frame, kResultTitle);
+  bar->btnLeft()->addTarget(
       this, [this](ui::Control&, const ui::Event*) { onClickTopBar(kBackTag); },
       ui::ControlEvent::TouchUpInside);
-  bar->btnTitle()->setTitle(kResultTitle, ui::ControlState::Normal);
   if (showRight) {
     auto right = bar->btnRight();
     right->setImage(ui::Image::named("screening"), ui::ControlState::Normal);

@@ -60,6 +60,9 @@ class TQMarketFilterScreen : public TQView,
   // Hands area, tree and car choice to the list and loads page 1.
   void refreshCarList();
   std::shared_ptr<TQTopBar> creatTopBarView(const ui::Rect& frame, bool showRight);
+  // A top bar titled `title` whose back button (tag kBackTag, 130 wide, its title cut at the
+  // tail) the caller gives its action.
+  static std::shared_ptr<TQTopBar> backTopBar(const ui::Rect& frame, const std::string& title);
   std::shared_ptr<TQCarListView> creatCarListView(const ui::Rect& frame);
   void onClickTopBar(int tag);
   void setIsRecommend(bool recommend);
@@ -107,6 +110,8 @@ class TQMarketFilterScreen : public TQView,
   void setAreaFromCurrent(bool copy);
   // Builds the bar, its line and the list between `barY` and the bottom, adds them.
   void buildBarAndList(double barY);
+  // arrBar from the stored tree, read back as a copy: the bar shares no node with arrFilter.
+  void rebuildBarFromStoredTree();
 
   FilterItems arrFilter_;
   FilterItems arrBar_;
@@ -120,5 +125,4 @@ class TQMarketFilterScreen : public TQView,
 
  private:
   std::shared_ptr<TQTabBarItem> makeItem(const std::string& title, double width) const;
-  void rebuildBarFromStoredTree();
 };
