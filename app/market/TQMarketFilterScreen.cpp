@@ -239,7 +239,7 @@ void TQMarketFilterScreen::setIsRecommend(bool recommend) {
 // ---- Taps ----
 
 void TQMarketFilterScreen::onClickTopBar(int tag) {
-  if (!OMG::isValidClick(kClickInterval)) return;
+  if (!OMG::isValidClick(topBarClickInterval())) return;
   auto navigator = TQViewController::sharedNavigator();
   if (!navigator) return;
   if (tag == kBackTag) return navigator->closeView(self(), 1);
@@ -257,12 +257,13 @@ void TQMarketFilterScreen::tabBarDidSelectItem(TQTabBar& bar, TQTabBarItem& item
   auto navigator = TQViewController::sharedNavigator();
   if (!navigator) return;
   const int tag = item.tag();
+  willOpenBarItem(tag);
   if (tag == 0) {
     auto picker = TQSelectCityViewController::create(navigator->vMain()->bounds(), 0, 1);
     picker->setDelegate(std::static_pointer_cast<TQSelectCityViewControllerDelegate>(self()));
     navigator->openView(picker, 0, 0);
   } else if (tag == 1) {
-    auto picker = TQSelectCarViewController::create(0, 0, mSelectedCar_);
+    auto picker = TQSelectCarViewController::create(0, 0, brandPickerStart());
     picker->setDelegate(std::static_pointer_cast<TQSelectCarViewControllerDelegate>(self()));
     navigator->presentViewController(picker, false);
   } else if (tag == 2) {

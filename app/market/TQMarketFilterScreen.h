@@ -103,6 +103,12 @@ class TQMarketFilterScreen : public TQView,
   virtual void willOpenMultiFilter() = 0;
   // What a screen adds to the list's conditions before each reload.
   virtual void willReloadList() {}
+  // Before a tapped bar item (its tag) opens its picker or panel.
+  virtual void willOpenBarItem(int) {}
+  // The car the brand picker starts from.
+  virtual std::shared_ptr<TQSelectedCarModel> brandPickerStart() const { return mSelectedCar_; }
+  // The top bar's tap debounce.
+  virtual double topBarClickInterval() const { return kClickInterval; }
   // The bar's title of an area: city, else province, else area name, else "地区".
   std::string areaTitle(const TQAreaModel* area, bool takeEmpty) const;
   // The brand item's title and badge from the car choice.

@@ -33,18 +33,18 @@ namespace {
 
 using Json = base::Json;
 
-constexpr const char* kListPath = "/wdx/v1/Push/GetConcernCars.ashx";
-constexpr const char* kDeletePath = "/wdx/v1/Push/DeleteConcernCars.ashx";
-constexpr const char* kSearchPath = "/wdx/v1/cars/search.ashx";
+constexpr const char* kAttentionListPath = "/wdx/v1/Push/GetConcernCars.ashx";
+constexpr const char* kAttentionDeletePath = "/wdx/v1/Push/DeleteConcernCars.ashx";
+constexpr const char* kAttentionSearchPath = "/wdx/v1/cars/search.ashx";
 
-Json item(long long id, long long count, const char* name = "奥迪") {
+Json subscriptionItem(long long id, long long count, const char* name = "奥迪") {
   return {{"id", id}, {"count", count}, {"Name", name}, {"brandId", 33}, {"pid", 110000},
           {"priceregion", "5-10"}, {"ispic", "1"}, {"dealertype", 9}};
 }
 
-Json items(long long first, size_t count) {
+Json subscriptionItems(long long first, size_t count) {
   Json list = Json::array();
-  for (size_t n = 0; n < count; ++n) list.push_back(item(first + static_cast<long long>(n), 1));
+  for (size_t n = 0; n < count; ++n) list.push_back(subscriptionItem(first + static_cast<long long>(n), 1));
   return list;
 }
 
@@ -52,9 +52,9 @@ class SubscriptionListTest : public CarDetailScreenTest {
  protected:
   void SetUp() override {
     CarDetailScreenTest::SetUp();
-    answerList(Json::array({item(31, 3), item(32, 0, "宝马3系")}));
-    server.on("POST", kDeletePath, qvtest::Reply::json(R"({"returncode":0,"message":""})"));
-    server.on("GET", kSearchPath,
+    answerList(Json::array({subscriptionItem(31, 3), subscriptionItem(32, 0, "宝马3系")}));
+    server.on("POST", kAttentionDeletePath, qvtest::Reply::json(R"({"returncode":0,"message":""})"));
+    server.on("GET", kAttentionSearchPath,
               qvtest::Reply::json(R"({"returncode":0,"result":{"carlist":[],"rowcount":0}})"));
     refresh_ = base::NotificationCenter::defaultCenter().observe(
         this, TQAttentionView::kRefreshNotification, nullptr,
@@ -65,16 +65,16 @@ class SubscriptionListTest : public CarDetailScreenTest {
     CarDetailScreenTest::TearDown();
   }
   void answerList(const Json& list) {
-    server.on("GET", kListPath,
+    server.on("GET", kAttentionListPath,
               qvtest::Reply::json(base::dumpJson(
                   {{"returncode", 0}, {"message", ""}, {"result", {{"productlist", list}}}})));
   }
   std::shared_ptr<TQAttentionView> openList(int option = 1) {
-    const size_t asked = server.requestsFor(kListPath).size();
+    const size_t asked = server.requestsFor(kAttentionListPath).size();
     auto list = TQAttentionView::create(navigator->view()->bounds());
     list->setOpenAnimationOption(option);
     navigator->openView(list, option, 0);
-    EXPECT_TRUE(waitForRequests(kListPath, asked + 1));
+    EXPECT_TRUE(waitForRequests(kAttentionListPath, asked + 1));
     awaitIdle();
     return list;
   }
@@ -120,9 +120,9 @@ TEST_F(SubscriptionListTest, LoadsBehindTheOverlayAndMarksWhatIsNewOrChanged) {
   auto list = TQAttentionView::create(navigator->view()->bounds());
   navigator->openView(list, 1, 0);
   EXPECT_EQ(toast(), "正在加载...");
-  ASSERT_TRUE(waitForRequests(kListPath, 1));
+  ASSERT_TRUE(waitForRequests(kAttentionListPath, 1));
   awaitIdle();
-  EXPECT_EQ(server.requestsFor(kListPath).front().method, "GET");
+  EXPECT_EQ(server.requestsFor(kAttentionListPath).front().method, "GET");
   EXPECT_FALSE(ui::ProgressHUD::isVisible());
   EXPECT_EQ(list->navBar()->btnTitle()->titleForState(ui::ControlState::Normal), "订阅车源");
   EXPECT_EQ(rows(*list), (std::vector<std::string>{"奥迪 •", "宝马3系 •"})) << "new, even at 0";
@@ -140,11 +140,11 @@ TEST_F(SubscriptionListTest, LoadsBehindTheOverlayAndMarksWhatIsNewOrChanged) {
   closeAndCheckFreed(std::move(cars));
 
   // The next load keeps it cleared at the same count and marks it again at another.
-  answerList(Json::array({item(31, 3), item(32, 1, "宝马3系")}));
+  answerList(Json::array({subscriptionItem(31, 3), subscriptionItem(32, 1, "宝马3系")}));
   list->getData();
   awaitIdle();
   EXPECT_EQ(rows(*list), (std::vector<std::string>{"奥迪", "宝马3系 •"}));
-  answerList(Json::array({item(31, 2), item(32, 1, "宝马3系")}));
+  answerList(Json::array({subscriptionItem(31, 2), subscriptionItem(32, 1, "宝马3系")}));
   list->getData();
   awaitIdle();
   EXPECT_EQ(rows(*list), (std::vector<std::string>{"奥迪 •", "宝马3系 •"}));
@@ -161,10 +161,10 @@ TEST_F(SubscriptionListTest, ShowsTheEmptyTextForNoneAndKeepsTheRowsAFailureFind
   EXPECT_TRUE(list->tableView()->isHidden());
   EXPECT_EQ(takeAnalytics(), (std::vector<std::string>{"feedCarEmptyView "}));
 
-  answerList(Json::array({item(31, 3)}));
+  answerList(Json::array({subscriptionItem(31, 3)}));
   list->getData();
   awaitIdle();
-  server.on("GET", kListPath, qvtest::Reply::json(R"({"returncode":1,"message":"服务繁忙"})"));
+  server.on("GET", kAttentionListPath, qvtest::Reply::json(R"({"returncode":1,"message":"服务繁忙"})"));
   list->getData();
   awaitIdle();
   EXPECT_EQ(toast(), "服务繁忙");
@@ -174,7 +174,7 @@ TEST_F(SubscriptionListTest, ShowsTheEmptyTextForNoneAndKeepsTheRowsAFailureFind
 
   // An answer without a body, or a refusal without a message, leaves no overlay up.
   for (const char* body : {"", R"({"returncode":3})"}) {
-    server.on("GET", kListPath, qvtest::Reply::json(body));
+    server.on("GET", kAttentionListPath, qvtest::Reply::json(body));
     list->getData();
     awaitIdle();
     EXPECT_FALSE(ui::ProgressHUD::isVisible()) << body;
@@ -183,21 +183,21 @@ TEST_F(SubscriptionListTest, ShowsTheEmptyTextForNoneAndKeepsTheRowsAFailureFind
 }
 
 TEST_F(SubscriptionListTest, DeletesTheSubscriptionItsButtonNamedEvenAfterAReloadMovedIt) {
-  answerList(items(40, 3));
+  answerList(subscriptionItems(40, 3));
   auto list = openList();
   attention_marks::clear(Json(41));
   tapDelete(*list, 1);
   answerAlert(0);
-  EXPECT_TRUE(server.requestsFor(kDeletePath).empty()) << "取消 does nothing";
+  EXPECT_TRUE(server.requestsFor(kAttentionDeletePath).empty()) << "取消 does nothing";
 
   // The list comes back in another order before the dealer confirms.
   tapDelete(*list, 1);
-  answerList(Json::array({item(42, 1), item(40, 1), item(41, 1)}));
+  answerList(Json::array({subscriptionItem(42, 1), subscriptionItem(40, 1), subscriptionItem(41, 1)}));
   base::NotificationCenter::defaultCenter().post(TQAttentionView::kRefreshNotification, this);
   awaitIdle();
   answerAlert(1);
   awaitIdle();
-  const auto sent = server.requestsFor(kDeletePath);
+  const auto sent = server.requestsFor(kAttentionDeletePath);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent.front().formValue("id"), "41");
   std::vector<std::string> ids;
@@ -211,7 +211,7 @@ TEST_F(SubscriptionListTest, DeletesTheSubscriptionItsButtonNamedEvenAfterAReloa
   tapDelete(*list, 0);
   answerAlert(1);
   EXPECT_EQ(toast(), "没有网络,删除失败");
-  EXPECT_EQ(server.requestsFor(kDeletePath).size(), 1u);
+  EXPECT_EQ(server.requestsFor(kAttentionDeletePath).size(), 1u);
   net::Reachability::forceStatus(net::NetworkStatus::ReachableViaWiFi);
   settleToast();
   closeAndCheckFreed(std::move(list));
@@ -223,15 +223,15 @@ TEST_F(SubscriptionListTest, AsksAgainOnlyWhenADeleteLeavesNoneOrNineRows) {
     bool asksAgain;
   } cases[] = {{10, true}, {12, false}, {1, true}};
   for (const auto& c : cases) {
-    answerList(items(100, c.rows));
+    answerList(subscriptionItems(100, c.rows));
     auto list = openList();
     takeAnalytics();
-    const size_t asked = server.requestsFor(kListPath).size();
-    answerList(items(101, c.rows - 1));
+    const size_t asked = server.requestsFor(kAttentionListPath).size();
+    answerList(subscriptionItems(101, c.rows - 1));
     tapDelete(*list, 0);
     answerAlert(1);
     awaitIdle();
-    EXPECT_EQ(server.requestsFor(kListPath).size(), asked + (c.asksAgain ? 1 : 0)) << c.rows;
+    EXPECT_EQ(server.requestsFor(kAttentionListPath).size(), asked + (c.asksAgain ? 1 : 0)) << c.rows;
     if (c.rows == 1) {
       EXPECT_FALSE(list->tipLb()->isHidden());
       EXPECT_EQ(takeAnalytics().front(), "feedCarEmptyView ");
@@ -243,13 +243,13 @@ TEST_F(SubscriptionListTest, AsksAgainOnlyWhenADeleteLeavesNoneOrNineRows) {
 TEST_F(SubscriptionListTest, ReloadsOnTheNoticeOfAnyoneButASubscriptionList) {
   auto list = openList();
   auto other = openList();
-  const size_t asked = server.requestsFor(kListPath).size();
+  const size_t asked = server.requestsFor(kAttentionListPath).size();
   base::NotificationCenter::defaultCenter().post(TQAttentionView::kRefreshNotification,
                                                  other.get());
   awaitIdle();
-  EXPECT_EQ(server.requestsFor(kListPath).size(), asked);
+  EXPECT_EQ(server.requestsFor(kAttentionListPath).size(), asked);
   base::NotificationCenter::defaultCenter().post(TQAttentionView::kRefreshNotification, this);
-  ASSERT_TRUE(waitForRequests(kListPath, asked + 2));
+  ASSERT_TRUE(waitForRequests(kAttentionListPath, asked + 2));
   awaitIdle();
   closeAndCheckFreed(std::move(other));
   closeAndCheckFreed(std::move(list));
@@ -286,16 +286,16 @@ TEST_F(SubscriptionListTest, AddsThroughTheSubscriptionFilterAndClosesTheWayItCa
 }
 
 TEST_F(SubscriptionListTest, ListsOneSubscriptionsCarsWithoutAreaAndCancelsIt) {
-  auto subscription = std::make_shared<TQCarAttenModel>(TQCarAttenModel::initWithJson(item(31, 3)));
+  auto subscription = std::make_shared<TQCarAttenModel>(TQCarAttenModel::initWithJson(subscriptionItem(31, 3)));
   server.closeGate("search");
-  server.on("GET", kSearchPath, [](const qvtest::ReceivedRequest&) {
+  server.on("GET", kAttentionSearchPath, [](const qvtest::ReceivedRequest&) {
     auto reply = qvtest::Reply::json(R"({"returncode":0,"result":{"carlist":[],"rowcount":0}})");
     reply.gate = "search";
     return reply;
   });
   auto cars = TQAttentionDetailListView::create(navigator->view()->bounds(), subscription);
   navigator->openView(cars, 1, 0);
-  ASSERT_TRUE(waitForRequests(kSearchPath, 1));
+  ASSERT_TRUE(waitForRequests(kAttentionSearchPath, 1));
   EXPECT_FALSE(cars->btnCancleAttention()->isEnabled()) << "off until the first answer";
   server.openGate("search");
   awaitIdle();
@@ -305,23 +305,23 @@ TEST_F(SubscriptionListTest, ListsOneSubscriptionsCarsWithoutAreaAndCancelsIt) {
             ui::Rect(10, screen.height() - 52, screen.width() - 20, 45));
   EXPECT_EQ(cars->vCarList()->frame(), ui::Rect(0, 64, screen.width(), screen.height() - 124));
   EXPECT_EQ(cars->vCarList()->viewStyle(), 3);
-  const auto asked = server.requestsFor(kSearchPath).front();
+  const auto asked = server.requestsFor(kAttentionSearchPath).front();
   EXPECT_EQ(asked.queryValue("pagesize"), "24");
   EXPECT_EQ(asked.queryValue("orderby"), "0");
   EXPECT_EQ(asked.queryValue("priceregion"), "5-10");
   for (const char* key : {"pid", "cid", "areaid"}) EXPECT_FALSE(asked.queryValue(key)) << key;
 
-  server.on("POST", kDeletePath, qvtest::Reply::json(R"({"returncode":5,"message":"取消失败"})"));
+  server.on("POST", kAttentionDeletePath, qvtest::Reply::json(R"({"returncode":5,"message":"取消失败"})"));
   ASSERT_TRUE(driver().tap(cars->btnCancleAttention()));
   awaitIdle();
   EXPECT_EQ(toast(), "取消失败");
   EXPECT_EQ(navigator->vMain()->subviews().back(), cars) << "still open, and it may try again";
   settleToast();
-  server.on("POST", kDeletePath, qvtest::Reply::json(R"({"returncode":0,"message":""})"));
+  server.on("POST", kAttentionDeletePath, qvtest::Reply::json(R"({"returncode":0,"message":""})"));
   std::weak_ptr<TQAttentionDetailListView> weak = cars;
   ASSERT_TRUE(driver().tap(cars->btnCancleAttention()));
   awaitIdle();
-  EXPECT_EQ(server.requestsFor(kDeletePath).back().formValue("id"), "31");
+  EXPECT_EQ(server.requestsFor(kAttentionDeletePath).back().formValue("id"), "31");
   EXPECT_EQ(refreshSenders, (std::vector<const void*>{cars.get()}));
   cars.reset();
   settle(3);
