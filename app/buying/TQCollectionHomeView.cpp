@@ -207,7 +207,10 @@ void TQCollectionHomeView::creatDetailList() {
     auto arrow = ui::ImageView::create({w - 33, top + 13, 18, 18});
     arrow->setImage(ui::Image::named("set_arrow_right"));
     holder.addSubview(arrow);
-    auto right = label({w - 33 - 10 - 90, top, 90, kRowHeight}, 12, kGrey, ui::TextAlignment::Right);
+    // A count fits in 90 points; a hint takes what the title leaves.
+    const double rightWidth = recommended ? 90 : w / 2 - 33;
+    auto right = label({w - 33 - 10 - rightWidth, top, rightWidth, kRowHeight}, 12, kGrey,
+                       ui::TextAlignment::Right);
     holder.addSubview(right);
     auto button = ui::Button::create({0, top, w, kRowHeight});
     button->setTag(tag);

@@ -83,14 +83,6 @@ class BuyingTabTest : public CarDetailScreenTest {
               qvtest::Reply::json(base::dumpJson(
                   {{"returncode", 0}, {"result", {{"allcount", count}, {"shape", "sum"}}}})));
   }
-  void signInAt(const char* pid, const char* cid, const char* pname, const char* cname) {
-    auto user = UserInfoModel::loadModel();
-    user->pid = pid;
-    user->cid = cid;
-    user->pname = pname;
-    user->cname = cname;
-    ASSERT_TRUE(UserInfoModel::saveModel(user));
-  }
   void awaitIdle() {
     EXPECT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }));
     settle();
@@ -141,7 +133,7 @@ TEST_F(BuyingTabTest, HomeListsTheRegionsOfTheDealersProvince) {
       {"", "", "", "", {"订阅车源 buy_icon01"}},
   };
   for (const auto& c : cases) {
-    signInAt(c.pid, c.cid, c.pname, c.cname);
+    placeUser(c.pid, c.cid, c.pname, c.cname);
     auto home = openHome();
     std::vector<std::string> rows;
     for (const auto& row : home->recommendArr()) {
@@ -156,15 +148,15 @@ TEST_F(BuyingTabTest, HomeListsTheRegionsOfTheDealersProvince) {
 }
 
 TEST_F(BuyingTabTest, HomeRebuildsOnShowOnlyUntilTheUsersNamesAreKnown) {
-  signInAt("130000", "", "", "");
+  placeUser("130000", "", "", "");
   auto home = openHome();
   EXPECT_EQ(home->recommendArr().size(), 2u) << "subscriptions and the region";
-  signInAt("130000", "", "河北", "");
+  placeUser("130000", "", "河北", "");
   tabBarHidden = true;
   home->viewWillShow(false);
   EXPECT_FALSE(tabBarHidden);
   EXPECT_EQ(home->recommendArr().size(), 3u) << "the province's row";
-  signInAt("130000", "130100", "河北", "石家庄");
+  placeUser("130000", "130100", "河北", "石家庄");
   home->viewWillShow(false);
   EXPECT_EQ(home->recommendArr().size(), 3u) << "both names known: nothing rebuilt";
   closeAndCheckFreed(std::move(home));
@@ -203,7 +195,7 @@ TEST_F(BuyingTabTest, HomeCountsThePurchaseListAndTheNewCarsOfAllSubscriptions) 
 }
 
 TEST_F(BuyingTabTest, EachHomeRowReportsItselfAndOpensItsScreen) {
-  signInAt("130000", "130100", "河北", "石家庄");
+  placeUser("130000", "130100", "河北", "石家庄");
   const struct {
     int tag;
     const char* event;
@@ -478,7 +470,7 @@ TEST_F(ResultTest, SubscribesOnceAndCancelsThatSubscriptionLater) {
   server.on("POST", kTabSubscribePath,
             qvtest::Reply::json(R"({"returncode":0,"message":"订阅成功","result":{"id":908}})"));
   server.on("POST", kTabDeletePath, qvtest::Reply::json(R"({"returncode":0,"message":""})"));
-  signInAt("110000", "110100", "北京", "北京");
+  placeUser("110000", "110100", "北京", "北京");
   auto area = std::make_shared<TQAreaModel>();
   area->pid = "110000";
   area->cid = "110100";
