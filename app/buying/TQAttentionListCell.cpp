@@ -8,8 +8,6 @@
 #include "platform/ui/label.h"
 #include "platform/ui/layer.h"
 
-QV_REGISTER_CLASS(TQAttentionListCell)
-
 namespace {
 
 using namespace buying_views;
