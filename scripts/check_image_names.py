@@ -84,6 +84,8 @@ INDIRECT = {
     ("app/buying/TQCarDetailView.cpp", "mark"): ["mark_need", "mark_done", "mark_ignore"],
     ("app/buying/TQCarDetailView.cpp", "spec.image"): Table("kButtons", 1),
     ("app/buying/TQCarDetailView+Assistant.cpp", "icon"): ["advice_yes", "advice_no"],
+    ("app/buying/TQCollectionHomeView.cpp", "img"): [
+        "buy_icon01", "buy_icon02", "buy_icon03", "buy_icon04", "buy_icon05", "buy_icon06"],
     ("app/distribution/TQSyncView.cpp", "model->image"): [
         "sync_icon_tavoro", "sync_icon_58", "sync_icon_ganji", "sync_icon_taoche",
         "sync_icon_baixing", "sync_icon_huaxia", "sync_icon_51auto", "sync_icon_sohu"],

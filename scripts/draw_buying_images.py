@@ -4,7 +4,9 @@
 The carousel's placeholder while a photo loads and its page for a car without photos; the bottom
 bar's message and phone icons; the purchase-list marks in the corner of the key facts (to
 contact, contacted, ignored: a folded ribbon with a word-like stroke); the purchase assistant's
-button, and the ticks and crosses of its rows; the filter history's subscribe bell. The shapes and the canvas are the UI kit's
+button, and the ticks and crosses of its rows; the filter history's subscribe bell; the buying
+tab's row icons (subscriptions, city, province or region, catalogue, conditions, keyword). The
+shapes and the canvas are the UI kit's
 (scripts/draw_uikit_images.py); PNG files at @2x.
 
     scripts/draw_buying_images.py [output folder]
@@ -97,6 +99,45 @@ def draw_all(out):
     c.paint(circle(10, 17.3, 1.6), SUBSCRIBE)
     c.paint(circle(10, 2.8, 1.2), SUBSCRIBE)
     pictures["screening_record_subscribe"] = c
+
+    # The buying tab's rows: a round tile of its colour with a white sign, 24 × 24.
+    def tile(colour, sign):
+        c = Canvas(24, 24)
+        c.paint(circle(12, 12, 12), colour)
+        sign(c)
+        return c
+
+    def bell(c):
+        c.paint(circle(12, 11, 4.5), WHITE)
+        c.paint(rect(7.5, 11, 16.5, 15.5, 1), WHITE)
+        c.paint(circle(12, 17.5, 1.4), WHITE)
+
+    def pin(colour):
+        def sign(c):
+            c.paint(circle(12, 10, 4.5), WHITE)
+            c.paint(polygon([(8, 12), (16, 12), (12, 19)]), WHITE)
+            c.paint(circle(12, 10, 1.8), colour)
+        return tile(colour, sign)
+
+    def car_sign(c):
+        c.paint(rect(5, 11, 19, 16, 2), WHITE)
+        c.paint(rect(8, 7.5, 16, 12, 2), WHITE)
+
+    def sliders(c):
+        for y, x in ((8, 9), (12, 15), (16, 11)):
+            c.paint(segment(6, y, 18, y, 1.4), WHITE)
+            c.paint(circle(x, y, 1.8), WHITE)
+
+    def lens(c):
+        c.paint(ring(11, 11, 4.5, 1.8), WHITE)
+        c.paint(segment(14.5, 14.5, 18, 18, 2), WHITE)
+
+    pictures["buy_icon01"] = tile((255, 74, 74), bell)
+    pictures["buy_icon02"] = pin(ORANGE)
+    pictures["buy_icon03"] = pin((76, 190, 120))
+    pictures["buy_icon04"] = tile(BLUE, car_sign)
+    pictures["buy_icon05"] = tile((140, 110, 230), sliders)
+    pictures["buy_icon06"] = tile((40, 180, 200), lens)
 
     save_all(pictures, out)
 

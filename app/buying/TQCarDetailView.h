@@ -20,6 +20,7 @@
 
 #include "app/buying/ContactMenu.h"
 #include "app/buying/TQThumbnailsView.h"
+#include "app/inventory/CloseKeyboardButton.h"
 #include "app/records/TQSaleCarEditViewDelegate.h"
 #include "app/uikit/TQChangeScrollView.h"
 #include "app/uikit/TQView.h"
@@ -29,7 +30,6 @@
 #include "platform/ui/screen.h"
 
 class APIHelper;
-class CloseKeyboardButton;
 class AMBlurView;
 class TQBlurView;
 class TQTopBar;

@@ -154,8 +154,8 @@ void TQMarketFilterScreen::updateFilterBar(const FilterItems& filters) {
 
 // ---- Building ----
 
-std::shared_ptr<TQTopBar> TQMarketFilterScreen::creatTopBarView(const ui::Rect& frame,
-                                                                bool showRight) {
+std::shared_ptr<TQTopBar> TQMarketFilterScreen::backTopBar(const ui::Rect& frame,
+                                                           const std::string& title) {
   auto bar = TQTopBar::create(frame);
   auto left = bar->btnLeft();
   ViewUtil::setWidth(*left, 130);
@@ -163,10 +163,16 @@ std::shared_ptr<TQTopBar> TQMarketFilterScreen::creatTopBarView(const ui::Rect& 
   left->titleLabel()->setLineBreakMode(ui::LineBreakMode::TruncateTail);
   bar->setLetfTitle("返回");
   left->setTag(kBackTag);
-  left->addTarget(
+  bar->btnTitle()->setTitle(title, ui::ControlState::Normal);
+  return bar;
+}
+
+std::shared_ptr<TQTopBar> TQMarketFilterScreen::creatTopBarView(const ui::Rect& frame,
+                                                                bool showRight) {
+  auto bar = backTopBar(frame, kResultTitle);
+  bar->btnLeft()->addTarget(
       this, [this](ui::Control&, const ui::Event*) { onClickTopBar(kBackTag); },
       ui::ControlEvent::TouchUpInside);
-  bar->btnTitle()->setTitle(kResultTitle, ui::ControlState::Normal);
   if (showRight) {
     auto right = bar->btnRight();
     right->setImage(ui::Image::named("screening"), ui::ControlState::Normal);
@@ -233,7 +239,7 @@ void TQMarketFilterScreen::setIsRecommend(bool recommend) {
 // ---- Taps ----
 
 void TQMarketFilterScreen::onClickTopBar(int tag) {
-  if (!OMG::isValidClick(kClickInterval)) return;
+  if (!OMG::isValidClick(topBarClickInterval())) return;
   auto navigator = TQViewController::sharedNavigator();
   if (!navigator) return;
   if (tag == kBackTag) return navigator->closeView(self(), 1);
@@ -251,12 +257,13 @@ void TQMarketFilterScreen::tabBarDidSelectItem(TQTabBar& bar, TQTabBarItem& item
   auto navigator = TQViewController::sharedNavigator();
   if (!navigator) return;
   const int tag = item.tag();
+  willOpenBarItem(tag);
   if (tag == 0) {
     auto picker = TQSelectCityViewController::create(navigator->vMain()->bounds(), 0, 1);
     picker->setDelegate(std::static_pointer_cast<TQSelectCityViewControllerDelegate>(self()));
     navigator->openView(picker, 0, 0);
   } else if (tag == 1) {
-    auto picker = TQSelectCarViewController::create(0, 0, mSelectedCar_);
+    auto picker = TQSelectCarViewController::create(0, 0, brandPickerStart());
     picker->setDelegate(std::static_pointer_cast<TQSelectCarViewControllerDelegate>(self()));
     navigator->presentViewController(picker, false);
   } else if (tag == 2) {

@@ -60,6 +60,9 @@ class TQMarketFilterScreen : public TQView,
   // Hands area, tree and car choice to the list and loads page 1.
   void refreshCarList();
   std::shared_ptr<TQTopBar> creatTopBarView(const ui::Rect& frame, bool showRight);
+  // A top bar titled `title` whose back button (tag kBackTag, 130 wide, its title cut at the
+  // tail) the caller gives its action.
+  static std::shared_ptr<TQTopBar> backTopBar(const ui::Rect& frame, const std::string& title);
   std::shared_ptr<TQCarListView> creatCarListView(const ui::Rect& frame);
   void onClickTopBar(int tag);
   void setIsRecommend(bool recommend);
@@ -100,6 +103,12 @@ class TQMarketFilterScreen : public TQView,
   virtual void willOpenMultiFilter() = 0;
   // What a screen adds to the list's conditions before each reload.
   virtual void willReloadList() {}
+  // Before a tapped bar item (its tag) opens its picker or panel.
+  virtual void willOpenBarItem(int) {}
+  // The car the brand picker starts from.
+  virtual std::shared_ptr<TQSelectedCarModel> brandPickerStart() const { return mSelectedCar_; }
+  // The top bar's tap debounce.
+  virtual double topBarClickInterval() const { return kClickInterval; }
   // The bar's title of an area: city, else province, else area name, else "地区".
   std::string areaTitle(const TQAreaModel* area, bool takeEmpty) const;
   // The brand item's title and badge from the car choice.
@@ -107,6 +116,8 @@ class TQMarketFilterScreen : public TQView,
   void setAreaFromCurrent(bool copy);
   // Builds the bar, its line and the list between `barY` and the bottom, adds them.
   void buildBarAndList(double barY);
+  // arrBar from the stored tree, read back as a copy: the bar shares no node with arrFilter.
+  void rebuildBarFromStoredTree();
 
   FilterItems arrFilter_;
   FilterItems arrBar_;
@@ -120,5 +131,4 @@ class TQMarketFilterScreen : public TQView,
 
  private:
   std::shared_ptr<TQTabBarItem> makeItem(const std::string& title, double width) const;
-  void rebuildBarFromStoredTree();
 };

@@ -34,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/buying/TQCollectionView.h"
 #include "app/catalogue/TQSelectCarViewController.h"
 #include "app/core/network/APIServers.h"
 #include "app/core/storage/TQCacheManager.h"
@@ -968,6 +969,37 @@ void PhotoSourcePanelOpeningFrames(benchmark::State& state) {
   closeScreen(state, "TQShopImgDetailView");
 }
 BENCHMARK(PhotoSourcePanelOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// ---- The buying tab ----
+
+// The buying tab shown from the home tab (its counts asked again each time), and the home again.
+void BuyingTabShowFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  FrameClock frames;
+  for (auto _ : state) {
+    frames.record([] { tap({112, 642}); }, 1);
+    frames.record([] { tap({37, 642}); }, 0.5);
+  }
+  frames.report(state);
+}
+BENCHMARK(BuyingTabShowFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The city's browse page dragged toward the end by a finger: its header slides away on the way.
+void BuyingBrowseHeaderFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  auto navigator = TQViewController::sharedNavigator();
+  if (!navigator) return state.SkipWithError("no navigator");
+  auto page = TQCollectionView::create(navigator->vMain()->bounds(), "北京新车源",
+                                       base::Json{{"pid", "110000"}, {"cid", "110100"}});
+  navigator->openView(page, 1, 0);
+  if (!walk(state, "waitfor \"排序\" 10\nwait 2\n")) return;
+  dragFrames(state, page->vCarList()->tvCarList());
+  page.reset();
+  closeScreen(state, "TQCollectionView");
+}
+BENCHMARK(BuyingBrowseHeaderFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Data of the buying tab (see __init__.py): the car details.
+"""Data of the buying tab (see __init__.py): the car details and the demo dealer's subscriptions.
 
 A car detail (part "cardetail") for every market listing and for every car the demo dealer has
 on sale, drawn from that car: the detail answer's keys, its salesperson and its seller, some
 sellers with a service hotline ("phone400"), so that a detail agrees with the list row it is
 opened from.
+
+The demo dealer's subscriptions (part "subscriptions", the list answer's keys): four saved
+searches, one of them without brand, each with a "lastdate" such that its "count" (3, 1, 0 and 1)
+is the number of market listings matching it that were published on or after that date.
 
 Run by itself, it writes the routes (resources/sandbox/routes/buying.json) for the details
 scripts/make_sandbox_data.py wrote: a detail by its "carid", the views, the call statistics and
@@ -13,6 +17,7 @@ at the address the detail screen builds, "/carinfo/<carid>.html".
 
     scripts/sandbox/buying.py
 """
+import datetime
 import json
 import pathlib
 
@@ -97,10 +102,66 @@ def stock_detail(rng, car):
     return detail
 
 
+# Saved searches: their conditions in the list answer's keys, the listings' fields they match and
+# the new cars each is to count.
+SUBSCRIPTIONS = [
+    ({"Name": "奥迪", "brandId": 33, "priceregion": "10-30"}, 3),
+    ({"Name": "奥迪A4L", "brandId": 33, "seriesId": 692, "pid": 110000, "province": "北京"}, 1),
+    ({"Name": "丰田卡罗拉", "brandId": 3, "seriesId": 110, "mileageregion": "0-5",
+      "registeageregion": "0-3"}, 0),
+    ({"pid": 440000, "cid": 440100, "province": "广东", "city": "广州", "priceregion": "5-10",
+      "gearboxid": 2}, 1),
+]
+# A listing's field for each condition, and whether the condition is a range.
+MATCHED = {"brandId": ("Brandid", False), "seriesId": ("Seriesid", False), "pid": ("pid", False),
+           "cid": ("cid", False), "gearboxid": ("gearboxid", False),
+           "priceregion": ("price", True), "mileageregion": ("mileage", True),
+           "registeageregion": ("_age", True)}
+
+
+def matches(car, conditions):
+    for key, value in conditions.items():
+        if key not in MATCHED:
+            continue
+        field, is_range = MATCHED[key]
+        if not is_range:
+            if car[field] != value:
+                return False
+            continue
+        low, high = (float(part) for part in value.split("-"))
+        number = float(car[field])
+        if number < low or (high not in (0, 65535) and number > high):
+            return False
+    return True
+
+
+def subscription(number, conditions, count, market):
+    """A saved search whose last date leaves exactly `count` of its listings newer."""
+    dates = sorted((car["publishdate"] for car in market if matches(car, conditions)), reverse=True)
+    if len(dates) <= count or (count and dates[count - 1] == dates[count]):
+        raise ValueError(f"no last date gives {conditions} {count} new listings")
+    if count:
+        lastdate = dates[count - 1]
+    else:
+        newest = datetime.datetime.strptime(dates[0], "%Y-%m-%d %H:%M:%S")
+        lastdate = (newest + datetime.timedelta(minutes=1)).strftime("%Y-%m-%d %H:%M:%S")
+    record = {"id": 70100 + number, "Name": "", "brandId": 0, "seriesId": 0, "specId": 0,
+              "areaid": 0, "pid": 0, "cid": 0, "province": "", "city": "", "areaname": "",
+              "priceregion": "", "mileageregion": "", "registeageregion": "", "levelid": 0,
+              "gearboxid": 0, "color": 0, "displacement": "", "countryid": "", "countrytype": 0,
+              "powertrain": 0, "structure": 0, "sourceid": 0, "haswarranty": 0, "extrepair": 0,
+              "isnewcar": "0", "dealertype": 9, "ispic": "1", "count": count,
+              "lastdate": lastdate}
+    record.update(conditions)
+    return record
+
+
 def generate(rng, drawn):
     records = [listing_detail(rng, car) for car in drawn["market"]]
     records += [stock_detail(rng, car) for car in drawn["cars"] if car["state"] == 1]
-    return {"cardetail": records}
+    subscriptions = [subscription(number, conditions, count, drawn["market"])
+                     for number, (conditions, count) in enumerate(SUBSCRIPTIONS, 1)]
+    return {"cardetail": records, "subscriptions": subscriptions}
 
 
 def answer(result):
@@ -110,7 +171,22 @@ def answer(result):
 def routes(records):
     return {
         "records": {"cardetail": "data/buying-cardetail.json"},
+        "accounts": {"qvdemo": {"records": {"subscriptions": "data/buying-subscriptions.json"}}},
         "routes": [
+            {"path": "/wdx/v1/Push/GetConcernCars.ashx",
+             "query": {"records": "subscriptions",
+                       "answer": {"shape": "page", "list": "productlist", "index": "pageindex",
+                                  "size": "pagesize", "defaultSize": 100}}},
+            {"path": "/wdx/v1/Push/GetConcernCount.ashx",
+             "query": {"records": "subscriptions",
+                       "answer": {"shape": "sum", "field": "count", "as": "allcount"}}},
+            # A new subscription has no new cars yet and names its car as the list does.
+            {"path": "/wdx/v1/Push/SetConcernCars.ashx", "change": {
+                "records": "subscriptions", "key": "id",
+                "insert": {"numbers": ["pid", "cid", "areaid", "gearboxid", "levelid"]},
+                "set": {"createtime": "$now", "lastdate": "$now", "count": 0,
+                        "brandId": "$brandid", "seriesId": "$seriesid", "specId": "$specid"},
+                "unset": ["brandid", "seriesid", "specid"]}},
             {"path": "/phone/v44/Cars/getcarinfodetail.ashx",
              "query": {"records": "cardetail",
                        "answer": {"shape": "one", "param": "carid", "field": "carid",

@@ -131,6 +131,17 @@ void CarDetailScreenTest::signIn(long long type) {
   UserInfoModel::setCurrentUserType(type);
 }
 
+void CarDetailScreenTest::placeUser(const char* pid, const char* cid, const char* pname,
+                                    const char* cname) {
+  auto user = UserInfoModel::loadModel();
+  ASSERT_TRUE(user);
+  user->pid = pid;
+  user->cid = cid;
+  user->pname = pname;
+  user->cname = cname;
+  ASSERT_TRUE(UserInfoModel::saveModel(user));
+}
+
 void CarDetailScreenTest::answerDetail(const base::Json& result) {
   server.on("GET", kDetailPath,
             qvtest::Reply::json(base::dumpJson({{"returncode", 0}, {"message", ""}, {"result", result}})));

@@ -48,6 +48,8 @@ class CarDetailScreenTest : public qvtest::NetTest {
 
   // Signs in a user of `type` (1 dealer) in Guangzhou.
   void signIn(long long type);
+  // Moves the signed-in user to the province and city given by ids and names (empty: none).
+  static void placeUser(const char* pid, const char* cid, const char* pname, const char* cname);
   // Answers the detail with `result` in an envelope of code 0.
   void answerDetail(const base::Json& result);
   // A list item of the market for car `carid` by seller kind `sourceid`.

@@ -1487,3 +1487,54 @@ TEST_F(SandboxServerTest, TheShopFormsSavesComeBackWithTheDealersData) {
   EXPECT_EQ(dealer["config"], "价格评估");
   EXPECT_EQ(dealer["companylogos"], "");
 }
+
+// The demo dealer's subscriptions: the list with the list answer's keys, the sum of their new
+// cars, a new one first, named as the list names it, with no new cars yet; a deleted one gone.
+TEST_F(SandboxServerTest, SubscriptionsAreListedSummedAddedAndDeleted) {
+  auto signedIn = post("/wdx/v1/dealer/userlogin.ashx",
+                       signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}));
+  ASSERT_EQ(signedIn["returncode"], 0);
+  const std::string userkey = signedIn["result"]["userkey"];
+  auto list = [&] {
+    return post("/wdx/v1/Push/GetConcernCars.ashx",
+                signedParams({{"userkey", userkey}}))["result"]["productlist"];
+  };
+  auto sum = [&] {
+    return post("/wdx/v1/Push/GetConcernCount.ashx",
+                signedParams({{"userkey", userkey}}))["result"]["allcount"];
+  };
+  const Json listed = list();
+  ASSERT_EQ(listed.size(), 4u);
+  std::vector<int> counts;
+  int withoutBrand = 0;
+  for (const auto& subscription : listed) {
+    counts.push_back(subscription["count"]);
+    withoutBrand += subscription["brandId"] == 0 ? 1 : 0;
+    for (const char* key : {"id", "Name", "brandId", "seriesId", "specId", "lastdate", "pid"})
+      EXPECT_TRUE(subscription.contains(key)) << key;
+  }
+  EXPECT_EQ(counts, (std::vector<int>{3, 1, 0, 1}));
+  EXPECT_EQ(withoutBrand, 1);
+  EXPECT_EQ(sum(), 5);
+
+  EXPECT_EQ(post("/wdx/v1/Push/SetConcernCars.ashx",
+                 signedParams({{"brandid", "33"}, {"priceregion", "10-15"}, {"pid", "110000"},
+                               {"userkey", userkey}}))["returncode"],
+            0);
+  const Json after = list();
+  ASSERT_EQ(after.size(), 5u) << after;
+  const Json added = after.front();
+  EXPECT_EQ(added["brandId"], "33");
+  EXPECT_FALSE(added.contains("brandid"));
+  EXPECT_EQ(added["count"], 0);
+  EXPECT_EQ(added["pid"], 110000);
+  EXPECT_EQ(sum(), 5);
+
+  const std::string first = std::to_string(listed[0]["id"].get<int>());
+  EXPECT_EQ(post("/wdx/v1/Push/DeleteConcernCars.ashx",
+                 signedParams({{"id", first}, {"userkey", userkey}}))["returncode"],
+            0);
+  EXPECT_EQ(list().size(), 4u);
+  EXPECT_EQ(sum(), 2);
+  EXPECT_EQ(server->refusedCount(), 0);
+}
