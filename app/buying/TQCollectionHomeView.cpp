@@ -38,7 +38,7 @@ namespace {
 using namespace buying_views;
 using base::Json;
 
-constexpr double kTopBarHeight = 64;
+constexpr double kHomeTopBarHeight = 64;
 constexpr double kTabBarHeight = 49;
 constexpr double kSectionHeight = 35;
 constexpr double kContactHeight = 70;
@@ -100,7 +100,7 @@ void TQCollectionHomeView::initWithFrame(const ui::Rect& frame) {
                                          [this](const base::Notification&) { getAttentionCount(); });
   setBackgroundColor(ui::Color::fromRGB(236, 238, 240));
   setClipsToBounds(true);
-  tbTop_ = TQTopBar::create({0, 0, frame.size.width, kTopBarHeight});
+  tbTop_ = TQTopBar::create({0, 0, frame.size.width, kHomeTopBarHeight});
   tbTop_->btnTitle()->setTitle(kTitle, ui::ControlState::Normal);
   addSubview(tbTop_);
   initSubviews();
