@@ -1,5 +1,6 @@
 #include "app/distribution/TQSaleCarAssistantView.h"
 
+#include "app/distribution/AccountToasts.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/screen.h"
@@ -15,6 +16,18 @@ std::shared_ptr<TQSaleCarAssistantView> TQSaleCarAssistantView::initWithPlatform
   auto view = ui::makeView<TQSaleCarAssistantView>(frame);
   view->reloadPlatforms(std::move(platforms));
   return view;
+}
+
+TQBaseModel::Request TQSaleCarAssistantView::loadPlatforms(std::function<void(Platforms)> shown) {
+  account_toasts::showLoading("正在加载中...", false);
+  return TQThirdPlatformListModel::getThirdPlatformListSuccess(
+      [shown = std::move(shown)](const auto&, const TQResponseModel& envelope, const auto&) {
+        auto platforms = TQSaleCarAssistantModel::platformsOf(envelope);
+        if (platforms.empty()) return account_toasts::showErrorOr(envelope.message.value_or(""));
+        account_toasts::hide();
+        shown(std::move(platforms));
+      },
+      [](const auto&, const base::Error& error) { account_toasts::showFailure(error); });
 }
 
 void TQSaleCarAssistantView::reloadPlatforms(Platforms platforms) {

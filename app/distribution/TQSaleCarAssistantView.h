@@ -3,6 +3,7 @@
 // the dealer's account (blue with a bound name, red without). The publishing assistant and the
 // publish-success sync screen embed it and hear the taps through its delegate.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,10 @@ class TQSaleCarAssistantView : public ui::View, public InfoBarViewDelegate {
 
   static std::shared_ptr<TQSaleCarAssistantView> initWithPlatforms(const ui::Rect& frame,
                                                                    Platforms platforms);
+  // Loads the dealer's platform list for a host: the overlay "正在加载中..." while it runs, then
+  // the answer's message or the failure when no row came. `shown` (holding its host weakly)
+  // hears the rows, at least one, once the overlay is going.
+  static TQBaseModel::Request loadPlatforms(std::function<void(Platforms)> shown);
 
   void setDelegate(std::shared_ptr<TQSaleCarAssistantViewDelegate> delegate) {
     delegate_ = delegate;

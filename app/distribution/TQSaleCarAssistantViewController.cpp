@@ -1,7 +1,6 @@
 #include "app/distribution/TQSaleCarAssistantViewController.h"
 
 #include "app/distribution/AccountToasts.h"
-#include "app/distribution/TQThirdPlatformModel.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/ui/attributed_string.h"
@@ -60,21 +59,14 @@ void TQSaleCarAssistantViewController::createSubViews() {
 
 void TQSaleCarAssistantViewController::loadPlatformData() {
   if (platformRequest_) platformRequest_->cancel();
-  account_toasts::showLoading("正在加载中...", false);
-  platformRequest_ = TQThirdPlatformListModel::getThirdPlatformListSuccess(
-      [weak = weakSelf()](const auto&, const TQResponseModel& envelope, const auto&) {
-        if (auto self = weak.lock()) self->didLoadPlatforms(envelope);
-      },
-      [weak = weakSelf()](const auto&, const base::Error& error) {
-        if (weak.lock()) account_toasts::showFailure(error);
+  platformRequest_ = TQSaleCarAssistantView::loadPlatforms(
+      [weak = weakSelf()](TQSaleCarAssistantView::Platforms platforms) {
+        if (auto self = weak.lock()) self->showPlatforms(std::move(platforms));
       });
 }
 
-void TQSaleCarAssistantViewController::didLoadPlatforms(const TQResponseModel& envelope) {
-  auto platforms = TQSaleCarAssistantModel::platformsOf(envelope);
-  if (platforms.empty()) return account_toasts::showErrorOr(envelope.message.value_or(""));
+void TQSaleCarAssistantViewController::showPlatforms(TQSaleCarAssistantView::Platforms platforms) {
   arrPlatforms_ = std::move(platforms);
-  account_toasts::hide();
   const double width = svMain_->bounds().width();
   const double height = bounds().height() - kAssistantBarHeight;
   if (!vAssistant_) {
@@ -86,28 +78,6 @@ void TQSaleCarAssistantViewController::didLoadPlatforms(const TQResponseModel& e
     vAssistant_->reloadPlatforms(arrPlatforms_);
   }
   svMain_->setContentSize({bounds().width(), height + 1});
-}
-
-void TQSaleCarAssistantViewController::saleCarAssistantView(
-    TQSaleCarAssistantView&, const std::shared_ptr<TQSaleCarAssistantModel>& platform) {
-  if (!platform->mPlatform || platform->mPlatform->isUnderMaintenance()) return;
-  auto navigator = TQViewController::sharedNavigator();
-  if (!navigator) return;
-  auto binding = TQThirdAccountBindingViewController::create(navigator->vMain()->bounds(), platform);
-  binding->setDelegate(self());
-  navigator->openView(binding, 1, 0);
-}
-
-void TQSaleCarAssistantViewController::thirdAccountBindingViewControllerDidBindingPlatform(
-    TQThirdAccountBindingViewController&, const std::shared_ptr<TQSaleCarAssistantModel>& platform,
-    bool success) {
-  if (success && vAssistant_) vAssistant_->reloadPlatform(*platform);
-}
-
-void TQSaleCarAssistantViewController::thirdAccountBindingViewControllerDidUnBindingPlatform(
-    TQThirdAccountBindingViewController&, const std::shared_ptr<TQSaleCarAssistantModel>& platform,
-    bool success) {
-  if (success && vAssistant_) vAssistant_->reloadPlatform(*platform);
 }
 
 void TQSaleCarAssistantViewController::cancelAllReauest() {

@@ -5,8 +5,7 @@
 
 #include <memory>
 
-#include "app/distribution/TQSaleCarAssistantView.h"
-#include "app/distribution/TQThirdAccountBindingViewController.h"
+#include "app/distribution/PlatformListHost.h"
 #include "app/uikit/TQView.h"
 
 class TQTopBar;
@@ -16,8 +15,7 @@ class ScrollView;
 }  // namespace ui
 
 class TQSaleCarAssistantViewController : public TQView,
-                                         public TQSaleCarAssistantViewDelegate,
-                                         public TQThirdAccountBindingViewControllerDelegate {
+                                         public PlatformListHost {
   QV_CLASS(TQSaleCarAssistantViewController, TQView)
 
  public:
@@ -32,23 +30,21 @@ class TQSaleCarAssistantViewController : public TQView,
   const TQSaleCarAssistantView::Platforms& arrPlatforms() const { return arrPlatforms_; }
   const std::shared_ptr<TQSaleCarAssistantView>& vAssistant() const { return vAssistant_; }
 
-  void saleCarAssistantView(TQSaleCarAssistantView& view,
-                            const std::shared_ptr<TQSaleCarAssistantModel>& platform) override;
-  void thirdAccountBindingViewControllerDidBindingPlatform(
-      TQThirdAccountBindingViewController& controller,
-      const std::shared_ptr<TQSaleCarAssistantModel>& platform, bool success) override;
-  void thirdAccountBindingViewControllerDidUnBindingPlatform(
-      TQThirdAccountBindingViewController& controller,
-      const std::shared_ptr<TQSaleCarAssistantModel>& platform, bool success) override;
 
   // Cancels the list request and hides the overlay.
   void cancelAllReauest();
   void onClickBtnBack();
 
+ protected:
+  std::shared_ptr<TQSaleCarAssistantView> platformList() const override { return vAssistant_; }
+  std::shared_ptr<TQThirdAccountBindingViewControllerDelegate> bindingDelegate() override {
+    return self();
+  }
+
  private:
   void createSubViews();
   void loadPlatformData();
-  void didLoadPlatforms(const TQResponseModel& envelope);
+  void showPlatforms(TQSaleCarAssistantView::Platforms platforms);
 
   std::shared_ptr<TQTopBar> tbTop_;
   std::shared_ptr<ui::ScrollView> svMain_;
