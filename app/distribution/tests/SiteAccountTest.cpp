@@ -5,7 +5,6 @@
 #include "tests/support/base/test_environment.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/ui/image_bitmap.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/text_field.h"
@@ -37,10 +36,13 @@ void SiteAccountTest::SetUp() {
           base::dumpJson({{"returncode", 0}, {"message", ""}, {"result", sites}}));
     return qvtest::Reply::json(base::dumpJson(answers.value(action, base::Json::object())));
   });
-  const auto png = *ui::Image::create(ui::Bitmap(100, 30))->pngData();
-  auto picture = qvtest::Reply::bytes(std::string(png.begin(), png.end()), "image/png");
-  picture.headers.push_back({"Set-Cookie", "s3code=pic; Path=/"});
-  server.on("GET", "/code.php", picture);
+  auto drawn = ui::Image::named("sync_code");
+  ASSERT_NE(drawn, nullptr);
+  const auto png = *drawn->pngData();
+  picture = qvtest::Reply::bytes(std::string(png.begin(), png.end()), "image/png");
+  auto withCookie = picture;
+  withCookie.headers.push_back({"Set-Cookie", "s3code=pic; Path=/"});
+  server.on("GET", "/code.php", withCookie);
   server.on("GET", "/login.php", [this](const qvtest::ReceivedRequest&) {
     return qvtest::Reply::text(loginReply, "text/javascript; charset=utf-8");
   });

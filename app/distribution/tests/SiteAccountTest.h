@@ -36,6 +36,7 @@ class SiteAccountTest : public SyncDriverTest {
   base::Json sites = base::Json::array();
   base::Json answers = base::Json::object();  // actionType → envelope
   std::string loginReply;                     // the sign-in host's answer to a login
+  qvtest::Reply picture = qvtest::Reply::withStatus(404);  // a picture code
 };
 
 }  // namespace synctest
