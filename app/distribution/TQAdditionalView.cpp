@@ -69,6 +69,10 @@ std::shared_ptr<ui::View> whiteRow(double y, double width, bool topLine) {
 
 }  // namespace
 
+std::shared_ptr<TQAdditionalView> TQAdditionalView::create(const ui::Rect& frame) {
+  return ui::makeView<TQAdditionalView>(frame);
+}
+
 TQAdditionalView::~TQAdditionalView() {
   if (submitRequest_) submitRequest_->cancel();
 }

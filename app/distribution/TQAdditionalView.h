@@ -44,9 +44,7 @@ class TQAdditionalView : public TQTabPageView,
   static constexpr const char* kCodeRetry = "点击重新获取验证码";
   static constexpr double kRowHeight = 44;
 
-  static std::shared_ptr<TQAdditionalView> create(const ui::Rect& frame = {}) {
-    return ui::makeView<TQAdditionalView>(frame);
-  }
+  static std::shared_ptr<TQAdditionalView> create(const ui::Rect& frame = {});
   ~TQAdditionalView() override;
   void initWithFrame(const ui::Rect& frame) override;
   void viewdidLoad() override;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/core/session/UserInfoModel.h"
 #include "app/distribution/TQAdditionalView.h"
 #include "app/distribution/TQAutoSyncVeiwController.h"
@@ -12,6 +14,7 @@
 #include "app/inventory/TQCarStatusListView.h"
 #include "app/photos/TQUploadPhotoViewController.h"
 #include "app/records/ScreenArguments.h"
+#include "app/stats/tests/InHouseEvents.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
 #include "app/web/TQWebViewController.h"
@@ -145,11 +148,20 @@ TEST_F(PublishSyncTest, ABindingFromTheSyncScreenRedrawsItsRowAndEnablesTheSync)
   ASSERT_TRUE(qvtest::runUntil([&] { return screen->vAssistant() != nullptr; }));
   settle();
   EXPECT_FALSE(screen->canSyncCarInfo());
+  auto bindEvents = [] {
+    const auto events = statstest::inHouseEvents();
+    return std::count_if(events.begin(), events.end(), [](const std::string& event) {
+      return event.starts_with("c_app_qvn_publicar_bindaccount TQAutoSyncVeiwController");
+    });
+  };
+  // A site under maintenance opens nothing and is not counted.
   tapText("百姓网");
   EXPECT_EQ(top(), screen);
+  EXPECT_EQ(bindEvents(), 0);
   qvtest::advance(1);
   tapText("58同城");
   ASSERT_NE(std::dynamic_pointer_cast<TQThirdAccountBindingViewController>(top()), nullptr);
+  EXPECT_EQ(bindEvents(), 1);
   type(330004, "dealer7");
   type(330005, "pw");
   tapText("绑定账号");
