@@ -344,6 +344,26 @@ TEST_F(SiteAccountTest, ALoginAnswerThatSaysNothingReadableIsAFailedLogin) {
   closeAndCheckFreed(std::move(assistant));
 }
 
+// Only site 3's sign-in is known here: another site that asks for one cannot be bound.
+TEST_F(SiteAccountTest, AnotherSiteThatWantsAClientLoginIsRefused) {
+  sites = {site(1, "51汽车", "", 1)};
+  auto assistant = openAssistant();
+  tapText("51汽车");
+  ASSERT_TRUE(qvtest::runUntil(
+      [&] { return assistant->arrPlatforms()[0]->mPlatformDetail != nullptr; }));
+  settle();
+  type(330004, "dealer1");
+  type(330005, "pw");
+  tapText("绑定账号");
+  EXPECT_EQ(toast(), "绑定失败");
+  settle(3);
+  EXPECT_TRUE(server.requestsFor("/login.php").empty());
+  EXPECT_TRUE(actions("binding").empty());
+  EXPECT_TRUE(actions("add").empty());
+  closeAndCheckFreed(std::static_pointer_cast<TQView>(navigator->vMain()->subviews().back()));
+  closeAndCheckFreed(std::move(assistant));
+}
+
 TEST_F(SiteAccountTest, UnbindingAsksFirstAndSendsTheNameWithoutAPassword) {
   auto assistant = openAssistant();
   tapText("58同城");
