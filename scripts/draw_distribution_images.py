@@ -104,6 +104,11 @@ def draw_all(out):
     c.paint(text("7K3P", 3.5, 11, 2), INK)
     pictures["sync_code"] = c
 
+    c = Canvas(50, 50)                                  # a publish or binding that went through
+    c.paint(circle(25, 25, 24.5), GREEN)
+    c.paint(lines([(14, 25.5), (22, 33.5), (36.5, 17)], 4), WHITE)
+    pictures["start_done"] = c
+
     save_all(pictures, out)
 
 

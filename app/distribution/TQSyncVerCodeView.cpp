@@ -1,8 +1,6 @@
 #include "app/distribution/TQSyncVerCodeView.h"
 
-#include "app/core/network/TQBaseModel.h"
-#include "platform/base/dispatch_queue.h"
-#include "platform/net/connection.h"
+#include "app/distribution/PictureCode.h"
 #include "platform/ui/activity_indicator_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/font.h"
@@ -18,12 +16,6 @@ namespace {
 
 const ui::Color kDarkGrey = ui::Color::fromWhite(51 / 255.0);
 constexpr double kFieldHeight = 44;
-
-std::string withoutBraces(std::string address) {
-  std::erase(address, '{');
-  std::erase(address, '}');
-  return address;
-}
 
 }  // namespace
 
@@ -101,30 +93,9 @@ void TQSyncVerCodeView::reloadImageCodeWithURL(const std::string& address) {
   if (address.empty()) return;
   if (btnChange_) btnChange_->setEnabled(false);
   if (vActive_) vActive_->startAnimating();
-  auto weak = weakSelf();
-  if (address.find('?') != std::string::npos) {
-    TQBaseModel::requestImageWithUrl(
-        withoutBraces(address), base::Json::object(), KZHttpRequest::kMethodGet,
-        [weak](const auto&, const TQResponseModel&, const TQRequestResult& result) {
-          auto self = weak.lock();
-          if (!self) return;
-          const base::Bytes* bytes = result.data();
-          self->imageLoaded(bytes ? ui::Image::fromData(*bytes) : nullptr, true);
-        },
-        [weak](const auto&, const base::Error&) {
-          if (auto self = weak.lock()) self->imageLoaded(nullptr, true);
-        });
-    return;
-  }
-  // An address without a query is fetched whole off the main thread, braces and all.
-  base::DispatchQueue::global().async([weak, address] {
-    net::Request request;
-    request.url = address;
-    const net::SynchronousResult fetched = net::Connection::sendSynchronousRequest(request);
-    base::Bytes bytes(fetched.data.begin(), fetched.data.end());
-    base::dispatchMain([weak, bytes = std::move(bytes)] {
-      if (auto self = weak.lock()) self->imageLoaded(ui::Image::fromData(bytes), false);
-    });
+  picture_code::load(address, [weak = weakSelf()](auto image, bool withQuery) {
+    // A failed fetch of a whole address keeps the picture there was.
+    if (auto self = weak.lock()) self->imageLoaded(image, withQuery);
   });
 }
 

@@ -53,10 +53,14 @@ class TQSyncViewController : public TQView,
 
   // When set, closing closes this screen, and with it everything above it.
   void setPreView(const std::shared_ptr<TQView>& view) { preView_ = view; }
+  std::shared_ptr<TQView> preView() const { return preView_.lock(); }
 
   const std::vector<std::shared_ptr<TQSyncView>>& arrListView() const { return arrListView_; }
   const std::shared_ptr<ui::ScrollView>& mainScrollView() const { return mainScrollView_; }
   const std::string& strInfoid() const { return strInfoid_; }
+  const base::Json& arrHelpList() const { return arrHelpList_; }
+  bool isSynToTCWeb() const { return isSynToTCWeb_; }
+  const std::optional<std::string>& strTCCode() const { return strTCCode_; }
   std::optional<std::int64_t> numSalerID() const { return numSalerID_; }
   const std::optional<std::string>& strTCToken() const { return strTCToken_; }
   std::shared_ptr<TQSyncView> rowOfSite(std::int64_t webId);

@@ -1001,6 +1001,36 @@ void BuyingBrowseHeaderFrames(benchmark::State& state) {
 }
 BENCHMARK(BuyingBrowseHeaderFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// ---- The dealer's site accounts ----
+
+// "发车助手" on the inventory tab to its platform list of eight sites, and the binding screen's
+// first frame over the list.
+void SiteAccountsListFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  tap(kInventoryTab);
+  openingCase(
+      state, "wait 1\n", [] { return tapText("发车助手"); },
+      [&] {
+        if (showing("搜狐二手车").empty()) state.SkipWithError("the platform list did not fill");
+        closeScreen(state, "TQSaleCarAssistantViewController");
+      },
+      1);
+  tap(kHomeTab);
+}
+BENCHMARK(SiteAccountsListFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void SiteAccountBindingFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  openingCase(
+      state, "open TQSaleCarAssistantViewController\nwait 1\n",
+      [] { return tapText("赶集好车"); },
+      [&] { closeScreen(state, "TQThirdAccountBindingViewController"); });
+  closeScreen(state, "TQSaleCarAssistantViewController");
+}
+BENCHMARK(SiteAccountBindingFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -43,6 +43,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -69,6 +70,8 @@ struct Outcome {
   int code = 0;
   std::string message;
   Json result;
+  // Answered as it stands in place of the envelope: a list the dealer-tool server sends bare.
+  std::optional<Json> bare;
 };
 
 // The answer to a request of a dealer's own records while nobody is signed in.

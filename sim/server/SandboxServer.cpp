@@ -39,6 +39,7 @@ Json envelope(int code, const std::string& message, Json result = nullptr) {
 }
 
 Json envelope(const Outcome& outcome) {
+  if (outcome.bare) return *outcome.bare;
   return envelope(outcome.code, outcome.message, outcome.result);
 }
 

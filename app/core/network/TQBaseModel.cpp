@@ -8,8 +8,9 @@ QV_DEFINE_MODEL(TQBaseModel)
 
 namespace {
 
+// Empty: no host is exempt from verification unless a test names one.
 std::string& configuredOutsideSiteDomain() {
-  static std::string domain = "ganji.com";
+  static std::string domain;
   return domain;
 }
 

@@ -79,8 +79,8 @@ struct TQBaseModel : base::Model {
   // Accepted for the raw and JSON decoders unless the caller names its own.
   static const ContentTypes& defaultContentTypes();
 
-  // The outside classified site whose account login runs through this path: requests to hosts
-  // under it accept invalid certificates, all others are verified in full.
+  // A domain whose hosts may present invalid certificates. Empty unless a test names one: every
+  // request, an outside site's login with its password included, is verified in full.
   static const std::string& outsideSiteDomain();
   static void setOutsideSiteDomain(std::string domain);
 

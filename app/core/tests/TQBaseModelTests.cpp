@@ -172,6 +172,23 @@ TEST_F(TQBaseModelTest, OnlyTheOutsideSiteMayPresentAnInvalidCertificate) {
   }
 }
 
+// A login whose address carries a password must not be readable by anyone in between.
+TEST_F(TQBaseModelTest, WithoutAConfiguredOutsideSiteEveryHostIsVerified) {
+  ASSERT_EQ(TQBaseModel::outsideSiteDomain(), "");
+  qvtest::TestServer secure(qvtest::TestServer::Scheme::Https);
+  secure.on("GET", "/login.php", Reply::json(R"({"returncode":0})"));
+  net::Connection::mapHost("passport.outside-site.test", "127.0.0.1");
+  Outcome outcome;
+  auto request = TQBaseModel::requestWithUrl(
+      secure.urlWithHost("passport.outside-site.test", "/login.php?password=secret"),
+      Json::object(), KZHttpRequest::kMethodGet, succeed(outcome), fail(outcome));
+  EXPECT_FALSE(request->allowInvalidCertificates());
+  EXPECT_TRUE(request->validatesDomainName());
+  wait(outcome);
+  ASSERT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error->code, -104);
+}
+
 TEST_F(TQBaseModelTest, HostNamesAreVerifiedEvenForATrustedCertificate) {
   qvtest::TestServer secure(qvtest::TestServer::Scheme::Https);
   secure.on("GET", "/a", Reply::json(R"({"returncode":0})"));

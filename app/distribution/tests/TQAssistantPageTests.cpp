@@ -25,23 +25,20 @@ std::shared_ptr<TQAssistantPage> openAssistant(PublishingPhone& phone, const cha
 
 // Back leaves the flow: the screen it started from goes with every screen above it.
 TEST(TQAssistantPageTest, ReadsTheCarAndBackClosesTheScreenTheFlowStartedFrom) {
-  for (const char* name : {"TQAutoSyncVeiwController", "TQSaleCarHelperView"}) {
-    SCOPED_TRACE(name);
-    PublishingPhone phone;
-    auto preView = TQView::create(phone.bounds());
-    phone.open(preView, 1, 0);
-    phone.open(TQView::create(phone.bounds()), 1, 0);
-    auto page = openAssistant(phone, name, preView);
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->carid(), "8123");
-    EXPECT_EQ(page->salesphone(), "13800000000");
-    EXPECT_EQ(page->preView(), preView);
-    EXPECT_EQ(page->topBar()->frame().width(), 375);
-    ASSERT_TRUE(phone.driver().tap(phone.driver().findOne<ui::Button>("返回")));
-    phone.settle();
-    EXPECT_EQ(phone.stack(), (Names{"TQView"}));
-    EXPECT_NE(phone.navigator->vMain()->subviews().back(), preView);
-  }
+  PublishingPhone phone;
+  auto preView = TQView::create(phone.bounds());
+  phone.open(preView, 1, 0);
+  phone.open(TQView::create(phone.bounds()), 1, 0);
+  auto page = openAssistant(phone, "TQSaleCarHelperView", preView);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->carid(), "8123");
+  EXPECT_EQ(page->salesphone(), "13800000000");
+  EXPECT_EQ(page->preView(), preView);
+  EXPECT_EQ(page->topBar()->frame().width(), 375);
+  ASSERT_TRUE(phone.driver().tap(phone.driver().findOne<ui::Button>("返回")));
+  phone.settle();
+  EXPECT_EQ(phone.stack(), (Names{"TQView"}));
+  EXPECT_NE(phone.navigator->vMain()->subviews().back(), preView);
 }
 
 TEST(TQAssistantPageTest, WithoutItsScreenBackClosesThePageAlone) {

@@ -88,7 +88,9 @@ TEST(TQReleaseSucceedViewTest, InvitationOpensTheAssistantInPlaceOfThePageWithTh
   EXPECT_TRUE(phone.driver().tap(phone.driver().findByText("现在去开通")));
   phone.settle();
   EXPECT_EQ(phone.stack(), (Names{"TQView", "TQView", "TQView", "TQSaleCarHelperView"}));
-  EXPECT_EQ(PublishingPhone::events(), (Names{"addCarDoneView", "addCarDoneGuide"}));
+  // The sync page counts its own showing.
+  EXPECT_EQ(PublishingPhone::events(),
+            (Names{"addCarDoneView", "addCarDoneGuide", "syncCarMngView"}));
   // The assistant's back closes what the page's back would have: its opener and all above it.
   EXPECT_TRUE(phone.driver().tap(phone.driver().findByText("返回")));
   phone.settle();

@@ -77,3 +77,75 @@ QV_SANDBOX_HANDLER(site6Post) {
                       param(request.params, "linkman") == "502";
   return {0, filled ? "发布成功" : "车源信息不完整", sandbox::Json()};
 }
+
+namespace {
+
+// URL-safe Base64 without padding of whole cipher blocks: what the application makes of a site
+// password. Anything else is refused, so that a password sent in the clear shows.
+bool isEncryptedPassword(const std::string& text) {
+  if (text.empty() || text.find_first_of("+/=") != std::string::npos) return false;
+  std::string standard = text;
+  for (char& c : standard) c = c == '-' ? '+' : c == '_' ? '/' : c;
+  const std::string bytes = decodeBase64(standard);
+  return !bytes.empty() && bytes.size() % 8 == 0 && (text.size() * 6) / 8 == bytes.size();
+}
+
+sandbox::Json* siteAccount(sandbox::RecordSet& accounts, const std::string& site) {
+  for (auto& account : accounts.records)
+    if (text(account.value("carSiteId", sandbox::Json())) == site) return &account;
+  return nullptr;
+}
+
+}  // namespace
+
+// The dealer's site accounts ("siteaccounts"), kept for the run: "list" of them, "info" of site
+// 3's login template on its fake sign-in host, "binding" and "add" of an account, "del" of one.
+QV_SANDBOX_HANDLER(accountHandler) {
+  sandbox::RecordSet* accounts = request.scope.sets("siteaccounts");
+  if (!request.scope.user || !accounts) return sandbox::signInExpired();
+  const std::string action = param(request.params, "actionType");
+  const std::string site = param(request.params, "site");
+  if (action == "list") return {0, "", accounts->records};
+  if (action == "info") {
+    if (site != "3") return {1, "该网站无需登录校验", sandbox::Json()};
+    const std::string host = "http://passport.site3.localhost:{port}";
+    return {0, "",
+            sandbox::Json{
+                {"loginUrl", host + "/login.php?username={0}&password={1}&t={2}"},
+                {"loginUrlWithcode",
+                 host + "/logincode.php?username={0}&password={1}&checkCode={2}&t={3}"},
+                {"Method", "GET"},
+                {"Refurl", host + "/"},
+                {"CheckCode", host + "/code.aspx?t={r}"}}};
+  }
+  sandbox::Json* account = siteAccount(*accounts, site);
+  if (!account) return {1, "没有该网站", sandbox::Json()};
+  if (action == "binding" || action == "add") {
+    const std::string password = param(request.params, "userPwd");
+    if (!isEncryptedPassword(password)) return {1, "密码格式不正确", sandbox::Json()};
+    (*account)["name"] = param(request.params, "userName");
+    (*account)["password"] = password;
+    return {0, "", sandbox::Json()};
+  }
+  if (action == "del") {
+    (*account)["name"] = "";
+    (*account)["password"] = "";
+    return {0, "", sandbox::Json()};
+  }
+  return {1, "未知操作", sandbox::Json()};
+}
+
+// The dealer-tool server's list of the dealer's site accounts, bare: what the account handler
+// holds bound now, a null name where nothing is.
+QV_SANDBOX_HANDLER(siteAccountList) {
+  const sandbox::RecordSet* accounts = request.scope.sets("siteaccounts");
+  sandbox::Outcome outcome;
+  outcome.bare = sandbox::Json::array();
+  if (!accounts) return outcome;
+  for (const auto& account : accounts->records) {
+    const std::string name = account.value("name", "");
+    outcome.bare->push_back({{"name", name.empty() ? sandbox::Json() : sandbox::Json(name)},
+                             {"carSiteId", account.value("carSiteId", sandbox::Json())}});
+  }
+  return outcome;
+}

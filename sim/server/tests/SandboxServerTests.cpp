@@ -1441,7 +1441,72 @@ TEST_F(SandboxServerTest, StatisticsFollowTheRangeAndTheWalletAndItsPagesAreServ
   EXPECT_NE(points->body.find(">12<"), std::string::npos) << "the dealer's points";
 }
 
-}  // namespace
+TEST_F(SandboxServerTest, SiteAccountsAreBoundAndUnboundForTheRunAndTheDealerToolListFollows) {
+  const std::string userkey = post(
+      "/wdx/v1/dealer/userlogin.ashx",
+      signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}))["result"]["userkey"];
+  auto handler = [&](httplib::Params params) {
+    params.emplace("userkey", userkey);
+    const auto answer = client->Get("/wdx/v14/publishcar/accounthandler.ashx",
+                                    signedParams(std::move(params)), httplib::Headers{});
+    if (!answer) throw std::runtime_error("no answer from the sandbox server");
+    return Json::parse(answer->body);
+  };
+  auto named = [&] {
+    std::map<int, Json> names;
+    const auto answer = client->Get("/handler/client/WinAppGetData.ashx?dataType=dealerSiteAccount");
+    for (const auto& account : Json::parse(answer->body)) names[account["carSiteId"]] = account["name"];
+    return names;
+  };
+  const Json list = handler({{"actionType", "list"}, {"dealerid", "66001"}});
+  ASSERT_EQ(list["returncode"], 0);
+  std::vector<int> order;
+  for (const auto& site : list["result"]) order.push_back(site["carSiteId"]);
+  EXPECT_EQ(order, (std::vector<int>{0, 7, 3, 6, 2, 4, 1, 5}));
+  EXPECT_EQ(list["result"][2]["needCline"], 1);
+  EXPECT_TRUE(named()[3].is_null());
+  EXPECT_EQ(named()[7], "qvdemo58");
+
+  const Json info = handler({{"actionType", "info"}, {"site", "3"}, {"dealerid", "66001"}});
+  const std::string checkCode = info["result"]["CheckCode"];
+  EXPECT_NE(checkCode.find("passport.site3.localhost:" + std::to_string(server->port())),
+            std::string::npos);
+  EXPECT_NE(checkCode.find('?'), std::string::npos);
+
+  struct Case {
+    const char* password;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"12345678", false},                 // in the clear
+      {"UM_TR9inEHgYblgiIwAgFA", true},    // 16 bytes
+      {"UM/TR9inEHgYblgiIwAgFA", false},   // the standard alphabet
+      {"j6hVFQSkWdg", true},               // 8 bytes
+      {"j6hVFQSkWd", false},               // 7 bytes
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.password);
+    const Json answer = handler({{"actionType", "add"}, {"site", "3"}, {"operType", "3"},
+                                 {"userName", "qvdemo_gj"}, {"userPwd", c.password},
+                                 {"dealerId", "66001"}});
+    EXPECT_EQ(answer["returncode"] == 0, c.taken);
+  }
+  EXPECT_EQ(named()[3], "qvdemo_gj");
+  EXPECT_EQ(handler({{"actionType", "del"}, {"site", "7"}, {"operType", "3"},
+                     {"userName", "qvdemo58"}, {"dealerId", "66001"}})["returncode"],
+            0);
+  EXPECT_TRUE(named()[7].is_null());
+  EXPECT_EQ(handler({{"actionType", "list"}})["result"][1]["name"], "");
+  EXPECT_EQ(server->refusedCount(), 0);
+
+  // The sign-in host wants the picture code; with it the login goes through.
+  const auto host = httplib::Headers{
+      {"Host", "passport.site3.localhost:" + std::to_string(server->port())}};
+  EXPECT_EQ(client->Get("/login.php?username=a&password=b&t=1", host)->body,
+            R"(cb({"status":false,"error_msg":"请输入验证码"}))");
+  EXPECT_EQ(client->Get("/logincode.php?username=a&password=b&checkCode=K7&t=1", host)->body,
+            R"(cb({"status":true}))");
+}
 
 // The shop management forms' saves keep what they were sent in the demo dealer's record for the
 // server's run, so the dealer data the shop tab asks for next brings it back; the market list
@@ -1538,3 +1603,5 @@ TEST_F(SandboxServerTest, SubscriptionsAreListedSummedAddedAndDeleted) {
   EXPECT_EQ(sum(), 2);
   EXPECT_EQ(server->refusedCount(), 0);
 }
+
+}  // namespace
