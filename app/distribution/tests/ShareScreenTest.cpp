@@ -1,0 +1,64 @@
+#include "app/distribution/tests/ShareScreenTest.h"
+
+#include <algorithm>
+
+#include "app/distribution/TQSNSHelper.h"
+#include "app/uikit/TQViewController.h"
+#include "platform/device/standin/analytics_stand_in.h"
+#include "platform/device/standin/application_stand_in.h"
+#include "platform/device/standin/share_stand_in.h"
+#include "platform/device/standin/stand_ins.h"
+#include "platform/ui/progress_hud.h"
+#include "tests/support/base/test_environment.h"
+
+namespace sharetest {
+
+void ShareScreenTest::SetUp() {
+  SyncDriverTest::SetUp();
+  device::StandIns::application().installApplication("weixin");
+}
+
+void ShareScreenTest::open(const std::shared_ptr<TQView>& screen) {
+  navigator->openView(screen, 1, 0);
+  settle(1);
+}
+
+std::optional<std::string> ShareScreenTest::toast() {
+  if (!ui::ProgressHUD::isVisible()) return std::nullopt;
+  return ui::ProgressHUD::status();
+}
+
+void ShareScreenTest::settleToast() {
+  ui::ProgressHUD::dismiss();
+  settle(1);
+}
+
+std::vector<std::string> ShareScreenTest::takeAnalytics() {
+  auto& analytics = device::StandIns::analytics();
+  std::vector<std::string> ids;
+  for (const auto& event : analytics.events()) {
+    if (event.kind != "event") continue;
+    ids.push_back(event.attributes.is_null() ? event.id
+                                             : event.id + " " + base::dumpJson(event.attributes));
+  }
+  analytics.clear();
+  return ids;
+}
+
+void ShareScreenTest::answer(const std::string& method, const std::string& path,
+                             const base::Json& body) {
+  server.on(method, path, qvtest::Reply::json(base::dumpJson(body)));
+}
+
+device::ShareData ShareScreenTest::shareTo(TQSNSHelper& helper, const std::string& platform) {
+  const auto& names = helper.arrNames();
+  const auto found = std::find(names.begin(), names.end(), platform);
+  EXPECT_NE(found, names.end()) << platform;
+  const int tag = int(found - names.begin());
+  if (helper.vMainView()) driver().tap(helper.vMainView()->subviews().at(std::size_t(tag)));
+  settle(1);
+  const auto& shares = device::StandIns::share().shares();
+  return shares.empty() ? device::ShareData{} : shares.back().data;
+}
+
+}  // namespace sharetest
