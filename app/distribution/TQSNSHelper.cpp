@@ -34,14 +34,14 @@ constexpr PlatformRow kPlatformRows[] = {
     {"sina", 11, 1, "weibo", "share_weibo.png"},
     {"sms", 19, 8, "sms", "share_message.png"},
 };
-constexpr int kMessengerChatType = 15;
-constexpr int kMessengerTimelineType = 16;
-constexpr int kMicroblogType = 11;
-constexpr int kTextMessageType = 19;
-constexpr int kMessengerMessageType = 4;
-constexpr double kLabelGap = 8;
-constexpr double kLabelHeight = 15;
-constexpr int kToastSeconds = 2;
+constexpr int kPanelMessengerChatType = 15;
+constexpr int kPanelMessengerTimelineType = 16;
+constexpr int kPanelMicroblogType = 11;
+constexpr int kPanelTextMessageType = 19;
+constexpr int kPanelMessengerMessageType = 4;
+constexpr double kPanelLabelGap = 8;
+constexpr double kPanelLabelHeight = 15;
+constexpr int kPanelToastSeconds = 2;
 
 const PlatformRow* rowNamed(const std::string& name) {
   for (const auto& row : kPlatformRows) {
@@ -120,7 +120,7 @@ void TQSNSHelper::openShareViewForAllPlatform() {
   wxsessionTitle_ = titleWeChat_.empty() ? title_ : titleWeChat_;
   wxsessionShareText_ = contentWeChat_;
   auto& data = share->shareData();
-  data.messengerMessageType = kMessengerMessageType;
+  data.messengerMessageType = kPanelMessengerMessageType;
   data.imageKind = imageURL_.empty() ? device::kShareImageNone : device::kShareImageURL;
   data.imageURL = imageURL_;
   data.link = shareURL_;
@@ -168,7 +168,7 @@ void TQSNSHelper::buildPanel() {
     icon->setFrame({(quarter - kIconSide) / 2, 0, kIconSide, kIconSide});
     icon->setUserInteractionEnabled(false);
     button->addSubview(icon);
-    auto label = ui::Label::create({0, kIconSide + kLabelGap, quarter, kLabelHeight});
+    auto label = ui::Label::create({0, kIconSide + kPanelLabelGap, quarter, kPanelLabelHeight});
     const auto platform = share->platform(row->name);
     label->setText(platform ? platform->displayName : std::string());
     label->setFont(ui::Font::systemFont(15));
@@ -237,12 +237,12 @@ void TQSNSHelper::didSelectSocialPlatform(const std::string& platformName,
     const bool dictionary = !dicMain_.empty();
     auto model = dictionaryModel(row->dictionaryKey);
     switch (row->type) {
-      case kMicroblogType:
+      case kPanelMicroblogType:
         takeIfSet(content, contentSina_);
         takeFrom(model.get(), nullptr, &content, &url, &image);
         data.microblog = {url, content};
         break;
-      case kMessengerChatType:
+      case kPanelMessengerChatType:
         if (dictionary) {
           takeFrom(model.get(), &title, &content, &url, &image);
         } else {
@@ -251,7 +251,7 @@ void TQSNSHelper::didSelectSocialPlatform(const std::string& platformName,
         }
         data.messengerChat = {url, title, content};
         break;
-      case kMessengerTimelineType:
+      case kPanelMessengerTimelineType:
         if (dictionary) {
           takeFrom(model.get(), &title, nullptr, &url, &image);
         } else {
@@ -260,14 +260,14 @@ void TQSNSHelper::didSelectSocialPlatform(const std::string& platformName,
         if (useTitleForWechatTimeLine_) title = wxsessionTitle_;
         data.messengerTimeline = {url, title};
         break;
-      case kTextMessageType:
+      case kPanelTextMessageType:
         takeIfSet(content, contentSms_);
         takeFrom(model.get(), nullptr, &content, nullptr, nullptr);
         data.textMessage = {content};
         break;
     }
   }
-  if (platform && platform->type == kTextMessageType) {
+  if (platform && platform->type == kPanelTextMessageType) {
     // A text message carries neither a picture nor a link.
     data.shareImage.reset();
     data.link.clear();
@@ -294,7 +294,7 @@ void TQSNSHelper::didFinishShare(int responseCode) {
   auto delegate = this->delegate();
   if (responseCode == device::kShareResponseSuccess) {
     AMToastView::toastView()->showMessage(
-        "分享成功", ui::Image::named(AMToastView::kSuccessIconName), kToastSeconds);
+        "分享成功", ui::Image::named(AMToastView::kSuccessIconName), kPanelToastSeconds);
     if (delegate) delegate->TQSNSHelperShareSuccessWithChannelType(*this, channelType_);
     return;
   }
@@ -304,7 +304,7 @@ void TQSNSHelper::didFinishShare(int responseCode) {
   }
   if (text)
     AMToastView::toastView()->showMessage(text, ui::Image::named(AMToastView::kErrorIconName),
-                                          kToastSeconds);
+                                          kPanelToastSeconds);
   if (delegate) delegate->TQSNSHelperShareFailedWithChannelType(*this, channelType_);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/core/network/APIHelper.h"
+#include "app/core/network/KZNetworkManager.h"
 #include "app/distribution/TQSNSHelper.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/device/standin/analytics_stand_in.h"
@@ -18,9 +20,25 @@ void ShareScreenTest::SetUp() {
   device::StandIns::application().installApplication("weixin");
 }
 
+namespace {
+
+bool networkIdle() {
+  return KZNetworkManager::sharedManager().operationCount() == 0 && APIHelper::runningCount() == 0;
+}
+
+}  // namespace
+
+void ShareScreenTest::idle(double seconds) {
+  do {
+    EXPECT_TRUE(qvtest::runUntil(networkIdle));
+    settle(0.1);
+  } while (!networkIdle());
+  settle(seconds);
+}
+
 void ShareScreenTest::open(const std::shared_ptr<TQView>& screen) {
   navigator->openView(screen, 1, 0);
-  settle(1);
+  idle();
 }
 
 std::optional<std::string> ShareScreenTest::toast() {
@@ -56,7 +74,7 @@ device::ShareData ShareScreenTest::shareTo(TQSNSHelper& helper, const std::strin
   EXPECT_NE(found, names.end()) << platform;
   const int tag = int(found - names.begin());
   if (helper.vMainView()) driver().tap(helper.vMainView()->subviews().at(std::size_t(tag)));
-  settle(1);
+  idle();
   const auto& shares = device::StandIns::share().shares();
   return shares.empty() ? device::ShareData{} : shares.back().data;
 }

@@ -18,6 +18,8 @@ class ShareScreenTest : public synctest::SyncDriverTest {
  protected:
   void SetUp() override;
 
+  // Lets the running exchanges and those their answers start end, then `seconds` pass.
+  void idle(double seconds = 1);
   // Opens `screen` from the right over the home screen and lets it settle.
   void open(const std::shared_ptr<TQView>& screen);
   // The toast's text now; none when no toast shows.
