@@ -14,6 +14,9 @@ class TQSNSHelper;
 
 namespace sharetest {
 
+inline constexpr const char* kAddSharePath = "/wdx/v1/dealer/addshare.ashx";
+inline constexpr const char* kUpdateSharePath = "/wdx/v1/dealer/UpdateShare.ashx";
+
 class ShareScreenTest : public synctest::SyncDriverTest {
  protected:
   void SetUp() override;

@@ -25,8 +25,6 @@
 namespace sharetest {
 namespace {
 
-constexpr const char* kAddSharePath = "/wdx/v1/dealer/addshare.ashx";
-constexpr const char* kUpdateSharePath = "/wdx/v1/dealer/UpdateShare.ashx";
 constexpr const char* kDealerInfoPath = "/wdx/v14/dealer/getdealerinfo.ashx";
 
 class ShareMainViewTest : public ShareScreenTest {
