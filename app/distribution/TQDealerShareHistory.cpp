@@ -127,6 +127,7 @@ void TQDealerShareHistory::refreshCarList() {
   labNoData_->setHidden(true);
   if (apiShareHistories_) apiShareHistories_->cancel(true);
   pageIndex_ = 1;
+  complete_ = false;
   request();
 }
 
@@ -157,6 +158,8 @@ void TQDealerShareHistory::didFinish(const std::optional<base::Error>& error, in
     if (list.is_array()) {
       for (const auto& share : list) shares.push_back(TQShareHistoryModel::initWithJson(share));
     }
+    // A short page ends the list: asking past it would ask again at every reload.
+    complete_ = shares.size() < std::size_t(kPageSize);
     if (page == 1) {
       mShareHistories_ = std::move(shares);
       tvHistory_->reloadData();
@@ -177,7 +180,7 @@ void TQDealerShareHistory::didFinish(const std::optional<base::Error>& error, in
 void TQDealerShareHistory::willDisplayRow(int row) {
   const int count = int(mShareHistories_.size());
   if (row + 1 != count) return;
-  if (count % kPageSize != 0) {
+  if (count % kPageSize != 0 || complete_) {
     tvHistory_->setTableFooterView(vFooter_);
     return;
   }

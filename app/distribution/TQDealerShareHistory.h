@@ -57,6 +57,8 @@ class TQDealerShareHistory : public TQView {
 
   std::vector<std::shared_ptr<TQShareHistoryModel>> mShareHistories_;
   int pageIndex_ = 1;
+  // The last page came short: there is nothing after it.
+  bool complete_ = false;
   std::shared_ptr<APIHelper> apiShareHistories_;
   std::shared_ptr<TQTopBar> tbTop_;
   std::shared_ptr<ui::TableView> tvHistory_;

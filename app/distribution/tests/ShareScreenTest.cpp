@@ -17,6 +17,9 @@ namespace sharetest {
 
 void ShareScreenTest::SetUp() {
   SyncDriverTest::SetUp();
+  // Requests that carry the device's id register it first.
+  server.on("POST", "/wdx/v1/Push/regUser.ashx",
+            qvtest::Reply::json(R"({"returncode": 0, "result": {"deviceid": 77}})"));
   device::StandIns::application().installApplication("weixin");
 }
 
@@ -29,10 +32,11 @@ bool networkIdle() {
 }  // namespace
 
 void ShareScreenTest::idle(double seconds) {
-  do {
+  for (int round = 0; round < 5; ++round) {
     EXPECT_TRUE(qvtest::runUntil(networkIdle));
     settle(0.1);
-  } while (!networkIdle());
+    if (networkIdle()) break;
+  }
   settle(seconds);
 }
 
