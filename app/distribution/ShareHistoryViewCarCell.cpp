@@ -7,8 +7,6 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 
-QV_REGISTER_CLASS(ShareHistoryViewCarCell)
-
 namespace {
 
 constexpr double kCardThumbX[] = {5, 54, 103};

@@ -7,8 +7,6 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 
-QV_REGISTER_CLASS(ShareHistoryViewCell)
-
 namespace {
 
 const ui::Point kHistoryDot{5, 26};

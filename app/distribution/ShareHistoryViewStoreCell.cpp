@@ -5,8 +5,6 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 
-QV_REGISTER_CLASS(ShareHistoryViewStoreCell)
-
 namespace {
 
 constexpr double kStoreLogoX = 5;

@@ -87,16 +87,12 @@ void TQSNSHelper::setupSocialShare() {
   share->setCompletionToastHidden(true);
 }
 
-std::shared_ptr<TQSharePlatformModel> TQSNSHelper::modelOf(const base::Json& entry) {
-  return TQSharePlatformModel::initWithJson(entry);
-}
-
 std::shared_ptr<TQSNSHelper> TQSNSHelper::initWithJson(const base::Json& share) {
   auto helper = std::make_shared<TQSNSHelper>();
   if (!share.is_object()) return helper;
   for (const auto& [key, value] : share.items()) {
     if (key.empty() || !value.is_object()) continue;
-    helper->dicMain_[key] = modelOf(value);
+    helper->dicMain_[key] = TQSharePlatformModel::initWithJson(value);
   }
   auto found = helper->dicMain_.find("default");
   if (found == helper->dicMain_.end()) return helper;

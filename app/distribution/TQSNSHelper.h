@@ -44,7 +44,6 @@ class TQSNSHelper : public base::Object, public device::ShareCallbacks {
   // From a web page's share data: "default" and per-platform entries ("weichatfriend",
   // "weichattimeline", "weibo", "sms"), each an object with "title", "content", "imageurl" and
   // "url"; the default's texts become the helper's. Other entries are skipped.
-  static std::shared_ptr<TQSharePlatformModel> modelOf(const base::Json& entry);
   static std::shared_ptr<TQSNSHelper> initWithJson(const base::Json& share);
 
   // Shows the panel over the key window. May be called again for a later share.
