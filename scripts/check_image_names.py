@@ -91,6 +91,7 @@ INDIRECT = {
         "sync_icon_baixing", "sync_icon_huaxia", "sync_icon_51auto", "sync_icon_sohu"],
     ("app/distribution/TQSyncView.cpp", "model->statusImage"): [
         "sync_wait", "sync_done", "sync_error", "sync_check"],
+    ("app/distribution/TQSNSHelper.cpp", "row->icon"): Table("kPlatformRows", 4),
     ("app/leads/TQSalesChanceAnswerCell.cpp", "k.image"): Table("kKinds", 1),
     # The shop tab's tiles, named by its tool and service lists.
     ("app/shop/TQShopModuleViewCell.cpp", "icon"): [

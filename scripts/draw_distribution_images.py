@@ -3,12 +3,14 @@
 
 The row's status icons (waiting: an open ring that turns; done; failed; in review), the retry
 button's outlined background, one icon per site of the sync-site table (a rounded square in the
-site's colour with its short mark), the toast's warning sign, and a four-character picture code
-that the sandbox's fake sites serve. The shapes and the canvas are the UI kit's
+site's colour with its short mark), the toast's warning sign, a four-character picture code
+that the sandbox's fake sites serve, and the share panel's, QR placeholder's and share history's
+pictures. The shapes and the canvas are the UI kit's
 (scripts/draw_uikit_images.py); PNG files at @2x.
 
     scripts/draw_distribution_images.py [output folder]
 """
+import math
 import os
 import sys
 
@@ -108,6 +110,72 @@ def draw_all(out):
     c.paint(circle(25, 25, 24.5), GREEN)
     c.paint(lines([(14, 25.5), (22, 33.5), (36.5, 17)], 4), WHITE)
     pictures["start_done"] = c
+
+    # Sharing: the panel's four platform icons, the default share picture, the picture shown
+    # while the QR code is missing, the history's time-line dot and the share-count badge.
+    def platform_icon(colour, glyph):
+        c = Canvas(50, 50)
+        c.paint(circle(25, 25, 25), colour)
+        glyph(c)
+        return c
+
+    def bubble(c, cx, cy, rx, ry, colour):
+        c.paint(lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1, colour)
+        c.paint(polygon([(cx - rx * 0.5, cy + ry * 0.6), (cx - rx * 0.7, cy + ry * 1.4),
+                         (cx - rx * 0.1, cy + ry * 0.8)]), colour)
+
+    def chat(c):
+        bubble(c, 21, 22, 11, 9, WHITE)
+        bubble(c, 31, 30, 9, 7.5, (220, 245, 225))
+
+    def aperture(c):
+        c.paint(ring(25, 25, 12, 3), WHITE)
+        for k in range(6):
+            a = math.radians(60 * k)
+            c.paint(segment(25 + 5 * math.cos(a), 25 + 5 * math.sin(a),
+                            25 + 12 * math.cos(a + 1.2), 25 + 12 * math.sin(a + 1.2), 2), WHITE)
+
+    def microblog(c):
+        bubble(c, 24, 27, 13, 9, WHITE)
+        c.paint(circle(22, 28, 4), (40, 40, 40))
+        c.paint(ring(34, 16, 6, 2, 270, 360), (255, 200, 60))
+
+    def message(c):
+        bubble(c, 25, 23, 13, 10, WHITE)
+        for x in (19, 25, 31):
+            c.paint(circle(x, 23, 1.8), (60, 190, 120))
+
+    pictures["share_wechat"] = platform_icon((46, 190, 80), chat)
+    pictures["share_friends"] = platform_icon((70, 120, 210), aperture)
+    pictures["share_weibo"] = platform_icon((230, 70, 60), microblog)
+    pictures["share_message"] = platform_icon((60, 190, 120), message)
+
+    c = Canvas(60, 60)                                  # the shared picture without one of its own
+    c.paint(rect(0, 0, 60, 60, 10), BLUE)
+    c.paint(text("Q", 24, 23, 2), WHITE)
+    pictures["share_default"] = c
+
+    c = Canvas(155, 155)                                # a picture that did not load
+    c.paint(rect(0, 0, 155, 155), PALE)
+    c.paint(rect(52, 55, 103, 100, 4), (200, 203, 208))
+    c.paint(polygon([(57, 95), (72, 72), (84, 88), (91, 80), (98, 95)]), WHITE)
+    c.paint(circle(90, 65, 4), WHITE)
+    pictures["failedtoload"] = c
+
+    c = Canvas(12, 12)                                  # a share's dot on the time line
+    c.paint(circle(6, 6, 6), (209, 209, 209))
+    c.paint(circle(6, 6, 3.5), BLUE)
+    pictures["sharehistory_time"] = c
+
+    c = Canvas(8.5, 11)                                 # the share count's arrow
+    c.paint(polygon([(4.25, 0), (8.5, 4.5), (5.5, 4.5), (5.5, 8), (3, 8), (3, 4.5), (0, 4.5)]),
+            WHITE)
+    c.paint(rect(0, 9.5, 8.5, 11), WHITE)
+    pictures["share_number"] = c
+
+    c = Canvas(48, 17)                                  # the share count's badge
+    c.paint(rect(0, 0, 48, 17, 3), ORANGE, 230)
+    pictures["share_number_bg"] = c
 
     save_all(pictures, out)
 

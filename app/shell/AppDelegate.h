@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/distribution/TQSNSHelper.h"
 #include "platform/base/json_fwd.h"
 #include "platform/base/object.h"
 #include "platform/device/application.h"
@@ -46,7 +47,8 @@ class AppDelegate : public base::Object,
   // Keys of the closed packages (deployment configuration).
   static constexpr const char* kMapAccessKey = "Qv7Rk2Lm9Xw4Tz8Pb3Nc6Hd1";
   static constexpr const char* kSpeechAppId = "5a3f9c21";
-  static constexpr const char* kAnalyticsAppKey = "5f1e2d3c4b5a69788796a5b4";
+  // The share package starts with the same key.
+  static constexpr const char* kAnalyticsAppKey = TQSNSHelper::kShareAppKey;
   // The disk limit of the image download cache, in bytes.
   static constexpr std::uint64_t kImageDiskCacheBytes = 30'000'000;
   // The located city's name when location failed; the statistics' unknown place.

@@ -38,6 +38,10 @@
 #include "app/catalogue/TQSelectCarViewController.h"
 #include "app/core/network/APIServers.h"
 #include "app/core/storage/TQCacheManager.h"
+#include "app/distribution/TQDealerShareCarView.h"
+#include "app/distribution/TQDealerShareHistory.h"
+#include "app/distribution/TQDealerShareMainView.h"
+#include "app/distribution/TQSNSHelper.h"
 #include "app/records/TQFavoritesModel.h"
 #include "app/catalogue/TQSelectCityViewController.h"
 #include "app/leads/TQSalesChanceController.h"
@@ -1030,6 +1034,62 @@ void SiteAccountBindingFrames(benchmark::State& state) {
   closeScreen(state, "TQSaleCarAssistantViewController");
 }
 BENCHMARK(SiteAccountBindingFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The share marketing screen opening with its QR code drawn, the car share with its first page
+// of share cells and the history with thirty cards; the share panel rising over its blurred
+// picture of the application.
+using ShareScreenMaker = std::shared_ptr<TQView> (*)(const ui::Rect&);
+void ShareScreenOpeningFrames(benchmark::State& state, ShareScreenMaker make,
+                              const char* className) {
+  openingCase(
+      state, "",
+      [=] {
+        auto navigator = TQViewController::sharedNavigator();
+        if (!navigator) return false;
+        navigator->openView(make(navigator->vMain()->bounds()), 1, 0);
+        return true;
+      },
+      [&] { closeScreen(state, className); }, 1.5);
+}
+BENCHMARK_CAPTURE(ShareScreenOpeningFrames, Marketing,
+                  [](const ui::Rect& frame) -> std::shared_ptr<TQView> {
+                    return TQDealerShareMainView::create(frame);
+                  },
+                  "TQDealerShareMainView")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShareScreenOpeningFrames, CarShareCells,
+                  [](const ui::Rect& frame) -> std::shared_ptr<TQView> {
+                    return TQDealerShareCarView::create(frame);
+                  },
+                  "TQDealerShareCarView")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShareScreenOpeningFrames, HistoryCards,
+                  [](const ui::Rect& frame) -> std::shared_ptr<TQView> {
+                    return TQDealerShareHistory::create(frame);
+                  },
+                  "TQDealerShareHistory")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+void SharePanelOpeningFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  auto helper = std::make_shared<TQSNSHelper>();
+  openingCase(
+      state, "open TQDealerShareMainView {}\nwait 1\n",
+      [&] {
+        helper->openShareViewForAllPlatform();
+        return helper->isShareViewOpen();
+      },
+      [&] {
+        helper->handleTap();
+        walk(state, "wait 1\n");
+      });
+  closeScreen(state, "TQDealerShareMainView");
+}
+BENCHMARK(SharePanelOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "platform/device/permissions.h"
 #include "platform/device/resources.h"
 #include "platform/device/services.h"
+#include "platform/device/standin/application_stand_in.h"
 #include "platform/device/standin/contacts_stand_in.h"
 #include "platform/device/standin/feedback_stand_in.h"
 #include "platform/device/standin/location_stand_in.h"
@@ -259,6 +260,7 @@ const std::vector<DeviceEvent>& deviceEvents() {
       {"message", "sent|failed|cancelled", "sent", "Text message finished…"},
       {"contacts", "add NAME NUMBER [NUMBER…]", "add 张三 13800138000", "Add a contact…"},
       {"share", "CODE|close", "200", "Share answer…"},
+      {"app", "install|remove SCHEME", "install weixin", "Install an application…"},
       {"feedback-reply", "TEXT", "\"您好，已为您处理\"", "Feedback reply…"},
       {"feedback-fail", "", "", "Feedback post fails"},
       {"pasteboard", "[TEXT]", "\"13800138000\"", "Pasteboard…"},
@@ -288,6 +290,14 @@ std::string deliverDeviceEvent(const Words& words, const std::filesystem::path& 
   if (name == "message") return message(words);
   if (name == "contacts") return contacts(words);
   if (name == "share") return share(words);
+  if (name == "app") {
+    if (words.size() != 3 || (words[1] != "install" && words[1] != "remove")) return usageOf(name);
+    if (words[1] == "install")
+      device::StandIns::application().installApplication(words[2]);
+    else
+      device::StandIns::application().removeApplication(words[2]);
+    return {};
+  }
   if (name == "pasteboard") return pasteboard(words, output);
   if (name == "link" || name == "call-incoming" || name == "push-token" ||
       name == "feedback-reply") {

@@ -13,7 +13,9 @@
 #include "app/shop/TQShopDetailViewController.h"
 #include "app/web/WebPageSlots.h"
 #include "platform/device/standin/share_stand_in.h"
+#include "platform/device/standin/application_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
+#include "tests/support/base/test_environment.h"
 
 namespace {
 
@@ -49,30 +51,37 @@ TEST_F(WebPageLinksTest, LinksOpenTheSubsystemsScreensWithTheirArguments) {
   EXPECT_TRUE(shop->isKindOfClass("TQWebViewController"));
 }
 
-TEST_F(WebPageLinksTest, TheSharePanelOpensWithThePagesDefaultContent) {
+TEST_F(WebPageLinksTest, ThePagesShareDataReachesThePlatformChosen) {
+  device::StandIns::application().installApplication("weixin");
   const base::Json share = {
       {"default",
        {{"title", "好车"},
         {"content", "低价"},
         {"url", "http://s/1"},
         {"imageurl", "http://i/1.jpg"}}},
-      {"wxtimeline", {{"title", "朋友圈"}}},
+      {"weichattimeline", {{"title", "朋友圈"}}},
       {"showsharebutton", 1},
   };
   auto helper = std::dynamic_pointer_cast<TQSNSHelper>(WebPageSlots::openShareView()(share));
   ASSERT_TRUE(helper);
-  EXPECT_TRUE(helper->isShareViewOpen());
-  EXPECT_EQ(helper->platformContents().size(), 1u);
-  EXPECT_EQ(helper->platformContents().at("wxtimeline").title, "朋友圈");
-  const auto& data = device::StandIns::share().shareData();
-  EXPECT_EQ(data.link, "http://s/1");
-  EXPECT_EQ(data.imageURL, "http://i/1.jpg");
-  EXPECT_EQ(data.messengerChat.title, "好车");
-  EXPECT_EQ(data.messengerChat.text, "低价");
+  EXPECT_EQ(helper->dicMain().size(), 2u);
+  const auto shareTo = [&](int tag) {
+    qvtest::advance(1);  // past the tap debounce
+    helper->shareButtonClick(tag);
+    return device::StandIns::share().shares().back().data;
+  };
+  const auto chat = shareTo(0);
+  EXPECT_EQ(chat.messengerChat.url, "http://s/1");
+  EXPECT_EQ(chat.imageURL, "http://i/1.jpg");
+  EXPECT_EQ(chat.messengerChat.title, "好车");
+  EXPECT_EQ(chat.messengerChat.text, "低价");
+  const auto timeline = shareTo(1);
+  EXPECT_EQ(timeline.messengerTimeline.title, "朋友圈");
+  EXPECT_EQ(timeline.messengerTimeline.url, "http://s/1");
 
   auto empty = TQSNSHelper::initWithJson(base::Json::object());
-  EXPECT_EQ(empty->defaultContent().title, "");
-  EXPECT_TRUE(empty->platformContents().empty());
+  EXPECT_EQ(empty->title(), "");
+  EXPECT_TRUE(empty->dicMain().empty());
 }
 
 }  // namespace

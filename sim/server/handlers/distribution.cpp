@@ -1,8 +1,11 @@
 // The sync run's server side: recipes per site that point at the sandbox's fake outside sites, and
 // the judgement of a site's reply by the marker table of the routes file.
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "sim/server/SandboxHandlers.h"
 
@@ -98,6 +101,47 @@ sandbox::Json* siteAccount(sandbox::RecordSet& accounts, const std::string& site
 
 }  // namespace
 
+// ---- Shares ----
+
+namespace {
+
+constexpr long long kCarShare = 20;
+
+sandbox::Json* shareWithId(sandbox::RecordSet& shares, const std::string& id) {
+  for (auto& share : shares.records)
+    if (text(share.value("shareid", sandbox::Json())) == id) return &share;
+  return nullptr;
+}
+
+std::vector<std::string> splitAtCommas(const std::string& list) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t end = std::min(list.find(',', start), list.size());
+    if (end > start) pieces.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return pieces;
+}
+
+// A car of a share as the market's car list shows it (as scripts/sandbox/distribution.py writes
+// the seeded ones).
+sandbox::Json shareCar(const sandbox::Json& car, long long shareid) {
+  const auto thumbs = splitAtCommas(car.value("thumbimgurls", ""));
+  return {{"shareid", shareid},
+          {"carid", car.value("carid", sandbox::Json())},
+          {"carname", car.value("carname", "")},
+          {"image", thumbs.empty() ? "" : thumbs.front()},
+          {"price", car.value("bookprice", sandbox::Json())},
+          {"mileage", car.value("drivemileage", sandbox::Json())},
+          {"registrationdate", car.value("firstregtime", "").substr(0, 4)},
+          {"publishdate", car.value("publishdate", sandbox::Json())},
+          {"state", car.value("state", sandbox::Json())},
+          {"cname", "北京"}};
+}
+
+}  // namespace
+
 // The dealer's site accounts ("siteaccounts"), kept for the run: "list" of them, "info" of site
 // 3's login template on its fake sign-in host, "binding" and "add" of an account, "del" of one.
 QV_SANDBOX_HANDLER(accountHandler) {
@@ -148,4 +192,73 @@ QV_SANDBOX_HANDLER(siteAccountList) {
                              {"carSiteId", account.value("carSiteId", sandbox::Json())}});
   }
   return outcome;
+}
+
+// A new share record of the signed-in dealer, newest in the history: a shop share (type 10) or a
+// share of the dealer's cars named by "carids", whose rows join the set "sharecars". Answers the
+// page to share on the mobile pages host and the record's id.
+QV_SANDBOX_HANDLER(addShare) {
+  sandbox::RecordSet* shares = request.scope.sets("sharehistory");
+  sandbox::RecordSet* shareCars = request.scope.sets("sharecars");
+  const sandbox::RecordSet* cars = request.scope.sets("owncars");
+  if (!request.scope.user || !shares || !shareCars || !cars) return sandbox::signInExpired();
+  const sandbox::Json& user = *request.scope.user;
+  long long id = 600001;
+  for (const auto& share : shares->records)
+    id = std::max(id, share.value("shareid", 0LL) + 1);
+  const long long type = std::atoll(param(request.params, "type").c_str());
+  const std::string when = sandbox::relativeTime("$now", request.now).get<std::string>();
+  sandbox::Json record = {
+      {"shareid", id},
+      {"type", type},
+      {"appid", 1},
+      {"channeltype", 0},
+      {"title", param(request.params, "title")},
+      {"content", param(request.params, "content")},
+      {"dealerid", user.value("dealerid", sandbox::Json())},
+      {"dealername", user.value("username", "")},
+      {"dealerlogo", user.value("logo", "")},
+      {"createtime", when},
+      {"createtimeshow", sandbox::relativeTime("$now", request.now, "MM-dd HH:mm")}};
+  if (type == kCarShare) {
+    std::vector<std::string> thumbnails;
+    sandbox::Json ids = sandbox::Json::array();
+    for (const auto& carid : splitAtCommas(param(request.params, "carids"))) {
+      for (const auto& car : cars->records) {
+        if (text(car.value("carid", sandbox::Json())) != carid) continue;
+        ids.push_back(carid);
+        const sandbox::Json row = shareCar(car, id);
+        if (thumbnails.size() < 3) thumbnails.push_back(row["image"].get<std::string>());
+        shareCars->records.push_back(row);
+      }
+    }
+    std::string joined;
+    for (const auto& thumbnail : thumbnails) joined += (joined.empty() ? "" : ",") + thumbnail;
+    record["carcount"] = ids.size();
+    record["thumbnailurls"] = joined;
+    record["_carids"] = ids;
+  }
+  shares->records.insert(shares->records.begin(), record);
+  const std::string page = type == kCarShare
+                               ? "/dealershare/car/?shareid=" + std::to_string(id)
+                               : "/dealershare/list/?dealerid=" +
+                                     text(user.value("dealerid", sandbox::Json())) +
+                                     "&shareid=" + std::to_string(id);
+  return {0, "", sandbox::Json{{"shareurl", "{server}" + page}, {"shareid", id}}};
+}
+
+// The channel a share went to ("channeltype"); each car of a car share counts one share more.
+QV_SANDBOX_HANDLER(updateShare) {
+  sandbox::RecordSet* shares = request.scope.sets("sharehistory");
+  sandbox::RecordSet* cars = request.scope.sets("owncars");
+  if (!request.scope.user || !shares || !cars) return sandbox::signInExpired();
+  sandbox::Json* share = shareWithId(*shares, param(request.params, "shareid"));
+  if (!share) return {1, "分享记录不存在", sandbox::Json()};
+  (*share)["channeltype"] = std::atoll(param(request.params, "channeltype").c_str());
+  for (const auto& carid : share->value("_carids", sandbox::Json::array())) {
+    for (auto& car : cars->records)
+      if (text(car.value("carid", sandbox::Json())) == text(carid))
+        car["sharetimes"] = car.value("sharetimes", 0LL) + 1;
+  }
+  return {0, "", sandbox::Json::object()};
 }

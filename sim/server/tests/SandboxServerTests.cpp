@@ -1604,4 +1604,81 @@ TEST_F(SandboxServerTest, SubscriptionsAreListedSummedAddedAndDeleted) {
   EXPECT_EQ(server->refusedCount(), 0);
 }
 
+TEST_F(SandboxServerTest, SharesAreRecordedCountedAndListedWithTheirCars) {
+  const std::string userkey =
+      post("/wdx/v1/dealer/userlogin.ashx",
+           signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}))["result"]["userkey"];
+  auto get = [&](const std::string& path, httplib::Params params) {
+    params.emplace("userkey", userkey);
+    auto result = client->Get(path, signedParams(params), httplib::Headers{});
+    if (!result) throw std::runtime_error("no answer from the sandbox server");
+    return Json::parse(result->body)["result"];
+  };
+  auto history = [&](int page) {
+    return get("/wdx/v1/dealer/getsharehistory.ashx",
+               {{"pageindex", std::to_string(page)}, {"pagesize", "30"}});
+  };
+  auto sharedCars = [&](const Json& shareid, int page) {
+    return get("/phone/v41/dealer/getsharecarlist.ashx",
+               {{"shareid", shareid.dump()}, {"pageindex", std::to_string(page)},
+                {"pagesize", "30"}});
+  };
+  // 40 seeded shares of both kinds, newest first; the newest car share has 45 cars.
+  const Json first = history(1);
+  ASSERT_EQ(first["sharelist"].size(), 30u);
+  EXPECT_EQ(history(2)["sharelist"].size(), 10u);
+  std::set<int> types;
+  std::string previous = "9999";
+  Json bigShare;
+  for (const auto& share : first["sharelist"]) {
+    types.insert(share["type"].get<int>());
+    EXPECT_LE(share["createtime"].get<std::string>(), previous);
+    previous = share["createtime"];
+    if (bigShare.is_null() && share["type"] == 20) bigShare = share;
+  }
+  EXPECT_EQ(types, (std::set<int>{10, 20}));
+  EXPECT_EQ(bigShare["carcount"], 45);
+  EXPECT_EQ(sharedCars(bigShare["shareid"], 1)["carlist"].size(), 30u);
+  EXPECT_EQ(sharedCars(bigShare["shareid"], 1)["pagecount"], 2);
+  EXPECT_EQ(sharedCars(bigShare["shareid"], 2)["carlist"].size(), 15u);
+
+  // A car share of two cars on sale: recorded newest, its cars listed, counted once reported.
+  const Json onSale = post("/wdx/v1/car/getcarinfolist_new.ashx",
+                           signedParams({{"liststate", "1"}, {"pageindex", "1"}, {"pagesize", "30"},
+                                         {"isshare", "1"}, {"userkey", userkey}}))["result"]["carlist"];
+  ASSERT_GE(onSale.size(), 2u);
+  const std::string ids = onSale[1]["carid"].dump() + "," + onSale[0]["carid"].dump();
+  const Json made = post("/wdx/v1/dealer/addshare.ashx",
+                         signedParams({{"type", "20"}, {"title", "t"}, {"content", "c"},
+                                       {"carids", ids}, {"userkey", userkey}}));
+  ASSERT_EQ(made["returncode"], 0);
+  const Json shareid = made["result"]["shareid"];
+  EXPECT_TRUE(made["result"]["shareurl"].get<std::string>().starts_with(server->address() + "/"));
+  const Json newest = history(1)["sharelist"][0];
+  EXPECT_EQ(newest["shareid"], shareid);
+  EXPECT_EQ(newest["carcount"], 2);
+  EXPECT_FALSE(newest.contains("_carids"));
+  const Json listed = sharedCars(shareid, 1)["carlist"];
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0]["carid"], onSale[1]["carid"]);
+  EXPECT_EQ(post("/wdx/v1/dealer/UpdateShare.ashx",
+                 signedParams({{"shareid", shareid.dump()}, {"channeltype", "8"},
+                               {"userkey", userkey}}))["returncode"],
+            0);
+  EXPECT_EQ(history(1)["sharelist"][0]["channeltype"], 8);
+  const Json after = post("/wdx/v1/car/getcarinfolist_new.ashx",
+                          signedParams({{"liststate", "1"}, {"pageindex", "1"}, {"pagesize", "30"},
+                                        {"isshare", "1"}, {"userkey", userkey}}))["result"]["carlist"];
+  EXPECT_EQ(after[0]["sharetimes"], onSale[0]["sharetimes"].get<int>() + 1);
+  EXPECT_EQ(after[2]["sharetimes"], onSale[2]["sharetimes"]);
+
+  // A shop share carries no cars and its page names the dealer.
+  const Json shop = post("/wdx/v1/dealer/addshare.ashx",
+                         signedParams({{"type", "10"}, {"title", "t"}, {"content", "c"},
+                                       {"userkey", userkey}}))["result"];
+  EXPECT_NE(shop["shareurl"].get<std::string>().find("dealerid=66001"), std::string::npos);
+  EXPECT_EQ(history(1)["sharelist"][0]["dealername"], "海淀诚信二手车");
+  EXPECT_EQ(server->refusedCount(), 0);
+}
+
 }  // namespace

@@ -214,6 +214,17 @@ TEST_F(DeviceEventsTest, ShareAnswersTheWaitingShareOrTheNext) {
   EXPECT_EQ(callbacks->log, (Words{"finish 200", "close", "finish 5050"}));
 }
 
+// An application installed beside this one is one the application may open, until removed.
+TEST_F(DeviceEventsTest, AppInstallsAndRemovesAnApplicationBesideThisOne) {
+  auto share = device::Services::share();
+  EXPECT_FALSE(share->isMessengerInstalled());
+  EXPECT_EQ(fromMenu("app"), "");
+  EXPECT_TRUE(share->isMessengerInstalled());
+  EXPECT_EQ(asStep("app remove weixin"), "");
+  EXPECT_FALSE(share->isMessengerInstalled());
+  EXPECT_NE(asStep("app weixin"), "");
+}
+
 // A failed post leaves the conversation as it was.
 TEST_F(DeviceEventsTest, FeedbackRepliesComeWithTheNextFetchAndAPostCanFail) {
   auto feedback = device::Services::feedback();

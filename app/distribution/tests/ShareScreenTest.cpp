@@ -1,0 +1,86 @@
+#include "app/distribution/tests/ShareScreenTest.h"
+
+#include <algorithm>
+
+#include "app/core/network/APIHelper.h"
+#include "app/core/network/KZNetworkManager.h"
+#include "app/distribution/TQSNSHelper.h"
+#include "app/uikit/TQViewController.h"
+#include "platform/device/standin/analytics_stand_in.h"
+#include "platform/device/standin/application_stand_in.h"
+#include "platform/device/standin/share_stand_in.h"
+#include "platform/device/standin/stand_ins.h"
+#include "platform/ui/progress_hud.h"
+#include "tests/support/base/test_environment.h"
+
+namespace sharetest {
+
+void ShareScreenTest::SetUp() {
+  SyncDriverTest::SetUp();
+  // Requests that carry the device's id register it first.
+  server.on("POST", "/wdx/v1/Push/regUser.ashx",
+            qvtest::Reply::json(R"({"returncode": 0, "result": {"deviceid": 77}})"));
+  device::StandIns::application().installApplication("weixin");
+}
+
+namespace {
+
+bool networkIdle() {
+  return KZNetworkManager::sharedManager().operationCount() == 0 && APIHelper::runningCount() == 0;
+}
+
+}  // namespace
+
+void ShareScreenTest::idle(double seconds) {
+  for (int round = 0; round < 5; ++round) {
+    EXPECT_TRUE(qvtest::runUntil(networkIdle));
+    settle(0.1);
+    if (networkIdle()) break;
+  }
+  settle(seconds);
+}
+
+void ShareScreenTest::open(const std::shared_ptr<TQView>& screen) {
+  navigator->openView(screen, 1, 0);
+  idle();
+}
+
+std::optional<std::string> ShareScreenTest::toast() {
+  if (!ui::ProgressHUD::isVisible()) return std::nullopt;
+  return ui::ProgressHUD::status();
+}
+
+void ShareScreenTest::settleToast() {
+  ui::ProgressHUD::dismiss();
+  settle(1);
+}
+
+std::vector<std::string> ShareScreenTest::takeAnalytics() {
+  auto& analytics = device::StandIns::analytics();
+  std::vector<std::string> ids;
+  for (const auto& event : analytics.events()) {
+    if (event.kind != "event") continue;
+    ids.push_back(event.attributes.is_null() ? event.id
+                                             : event.id + " " + base::dumpJson(event.attributes));
+  }
+  analytics.clear();
+  return ids;
+}
+
+void ShareScreenTest::answer(const std::string& method, const std::string& path,
+                             const base::Json& body) {
+  server.on(method, path, qvtest::Reply::json(base::dumpJson(body)));
+}
+
+device::ShareData ShareScreenTest::shareTo(TQSNSHelper& helper, const std::string& platform) {
+  const auto& names = helper.arrNames();
+  const auto found = std::find(names.begin(), names.end(), platform);
+  EXPECT_NE(found, names.end()) << platform;
+  const int tag = int(found - names.begin());
+  if (helper.vMainView()) driver().tap(helper.vMainView()->subviews().at(std::size_t(tag)));
+  idle();
+  const auto& shares = device::StandIns::share().shares();
+  return shares.empty() ? device::ShareData{} : shares.back().data;
+}
+
+}  // namespace sharetest
