@@ -59,11 +59,14 @@ std::shared_ptr<TQSalesMyCustomerViewController> TQSalesMyCustomerViewController
   screen->setBackgroundColor(ui::Color::fromRGB(238, 238, 238));
   screen->createTopBar();
   screen->createFilterView();
-  if (hasSearchBtn)
-    screen->tfSearch_->becomeFirstResponder();
-  else
-    screen->fetchData();
+  if (!hasSearchBtn) screen->fetchData();
   return screen;
+}
+
+void TQSalesMyCustomerViewController::viewdidLoad() {
+  TQView::viewdidLoad();
+  // The field can take the focus only once the screen is on the stack.
+  if (hasSearchBtn_) tfSearch_->becomeFirstResponder();
 }
 
 void TQSalesMyCustomerViewController::createTopBar() {

@@ -58,6 +58,7 @@ class TQSalesMyCustomerViewController : public TQView,
   static std::shared_ptr<TQSalesMyCustomerViewController> create(const ui::Rect& frame,
                                                                  bool hasSearchBtn);
 
+  void viewdidLoad() override;
   void viewWillClose(bool animated) override;
 
   bool hasSearchBtn() const { return hasSearchBtn_; }
