@@ -289,13 +289,16 @@ void TQSalesMyCustomerViewController::requestPage(Load kind) {
     vCustomerList_->setTableFooterView(vFooter_);
   }
   const unsigned serial = loadSerial_;
-  // The completions hold the screen until the answer is handled.
-  auto screen = std::static_pointer_cast<TQSalesMyCustomerViewController>(self());
+  // A closed screen has no rows to show: the answer does not keep it.
+  std::weak_ptr<TQSalesMyCustomerViewController> weak =
+      std::static_pointer_cast<TQSalesMyCustomerViewController>(self());
   request_ = TQCustomerInfoModel::getCustomerListDataWithPageIndex(
       pageIndex_, searchText_, currentState_, order_,
-      [screen, kind, serial](const auto& page) { screen->didLoad(kind, serial, &page); },
-      [screen, kind, serial](const auto&, const base::Error&) {
-        screen->didLoad(kind, serial, nullptr);
+      [weak, kind, serial](const auto& page) {
+        if (auto screen = weak.lock()) screen->didLoad(kind, serial, &page);
+      },
+      [weak, kind, serial](const auto&, const base::Error&) {
+        if (auto screen = weak.lock()) screen->didLoad(kind, serial, nullptr);
       });
 }
 
