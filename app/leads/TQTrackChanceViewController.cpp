@@ -211,9 +211,12 @@ void TQTrackChanceViewController::createSubViewsAndConstraintsWithModel() {
     self->svMain_->setContentSize({0, self->vBottomContainer_->frame().maxY() + 44 + 30});
   });
   createBottomBar();
-  addGestureRecognizer(ui::TapGestureRecognizer::create([weak](ui::GestureRecognizer&) {
-    if (auto self = weak.lock()) self->endEditing(true);
-  }));
+  auto tap = ui::TapGestureRecognizer::create([weak](ui::GestureRecognizer& recognizer) {
+    if (auto self = weak.lock()) self->dismiss(recognizer);
+  });
+  // The remark takes its own taps: it starts editing where a tap elsewhere ends it.
+  tap->setCancelsTouchesInView(false);
+  addGestureRecognizer(tap);
   trackform::showCallPrompt(form);
 }
 
@@ -269,6 +272,12 @@ void TQTrackChanceViewController::textViewDidChange(ui::TextView& textView) {
   // Cut at a whole character: half a surrogate pair would be sent as a broken remark.
   if (base::utf16Length(textView.text()) > kMaxRemark)
     textView.setText(base::utf16Prefix(textView.text(), kMaxRemark));
+}
+
+void TQTrackChanceViewController::dismiss(ui::GestureRecognizer& recognizer) {
+  auto touched = hitTest(recognizer.locationInView(this), nullptr);
+  if (touched && touched->isDescendantOf(tvMark_.get())) return;
+  endEditing(true);
 }
 
 void TQTrackChanceViewController::scrollViewWillBeginDragging(ui::ScrollView&) { endEditing(true); }

@@ -34,6 +34,7 @@
 class TQTopBar;
 namespace ui {
 class Button;
+class GestureRecognizer;
 class Label;
 class ScrollView;
 struct KeyboardInfo;
@@ -118,6 +119,8 @@ class TQTrackChanceViewController : public TQView,
   void observeKeyboard();
   void keyboardWillShow(const ui::KeyboardInfo& keyboard);
   void keyboardWillHide();
+  // A tap on the form ends editing, unless it is on the remark.
+  void dismiss(ui::GestureRecognizer& recognizer);
   void midContainerResized(double delta);
   void onClickBackBtn();
   void saveBtnDidClick();
