@@ -2,7 +2,8 @@
 
 #include "app/core/network/APIHelper.h"
 #include "app/core/network/TQAPIHelper.h"
-#include "app/core/util/KZCore.h"
+#include "platform/base/date_format.h"
+#include "platform/base/time_zone.h"
 #include "platform/base/value.h"
 
 QV_DEFINE_MODEL(TQCustomerInfoModel)
@@ -10,6 +11,15 @@ QV_DEFINE_MODEL(TQCustomerInfoModel)
 namespace {
 
 constexpr const char* kCustomerCreateFormat = "yyyy/MM/dd HH:mm:ss";
+
+// Kept, and made again when the device's zone changes: the shared formatter rebuilds itself at
+// each change of pattern, twice a row for every row the list fills. Main thread only.
+const std::pair<base::DateFormatter, base::DateFormatter>& createDayFormatters() {
+  static std::optional<std::pair<base::DateFormatter, base::DateFormatter>> pair;
+  if (!pair || pair->first.timeZone() != base::TimeZone::system())
+    pair.emplace(base::DateFormatter(kCustomerCreateFormat), base::DateFormatter("yyyy-MM-dd"));
+  return *pair;
+}
 
 }  // namespace
 
@@ -29,9 +39,10 @@ std::optional<std::string> TQCustomerInfoModel::stateText(std::int32_t state) {
 
 std::optional<std::string> TQCustomerInfoModel::createDate() const {
   if (!createTime) return std::nullopt;
-  auto date = KZCore::dateFromString(*createTime, kCustomerCreateFormat, false);
+  const auto& [reader, day] = createDayFormatters();
+  auto date = reader.dateFromString(*createTime);
   if (!date) return std::nullopt;
-  return KZCore::stringFromDate(date, "yyyy-MM-dd");
+  return day.stringFromDate(*date);
 }
 
 std::vector<TQCustomerInfoModel::Ptr> TQCustomerInfoModel::customersFromResult(

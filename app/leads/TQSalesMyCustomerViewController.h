@@ -34,7 +34,6 @@ class TQSalesMyCustomerViewController : public TQView,
   QV_CLASS(TQSalesMyCustomerViewController, TQView)
 
  public:
-  static constexpr const char* kTitle = "我的客户";
   static constexpr const char* kStateTitle = "客户状态";
   static constexpr const char* kPlaceholder = "客户姓名/客户手机";
   static constexpr double kBarHeight = 40;
