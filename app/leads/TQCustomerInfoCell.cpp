@@ -1,5 +1,7 @@
 #include "app/leads/TQCustomerInfoCell.h"
 
+#include <algorithm>
+
 #include "app/leads/LeadsLook.h"
 #include "app/uikit/ViewUtil.h"
 #include "platform/ui/color.h"
@@ -49,6 +51,9 @@ void TQCustomerInfoCell::initWithFrame(const ui::Rect& frame) {
   labTrack_ = labelWithtextColor(kCustomerGrey);
   labSalerFollow_ = labelWithtextColor(kCustomerGrey);
   ViewUtil::setOrigin(*labCreate_, {kCustomerMargin, lineY + 15});
+  labCreate_->setText("创建");
+  labCreate_->sizeToFit();
+  createLineHeight_ = labCreate_->frame().height();
   ViewUtil::setMinX(*labTrack_, kCustomerMargin);
   for (const auto& label : {labCreate_, labTrack_, labSalerFollow_}) content->addSubview(label);
 }
@@ -71,6 +76,8 @@ void TQCustomerInfoCell::setModel(std::shared_ptr<TQCustomerInfoModel> model) {
   const auto day = m.createDate();
   labCreate_->setText(day ? *day + "创建" : "");
   labCreate_->sizeToFit();
+  // A day that does not read leaves the line empty, not the row shorter.
+  ViewUtil::setHeight(*labCreate_, std::max(labCreate_->frame().height(), createLineHeight_));
   labTrack_->setText("共跟进" + std::to_string(m.trackNum) + "次");
   labTrack_->sizeToFit();
   ViewUtil::setMinY(*labTrack_, labCreate_->frame().maxY() + 15);

@@ -40,6 +40,8 @@ class TQCustomerInfoCell : public ui::TableViewCell {
   static std::shared_ptr<ui::Label> labelWithtextColor(const ui::Color& color);
 
   std::shared_ptr<TQCustomerInfoModel> model_;
+  // The height of the creation line with a day in it.
+  double createLineHeight_ = 0;
   std::shared_ptr<ui::Label> labName_;
   std::shared_ptr<ui::Label> labPhone_;
   std::shared_ptr<ui::Label> labState_;

@@ -306,7 +306,8 @@ void TQSalesMyCustomerViewController::didLoad(Load kind, unsigned serial,
                                               const std::vector<TQCustomerInfoModel::Ptr>* page) {
   // A newer first page came after this load began: its rows are not these.
   if (serial != loadSerial_) return;
-  if (kind == Load::Pull) pullRefresh_->endRefreshing();
+  // Any first page ends what the loads it superseded showed: a pull's spinner, an overlay.
+  if (kind != Load::More) pullRefresh_->endRefreshing();
   if (kind == Load::More) vCustomerList_->setTableFooterView(vFooter_);
   if (!page) {
     switch (kind) {
@@ -321,6 +322,7 @@ void TQSalesMyCustomerViewController::didLoad(Load kind, unsigned serial,
         toastCustomersError(kCustomersSearchErrorText);
         break;
       case Load::Pull:
+        AMToastView::toastView()->hide();
         break;
       case Load::More:
         // The page was never shown: the next load-more asks for it again.
@@ -330,7 +332,7 @@ void TQSalesMyCustomerViewController::didLoad(Load kind, unsigned serial,
     }
     return;
   }
-  if (kind != Load::Pull && kind != Load::More) AMToastView::toastView()->hide();
+  if (kind != Load::More) AMToastView::toastView()->hide();
   if (kind != Load::More) {
     showRetry(false);
     dataArray_ = *page;

@@ -42,7 +42,8 @@ TEST_F(CustomerGalleryTest, MyCustomers) {
   base::Json list = base::Json::array();
   int n = 0;
   for (int state : {0, 1, 5, 10, 15, 20, 25, 30}) {
-    base::Json record = customer(++n, state, state ? n : 0, state > 1 && n % 3 ? "李明" : "");
+    ++n;
+    base::Json record = customer(n, state, state ? n : 0, state > 1 && n % 3 ? "李明" : "");
     list.push_back(record);
   }
   answer("GET", kCustomersPath, customerPage(list));

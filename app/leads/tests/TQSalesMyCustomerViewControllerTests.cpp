@@ -22,7 +22,7 @@ using Strings = std::vector<std::string>;
 
 class CustomerListTest : public CustomerScreenTest {
  protected:
-  void chooseOption(List& list, TQSalesFilterSelectView& dropDown, int row) {
+  void chooseOption(TQSalesFilterSelectView& dropDown, int row) {
     qvtest::advance(1);
     dropDown.tableViewDidSelectRowAtIndexPath(*dropDown.tableView(), {0, row});
   }
@@ -100,6 +100,8 @@ TEST_F(CustomerListTest, RowsShowNamePhoneStateDayCountAndFollower) {
   ASSERT_EQ(list->dataArray().size(), std::size(cases));
   // One cell filled in turn, as reuse does: nothing of an earlier record stays.
   auto cell = TQCustomerInfoCell::create();
+  cell->setModel(list->dataArray()[0]);
+  const double trackTop = cell->labTrack()->frame().minY();
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
     cell->setModel(list->dataArray()[i]);
@@ -112,6 +114,7 @@ TEST_F(CustomerListTest, RowsShowNamePhoneStateDayCountAndFollower) {
     EXPECT_DOUBLE_EQ(cell->labState()->frame().maxX(), 360);
     EXPECT_DOUBLE_EQ(cell->labSalerFollow()->frame().maxX(), 360);
     EXPECT_DOUBLE_EQ(cell->labCreate()->frame().minY(), 59 + 15);
+    EXPECT_DOUBLE_EQ(cell->labTrack()->frame().minY(), trackTop) << "whatever the day line says";
   }
   EXPECT_DOUBLE_EQ(list->vCustomerList()->rectForRowAtIndexPath({0, 0}).height(), 142);
   closeAndCheckFreed(std::move(list));
@@ -155,7 +158,7 @@ TEST_F(CustomerListTest, OptionsFilterFromPageOneAndOnlyStatesAreCounted) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
     tapButton(c.state ? list->btnCustomerState() : list->btnSort());
-    chooseOption(*list, c.state ? *list->vCustomerState() : *list->vTimeFilter(), c.row);
+    chooseOption(c.state ? *list->vCustomerState() : *list->vTimeFilter(), c.row);
     EXPECT_EQ(toast(), "正在筛选");
     ASSERT_TRUE(waitForCustomers(server.requestsFor(kCustomersPath).size()));
     settle(0.3);
@@ -223,7 +226,7 @@ TEST_F(CustomerListTest, EachLoadFailsWithItsOwnTextAndKeepsTheRows) {
     const size_t before = server.requestsFor(kCustomersPath).size();
     if (std::string(f.how) == "filter") {
       tapButton(list->btnCustomerState());
-      chooseOption(*list, *list->vCustomerState(), 1);
+      chooseOption(*list->vCustomerState(), 1);
     } else if (std::string(f.how) == "pull") {
       pull(*list);
     } else {
@@ -250,7 +253,7 @@ TEST_F(CustomerListTest, AnyFirstPageAfterAFailedFirstLoadHidesTheRetry) {
       pull(*list);
     } else if (std::string(how) == "filter") {
       tapButton(list->btnSort());
-      chooseOption(*list, *list->vTimeFilter(), 1);
+      chooseOption(*list->vTimeFilter(), 1);
     } else {
       list->textFieldShouldReturn(*list->tfSearch());
     }
@@ -331,6 +334,44 @@ TEST_F(CustomerListTest, AFirstPageDropsTheAnswerOfALoadMoreStillRunning) {
   closeAndCheckFreed(std::move(list));
 }
 
+TEST_F(CustomerListTest, AFirstPageEndsTheSpinnerAndOverlayOfTheLoadItSuperseded) {
+  answer("GET", kCustomersPath, customerPage(customers(3)));
+  auto list = openList();
+  for (const bool pullFirst : {true, false}) {
+    SCOPED_TRACE(pullFirst);
+    answer("GET", kCustomersPath, customerPage(customers(3, 10)), "early");
+    const size_t before = server.requestsFor(kCustomersPath).size();
+    auto filter = [&] {
+      tapButton(list->btnSort());
+      chooseOption(*list->vTimeFilter(), pullFirst ? 1 : 0);
+    };
+    if (pullFirst) {
+      list->pullRefresh()->beginRefreshing();
+      pull(*list);
+    } else {
+      filter();
+    }
+    ASSERT_TRUE(waitForRequests(kCustomersPath, before + 1));
+    const size_t rows = pullFirst ? 2 : 4;
+    answer("GET", kCustomersPath, customerPage(customers(int(rows), 20)));
+    if (pullFirst) {
+      filter();
+    } else {
+      pull(*list);
+    }
+    ASSERT_TRUE(waitForRequests(kCustomersPath, before + 2));
+    ASSERT_TRUE(qvtest::runUntil([&] { return list->dataArray().size() == rows; }));
+    settle();
+    settle();
+    EXPECT_FALSE(list->pullRefresh()->isRefreshing());
+    EXPECT_EQ(toast(), std::nullopt);
+    server.openGate("early");
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(list->dataArray()[0]->name, "客户20") << "the earlier answer is dropped";
+  }
+  closeAndCheckFreed(std::move(list));
+}
+
 TEST_F(CustomerListTest, TheFieldOpensASearchScreenThatLoadsOnlyWhenAsked) {
   answer("GET", kCustomersPath, customerPage(customers(3)));
   auto list = openList();
@@ -385,7 +426,7 @@ TEST_F(CustomerListTest, ARowOpensTheCustomerPageAndClosingHidesTheToast) {
   answer("GET", kCustomersPath, customerPage(customers(3)), "hold");
   pull(*list);
   tapButton(list->btnCustomerState());
-  chooseOption(*list, *list->vCustomerState(), 1);
+  chooseOption(*list->vCustomerState(), 1);
   EXPECT_EQ(toast(), "正在筛选");
   tapButton(list->topBar()->btnLeft());
   settle();
