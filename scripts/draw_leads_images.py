@@ -4,7 +4,7 @@
 A row of a sales chance: the kind's badge (an enquiry's speech bubble, a customer's incoming
 call, a call-back), the new-customer tag, the car, place and clock icons of its lines and the
 follow-up pencil; the form: a chip's delete cross, the state row's empty and ticked marks and the
-contact button's handset. The shapes and the canvas are the UI kit's
+contact button's handset; the customer filters' arrows, down and up. The shapes and the canvas are the UI kit's
 (scripts/draw_uikit_images.py); PNG files at @2x.
 
     scripts/draw_leads_images.py [output folder]
@@ -99,6 +99,12 @@ def draw_all(out):
     c = Canvas(18, 18)
     handset(c, 0, 0, 18, BLUE)
     pictures["saleschancephone"] = c
+
+    for name, tip in (("arrow_down", 10), ("arrow_up", 3)):  # a filter button's drop-down arrow
+        c = Canvas(12, 12)
+        base = 13 - tip
+        c.paint(polygon([(2, base), (10, base), (6, tip)]), INK if tip > base else BLUE)
+        pictures[name] = c
 
     save_all(pictures, out)
 

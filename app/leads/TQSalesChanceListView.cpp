@@ -11,6 +11,31 @@
 
 QV_REGISTER_CLASS(TQSalesChanceListView)
 
+std::shared_ptr<ui::View> TQSalesChanceListView::createLoadMoreView(double width) {
+  auto view = ui::View::create({0, 0, width, kLoadMoreHeight});
+  auto label = ViewUtil::initWithClearFrame<ui::Label>({0, 0, width, kLoadMoreHeight});
+  label->setText(kLoadMoreText);
+  label->setTextColor(ui::Color::fromRGB(141, 142, 144));
+  label->setFont(ui::Font::systemFont(15));
+  label->setTextAlignment(ui::TextAlignment::Center);
+  view->addSubview(label);
+  auto spinner = ui::ActivityIndicatorView::create(ui::ActivityIndicatorStyle::Gray);
+  spinner->setCenter({60, label->center().y});
+  spinner->setHidesWhenStopped(false);
+  spinner->startAnimating();
+  view->addSubview(spinner);
+  return view;
+}
+
+std::shared_ptr<ui::PullRefreshControl> TQSalesChanceListView::createPullRefresh(
+    const std::shared_ptr<ui::TableView>& table) {
+  auto control = ui::PullRefreshControl::create(table);
+  control->setTitle("下拉即可刷新", ui::PullRefreshState::Pulling);
+  control->setTitle("松开立即刷新", ui::PullRefreshState::Ready);
+  control->setTitle("正在加载中…", ui::PullRefreshState::Refreshing);
+  return control;
+}
+
 void TQSalesChanceListView::initWithFrame(const ui::Rect& frame) {
   ui::View::initWithFrame(frame);
   vFooter_ = ui::View::create({0, 0, 1, 20});
@@ -22,26 +47,11 @@ void TQSalesChanceListView::initWithFrame(const ui::Rect& frame) {
   tableView_->setAllowsSelection(false);
   addSubview(tableView_);
 
-  pullRefresh_ = ui::PullRefreshControl::create(tableView_);
-  pullRefresh_->setTitle("下拉即可刷新", ui::PullRefreshState::Pulling);
-  pullRefresh_->setTitle("松开立即刷新", ui::PullRefreshState::Ready);
-  pullRefresh_->setTitle("正在加载中…", ui::PullRefreshState::Refreshing);
+  pullRefresh_ = createPullRefresh(tableView_);
   pullRefresh_->addTarget(this, &TQSalesChanceListView::refreshData,
                           ui::ControlEvent::ValueChanged);
 
-  const double width = tableView_->frame().width();
-  vLoadMore_ = ui::View::create({0, 0, width, kLoadMoreHeight});
-  auto label = ViewUtil::initWithClearFrame<ui::Label>({0, 0, width, kLoadMoreHeight});
-  label->setText(kLoadMoreText);
-  label->setTextColor(ui::Color::fromRGB(141, 142, 144));
-  label->setFont(ui::Font::systemFont(15));
-  label->setTextAlignment(ui::TextAlignment::Center);
-  vLoadMore_->addSubview(label);
-  auto spinner = ui::ActivityIndicatorView::create(ui::ActivityIndicatorStyle::Gray);
-  spinner->setCenter({60, label->center().y});
-  spinner->setHidesWhenStopped(false);
-  spinner->startAnimating();
-  vLoadMore_->addSubview(spinner);
+  vLoadMore_ = createLoadMoreView(tableView_->frame().width());
   tableView_->setTableFooterView(vFooter_);
 }
 

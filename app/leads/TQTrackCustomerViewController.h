@@ -12,6 +12,7 @@
 #include "app/leads/TQTrackCustomerViewControllerDelegate.h"
 #include "app/leads/TQTrackDesireCarView.h"
 #include "app/leads/TQTrackRowView.h"
+#include "app/leads/TrackFormParts.h"
 #include "app/uikit/TQView.h"
 #include "platform/ui/action_sheet.h"
 #include "platform/ui/alert_view.h"
@@ -37,8 +38,7 @@ class TQTrackCustomerViewController : public TQView,
  public:
   static constexpr const char* kTitle = "跟进商机";
   static constexpr const char* kSavePath = "/wdx/v146";
-  static constexpr const char* kSaveFile = "/clue/SaveTraceRecord.ashx";
-  static constexpr std::size_t kMaxSeries = 3;
+  static constexpr std::size_t kMaxSeries = trackform::kMaxSeries;
   static constexpr double kRowHeight = 70;
 
   // A state of the list: its row's texts and the code the save sends.
@@ -67,10 +67,10 @@ class TQTrackCustomerViewController : public TQView,
   // The chosen state's row, if any.
   std::optional<int> chosenRow() const;
   const std::vector<std::shared_ptr<TQSelectedCarModel>>& desireCarMArray() const {
-    return desireCarMArray_;
+    return series_->cars();
   }
   const std::vector<std::shared_ptr<TQTrackDesireCarView>>& desireCarViewsArray() const {
-    return desireCarViewsArray_;
+    return series_->chips();
   }
   const std::shared_ptr<ui::ScrollView>& svMain() const { return svMain_; }
   const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
@@ -101,16 +101,13 @@ class TQTrackCustomerViewController : public TQView,
   void createSubViewsAndConstraintsWithModel();
   void showCustomerState();
   void selectRow(int row);
-  void addRowWithCarSeriesName(const std::string& name);
-  void resetConstraints();
-  void setContentHeight(double height);
   void onClickBackBtn();
   void saveBtnDidClick();
   void didSave(bool saved, bool transportFailed);
   void contactCustomerBtnClick();
-  void pushToSMSController();
-  void dial();
-  std::int64_t source() const { return isFromSalesChance_ ? 0 : 1; }
+  trackform::Context context() const {
+    return {*model_, className(), isFromSalesChance_ ? 0 : 1};
+  }
 
   std::shared_ptr<TQSalesChanceModel> model_;
   bool isFromSalesChance_ = false;
@@ -122,8 +119,6 @@ class TQTrackCustomerViewController : public TQView,
   std::shared_ptr<TQTrackRowView> desireBrand_;
   std::shared_ptr<ui::Button> btnContact_;
   std::shared_ptr<ui::Button> btnSave_;
-  std::vector<std::shared_ptr<TQSelectedCarModel>> desireCarMArray_;
-  std::vector<std::shared_ptr<TQTrackDesireCarView>> desireCarViewsArray_;
-  std::weak_ptr<ui::View> lastView_;
+  std::optional<trackform::DesiredSeries> series_;
   std::weak_ptr<TQTrackCustomerViewControllerDelegate> delegate_;
 };

@@ -152,15 +152,26 @@ void TQTrackRowView::caculateTime() {
     // Calendar days: a step of 24 hours would skip or repeat a day across a clock change.
     const auto calendar = base::Calendar::gregorian();
     std::vector<std::string> days;
-    for (int k = 0; k < kDays; ++k)
-      days.push_back(base::formatDate(calendar.addingDays(now, k), "MM-dd"));
-    base::dispatchMain([weak, days = std::move(days)] {
+    std::vector<int> years;
+    for (int k = 0; k < kDays; ++k) {
+      const base::Date day = calendar.addingDays(now, k);
+      days.push_back(base::formatDate(day, "MM-dd"));
+      years.push_back(calendar.components(day).year);
+    }
+    base::dispatchMain([weak, days = std::move(days), years = std::move(years)] {
       auto self = weak.lock();
       if (!self) return;
       self->timeArray_ = days;
+      self->timeYears_ = years;
       self->pickerView_->reloadAllComponents();
     });
   });
+}
+
+std::optional<int> TQTrackRowView::yearOfDay(const std::string& day) const {
+  for (std::size_t i = 0; i < timeArray_.size() && i < timeYears_.size(); ++i)
+    if (timeArray_[i] == day) return timeYears_[i];
+  return std::nullopt;
 }
 
 std::string TQTrackRowView::getCurrentTitle() const { return tf_->text(); }

@@ -76,6 +76,8 @@ class TQTrackRowView : public ui::View,
   bool shouldHidenAddBtn() const { return shouldHidenAddBtn_; }
   // The day list of the visit-time picker: empty until built on its queue.
   const std::vector<std::string>& timeArray() const { return timeArray_; }
+  // The year of the day row reading `day` ("MM-dd"): the list runs across New Year.
+  std::optional<int> yearOfDay(const std::string& day) const;
   std::shared_ptr<TQTrackRowViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::shared_ptr<TQTrackRowViewDelegate>& d) { delegate_ = d; }
 
@@ -125,6 +127,7 @@ class TQTrackRowView : public ui::View,
   std::vector<std::string> rightPriceArray_;
   std::vector<std::string> dayArray_;
   std::vector<std::string> timeArray_;
+  std::vector<int> timeYears_;
   std::weak_ptr<TQTrackRowViewDelegate> delegate_;
   std::shared_ptr<ui::Label> tipsLabel_;
   std::shared_ptr<ui::TextField> tf_;

@@ -45,6 +45,7 @@
 #include "app/records/TQFavoritesModel.h"
 #include "app/catalogue/TQSelectCityViewController.h"
 #include "app/leads/TQSalesChanceController.h"
+#include "app/leads/TQSalesMyCustomerViewController.h"
 #include "app/leads/TQTrackCustomerViewController.h"
 #include "app/records/ScreenArguments.h"
 #include "app/shell/TQHomeView.h"
@@ -1090,6 +1091,74 @@ void SharePanelOpeningFrames(benchmark::State& state) {
   closeScreen(state, "TQDealerShareMainView");
 }
 BENCHMARK(SharePanelOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// ---- The dealer's own customers, as a page of their own over the tabs ----
+
+std::shared_ptr<TQSalesMyCustomerViewController> openCustomers() {
+  auto navigator = TQViewController::sharedNavigator();
+  if (!navigator) return nullptr;
+  auto customers = TQSalesMyCustomerViewController::create(navigator->vMain()->bounds());
+  navigator->openView(customers, 1, 0);
+  return customers;
+}
+
+constexpr const char* kCustomersLoaded = "waitgone \"正在加载中\" 10\nwait 1\n";
+
+// "我的客户" opening: the list slides in, its first 24 customers come and lay out.
+void CustomersOpeningFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  openingCase(
+      state, "", [] { return openCustomers() != nullptr; },
+      [&] { closeScreen(state, "TQSalesMyCustomerViewController"); }, 1.5);
+}
+BENCHMARK(CustomersOpeningFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The state drop-down opening over the list, and closing again.
+void CustomersDropDownFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  if (!openCustomers() || !walk(state, kCustomersLoaded)) return;
+  FrameClock frames;
+  for (auto _ : state) {
+    frames.record([] { tapText("客户状态"); }, 0.5);
+    frames.record([] { tapText("客户状态"); }, 0.5);
+  }
+  frames.report(state);
+  closeScreen(state, "TQSalesMyCustomerViewController");
+}
+BENCHMARK(CustomersDropDownFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The customers scrolled by a finger and gliding.
+void CustomersScrollFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  auto customers = openCustomers();
+  if (!customers || !walk(state, kCustomersLoaded)) return;
+  dragFrames(state, customers->vCustomerList());
+  closeScreen(state, "TQSalesMyCustomerViewController");
+}
+BENCHMARK(CustomersScrollFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The full follow-up form opening by name with a chance, its call alert up at once.
+void FullFollowUpOpeningFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  const base::Json arguments = {
+      {"isFromSalesChance", true},
+      {"salesChanceModel",
+       {{"cdrid", 880001}, {"customer", "罗先生"}, {"phone", "13725963127"},
+        {"pid", 440000}, {"cid", 440100}, {"pname", "广东"}, {"cname", "广州"}}}};
+  openingCase(
+      state, "",
+      [&] { return openScreen("TQTrackChanceViewController", arguments) != nullptr; },
+      [&] {
+        for (const auto& alert : ui::AlertView::shownAlerts())
+          alert->dismissWithClickedButtonIndex(0, false);
+        closeScreen(state, "TQTrackChanceViewController");
+      });
+}
+BENCHMARK(FullFollowUpOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

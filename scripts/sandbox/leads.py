@@ -9,9 +9,17 @@ province or city ("0"), some only a province, some are new ("flag" 1); every cha
 follow-up state ("tracestate"), its "cdrid" and "orderid". Times are written relative to the
 server's start ("$now-3d@14:20"), so that "today" is the day the server runs.
 
-Run by itself, it writes the routes (resources/sandbox/routes/leads.json) for the chances
-scripts/make_sandbox_data.py wrote: a page of one clue type with the flags of the types that
-have a chance of the last day, the save of a follow-up, and the count of today's chances.
+The dealer's own customers (part "customers"), about 40 over the last 60 days: every follow-up
+state the list knows, new ones among them ("isNew"), each with its follow-up count and the
+salesperson who follows it or none; "createdate" is the server's "yyyy/MM/dd HH:mm:ss". Two of
+them came from chances (their "cdrid", name and phone), one of them a call whose calls count in
+its "tracecount".
+
+Run by itself, it writes the routes (resources/sandbox/routes/leads.json) for the chances and
+customers scripts/make_sandbox_data.py wrote: a page of one clue type with the flags of the types
+that have a chance of the last day, the saves of a follow-up (both set the customer's state and
+count the follow-up), the count of today's chances, a page of customers by state, key word and
+order, and the customer page.
 
     scripts/sandbox/leads.py
 """
@@ -27,6 +35,11 @@ SHARES = [(ASK, 30, 8), (MISSED, 9, 4), (ANSWERED, 6, 0)]
 DAYS = 10
 SURNAMES = "王李张刘陈杨赵黄周吴徐孙马朱胡郭何林罗高"
 TRACE_STATES = [0, 0, 0, 0, 5, 10, 15, 20, 25]
+# Every state the customer list shows, each at least once.
+CUSTOMER_STATES = [0, 1, 5, 10, 15, 20, 25, 30]
+CUSTOMERS = 40
+CUSTOMER_DAYS = 60
+SERVER_TIME = "yyyy/MM/dd HH:mm:ss"
 
 
 def customer(rng):
@@ -78,7 +91,49 @@ def generate(rng, drawn):
     for n, chance in enumerate(chances):
         chance["cdrid"] = 880001 + n
         chance["orderid"] = f"QV{20260000 + n * 7:08d}"
-    return {"chances": chances}
+    return {"chances": chances, "customers": customers(rng, chances, drawn["salespeople"])}
+
+
+def customers(rng, chances, salespeople):
+    """The dealer's customers, newest first; drawn after the chances, which stay as they were."""
+    names = [person["salesname"] for person in salespeople]
+    book = []
+    for n in range(CUSTOMERS):
+        state = CUSTOMER_STATES[n] if n < len(CUSTOMER_STATES) else rng.choice(CUSTOMER_STATES)
+        # A customer with a state was followed up; by a salesperson who left, some of them.
+        count = rng.randint(1, 6) if state not in (0, 1) else 0
+        book.append({
+            "cdrid": 770001 + n, "customer": customer(rng),
+            "phone": f"1{rng.choice('3589')}{rng.randint(0, 999999999):09d}",
+            "tracestate": state, "tracecount": count,
+            "tracesalesname": rng.choice(names) if count and rng.random() < 0.8 else "",
+            "isNew": rng.random() < 0.1,
+            "days": rng.randint(0, CUSTOMER_DAYS - 1),
+            "time": f"{rng.randint(8, 21):02d}:{rng.randint(0, 59):02d}",
+        })
+    # One customer came in as an enquiry, one as a call: the call's calls are follow-ups too.
+    enquiry = next(c for c in chances if c["cluetype"] == ASK)
+    call = next(c for c in chances if c["cluetype"] == ANSWERED)
+    for record, chance, calls in ((book[8], enquiry, 0), (book[9], call, 2)):
+        record.update({"cdrid": chance["cdrid"], "customer": chance["customer"],
+                       "phone": chance["phone"], "tracestate": chance["tracestate"]})
+        record["tracecount"] += calls
+    book.sort(key=lambda record: (record["days"], record["time"]))
+    for record in book:
+        days, time = record.pop("days"), record.pop("time")
+        record["createdate"] = f"$now-{days}d@{time}"
+    return book
+
+
+def traced(records, optional):
+    """A saved follow-up: the record's state becomes the one sent; a customer counts it. The
+    follow-up form saves chances and customers alike, so neither needs the other."""
+    change = {"records": records, "key": "cdrid", "set": {"tracestate": "#statue"}}
+    if records == "customers":
+        change["set"]["tracecount"] = "+1"
+    if optional:
+        change["optional"] = True
+    return change
 
 
 def routes():
@@ -86,7 +141,10 @@ def routes():
         return {"where": {"cluetype": cluetype}, "window": {"field": "createtime", "days": 1},
                 "flag": True}
     return {
-        "accounts": {"qvdemo": {"records": {"chances": "data/leads-chances.json"}}},
+        "accounts": {"qvdemo": {"records": {
+            "chances": "data/leads-chances.json",
+            "customers": {"file": "data/leads-customers.json",
+                          "formats": {"createdate": SERVER_TIME}}}}},
         "routes": [
             {"path": "/wdx/v146/clue/NewClueList.ashx",
              "query": {"records": "chances",
@@ -99,8 +157,21 @@ def routes():
                                              "misscount": had_today(MISSED),
                                              "answeredcount": had_today(ANSWERED)}}}},
             {"path": "/wdx/v146/clue/SaveTraceRecord.ashx",
-             "change": {"records": "chances", "key": "cdrid", "set": {"tracestate": "#statue"}}},
+             "change": {"all": [traced("chances", True), traced("customers", True)]}},
             {"path": "/wdx/v14/clue/GetClueCount.ashx", "handler": "clueCount"},
+            {"path": "/wdx/v14/clue/MyClueList.ashx",
+             "query": {"records": "customers",
+                       "filters": [{"param": "state", "field": "tracestate", "how": "in",
+                                    "ignore": ["-1"]},
+                                   {"param": "keyword", "fields": ["customer", "phone"],
+                                    "how": "keyword"}],
+                       "order": {"param": "order", "default": "1",
+                                 "orders": {"1": ["-createdate"], "2": ["createdate"]}},
+                       "answer": {"shape": "page", "list": "cluelist", "index": "pageindex",
+                                  "size": "pagesize", "defaultSize": 24}}},
+            {"path": "/wdx/v14/clue/SaveTraceRecord.ashx",
+             "change": {"all": [traced("customers", False), traced("chances", True)]}},
+            {"path": "/clue/trailuser.html", "page": "pages/trailuser.html"},
         ],
     }
 

@@ -536,7 +536,8 @@ ChangeRule::ChangeRule(const Json& rule) {
                               entry.value("set", Json::object()),
                               entry.value("unset", Json::array()),
                               entry.value("insert", Json()),
-                              entry.value("remove", false)};
+                              entry.value("remove", false),
+                              entry.value("optional", false)};
       alternative.param = entry.value("param", first.value("param", alternative.key));
       if (alternative.insert.contains("unique")) {
         const Json& unique = alternative.insert["unique"];
@@ -647,13 +648,16 @@ Outcome ChangeRule::applyOne(const Alternative& change, const ChangeScope& scope
   }
   // Every record of every key named, checked before any changes.
   const auto wanted = split(param(params, change.param), ',');
-  if (wanted.empty()) return noRecord();
+  const auto missing = [&] {
+    return change.optional ? Outcome{0, "操作成功", nullptr} : noRecord();
+  };
+  if (wanted.empty()) return missing();
   std::vector<std::size_t> found;
   for (const std::string& key : wanted) {
     const std::size_t before = found.size();
     for (std::size_t i = 0; i < records.size(); ++i)
       if (textOf(fieldValue(records[i], change.key)) == key) found.push_back(i);
-    if (found.size() == before) return noRecord();
+    if (found.size() == before) return missing();
   }
   std::ranges::sort(found);
   const auto [duplicates, end] = std::ranges::unique(found);

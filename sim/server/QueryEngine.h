@@ -149,7 +149,8 @@ struct ChangeScope {
 //            ["errortext"]}
 // "key" names the field that finds the records, "param" the parameter holding its value or a
 // comma list of them (the key's name when absent); every record of a named key changes, and a
-// key naming none changes nothing. "from" the states (field "state") they may be in. A set value
+// key naming none changes nothing ("optional": true, of a change in "all", lets the others apply
+// when its key names no record). "from" the states (field "state") they may be in. A set value
 // "$name" is that parameter's text, "#name" its number, "$now" the time (see relativeTime), "+N"
 // the field's number raised by N. Instead of "set": "remove": true drops the records;
 // "insert": {"numbers": [...], "nest": {"salesperson": [...]},
@@ -169,6 +170,7 @@ class ChangeRule {
     std::string records, key, param;
     Json when, from, set, unset, insert;
     bool remove = false;
+    bool optional = false;
   };
   bool applies(const Alternative& alternative, const Params& params) const;
   Outcome applyOne(const Alternative& change, const ChangeScope& scope, const Params& params,

@@ -581,3 +581,34 @@ TEST(ChangeRule, AFaultyRuleIsNamed) {
     EXPECT_THROW(sandbox::ChangeRule{Record::parse(rule)}, std::runtime_error) << rule;
   }
 }
+
+TEST(ChangeRule, AnOptionalChangeOfAllLetsTheOthersApplyWhenItFindsNoRecord) {
+  const auto now = decemberFirst();
+  sandbox::RecordSet cars{sixCars(), {}}, people{leads(), {}};
+  auto setOf = [&](const std::string& name) -> sandbox::RecordSet* {
+    return name == "cars" ? &cars : name == "leads" ? &people : nullptr;
+  };
+  const sandbox::ChangeRule both(Record::parse(R"({"all": [
+      {"records": "leads", "key": "id", "set": {"views": "+1"}},
+      {"records": "cars", "key": "id", "optional": true, "set": {"state": 7}}]})"));
+  const struct {
+    const char* id;
+    int code;
+    double views;  // of lead 2
+    int carState;  // of car 2
+  } cases[] = {{"2", 0, 6, 7}, {"9", 2049011, 5, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    cars.records = sixCars();
+    people.records = leads();
+    const sandbox::ChangeScope scope{setOf, nullptr};
+    EXPECT_EQ(both.apply(scope, {{"id", c.id}}, now).code, c.code);
+    EXPECT_EQ(people.records[1]["views"], c.views);
+    EXPECT_EQ(cars.records[1]["state"], c.carState);
+  }
+  cars.records = sixCars();
+  people.records = leads();
+  cars.records.erase(cars.records.begin() + 1);
+  EXPECT_EQ(both.apply({setOf, nullptr}, {{"id", "2"}}, now).code, 0) << "no car 2: the lead alone";
+  EXPECT_EQ(people.records[1]["views"], 6);
+}

@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -1682,3 +1683,73 @@ TEST_F(SandboxServerTest, SharesAreRecordedCountedAndListedWithTheirCars) {
 }
 
 }  // namespace
+
+// The demo dealer's own customers: pages by state, key word and order; both follow-up saves set
+// the customer's state and count the follow-up; the customer page is served.
+TEST_F(SandboxServerTest, CustomersAreFilteredSearchedOrderedAndFollowedUp) {
+  auto signedIn = post("/wdx/v1/dealer/userlogin.ashx",
+                       signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}));
+  ASSERT_EQ(signedIn["returncode"], 0);
+  const std::string userkey = signedIn["result"]["userkey"];
+  auto list = [&](httplib::Params params) {
+    params.emplace("userkey", userkey);
+    params.emplace("pagesize", "24");
+    return post("/wdx/v14/clue/MyClueList.ashx", signedParams(params))["result"]["cluelist"];
+  };
+  const Json first = list({{"pageindex", "1"}, {"state", "-1"}, {"order", "1"}});
+  ASSERT_EQ(first.size(), 24u);
+  const Json second = list({{"pageindex", "2"}, {"state", "-1"}, {"order", "1"}});
+  EXPECT_GE(first.size() + second.size(), 30u);
+  std::set<int> states;
+  std::string newer = "9999";
+  for (const Json* page : {&first, &second}) {
+    for (const auto& customer : *page) {
+      states.insert(customer["tracestate"].get<int>());
+      const std::string created = customer["createdate"];
+      EXPECT_TRUE(std::regex_match(created, std::regex(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d)")))
+          << created;
+      EXPECT_LE(created, newer) << "newest first";
+      newer = created;
+    }
+  }
+  EXPECT_EQ(states, (std::set<int>{0, 1, 5, 10, 15, 20, 25, 30}));
+  const Json oldest = list({{"pageindex", "1"}, {"state", "-1"}, {"order", "2"}});
+  EXPECT_LE(oldest[0]["createdate"].get<std::string>(), second.back()["createdate"].get<std::string>());
+
+  for (const auto& customer : list({{"pageindex", "1"}, {"state", "10"}, {"order", "1"}}))
+    EXPECT_EQ(customer["tracestate"], 10);
+  const Json someone = first[3];
+  for (const std::string key : {someone["phone"].get<std::string>(),
+                                someone["customer"].get<std::string>()}) {
+    const Json found = list({{"pageindex", "1"}, {"state", "-1"}, {"order", "1"}, {"keyword", key}});
+    ASSERT_FALSE(found.empty()) << key;
+    for (const auto& customer : found)
+      EXPECT_TRUE(customer["phone"] == key || customer["customer"] == key) << key;
+  }
+
+  auto find = [&](long long cdrid) {
+    for (const auto& customer : list({{"pageindex", "1"}, {"state", "-1"}, {"order", "1"},
+                                      {"keyword", someone["phone"].get<std::string>()}}))
+      if (customer["cdrid"] == cdrid) return customer;
+    return Json();
+  };
+  const long long cdrid = someone["cdrid"];
+  const long long count = someone["tracecount"];
+  for (const char* version : {"/wdx/v14", "/wdx/v146"}) {
+    SCOPED_TRACE(version);
+    const std::string state = version == std::string("/wdx/v14") ? "20" : "25";
+    EXPECT_EQ(post(std::string(version) + "/clue/SaveTraceRecord.ashx",
+                   signedParams({{"cdrid", std::to_string(cdrid)}, {"statue", state},
+                                 {"userkey", userkey}}))["returncode"],
+              0);
+    const Json after = find(cdrid);
+    EXPECT_EQ(after["tracestate"], std::stoi(state));
+    EXPECT_EQ(after["tracecount"], count + (version == std::string("/wdx/v14") ? 1 : 2));
+  }
+
+  auto page = client->Get("/clue/trailuser.html");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_NE(page->body.find("clueFollowUp"), std::string::npos);
+  EXPECT_EQ(server->refusedCount(), 0);
+}

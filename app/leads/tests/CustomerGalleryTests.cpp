@@ -1,0 +1,155 @@
+// Pictures of the dealer's own customers for people to look at: the list in its states and
+// drop-downs, its search screen, the customer page over the sandbox's page, and the full
+// follow-up form with its pickers.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/core/network/APIServers.h"
+#include "app/leads/TQSalesCustomerDetailWebViewController.h"
+#include "app/leads/TQSalesMyCustomerViewController.h"
+#include "app/leads/TQTrackChanceViewController.h"
+#include "app/leads/tests/CustomerScreenTest.h"
+#include "app/uikit/TQViewController.h"
+#include "app/web/KZJBWebViewKind.h"
+#include "app/web/TQWebView.h"
+#include "platform/ui/alert_view.h"
+#include "platform/ui/button.h"
+#include "platform/ui/screen.h"
+#include "tests/support/base/test_environment.h"
+#include "tests/support/ui/gallery.h"
+
+namespace leadstest {
+namespace {
+
+class CustomerGalleryTest : public CustomerScreenTest {
+ protected:
+  qvtest::Gallery gallery{"leads"};
+  void picture(const char* className, const char* state) {
+    settle();
+    gallery.addScreen(className, state);
+  }
+  void tapAfterGuard(const std::shared_ptr<ui::View>& view) {
+    qvtest::advance(1);
+    driver().tap(view);
+  }
+};
+
+TEST_F(CustomerGalleryTest, MyCustomers) {
+  base::Json list = base::Json::array();
+  int n = 0;
+  for (int state : {0, 1, 5, 10, 15, 20, 25, 30}) {
+    ++n;
+    base::Json record = customer(n, state, state ? n : 0, state > 1 && n % 3 ? "李明" : "");
+    list.push_back(record);
+  }
+  answer("GET", kCustomersPath, customerPage(list));
+  auto screen = openList();
+  settleToast();
+  picture("TQSalesMyCustomerViewController", "loaded");
+  tapAfterGuard(screen->btnCustomerState());
+  picture("TQSalesMyCustomerViewController", "state-drop-down");
+  tapAfterGuard(screen->btnSort());
+  picture("TQSalesMyCustomerViewController", "order-drop-down");
+  tapAfterGuard(screen->btnSort());
+  settle();
+
+  tapAfterGuard(screen->tfSearch());
+  settle();
+  auto search = std::dynamic_pointer_cast<TQSalesMyCustomerViewController>(
+      navigator->vMain()->subviews().back());
+  ASSERT_TRUE(search);
+  picture("TQSalesMyCustomerViewController", "search-keyboard");
+  search->endEditing(true);
+  closeAndCheckFreed(std::move(search));
+  closeAndCheckFreed(std::move(screen));
+
+  server.on("GET", kCustomersPath, qvtest::Reply::withStatus(500));
+  screen = openList();
+  picture("TQSalesMyCustomerViewController", "retry");
+  closeAndCheckFreed(std::move(screen));
+}
+
+TEST_F(CustomerGalleryTest, CustomerPageOverTheSandboxPage) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "web views need a display: run under xvfb-run";
+  KZJBResetWebViewKind();
+  APIServers::setAddress(APIServers::kMobilePages, server.baseUrl());
+  std::ifstream file(std::filesystem::path(QV_SOURCE_DIR) /
+                     "resources/sandbox/pages/trailuser.html");
+  std::stringstream html;
+  html << file.rdbuf();
+  server.on("GET", kCustomerPagePath, qvtest::Reply::text(html.str(), "text/html; charset=utf-8"));
+  auto model = std::make_shared<TQCustomerInfoModel>(
+      base::modelFromJson<TQCustomerInfoModel>(customer(7, 10)));
+  auto page = TQSalesCustomerDetailWebViewController::create(ui::Screen::main().bounds(), model);
+  open(page, 1);
+  auto& web = *page->wvMain()->wvBaseMain();
+  ASSERT_TRUE(qvtest::runUntil(
+      [&] {
+        return web.stringByEvaluatingJavaScriptFromString(
+                   "document.getElementById('name').textContent") == "客户7";
+      },
+      30));
+  picture("TQSalesCustomerDetailWebViewController", "sandbox-page");
+  closeAndCheckFreed(std::move(page));
+  KZJBResetWebViewKind();
+}
+
+TEST_F(CustomerGalleryTest, FullFollowUpForm) {
+  base::Json record = chance("2016-05-03 14:20:00");
+  record["pname"] = "广东";
+  record["cname"] = "广州";
+  auto chanceRecord =
+      std::make_shared<TQSalesChanceModel>(base::modelFromJson<TQSalesChanceModel>(record));
+  auto form = TQTrackChanceViewController::create(navigator->vMain()->bounds(), chanceRecord);
+  open(form, 1);
+  picture("TQTrackChanceViewController", "call-alert");
+  for (const auto& alert : ui::AlertView::shownAlerts())
+    alert->dismissWithClickedButtonIndex(0, false);
+  picture("TQTrackChanceViewController", "empty");
+
+  ASSERT_TRUE(qvtest::runUntil([&] { return !form->vBackAnswer()->timeArray().empty(); }));
+  const struct {
+    std::shared_ptr<TQTrackRowView> row;
+    const char* state;
+  } pickers[] = {{form->vCustomerLevel(), "state-picker"},
+                 {form->vAcceptPrice(), "budget-picker"},
+                 {form->vBackAnswer(), "visit-picker"}};
+  for (const auto& p : pickers) {
+    tapAfterGuard(p.row);
+    picture("TQTrackChanceViewController", p.state);
+    p.row->toolBardDidClick();
+    settle();
+  }
+
+  tapAfterGuard(form->vLocation());
+  picture("TQSelectCityViewController", "full-form-place");
+  navigator->closeView(navigator->vMain()->subviews().back(), 0);
+  settle();
+  tapAfterGuard(form->desireBrand());
+  picture("TQSelectCarViewController", "full-form-series");
+  auto picker =
+      std::dynamic_pointer_cast<TQSelectCarViewController>(navigator->presentedViewController());
+  ASSERT_TRUE(picker);
+  int n = 0;
+  for (const char* name : {"宝马3系", "奥迪A4L", "朗逸"}) {
+    auto car = std::make_shared<TQSelectedCarModel>();
+    car->mBrand->BrandId = std::to_string(++n);
+    car->mSeries->SeriesId = std::to_string(n * 10);
+    car->mSeries->Name = name;
+    form->selectCarViewController(*picker, car);
+  }
+  picker->closeSelf();
+  picture("TQTrackChanceViewController", "three-series");
+
+  form->tvMark()->becomeFirstResponder();
+  picture("TQTrackChanceViewController", "remark-lifted");
+  form->endEditing(true);
+  closeAndCheckFreed(std::move(form));
+}
+
+}  // namespace
+}  // namespace leadstest
