@@ -1,5 +1,6 @@
 #include "app/leads/TQSalesChanceListView.h"
 
+#include "app/leads/LeadsListParts.h"
 #include "app/leads/LeadsLook.h"
 #include "app/uikit/ViewUtil.h"
 #include "platform/ui/activity_indicator_view.h"
@@ -22,26 +23,10 @@ void TQSalesChanceListView::initWithFrame(const ui::Rect& frame) {
   tableView_->setAllowsSelection(false);
   addSubview(tableView_);
 
-  pullRefresh_ = ui::PullRefreshControl::create(tableView_);
-  pullRefresh_->setTitle("下拉即可刷新", ui::PullRefreshState::Pulling);
-  pullRefresh_->setTitle("松开立即刷新", ui::PullRefreshState::Ready);
-  pullRefresh_->setTitle("正在加载中…", ui::PullRefreshState::Refreshing);
+  pullRefresh_ = leadslist::pullRefresh(tableView_);
   pullRefresh_->addTarget(this, &TQSalesChanceListView::refreshData,
                           ui::ControlEvent::ValueChanged);
-
-  const double width = tableView_->frame().width();
-  vLoadMore_ = ui::View::create({0, 0, width, kLoadMoreHeight});
-  auto label = ViewUtil::initWithClearFrame<ui::Label>({0, 0, width, kLoadMoreHeight});
-  label->setText(kLoadMoreText);
-  label->setTextColor(ui::Color::fromRGB(141, 142, 144));
-  label->setFont(ui::Font::systemFont(15));
-  label->setTextAlignment(ui::TextAlignment::Center);
-  vLoadMore_->addSubview(label);
-  auto spinner = ui::ActivityIndicatorView::create(ui::ActivityIndicatorStyle::Gray);
-  spinner->setCenter({60, label->center().y});
-  spinner->setHidesWhenStopped(false);
-  spinner->startAnimating();
-  vLoadMore_->addSubview(spinner);
+  vLoadMore_ = leadslist::loadMoreFooter(tableView_->frame().width());
   tableView_->setTableFooterView(vFooter_);
 }
 
