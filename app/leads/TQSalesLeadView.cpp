@@ -63,7 +63,7 @@ std::vector<base::Json> pendingOfSignedInDealer() {
   return pending;
 }
 
-bool leadChangeSucceeded(const APIHelper& helper, const std::optional<base::Error>& error) {
+bool leadAnswerSucceeded(const APIHelper& helper, const std::optional<base::Error>& error) {
   return !error && !helper.data().empty() && BaseModel::initWithData(helper.data()).returncode == 0;
 }
 
@@ -108,6 +108,8 @@ void TQSalesLeadView::createSubViews() {
   tableView_->setDataSource(self());
   tableView_->setDelegate(self());
   tableView_->setTableFooterView(vFooter_);
+  // The refresh control waits above the rows; it must not cover the bar.
+  tableView_->setClipsToBounds(true);
   addSubview(tableView_);
   pullRefresh_ = leadslist::pullRefresh(tableView_);
   pullRefresh_->addTarget(this, &TQSalesLeadView::refreshData, ui::ControlEvent::ValueChanged);
@@ -200,7 +202,7 @@ void TQSalesLeadView::getAvailable() {
       const std::string mobile = base::stringValue(base::member(entry, "mobile"));
       const long long state = base::integerValue(base::member(entry, "state"));
       const base::Json& offerids = base::member(entry, "offerids");
-      if (leadChangeSucceeded(*helper, error))
+      if (leadAnswerSucceeded(*helper, error))
         TQCacheManager::deleteSalesLeadsStateWithMobile(mobile, state, offerids);
       if (--*remaining != 0) return;
       if (auto self = weak.lock()) self->getStateList();
@@ -233,18 +235,16 @@ void TQSalesLeadView::didLoadList(std::uint64_t state, bool nextPage, const APIH
   AMToastView::toastView()->hide();
   pullRefresh_->endRefreshing();
   List& list = listOf(state);
-  const bool loaded = leadChangeSucceeded(helper, error);
-  // A next page that did not come is asked for again by the next look at the last row.
-  if (!loaded && nextPage) {
-    list.pageIndex = std::max(1LL, list.pageIndex - 1);
-    tableView_->setTableFooterView(vFooter_);
-  }
-  if (error) {
-    if (error->code != RequestFailure::kCancelled)
+  if (!leadAnswerSucceeded(helper, error)) {
+    if (error && error->code != RequestFailure::kCancelled)
       AMToastView::toastView()->showMessage(error->domain, ui::Image::named("tips_icon_error"), 2);
-    return;
-  }
-  if (loaded) {
+    // A next page that did not come is asked for again when the last row shows again.
+    if (nextPage) {
+      list.pageIndex = std::max(1LL, list.pageIndex - 1);
+      tableView_->setTableFooterView(vFooter_);
+    }
+    if (error || nextPage) return;
+  } else {
     const base::Json result = BaseModel::initWithData(helper.data()).result;
     Records page = TQSalesLeadsModel::recordsOfGroups(base::member(result, "slist"));
     if (list.pageIndex == 1) {
