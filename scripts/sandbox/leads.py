@@ -9,9 +9,20 @@ province or city ("0"), some only a province, some are new ("flag" 1); every cha
 follow-up state ("tracestate"), its "cdrid" and "orderid". Times are written relative to the
 server's start ("$now-3d@14:20"), so that "today" is the day the server runs.
 
-Run by itself, it writes the routes (resources/sandbox/routes/leads.json) for the chances
+The sales leads (part "salesleads"): about 45 customers who asked about one to three market
+listings each, one record a (customer, listing) pair with the listing's "carid", "carname",
+"mileage", "registdate", "price" and "image"; enquiries ("OfferType" 0), appointments (5, with
+an "appointmenttime" written in UTC ending in "Z" and a "leavemessage", some empty) and reports
+(10), and one lead of a kind the application does not name (3); some customers carry a
+"remark". The list a lead is in is its "_leadstate" (2 untreated, 1 treated, 3 ignored), which
+the answers leave out.
+
+Run by itself, it writes the routes (resources/sandbox/routes/leads.json) for the records
 scripts/make_sandbox_data.py wrote: a page of one clue type with the flags of the types that
-have a chance of the last day, the save of a follow-up, and the count of today's chances.
+have a chance of the last day, the save of a follow-up, and the count of today's chances; a page
+of 20 customers of one lead list with their cars, a customer's remark, the change of a
+customer's untreated leads to treated or ignored, the count of untreated leads, the collection
+of an offer message and the rules page.
 
     scripts/sandbox/leads.py
 """
@@ -78,7 +89,49 @@ def generate(rng, drawn):
     for n, chance in enumerate(chances):
         chance["cdrid"] = 880001 + n
         chance["orderid"] = f"QV{20260000 + n * 7:08d}"
-    return {"chances": chances}
+    return {"chances": chances, "salesleads": sales_leads(rng, drawn["market"])}
+
+
+# (list state, how many customers): over 20 untreated leads, the rest treated or ignored.
+LEAD_LISTS = [(2, 24), (1, 13), (3, 8)]
+REMARKS = ["周末来店看车", "要求再便宜五千", "已发车辆报告", "对比了两家车行", "想要贷款方案"]
+MESSAGES = ["周六下午到店", "请先确认车况", "", "带家人一起来看"]
+
+
+def sales_leads(rng, market):
+    """One record a customer's listing; the customers of each list newest first."""
+    leads = []
+    number = 0
+    for state, customers in LEAD_LISTS:
+        for _ in range(customers):
+            mobile = f"1{rng.choice('3589')}{rng.randint(0, 999999999):09d}"
+            cars = rng.sample(market, rng.randint(1, 3))
+            remark = rng.choice(REMARKS) if rng.random() < 0.3 else ""
+            for listing in cars:
+                number += 1
+                kind = rng.choice((0, 0, 5, 10))
+                lead = {
+                    "offerid": 770000 + number, "name": customer(rng), "mobile": mobile,
+                    "carcount": len(cars), "remark": remark, "carid": listing["carid"],
+                    "carname": listing["carname"], "mileage": listing["mileage"],
+                    "registdate": f"{listing['registrationdate']}-0{rng.randint(1, 9)}-15",
+                    "price": listing["price"], "image": listing["image"],
+                    "publishdate": listing["publishdate"], "isnewcar": listing["isnewcar"],
+                    "sourceid": listing["sourceid"], "state": listing["state"],
+                    "OfferType": kind,
+                    "inserttime": f"$now-{rng.randint(0, 20)}d@{rng.randint(8, 21):02d}:"
+                                  f"{rng.randint(0, 59):02d}",
+                    "_leadstate": state,
+                }
+                if kind == 5:
+                    lead["appointmenttime"] = f"$now+{rng.randint(1, 6)}d@{rng.randint(9, 17):02d}:00"
+                    lead["leavemessage"] = rng.choice(MESSAGES)
+                leads.append(lead)
+            # The customer's name is one for all the customer's leads.
+            for lead in leads[-len(cars):]:
+                lead["name"] = leads[-len(cars)]["name"]
+    leads[1]["OfferType"] = 3
+    return leads
 
 
 def routes():
@@ -86,7 +139,10 @@ def routes():
         return {"where": {"cluetype": cluetype}, "window": {"field": "createtime", "days": 1},
                 "flag": True}
     return {
-        "accounts": {"qvdemo": {"records": {"chances": "data/leads-chances.json"}}},
+        "accounts": {"qvdemo": {"records": {
+            "chances": "data/leads-chances.json",
+            "salesleads": {"file": "data/leads-salesleads.json",
+                           "formats": {"appointmenttime": "yyyy-MM-dd HH:mm:ssZ"}}}}},
         "routes": [
             {"path": "/wdx/v146/clue/NewClueList.ashx",
              "query": {"records": "chances",
@@ -101,6 +157,24 @@ def routes():
             {"path": "/wdx/v146/clue/SaveTraceRecord.ashx",
              "change": {"records": "chances", "key": "cdrid", "set": {"tracestate": "#statue"}}},
             {"path": "/wdx/v14/clue/GetClueCount.ashx", "handler": "clueCount"},
+            {"path": "/wdx/v12/CarOfferByDealerId.ashx",
+             "query": {"records": "salesleads",
+                       "filters": [{"param": "state", "field": "_leadstate", "how": "in"}],
+                       "order": {"param": "orderby", "default": "0",
+                                 "orders": {"0": ["-inserttime"]}},
+                       "answer": {"shape": "groupPage", "by": "mobile",
+                                  "fields": ["name", "mobile", "carcount", "remark"],
+                                  "members": "carlist", "list": "slist", "index": "pageindex",
+                                  "size": "pagesize", "defaultSize": 20}}},
+            {"path": "/wdx/v1/salesleads/addremark.ashx",
+             "change": {"records": "salesleads", "key": "mobile", "set": {"remark": "$memo"}}},
+            {"path": "/wdx/v1/salesleads/changeofferstatus.ashx", "handler": "salesLeadState"},
+            {"path": "/n/qvn/v1/salesleads/GetLeadCount.ashx",
+             "query": {"records": "salesleads",
+                       "answer": {"shape": "counts", "counts": {"saleleadcount": {"_leadstate": 2}}}}},
+            {"path": "/wdx/v1/salesleads/collectoffermessage.ashx",
+             "answer": {"returncode": 0, "message": "", "result": 0}},
+            {"path": "/pages/wdx/leads.html", "page": "pages/leads.html"},
         ],
     }
 
