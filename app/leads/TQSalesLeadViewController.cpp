@@ -27,7 +27,13 @@ void TQSalesLeadViewController::initWithFrame(const ui::Rect& frame) {
       [weak = weakSelf()](const base::Notification&) {
         if (auto self = weak.lock()) self->refreshSaleLeadsCount();
       });
-  createSubViews();
+  // Made by name, it is sized only before it loads.
+  if (!frame.isEmpty()) createSubViews();
+}
+
+void TQSalesLeadViewController::viewdidLoad() {
+  TQView::viewdidLoad();
+  if (!tbTop_) createSubViews();
 }
 
 void TQSalesLeadViewController::createSubViews() {

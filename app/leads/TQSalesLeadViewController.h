@@ -28,6 +28,7 @@ class TQSalesLeadViewController : public TQView {
     return ui::makeView<TQSalesLeadViewController>(frame);
   }
   void initWithFrame(const ui::Rect& frame) override;
+  void viewdidLoad() override;
   void viewWillShow(bool animated) override;
 
   // Asks for the lead count and writes it into the leads tab's badge.

@@ -15,6 +15,7 @@
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
 #include "app/web/TQWebDetailViewController.h"
+#include "platform/base/object.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/value.h"
 #include "platform/device/standin/analytics_stand_in.h"
@@ -86,9 +87,12 @@ class SalesLeadScreenTest : public LeadsScreenTest {
     });
   }
 
+  // Made as the simulator and later screens make it: by name, sized before it loads.
   std::shared_ptr<TQSalesLeadViewController> openScreen() {
     const size_t asked = server.requestsFor(kLeadListPath).size();
-    auto screen = TQSalesLeadViewController::create(ui::Screen::main().bounds());
+    auto screen = std::dynamic_pointer_cast<TQSalesLeadViewController>(
+        base::ClassRegistry::create("TQSalesLeadViewController"));
+    screen->setFrame(ui::Screen::main().bounds());
     open(screen, 0);
     EXPECT_TRUE(waitForLeadList(asked + 1));
     settle();
