@@ -5,6 +5,7 @@
 #include "app/core/network/TQAPIHelper.h"
 #include "app/core/network/TQBaseModel.h"
 #include "app/core/util/OMG.h"
+#include "app/leads/LeadsListParts.h"
 #include "app/leads/LeadsLook.h"
 #include "app/leads/TQSalesMyCustomerViewController.h"
 #include "app/leads/TQTrackCustomerViewController.h"
@@ -155,16 +156,10 @@ void TQSalesChanceController::viewDidShow(bool animated) {
 }
 
 void TQSalesChanceController::refreshSaleLeadsCount() {
-  TQBaseModel::requestWithUrl(
-      TQAPIHelper::urlWithHost(APIHelper::apiHost(), kCountPath, kCountFile),
-      TQAPIHelper::signParams(base::Json::object(), 5), 0,
-      [](const auto&, const TQResponseModel& envelope, const TQRequestResult&) {
-        const auto& result = envelope.result;
-        if (envelope.returncode != 0 || !result.is_object() || result.empty()) return;
-        ShellSlots::setTabBadge(ShellSlots::kLeadsTab,
-                                base::stringValue(base::member(result, "cluecount")));
-      },
-      [](const auto&, const base::Error&) {});
+  leadslist::requestCount(kCountPath, kCountFile, [](const base::Json& result) {
+    ShellSlots::setTabBadge(ShellSlots::kLeadsTab,
+                            base::stringValue(base::member(result, "cluecount")));
+  });
 }
 
 void TQSalesChanceController::loadOnceData() {

@@ -1,5 +1,6 @@
 #include "app/leads/TQSalesChanceListView.h"
 
+#include "app/leads/LeadsListParts.h"
 #include "app/leads/LeadsLook.h"
 #include "app/uikit/ViewUtil.h"
 #include "platform/ui/activity_indicator_view.h"
@@ -10,31 +11,6 @@
 #include "platform/ui/screen.h"
 
 QV_REGISTER_CLASS(TQSalesChanceListView)
-
-std::shared_ptr<ui::View> TQSalesChanceListView::createLoadMoreView(double width) {
-  auto view = ui::View::create({0, 0, width, kLoadMoreHeight});
-  auto label = ViewUtil::initWithClearFrame<ui::Label>({0, 0, width, kLoadMoreHeight});
-  label->setText(kLoadMoreText);
-  label->setTextColor(ui::Color::fromRGB(141, 142, 144));
-  label->setFont(ui::Font::systemFont(15));
-  label->setTextAlignment(ui::TextAlignment::Center);
-  view->addSubview(label);
-  auto spinner = ui::ActivityIndicatorView::create(ui::ActivityIndicatorStyle::Gray);
-  spinner->setCenter({60, label->center().y});
-  spinner->setHidesWhenStopped(false);
-  spinner->startAnimating();
-  view->addSubview(spinner);
-  return view;
-}
-
-std::shared_ptr<ui::PullRefreshControl> TQSalesChanceListView::createPullRefresh(
-    const std::shared_ptr<ui::TableView>& table) {
-  auto control = ui::PullRefreshControl::create(table);
-  control->setTitle("下拉即可刷新", ui::PullRefreshState::Pulling);
-  control->setTitle("松开立即刷新", ui::PullRefreshState::Ready);
-  control->setTitle("正在加载中…", ui::PullRefreshState::Refreshing);
-  return control;
-}
 
 void TQSalesChanceListView::initWithFrame(const ui::Rect& frame) {
   ui::View::initWithFrame(frame);
@@ -47,11 +23,10 @@ void TQSalesChanceListView::initWithFrame(const ui::Rect& frame) {
   tableView_->setAllowsSelection(false);
   addSubview(tableView_);
 
-  pullRefresh_ = createPullRefresh(tableView_);
+  pullRefresh_ = leadslist::pullRefresh(tableView_);
   pullRefresh_->addTarget(this, &TQSalesChanceListView::refreshData,
                           ui::ControlEvent::ValueChanged);
-
-  vLoadMore_ = createLoadMoreView(tableView_->frame().width());
+  vLoadMore_ = leadslist::loadMoreFooter(tableView_->frame().width());
   tableView_->setTableFooterView(vFooter_);
 }
 
@@ -127,7 +102,7 @@ void TQSalesChanceListView::tableViewWillDisplayCell(ui::TableView&, ui::TableVi
                                                      ui::IndexPath path) {
   const bool lastSection = path.section + 1 == int(dataArray_.size());
   if (!lastSection || !isLastOfSection(path) || !canLoadMore_ || isLoadingMore()) return;
-  ViewUtil::setHeight(*vLoadMore_, kLoadMoreHeight);
+  ViewUtil::setHeight(*vLoadMore_, leadslist::kLoadMoreHeight);
   tableView_->setTableFooterView(vLoadMore_);
   if (auto delegate = delegate_.lock()) delegate->salesChanceListViewDidLoadMore(*this);
 }

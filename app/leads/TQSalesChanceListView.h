@@ -34,14 +34,6 @@ class TQSalesChanceListView : public ui::View,
  public:
   static constexpr double kHeaderHeight = 31.5;
   static constexpr double kHeaderViewHeight = 21.5;
-  static constexpr double kLoadMoreHeight = 40;
-  static constexpr const char* kLoadMoreText = "正在加载更多…";
-
-  // What the leads lists share: the footer of a running load-more, and a pull-to-refresh control
-  // with its three texts (the caller adds its action).
-  static std::shared_ptr<ui::View> createLoadMoreView(double width);
-  static std::shared_ptr<ui::PullRefreshControl> createPullRefresh(
-      const std::shared_ptr<ui::TableView>& table);
 
   static std::shared_ptr<TQSalesChanceListView> create(const ui::Rect& frame) {
     return ui::makeView<TQSalesChanceListView>(frame);

@@ -3,6 +3,7 @@
 #include "app/core/util/OMG.h"
 #include "app/leads/LeadsLook.h"
 #include "app/leads/TQCustomerInfoCell.h"
+#include "app/leads/LeadsListParts.h"
 #include "app/leads/TQSalesChanceListView.h"
 #include "app/leads/TQSalesCustomerDetailWebViewController.h"
 #include "app/stats/TQLogStatistics.h"
@@ -167,12 +168,12 @@ void TQSalesMyCustomerViewController::createFilterView() {
   vCustomerList_->setBackgroundColor(ui::Color::fromRGB(238, 238, 238));
   vCustomerList_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
 
-  pullRefresh_ = TQSalesChanceListView::createPullRefresh(vCustomerList_);
+  pullRefresh_ = leadslist::pullRefresh(vCustomerList_);
   pullRefresh_->addTarget(this, &TQSalesMyCustomerViewController::refreshData,
                           ui::ControlEvent::ValueChanged);
 
   const double tableWidth = vCustomerList_->frame().width();
-  vLoadMore_ = TQSalesChanceListView::createLoadMoreView(tableWidth);
+  vLoadMore_ = leadslist::loadMoreFooter(tableWidth);
   vFooter_ = ui::View::create({0, 0, tableWidth, 20});
   vCustomerList_->setTableFooterView(vFooter_);
 

@@ -1160,6 +1160,64 @@ void FullFollowUpOpeningFrames(benchmark::State& state) {
 }
 BENCHMARK(FullFollowUpOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// ---- The sales leads, opened by name ----
+
+constexpr const char* kSalesLeadsShown =
+    "open TQSalesLeadViewController\nwaitfor \"联系\" 10\nwait 2.5\n";
+
+// Its first show: the screen slides in and its first untreated customers fill it.
+void SalesLeadsFirstShowFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  openingCase(
+      state, "",
+      [] { return openScreen("TQSalesLeadViewController", base::Json::object()) != nullptr; },
+      [&] { closeScreen(state, "TQSalesLeadViewController"); }, 1.5);
+}
+BENCHMARK(SalesLeadsFirstShowFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The lists switched: the treated list (loaded the first time), then the untreated one again.
+void SalesLeadsListSwitchFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  if (!walk(state, kSalesLeadsShown)) return;
+  FrameClock frames;
+  for (auto _ : state) {
+    frames.record([] { tapText("已处理"); }, 2.5);
+    frames.record([] { tapText("未处理"); }, 0.5);
+  }
+  frames.report(state);
+  closeScreen(state, "TQSalesLeadViewController");
+}
+BENCHMARK(SalesLeadsListSwitchFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The untreated leads scrolled by a finger and gliding.
+void SalesLeadsScrollFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  if (!walk(state, kSalesLeadsShown)) return;
+  if (auto list = benchsupport::tallestScrollView()) {
+    dragFrames(state, list);
+  } else {
+    state.SkipWithError("the sales leads showed nothing that scrolls");
+  }
+  closeScreen(state, "TQSalesLeadViewController");
+}
+BENCHMARK(SalesLeadsScrollFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The remark box opening from a row's sheet, the keyboard rising with it; closed with "取消"
+// and the sheet opened again for the next time.
+void SalesLeadsRemarkBoxFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  openingCase(
+      state, std::string(kSalesLeadsShown) + "tap 187 190\nwait 1\n",
+      [] { return tapText("备注"); },
+      [&] { walk(state, "tap \"取消\"\nwait 1\ntap 187 190\nwait 1\n"); });
+  closeScreen(state, "TQSalesLeadViewController");
+}
+BENCHMARK(SalesLeadsRemarkBoxFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

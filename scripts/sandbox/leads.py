@@ -15,16 +15,27 @@ salesperson who follows it or none; "createdate" is the server's "yyyy/MM/dd HH:
 them came from chances (their "cdrid", name and phone), one of them a call whose calls count in
 its "tracecount".
 
-Run by itself, it writes the routes (resources/sandbox/routes/leads.json) for the chances and
-customers scripts/make_sandbox_data.py wrote: a page of one clue type with the flags of the types
-that have a chance of the last day, the saves of a follow-up (both set the customer's state and
-count the follow-up), the count of today's chances, a page of customers by state, key word and
-order, and the customer page.
+The sales leads (part "salesleads"): about 45 customers who asked about one to three market
+listings each, one record a (customer, listing) pair with the listing's "carid", "carname",
+"mileage", "registdate", "price" and "image"; enquiries ("OfferType" 0), appointments (5, with
+an "appointmenttime" written in UTC ending in "Z" and a "leavemessage", some empty) and reports
+(10), and one lead of a kind the application does not name (3); some customers carry a
+"remark". The list a lead is in is its "_leadstate" (2 untreated, 1 treated, 3 ignored), which
+the answers leave out.
+
+Run by itself, it writes the routes (resources/sandbox/routes/leads.json) for the records
+scripts/make_sandbox_data.py wrote: a page of one clue type with the flags of the types that
+have a chance of the last day, the saves of a follow-up (both set the customer's state and count
+the follow-up), and the count of today's chances; a page of customers by state, key word and
+order, and the customer page; a page of 20 customers of one lead list with their cars, a
+customer's remark, the change of a customer's untreated leads to treated or ignored, the count of
+untreated leads, the collection of an offer message and the rules page.
 
     scripts/sandbox/leads.py
 """
 import json
 import pathlib
+import random
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 SANDBOX = ROOT / "resources" / "sandbox"
@@ -91,7 +102,18 @@ def generate(rng, drawn):
     for n, chance in enumerate(chances):
         chance["cdrid"] = 880001 + n
         chance["orderid"] = f"QV{20260000 + n * 7:08d}"
-    return {"chances": chances, "customers": customers(rng, chances, drawn["salespeople"])}
+    # The customers and the sales leads each draw from where the chances left off, so that one
+    # part's records stay as they were when the other changes.
+    after_chances = rng.getstate()
+
+    def drawn_after_chances():
+        fork = random.Random()
+        fork.setstate(after_chances)
+        return fork
+
+    return {"chances": chances,
+            "customers": customers(drawn_after_chances(), chances, drawn["salespeople"]),
+            "salesleads": sales_leads(drawn_after_chances(), drawn["market"])}
 
 
 def customers(rng, chances, salespeople):
@@ -136,6 +158,48 @@ def traced(records, optional):
     return change
 
 
+# (list state, how many customers): over 20 untreated leads, the rest treated or ignored.
+LEAD_LISTS = [(2, 24), (1, 13), (3, 8)]
+REMARKS = ["周末来店看车", "要求再便宜五千", "已发车辆报告", "对比了两家车行", "想要贷款方案"]
+MESSAGES = ["周六下午到店", "请先确认车况", "", "带家人一起来看"]
+
+
+def sales_leads(rng, market):
+    """One record a customer's listing; the customers of each list newest first."""
+    leads = []
+    number = 0
+    for state, customers in LEAD_LISTS:
+        for _ in range(customers):
+            mobile = f"1{rng.choice('3589')}{rng.randint(0, 999999999):09d}"
+            cars = rng.sample(market, rng.randint(1, 3))
+            remark = rng.choice(REMARKS) if rng.random() < 0.3 else ""
+            for listing in cars:
+                number += 1
+                kind = rng.choice((0, 0, 5, 10))
+                lead = {
+                    "offerid": 770000 + number, "name": customer(rng), "mobile": mobile,
+                    "carcount": len(cars), "remark": remark, "carid": listing["carid"],
+                    "carname": listing["carname"], "mileage": listing["mileage"],
+                    "registdate": f"{listing['registrationdate']}-0{rng.randint(1, 9)}-15",
+                    "price": listing["price"], "image": listing["image"],
+                    "publishdate": listing["publishdate"], "isnewcar": listing["isnewcar"],
+                    "sourceid": listing["sourceid"], "state": listing["state"],
+                    "OfferType": kind,
+                    "inserttime": f"$now-{rng.randint(0, 20)}d@{rng.randint(8, 21):02d}:"
+                                  f"{rng.randint(0, 59):02d}",
+                    "_leadstate": state,
+                }
+                if kind == 5:
+                    lead["appointmenttime"] = f"$now+{rng.randint(1, 6)}d@{rng.randint(9, 17):02d}:00"
+                    lead["leavemessage"] = rng.choice(MESSAGES)
+                leads.append(lead)
+            # The customer's name is one for all the customer's leads.
+            for lead in leads[-len(cars):]:
+                lead["name"] = leads[-len(cars)]["name"]
+    leads[1]["OfferType"] = 3
+    return leads
+
+
 def routes():
     def had_today(cluetype):
         return {"where": {"cluetype": cluetype}, "window": {"field": "createtime", "days": 1},
@@ -144,7 +208,9 @@ def routes():
         "accounts": {"qvdemo": {"records": {
             "chances": "data/leads-chances.json",
             "customers": {"file": "data/leads-customers.json",
-                          "formats": {"createdate": SERVER_TIME}}}}},
+                          "formats": {"createdate": SERVER_TIME}},
+            "salesleads": {"file": "data/leads-salesleads.json",
+                           "formats": {"appointmenttime": "yyyy-MM-dd HH:mm:ssZ"}}}}},
         "routes": [
             {"path": "/wdx/v146/clue/NewClueList.ashx",
              "query": {"records": "chances",
@@ -172,6 +238,24 @@ def routes():
             {"path": "/wdx/v14/clue/SaveTraceRecord.ashx",
              "change": {"all": [traced("customers", False), traced("chances", True)]}},
             {"path": "/clue/trailuser.html", "page": "pages/trailuser.html"},
+            {"path": "/wdx/v12/CarOfferByDealerId.ashx",
+             "query": {"records": "salesleads",
+                       "filters": [{"param": "state", "field": "_leadstate", "how": "in"}],
+                       "order": {"param": "orderby", "default": "0",
+                                 "orders": {"0": ["-inserttime"]}},
+                       "answer": {"shape": "groupPage", "by": "mobile",
+                                  "fields": ["name", "mobile", "carcount", "remark"],
+                                  "members": "carlist", "list": "slist", "index": "pageindex",
+                                  "size": "pagesize", "defaultSize": 20}}},
+            {"path": "/wdx/v1/salesleads/addremark.ashx",
+             "change": {"records": "salesleads", "key": "mobile", "set": {"remark": "$memo"}}},
+            {"path": "/wdx/v1/salesleads/changeofferstatus.ashx", "handler": "salesLeadState"},
+            {"path": "/n/qvn/v1/salesleads/GetLeadCount.ashx",
+             "query": {"records": "salesleads",
+                       "answer": {"shape": "counts", "counts": {"saleleadcount": {"_leadstate": 2}}}}},
+            {"path": "/wdx/v1/salesleads/collectoffermessage.ashx",
+             "answer": {"returncode": 0, "message": "", "result": 0}},
+            {"path": "/pages/wdx/leads.html", "page": "pages/leads.html"},
         ],
     }
 

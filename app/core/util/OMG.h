@@ -101,6 +101,9 @@ class OMG {
   static bool callPhone(const std::optional<std::string>& number,
                         const std::optional<std::string>& from,
                         const std::optional<std::string>& type);
+  // The number as a tel: address: digits and the dial characters "+", "*", "#" as they are, every
+  // other byte escaped, so no number can add a path, query or parameter to the address.
+  static std::string telAddress(const std::string& number);
   // Dials at once; true when the dial was started, false as for callPhone.
   static bool callPhoneImmediatelyWithNum(const std::optional<std::string>& number,
                                           const std::optional<std::string>& from,

@@ -64,26 +64,10 @@ base::Json dialAttributes(const Call& call) {
   return attributes;
 }
 
-// The number as a tel: address: digits and the dial characters "+", "*", "#" as they are, every
-// other byte escaped, so no number can add a path, query or parameter to the address.
-std::string telAddress(const std::string& number) {
-  bool beforeSeven = device::Services::profile().systemVersionNumber() < 7;
-  std::string address = beforeSeven ? "telprompt://" : "tel://";
-  for (unsigned char byte : number) {
-    if (std::isdigit(byte) || byte == '+' || byte == '*' || byte == '#') {
-      address += char(byte);
-    } else {
-      constexpr char kHex[] = "0123456789ABCDEF";
-      address += {'%', kHex[byte >> 4], kHex[byte & 0xF]};
-    }
-  }
-  return address;
-}
-
 void dial(const Call& call) {
   if (call.isLeadContact()) reportLeadContactCalled(true);
   device::Services::analytics()->eventAttributes("dialAction", dialAttributes(call));
-  device::Services::application()->openURL(telAddress(*call.number));
+  device::Services::application()->openURL(OMG::telAddress(*call.number));
 }
 
 // False, with the toast, on a device without a phone; false for no number.
@@ -157,4 +141,18 @@ bool OMG::callPhoneImmediatelyWithNum(const std::optional<std::string>& number,
   if (!canDial(call)) return false;
   dial(call);
   return true;
+}
+
+std::string OMG::telAddress(const std::string& number) {
+  bool beforeSeven = device::Services::profile().systemVersionNumber() < 7;
+  std::string address = beforeSeven ? "telprompt://" : "tel://";
+  for (unsigned char byte : number) {
+    if (std::isdigit(byte) || byte == '+' || byte == '*' || byte == '#') {
+      address += char(byte);
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      address += {'%', kHex[byte >> 4], kHex[byte & 0xF]};
+    }
+  }
+  return address;
 }

@@ -1682,6 +1682,65 @@ TEST_F(SandboxServerTest, SharesAreRecordedCountedAndListedWithTheirCars) {
   EXPECT_EQ(server->refusedCount(), 0);
 }
 
+// The demo dealer's sales leads: pages of 20 customers of one list, each with its cars; a remark
+// kept for the customer; an ignore and a call's treated move only the customer's untreated leads,
+// and the count of untreated leads follows.
+TEST_F(SandboxServerTest, SalesLeadsAreGroupedByCustomerAndMoveBetweenLists) {
+  auto signedIn = post("/wdx/v1/dealer/userlogin.ashx",
+                       signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}));
+  ASSERT_EQ(signedIn["returncode"], 0);
+  const std::string userkey = signedIn["result"]["userkey"];
+  auto send = [&](const char* path, httplib::Params params) {
+    params.emplace("userkey", userkey);
+    return post(path, signedParams(params));
+  };
+  auto page = [&](const char* state, const char* index) {
+    return send("/wdx/v12/CarOfferByDealerId.ashx",
+                {{"state", state}, {"pageindex", index}, {"pagesize", "20"}, {"offertype", "99"}})
+        ["result"];
+  };
+  auto untreated = [&] {
+    return send("/n/qvn/v1/salesleads/GetLeadCount.ashx", {})["result"]["saleleadcount"].get<int>();
+  };
+  const Json first = page("2", "1");
+  ASSERT_EQ(first["slist"].size(), 20u);
+  EXPECT_EQ(first["pagecount"], 2);
+  EXPECT_EQ(page("2", "2")["slist"].size(), 4u);
+  const int waiting = untreated();
+  EXPECT_GT(waiting, 20);
+  const Json& customer = first["slist"][0];
+  for (const auto& car : customer["carlist"]) {
+    EXPECT_EQ(car["mobile"], customer["mobile"]);
+    EXPECT_FALSE(car.contains("_leadstate")) << "the list a lead is in stays the server's";
+    for (const char* key : {"carid", "carname", "mileage", "registdate", "price", "image"})
+      EXPECT_TRUE(car.contains(key)) << key;
+    if (car["OfferType"] == 5) EXPECT_TRUE(car["appointmenttime"].get<std::string>().ends_with("Z"));
+  }
+  const std::string mobile = customer["mobile"];
+  const int cars = int(customer["carlist"].size());
+
+  EXPECT_EQ(send("/wdx/v1/salesleads/addremark.ashx", {{"mobile", mobile}, {"memo", "周末看车"}})
+                ["returncode"],
+            0);
+  EXPECT_EQ(page("2", "1")["slist"][0]["remark"], "周末看车");
+  EXPECT_EQ(send("/wdx/v1/salesleads/changeofferstatus.ashx", {{"mobile", mobile}, {"state", "2"}})
+                ["returncode"],
+            0);
+  EXPECT_EQ(untreated(), waiting - cars);
+  EXPECT_NE(page("2", "1")["slist"][0]["mobile"], mobile);
+  bool ignored = false;
+  const Json ignoredList = page("3", "1");
+  for (const auto& group : ignoredList["slist"]) ignored = ignored || group["mobile"] == mobile;
+  EXPECT_TRUE(ignored);
+  // Nothing of the customer is untreated any more: a treated change moves nothing.
+  EXPECT_EQ(send("/wdx/v1/salesleads/changeofferstatus.ashx", {{"mobile", mobile}, {"state", "1"}})
+                ["returncode"],
+            0);
+  EXPECT_EQ(untreated(), waiting - cars);
+  EXPECT_EQ(send("/wdx/v1/salesleads/collectoffermessage.ashx", {})["returncode"], 0);
+  EXPECT_EQ(server->refusedCount(), 0);
+}
+
 }  // namespace
 
 // The demo dealer's own customers: pages by state, key word and order; both follow-up saves set
