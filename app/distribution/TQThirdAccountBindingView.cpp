@@ -14,14 +14,14 @@ QV_REGISTER_CLASS(TQThirdAccountUnBindView)
 
 namespace {
 
-const ui::Color kLineGrey = ui::Color::fromRGB(211, 211, 211);
+const ui::Color kBindingLineGrey = ui::Color::fromRGB(211, 211, 211);
 const ui::Color kTextColour = ui::Color::fromRGB(51, 51, 51);
 constexpr double kFieldLeft = 85;
 constexpr double kCodeAreaWidth = 165;
 
 std::shared_ptr<ui::View> line(const ui::Rect& frame) {
   auto view = ui::View::create(frame);
-  view->setBackgroundColor(kLineGrey);
+  view->setBackgroundColor(kBindingLineGrey);
   return view;
 }
 
