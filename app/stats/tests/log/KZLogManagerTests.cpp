@@ -84,6 +84,10 @@ TEST_F(LogManagerTest, WithoutDelayEachRecordIsPostedAtOnceAsAGzippedArrayOfOne)
 
 TEST_F(LogManagerTest, RecordsGatherInOneFileThatTheTimerHandsOverAndRemovesWhenTaken) {
   giveAddresses();
+  // The answer waits, so the handed-over file can be seen however quickly the upload goes.
+  Reply held = Reply::text("1");
+  held.gate = "taken";
+  server.on("POST", kLogEventPath, held);
   manager->afterDelay(15);
   std::vector<std::string> texts = {event("a"), event("b"), event("c")};
   waitForQueues();
@@ -93,8 +97,11 @@ TEST_F(LogManagerTest, RecordsGatherInOneFileThatTheTimerHandsOverAndRemovesWhen
   qvtest::advance(14.9);
   EXPECT_EQ(server.requestCount(), 0u);
   qvtest::advance(0.1);
+  ASSERT_TRUE(qvtest::runUntil([&] { return server.waitingAt("taken") == 1; }));
   EXPECT_EQ(fileNames("log_event"), std::vector<std::string>{"1700000000.000000_post.mlog"});
+  server.openGate("taken");
   ASSERT_TRUE(awaitRequests(1));
+  waitForQueues();
   EXPECT_EQ(logtest::recordsOfBody(server.requestsFor(kLogEventPath)[0].body), texts);
   EXPECT_TRUE(fileNames("log_event").empty());
 }
