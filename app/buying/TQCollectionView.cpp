@@ -150,7 +150,7 @@ void TQCollectionView::creatTopBarView(const ui::Rect& frame) {
     button->setTag(tag);
     button->addTarget(
         this,
-        [this, tag](ui::Control&, const ui::Event*) {
+        [this, tag = tag](ui::Control&, const ui::Event*) {
           endEditing(true);
           if (tag == kSearchTag)
             onClickSearch();
