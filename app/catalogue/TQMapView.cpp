@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/catalogue/NavigationHelper.h"
+#include "app/catalogue/NavigationSheet.h"
 #include "app/core/network/APIHelper.h"
 #include "app/core/util/TQUtitly.h"
 #include "app/records/TQBusinessInfoModel.h"
@@ -113,26 +114,8 @@ void TQMapView::onClickNavBtn() {
   const base::Json place = {{"latitude", mBusinessInfo_->latitude},
                             {"longtitude", mBusinessInfo_->longtitude},
                             {"addr", address}};
-  std::vector<std::string> choices = TQUtitly::shareTQUtitly().getNavgationItemWithDic(place);
-  auto sheet = ui::ActionSheet::create(std::nullopt, nullptr, "取消", std::nullopt, choices);
-  BUIView::showInView(*sheet, self(),
-                      [weak = weakSelf(), choices = std::move(choices), address](long index) {
-                        auto self = weak.lock();
-                        if (!self || index < 0 || size_t(index) >= choices.size()) return;
-                        self->navigateWith(choices[size_t(index)], address);
-                      });
-}
-
-void TQMapView::navigateWith(const std::string& choice, const std::string& address) {
-  const int style = choice == "百度地图"   ? NavigationHelper::kStyleBaidu
-                    : choice == "高德地图" ? NavigationHelper::kStyleAmap
-                                           : NavigationHelper::kStyleSystem;
-  navigation_ = std::make_shared<NavigationHelper>();
-  navigation_->navigateWithStyle(
-      style, address, lc2DEnd_, [](bool, const std::optional<base::Error>& error) {
-        // A device that cannot be located is not the user's to fix here: only a missing
-        // application is told.
-        if (error && error->code == NavigationHelper::kNotInstalledCode)
-          AMToastView::toastView()->showMessage(error->domain, nullptr, kToastSeconds);
-      });
+  navigation_sheet::show(self(), place, address, lc2DEnd_,
+                         [weak = weakSelf()](std::shared_ptr<NavigationHelper> navigation) {
+                           if (auto self = weak.lock()) self->navigation_ = std::move(navigation);
+                         });
 }

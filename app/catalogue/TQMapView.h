@@ -50,8 +50,6 @@ class TQMapView : public TQView, public device::MapViewDelegate {
  private:
   void initTitleView();
   void initMapView();
-  // A sheet choice: "百度地图", "高德地图" or the system's map application.
-  void navigateWith(const std::string& choice, const std::string& address);
 
   std::shared_ptr<TQBusinessInfoModel> mBusinessInfo_;
   device::Coordinate lc2DEnd_;

@@ -6,7 +6,6 @@
 #include "app/core/session/UserInfoModel.h"
 #include "app/core/util/Base64.h"
 #include "platform/base/value.h"
-#include "platform/net/errors.h"
 
 namespace sync_recipes {
 namespace {
@@ -18,12 +17,6 @@ base::Json dealerId() {
 
 std::string address(const char* file) {
   return TQAPIHelper::urlWithHost(APIServers::apiHost(), kPath, file);
-}
-
-// The class-based path reports a cancel as a failure of its own code, the platform's beneath it.
-bool isCancel(const base::Error& error) {
-  return error.code == RequestFailure::kCancelled ||
-         (error.underlying && error.underlying->code == net::kErrorCancelled);
 }
 
 }  // namespace
@@ -64,7 +57,7 @@ TQBaseModel::Request requestRecipe(std::int64_t webId, const std::string& infoId
         done(readRecipeReply(envelope));
       },
       [failed](const auto&, const base::Error& error) {
-        if (!isCancel(error)) failed(error);
+        if (!RequestFailure::isCancellation(error)) failed(error);
       });
 }
 
@@ -80,7 +73,7 @@ TQBaseModel::Request sendReport(std::int64_t webId, const std::string& infoId,
         done(judgeReport(envelope));
       },
       [done](const auto&, const base::Error& error) {
-        if (!isCancel(error)) done({});
+        if (!RequestFailure::isCancellation(error)) done({});
       });
 }
 

@@ -19,10 +19,7 @@ class UrlSchemeParser {
   // Key → decoded value for each "key=value" piece between "&"; a piece without a key or
   // without "=", or whose value does not decode to UTF-8, gives no entry; later keys win.
   static base::Json dictionaryFromUrlParams(std::string_view query);
-  // Copies the dictionary's values onto the fields `instance`'s own class declares (inherited
-  // fields are left alone): null skipped; a dictionary fills a nested record; an array is set as
-  // it is; an optional number field takes a number, or a text that reads whole as a number (other
-  // text clears it); other fields take the value leniently. Always true.
+  // reflectDataFromOtherObject of app/core (util/ReflectData.h), under the parser's name.
   static bool reflectDataFromOtherObject(const base::Json& dictionary, base::Model& instance);
   // A new record of the application's class `className`; none when there is no such record.
   static std::shared_ptr<base::Model> createInstanceByClassName(std::string_view className);

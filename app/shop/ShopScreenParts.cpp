@@ -1,5 +1,6 @@
 #include "app/shop/ShopScreenParts.h"
 
+#include "app/core/network/APIServers.h"
 #include "app/core/network/BaseModel.h"
 #include "app/core/network/RequestFailure.h"
 #include "app/core/session/UserInfoModel.h"
@@ -129,6 +130,13 @@ void sendWorking(APIHelper::Ptr& helper, const std::function<void(APIHelper&)>& 
     }
   });
   send(*helper);
+}
+
+std::string mobilePage(const std::string& path) {
+  const std::string address = APIServers::address(APIServers::kMobilePages);
+  const size_t scheme = address.find("://");
+  const size_t from = scheme == std::string::npos ? 0 : scheme + 3;
+  return "http://" + address.substr(from, address.find('/', from) - from) + path;
 }
 
 }  // namespace shop_screen

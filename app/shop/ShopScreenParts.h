@@ -68,4 +68,7 @@ void showWorking(std::function<void()> cancel);
 void sendWorking(APIHelper::Ptr& helper, const std::function<void(APIHelper&)>& send,
                  std::function<void(const BaseModel& envelope)> answer);
 
+// `path` on the platform's mobile site, over plain http.
+std::string mobilePage(const std::string& path);
+
 }  // namespace shop_screen

@@ -11,6 +11,7 @@
 #include "app/inventory/TQRecommendMemberTipView.h"
 #include "app/publishing/TQEvaluationView.h"
 #include "app/shop/TQPersonalInfoView.h"
+#include "app/shop/ShopScreenParts.h"
 #include "app/shop/TQShopDetailViewController.h"
 #include "app/shop/TQShopSalesListView.h"
 #include "app/stats/TQLogStatistics.h"
@@ -57,13 +58,6 @@ constexpr ServiceTile kServices[] = {
 };
 
 // "http://" + the mobile pages' host + `path`.
-std::string mobilePage(const std::string& path) {
-  const std::string address = APIServers::address(APIServers::kMobilePages);
-  const size_t scheme = address.find("://");
-  const size_t from = scheme == std::string::npos ? 0 : scheme + 3;
-  return "http://" + address.substr(from, address.find('/', from) - from) + path;
-}
-
 std::string dealerIdText(const UserInfoModel* user) {
   return std::to_string(user ? base::integerValue(user->dealerid) : 0);
 }
@@ -372,7 +366,7 @@ const Tap kTileTaps[] = {
     {"限迁查询", TQLogStatistics::c_app_qvn_shaopxianqianQuerywithpagename,
      [](const UserInfoModel*) {
        auto page = TQEmissionSearchViewController::create(account::navigatorBounds());
-       page->loadWebPage(mobilePage("/limitmove/index.html"));
+       page->loadWebPage(shop_screen::mobilePage("/limitmove/index.html"));
        open(page);
      }},
     {"运车管家", TQLogStatistics::c_app_qvn_shoptransportwithpagename,
@@ -408,8 +402,7 @@ const Tap kHeaderTaps[] = {
     {TQShopHeadView::kStoreTitle, TQLogStatistics::c_app_qvn_shopreviewwithpagename,
      [](const UserInfoModel* user) {
        auto page = TQShopDetailViewController::create(account::navigatorBounds(), std::nullopt);
-       page->loadWebPageWithURL(mobilePage("/pages/phone/v483/dealershop.aspx?dealerid=" +
-                                           dealerIdText(user)));
+       page->loadWebPageWithURL(TQShopDetailViewController::pageAddress(dealerIdText(user)));
        open(page);
      }},
     {TQShopHeadView::kPersonTitle, TQLogStatistics::c_app_qvn_shopuserinfowithpagename,

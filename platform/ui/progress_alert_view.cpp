@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/base/timer.h"
+#include "platform/ui/activity_indicator_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/screen.h"
 
@@ -60,6 +61,19 @@ std::shared_ptr<ProgressAlertView> ProgressAlertView::actionSheet(
   auto sheet = alert(std::move(title), std::nullopt);
   sheet->form_ = Form::ActionSheet;
   return sheet;
+}
+
+std::shared_ptr<ProgressAlertView> ProgressAlertView::waiting(const std::string& buttonTitle,
+                                                              Handler handler) {
+  auto alert = ProgressAlertView::alert(std::nullopt, std::nullopt);
+  alert->form_ = Form::Waiting;
+  alert->spinner_ = ActivityIndicatorView::create(ActivityIndicatorStyle::Gray);
+  alert->spinner_->startAnimating();
+  auto holder = View::create({0, 0, kWidth, kSpinnerHeight});
+  holder->addSubview(alert->spinner_);
+  alert->setAccessoryView(holder);
+  alert->addButton(buttonTitle, std::move(handler));
+  return alert;
 }
 
 void ProgressAlertView::initWithFrame(const Rect& frame) { AlertView::initWithFrame(frame); }
@@ -139,6 +153,10 @@ void ProgressAlertView::layoutSubviews() {
   if (form_ == Form::ActionSheet) {
     const Rect screen = Screen::main().bounds();
     setCenter({screen.width() / 2, screen.height() - kSheetMargin - bounds().height() / 2});
+  }
+  if (spinner_) {
+    const Rect holder = spinner_->superview() ? spinner_->superview()->bounds() : Rect{};
+    spinner_->setCenter({holder.width() / 2, holder.height() / 2});
   }
   if (!panel_) return;
   double width = panel_->bounds().width();

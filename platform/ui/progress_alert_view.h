@@ -6,6 +6,8 @@
 //   and the cancel button last.
 // - Progress: a title, a message and a bar with a label under them, no buttons; it ends by
 //   turning into a plain message (no title, no bar) that goes away by itself.
+// - Waiting: a turning spinner and one button, no title or message; what it waits for ends it,
+//   or shows the next alert in its place.
 // Showing one while another ready-made alert is on screen replaces that one (it goes at once, as
 // if dismissed without a button). It takes every touch while it shows, says when it has faded in,
 // and tells a handler when it has gone.
@@ -21,6 +23,9 @@
 //   ...
 //   alert_->setProgress(0.42, "42%");
 //   alert_->finishWithMessage("图片处理完成");
+//
+//   wait_ = ui::ProgressAlertView::waiting("取消", [weak](ui::ProgressAlertView&) { ... });
+//   wait_->show();
 
 #include <functional>
 #include <memory>
@@ -32,11 +37,13 @@
 
 namespace ui {
 
+class ActivityIndicatorView;
+
 class ProgressAlertView : public AlertView {
   QV_CLASS(ProgressAlertView, AlertView)
 
  public:
-  enum class Form { Alert, ActionSheet, Progress };
+  enum class Form { Alert, ActionSheet, Progress, Waiting };
   using Handler = std::function<void(ProgressAlertView& alert)>;
 
   // The progress form.
@@ -48,6 +55,10 @@ class ProgressAlertView : public AlertView {
                                                   std::optional<std::string> message);
   // The action-sheet form, without buttons until they are added.
   static std::shared_ptr<ProgressAlertView> actionSheet(std::optional<std::string> title);
+  // The waiting form: its one button runs `handler` (may be empty) and dismisses it.
+  static std::shared_ptr<ProgressAlertView> waiting(const std::string& buttonTitle,
+                                                    Handler handler);
+  static constexpr double kSpinnerHeight = 37;
   // How long the change into the plain message runs before the alert fades out.
   static constexpr double kChangeDuration = 0.25;
   // Space between an action sheet and the bottom of the screen.
@@ -65,6 +76,8 @@ class ProgressAlertView : public AlertView {
   double progress() const { return progress_; }
   void setProgress(double fraction, const std::string& text);
   std::string progressText() const;
+  // The waiting form's spinner; nullptr in the others.
+  const std::shared_ptr<ActivityIndicatorView>& spinner() const { return spinner_; }
 
   // Runs once, when the alert has faded in (at once when it already has).
   void setAppearedHandler(std::function<void()> handler);
@@ -99,6 +112,7 @@ class ProgressAlertView : public AlertView {
   std::shared_ptr<View> track_;
   std::shared_ptr<View> fill_;
   std::shared_ptr<Label> label_;
+  std::shared_ptr<ActivityIndicatorView> spinner_;
   std::function<void()> appearedHandler_;
   std::function<void(int)> dismissedHandler_;
   double progress_ = 0;

@@ -21,6 +21,7 @@
 #include "platform/ui/progress_hud.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/screen_harness.h"
+#include "tests/support/ui/sheet_driver.h"
 
 namespace {
 
@@ -76,20 +77,9 @@ class MapPageTest : public ::testing::Test {
     return page;
   }
   void tapNavigate() { driver().tap(driver().findOne<ui::Button>("导航")); }
-  // The titles of the sheet on screen; empty when none shows.
-  std::vector<std::string> sheetTitles() {
-    std::vector<std::string> titles;
-    auto sheet = driver().find<ui::ActionSheet>([](const ui::ActionSheet&) { return true; });
-    for (int i = 0; sheet && i < sheet->numberOfButtons(); ++i)
-      titles.push_back(sheet->buttonTitleAtIndex(i));
-    return titles;
-  }
-  // Lets the sheet rise, taps `title` and lets the hand-off locate the device.
-  void choose(const char* title) {
-    driver().wait(ui::ActionSheet::kSlideDuration);
-    driver().tap(driver().findOne<ui::Button>(title));
-    qvtest::drainMainLoop();
-  }
+  std::vector<std::string> sheetTitles() { return qvtest::sheetTitles(driver()); }
+  // Lets the hand-off locate the device too.
+  void choose(const char* title) { qvtest::chooseInSheet(driver(), title); }
   std::optional<std::string> toast() const {
     if (!ui::ProgressHUD::isVisible()) return std::nullopt;
     return ui::ProgressHUD::status();

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t kRoleCount = APIServers::kDownload + 1;
+constexpr std::size_t kRoleCount = APIServers::kCarTransport + 1;
 
 struct Configuration {
   std::mutex mutex;
@@ -64,6 +64,8 @@ std::string defaultAddress(APIServers::Role role, const std::string& sandbox) {
       return onSandboxHost(sandbox, "passport.site3.localhost");
     case APIServers::kShareRedirect:
       return onSandboxHost(sandbox, "share.localhost");
+    case APIServers::kCarTransport:
+      return sandbox + "/transport/index.html";
     default:
       return sandbox;
   }

@@ -31,6 +31,7 @@ class APIServers {
     kShareRedirect,    // the share service's redirect host
     kWebPages,         // the product's web-page server (wallet, points)
     kDownload,         // the download host of the diagnostics' speed test
+    kCarTransport,     // the car-transport provider's page (a whole address)
   };
 
   static constexpr const char* kDefaultSandboxServer = "http://127.0.0.1:8765";

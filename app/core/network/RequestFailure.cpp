@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/net/errors.h"
+
 namespace RequestFailure {
 namespace {
 
@@ -40,5 +42,10 @@ base::Error registrationFailed() {
 }
 
 base::Error cancelled() { return base::Error(kCancelledText, kCancelled, kCancelledText); }
+
+bool isCancellation(const base::Error& error) {
+  return error.code == kCancelled || error.code == net::kErrorCancelled ||
+         (error.underlying && error.underlying->code == net::kErrorCancelled);
+}
 
 }  // namespace RequestFailure

@@ -38,5 +38,7 @@ base::Error networkUnavailable();
 base::Error registrationFailed();
 // A running request cancelled with notice (per-request path).
 base::Error cancelled();
+// A cancel from either path: the class-based one reports its own code, the platform's beneath it.
+bool isCancellation(const base::Error& error);
 
 }  // namespace RequestFailure

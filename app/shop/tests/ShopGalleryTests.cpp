@@ -3,7 +3,8 @@
 // the info bar's rows and its two preset menus, the personal page, and the shop management menu
 // with its forms: base information empty and filled with its hours and market wheels, the map
 // with its pin and with location refused, two ticked services, company pictures with 0, 3 and 4
-// pictures and the photo source panel.
+// pictures and the photo source panel; the storefront page's map sheet, and the car-transport
+// screen's provider notice and refusal.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@
 
 #include "app/core/session/UserInfoModel.h"
 #include "app/shop/PhotoSourcePanel.h"
+#include "app/shop/TQRurUduModel.h"
+#include "app/shop/TQRurUduViewController.h"
+#include "app/shop/TQShopDetailViewController.h"
 #include "app/shop/TQPersonalInfoView.h"
 #include "app/shop/TQShopBaseInfoDetailView.h"
 #include "app/shop/TQShopImgDetailView.h"
@@ -24,15 +28,19 @@
 #include "app/uikit/TQViewController.h"
 #include "app/uikit/InfoBarView.h"
 #include "platform/base/user_defaults.h"
+#include "platform/device/standin/application_stand_in.h"
 #include "platform/device/standin/location_stand_in.h"
 #include "platform/device/standin/map_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
+#include "platform/ui/action_sheet.h"
+#include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/badge_view.h"
 #include "platform/ui/label.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/gallery.h"
+#include "tests/support/ui/sheet_driver.h"
 
 namespace shoptest {
 namespace {
@@ -192,6 +200,35 @@ TEST_F(ShopGalleryTest, ManagementMenuAndItsForms) {
     }
     closeAndCheckFreed(std::move(pictures));
   }
+}
+
+TEST_F(ShopGalleryTest, ShopWebPages) {
+  device::StandIns::application().installApplication("baidumap");
+  auto store = TQShopDetailViewController::create(navigator->vMain()->bounds(), std::nullopt);
+  open(store);
+  qvtest::advance(1);
+  store->updateLocationWithData(
+      {{"latitude", "40.0571"}, {"longtitude", "116.3486"}, {"addr", "西三旗旧机动车交易市场"}});
+  driver().wait(ui::ActionSheet::kSlideDuration);
+  gallery.addScreen("TQShopDetailViewController", "map-sheet");
+  qvtest::chooseInSheet(driver(), "取消");
+  settle();
+  closeAndCheckFreed(std::move(store));
+
+  base::UserDefaults::standardUserDefaults().removeObjectForKey(TQRurUduModel::kNoticeStateKey);
+  answer("/wdx/v14/rurudu/GetAccessToken.ashx", 2, nullptr);
+  auto transport = TQRurUduViewController::create(navigator->vMain()->bounds());
+  open(transport);
+  driver().wait(ui::AlertView::kFadeDuration);
+  gallery.addScreen("TQRurUduViewController", "notice");
+  driver().tap(driver().findOne<ui::Button>("知道了"));
+  ASSERT_TRUE(qvtest::runUntil([&] { return transport->errorAlert() != nullptr; }, 5));
+  driver().wait(ui::AlertView::kFadeDuration);
+  gallery.addScreen("TQRurUduViewController", "refused");
+  driver().tap(driver().findOne<ui::Button>("确定"));
+  settle();
+  settle();
+  closeAndCheckFreed(std::move(transport));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/base/notification_center.h"
 #include "platform/base/user_defaults.h"
 #include "platform/ui/button.h"
+#include "platform/ui/alert_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/pull_refresh_control.h"
 #include "platform/ui/scroll_view.h"
@@ -147,15 +148,20 @@ TEST_F(ShopTabTest, ShopToolsFollowTheCarTransportSwitchAndTheNewMarksLastUntilT
   ASSERT_TRUE(tileOf(*shop->topContentView(), "运车管家"));
   EXPECT_EQ(server.requestsFor(kDealerInfoPath).size(), dealerAsked) << "rebuilt without asking";
 
-  tapTile("运车管家");  // nothing of that name is linked in here: only the mark is stored
-  EXPECT_EQ(top(), "TQShopViewController");
+  tapTile("运车管家");
+  EXPECT_EQ(top(), "TQRurUduViewController");
   EXPECT_EQ(defaults.integerForKey(TQShopViewController::kCarGuideNewKey), 1);
-  tapTile("保养查询");
-  EXPECT_EQ(defaults.integerForKey(TQShopViewController::kMaintainNewKey), 1);
-  EXPECT_EQ(top(), "TQMaintenanceRecordViewController");
   EXPECT_EQ(titles(shop->topDataArray()),
             (Names{"店铺分享", "保养查询*", "估价查询", "限迁查询", "运车管家*"}))
       << "marked until the grids are built again";
+  // Its provider notice is left unanswered.
+  for (auto& alert : ui::AlertView::shownAlerts()) alert->dismissWithClickedButtonIndex(-1, false);
+  closeAndCheckFreed(navigator->vTop());
+  ASSERT_TRUE(networkIdle());
+  settle();
+  tapTile("保养查询");
+  EXPECT_EQ(defaults.integerForKey(TQShopViewController::kMaintainNewKey), 1);
+  EXPECT_EQ(top(), "TQMaintenanceRecordViewController");
 
   // Shown again, the tab rebuilds its grids once the dealer's answer is in.
   const size_t counted = server.requestsFor(kNumberInfoPath).size();

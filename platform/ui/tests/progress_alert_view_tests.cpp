@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/activity_indicator_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_alert_view.h"
@@ -233,6 +234,52 @@ TEST(ProgressAlertViewTest, FinishedProgressHoldsItsMessageThenGoes) {
   f.driver.wait(AlertView::kFadeDuration);
   EXPECT_EQ(dismissing, 1);
   EXPECT_TRUE(AlertView::shownAlerts().empty());
+}
+
+TEST(ProgressAlertViewTest, WaitingSpinsUnderNoTextUntilItsButtonOrTheNextAlertEndsIt) {
+  ProgressAlertFixture f;
+  std::vector<std::string> log;
+  auto waiting = [&] {
+    auto alert =
+        ProgressAlertView::waiting("取消", [&](ProgressAlertView&) { log.push_back("cancel"); });
+    alert->setDismissedHandler([&](int index) { log.push_back(std::to_string(index)); });
+    alert->show();
+    f.driver.wait(AlertView::kFadeDuration);
+    return alert;
+  };
+
+  auto alert = waiting();
+  EXPECT_EQ(alert->form(), ProgressAlertView::Form::Waiting);
+  EXPECT_FALSE(alert->title().has_value() && !alert->title()->empty());
+  EXPECT_FALSE(alert->message().has_value() && !alert->message()->empty());
+  ASSERT_EQ(alert->buttons().size(), 1u);
+  ASSERT_TRUE(alert->spinner());
+  EXPECT_TRUE(alert->spinner()->isAnimating());
+  EXPECT_FALSE(alert->spinner()->isHidden());
+  // The spinner sits inside the panel, above the button.
+  const Rect spinner = alert->spinner()->convertRectToView(alert->spinner()->bounds(), nullptr);
+  const Rect button = alert->buttons()[0]->convertRectToView(alert->buttons()[0]->bounds(), nullptr);
+  const Rect panel = alert->convertRectToView(alert->bounds(), nullptr);
+  EXPECT_GE(spinner.origin.y, panel.origin.y);
+  EXPECT_LE(spinner.maxY(), button.origin.y + 0.5);
+  EXPECT_NEAR(spinner.midX(), panel.midX(), 0.5);
+  f.driver.tapAt({20, 20});
+  EXPECT_EQ(f.tapsBehind, 0) << "it takes every touch";
+
+  f.driver.tap(f.driver.findOne<Button>("取消"));
+  f.driver.wait(AlertView::kFadeDuration);
+  EXPECT_EQ(log, (std::vector<std::string>{"cancel", "0"}));
+  EXPECT_TRUE(AlertView::shownAlerts().empty());
+
+  // What comes after the wait takes its place at once; its button was not tapped.
+  log.clear();
+  alert = waiting();
+  auto error = ProgressAlertView::alert("出错了", "请稍后再试");
+  error->addButton("确定", nullptr);
+  error->show();
+  EXPECT_FALSE(alert->isVisible());
+  EXPECT_EQ(log, (std::vector<std::string>{"-1"}));
+  EXPECT_EQ(AlertView::shownAlerts(), (std::vector<std::shared_ptr<AlertView>>{error}));
 }
 
 }  // namespace

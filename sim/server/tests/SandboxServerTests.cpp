@@ -1741,6 +1741,40 @@ TEST_F(SandboxServerTest, SalesLeadsAreGroupedByCustomerAndMoveBetweenLists) {
   EXPECT_EQ(server->refusedCount(), 0);
 }
 
+TEST_F(SandboxServerTest, TheStorefrontAndTheCarTransportPagesAreServedWithTheDealersData) {
+  const Json user = post("/wdx/v1/dealer/userlogin.ashx",
+                         signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}))["result"];
+  auto page = client->Get("/pages/phone/v483/dealershop.aspx?dealerid=66001",
+                          {{"Cookie", user["publishtoolcookie"].get<std::string>()}});
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->body.find("<h1>" + user["username"].get<std::string>() + "</h1>"),
+            std::string::npos);
+  // The shop's position and telephone go to the page's commands as the dealer's record has them.
+  EXPECT_NE(page->body.find("latitude: '40.0571'"), std::string::npos);
+  EXPECT_NE(page->body.find("longtitude: '116.3486'"), std::string::npos);
+  EXPECT_EQ(page->body.find("{user:"), std::string::npos);
+  size_t cars = 0;
+  for (auto at = page->body.find("class=\"car\""); at != std::string::npos;
+       at = page->body.find("class=\"car\"", at + 1))
+    ++cars;
+  EXPECT_EQ(cars, 3u);
+
+  auto get = [&](const std::string& path) {
+    auto result = client->Get(path, signedParams({{"userkey", user["userkey"]}}),
+                              httplib::Headers{});
+    if (!result) throw std::runtime_error("no answer from the sandbox server");
+    return Json::parse(result->body);
+  };
+  const Json token = get("/wdx/v14/rurudu/GetAccessToken.ashx");
+  EXPECT_EQ(token["returncode"], 0);
+  EXPECT_EQ(token["result"]["accesstoken"], "sandbox-transport-token");
+  for (const char* path : {"/transport/index.html", "/limitmove/index.html"}) {
+    auto served = client->Get(path);
+    ASSERT_TRUE(served) << path;
+    EXPECT_EQ(served->status, 200) << path;
+  }
+}
+
 }  // namespace
 
 // The demo dealer's own customers: pages by state, key word and order; both follow-up saves set
