@@ -22,7 +22,7 @@ QV_REGISTER_CLASS(TQShopServiceDetailView)
 
 namespace {
 
-const char* const kServices[] = {"车辆置换", "价格评估", "代办过户"};
+const char* const kServiceNames[] = {"车辆置换", "价格评估", "代办过户"};
 const char* const kServiceCellIdentifier = "CaseCell";
 
 }  // namespace
@@ -41,7 +41,7 @@ void TQShopServiceDetailView::initWithFrame(const ui::Rect& frame) {
 
   const auto user = UserInfoModel::loadModel();
   const auto stored = shop_screen::components(user && user->config ? *user->config : "", ',');
-  for (const char* service : kServices)
+  for (const char* service : kServiceNames)
     listDataArr_.emplace_back(service, std::ranges::find(stored, service) != stored.end());
 
   rows_ = std::make_shared<ui::TableViewCallbacks>();
