@@ -47,10 +47,10 @@ std::string LocalPhotoFiles::newFileName() {
 bool LocalPhotoFiles::isLocalName(const std::string& name) { return name.starts_with(kPrefix); }
 
 std::optional<std::string> LocalPhotoFiles::save(const std::shared_ptr<ui::Image>& image,
-                                                 bool limitShortEdge) {
+                                                 bool limitShortEdge, double quality) {
   if (!image) return std::nullopt;
   auto scaled = TQUtitly::scaleImage(image, {kEdgeLimit, kEdgeLimit}, limitShortEdge);
-  auto jpeg = scaled ? scaled->jpegData(kJpegQuality) : std::nullopt;
+  auto jpeg = scaled ? scaled->jpegData(quality) : std::nullopt;
   if (!jpeg) return std::nullopt;
   std::string name = newFileName();
   if (!TQCacheManager::saveImageWhitName(name, *jpeg)) return std::nullopt;

@@ -1,8 +1,9 @@
 #pragma once
-// The photos the application keeps before they are uploaded: JPEG files of quality 0.9 in the
-// cache's "Image" folder, named "local" + the milliseconds since 1970 + ".jpg". Every photo path
-// names its files here, so that two photos stored within one millisecond (parallel intakes, a
-// clock that stands still or steps back) never share a name and one never overwrites the other.
+// The photos the application keeps before they are uploaded: JPEG files (quality 0.9 unless the
+// caller asks for another) in the cache's "Image" folder, named "local" + the milliseconds since
+// 1970 + ".jpg". Every photo path names its files here, so that two photos stored within one
+// millisecond (parallel intakes, a clock that stands still or steps back) never share a name and
+// one never overwrites the other.
 //
 //   auto name = LocalPhotoFiles::save(photo, true);  // short edge at most 1200 pixels
 //   auto image = LocalPhotoFiles::image(*name);
@@ -27,9 +28,10 @@ class LocalPhotoFiles {
   static bool isLocalName(const std::string& name);
 
   // Scales the photo so that its short edge (or its long edge) is at most 1200 pixels, encodes
-  // it and writes it under a new name; the name, or none when it cannot be encoded or written.
+  // it at `quality` and writes it under a new name; the name, or none when it cannot be encoded
+  // or written.
   static std::optional<std::string> save(const std::shared_ptr<ui::Image>& image,
-                                         bool limitShortEdge);
+                                         bool limitShortEdge, double quality = kJpegQuality);
 
   // The photo of a local name, or of a full path of a file in the "Image" folder; nullptr for a
   // missing file and for a path anywhere else (a draft's text must not open arbitrary files).

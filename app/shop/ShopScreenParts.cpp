@@ -117,10 +117,7 @@ void sendWorking(APIHelper::Ptr& helper, const std::function<void(APIHelper&)>& 
                  std::function<void(const BaseModel& envelope)> answer) {
   if (!helper) helper = APIHelper::create();
   helper->cancel(false);
-  showWorking([weak = std::weak_ptr<APIHelper>(helper)] {
-    if (auto running = weak.lock()) running->cancel(false);
-    AMToastView::toastView()->hide();
-  });
+  showLoadingCancelling(kWorking, helper);
   helper->setFinishBlock([answer = std::move(answer)](const APIHelper::Ptr& done,
                                                       const std::optional<base::Error>& error) {
     if (error) {
@@ -137,6 +134,53 @@ std::string mobilePage(const std::string& path) {
   const size_t scheme = address.find("://");
   const size_t from = scheme == std::string::npos ? 0 : scheme + 3;
   return "http://" + address.substr(from, address.find('/', from) - from) + path;
+}
+
+void showSuccess(const std::string& text) {
+  AMToastView::toastView()->showMessage(text, ui::Image::named(AMToastView::kSuccessIconName), 2);
+}
+
+void showRefusal(const std::optional<std::string>& message) {
+  if (message && !message->empty()) {
+    showError(*message);
+  } else {
+    AMToastView::toastView()->hide();
+  }
+}
+
+void showFailureOrHide(const base::Error& error) {
+  if (error.domain.empty()) {
+    AMToastView::toastView()->hide();
+  } else {
+    showFailure(error);
+  }
+}
+
+void showLoadingCancelling(const std::string& text, const APIHelper::Ptr& helper) {
+  AMToastView::toastView(true)->showLoading(text, [weak = std::weak_ptr<APIHelper>(helper)] {
+    if (auto running = weak.lock()) running->cancel(false);
+    AMToastView::toastView()->hide();
+  });
+}
+
+APIHelper::FinishBlock answerEnvelope(std::function<void()> succeeded,
+                                      std::function<void()> refused) {
+  return [succeeded = std::move(succeeded), refused = std::move(refused)](
+             const APIHelper::Ptr& done, const std::optional<base::Error>& error) {
+    if (error) {
+      if (error->code != RequestFailure::kCancelled) showError(error->domain);
+      return;
+    }
+    if (done->data().empty()) {
+      AMToastView::toastView()->hide();
+    } else if (auto envelope = BaseModel::initWithData(done->data()); envelope.returncode != 0) {
+      showRefusal(envelope.message);
+    } else {
+      succeeded();
+      return;
+    }
+    if (refused) refused();
+  };
 }
 
 }  // namespace shop_screen

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,5 +71,21 @@ void sendWorking(APIHelper::Ptr& helper, const std::function<void(APIHelper&)>& 
 
 // `path` on the platform's mobile site, over plain http.
 std::string mobilePage(const std::string& path);
+
+// The success toast for 2 s.
+void showSuccess(const std::string& text);
+// A refused answer's message; without one the overlay only goes.
+void showRefusal(const std::optional<std::string>& message);
+// A failed request's message; a cancelled one, or one without a message, only takes the overlay
+// away.
+void showFailureOrHide(const base::Error& error);
+
+// The blocking overlay with `text`, whose tap cancels `helper`'s request and hides it.
+void showLoadingCancelling(const std::string& text, const APIHelper::Ptr& helper);
+// The finish block of a request read as an envelope: a cancel does nothing, another failure shows
+// its text; an empty answer only takes the overlay away and a refusal shows its message, each
+// then running `refused`; a success runs `succeeded`.
+APIHelper::FinishBlock answerEnvelope(std::function<void()> succeeded,
+                                      std::function<void()> refused = {});
 
 }  // namespace shop_screen

@@ -41,7 +41,7 @@ TEST_F(StandInPagesTest, LinkedPageIsWhiteTitledAndItsBackButtonClosesIt) {
       {"tesmarin://x/salechance", "TQSalesChanceController", "新商机",
        ui::Color::fromRGB(236, 238, 240)},
       {"tesmarin://x/msglist", "TQSysNotiList", "系统通知", ui::Color::fromRGB(236, 238, 240)},
-      {"tesmarin://x/mystaff", "TQShopSalesListView", "我的员工"},
+      {"tesmarin://x/mystaff", "TQShopSalesListView", "员工管理", ui::Color::fromRGB(236, 238, 240)},
   };
   signIn(1);
   launchApplication();
@@ -65,8 +65,9 @@ TEST_F(StandInPagesTest, LinkedPageIsWhiteTitledAndItsBackButtonClosesIt) {
     EXPECT_NE(tree.find("text=\"" + std::string(c.title) + "\""), std::string::npos) << tree;
     EXPECT_NE(tree.find("text=\"返回\""), std::string::npos) << tree;
 
-    // The notices load behind a blocking overlay: cancelled, and let go.
-    if (std::string_view(c.screen) == "TQSysNotiList") {
+    // The notices and the staff load behind a blocking overlay: cancelled, and let go.
+    if (std::string_view(c.screen) == "TQSysNotiList" ||
+        std::string_view(c.screen) == "TQShopSalesListView") {
       AMToastView::toastView()->onClickCancle();
       ui::ProgressHUD::dismiss();
       qvtest::advance(1);

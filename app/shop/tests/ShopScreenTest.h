@@ -23,6 +23,10 @@ namespace shoptest {
 inline constexpr const char* kDealerInfoPath = "/wdx/v14/dealer/getdealerinfo.ashx";
 inline constexpr const char* kMemberInfoPath = "/n/qvn/v1/saleman/GetMemberInfo.ashx";
 inline constexpr const char* kNumberInfoPath = "/wdx/v14/Dealer/GetNumberInfo.ashx";
+inline constexpr const char* kMemberListPath = "/n/qvn/v1/saleman/GetMemberList.ashx";
+inline constexpr const char* kAddMemberPath = "/n/qvn/v1/saleman/AddMember.ashx";
+inline constexpr const char* kUpdateMemberPath = "/n/qvn/v1/saleman/UpdateMember.ashx";
+inline constexpr const char* kActiveUserPwdPath = "/n/qvn/v1/saleman/ActiveUserPwd.ashx";
 inline constexpr long long kDealerId = 66001;
 inline constexpr long long kMemberId = 880001;
 

@@ -1,5 +1,8 @@
-// The shop's answers a table cannot play: the shop tab's counters, and the base information
-// form's save.
+// The shop's answers a table cannot play: the shop tab's counters, the base information
+// form's save and the staff members.
+
+#include <algorithm>
+#include <optional>
 
 #include "sim/server/SandboxHandlers.h"
 
@@ -50,5 +53,122 @@ QV_SANDBOX_HANDLER(shopUpdateDealerInfo) {
         (*user)["market"] = market.value("marketname", "");
     }
   }
+  return {0, "", sandbox::Json()};
+}
+
+// ---- Staff members: kept for the server's run in the set "members".
+
+namespace {
+
+sandbox::RecordSet* membersOf(const sandbox::HandlerRequest& request) {
+  return request.scope.user ? request.scope.sets("members") : nullptr;
+}
+
+std::optional<std::string> param(const sandbox::HandlerRequest& request, const char* name) {
+  auto found = request.params.find(name);
+  if (found == request.params.end()) return std::nullopt;
+  return found->second;
+}
+
+// "5,10" → [5, 10].
+sandbox::Json rolesOf(const std::string& jobs) {
+  sandbox::Json roles = sandbox::Json::array();
+  size_t start = 0;
+  while (start <= jobs.size()) {
+    size_t end = jobs.find(',', start);
+    if (end == std::string::npos) end = jobs.size();
+    const std::string piece = jobs.substr(start, end - start);
+    if (!piece.empty() && piece.find_first_not_of("0123456789") == std::string::npos)
+      roles.push_back(std::stoll(piece));
+    start = end + 1;
+  }
+  return roles;
+}
+
+// The form's keys into the record's fields.
+void writeMember(const sandbox::HandlerRequest& request, sandbox::Json& member) {
+  const std::pair<const char*, const char*> fields[] = {
+      {"name", "name"},           {"mobile", "mmobile"},           {"ContactMobile", "contactmobile"},
+      {"ContactTel", "contacttel"}, {"Contact400Tel", "contact400tel"},
+      {"Contactstyle", "contactstyle"}, {"qq", "qq"},              {"weixin", "weixin"},
+      {"Photourl", "photourl"}};
+  for (const auto& [key, field] : fields) {
+    if (auto value = param(request, key)) member[field] = *value;
+  }
+  if (auto name = param(request, "name")) member["mname"] = *name;
+  if (auto jobs = param(request, "Jobs")) member["roleids"] = rolesOf(*jobs);
+}
+
+sandbox::Json* findMember(sandbox::RecordSet& members, const std::optional<std::string>& id) {
+  if (!id) return nullptr;
+  for (auto& member : members.records) {
+    if (textOf(member.value("memberid", sandbox::Json())) == *id) return &member;
+  }
+  return nullptr;
+}
+
+bool mobileTaken(const sandbox::RecordSet& members, const std::string& mobile,
+                 const sandbox::Json* except) {
+  for (const auto& member : members.records) {
+    if (&member != except && textOf(member.value("mmobile", sandbox::Json())) == mobile)
+      return true;
+  }
+  return false;
+}
+
+constexpr int kRefused = 2049020;
+constexpr const char* kMobileTaken = "该手机号已被其他员工使用";
+constexpr const char* kNoMember = "该员工不存在";
+
+}  // namespace
+
+QV_SANDBOX_HANDLER(shopMemberList) {
+  const sandbox::RecordSet* members = membersOf(request);
+  if (!members) return sandbox::signInExpired();
+  return {0, "", sandbox::Json(members->records)};
+}
+
+// A new member is not activated until it answers the text message.
+QV_SANDBOX_HANDLER(shopAddMember) {
+  sandbox::RecordSet* members = membersOf(request);
+  if (!members) return sandbox::signInExpired();
+  const std::string mobile = param(request, "mobile").value_or("");
+  if (mobileTaken(*members, mobile, nullptr)) return {kRefused, kMobileTaken, sandbox::Json()};
+  long long next = 0;
+  for (const auto& member : members->records) {
+    const auto& id = member.value("memberid", sandbox::Json());
+    if (id.is_number_integer()) next = std::max(next, id.get<long long>());
+  }
+  sandbox::Json member = {{"memberid", next + 1}, {"isactivation", 0}, {"roleids", sandbox::Json::array()}};
+  writeMember(request, member);
+  members->records.push_back(std::move(member));
+  return {0, "", sandbox::Json()};
+}
+
+QV_SANDBOX_HANDLER(shopUpdateMember) {
+  sandbox::RecordSet* members = membersOf(request);
+  if (!members) return sandbox::signInExpired();
+  sandbox::Json* member = findMember(*members, param(request, "Memberid"));
+  if (!member) return {kRefused, kNoMember, sandbox::Json()};
+  if (auto mobile = param(request, "mobile"); mobile && mobileTaken(*members, *mobile, member))
+    return {kRefused, kMobileTaken, sandbox::Json()};
+  writeMember(request, *member);
+  return {0, "", sandbox::Json()};
+}
+
+QV_SANDBOX_HANDLER(shopDeleteMember) {
+  sandbox::RecordSet* members = membersOf(request);
+  if (!members) return sandbox::signInExpired();
+  sandbox::Json* member = findMember(*members, param(request, "memberid"));
+  if (!member) return {kRefused, kNoMember, sandbox::Json()};
+  members->records.erase(members->records.begin() + (member - members->records.data()));
+  return {0, "", sandbox::Json()};
+}
+
+// The activation message goes out; the account stays as it is until it is answered.
+QV_SANDBOX_HANDLER(shopActiveUserPwd) {
+  sandbox::RecordSet* members = membersOf(request);
+  if (!members) return sandbox::signInExpired();
+  if (!findMember(*members, param(request, "memberid"))) return {kRefused, kNoMember, sandbox::Json()};
   return {0, "", sandbox::Json()};
 }

@@ -1,0 +1,165 @@
+// The address-book picker: which numbers count and how they are cleaned, the sections, ticking
+// and saving, and the denial.
+
+#include <gtest/gtest.h>
+
+#include "app/shop/TQContactsMultiPickerView.h"
+#include "app/shop/tests/ShopScreenTest.h"
+#include "app/uikit/TQTopBar.h"
+#include "platform/device/indexed_collation.h"
+#include "platform/device/standin/application_stand_in.h"
+#include "platform/device/standin/contacts_stand_in.h"
+#include "platform/device/standin/stand_ins.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/table_view_cell.h"
+#include "tests/support/base/test_environment.h"
+
+namespace shoptest {
+namespace {
+
+TEST(ContactNumberTest, CleaningAndTheRule) {
+  const struct {
+    const char* typed;
+    const char* cleaned;
+    bool usable;
+  } cases[] = {
+      {"+86 138-0013-8000", "13800138000", true},
+      {"(139) 0000 1111", "13900001111", true},
+      {"010-12345678", "01012345678", false},
+      {"16012345678", "16012345678", false},
+      {"19012345678", "19012345678", false},
+      {"400-810-1234", "4008101234", true},
+      {"400-810-1234-5", "40081012345", true},
+      {"400-810-1234-0", "40081012340", false},
+      {"1380013800", "1380013800", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string cleaned = TQContactsMultiPickerView::cleanedNumber(c.typed);
+    EXPECT_EQ(cleaned, c.cleaned);
+    EXPECT_EQ(TQContactsMultiPickerView::isUsableNumber(cleaned), c.usable);
+  }
+}
+
+class PickerTest : public ShopScreenTest {
+ protected:
+  std::shared_ptr<TQContactsMultiPickerView> openPicker() {
+    auto picker = TQContactsMultiPickerView::create(navigator->vMain()->bounds());
+    open(picker);
+    device::StandIns::contacts().flush();
+    settle();
+    return picker;
+  }
+  static const TQContactEntry* find(const TQContactsMultiPickerView& picker,
+                                    const std::string& name) {
+    for (const auto& section : picker.listContent())
+      for (const auto& entry : section)
+        if (entry->displayName == name) return entry.get();
+    return nullptr;
+  }
+  static ui::IndexPath pathOf(const TQContactsMultiPickerView& picker, const std::string& name) {
+    const auto& sections = picker.listContent();
+    for (size_t s = 0; s < sections.size(); ++s)
+      for (size_t r = 0; r < sections[s].size(); ++r)
+        if (sections[s][r]->displayName == name) return {int(s), int(r)};
+    ADD_FAILURE() << name;
+    return {0, 0};
+  }
+};
+
+class PickerRecorder : public TQContactsMultiPickerViewDelegate {
+ public:
+  void contactsMultiPickerViewDidFinishPickingContacts(TQContactsMultiPickerView&,
+                                                       const TQContactEntries& contacts) override {
+    for (const auto& c : contacts) picked.push_back(c->telephone.value_or(""));
+  }
+  std::vector<std::string> picked;
+};
+
+TEST_F(PickerTest, FirstUsableNumberCountsAndEveryContactIsListedInSortedSections) {
+  device::StandIns::contacts().setContacts({
+      {"", "五", "王", "", "", {{"home", "010-12345678"}, {"mobile", "+86 138-0013-8000"}}},
+      {"", "Bob", "", "", "", {{"home", "010-12345678"}}},
+      {"", "Anna", "", "", "", {{"work", "400-810-1234"}}},
+      {"", "", "", "", "", {{"mobile", "13900001111"}}},
+      {"", "Adam", "", "", "", {}},
+  });
+  auto picker = openPicker();
+  EXPECT_EQ(picker->tbTop()->btnTitle()->currentTitle(), "通讯录");
+  ASSERT_TRUE(find(*picker, "王五"));
+  EXPECT_EQ(find(*picker, "王五")->telephone, "13800138000");
+  EXPECT_EQ(find(*picker, "Anna")->telephone, "4008101234");
+  EXPECT_FALSE(find(*picker, "Bob")->telephone);
+  EXPECT_FALSE(find(*picker, "Adam")->telephone);
+
+  const auto& collation = device::IndexedCollation::current();
+  auto& table = *picker->tableView();
+  size_t listed = 0;
+  for (size_t s = 0; s < picker->listContent().size(); ++s) {
+    const auto& section = picker->listContent()[s];
+    listed += section.size();
+    EXPECT_EQ(picker->tableViewTitleForHeaderInSection(table, int(s)).has_value(), !section.empty());
+    if (section.empty()) EXPECT_EQ(picker->tableViewHeightForHeaderInSection(table, int(s)), 0);
+    for (size_t r = 1; r < section.size(); ++r)
+      EXPECT_FALSE(collation.less(*section[r]->displayName, *section[r - 1]->displayName));
+  }
+  EXPECT_EQ(listed, 5u);
+  const auto anna = pathOf(*picker, "Anna");
+  const auto adam = pathOf(*picker, "Adam");
+  EXPECT_EQ(anna.section, adam.section);
+  EXPECT_LT(adam.row, anna.row);
+
+  auto unnamed = picker->tableViewCellForRowAtIndexPath(table, pathOf(*picker, ""));
+  EXPECT_EQ(unnamed->textLabel()->text(), "No Name");
+  closeAndCheckFreed(std::move(picker));
+}
+
+TEST_F(PickerTest, OnlyContactsWithANumberTickAndSaveHandsThemOverInDisplayOrder) {
+  device::StandIns::contacts().setContacts({
+      {"", "Zed", "", "", "", {{"mobile", "13700000001"}}},
+      {"", "Bob", "", "", "", {{"home", "010-12345678"}}},
+      {"", "Amy", "", "", "", {{"mobile", "13700000002"}}},
+  });
+  auto picker = openPicker();
+  auto delegate = std::make_shared<PickerRecorder>();
+  picker->setDelegate(delegate);
+
+  picker->saveAction();
+  EXPECT_EQ(overlay(), "请至少选择一个联系人");
+  picker->toggle(pathOf(*picker, "Bob"));
+  EXPECT_EQ(overlay(), "请确认选择的联系人手机号是否正确");
+  EXPECT_FALSE(find(*picker, "Bob")->selected);
+
+  picker->toggle(pathOf(*picker, "Zed"));
+  picker->toggle(pathOf(*picker, "Amy"));
+  picker->toggle(pathOf(*picker, "Amy"));
+  picker->toggle(pathOf(*picker, "Amy"));
+  ASSERT_TRUE(driver().tap(picker->tbTop()->btnRight()));
+  EXPECT_EQ(delegate->picked, (std::vector<std::string>{"13700000002", "13700000001"}));
+  settle();
+  EXPECT_EQ(stack(), (std::vector<std::string>{"TQView"}));
+  std::weak_ptr<ui::View> weak = picker;
+  picker.reset();
+  settle();
+  EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(PickerTest, RefusedAccessLeavesTheTableEmptyAndOffersTheSettings) {
+  device::StandIns::contacts().setContacts({{"", "Amy", "", "", "", {{"m", "13700000002"}}}});
+  device::StandIns::contacts().setUserAllowsAccess(false);
+  auto picker = openPicker();
+  EXPECT_TRUE(picker->listContent().empty());
+  ASSERT_TRUE(picker->deniedLabel() && picker->settingsButton());
+  EXPECT_EQ(picker->settingsButton()->frame().size, (ui::Size{140, 40}));
+  const auto& label = picker->deniedLabel()->frame();
+  EXPECT_DOUBLE_EQ(picker->settingsButton()->frame().minY(), label.maxY() + 25 - 20);
+  ASSERT_TRUE(driver().tap(picker->settingsButton()));
+  const auto opened = device::StandIns::application().openedURLs();
+  ASSERT_FALSE(opened.empty());
+  EXPECT_EQ(opened.back().url, "prefs:root");
+  closeAndCheckFreed(std::move(picker));
+}
+
+}  // namespace
+}  // namespace shoptest
