@@ -24,8 +24,6 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/scroll_view.h"
 
-QV_REGISTER_CLASS(TQShopSalesFormView)
-
 namespace {
 
 using Json = base::Json;
