@@ -21,7 +21,7 @@ QV_REGISTER_CLASS(TQThirdAccountBindingViewController)
 
 namespace {
 
-constexpr double kBarHeight = 64;
+constexpr double kBindingBarHeight = 64;
 constexpr const char* kWorking = "正在操作中...";
 constexpr const char* kBindFailed = "绑定失败";
 constexpr const char* kUnbindFailed = "解绑失败";
@@ -65,7 +65,7 @@ void TQThirdAccountBindingViewController::initWithFrame(const ui::Rect& frame) {
 
 void TQThirdAccountBindingViewController::createSubViews() {
   const double width = bounds().width();
-  tbTop_ = TQTopBar::create({0, 0, width, kBarHeight});
+  tbTop_ = TQTopBar::create({0, 0, width, kBindingBarHeight});
   tbTop_->btnTitle()->setTitle("账号绑定", ui::ControlState::Normal);
   tbTop_->setLetfTitle("返回");
   tbTop_->btnLeft()->addTarget(this, &TQThirdAccountBindingViewController::onClickBack,
@@ -81,8 +81,8 @@ void TQThirdAccountBindingViewController::createSubViews() {
   }
   addSubview(tbTop_);
 
-  const double height = bounds().height() - kBarHeight;
-  svBinding_ = ui::ScrollView::create({0, kBarHeight, width, height});
+  const double height = bounds().height() - kBindingBarHeight;
+  svBinding_ = ui::ScrollView::create({0, kBindingBarHeight, width, height});
   svBinding_->setShowsVerticalScrollIndicator(false);
   addSubview(svBinding_);
   if (bound) {
