@@ -88,16 +88,16 @@ void TQPromiseView::initView() {
   setClipsToBounds(true);
   topBar()->btnTitle()->setTitle(kProgrammes[type_].title, ui::ControlState::Normal);
   const bool buttonFromStart = type_ == 2 || (type_ == 0 && !isDepositMerchant());
-  vWeb_ = creatHomeWebView({0, kHeadHeight, bounds().width(),
-                            fullPageHeight() - (buttonFromStart ? kButtonSpace : 0)});
+  vWeb_ = creatHomeWebView(
+      {0, kHeadHeight, bounds().width(), fullPageHeight() - (buttonFromStart ? kButtonSpace : 0)});
   addSubview(vWeb_);
 
   promiseBtn_ = ui::Button::create({});
   promiseBtn_->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
   promiseBtn_->titleLabel()->setFont(ui::Font::systemFont(20));
   const ui::Color blue = ui::Color::fromRGB(11, 149, 255);
-  for (auto state : {ui::ControlState::Normal, ui::ControlState::Highlighted,
-                     ui::ControlState::Selected})
+  for (auto state :
+       {ui::ControlState::Normal, ui::ControlState::Highlighted, ui::ControlState::Selected})
     promiseBtn_->setBackgroundImage(ImageUtil::createImageWithColor(blue), state);
   promiseBtn_->layer()->setCornerRadius(5);
   promiseBtn_->setClipsToBounds(true);
@@ -136,8 +136,8 @@ void TQPromiseView::webViewControllerDidFinishLoad(TQWebViewController& page) {
   if (vWeb_->frame().height() < fullPageHeight()) return;
   // The first page that qualifies makes room for the button; its replacement loads the same page
   // and answers this rule again, at its shorter height.
-  auto shorter = creatHomeWebView({0, kHeadHeight, bounds().width(),
-                                   fullPageHeight() - kButtonSpace});
+  auto shorter =
+      creatHomeWebView({0, kHeadHeight, bounds().width(), fullPageHeight() - kButtonSpace});
   insertSubviewAbove(shorter, vWeb_.get());
   vWeb_->removeFromSuperview();
   vWeb_ = shorter;

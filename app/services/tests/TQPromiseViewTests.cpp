@@ -34,8 +34,8 @@ class TQPromiseViewTest : public servicestest::ServicesScreenTest {
     ServicesScreenTest::SetUp();
     APIServers::setAddress(APIServers::kMobilePages, server.baseUrl());
     APIServers::setAddress(APIServers::kApi, server.baseUrl());
-    for (const char* path : {"/pages/wdx/promise.html", "/wdx/freetria/",
-                             "/pages/wdx/vipdesc.html", "/wdx/shopexponent/"})
+    for (const char* path : {"/pages/wdx/promise.html", "/wdx/freetria/", "/pages/wdx/vipdesc.html",
+                             "/wdx/shopexponent/"})
       servePage(path, 0);
   }
   void servePage(const std::string& path, int completeSteps) {
