@@ -68,7 +68,7 @@ def activity_controls():
     c.paint(segment(5, 5, 17, 17, 1.8), GREY)
     c.paint(segment(17, 5, 5, 17, 1.8), GREY)
     pictures["merchant_delete_btn"] = c
-    for name, colour in (("detail_share_btn", WHITE), ("detail_share_btn_d", LINE)):
+    for name, colour in (("detail_share_btn", BLUE), ("detail_share_btn_d", LINE)):
         c = Canvas(22, 22)                              # three joined dots
         c.paint(lines([(16, 5), (6, 11), (16, 17)], 1.4), colour)
         for x, y in ((16, 5), (6, 11), (16, 17)):
