@@ -1,13 +1,17 @@
-// The gallery of the dealer services (and the programme and activity pages): the notices with read and unread rows, a long notice, the
+// The gallery of the dealer services: the notices with read and unread rows, a long notice, the
 // push settings without a dictionary, all on and with the hour selector up, the settings of a
-// dealer and of a mobile-number account, the about screen and a finished report, written to
+// dealer and of a mobile-number account, the about screen and a finished report, the four
+// programme pages and the activity page loading and loaded, written to
 // <build>/gallery/services/<Class>-<state>.png for people to look at.
 
 #include <gtest/gtest.h>
 
 #include "app/core/network/APIServers.h"
 #include "app/core/storage/TQCacheManager.h"
+#include "app/records/AdlistItemModel.h"
 #include "app/services/TQAboutUs.h"
+#include "app/services/TQActivityView.h"
+#include "app/services/TQPromiseView.h"
 #include "app/services/TQPushSettingView.h"
 #include "app/services/TQSetUpView.h"
 #include "app/services/TQSysNotiDetail.h"
@@ -20,9 +24,6 @@
 #include "platform/ui/text_field.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/gallery.h"
-#include "app/records/AdlistItemModel.h"
-#include "app/services/TQActivityView.h"
-#include "app/services/TQPromiseView.h"
 
 namespace {
 
@@ -107,8 +108,9 @@ TEST_F(ServicesGalleryTest, NoticesPushSettingsSettingsAboutAndReport) {
 
 TEST_F(ServicesGalleryTest, ProgrammePagesAndActivity) {
   APIServers::setAddress(APIServers::kMobilePages, server.baseUrl());
-  const std::string steps = "<ul><li class=\"complete\">实名认证</li>"
-                            "<li class=\"complete\">发布 10 台车源</li><li>申请审核</li></ul>";
+  const std::string steps =
+      "<ul><li class=\"complete\">实名认证</li>"
+      "<li class=\"complete\">发布 10 台车源</li><li>申请审核</li></ul>";
   const struct {
     int type;
     const char* path;
@@ -140,12 +142,11 @@ TEST_F(ServicesGalleryTest, ProgrammePagesAndActivity) {
     qvtest::runUntil([&] { return !loaded->webView()->wvMain()->wvBaseMain()->isLoading(); }, 30);
     qvtest::runUntil([] { return false; }, 0.5);
   });
-  server.on("GET", "/activity/slow.html",
-            [] {
-              auto reply = qvtest::Reply::text(servicestest::html("慢", ""), "text/html");
-              reply.gate = "held";
-              return reply;
-            }());
+  server.on("GET", "/activity/slow.html", [] {
+    auto reply = qvtest::Reply::text(servicestest::html("慢", ""), "text/html");
+    reply.gate = "held";
+    return reply;
+  }());
   auto loading = TQActivityView::create(navigator->vMain()->bounds(), activity);
   picture(loading, "loading", [&] {
     loading->loadWebWithString(server.url("/activity/slow.html"));
