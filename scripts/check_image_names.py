@@ -127,6 +127,8 @@ INDIRECT = {
     ("app/services/StatisticsDateBar.cpp", "selected"): Table("kPictures"),
     ("app/services/StatisticsDateBar.cpp", "names.division"): Table("kPictures"),
     ("app/services/TQDataCount.cpp", "picture"): ["data_visitor", "data_browse"],
+    ("app/services/TQActivityView.cpp", "name"): ["merchant_home_shuffle_btns",
+                                                  "merchant_delete_btn"],
     ("app/shell/TQWelcome.cpp", "pageImageName(long(i) + 1)"):
         [f"{size}-{page}" for size in WELCOME_SIZES for page in (1, 2, 3)],
 }

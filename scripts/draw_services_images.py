@@ -4,7 +4,8 @@
 The date bars' calendars (the start day's with a dot on its first day, the end day's with a tick,
 grey and, selected, blue) and the dash between them, under their own names and, drawn at scale 3, under
 the "@3x" names the day-by-day detail asks for; the chart legend's two line keys (page views blue, visitors
-orange); the wallet menu's icons (a product package, a ledger). The shapes and the canvas are the
+orange); the wallet menu's icons (a product package, a ledger); the activity page's refresh, stop
+and share buttons. The shapes and the canvas are the
 UI kit's (scripts/draw_uikit_images.py); PNG files at @2x.
 
     scripts/draw_services_images.py [output folder]
@@ -55,6 +56,27 @@ def date_bar():
             "date_division": c}
 
 
+def activity_controls():
+    """The activity page's refresh and stop faces and its share button, enabled and disabled."""
+    pictures = {}
+    c = Canvas(22, 22)                                  # refresh: a ring with an arrow head
+    c.paint(lines([(17, 6), (14, 3.5), (8, 3.5), (4, 7.5), (4, 14.5), (8, 18.5), (14, 18.5),
+                   (18, 14.5), (18, 10)], 1.6), GREY)
+    c.paint(polygon([(13, 2), (19, 4), (16, 9)]), GREY)
+    pictures["merchant_home_shuffle_btns"] = c
+    c = Canvas(22, 22)                                  # stop: a cross
+    c.paint(segment(5, 5, 17, 17, 1.8), GREY)
+    c.paint(segment(17, 5, 5, 17, 1.8), GREY)
+    pictures["merchant_delete_btn"] = c
+    for name, colour in (("detail_share_btn", BLUE), ("detail_share_btn_d", LINE)):
+        c = Canvas(22, 22)                              # three joined dots
+        c.paint(lines([(16, 5), (6, 11), (16, 17)], 1.4), colour)
+        for x, y in ((16, 5), (6, 11), (16, 17)):
+            c.paint(circle(x, y, 2.6), colour)
+        pictures[name] = c
+    return pictures
+
+
 def draw_all(out):
     uikit.SCALE = 3
     for name, canvas in sorted(date_bar().items()):
@@ -83,6 +105,7 @@ def draw_all(out):
         c.paint(segment(6.5, y, 13.5, y, 1.3), WHITE)
     pictures["wallet_detail"] = c
 
+    pictures.update(activity_controls())
     save_all(pictures, out)
 
 

@@ -229,6 +229,10 @@ void TQWebViewController::getSubJsBindMethodNames(KZJavascriptBridge::ReplyBlock
 
 // ---- Web view events ----
 
+void TQWebViewController::webViewDidStartLoad(KZWebView&) {
+  if (auto listener = delegate()) listener->webViewControllerDidStartLoad(*this);
+}
+
 void TQWebViewController::webViewDidFinishLoad(KZWebView&) {
   if (auto listener = delegate()) listener->webViewControllerDidFinishLoad(*this);
 }

@@ -41,6 +41,7 @@ class TQWebViewControllerDelegate {
                                                                           web::NavigationType) {
     return std::nullopt;
   }
+  virtual void webViewControllerDidStartLoad(TQWebViewController&) {}
   virtual void webViewControllerDidFinishLoad(TQWebViewController&) {}
   virtual void webViewControllerDidFailLoadWithError(TQWebViewController&, const base::Error&) {}
   virtual void webViewControllerDidRefreshUrl(TQWebViewController&, const std::string& /*url*/) {}
@@ -187,6 +188,7 @@ class TQWebViewController : public TQView, public KZWebViewDelegate, public ui::
   std::optional<bool> webViewShouldStartLoadWithRequest(KZWebView& webView,
                                                         const web::Request& request,
                                                         web::NavigationType type) override;
+  void webViewDidStartLoad(KZWebView& webView) override;
   void webViewDidFinishLoad(KZWebView& webView) override;
   void webViewDidUpdateTitle(KZWebView& webView, const std::string& title) override;
   void webViewDidFailLoadWithError(KZWebView& webView, const base::Error& error) override;

@@ -18,10 +18,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-std::string html(const std::string& title, const std::string& body) {
-  return "<html><head><meta charset='utf-8'><title>" + title + "</title></head><body>" + body +
-         "</body></html>";
-}
+using servicestest::html;
 
 class PointsHelpTest : public servicestest::ServicesScreenTest {
  protected:

@@ -1,13 +1,17 @@
 // The gallery of the dealer services: the notices with read and unread rows, a long notice, the
 // push settings without a dictionary, all on and with the hour selector up, the settings of a
-// dealer and of a mobile-number account, the about screen and a finished report, written to
+// dealer and of a mobile-number account, the about screen and a finished report, the four
+// programme pages and the activity page loading and loaded, written to
 // <build>/gallery/services/<Class>-<state>.png for people to look at.
 
 #include <gtest/gtest.h>
 
 #include "app/core/network/APIServers.h"
 #include "app/core/storage/TQCacheManager.h"
+#include "app/records/AdlistItemModel.h"
 #include "app/services/TQAboutUs.h"
+#include "app/services/TQActivityView.h"
+#include "app/services/TQPromiseView.h"
 #include "app/services/TQPushSettingView.h"
 #include "app/services/TQSetUpView.h"
 #include "app/services/TQSysNotiDetail.h"
@@ -100,6 +104,57 @@ TEST_F(ServicesGalleryTest, NoticesPushSettingsSettingsAboutAndReport) {
     qvtest::runUntil([] { return device::Services::pasteboard()->string().has_value(); }, 30);
     qvtest::drainMainLoop();
   });
+}
+
+TEST_F(ServicesGalleryTest, ProgrammePagesAndActivity) {
+  APIServers::setAddress(APIServers::kMobilePages, server.baseUrl());
+  const std::string steps =
+      "<ul><li class=\"complete\">实名认证</li>"
+      "<li class=\"complete\">发布 10 台车源</li><li>申请审核</li></ul>";
+  const struct {
+    int type;
+    const char* path;
+    std::string body;
+  } pages[] = {
+      {0, "/pages/wdx/promise.html", "<p>缴纳保证金，成为保证金商家。</p>"},
+      {1, "/wdx/freetria/", steps},
+      {2, "/pages/wdx/vipdesc.html", "<p>付费会员可查看数据中心。</p>"},
+      {3, "/wdx/shopexponent/", "<p>店铺健康指数 86</p>"},
+  };
+  for (const auto& page : pages) {
+    server.on("GET", page.path,
+              qvtest::Reply::text(servicestest::html("programme", page.body),
+                                  "text/html; charset=utf-8"));
+    auto screen = TQPromiseView::create(navigator->vMain()->bounds(), page.type);
+    picture(screen, "type-" + std::to_string(page.type), [&] {
+      qvtest::runUntil([&] { return page.type != 1 || !screen->promiseBtn()->isHidden(); }, 30);
+      qvtest::runUntil([] { return false; }, 0.5);
+    });
+  }
+
+  server.on("GET", "/activity/spring.html",
+            qvtest::Reply::text(servicestest::html("春季特惠", "<p>春季特惠：全场车源九折。</p>"),
+                                "text/html; charset=utf-8"));
+  auto activity = AdlistItemModel::initWithJson({{"url", server.url("/activity/spring.html")}});
+  auto loaded = TQActivityView::create(navigator->vMain()->bounds(), activity);
+  picture(loaded, "loaded", [&] {
+    loaded->loadWebWithString(*activity->url);
+    qvtest::runUntil([&] { return !loaded->webView()->wvMain()->wvBaseMain()->isLoading(); }, 30);
+    qvtest::runUntil([] { return false; }, 0.5);
+  });
+  server.on("GET", "/activity/slow.html", [] {
+    auto reply = qvtest::Reply::text(servicestest::html("慢", ""), "text/html");
+    reply.gate = "held";
+    return reply;
+  }());
+  auto loading = TQActivityView::create(navigator->vMain()->bounds(), activity);
+  picture(loading, "loading", [&] {
+    loading->loadWebWithString(server.url("/activity/slow.html"));
+    waitForRequests("/activity/slow.html", 1);
+    qvtest::runUntil([] { return false; }, 0.3);
+  });
+  server.openGate("held");
+  settleToast();
 }
 
 }  // namespace

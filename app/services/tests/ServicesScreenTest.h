@@ -21,6 +21,12 @@ namespace servicestest {
 inline constexpr long long kDealer = 88;
 inline constexpr long long kMember = 99;
 
+// A small UTF-8 page with this title and body.
+inline std::string html(const std::string& title, const std::string& body) {
+  return "<html><head><meta charset='utf-8'><title>" + title + "</title></head><body>" + body +
+         "</body></html>";
+}
+
 class ServicesScreenTest : public qvtest::NetTest {
  protected:
   void SetUp() override;

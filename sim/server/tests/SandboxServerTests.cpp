@@ -1775,6 +1775,51 @@ TEST_F(SandboxServerTest, TheStorefrontAndTheCarTransportPagesAreServedWithTheDe
   }
 }
 
+// The dealer programme pages and their apply answers: the review-free page marks two steps
+// complete (one in its variant), and "apply-refused" refuses both applications with a message.
+TEST_F(SandboxServerTest, ProgrammePagesAndApplyAnswersWithTheirVariants) {
+  const std::string marker = "<li class=\"complete\">";
+  auto markers = [&](const std::string& body) {
+    size_t count = 0;
+    for (auto at = body.find(marker); at != std::string::npos; at = body.find(marker, at + 1)) ++count;
+    return count;
+  };
+  for (const char* path : {"/pages/wdx/promise.html", "/wdx/freetria/", "/pages/wdx/vipdesc.html",
+                           "/wdx/shopexponent/", "/activity/spring.html", "/activity/rule.html"}) {
+    auto page = client->Get(path);
+    ASSERT_TRUE(page) << path;
+    EXPECT_EQ(page->status, 200) << path;
+    EXPECT_NE(page->body.find("<title>"), std::string::npos) << path;
+  }
+  EXPECT_EQ(markers(client->Get("/wdx/freetria/")->body), 2u);
+  const char* applies[] = {"/n/qvn/v1/dealerbail/applymanager.ashx",
+                           "/n/qvn/v1/dealer/freetrialapply.ashx"};
+  for (const char* path : applies) {
+    auto answer = client->Get(path, signedParams({}), httplib::Headers{});
+    ASSERT_TRUE(answer) << path;
+    EXPECT_EQ(Json::parse(answer->body)["returncode"], 0) << path;
+  }
+
+  for (const char* variant : {"freetrial-one-step", "apply-refused"}) {
+    sandbox::SandboxServer other({.fixtures = fs::path(QV_SOURCE_DIR) / "resources/sandbox",
+                                  .dataFolder = data,
+                                  .variant = variant});
+    httplib::Client client("127.0.0.1", other.start());
+    if (std::string(variant) == "freetrial-one-step") {
+      EXPECT_EQ(markers(client.Get("/wdx/freetria/")->body), 1u);
+      continue;
+    }
+    for (const char* path : applies) {
+      auto answer = client.Get(path, signedParams({}), httplib::Headers{});
+      ASSERT_TRUE(answer) << path;
+      const Json refused = Json::parse(answer->body);
+      EXPECT_NE(refused["returncode"], 0) << path;
+      EXPECT_FALSE(refused["message"].get<std::string>().empty()) << path;
+    }
+  }
+  EXPECT_EQ(server->refusedCount(), 0);
+}
+
 }  // namespace
 
 // The demo dealer's own customers: pages by state, key word and order; both follow-up saves set
