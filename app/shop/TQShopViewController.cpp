@@ -233,8 +233,15 @@ void TQShopViewController::getUserInfo() {
       });
 }
 
+// An answer that arrives after a sign-out, or after another dealer signed in, must not write its
+// dealer back as the signed-in one.
+bool TQShopViewController::isStillSignedIn() const {
+  return userInfoModel_ && userInfoModel_->userkey &&
+         UserInfoModel::savedUserKey() == userInfoModel_->userkey;
+}
+
 void TQShopViewController::dealWithUserInfoDIct(const Json& dealer) {
-  if (userInfoModel_) {
+  if (isStillSignedIn()) {
     for (const char* key :
          {"roleids", "linkman", "companylogos", "ispaydealer", "pid", "cid", "apa", "rolelist"})
       userInfoModel_->setValueForKey(key, dealer.contains(key) ? dealer[key] : base::absent());
@@ -263,7 +270,7 @@ void TQShopViewController::getMemberInfo() {
 }
 
 void TQShopViewController::addMemberInfoToUserModelWithTempModel(const UserInfoModel& member) {
-  if (!userInfoModel_) return;
+  if (!isStillSignedIn()) return;
   auto& user = *userInfoModel_;
   user.MemberName = member.MemberName;
   user.contactmobile = member.contactmobile;

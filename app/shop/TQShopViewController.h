@@ -87,6 +87,7 @@ class TQShopViewController : public TQView,
   void getUserInfo();
   void getMemberInfo();
   void getNoteNumInfo();
+  bool isStillSignedIn() const;
   void dealWithUserInfoDIct(const base::Json& dealer);
   void addMemberInfoToUserModelWithTempModel(const UserInfoModel& member);
   void dealInfoNumWithDict(const base::Json& counters);
