@@ -6,6 +6,7 @@
 #include "app/shop/TQShopImgDetailView.h"
 #include "app/shop/TQShopServiceDetailView.h"
 #include "app/stats/AnalyticsStatistics.h"
+#include "platform/base/value.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/ui/font.h"

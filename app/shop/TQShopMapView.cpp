@@ -5,6 +5,7 @@
 #include "app/shop/ShopScreenParts.h"
 #include "app/shop/TQShopBaseInfoDetailView.h"
 #include "app/stats/AnalyticsStatistics.h"
+#include "platform/base/value.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/device/location.h"
