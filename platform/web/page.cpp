@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -231,6 +232,15 @@ void Page::Impl::report(LoadReport report) {
   if (report.stage == LoadStage::Committed) {
     currentCommitted = true;
     documentDrawn = false;
+  }
+  // A page that fails for a reason of its own (not a newer load, not the phone being offline) is
+  // worth a line: the screen shows only that it failed.
+  if (report.stage == LoadStage::Failed && report.error &&
+      report.error->code != net::kErrorCancelled &&
+      net::Reachability::forcedStatus() != net::NetworkStatus::NotReachable) {
+    std::fprintf(stderr, "web: the load of %s failed: %s %ld %s\n", report.url.c_str(),
+                 report.error->domain.c_str(), report.error->code,
+                 report.error->description.c_str());
   }
   if (ended && report.navigation == currentNavigation) {
     currentNavigation = 0;

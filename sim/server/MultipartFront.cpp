@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <condition_variable>
 #include <list>
 #include <mutex>
 #include <optional>
@@ -37,6 +38,13 @@ bool receiveMore(int fd, std::string& into) {
   if (got <= 0) return false;
   into.append(chunk, static_cast<size_t>(got));
   return true;
+}
+
+// An answer's head and body come in two pieces: without this the second waits for the peer's
+// delayed acknowledgement, 40 ms a request on loopback.
+void keepSmallWritesApart(int fd) {
+  const int yes = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
 }
 
 std::string lowerCase(std::string_view text) {
@@ -105,19 +113,30 @@ int connectTo(int port) {
 
 // One client connection and its upstream twin. Requests are framed (head, Content-Length body)
 // so each can be completed; a chunked request is passed on as it comes from then on.
+//
+// The twin is connected when the first request has arrived, not when the client connects: the
+// library closes a connection that stays quiet past its keep-alive wait, and a client that
+// connects ahead of its first request (a web engine does, and a busy machine delays the request)
+// would otherwise find a fresh connection closed under it, which no client retries.
 struct Connection {
   int client = -1;
-  int upstream = -1;
+  int upstreamPort = 0;
   std::thread requests;
   std::thread answers;
   std::atomic<int> running{2};
+
+  // Guards the twin's descriptor and the end, which the pumps and stop() reach from three threads.
+  std::mutex lock;
+  std::condition_variable twinChanged;
+  int upstream = -1;
+  bool ended = false;
 
   void pumpRequests() {
     std::string buffer;
     bool framed = true;
     while (true) {
       if (!framed) {
-        if (!sendAll(upstream, buffer)) break;
+        if (!sendUpstream(buffer)) break;
         buffer.clear();
         if (!receiveMore(client, buffer)) break;
         continue;
@@ -139,14 +158,37 @@ struct Connection {
       std::string body = buffer.substr(bodyStart, bodyLength);
       buffer.erase(0, bodyStart + bodyLength);
       MultipartFront::completeMultipart(head, body);
-      if (!sendAll(upstream, head + "\r\n" + body)) break;
+      if (!sendUpstream(head + "\r\n" + body)) break;
     }
     end();
   }
 
+  bool sendUpstream(std::string_view bytes) {
+    int twin = -1;
+    {
+      std::lock_guard<std::mutex> held(lock);
+      if (ended) return false;
+      if (upstream < 0) {
+        upstream = connectTo(upstreamPort);
+        if (upstream < 0) return false;
+        keepSmallWritesApart(upstream);
+        twinChanged.notify_all();
+      }
+      twin = upstream;
+    }
+    return sendAll(twin, bytes);
+  }
+
   void pumpAnswers() {
+    int twin = -1;
+    {
+      std::unique_lock<std::mutex> held(lock);
+      twinChanged.wait(held, [this] { return upstream >= 0 || ended; });
+      twin = upstream;
+    }
+    if (twin < 0) return end();
     std::string buffer;
-    while (receiveMore(upstream, buffer)) {
+    while (receiveMore(twin, buffer)) {
       if (!sendAll(client, buffer)) break;
       buffer.clear();
     }
@@ -155,8 +197,11 @@ struct Connection {
 
   // Either side's end ends both: the other pump's blocking call returns.
   void shutDown() {
+    std::lock_guard<std::mutex> held(lock);
+    ended = true;
     ::shutdown(client, SHUT_RDWR);
-    ::shutdown(upstream, SHUT_RDWR);
+    if (upstream >= 0) ::shutdown(upstream, SHUT_RDWR);
+    twinChanged.notify_all();
   }
 
   void end() {
@@ -169,7 +214,7 @@ struct Connection {
     if (requests.joinable()) requests.join();
     if (answers.joinable()) answers.join();
     ::close(client);
-    ::close(upstream);
+    if (upstream >= 0) ::close(upstream);
   }
 };
 
@@ -189,16 +234,7 @@ struct MultipartFront::State {
       if (fds[1].revents != 0) return;
       const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
       if (client < 0) continue;
-      const int upstream = connectTo(upstreamPort);
-      if (upstream < 0) {
-        ::close(client);
-        continue;
-      }
-      // An answer's head and body come in two pieces: without this the second waits for the
-      // peer's delayed acknowledgement, 40 ms a request on loopback.
-      const int yes = 1;
-      for (const int fd : {client, upstream})
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+      keepSmallWritesApart(client);
       connections.remove_if([](Connection& done) {
         if (done.running.load() > 0) return false;
         done.join();
@@ -206,7 +242,7 @@ struct MultipartFront::State {
       });
       Connection& connection = connections.emplace_back();
       connection.client = client;
-      connection.upstream = upstream;
+      connection.upstreamPort = upstreamPort;
       connection.requests = std::thread([&connection] { connection.pumpRequests(); });
       connection.answers = std::thread([&connection] { connection.pumpAnswers(); });
     }

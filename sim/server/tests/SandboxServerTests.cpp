@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim/server/MultipartFront.h"
@@ -40,6 +42,30 @@ constexpr const char* kLongUdid =
     "1fCRqnTR8Pv0eNg1bmtvDptdHqLCmNwwrJR4M0otLmnliAWUp70gndkVa2UGzNTsG+4m3Viec4ZpNhCFVTPWQWS2wkuU4y"
     "GROLCiIFUtG1j3cicn0rUIwA==";
 constexpr const char* kUdidOfNoDevice = "ZqmUeBl4D9EKwEvybY0aXQ==";
+
+// A plain loopback connection, for what an HTTP client library would hide (when it sends, what
+// comes back byte for byte).
+int connectTo(int port) {
+  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (socket < 0) return -1;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(socket);
+    return -1;
+  }
+  return socket;
+}
+
+// Everything until the server closes the connection.
+std::string readToEnd(int socket) {
+  std::string answer;
+  char buffer[4096];
+  for (ssize_t got; (got = recv(socket, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, got);
+  return answer;
+}
 
 TEST(RequestCheck, KeysAreSignedInThePlatformsOrder) {
   struct Case {
@@ -412,6 +438,20 @@ TEST_F(SandboxServerTest, AnUploadClosedWithoutALineEndIsTakenAsAnyOther) {
     EXPECT_EQ(served->body, picture);
   }
   EXPECT_EQ(server->refusedCount(), 0);
+}
+
+// A web engine connects ahead of its first request, and on a busy machine the request can come
+// seconds later; the server's short keep-alive wait must not close such a connection unanswered.
+TEST_F(SandboxServerTest, AConnectionWhoseFirstRequestComesLateIsStillAnswered) {
+  const int socket = connectTo(server->port());
+  ASSERT_GE(socket, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past the 1 s keep-alive wait
+  const std::string request =
+      "GET /advert/spring.html HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  ASSERT_EQ(send(socket, request.data(), request.size(), MSG_NOSIGNAL), ssize_t(request.size()));
+  const std::string answer = readToEnd(socket);
+  close(socket);
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer;
 }
 
 TEST(MultipartFront, OnlyAMultipartBodyEndingInItsClosingDelimiterGetsALineEnd) {
@@ -1035,14 +1075,8 @@ TEST(SandboxServerFixtures, ARequestSentWhileTheFixturesLoadIsAnsweredFromThem) 
 
   sandbox::SandboxServer server(
       {.fixtures = folder, .dataFolder = top / "server-data", .loadWhenStarted = true});
-  const int port = server.start();
-  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  const int socket = connectTo(server.start());
   ASSERT_GE(socket, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   const std::string request =
       "GET /advert/spring.html HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
   ASSERT_EQ(send(socket, request.data(), request.size(), 0), ssize_t(request.size()));
@@ -1051,9 +1085,7 @@ TEST(SandboxServerFixtures, ARequestSentWhileTheFixturesLoadIsAnsweredFromThem) 
     std::ifstream routes(shipped / "routes.json", std::ios::binary);
     std::ofstream(folder / "routes.json", std::ios::binary) << routes.rdbuf();
   }
-  std::string answer;
-  char buffer[4096];
-  for (ssize_t got; (got = recv(socket, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, got);
+  const std::string answer = readToEnd(socket);
   close(socket);
   EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer;
   EXPECT_NE(answer.find("text/html"), std::string::npos);
@@ -1714,7 +1746,9 @@ TEST_F(SandboxServerTest, SalesLeadsAreGroupedByCustomerAndMoveBetweenLists) {
     EXPECT_FALSE(car.contains("_leadstate")) << "the list a lead is in stays the server's";
     for (const char* key : {"carid", "carname", "mileage", "registdate", "price", "image"})
       EXPECT_TRUE(car.contains(key)) << key;
-    if (car["OfferType"] == 5) EXPECT_TRUE(car["appointmenttime"].get<std::string>().ends_with("Z"));
+    if (car["OfferType"] == 5) {
+      EXPECT_TRUE(car["appointmenttime"].get<std::string>().ends_with("Z"));
+    }
   }
   const std::string mobile = customer["mobile"];
   const int cars = int(customer["carlist"].size());
@@ -1857,7 +1891,7 @@ TEST_F(SandboxServerTest, CustomersAreFilteredSearchedOrderedAndFollowedUp) {
   for (const auto& customer : list({{"pageindex", "1"}, {"state", "10"}, {"order", "1"}}))
     EXPECT_EQ(customer["tracestate"], 10);
   const Json someone = first[3];
-  for (const std::string key : {someone["phone"].get<std::string>(),
+  for (const std::string& key : {someone["phone"].get<std::string>(),
                                 someone["customer"].get<std::string>()}) {
     const Json found = list({{"pageindex", "1"}, {"state", "-1"}, {"order", "1"}, {"keyword", key}});
     ASSERT_FALSE(found.empty()) << key;
