@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/uikit/TopBarHeight.h"
 #include "platform/base/value.h"
 
 class APIHelper;
@@ -27,7 +28,7 @@ inline constexpr int kToastSeconds = 2;
 inline constexpr double kLoadMoreHeight = 40;
 inline constexpr const char* kNetworkFailed = "网络连接失败，请稍后重试";
 
-inline constexpr double kTopBarHeight = 64;
+inline constexpr double kTopBarHeight = uikit::kTopBarHeight;
 // Follows the share's title in the texts of the store and car shares.
 inline constexpr const char* kRecommendTag = "，Marlento推荐商家 #Marlento# ";
 inline const char* const kLoadingData = "数据加载中";
