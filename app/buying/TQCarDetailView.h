@@ -24,6 +24,7 @@
 #include "app/records/TQSaleCarEditViewDelegate.h"
 #include "app/uikit/TQChangeScrollView.h"
 #include "app/uikit/TQView.h"
+#include "app/uikit/TopBarHeight.h"
 #include "app/web/TQWebViewController.h"
 #include "platform/base/value.h"
 #include "platform/base/notification_center.h"
@@ -55,7 +56,7 @@ class TQCarDetailView : public TQView,
   static constexpr const char* kTitle = "车况";
   static constexpr const char* kDealerCarType = "商家车源";
   static constexpr const char* kPrivateCarType = "个人车源";
-  static constexpr double kTopBarHeight = 64;
+  static constexpr double kTopBarHeight = uikit::kTopBarHeight;
   static constexpr double kBarHeight = 49;
   static constexpr double kSheetHeight = 225;
   static constexpr double kSheetSlide = 0.3;

@@ -14,6 +14,7 @@
 
 #include "app/market/TQMarketFilterScreen.h"
 #include "app/records/TQSearchViewDelegate.h"
+#include "app/uikit/TopBarHeight.h"
 #include "platform/base/notification_center.h"
 #include "platform/ui/scroll_view.h"
 
@@ -27,7 +28,7 @@ class TQCollectionView : public TQMarketFilterScreen,
 
  public:
   static constexpr double kHeaderHeight = 108;
-  static constexpr double kTopBarHeight = 64;
+  static constexpr double kTopBarHeight = uikit::kTopBarHeight;
   static constexpr double kTabBarHeight = 49;
   static constexpr double kStatusBarHeight = 20;
   static constexpr double kSlide = 0.3;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/uikit/TopBarHeight.h"
 #include "platform/base/notification_center.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/text_field.h"
@@ -54,7 +55,7 @@ class TQSelectCitySearchView : public ui::View,
 
  public:
   static constexpr double kSearchDelay = 0.3;
-  static constexpr double kTopBarHeight = 64;
+  static constexpr double kTopBarHeight = uikit::kTopBarHeight;
   static constexpr double kRowHeight = 44;
   static constexpr int kNoneDataViewTag = 454;
   static constexpr uint64_t kNoneDataViewStyle = 11;

@@ -6,16 +6,9 @@
 #include "app/core/network/RequestFailure.h"
 #include "app/uikit/AMToastView.h"
 #include "app/uikit/TQTopBar.h"
-#include "platform/ui/activity_indicator_view.h"
-#include "platform/ui/font.h"
 #include "platform/ui/image.h"
-#include "platform/ui/label.h"
 
 namespace share_parts {
-
-namespace {
-constexpr double kPartsSpinnerGap = 10;
-}  // namespace
 
 void toastError(const std::string& text) {
   AMToastView::toastView()->showMessage(text, ui::Image::named(AMToastView::kErrorIconName),
@@ -29,24 +22,6 @@ std::shared_ptr<TQTopBar> makeTopBar(double width, const std::string& title) {
   bar->setLetfTitle("返回");
   bar->btnTitle()->setTitle(title, ui::ControlState::Normal);
   return bar;
-}
-
-std::shared_ptr<ui::View> makeLoadMoreView(double width) {
-  auto footer = ui::View::create({0, 0, width, kLoadMoreHeight});
-  footer->setBackgroundColor(ui::Color::clear());
-  auto text = ui::Label::create({0, 0, width, kLoadMoreHeight});
-  text->setText("正在加载更多…");
-  text->setFont(ui::Font::systemFont(15));
-  text->setTextColor(ui::Color::fromRGB(85, 85, 85));
-  text->setTextAlignment(ui::TextAlignment::Center);
-  footer->addSubview(text);
-  auto spinner = ui::ActivityIndicatorView::create(ui::ActivityIndicatorStyle::Gray);
-  const double textWidth = text->sizeThatFits({width, kLoadMoreHeight}).width;
-  spinner->setCenter({(width - textWidth) / 2 - kPartsSpinnerGap - spinner->frame().width() / 2,
-                      kLoadMoreHeight / 2});
-  spinner->startAnimating();
-  footer->addSubview(spinner);
-  return footer;
 }
 
 std::optional<BaseModel> acceptedAnswer(const APIHelper& helper,

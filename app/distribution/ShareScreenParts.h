@@ -1,13 +1,15 @@
 #pragma once
 // What the share marketing screens share: the share record made on the server before a share
-// and the channel reported after it, the error toast, and the footer shown while a next page
-// loads.
+// and the channel reported after it, the error toast, and the look of the footer shown while a
+// next page loads.
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/uikit/LoadMoreFooter.h"
+#include "app/uikit/TopBarHeight.h"
 #include "platform/base/value.h"
 
 class APIHelper;
@@ -16,18 +18,16 @@ struct BaseModel;
 namespace base {
 struct Error;
 }
-namespace ui {
-class Color;
-class View;
-}  // namespace ui
 
 namespace share_parts {
 
 inline constexpr int kToastSeconds = 2;
-inline constexpr double kLoadMoreHeight = 40;
 inline constexpr const char* kNetworkFailed = "网络连接失败，请稍后重试";
+// The lists' load-more footer: darker text than elsewhere, the spinner just left of it.
+inline const uikit::LoadMoreLook kLoadMoreLook{.textColor = ui::Color::fromRGB(85, 85, 85),
+                                               .spinnerGap = 10};
 
-inline constexpr double kTopBarHeight = 64;
+inline constexpr double kTopBarHeight = uikit::kTopBarHeight;
 // Follows the share's title in the texts of the store and car shares.
 inline constexpr const char* kRecommendTag = "，Marlento推荐商家 #Marlento# ";
 inline const char* const kLoadingData = "数据加载中";
@@ -37,8 +37,6 @@ void toastError(const std::string& text);
 ui::Color background();
 // A top bar as wide as `width` with the title and the back button (its target the caller's).
 std::shared_ptr<TQTopBar> makeTopBar(double width, const std::string& title);
-// "正在加载更多…" with a grey spinner just left of it.
-std::shared_ptr<ui::View> makeLoadMoreView(double width);
 
 // An answer as the screens read it: a cancelled request is silent, another failure toasts
 // `failureText` (its own message when empty), an empty body or a refusal without message only

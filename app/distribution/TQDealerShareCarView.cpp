@@ -129,9 +129,9 @@ void TQDealerShareCarView::initView() {
     if (auto self = std::static_pointer_cast<TQDealerShareCarView>(weak.lock()))
       self->refreshTableList();
   });
-  vFooter_ = ui::View::create({0, 0, width, share_parts::kLoadMoreHeight});
+  vFooter_ = ui::View::create({0, 0, width, uikit::kLoadMoreHeight});
   vFooter_->setBackgroundColor(ui::Color::clear());
-  vLoadMore_ = share_parts::makeLoadMoreView(width);
+  vLoadMore_ = uikit::makeLoadMoreFooter(width, share_parts::kLoadMoreLook);
 }
 
 std::shared_ptr<TQCarInfoModel> TQDealerShareCarView::carAt(int row) const {
@@ -205,7 +205,7 @@ void TQDealerShareCarView::willDisplayRow(int row, ui::TableViewCell& cell) {
   const int count = int(arrTable_.size());
   if (row + 1 != count) return;
   if (count % kPageSize != 0) {
-    vFooter_->setFrame({0, 0, vTable_->bounds().width(), share_parts::kLoadMoreHeight});
+    vFooter_->setFrame({0, 0, vTable_->bounds().width(), uikit::kLoadMoreHeight});
     vTable_->setTableFooterView(vFooter_);
     return;
   }

@@ -107,7 +107,7 @@ void TQDealerShareHistory::initView() {
     if (auto self = std::static_pointer_cast<TQDealerShareHistory>(weak.lock()))
       self->refreshCarList();
   });
-  vLoadMore_ = share_parts::makeLoadMoreView(width);
+  vLoadMore_ = uikit::makeLoadMoreFooter(width, share_parts::kLoadMoreLook);
   vFooter_ = ui::View::create({0, 0, width, kFooterHeight});
   vFooter_->setBackgroundColor(ui::Color::clear());
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/uikit/TopBarHeight.h"
 #include "platform/ui/color.h"
 #include "platform/ui/geometry.h"
 
@@ -16,7 +17,7 @@ class View;
 
 namespace inventory_form {
 
-inline constexpr double kTopBarHeight = 64;
+inline constexpr double kTopBarHeight = uikit::kTopBarHeight;
 inline const ui::Color kScreenBackground = ui::Color::fromRGB(236, 238, 240);
 inline const ui::Color kHairlineColour = ui::Color::fromRGB(211, 211, 211);
 inline const ui::Color kInfoGrey = ui::Color::fromRGB(141, 142, 144);

@@ -19,12 +19,9 @@
 #include "app/uikit/TQViewController.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/value.h"
-#include "platform/ui/activity_indicator_view.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/color.h"
-#include "platform/ui/font.h"
 #include "platform/ui/image.h"
-#include "platform/ui/label.h"
 #include "platform/ui/pull_refresh_control.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/table_view.h"
@@ -36,7 +33,6 @@ namespace {
 
 constexpr const char* kCarCellIdentifier = "CaseCell";
 constexpr int kMessageSeconds = 2;
-constexpr double kSpinnerCentreX = 60;
 
 // Counter states of TQCacheManager::reduceCarListState; kNoCounter moves none.
 constexpr int kOnSaleCounter = 0;
@@ -131,21 +127,6 @@ bool reloadAfterTap(TQLoadingView& loading) {
   if (loading.status() == TQLoadingView::kStatusNoResult) return false;
   loading.setStatus(TQLoadingView::kStatusLoading);
   return true;
-}
-
-std::shared_ptr<ui::View> makeLoadMoreView(double width) {
-  auto footer = ui::View::create({0, 0, width, kLoadMoreHeight});
-  auto text = ui::Label::create({0, 0, width, kLoadMoreHeight});
-  text->setText("正在加载更多…");
-  text->setTextColor(ui::Color::fromRGB(141, 142, 144));
-  text->setFont(ui::Font::systemFont(15));
-  text->setTextAlignment(ui::TextAlignment::Center);
-  footer->addSubview(text);
-  auto spinner = ui::ActivityIndicatorView::create(ui::ActivityIndicatorStyle::Gray);
-  spinner->setCenter({kSpinnerCentreX, kLoadMoreHeight / 2});
-  spinner->startAnimating();
-  footer->addSubview(spinner);
-  return footer;
 }
 
 double gapHeight(unsigned style) { return style == TQCarStatusListViewStyleSold ? 1.0 : kCardGap; }

@@ -38,7 +38,6 @@ namespace own_cars {
 using Cars = std::vector<std::shared_ptr<TQCarInfoEditModel>>;
 
 inline constexpr long kPageSize = 20;
-inline constexpr double kLoadMoreHeight = 40;
 inline constexpr double kCardGap = 8;
 
 // The pages of a server list. The next page is asked for while there is one, whatever the row
@@ -69,8 +68,6 @@ void showLoadedState(TQLoadingView& loading, bool empty, const std::optional<bas
 // no-results state stays.
 bool reloadAfterTap(TQLoadingView& loading);
 
-// The footer while a next page loads: "正在加载更多…" with a grey spinner.
-std::shared_ptr<ui::View> makeLoadMoreView(double width);
 // The gap under a card: the screen's grey edged by two lines, or one line in the sold list.
 double gapHeight(unsigned style);
 std::shared_ptr<ui::View> makeGapView(double width, unsigned style);

@@ -15,6 +15,7 @@
 #include "app/records/TQFilterModel.h"
 #include "app/stats/AnalyticsStatistics.h"
 #include "app/uikit/AMToastView.h"
+#include "app/uikit/LoadMoreFooter.h"
 #include "app/uikit/TQLoadingView.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
@@ -129,7 +130,7 @@ void TQCarStatusListView::createSubviews() {
     pullRefresh_ = own_cars::makePullRefresh(listView_, [weak] {
       if (auto list = weak.lock()) list->PullToRefresh();
     });
-    vLoadMore_ = own_cars::makeLoadMoreView(width);
+    vLoadMore_ = uikit::makeLoadMoreFooter(width);
   }
 
   vLoading_ = TQLoadingView::create(below);

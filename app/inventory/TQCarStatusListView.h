@@ -31,6 +31,7 @@
 #include "app/records/TQSearchViewDelegate.h"
 #include "app/uikit/TQOptionBar.h"
 #include "app/uikit/TQTabPageView.h"
+#include "app/uikit/TopBarHeight.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/value.h"
 #include "platform/ui/alert_view.h"
@@ -71,7 +72,7 @@ class TQCarStatusListView : public TQTabPageView,
   static constexpr long kPageSize = own_cars::kPageSize;
   // The server's list state of a style without one (the drafts).
   static constexpr std::int64_t kNoListState = std::numeric_limits<std::int64_t>::max();
-  static constexpr double kTopBarHeight = 64;
+  static constexpr double kTopBarHeight = uikit::kTopBarHeight;
   static constexpr double kFilterBarHeight = 35;
   // Filter titles longer than this end in "…".
   static constexpr double kFilterTitleWidth = 75;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/uikit/TQView.h"
+#include "app/uikit/TopBarHeight.h"
 #include "platform/base/value.h"
 #include "platform/ui/delegate_check.h"
 
@@ -44,7 +45,7 @@ class TQSalersListView : public TQView {
   QV_CLASS(TQSalersListView, TQView)
 
  public:
-  static constexpr double kTopBarHeight = 64;
+  static constexpr double kTopBarHeight = uikit::kTopBarHeight;
   static constexpr double kRowHeight = 50;
   // The reasons a car went offline, by their value (the own lists' filter key "soldout").
   static inline const std::vector<std::string> kReasons = {"车源过期", "自主下架"};

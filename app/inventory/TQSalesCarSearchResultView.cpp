@@ -8,6 +8,7 @@
 #include "app/records/ScreenArguments.h"
 #include "app/records/TQCarInfoEditModel.h"
 #include "app/uikit/AMToastView.h"
+#include "app/uikit/LoadMoreFooter.h"
 #include "app/uikit/TQLoadingView.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/base/value.h"
@@ -77,7 +78,7 @@ void TQSalesCarSearchResultView::build() {
   pullRefresh_ = own_cars::makePullRefresh(listView_, [weak = weakSelf()] {
     if (auto view = weak.lock()) view->PullToRefresh();
   });
-  vLoadMore_ = own_cars::makeLoadMoreView(area.width());
+  vLoadMore_ = uikit::makeLoadMoreFooter(area.width());
 
   vLoading_ = TQLoadingView::create(area);
   vLoading_->setBlockReload([this](KZLoadingView&) { onTapLoading(); });

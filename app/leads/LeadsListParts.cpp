@@ -3,12 +3,7 @@
 #include "app/core/network/APIHelper.h"
 #include "app/core/network/TQAPIHelper.h"
 #include "app/core/network/TQBaseModel.h"
-#include "app/uikit/ViewUtil.h"
 #include "platform/base/value.h"
-#include "platform/ui/activity_indicator_view.h"
-#include "platform/ui/color.h"
-#include "platform/ui/font.h"
-#include "platform/ui/label.h"
 #include "platform/ui/pull_refresh_control.h"
 #include "platform/ui/table_view.h"
 
@@ -20,22 +15,6 @@ std::shared_ptr<ui::PullRefreshControl> pullRefresh(const std::shared_ptr<ui::Ta
   control->setTitle("松开立即刷新", ui::PullRefreshState::Ready);
   control->setTitle("正在加载中…", ui::PullRefreshState::Refreshing);
   return control;
-}
-
-std::shared_ptr<ui::View> loadMoreFooter(double width) {
-  auto footer = ui::View::create({0, 0, width, kLoadMoreHeight});
-  auto label = ViewUtil::initWithClearFrame<ui::Label>({0, 0, width, kLoadMoreHeight});
-  label->setText(kLoadMoreText);
-  label->setTextColor(ui::Color::fromRGB(141, 142, 144));
-  label->setFont(ui::Font::systemFont(15));
-  label->setTextAlignment(ui::TextAlignment::Center);
-  footer->addSubview(label);
-  auto spinner = ui::ActivityIndicatorView::create(ui::ActivityIndicatorStyle::Gray);
-  spinner->setCenter({60, label->center().y});
-  spinner->setHidesWhenStopped(false);
-  spinner->startAnimating();
-  footer->addSubview(spinner);
-  return footer;
 }
 
 void requestCount(const char* path, const char* file,

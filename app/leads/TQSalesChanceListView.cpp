@@ -2,6 +2,7 @@
 
 #include "app/leads/LeadsListParts.h"
 #include "app/leads/LeadsLook.h"
+#include "app/uikit/LoadMoreFooter.h"
 #include "app/uikit/ViewUtil.h"
 #include "platform/ui/activity_indicator_view.h"
 #include "platform/ui/color.h"
@@ -26,7 +27,7 @@ void TQSalesChanceListView::initWithFrame(const ui::Rect& frame) {
   pullRefresh_ = leadslist::pullRefresh(tableView_);
   pullRefresh_->addTarget(this, &TQSalesChanceListView::refreshData,
                           ui::ControlEvent::ValueChanged);
-  vLoadMore_ = leadslist::loadMoreFooter(tableView_->frame().width());
+  vLoadMore_ = uikit::makeLoadMoreFooter(tableView_->frame().width());
   tableView_->setTableFooterView(vFooter_);
 }
 
@@ -102,7 +103,7 @@ void TQSalesChanceListView::tableViewWillDisplayCell(ui::TableView&, ui::TableVi
                                                      ui::IndexPath path) {
   const bool lastSection = path.section + 1 == int(dataArray_.size());
   if (!lastSection || !isLastOfSection(path) || !canLoadMore_ || isLoadingMore()) return;
-  ViewUtil::setHeight(*vLoadMore_, leadslist::kLoadMoreHeight);
+  ViewUtil::setHeight(*vLoadMore_, uikit::kLoadMoreHeight);
   tableView_->setTableFooterView(vLoadMore_);
   if (auto delegate = delegate_.lock()) delegate->salesChanceListViewDidLoadMore(*this);
 }

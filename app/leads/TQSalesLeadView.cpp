@@ -12,6 +12,7 @@
 #include "app/leads/TQSalesLeadsModel.h"
 #include "app/stats/AnalyticsStatistics.h"
 #include "app/uikit/AMToastView.h"
+#include "app/uikit/LoadMoreFooter.h"
 #include "app/uikit/ShellSlots.h"
 #include "app/uikit/ViewUtil.h"
 #include "platform/base/value.h"
@@ -113,7 +114,7 @@ void TQSalesLeadView::createSubViews() {
   addSubview(tableView_);
   pullRefresh_ = leadslist::pullRefresh(tableView_);
   pullRefresh_->addTarget(this, &TQSalesLeadView::refreshData, ui::ControlEvent::ValueChanged);
-  vLoadMore_ = leadslist::loadMoreFooter(w);
+  vLoadMore_ = uikit::makeLoadMoreFooter(w);
 
   labNoData_ = ViewUtil::initWithClearFrame<ui::Label>({0, top, w, bounds().height() - top});
   labNoData_->setText(kLeadTabs[0].emptyText);

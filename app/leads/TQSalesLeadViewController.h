@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/uikit/TQView.h"
+#include "app/uikit/TopBarHeight.h"
 #include "platform/base/notification_center.h"
 
 class TQTopBar;
@@ -19,7 +20,7 @@ class TQSalesLeadViewController : public TQView {
   QV_CLASS(TQSalesLeadViewController, TQView)
 
  public:
-  static constexpr double kTopBarHeight = 64;
+  static constexpr double kTopBarHeight = uikit::kTopBarHeight;
   static constexpr double kTabBarHeight = 49;
   static constexpr const char* kCountPath = "/n/qvn/v1";
   static constexpr const char* kCountFile = "/salesleads/GetLeadCount.ashx";

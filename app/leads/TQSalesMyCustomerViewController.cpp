@@ -8,6 +8,7 @@
 #include "app/leads/TQSalesCustomerDetailWebViewController.h"
 #include "app/stats/TQLogStatistics.h"
 #include "app/uikit/AMToastView.h"
+#include "app/uikit/LoadMoreFooter.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
 #include "app/uikit/ViewUtil.h"
@@ -173,7 +174,7 @@ void TQSalesMyCustomerViewController::createFilterView() {
                           ui::ControlEvent::ValueChanged);
 
   const double tableWidth = vCustomerList_->frame().width();
-  vLoadMore_ = leadslist::loadMoreFooter(tableWidth);
+  vLoadMore_ = uikit::makeLoadMoreFooter(tableWidth);
   vFooter_ = ui::View::create({0, 0, tableWidth, 20});
   vCustomerList_->setTableFooterView(vFooter_);
 

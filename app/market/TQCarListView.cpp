@@ -19,6 +19,7 @@
 #include "app/stats/AnalyticsStatistics.h"
 #include "app/uikit/AMToastView.h"
 #include "app/uikit/FadeImageLoading.h"
+#include "app/uikit/LoadMoreFooter.h"
 #include "app/uikit/TQLoadingView.h"
 #include "app/uikit/TQView.h"
 #include "app/uikit/TQViewController.h"
@@ -26,7 +27,6 @@
 #include "platform/base/date_format.h"
 #include "platform/base/timer.h"
 #include "platform/base/user_defaults.h"
-#include "platform/ui/activity_indicator_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/gesture_recognizers.h"
 #include "platform/ui/image.h"
@@ -142,19 +142,7 @@ void TQCarListView::initWithFrame(const ui::Rect& frame) {
   pullRefresh_->addTarget(
       this, [this](ui::Control&, const ui::Event*) { onPull(); }, ui::ControlEvent::ValueChanged);
 
-  vLoadMore_ = ViewUtil::initWithClearFrame<ui::View>({0, 0, width, kLoadMoreHeight});
-  {
-    auto label = ViewUtil::initWithClearFrame<ui::Label>({0, 0, width, kLoadMoreHeight});
-    label->setFont(ui::Font::systemFont(15));
-    label->setTextColor(kListGreyText);
-    label->setTextAlignment(ui::TextAlignment::Center);
-    label->setText(kLoadMoreText);
-    vLoadMore_->addSubview(label);
-    auto spinner = ui::ActivityIndicatorView::create(ui::ActivityIndicatorStyle::Gray);
-    spinner->setCenter({60, kLoadMoreHeight / 2});
-    spinner->startAnimating();
-    vLoadMore_->addSubview(spinner);
-  }
+  vLoadMore_ = uikit::makeLoadMoreFooter(width);
 
   bvCarCount_ = ui::View::create({0, 0, width, kTipsHeight});
   bvCarCount_->setClipsToBounds(true);
@@ -909,7 +897,7 @@ void TQCarListView::setFooterViewHeight(double height) {
     vFooter_ = ViewUtil::initWithClearFrame<ui::View>({0, 0, 1, height});
   else
     ViewUtil::setHeight(*vFooter_, height);
-  ViewUtil::setHeight(*vLoadMore_, height + kLoadMoreHeight);
+  ViewUtil::setHeight(*vLoadMore_, height + uikit::kLoadMoreHeight);
 }
 
 void TQCarListView::setScrollIndicatorInsets(const ui::EdgeInsets& insets) {

@@ -83,13 +83,11 @@ class TQCarListView : public ui::View,
   static constexpr double kTipsHeight = 36;
   static constexpr double kTipsSlide = 0.3;
   static constexpr double kTipsShown = 2;
-  static constexpr double kLoadMoreHeight = 40;
   static constexpr double kMenuZoneInset = 140;
   static constexpr double kBannerFade = 0.25;
   static constexpr double kBannerFadeDelay = 0.15;
   static constexpr const char* kFoundFormat = "共找到%ld辆车";
   static constexpr const char* kOldCarText = "上次看到这里，点击加载旧车源";
-  static constexpr const char* kLoadMoreText = "正在加载更多…";
   static constexpr const char* kPullingTitle = "下拉即可刷新";
   static constexpr const char* kReadyTitle = "松开立即刷新";
   static constexpr const char* kRefreshingTitle = "正在加载中…";

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/market/TQMarketFilterScreen.h"
+#include "app/uikit/TopBarHeight.h"
 #include "platform/base/value.h"
 #include "platform/ui/screen.h"
 
@@ -22,7 +23,7 @@ class TQCarSourceView : public TQMarketFilterScreen {
   QV_CLASS(TQCarSourceView, TQMarketFilterScreen)
 
  public:
-  static constexpr double kTopBarHeight = 64;
+  static constexpr double kTopBarHeight = uikit::kTopBarHeight;
 
   // initWithFrame:withParas: (`paras`: the link's query, texts by name).
   static std::shared_ptr<TQCarSourceView> create(

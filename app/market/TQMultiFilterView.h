@@ -31,6 +31,7 @@
 #include "app/market/TQMultiFilterCell.h"
 #include "app/records/TQMultiFilterHistoryListViewDelegate.h"
 #include "app/uikit/TQView.h"
+#include "app/uikit/TopBarHeight.h"
 #include "platform/base/value.h"
 #include "platform/ui/table_view.h"
 
@@ -84,7 +85,7 @@ class TQMultiFilterView : public TQView,
  public:
   using FilterItems = std::vector<std::shared_ptr<TQFilterItemModel>>;
 
-  static constexpr double kTopBarHeight = 64;
+  static constexpr double kTopBarHeight = uikit::kTopBarHeight;
   static constexpr double kBottomBarHeight = 49;
   static constexpr double kBottomBarAlpha = 0.94;
   static constexpr double kSubscribeShare = 0.3;

@@ -23,6 +23,7 @@
 #include "app/market/TQSearchResultView.h"
 #include "app/records/TQSearchViewDelegate.h"
 #include "app/uikit/TQView.h"
+#include "app/uikit/TopBarHeight.h"
 #include "platform/base/notification_center.h"
 #include "platform/device/speech.h"
 #include "platform/ui/table_view.h"
@@ -45,7 +46,7 @@ class TQSearchView : public TQView,
   QV_CLASS(TQSearchView, TQView)
 
  public:
-  static constexpr double kTopBarHeight = 64;
+  static constexpr double kTopBarHeight = uikit::kTopBarHeight;
   static constexpr double kFieldHeight = 30;
   static constexpr double kAnimationDuration = 0.4;
   static constexpr double kLookupDelay = 0.5;

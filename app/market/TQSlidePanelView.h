@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/uikit/TQView.h"
+#include "app/uikit/TopBarHeight.h"
 #include "platform/ui/gesture_recognizer.h"
 
 class TQBlurView;
@@ -26,7 +27,7 @@ class TQSlidePanelView : public TQView, public ui::GestureRecognizerDelegate {
  public:
   static constexpr double kSlideDuration = 0.2;
   static constexpr double kPanelShare = 0.82;
-  static constexpr double kTopBarHeight = 64;
+  static constexpr double kTopBarHeight = uikit::kTopBarHeight;
   static constexpr double kGap = 10;
 
   void viewWillShow(bool animated) override;

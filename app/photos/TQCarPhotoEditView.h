@@ -15,6 +15,7 @@
 
 #include "app/photos/SHLDrawCanvas.h"
 #include "app/uikit/TQView.h"
+#include "app/uikit/TopBarHeight.h"
 #include "platform/base/error.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/scroll_view.h"
@@ -52,7 +53,7 @@ class TQCarPhotoEditView : public TQView,
 
  public:
   static constexpr const char* kAlbumName = "Marlento";
-  static constexpr double kTopBarHeight = 64;
+  static constexpr double kTopBarHeight = uikit::kTopBarHeight;
   static constexpr double kBottomBarHeight = 44;
 
   // Single-photo mode when `viewStyle` is true.

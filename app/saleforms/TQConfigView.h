@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "app/uikit/TQView.h"
+#include "app/uikit/TopBarHeight.h"
 #include "platform/base/json_fwd.h"
 #include "platform/ui/table_view.h"
 
@@ -27,7 +28,7 @@ class TQConfigView : public TQView, public ui::TableViewDataSource, public ui::T
   QV_CLASS(TQConfigView, TQView)
 
  public:
-  static constexpr double kTopBarHeight = 64;
+  static constexpr double kTopBarHeight = uikit::kTopBarHeight;
   static constexpr double kRowHeight = 44;
 
   static std::shared_ptr<TQConfigView> create(const ui::Rect& frame = {}) {

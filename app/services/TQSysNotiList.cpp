@@ -9,10 +9,9 @@
 #include "app/services/TQSysNotiDetail.h"
 #include "app/stats/AnalyticsStatistics.h"
 #include "app/uikit/AMToastView.h"
+#include "app/uikit/LoadMoreFooter.h"
 #include "app/uikit/TQViewController.h"
-#include "platform/ui/activity_indicator_view.h"
 #include "platform/ui/image.h"
-#include "platform/ui/label.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/table_view_callbacks.h"
 
@@ -23,8 +22,6 @@ namespace {
 constexpr const char* kNotiCellIdentifier = "cell";
 constexpr double kNotiTopBarHeight = 64;
 constexpr double kNotiFooterHeight = 20;
-constexpr double kNotiLoadMoreHeight = 40;
-constexpr double kNotiSpinnerX = 60;
 constexpr int kNotiErrorSeconds = 2;
 const ui::Color kNotiBackground = ui::Color::fromRGB(236, 238, 240);
 
@@ -47,17 +44,7 @@ void TQSysNotiList::initWithFrame(const ui::Rect& frame) {
   const double width = frame.width();
 
   vFooter_ = ui::View::create({0, 0, width, kNotiFooterHeight});
-  vLoadMore_ = ui::View::create({0, 0, width, kNotiLoadMoreHeight});
-  auto loading = ui::Label::create({0, 0, width, kNotiLoadMoreHeight});
-  loading->setFont(ui::Font::systemFont(15));
-  loading->setTextColor(sys_noti_texts::kGrey);
-  loading->setTextAlignment(ui::TextAlignment::Center);
-  loading->setText("正在加载更多…");
-  vLoadMore_->addSubview(loading);
-  auto spinner = ui::ActivityIndicatorView::create(ui::ActivityIndicatorStyle::Gray);
-  spinner->setCenter({kNotiSpinnerX, loading->center().y});
-  spinner->startAnimating();
-  vLoadMore_->addSubview(spinner);
+  vLoadMore_ = uikit::makeLoadMoreFooter(width);
 
   rows_ = std::make_shared<ui::TableViewCallbacks>();
   rows_->numberOfRowsInSection = [this](ui::TableView&, int) { return int(dataSource_.size()); };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/network/APIHelper.h"
+#include "app/uikit/TopBarHeight.h"
 
 struct BaseModel;
 struct UserInfoModel;
@@ -22,7 +23,7 @@ class View;
 
 namespace shop_screen {
 
-inline constexpr double kHeadHeight = 64;
+inline constexpr double kHeadHeight = uikit::kTopBarHeight;
 inline constexpr const char* kWorking = "正在操作...";
 inline constexpr const char* kServerFailure = "服务器连接失败，请稍后重试";
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/uikit/TopBarHeight.h"
 #include "platform/ui/color.h"
 #include "platform/ui/font.h"
 #include "platform/ui/index_bar.h"
@@ -62,7 +63,7 @@ class KZMutableTableChildView : public ui::View, public ui::IndexBarDataSource {
     kCustomViewNoTopBar = 3,
     kToolBarAndTable = 4,
   };
-  static constexpr double kTopBarHeight = 64;
+  static constexpr double kTopBarHeight = uikit::kTopBarHeight;
   static constexpr double kBottomBarHeight = 44;
 
   static std::shared_ptr<KZMutableTableChildView> create(const ui::Rect& frame,

@@ -30,7 +30,7 @@ namespace {
 
 const ui::Color kBackground = ui::Color::fromRGB(51, 51, 51);
 const ui::Color kTranslucentBlack = ui::Color::black().withAlpha(0.4);
-constexpr double kBrowseBarHeight = 64;
+constexpr double kBrowseBarHeight = uikit::kTopBarHeight;
 constexpr double kLandscapeBarHeight = 44;
 constexpr double kBandHeight = 73;
 constexpr double kThumbWidth = 77;

@@ -7,7 +7,7 @@
 void TQTabPageView::initWithFrame(const ui::Rect& frame) {
   TQView::initWithFrame(frame);
   setBackgroundColor(ui::Color::white());
-  topBar_ = TQTopBar::create({0, 0, frame.size.width, 64});
+  topBar_ = TQTopBar::create({0, 0, frame.size.width, uikit::kTopBarHeight});
   topBar_->btnTitle()->setTitle(title(), ui::ControlState::Normal);
   addSubview(topBar_);
 }

@@ -5,13 +5,14 @@
 // the targets and writes the texts. Laid out once: a later frame change moves the strip with the
 // bottom edge but leaves the buttons' widths.
 //
-//   auto bar = TQTopBar::create({0, 0, 375, 64});
+//   auto bar = TQTopBar::create({0, 0, 375, uikit::kTopBarHeight});
 //   bar->setLetfTitle("返回");
 //   bar->btnTitle()->setTitle("车源详情", ui::ControlState::Normal);
 
 #include <memory>
 #include <string>
 
+#include "app/uikit/TopBarHeight.h"
 #include "platform/ui/button.h"
 #include "platform/ui/view.h"
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/uikit/TQView.h"
+#include "app/uikit/TopBarHeight.h"
 #include "app/web/KZJavascriptBridge.h"
 #include "app/web/KZWebView.h"
 #include "platform/base/value.h"
@@ -70,7 +71,7 @@ class TQWebViewController : public TQView, public KZWebViewDelegate, public ui::
   static constexpr int kTagClose = 12;
   static constexpr int kTagShare = 13;
   static constexpr size_t kMaxExtraButtons = 3;
-  static constexpr double kTopBarHeight = 64;
+  static constexpr double kTopBarHeight = uikit::kTopBarHeight;
   // Types of topButton.
   enum TopButton {
     kTopButtonBack = 1,

@@ -193,15 +193,6 @@ void CarDetailScreenTest::settleToast() {
   settle();
 }
 
-std::vector<std::string> CarDetailScreenTest::takeAnalytics() {
-  auto& analytics = device::StandIns::analytics();
-  std::vector<std::string> events;
-  for (const auto& event : analytics.events())
-    events.push_back(event.id + " " + (event.attributes.is_null() ? "" : base::dumpJson(event.attributes)));
-  analytics.clear();
-  return events;
-}
-
 bool CarDetailScreenTest::waitForRequests(const std::string& path, size_t count) {
   return qvtest::runUntil([&] { return server.requestsFor(path).size() >= count; });
 }

@@ -16,6 +16,7 @@
 #include "platform/base/value.h"
 #include "tests/support/net/net_test.h"
 #include "tests/support/net/test_server.h"
+#include "tests/support/ui/analytics_record.h"
 #include "tests/support/ui/screen_harness.h"
 
 class TQCarDetailView;
@@ -64,7 +65,9 @@ class CarDetailScreenTest : public qvtest::NetTest {
   // Lets the toast and the tap debounce pass.
   void settleToast();
   // The analytics package's events since the last call, each "id {attributes}".
-  std::vector<std::string> takeAnalytics();
+  static std::vector<std::string> takeAnalytics() {
+    return qvtest::takeAnalytics(qvtest::EventDetail::Attributes);
+  }
   bool waitForRequests(const std::string& path, size_t count);
   // Lets animations end and lays the stack out.
   void settle(double seconds = 1);

@@ -159,7 +159,7 @@ TEST_F(SubscriptionListTest, ShowsTheEmptyTextForNoneAndKeepsTheRowsAFailureFind
   awaitIdle();
   EXPECT_FALSE(list->tipLb()->isHidden());
   EXPECT_TRUE(list->tableView()->isHidden());
-  EXPECT_EQ(takeAnalytics(), (std::vector<std::string>{"feedCarEmptyView "}));
+  EXPECT_EQ(takeAnalytics(), (std::vector<std::string>{"feedCarEmptyView"}));
 
   answerList(Json::array({subscriptionItem(31, 3)}));
   list->getData();
@@ -234,7 +234,7 @@ TEST_F(SubscriptionListTest, AsksAgainOnlyWhenADeleteLeavesNoneOrNineRows) {
     EXPECT_EQ(server.requestsFor(kAttentionListPath).size(), asked + (c.asksAgain ? 1 : 0)) << c.rows;
     if (c.rows == 1) {
       EXPECT_FALSE(list->tipLb()->isHidden());
-      EXPECT_EQ(takeAnalytics().front(), "feedCarEmptyView ");
+      EXPECT_EQ(takeAnalytics().front(), "feedCarEmptyView");
     }
     closeAndCheckFreed(std::move(list));
   }

@@ -257,7 +257,7 @@ TEST_F(BuyingTabTest, SearchOverTheHomeFadesTheBackButtonAndHidesTheTabBarUntilC
   EXPECT_FALSE(tabBarHidden);
   EXPECT_FALSE(back->isHidden());
   EXPECT_EQ(back->alpha(), 1);
-  EXPECT_EQ(takeAnalytics(), (std::vector<std::string>{"searchClose "}));
+  EXPECT_EQ(takeAnalytics(), (std::vector<std::string>{"searchClose"}));
   closeAndCheckFreed(std::move(search));
   closeAndCheckFreed(std::move(home));
 }

@@ -152,17 +152,17 @@ TEST_F(PurchaseListTest, GroupsATabsEntriesByDayOrSeriesNewestFirst) {
 TEST_F(PurchaseListTest, AnEmptyTabShowsItsEmptyViewUntilAnEntryIsFiledElsewhere) {
   auto list = openList();
   EXPECT_TRUE(driver().find<ui::Label>("例如："));
-  EXPECT_EQ(takeAnalytics(), (std::vector<std::string>{"getCarTodoEmptyView "}));
+  EXPECT_EQ(takeAnalytics(), (std::vector<std::string>{"getCarTodoEmptyView"}));
   tapTitle("待联系");
   tapTitle("待联系");
-  EXPECT_EQ(takeAnalytics(), (std::vector<std::string>{"getCarTodoEmptyView "}))
+  EXPECT_EQ(takeAnalytics(), (std::vector<std::string>{"getCarTodoEmptyView"}))
       << "a tab tapped twice acts once";
   tapTitle("忽略的");
-  EXPECT_EQ(takeAnalytics(), (std::vector<std::string>{"getCarIgnoreEmptyView "}));
+  EXPECT_EQ(takeAnalytics(), (std::vector<std::string>{"getCarIgnoreEmptyView"}));
   EXPECT_FALSE(driver().find<ui::Label>("例如："));
   file(filedCar("9", "2016年03月05日", "宝马3系", "2"));
   settle();
-  EXPECT_EQ(takeAnalytics(), (std::vector<std::string>{"getCarIgnoreView "}));
+  EXPECT_EQ(takeAnalytics(), (std::vector<std::string>{"getCarIgnoreView"}));
   EXPECT_TRUE(driver().find<ui::Label>("车9"));
   // Tab 2's rows do nothing.
   tapRow("车9");

@@ -6,7 +6,6 @@
 #include "app/core/network/KZNetworkManager.h"
 #include "app/distribution/TQSNSHelper.h"
 #include "app/uikit/TQViewController.h"
-#include "platform/device/standin/analytics_stand_in.h"
 #include "platform/device/standin/application_stand_in.h"
 #include "platform/device/standin/share_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
@@ -53,18 +52,6 @@ std::optional<std::string> ShareScreenTest::toast() {
 void ShareScreenTest::settleToast() {
   ui::ProgressHUD::dismiss();
   settle(1);
-}
-
-std::vector<std::string> ShareScreenTest::takeAnalytics() {
-  auto& analytics = device::StandIns::analytics();
-  std::vector<std::string> ids;
-  for (const auto& event : analytics.events()) {
-    if (event.kind != "event") continue;
-    ids.push_back(event.attributes.is_null() ? event.id
-                                             : event.id + " " + base::dumpJson(event.attributes));
-  }
-  analytics.clear();
-  return ids;
 }
 
 void ShareScreenTest::answer(const std::string& method, const std::string& path,

@@ -9,6 +9,7 @@
 
 #include "app/distribution/tests/SyncDriverTest.h"
 #include "platform/device/share.h"
+#include "tests/support/ui/analytics_record.h"
 
 class TQSNSHelper;
 
@@ -30,7 +31,9 @@ class ShareScreenTest : public synctest::SyncDriverTest {
   // Ends the toast and lets the tap debounce pass.
   void settleToast();
   // The analytics events since the last call, with their attributes as JSON when they had some.
-  std::vector<std::string> takeAnalytics();
+  static std::vector<std::string> takeAnalytics() {
+    return qvtest::takeAnalytics(qvtest::EventDetail::Attributes);
+  }
   // Scripts `body` (an envelope) as the answer to every `method` request of `path`.
   void answer(const std::string& method, const std::string& path, const base::Json& body);
   // Taps the open panel's button of `platform` and lets the package answer; the data it was

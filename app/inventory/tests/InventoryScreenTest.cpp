@@ -106,15 +106,6 @@ void InventoryScreenTest::settleToast() {
   harness->settle();
 }
 
-std::vector<std::string> InventoryScreenTest::takeAnalytics() {
-  auto& analytics = device::StandIns::analytics();
-  std::vector<std::string> ids;
-  for (const auto& event : analytics.events())
-    ids.push_back(event.counter ? event.id + " " + std::to_string(*event.counter) : event.id);
-  analytics.clear();
-  return ids;
-}
-
 void InventoryScreenTest::answer(const std::string& method, const std::string& path,
                                  const std::string& body, const std::string& gate) {
   qvtest::Reply reply = qvtest::Reply::json(body);

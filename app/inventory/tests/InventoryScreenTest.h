@@ -15,6 +15,7 @@
 #include "platform/base/value.h"
 #include "tests/support/net/net_test.h"
 #include "tests/support/net/test_server.h"
+#include "tests/support/ui/analytics_record.h"
 #include "tests/support/ui/screen_harness.h"
 
 class TQView;
@@ -49,7 +50,9 @@ class InventoryScreenTest : public qvtest::NetTest {
   // Lets the toast and the tap debounce pass.
   void settleToast();
   // The analytics package's events since the last call: ids, with " <counter>" for counters.
-  std::vector<std::string> takeAnalytics();
+  static std::vector<std::string> takeAnalytics() {
+    return qvtest::takeAnalytics(qvtest::EventDetail::Counter);
+  }
   // Scripts `body` as the answer to every `method` request of `path`, held at `gate` if named.
   void answer(const std::string& method, const std::string& path, const std::string& body,
               const std::string& gate = {});

@@ -13,6 +13,7 @@
 #include "app/leads/TQSalesMyCustomerViewController.h"
 #include "app/leads/TQTrackChanceViewController.h"
 #include "app/leads/tests/CustomerScreenTest.h"
+#include "app/leads/tests/LeadsGallery.h"
 #include "app/uikit/TQViewController.h"
 #include "app/web/KZJBWebViewKind.h"
 #include "app/web/TQWebView.h"
@@ -20,23 +21,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/screen.h"
 #include "tests/support/base/test_environment.h"
-#include "tests/support/ui/gallery.h"
 
 namespace leadstest {
 namespace {
 
-class CustomerGalleryTest : public CustomerScreenTest {
- protected:
-  qvtest::Gallery gallery{"leads"};
-  void picture(const char* className, const char* state) {
-    settle();
-    gallery.addScreen(className, state);
-  }
-  void tapAfterGuard(const std::shared_ptr<ui::View>& view) {
-    qvtest::advance(1);
-    driver().tap(view);
-  }
-};
+using CustomerGalleryTest = LeadsGallery<CustomerScreenTest>;
 
 TEST_F(CustomerGalleryTest, MyCustomers) {
   base::Json list = base::Json::array();
@@ -131,18 +120,7 @@ TEST_F(CustomerGalleryTest, FullFollowUpForm) {
   settle();
   tapAfterGuard(form->desireBrand());
   picture("TQSelectCarViewController", "full-form-series");
-  auto picker =
-      std::dynamic_pointer_cast<TQSelectCarViewController>(navigator->presentedViewController());
-  ASSERT_TRUE(picker);
-  int n = 0;
-  for (const char* name : {"宝马3系", "奥迪A4L", "朗逸"}) {
-    auto car = std::make_shared<TQSelectedCarModel>();
-    car->mBrand->BrandId = std::to_string(++n);
-    car->mSeries->SeriesId = std::to_string(n * 10);
-    car->mSeries->Name = name;
-    form->selectCarViewController(*picker, car);
-  }
-  picker->closeSelf();
+  ASSERT_NO_FATAL_FAILURE(pickThreeSeries(*form));
   picture("TQTrackChanceViewController", "three-series");
 
   form->tvMark()->becomeFirstResponder();

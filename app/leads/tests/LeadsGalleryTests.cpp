@@ -7,6 +7,7 @@
 #include "app/leads/TQSalesChanceController.h"
 #include "app/leads/TQTrackCustomerViewController.h"
 #include "app/leads/TQTrackRowView.h"
+#include "app/leads/tests/LeadsGallery.h"
 #include "app/leads/tests/LeadsScreenTest.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/base/time_zone.h"
@@ -15,19 +16,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/screen.h"
 #include "tests/support/base/test_environment.h"
-#include "tests/support/ui/gallery.h"
 
 namespace leadstest {
 namespace {
 
-class LeadsGalleryTest : public LeadsScreenTest {
- protected:
-  qvtest::Gallery gallery{"leads"};
-  void picture(const char* className, const char* state) {
-    settle();
-    gallery.addScreen(className, state);
-  }
-};
+using LeadsGalleryTest = LeadsGallery<LeadsScreenTest>;
 
 TEST_F(LeadsGalleryTest, SalesChanceTab) {
   // Every kind, with and without the car and place lines, the last of each day without its band.
@@ -115,24 +108,11 @@ TEST_F(LeadsGalleryTest, FollowUpForm) {
   form = TQTrackCustomerViewController::create(navigator->vMain()->bounds(), record, false, false);
   open(form, 1);
   picture("TQTrackCustomerViewController", "preselected");
-  qvtest::advance(1);
-  driver().tap(form->desireBrand());
+  tapAfterGuard(form->desireBrand());
   picture("TQSelectCarViewController", "desired-series");
-  auto picker =
-      std::dynamic_pointer_cast<TQSelectCarViewController>(navigator->presentedViewController());
-  ASSERT_TRUE(picker);
-  int n = 0;
-  for (const char* name : {"宝马3系", "奥迪A4L", "朗逸"}) {
-    auto car = std::make_shared<TQSelectedCarModel>();
-    car->mBrand->BrandId = std::to_string(++n);
-    car->mSeries->SeriesId = std::to_string(n * 10);
-    car->mSeries->Name = name;
-    form->selectCarViewController(*picker, car);
-  }
-  picker->closeSelf();
+  ASSERT_NO_FATAL_FAILURE(pickThreeSeries(*form));
   picture("TQTrackCustomerViewController", "three-series");
-  qvtest::advance(1);
-  driver().tap(form->contactButton());
+  tapAfterGuard(form->contactButton());
   picture("TQTrackCustomerViewController", "contact-sheet");
   driver()
       .findOne<ui::ActionSheet>([](const ui::ActionSheet&) { return true; })

@@ -5,20 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "app/leads/TQSalesLeadsCell.h"
+#include "app/leads/tests/LeadsGallery.h"
 #include "app/leads/tests/SalesLeadScreenTest.h"
-#include "tests/support/ui/gallery.h"
 
 namespace leadstest {
 namespace {
 
-class SalesLeadGalleryTest : public SalesLeadScreenTest {
- protected:
-  qvtest::Gallery gallery{"leads"};
-  void picture(const char* className, const char* state) {
-    settle();
-    gallery.addScreen(className, state);
-  }
-};
+using SalesLeadGalleryTest = LeadsGallery<SalesLeadScreenTest>;
 
 TEST_F(SalesLeadGalleryTest, Rows) {
   const struct {

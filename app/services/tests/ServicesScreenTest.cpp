@@ -95,18 +95,6 @@ void ServicesScreenTest::settleToast() {
   harness->settle();
 }
 
-std::vector<std::string> ServicesScreenTest::takeAnalytics() {
-  auto& analytics = device::StandIns::analytics();
-  std::vector<std::string> ids;
-  for (const auto& event : analytics.events()) {
-    if (event.kind != "event") continue;
-    ids.push_back(event.attributes.is_null() ? event.id
-                                             : event.id + " " + base::dumpJson(event.attributes));
-  }
-  analytics.clear();
-  return ids;
-}
-
 void ServicesScreenTest::answer(const std::string& method, const std::string& path,
                                 const std::string& body, const std::string& gate) {
   qvtest::Reply reply = qvtest::Reply::json(body);

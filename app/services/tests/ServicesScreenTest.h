@@ -14,6 +14,7 @@
 #include "app/uikit/TQViewController.h"
 #include "tests/support/net/net_test.h"
 #include "tests/support/net/test_server.h"
+#include "tests/support/ui/analytics_record.h"
 #include "tests/support/ui/screen_harness.h"
 
 namespace servicestest {
@@ -47,7 +48,9 @@ class ServicesScreenTest : public qvtest::NetTest {
   void settleToast();
   // The analytics events since the last call: ids, with their attributes as JSON when they had
   // some ("minePushSwitch {\"type\":\"打开\"}").
-  std::vector<std::string> takeAnalytics();
+  static std::vector<std::string> takeAnalytics() {
+    return qvtest::takeAnalytics(qvtest::EventDetail::Attributes);
+  }
   // Scripts `body` as the answer to every `method` request of `path`, held at `gate` if named.
   void answer(const std::string& method, const std::string& path, const std::string& body,
               const std::string& gate = {});

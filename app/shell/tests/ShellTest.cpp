@@ -64,16 +64,6 @@ void ShellTest::signIn(long long type, const std::string& islogin) {
 
 device::AnalyticsStandIn& ShellTest::analytics() { return device::StandIns::analytics(); }
 
-std::vector<std::string> ShellTest::takeAnalyticsEvents() {
-  auto& recorder = device::StandIns::analytics();
-  std::vector<std::string> ids;
-  for (const auto& record : recorder.records()) {
-    if (record.kind == "event") ids.push_back(record.id);
-  }
-  recorder.clear();
-  return ids;
-}
-
 std::vector<std::string> ShellTest::takePageViews() {
   auto& recorder = device::StandIns::analytics();
   std::vector<std::string> views;

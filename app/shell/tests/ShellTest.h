@@ -12,6 +12,7 @@
 #include "platform/base/json_fwd.h"
 #include "tests/support/net/net_test.h"
 #include "tests/support/net/test_server.h"
+#include "tests/support/ui/analytics_record.h"
 
 namespace device {
 class AnalyticsStandIn;
@@ -31,7 +32,9 @@ class ShellTest : public qvtest::NetTest {
   // Saves a signed-in user of `type` (1 dealer, 2 personal, 3 mobile) with a user key.
   static void signIn(long long type, const std::string& islogin = "1");
   // The analytics package's event ids since the last call; the record is cleared.
-  static std::vector<std::string> takeAnalyticsEvents();
+  static std::vector<std::string> takeAnalyticsEvents() {
+    return qvtest::takeAnalytics(qvtest::EventDetail::Id);
+  }
   // The page views ("begin X", "end X") since the last call; the record is cleared.
   static std::vector<std::string> takePageViews();
   // Lets the launch finish: the start-up advert closes and the launch host fades.

@@ -6,6 +6,7 @@
 #include "app/stats/log/KZLogManager.h"
 #include "platform/device/standin/analytics_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
+#include "tests/support/ui/analytics_record.h"
 
 namespace statstest {
 
@@ -29,10 +30,9 @@ std::vector<AgentEvent> StatisticsTest::agentEvents() {
 }
 
 std::vector<AnalyticsEvent> StatisticsTest::takeAnalyticsEvents() {
-  auto& analytics = device::StandIns::analytics();
   std::vector<AnalyticsEvent> events;
-  for (const auto& record : analytics.events()) events.push_back({record.id, record.attributes});
-  analytics.clear();
+  for (const auto& record : qvtest::takeAnalyticsEvents())
+    events.push_back({record.id, record.attributes});
   return events;
 }
 
