@@ -1,6 +1,7 @@
 #include "app/shop/TQUploadAgreemenView.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "app/core/util/StringUtil.h"
 #include "app/records/ScreenArguments.h"
@@ -31,9 +32,10 @@ std::string storedPhoto(const std::optional<std::string>& photo) {
 
 bool TQUploadAgreemenView::isIdentityNumber(const std::string& number) {
   auto digits = [](std::string_view text) { return std::ranges::all_of(text, ::isdigit); };
-  if (number.size() == 15 || number.size() == 18) return digits(number);
+  if (number.size() == 15) return digits(number);
+  const char last = number.empty() ? '\0' : number.back();
   return number.size() == 18 && digits(std::string_view(number).substr(0, 17)) &&
-         (number.back() == 'X' || number.back() == 'x');
+         (std::isdigit(static_cast<unsigned char>(last)) || last == 'X' || last == 'x');
 }
 
 void TQUploadAgreemenView::viewdidLoad() {

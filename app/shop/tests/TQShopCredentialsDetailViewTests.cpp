@@ -21,12 +21,12 @@
 #include "platform/ui/number_pad.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text_field.h"
+#include "tests/support/base/test_environment.h"
 
 namespace shoptest {
 namespace {
 
 using Json = base::Json;
-constexpr const char* kIdentifyPath = "/wdx/v1/dealer/DealerIdentify.ashx";
 
 class CredentialsTest : public ShopScreenTest {
  protected:
@@ -110,7 +110,7 @@ TEST_F(CredentialsTest, TheCompanyTypeChoosesTheVariant) {
 }
 
 TEST_F(CredentialsTest, AStoredLicenceLocksTheFormYetItStillSends) {
-  answerPost(kIdentifyPath, R"({"returncode": 3, "message": "审核中", "result": null})");
+  answerPost(kDealerIdentifyPath, R"({"returncode": 3, "message": "审核中", "result": null})");
   auto form = openWith({{"kindid", 2},
                         {"licenseimg", address(1)},
                         {"licensenumber", "91110108MA01"},
@@ -121,8 +121,8 @@ TEST_F(CredentialsTest, AStoredLicenceLocksTheFormYetItStillSends) {
   EXPECT_EQ(field(*form, 1)->text(), "2025-3");
   EXPECT_EQ(form->licencePhotoView()->imgUrls(), std::vector<std::string>{address(1)});
   tap(form->tbTop()->btnRight(), 0);
-  ASSERT_TRUE(waitForRequests(kIdentifyPath, 1));
-  const auto sent = server.requestsFor(kIdentifyPath)[0];
+  ASSERT_TRUE(waitForRequests(kDealerIdentifyPath, 1));
+  const auto sent = server.requestsFor(kDealerIdentifyPath)[0];
   EXPECT_EQ(sent.formValue("licensecode"), "91110108MA01");
   EXPECT_EQ(sent.formValue("legalrepresentative"), "王建国");
   EXPECT_EQ(sent.formValue("institutionimg"), "2.jpg") << "the stored codes are sent again";
@@ -244,16 +244,16 @@ TEST_F(CredentialsTest, ChecksComeInOrderAndAPhotoStillUploadingStopsTheSend) {
     settle(3);
     closeAndCheckFreed(std::move(form));
   }
-  EXPECT_TRUE(server.requestsFor(kIdentifyPath).empty());
+  EXPECT_TRUE(server.requestsFor(kDealerIdentifyPath).empty());
 }
 
 TEST_F(CredentialsTest, ASubmissionSendsTheStoredForms) {
-  answerPost(kIdentifyPath, R"({"returncode": 3, "message": "x", "result": null})");
+  answerPost(kDealerIdentifyPath, R"({"returncode": 3, "message": "x", "result": null})");
   auto form = filledCompany();
   form->onSelectedPhotos(address(3));
   tap(form->tbTop()->btnRight(), 0);
-  ASSERT_TRUE(waitForRequests(kIdentifyPath, 1));
-  const auto company = server.requestsFor(kIdentifyPath)[0];
+  ASSERT_TRUE(waitForRequests(kDealerIdentifyPath, 1));
+  const auto company = server.requestsFor(kDealerIdentifyPath)[0];
   EXPECT_EQ(company.formValue("licenseimg"), "1.jpg");
   EXPECT_EQ(company.formValue("institutionimg"), "2.jpg,3.jpg");
   EXPECT_EQ(company.formValue("licensecode"), "91110108MA01");
@@ -270,8 +270,8 @@ TEST_F(CredentialsTest, ASubmissionSendsTheStoredForms) {
   field(*person, 0)->setText("王建国");
   field(*person, 1)->setText("11010519491231002X");
   tap(person->tbTop()->btnRight(), 0);
-  ASSERT_TRUE(waitForRequests(kIdentifyPath, 1));
-  const auto card = server.requestsFor(kIdentifyPath)[0];
+  ASSERT_TRUE(waitForRequests(kDealerIdentifyPath, 1));
+  const auto card = server.requestsFor(kDealerIdentifyPath)[0];
   EXPECT_EQ(card.formValue("userpapersimg"), "5.jpg");
   EXPECT_EQ(card.formValue("userpaperscode"), "11010519491231002X");
   EXPECT_EQ(card.formValue("userpapername"), "王建国");
@@ -298,7 +298,7 @@ TEST_F(CredentialsTest, EachAnswerLeavesTheRecordTheOverlayAndTheFormAsItShould)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
-    answerPost(kIdentifyPath, c.body);
+    answerPost(kDealerIdentifyPath, c.body);
     auto form = filledCompany();
     device::StandIns::analytics().clear();
     tap(form->tbTop()->btnRight(), 0);
@@ -331,7 +331,7 @@ TEST_F(CredentialsTest, EachAnswerLeavesTheRecordTheOverlayAndTheFormAsItShould)
 }
 
 TEST_F(CredentialsTest, AFormLeftBeforeItsDelayedCloseIsNotClosedAgain) {
-  answerPost(kIdentifyPath, R"({"returncode": 0, "result": null})");
+  answerPost(kDealerIdentifyPath, R"({"returncode": 0, "result": null})");
   auto form = filledCompany();
   tap(form->tbTop()->btnRight(), 0);
   ASSERT_TRUE(qvtest::runUntil([] { return overlay() == "提交成功，请等待审核"; }));
