@@ -25,6 +25,10 @@ std::string storedText(const std::optional<std::string>& text) { return text.val
 
 }  // namespace
 
+TQShopCredentialsDetailView::~TQShopCredentialsDetailView() {
+  if (apiHelper_) apiHelper_->cancel(false);
+}
+
 void TQShopCredentialsDetailView::initWithFrame(const ui::Rect& frame) {
   TQView::initWithFrame(frame);
   const auto user = UserInfoModel::loadModel();

@@ -35,6 +35,7 @@ class TQShopCredentialsDetailView : public TQView,
       const ui::Rect& frame = ui::Screen::main().bounds()) {
     return ui::makeView<TQShopCredentialsDetailView>(frame);
   }
+  ~TQShopCredentialsDetailView() override;
   void initWithFrame(const ui::Rect& frame) override;
 
   void onClickBackBtn();
