@@ -240,7 +240,40 @@ std::string dateText(const UISelectorView& selector) {
   return text(0) + "-" + text(1);
 }
 
+base::Json licenceParams(const ui::View& form, const TQUploadPhotosView& licence,
+                         const OrganisationCodes& codes) {
+  return {{"licenseimg", StringUtil::trimUploadImageUrl(firstPhoto(licence).value_or(""))},
+          {"institutionimg", codes.stored()},
+          {"licensecode", fieldText(form, kLicenceNumberRow)},
+          {"licensedate", fieldText(form, kInspectionDateRow)},
+          {"legalrepresentative", fieldText(form, kRepresentativeRow)}};
+}
+
+void beginDateEditing(ui::TextField& field, const std::shared_ptr<UISelectorView>& selector) {
+  if (!selector || field.tag() != kFieldTag + kInspectionDateRow) return;
+  field.setInputView(selector);
+  restartDateSelector(*selector);
+}
+
+void writeDate(const ui::View& form, const UISelectorView& selector) {
+  if (auto date = field(form, kInspectionDateRow)) date->setText(dateText(selector));
+}
+
 // ---- Submitting ----
+
+std::optional<std::string> licenceCheckFailure(const ui::View& form,
+                                               const TQUploadPhotosView& licence,
+                                               const OrganisationCodes& codes) {
+  const auto photo = firstPhoto(licence);
+  if (!photo) return "请上传营业执照";
+  if (fieldText(form, kLicenceNumberRow).empty()) return "请填写营业执照号码";
+  if (fieldText(form, kRepresentativeRow).empty()) return "请填写企业法人姓名";
+  if (codes.urls().empty()) return "请上传组织机构代码证";
+  auto names = codes.pieces();
+  names.push_back(*photo);
+  if (anyUploading(names)) return kStillUploading;
+  return std::nullopt;
+}
 
 bool anyUploading(const std::vector<std::string>& names) {
   return std::ranges::any_of(names, [](const std::string& name) {

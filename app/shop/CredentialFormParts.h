@@ -116,6 +116,23 @@ void restartDateSelector(UISelectorView& selector);
 // "year-month" of the wheel's selection.
 std::string dateText(const UISelectorView& selector);
 
+// The company licence's rows: number, inspection date, legal representative.
+inline constexpr int kLicenceNumberRow = 0;
+inline constexpr int kInspectionDateRow = 1;
+inline constexpr int kRepresentativeRow = 2;
+// The company checks in order (licence photo, number, representative, organisation codes, then
+// any photo still uploading) on `form`'s licence rows; none when it may be sent.
+std::optional<std::string> licenceCheckFailure(const ui::View& form,
+                                               const TQUploadPhotosView& licence,
+                                               const OrganisationCodes& codes);
+// The company's keys of a submission, photos in their stored forms; "dealerid" is the caller's.
+base::Json licenceParams(const ui::View& form, const TQUploadPhotosView& licence,
+                         const OrganisationCodes& codes);
+// The date field about to be edited takes the wheel, restarted; other fields are left alone.
+void beginDateEditing(ui::TextField& field, const std::shared_ptr<UISelectorView>& selector);
+// The wheel's selection written into the form's date field.
+void writeDate(const ui::View& form, const UISelectorView& selector);
+
 // Whether any name is a photo still uploading.
 bool anyUploading(const std::vector<std::string>& names);
 

@@ -19,7 +19,6 @@ QV_REGISTER_CLASS(TQShopCredentialsDetailView)
 namespace {
 
 constexpr int kPersonKind = 4;
-constexpr int kInspectionDateRow = 1;
 
 std::string storedText(const std::optional<std::string>& text) { return text.value_or(""); }
 
@@ -139,16 +138,12 @@ void TQShopCredentialsDetailView::replaceImgUrlsOfString(const std::string& oldN
 
 std::optional<bool> TQShopCredentialsDetailView::textFieldShouldBeginEditing(
     ui::TextField& field) {
-  if (vSelector_ && field.tag() == credential_form::kFieldTag + kInspectionDateRow) {
-    field.setInputView(vSelector_);
-    credential_form::restartDateSelector(*vSelector_);
-  }
+  credential_form::beginDateEditing(field, vSelector_);
   return true;
 }
 
 void TQShopCredentialsDetailView::selectorViewDidSelectRow(UISelectorView& selector, int, int) {
-  if (auto date = credential_form::field(*this, kInspectionDateRow))
-    date->setText(credential_form::dateText(selector));
+  credential_form::writeDate(*this, selector);
 }
 
 // ---- Sending ----
@@ -166,31 +161,19 @@ std::optional<std::string> TQShopCredentialsDetailView::checkFailure() const {
     if (credential_form::anyUploading({*photo})) return credential_form::kStillUploading;
     return std::nullopt;
   }
-  if (!photo) return "请上传营业执照";
-  if (credential_form::fieldText(*this, 0).empty()) return "请填写营业执照号码";
-  if (credential_form::fieldText(*this, 2).empty()) return "请填写企业法人姓名";
-  if (codes_.urls().empty()) return "请上传组织机构代码证";
-  auto names = codes_.pieces();
-  names.push_back(*photo);
-  if (credential_form::anyUploading(names)) return credential_form::kStillUploading;
-  return std::nullopt;
+  return credential_form::licenceCheckFailure(*this, *licencePhotoView_, codes_);
 }
 
 base::Json TQShopCredentialsDetailView::params() const {
   const auto user = UserInfoModel::loadModel();
-  const std::string photo =
-      StringUtil::trimUploadImageUrl(credential_form::firstPhoto(*licencePhotoView_).value_or(""));
   base::Json params = base::Json::object();
   if (isPerson_) {
-    params["userpapersimg"] = photo;
+    params["userpapersimg"] = StringUtil::trimUploadImageUrl(
+        credential_form::firstPhoto(*licencePhotoView_).value_or(""));
     params["userpaperscode"] = credential_form::fieldText(*this, 1);
     params["userpapername"] = credential_form::fieldText(*this, 0);
   } else {
-    params["licenseimg"] = photo;
-    params["institutionimg"] = codes_.stored();
-    params["licensecode"] = credential_form::fieldText(*this, 0);
-    params["licensedate"] = credential_form::fieldText(*this, kInspectionDateRow);
-    params["legalrepresentative"] = credential_form::fieldText(*this, 2);
+    params = credential_form::licenceParams(*this, *licencePhotoView_, codes_);
   }
   params["dealerid"] = user ? user->dealerid : base::Json();
   return params;

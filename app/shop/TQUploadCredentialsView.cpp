@@ -1,6 +1,5 @@
 #include "app/shop/TQUploadCredentialsView.h"
 
-#include "app/core/util/StringUtil.h"
 #include "app/records/ScreenArguments.h"
 #include "app/shop/PhotoSourcePanel.h"
 #include "app/shop/ShopScreenParts.h"
@@ -23,9 +22,6 @@ namespace {
 
 constexpr const char* kLicencePage = "TQUploadCredentialsView";
 constexpr const char* kLicenceEvent = "uploadProofAction";
-constexpr int kLicenceNumberRow = 0;
-constexpr int kLicenceDateRow = 1;
-constexpr int kRepresentativeRow = 2;
 constexpr double kBottomHeight = 50;
 
 }  // namespace
@@ -111,30 +107,18 @@ void TQUploadCredentialsView::replaceImgUrlsOfString(const std::string& oldName,
 // ---- The date ----
 
 std::optional<bool> TQUploadCredentialsView::textFieldShouldBeginEditing(ui::TextField& field) {
-  if (field.tag() == credential_form::kFieldTag + kLicenceDateRow) {
-    field.setInputView(vSelector_);
-    credential_form::restartDateSelector(*vSelector_);
-  }
+  credential_form::beginDateEditing(field, vSelector_);
   return true;
 }
 
 void TQUploadCredentialsView::selectorViewDidSelectRow(UISelectorView& selector, int, int) {
-  if (auto date = credential_form::field(*this, kLicenceDateRow))
-    date->setText(credential_form::dateText(selector));
+  credential_form::writeDate(*this, selector);
 }
 
 // ---- Sending ----
 
 std::optional<std::string> TQUploadCredentialsView::checkFailure() const {
-  const auto photo = credential_form::firstPhoto(*licencePhotoView_);
-  if (!photo) return "请上传营业执照";
-  if (credential_form::fieldText(*this, kLicenceNumberRow).empty()) return "请填写营业执照号码";
-  if (credential_form::fieldText(*this, kRepresentativeRow).empty()) return "请填写企业法人姓名";
-  if (codes_.urls().empty()) return "请上传组织机构代码证";
-  auto names = codes_.pieces();
-  names.push_back(*photo);
-  if (credential_form::anyUploading(names)) return credential_form::kStillUploading;
-  return std::nullopt;
+  return credential_form::licenceCheckFailure(*this, *licencePhotoView_, codes_);
 }
 
 void TQUploadCredentialsView::onClickSureButton() {
@@ -144,14 +128,8 @@ void TQUploadCredentialsView::onClickSureButton() {
     shop_screen::showError(*failure);
     return;
   }
-  base::Json params = {
-      {"licenseimg",
-       StringUtil::trimUploadImageUrl(credential_form::firstPhoto(*licencePhotoView_).value_or(""))},
-      {"institutionimg", codes_.stored()},
-      {"licensecode", credential_form::fieldText(*this, kLicenceNumberRow)},
-      {"licensedate", credential_form::fieldText(*this, kLicenceDateRow)},
-      {"legalrepresentative", credential_form::fieldText(*this, kRepresentativeRow)},
-      {"dealerid", road_.dealerid}};
+  base::Json params = credential_form::licenceParams(*this, *licencePhotoView_, codes_);
+  params["dealerid"] = road_.dealerid;
   credential_form::submit(apiHelper_, std::move(params),
                           [weak = weakSelf()](const credential_form::Answer& answer) {
                             auto self = std::static_pointer_cast<TQUploadCredentialsView>(weak.lock());
@@ -179,7 +157,7 @@ void TQUploadCredentialsView::leave(const std::string& status) {
 
 void TQUploadCredentialsView::onClickBackBtn() {
   bool typed = false;
-  for (int row = kLicenceNumberRow; row <= kRepresentativeRow && !typed; ++row)
+  for (int row = credential_form::kLicenceNumberRow; row <= credential_form::kRepresentativeRow && !typed; ++row)
     typed = !credential_form::fieldText(*this, row).empty();
   const std::string status = leaveStatus();
   if (!typed && status == "都未传") {
