@@ -1,7 +1,10 @@
 #include "app/account/TQRegisterSuccessView.h"
 
+#include "app/records/ScreenArguments.h"
+
 #include "app/account/AccountNavigation.h"
 #include "app/core/util/CoreHelpers.h"
+#include "app/records/ScreenArguments.h"
 #include "app/stats/AnalyticsStatistics.h"
 #include "app/stats/TQLogStatistics.h"
 #include "app/uikit/TQTopBar.h"
@@ -104,9 +107,11 @@ void TQRegisterSuccessView::onClickButton() {
       {"companytype", companytype_},
       {"companytypeName", companytypeName_ ? base::Json(*companytypeName_) : base::Json()}};
   if (person) arguments["person"] = true;
-  account::openFromRight(
-      account::neighbourScreen(person ? "TQUploadAgreemenView" : "TQUploadCredentialsView",
-                               account::navigatorBounds(), arguments));
+  auto upload = account::neighbourScreen(person ? "TQUploadAgreemenView" : "TQUploadCredentialsView",
+                                         account::navigatorBounds(), arguments);
+  // The upload ends the road from the page below this one.
+  if (upload) screen_arguments::setDelegate(*upload, "successView", weakSelf());
+  account::openFromRight(upload);
 }
 
 void TQRegisterSuccessView::onClickBackBtn() {

@@ -77,6 +77,17 @@ std::vector<std::string> components(const std::string& text, char separator) {
   return pieces;
 }
 
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+std::string joined(const std::vector<std::string>& pieces, size_t from, size_t to) {
+  std::string text;
+  for (size_t i = from; i < to; ++i) text += (i == from ? "" : ",") + pieces[i];
+  return text;
+}
+
 void updateUser(const std::function<void(UserInfoModel& user)>& change) {
   auto user = UserInfoModel::loadModel();
   if (!user) return;

@@ -50,6 +50,11 @@ void placeRowLine(ui::TableViewCell& cell, double x, double tableWidth);
 // The pieces of `text` between the separators, as the phone splits: "" gives one empty piece.
 std::vector<std::string> components(const std::string& text, char separator);
 
+// Every `from` in `text` becomes `to`, left to right.
+void replaceAll(std::string& text, const std::string& from, const std::string& to);
+// Pieces [from, to) joined by ",".
+std::string joined(const std::vector<std::string>& pieces, size_t from, size_t to);
+
 // Changes the saved signed-in record and saves it; nothing without one.
 void updateUser(const std::function<void(UserInfoModel& user)>& change);
 

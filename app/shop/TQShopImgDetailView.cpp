@@ -23,17 +23,6 @@ constexpr int kPerRow = 3;
 constexpr double kBlockTop = 15;
 const ui::Color kPictureLine = ui::Color::fromRGB(209, 209, 209);
 
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
-
-std::string joined(const std::vector<std::string>& pieces, size_t from, size_t to) {
-  std::string text;
-  for (size_t i = from; i < to; ++i) text += (i == from ? "" : ",") + pieces[i];
-  return text;
-}
-
 }  // namespace
 
 void TQShopImgDetailView::initWithFrame(const ui::Rect& frame) {
@@ -85,7 +74,7 @@ void TQShopImgDetailView::createList(const std::string& urls) {
     const size_t from = std::min(pieces.size(), size_t(i) * kPerRow);
     const size_t to = std::min(pieces.size(), from + kPerRow);
     auto strip = TQUploadPhotosView::initWithNewFrame({0, i * kRowPitch + kRowTop, width, kRowHeight},
-                                                      joined(pieces, from, to));
+                                                      shop_screen::joined(pieces, from, to));
     strip->setDelegate(self());
     vCarPhoto_->addSubview(strip);
     strip->tryUploadIfNeeded();
@@ -102,7 +91,7 @@ void TQShopImgDetailView::onClickChoosePhotoButton(TQUploadPhotosView& strip) {
 
 void TQShopImgDetailView::onSelectedPhotos(const std::string& names) {
   currentUrls_ = currentUrls_.empty() ? names : currentUrls_ + "," + names;
-  replaceAll(currentUrls_, ",,", ",");
+  shop_screen::replaceAll(currentUrls_, ",,", ",");
   createList(currentUrls_);
 }
 
@@ -110,16 +99,16 @@ void TQShopImgDetailView::onDeletePhoto(const std::string& name) {
   // A whole name goes, never a piece of a longer one.
   auto pieces = shop_screen::components(currentUrls_, ',');
   if (auto found = std::ranges::find(pieces, name); found != pieces.end()) pieces.erase(found);
-  currentUrls_ = joined(pieces, 0, pieces.size());
+  currentUrls_ = shop_screen::joined(pieces, 0, pieces.size());
   if (currentUrls_.starts_with(',')) currentUrls_.erase(0, 1);
   if (currentUrls_.ends_with(',')) currentUrls_.pop_back();
-  replaceAll(currentUrls_, ",,", ",");
+  shop_screen::replaceAll(currentUrls_, ",,", ",");
   createList(currentUrls_);
 }
 
 void TQShopImgDetailView::replaceImgUrlsOfString(const std::string& oldName,
                                                  const std::string& newName) {
-  if (!oldName.empty()) replaceAll(currentUrls_, oldName, newName);
+  if (!oldName.empty()) shop_screen::replaceAll(currentUrls_, oldName, newName);
 }
 
 // ---- Saving ----
@@ -137,7 +126,7 @@ void TQShopImgDetailView::onClickSureBtn() {
     shop_screen::showError("公司图片未上传成功");
     return;
   }
-  replaceAll(currentUrls_, ",,", ",");
+  shop_screen::replaceAll(currentUrls_, ",,", ",");
   const std::string value = trimCompanyPics();
   shop_screen::sendWorking(
       apiHelper_, [&](APIHelper& helper) { api::updateCompanyPic(helper, value); },

@@ -37,6 +37,7 @@
 #include "app/buying/TQCollectionView.h"
 #include "app/catalogue/TQSelectCarViewController.h"
 #include "app/core/network/APIServers.h"
+#include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/distribution/TQDealerShareCarView.h"
 #include "app/distribution/TQDealerShareHistory.h"
@@ -52,6 +53,9 @@
 #include "app/services/TQDataCount.h"
 #include "app/services/TQLineChartView.h"
 #include "app/shop/PhotoSourcePanel.h"
+#include "app/shop/ShopScreenParts.h"
+#include "app/shop/TQShopCredentialsDetailView.h"
+#include "app/shop/TQShopDetailViewController.h"
 #include "app/shop/TQShopImgDetailView.h"
 #include "app/shop/TQShopMapView.h"
 #include "app/shop/TQShopViewController.h"
@@ -1217,6 +1221,63 @@ void SalesLeadsRemarkBoxFrames(benchmark::State& state) {
   closeScreen(state, "TQSalesLeadViewController");
 }
 BENCHMARK(SalesLeadsRemarkBoxFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// ---- The shop's credentials and storefront ----
+
+// The photos of the credentials form's organisation-code rows: four, so two rows.
+std::string fourCodePhotos() {
+  const std::string picture =
+      APIServers::address(APIServers::kApi) + "/sandbox/photos/shop-front.png";
+  std::string four;
+  for (int i = 0; i < 4; ++i) four += (i ? "," : "") + picture;
+  return four;
+}
+
+// The credentials form sliding in with four organisation-code photos stored.
+void ShopCredentialsOpeningFrames(benchmark::State& state) {
+  const std::string four = fourCodePhotos();
+  openingCase(
+      state, "",
+      [&] {
+        shop_screen::updateUser([&](UserInfoModel& user) {
+          user.institutionimg = four;
+          user.licenseimg.reset();
+        });
+        return openScreen("TQShopCredentialsDetailView", base::Json::object()) != nullptr;
+      },
+      [&] { closeScreen(state, "TQShopCredentialsDetailView"); }, 1);
+}
+BENCHMARK(ShopCredentialsOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The form's organisation-code rows rebuilt from the four photos.
+void ShopCredentialsRowsFrames(benchmark::State& state) {
+  const std::string four = fourCodePhotos();
+  openingCase(
+      state, "open TQShopCredentialsDetailView\nwait 1\n",
+      [&] {
+        auto form = onScreen<TQShopCredentialsDetailView>();
+        if (form) form->createList(four);
+        return form != nullptr;
+      },
+      [] {}, 0.5);
+  closeScreen(state, "TQShopCredentialsDetailView");
+}
+BENCHMARK(ShopCredentialsRowsFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The storefront page sliding in to its first frame.
+void StorefrontFirstFrames(benchmark::State& state) {
+  openingCase(
+      state, "",
+      [] {
+        auto navigator = TQViewController::sharedNavigator();
+        if (!navigator) return false;
+        navigator->openView(
+            TQShopDetailViewController::create(navigator->vMain()->bounds(), std::nullopt), 1, 0);
+        return true;
+      },
+      [&] { closeScreen(state, "TQShopDetailViewController"); }, 1);
+}
+BENCHMARK(StorefrontFirstFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -413,6 +413,7 @@ TEST_F(RegistrationTest, TheDonePageOpensTheUploadOfTheCompanyType) {
     const auto& arguments = screen_arguments::of(*upload);
     EXPECT_EQ(arguments.value("dealerid", ""), "12345");
     EXPECT_EQ(arguments.value("person", false), c.person);
+    EXPECT_EQ(screen_arguments::delegate<TQView>(*upload, "successView"), done);
     const auto uploaded = analyticsEvents("regDoneUpload");
     ASSERT_EQ(uploaded.size(), 1u);
     EXPECT_EQ(uploaded[0].attributes.is_object(), c.name.has_value());

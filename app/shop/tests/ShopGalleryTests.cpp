@@ -4,7 +4,9 @@
 // with its forms: base information empty and filled with its hours and market wheels, the map
 // with its pin and with location refused, two ticked services, company pictures with 0, 3 and 4
 // pictures and the photo source panel; the storefront page's map sheet, and the car-transport
-// screen's provider notice and refusal.
+// screen's provider notice and refusal; the credentials form empty, stored and on its date wheel,
+// the licence upload with one and two code rows, and the identity and lease uploads with the
+// identity-number keypad.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <iterator>
 
 #include "app/core/session/UserInfoModel.h"
+#include "app/shop/CredentialFormParts.h"
 #include "app/shop/PhotoSourcePanel.h"
 #include "app/shop/TQRurUduModel.h"
 #include "app/shop/TQRurUduViewController.h"
@@ -24,7 +27,11 @@
 #include "app/shop/TQShopModel.h"
 #include "app/shop/TQShopServiceDetailView.h"
 #include "app/shop/TQShopViewController.h"
+#include "app/shop/TQUploadAgreemenView.h"
+#include "app/shop/TQUploadCredentialsView.h"
+#include "app/shop/TQShopCredentialsDetailView.h"
 #include "app/shop/tests/ShopScreenTest.h"
+#include "app/records/ScreenArguments.h"
 #include "app/uikit/TQViewController.h"
 #include "app/uikit/InfoBarView.h"
 #include "platform/base/user_defaults.h"
@@ -229,6 +236,59 @@ TEST_F(ShopGalleryTest, ShopWebPages) {
   settle();
   settle();
   closeAndCheckFreed(std::move(transport));
+}
+
+
+TEST_F(ShopGalleryTest, CredentialForms) {
+  std::ifstream file(std::string(QV_SOURCE_DIR) + "/resources/sandbox/photos/shop-front.png",
+                     std::ios::binary);
+  server.on("GET", "/pic/front.png",
+            qvtest::Reply::bytes(std::string(std::istreambuf_iterator<char>(file), {}), "image/png"));
+  const std::string photo = server.url("/pic/front.png");
+  const Json stored = {{"kindid", 2},           {"licenseimg", photo},
+                       {"licensenumber", "91110108MA01"}, {"licensedate", "2025-3"},
+                       {"registername", "王建国"}, {"institutionimg", photo}};
+  for (const auto& [state, fields] :
+       {std::pair<const char*, Json>{"company-empty", {{"kindid", 2}}},
+        {"company-stored", stored},
+        {"identity-empty", {{"kindid", 4}}}}) {
+    signIn(dealerRecord(fields));
+    auto form = TQShopCredentialsDetailView::create(navigator->vMain()->bounds());
+    open(form);
+    gallery.addScreen("TQShopCredentialsDetailView", state);
+    if (std::string(state) == "company-empty") {
+      driver().tap(credential_form::field(*form, 1));
+      settle();
+      gallery.addScreen("TQShopCredentialsDetailView", "date-wheel");
+      form->endEditing(true);
+      settle();
+    }
+    closeAndCheckFreed(std::move(form));
+  }
+
+  for (const auto& [state, codes] : {std::pair{"one-row", 1}, {"two-rows", 3}}) {
+    auto upload = TQUploadCredentialsView::create(navigator->vMain()->bounds());
+    screen_arguments::set(*upload, {{"dealerid", "66001"}, {"companytypeName", "4S店"}});
+    open(upload);
+    std::string names;
+    for (int i = 0; i < codes; ++i) names += (i ? "," : "") + photo;
+    upload->onSelectedPhotos(names);
+    settle();
+    gallery.addScreen("TQUploadCredentialsView", state);
+    closeAndCheckFreed(std::move(upload));
+  }
+
+  for (const auto& [state, person] : {std::pair{"person-keypad", true}, {"lease-keypad", false}}) {
+    auto upload = TQUploadAgreemenView::create(navigator->vMain()->bounds());
+    screen_arguments::set(*upload, {{"dealerid", "66001"}, {"person", person}});
+    open(upload);
+    driver().tap(credential_form::field(*upload, 1));
+    settle();
+    gallery.addScreen("TQUploadAgreemenView", state);
+    upload->endEditing(true);
+    settle();
+    closeAndCheckFreed(std::move(upload));
+  }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ inline constexpr const char* kMemberListPath = "/n/qvn/v1/saleman/GetMemberList.
 inline constexpr const char* kAddMemberPath = "/n/qvn/v1/saleman/AddMember.ashx";
 inline constexpr const char* kUpdateMemberPath = "/n/qvn/v1/saleman/UpdateMember.ashx";
 inline constexpr const char* kActiveUserPwdPath = "/n/qvn/v1/saleman/ActiveUserPwd.ashx";
+inline constexpr const char* kDealerIdentifyPath = "/wdx/v1/dealer/DealerIdentify.ashx";
 inline constexpr long long kDealerId = 66001;
 inline constexpr long long kMemberId = 880001;
 

@@ -56,6 +56,24 @@ QV_SANDBOX_HANDLER(shopUpdateDealerInfo) {
   return {0, "", sandbox::Json()};
 }
 
+// The credentials sent for review: the licence's (or identity card's) data is kept in the
+// signed-in account's record under the names the record gives it; the review itself never ends.
+QV_SANDBOX_HANDLER(shopDealerIdentify) {
+  sandbox::Json* user = request.scope.user;
+  if (!user) return sandbox::signInExpired();
+  const std::pair<const char*, const char*> kept[] = {
+      {"licenseimg", "licenseimg"},         {"licensecode", "licensenumber"},
+      {"licensedate", "licensedate"},       {"legalrepresentative", "registername"},
+      {"institutionimg", "institutionimg"}, {"userpapersimg", "licenseimg"},
+      {"userpaperscode", "licensenumber"},  {"userpapername", "registername"},
+      {"housingagreementimg", "housingagreementimg"}};
+  for (const auto& [param, field] : kept) {
+    if (auto sent = request.params.find(param); sent != request.params.end())
+      (*user)[field] = sent->second;
+  }
+  return {0, "", sandbox::Json()};
+}
+
 // ---- Staff members: kept for the server's run in the set "members".
 
 namespace {

@@ -1584,6 +1584,25 @@ TEST_F(SandboxServerTest, TheShopFormsSavesComeBackWithTheDealersData) {
   EXPECT_EQ(dealer["businesshours"], "09:00-18:30");
   EXPECT_EQ(dealer["config"], "价格评估");
   EXPECT_EQ(dealer["companylogos"], "");
+
+  // The credentials go into the record under its own names, the identity card's as the licence's.
+  EXPECT_EQ(saved("/wdx/v1/dealer/DealerIdentify.ashx",
+                  {{"licenseimg", "l.jpg"}, {"institutionimg", "o.jpg"}, {"licensecode", "91A"},
+                   {"licensedate", ""}, {"legalrepresentative", "赵六"}, {"dealerid", "1"}}),
+            0);
+  Json identified = get("/wdx/v14/dealer/getdealerinfo.ashx", {})["result"];
+  EXPECT_EQ(identified["licenseimg"], "l.jpg");
+  EXPECT_EQ(identified["institutionimg"], "o.jpg");
+  EXPECT_EQ(identified["licensenumber"], "91A");
+  EXPECT_EQ(identified["registername"], "赵六");
+  EXPECT_EQ(saved("/wdx/v1/dealer/DealerIdentify.ashx",
+                  {{"userpapersimg", "c.jpg"}, {"userpaperscode", "11010519491231002X"},
+                   {"userpapername", "钱七"}, {"dealerid", "1"}}),
+            0);
+  identified = get("/wdx/v14/dealer/getdealerinfo.ashx", {})["result"];
+  EXPECT_EQ(identified["licenseimg"], "c.jpg");
+  EXPECT_EQ(identified["licensenumber"], "11010519491231002X");
+  EXPECT_EQ(identified["institutionimg"], "o.jpg") << "what is not sent stays";
 }
 
 // The demo dealer's subscriptions: the list with the list answer's keys, the sum of their new
