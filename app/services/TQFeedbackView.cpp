@@ -1,6 +1,7 @@
 #include "app/services/TQFeedbackView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/core/util/OMG.h"
 #include "app/core/util/StringUtil.h"
@@ -441,7 +442,8 @@ void TQFeedbackView::placeBottomBar(double inputHeight, double bottom) {
 
 void TQFeedbackView::keyboardWillShow(const ui::KeyboardInfo& info) {
   keyboardY_ = bounds().height() - info.endFrame.height();
-  if (tvInput_->isFirstResponder()) {
+  barOnKeyboard_ = tvInput_->isFirstResponder();
+  if (barOnKeyboard_) {
     ui::View::animate(kBarMoveDuration,
                       [this] { placeBottomBar(tvInput_->frame().height(), keyboardY_); });
     scrollToBottomAnimated(true);
@@ -455,7 +457,8 @@ void TQFeedbackView::keyboardWillShow(const ui::KeyboardInfo& info) {
 }
 
 void TQFeedbackView::keyboardWillHide() {
-  if (tvInput_->isFirstResponder()) {
+  // The input has resigned by now; the bar goes down if it rose with the keyboard.
+  if (std::exchange(barOnKeyboard_, false)) {
     ui::View::animate(kBarMoveDuration,
                       [this] { placeBottomBar(tvInput_->frame().height(), bounds().height()); });
   }
@@ -558,6 +561,8 @@ void TQFeedbackView::selectorViewDidSelectRow(UISelectorView&, int row, int) {
 void TQFeedbackView::showPanel() {
   if (isShowSelector_) return;
   isShowSelector_ = true;
+  // Over the bottom bar, which would otherwise hide the wheel's selection band.
+  bringSubviewToFront(vPanel_.get());
   ui::View::animate(kPanelUpDuration, [this] {
     vPanel_->setFrame({0, bounds().height() - kPanelHeight, bounds().width(), kPanelHeight});
   });

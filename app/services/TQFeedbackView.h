@@ -158,6 +158,8 @@ class TQFeedbackView : public TQTabPageView,
   // The select bar's button the wheel serves; none once the conversation was dragged.
   int selectorTag_ = 0;
   bool recording_ = false;
+  // Whether the bottom bar rose with the keyboard for the input.
+  bool barOnKeyboard_ = false;
 
   std::shared_ptr<ui::View> vSelect_;
   std::shared_ptr<ui::View> vBottom_;

@@ -239,6 +239,14 @@ TEST_F(TQFeedbackViewTest, TheInputKeeps255CharactersGrowsTo76AndANewlineClosesT
   EXPECT_FALSE(ui::Keyboard::shared().isVisible());
   EXPECT_EQ(screen->tvInput()->text(), "x\n");
   EXPECT_EQ(screen->vBottom()->frame().maxY(), bottom);
+
+  driver().tap(screen->tvInput());
+  qvtest::advance(0.3);
+  driver().typeText("y");
+  screen->endEditing(true);
+  qvtest::advance(0.3);
+  EXPECT_EQ(screen->vBottom()->frame().maxY(), bottom) << "the bar goes down with the keyboard";
+  EXPECT_EQ(screen->tvFeedback()->frame().maxY(), screen->vBottom()->frame().minY());
   closeAndCheckFreed(std::move(screen));
 }
 
@@ -301,6 +309,7 @@ TEST_F(TQFeedbackViewTest, TheWheelSetsTheCodesUntilTheConversationIsDragged) {
   EXPECT_EQ(screen->gander(), 0);
   qvtest::advance(0.2);
   EXPECT_EQ(screen->vPanel()->frame(), ui::Rect(0, height - 100, screen->bounds().width(), 100));
+  EXPECT_EQ(screen->subviews().back(), screen->vPanel()) << "over the bottom bar";
   screen->selector()->selectRow(1, 0, false);
   EXPECT_EQ(screen->gander(), 1);
   EXPECT_EQ(screen->selectButton(TQFeedbackView::kTagGender)->currentTitle(), "男");
