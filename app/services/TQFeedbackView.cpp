@@ -72,6 +72,15 @@ std::shared_ptr<ui::Image> colourImage(const ui::Color& colour) {
   return ImageUtil::imageWithColor(colour, {1, 1});
 }
 
+// Voice messages hold their recording, as text or data; text messages hold none.
+bool hasAudio(const base::Json& record) {
+  const base::Json& audio = base::member(record, "audio");
+  if (base::isAbsentOrNull(audio)) return false;
+  if (audio.is_string()) return !audio.get_ref<const std::string&>().empty();
+  if (audio.is_binary()) return !audio.get_binary().empty();
+  return !audio.is_structured() || !audio.empty();
+}
+
 double sendImageHeight() {
   auto image = ImageUtil::imageAutoNamed(kSendImage);
   return image ? image->size().height : kModeButtonSize;
@@ -243,9 +252,7 @@ void TQFeedbackView::createTable(double width) {
     cell->labTime()->setText(base::stringValue(base::member(record, "datetime")));
     cell->textLabel()->setText(base::stringValue(base::member(record, "content")));
     cell->textLabel()->setFont(ui::Font::systemFont(16));
-    const base::Json& audio = base::member(record, "audio");
-    const bool voice = !audio.is_null() && !(audio.is_string() && audio.get<std::string>().empty());
-    if (voice) {
+    if (hasAudio(record)) {
       cell->setReplyId(base::stringValue(base::member(record, "reply_id")));
       cell->audioImg()->setImage(ImageUtil::imageAutoNamed(FeedbackCell::kSpeakerImage));
       cell->audioLb()->setText(

@@ -181,11 +181,14 @@ TEST_F(TQFeedbackViewTest, MessagesCarryTheCodesAndContactAndTheReplyComesOnTheL
   EXPECT_EQ(reply->textLabel()->text(), "您好，已记录");
   EXPECT_TRUE(reply->isLeft());
   EXPECT_EQ(reply->ivBg()->frame().minX(), 0);
+  EXPECT_TRUE(reply->audioBtn()->isHidden()) << "a text message has no voice parts";
+  EXPECT_FALSE(reply->replyId());
   auto voice = std::static_pointer_cast<FeedbackCell>(
       screen->tvFeedback()->cellForRowAtIndexPath(ui::IndexPath::forRow(4, 0)));
   ASSERT_TRUE(voice);
   EXPECT_FALSE(voice->isLeft());
   EXPECT_EQ(voice->audioLb()->text(), "1''");
+  EXPECT_FALSE(voice->audioBtn()->isHidden());
   closeAndCheckFreed(std::move(screen));
 }
 
