@@ -140,11 +140,11 @@ void TQFeedbackView::createSelectBar(double width) {
     SelectTag tag;
     const char* title;
   } buttons[] = {{kTagGender, "选择性别 "}, {kTagAge, "选择年龄 "}, {kTagContact, kContactTitle}};
-  for (const auto& spec : buttons) {
-    const int index = spec.tag - kTagGender;
+  for (const auto& item : buttons) {
+    const int index = item.tag - kTagGender;
     auto button = ui::Button::create({third * index, 0, third, kSelectButtonHeight});
-    button->setTag(spec.tag);
-    button->setTitle(spec.title, ui::ControlState::Normal);
+    button->setTag(item.tag);
+    button->setTitle(item.title, ui::ControlState::Normal);
     button->setTitleColor(kFeedbackBlue, ui::ControlState::Normal);
     button->titleLabel()->setFont(ui::Font::boldSystemFont(14));
     button->titleLabel()->setLineBreakMode(ui::LineBreakMode::TruncateTail);
@@ -629,9 +629,9 @@ void TQFeedbackView::buildContactView() {
     double x;
     int index;
   } buttons[] = {{"取消", 11, 0}, {"确定", 147, 1}};
-  for (const auto& spec : buttons) {
-    auto button = ui::Button::create({spec.x, buttonY, kDialogButtonWidth, kDialogButtonHeight});
-    button->setTitle(spec.title, ui::ControlState::Normal);
+  for (const auto& item : buttons) {
+    auto button = ui::Button::create({item.x, buttonY, kDialogButtonWidth, kDialogButtonHeight});
+    button->setTitle(item.title, ui::ControlState::Normal);
     button->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
     button->titleLabel()->setFont(ui::Font::boldSystemFont(18));
     if (normal)
@@ -644,7 +644,7 @@ void TQFeedbackView::buildContactView() {
           ui::ControlState::Highlighted);
     button->addTarget(
         this,
-        [weak = weakSelf(), index = spec.index](ui::Control&, const ui::Event*) {
+        [weak = weakSelf(), index = item.index](ui::Control&, const ui::Event*) {
           if (auto self = std::static_pointer_cast<TQFeedbackView>(weak.lock()))
             self->onClickedButtonAtIndex(index);
         },
