@@ -5,7 +5,9 @@ The date bars' calendars (the start day's with a dot on its first day, the end d
 grey and, selected, blue) and the dash between them, under their own names and, drawn at scale 3, under
 the "@3x" names the day-by-day detail asks for; the chart legend's two line keys (page views blue, visitors
 orange); the wallet menu's icons (a product package, a ledger); the activity page's refresh, stop
-and share buttons. The shapes and the canvas are the
+and share buttons; the feedback conversation's bubbles (stretched from their caps), speaker
+frames, recording dialog faces, input-mode buttons, send button, select-bar arrow and the contact
+dialog's buttons. The shapes and the canvas are the
 UI kit's (scripts/draw_uikit_images.py); PNG files at @2x.
 
     scripts/draw_services_images.py [output folder]
@@ -15,8 +17,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import draw_uikit_images as uikit  # noqa: E402
-from draw_uikit_images import (Canvas, circle, lines, polygon, rect, save_all,  # noqa: E402
-                               segment)
+from draw_uikit_images import (Canvas, circle, lines, polygon, rect, ring,  # noqa: E402
+                               save_all, segment)
 
 BLUE = (11, 149, 255)
 GREY = (141, 142, 144)
@@ -26,6 +28,9 @@ VISITORS = (248, 124, 16)
 WALLET_ORANGE = (255, 132, 0)
 WALLET_BLUE = (30, 151, 252)
 WHITE = (255, 255, 255)
+BUBBLE_BLUE = (160, 214, 255)
+PRESSED_BLUE = (8, 112, 196)
+CANCEL_RED = (255, 96, 80)
 
 
 def calendar(colour, mark):
@@ -77,6 +82,72 @@ def activity_controls():
     return pictures
 
 
+def feedback_pictures():
+    """The feedback conversation's pictures."""
+    pictures = {}
+    c = Canvas(40, 30)                                  # the support staff's bubble, tail left
+    c.paint(rect(6, 0.5, 39.5, 29.5, 8), LINE)
+    c.paint(polygon([(0.5, 13), (7, 8), (7, 18)]), LINE)
+    c.paint(rect(7, 1.5, 38.5, 28.5, 7), WHITE)
+    c.paint(polygon([(2.2, 13), (8, 9.5), (8, 16.5)]), WHITE)
+    pictures["bg_feedback_pop1"] = c
+    c = Canvas(40, 30)                                  # the user's bubble, tail right
+    c.paint(rect(0.5, 0.5, 34, 29.5, 8), BUBBLE_BLUE)
+    c.paint(polygon([(39.5, 13), (33, 8), (33, 18)]), BUBBLE_BLUE)
+    pictures["bg_feedback_pop2"] = c
+
+    def speaker(arcs):
+        c = Canvas(10, 15)                              # a dot and up to three sound arcs
+        c.paint(circle(1.8, 7.5, 1.6), GREY)
+        for r in (3.5, 6, 8.5)[:arcs]:
+            c.paint(ring(0.5, 7.5, r, 1.3, 300, 60), GREY)
+        return c
+    pictures["anstat_fb_audio_play_default"] = speaker(3)
+    for n in (1, 2, 3):
+        pictures[f"anstat_fb_audio_play_0{n}"] = speaker(n)
+
+    c = Canvas(64, 64)                                  # recording: a microphone
+    c.paint(rect(24, 6, 40, 38, 8), WHITE)
+    c.paint(ring(32, 28, 15, 2.5, 0, 180), WHITE)
+    c.paint(segment(32, 43, 32, 52, 2.5), WHITE)
+    c.paint(segment(24, 53, 40, 53, 2.5), WHITE)
+    pictures["anstat_fb_audio_dialog_content"] = c
+    c = Canvas(64, 64)                                  # cancel armed: an arrow turning back
+    c.paint(ring(34, 34, 16, 3, 180, 90), CANCEL_RED)
+    c.paint(polygon([(10, 34), (24, 34), (17, 24)]), CANCEL_RED)
+    pictures["anstat_fb_audio_dialog_cancel"] = c
+
+    for name, colour in (("ToolViewInputVoice", GREY), ("ToolViewInputVoiceHL", BLUE)):
+        c = Canvas(35, 35)                              # voice mode: a ring with sound arcs
+        c.paint(ring(17.5, 17.5, 15, 1.4), colour)
+        c.paint(circle(12, 17.5, 1.8), colour)
+        for r in (5, 9):
+            c.paint(ring(10.5, 17.5, r, 1.5, 300, 60), colour)
+        pictures[name] = c
+    for name, colour in (("ToolViewInputText", GREY), ("ToolViewInputTextHL", BLUE)):
+        c = Canvas(35, 35)                              # text mode: a ring with a keyboard
+        c.paint(ring(17.5, 17.5, 15, 1.4), colour)
+        c.paint(rect(8, 11.5, 27, 23.5, 2), colour)
+        for y in (14, 17):
+            for x in (11, 14.5, 18, 21.5, 25):
+                c.paint(rect(x - 1, y - 1, x + 1, y + 1), WHITE)
+        c.paint(rect(12.5, 19.5, 22.5, 21.5), WHITE)
+        pictures[name] = c
+
+    c = Canvas(60, 40)                                  # the send button's face, one line high
+    c.paint(rect(0.5, 0.5, 59.5, 39.5, 5), LINE)
+    c.paint(rect(1.5, 1.5, 58.5, 38.5, 4.5), WHITE)
+    pictures["bg_feedback_btn_send"] = c
+    for name, colour in (("bg_popup_btn", BLUE), ("bg_popup_btn_h", PRESSED_BLUE)):
+        c = Canvas(20, 37)                              # the contact dialog's buttons
+        c.paint(rect(0, 0, 20, 37, 5), colour)
+        pictures[name] = c
+    c = Canvas(7, 7)                                    # the select bar's corner arrow
+    c.paint(polygon([(7, 0.5), (7, 7), (0.5, 7)]), BLUE)
+    pictures["user_arrow_below"] = c
+    return pictures
+
+
 def draw_all(out):
     uikit.SCALE = 3
     for name, canvas in sorted(date_bar().items()):
@@ -106,6 +177,7 @@ def draw_all(out):
     pictures["wallet_detail"] = c
 
     pictures.update(activity_controls())
+    pictures.update(feedback_pictures())
     save_all(pictures, out)
 
 

@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +52,7 @@
 #include "app/records/ScreenArguments.h"
 #include "app/shell/TQHomeView.h"
 #include "app/services/TQDataCount.h"
+#include "app/services/TQFeedbackView.h"
 #include "app/services/TQLineChartView.h"
 #include "app/shop/PhotoSourcePanel.h"
 #include "app/shop/ShopScreenParts.h"
@@ -68,6 +70,7 @@
 #include "platform/base/object.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/value.h"
+#include "platform/device/standin/feedback_stand_in.h"
 #include "platform/ui/display_changes.h"
 #include "platform/ui/display_link.h"
 #include "platform/ui/event_dispatcher.h"
@@ -75,6 +78,7 @@
 #include "platform/ui/alert_view.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/text_layout.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/window.h"
 #include "sim/simulator/ScriptRunner.h"
@@ -1278,6 +1282,97 @@ void StorefrontFirstFrames(benchmark::State& state) {
       [&] { closeScreen(state, "TQShopDetailViewController"); }, 1);
 }
 BENCHMARK(StorefrontFirstFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// ---- The feedback conversation and a programme page ----
+
+// A conversation of `count` records as the feedback package keeps it: the user's messages and the
+// support staff's replies of varied lengths, every fifth one a voice message.
+base::Json feedbackConversation(int count) {
+  const std::string sentence = "车源同步到外站时提示失败，请帮忙看看是什么原因。";
+  base::Json records = base::Json::array();
+  for (int i = 0; i < count; ++i) {
+    base::Json record = {{"type", i % 2 ? "dev_reply" : "user_reply"},
+                         {"datetime", "2026-12-13 09:" + std::to_string(10 + i % 50) + ":00"},
+                         {"reply_id", "reply-" + std::to_string(i)}};
+    if (i % 5 == 4) {
+      record["audio"] = "recording-" + std::to_string(i);
+      record["audio_length"] = 3 + i % 20;
+    } else {
+      std::string content;
+      for (int n = 0; n <= i % 6; ++n) content += sentence;
+      record["content"] = content;
+    }
+    records.push_back(record);
+  }
+  return records;
+}
+
+void storeFeedbackConversation(int count) {
+  std::ofstream(device::FeedbackStandIn::conversationPath()) << feedbackConversation(count).dump();
+}
+
+// The conversation of 200 records opening from the right, to its first frames.
+void FeedbackOpeningFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  storeFeedbackConversation(200);
+  openingCase(
+      state, "", [] { return openScreen("TQFeedbackView", base::Json::object()) != nullptr; },
+      [&] { closeScreen(state, "TQFeedbackView"); });
+}
+BENCHMARK(FeedbackOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The conversation of 200 records scrolled by a finger and gliding.
+void FeedbackScrollFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  storeFeedbackConversation(200);
+  auto screen =
+      std::dynamic_pointer_cast<TQFeedbackView>(openScreen("TQFeedbackView", base::Json::object()));
+  if (!screen || !walk(state, "waitfor \"用户反馈\" 5\nwait 1\n")) return;
+  dragFrames(state, screen->tvFeedback());
+  closeScreen(state, "TQFeedbackView");
+}
+BENCHMARK(FeedbackScrollFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The health index page opening by name, its page loading into it.
+void ProgrammePageOpeningFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  openingCase(
+      state, "",
+      [] {
+        return openScreen("TQPromiseView", {{"promiseType", 3}}) != nullptr;
+      },
+      [&] { closeScreen(state, "TQPromiseView"); }, 1.5);
+}
+BENCHMARK(ProgrammePageOpeningFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The row heights of a conversation of 200 records against the bare measurement of their texts
+// within the bubble's width: `ratio` is what the rows cost beyond measuring.
+void FeedbackRowHeights(benchmark::State& state) {
+  const base::Json records = feedbackConversation(200);
+  const ui::Font font = ui::Font::systemFont(16);
+  ui::TextAttributes attributes;
+  attributes.font = font;
+  double rows = 0, bare = 0, sink = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    for (const auto& record : records) sink += TQFeedbackView::heightOfRecord(record);
+    rows += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    start = Clock::now();
+    for (const auto& record : records)
+      sink += ui::boundingRectOfText(base::stringValue(base::member(record, "content")), {200, 1e6},
+                                     ui::DrawingOptions::UsesLineFragmentOrigin, attributes)
+                  .height();
+    bare += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  }
+  benchmark::DoNotOptimize(sink);
+  state.counters["rows_us"] = rows / double(state.iterations());
+  state.counters["bare_us"] = bare / double(state.iterations());
+  state.counters["ratio"] = bare > 0 ? rows / bare : 0;
+}
+BENCHMARK(FeedbackRowHeights)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

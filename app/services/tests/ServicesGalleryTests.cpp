@@ -1,16 +1,22 @@
 // The gallery of the dealer services: the notices with read and unread rows, a long notice, the
 // push settings without a dictionary, all on and with the hour selector up, the settings of a
 // dealer and of a mobile-number account, the about screen and a finished report, the four
-// programme pages and the activity page loading and loaded, written to
+// programme pages and the activity page loading and loaded, the feedback conversation (both
+// sides, a voice bubble playing, the input bar in text and voice mode), its gender wheel, contact
+// dialog and the recording overlay's three states, written to
 // <build>/gallery/services/<Class>-<state>.png for people to look at.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/core/network/APIServers.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/records/AdlistItemModel.h"
+#include "app/services/FeedbackCell.h"
 #include "app/services/TQAboutUs.h"
 #include "app/services/TQActivityView.h"
+#include "app/services/TQFeedbackView.h"
 #include "app/services/TQPromiseView.h"
 #include "app/services/TQPushSettingView.h"
 #include "app/services/TQSetUpView.h"
@@ -21,7 +27,13 @@
 #include "platform/base/value.h"
 #include "platform/device/pasteboard.h"
 #include "platform/device/services.h"
+#include "platform/device/standin/feedback_stand_in.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_dispatcher.h"
+#include "platform/ui/label.h"
+#include "platform/ui/table_view.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/text_view.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/gallery.h"
 
@@ -155,6 +167,75 @@ TEST_F(ServicesGalleryTest, ProgrammePagesAndActivity) {
   });
   server.openGate("held");
   settleToast();
+}
+
+TEST_F(ServicesGalleryTest, FeedbackConversation) {
+  const base::Json conversation = base::Json::array({
+      {{"type", "user_reply"},
+       {"content", "车源同步到外站时总是提示失败，能帮忙看看吗？"},
+       {"datetime", "2026-12-13 09:12:40"}},
+      {{"type", "dev_reply"},
+       {"content", "您好，已收到您的反馈，技术同事正在排查，预计今天内给您答复。"},
+       {"datetime", "2026-12-13 09:20:05"}},
+      {{"type", "user_reply"},
+       {"datetime", "2026-12-13 09:22:18"},
+       {"audio", "recording-3"},
+       {"audio_length", 8},
+       {"reply_id", "reply-3"}},
+      {{"type", "dev_reply"}, {"content", "好的，谢谢"}, {"datetime", "2026-12-13 09:25:00"}},
+  });
+  std::ofstream(device::FeedbackStandIn::conversationPath()) << conversation.dump();
+  auto screen = TQFeedbackView::create(navigator->vMain()->bounds());
+  open(screen);
+  qvtest::drainMainLoop();
+  harness->settle();
+  auto voice = std::static_pointer_cast<FeedbackCell>(
+      screen->tvFeedback()->cellForRowAtIndexPath(ui::IndexPath::forRow(3, 0)));
+  driver().tap(voice->audioBtn());
+  qvtest::advance(0.6);
+  harness->settle();
+  gallery.add("TQFeedbackView", "conversation-voice-playing", *screen);
+
+  driver().tap(screen->tvInput());
+  qvtest::advance(0.3);
+  driver().typeText("导出的表格里能加上车架号吗？");
+  harness->settle();
+  gallery.addScreen("TQFeedbackView", "input-text-mode");
+  screen->endEditing(true);
+  qvtest::advance(0.3);
+
+  driver().tap(screen->btnVoice());
+  harness->settle();
+  gallery.add("TQFeedbackView", "input-voice-mode", *screen);
+  auto& dispatcher = ui::EventDispatcher::shared();
+  const ui::Point press = driver().screenPointOf(*screen->btnRecord());
+  dispatcher.touchDown(80, press);
+  harness->settle();
+  gallery.add("TQFeedbackView", "recording", *screen);
+  dispatcher.touchMove(80, {press.x, press.y - 150});
+  harness->settle();
+  gallery.add("TQFeedbackView", "recording-cancel-armed", *screen);
+  dispatcher.touchUp(80, {press.x, press.y - 150});
+  harness->settle();
+  dispatcher.touchDown(81, press);
+  qvtest::advance(0.4);
+  dispatcher.touchUp(81, press);
+  harness->settle();
+  gallery.add("TQFeedbackView", "recording-too-short", *screen);
+  qvtest::advance(0.6);
+
+  driver().tap(screen->selectButton(TQFeedbackView::kTagGender));
+  qvtest::advance(0.3);
+  harness->settle();
+  gallery.add("TQFeedbackView", "gender-wheel", *screen);
+  driver().tap(screen->selectButton(TQFeedbackView::kTagContact));
+  qvtest::advance(0.4);
+  harness->settle();
+  gallery.add("TQFeedbackView", "contact-dialog", *screen);
+  driver().tap(driver().findOne<ui::Button>("取消"));
+  qvtest::advance(0.4);
+  navigator->closeView(screen, 0);
+  qvtest::advance(1);
 }
 
 }  // namespace
