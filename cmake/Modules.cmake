@@ -149,7 +149,9 @@ endfunction()
 # compile time), and with one shared precompiled header of GoogleTest, the JSON library and the
 # standard headers nearly every test reads. The header needs the same optimisation level as its
 # users, so both are set here together. Every program made of test files uses it, with qv_tests
-# or directly. Where module code is optimised (the benchmarks' presets), test units carry no debug
+# or directly, and compiles its files in groups (QV_TEST_UNITY_BATCH): the fuzz entry points'
+# replay, built as one object per entry at -O2, took 133 s of processor time, as a test program
+# 21.5 s. Where module code is optimised (the benchmarks' presets), test units carry no debug
 # information: writing it was about a seventh of their compile time, and a failure names its line
 # anyway.
 # A test unit's heap grows past a gigabyte, and GCC collected its garbage on the way (about 6 % of
@@ -167,7 +169,10 @@ function(qv_test_defaults target)
       <functional> <map> <memory> <optional> <string> <string_view> <vector>)
   endif()
   target_compile_options(${target} PRIVATE ${QV_TEST_OPTIONS})
+  # GoogleTest's settings are the header's: a program that uses no GoogleTest still needs them.
+  target_link_libraries(${target} PRIVATE GTest::gmock)
   target_precompile_headers(${target} REUSE_FROM qv_test_pch)
+  qv_unity(${target} ${QV_TEST_UNITY_BATCH})
   # Fixtures kept beside the tests are found from the source tree, whatever path the compiler
   # recorded (a compiler cache makes __FILE__ relative).
   target_compile_definitions(${target} PRIVATE QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
@@ -183,7 +188,6 @@ function(qv_tests target)
     return()
   endif()
   add_executable(${target}_tests ${srcs})
-  qv_unity(${target}_tests ${QV_TEST_UNITY_BATCH})
   qv_target_defaults(${target}_tests)
   qv_link_whole(${target}_tests ${target} test_support_base ${T_DEPS} GTest::gmock)
   qv_test_defaults(${target}_tests)
