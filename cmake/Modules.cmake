@@ -25,6 +25,14 @@ function(qv_target_defaults target)
   target_compile_options(${target} PRIVATE ${QV_WARNINGS})
 endfunction()
 
+# Compiles `target`'s sources in groups of `batch` (QV_MODULE_UNITY_BATCH or QV_TEST_UNITY_BATCH;
+# 0 compiles them one by one).
+function(qv_unity target batch)
+  if(batch GREATER 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  endif()
+endfunction()
+
 # Publishes the current folder as <root>/<its path in the repository> for `target` and those that
 # link it.
 function(qv_publish_folder target scope)
@@ -123,12 +131,10 @@ function(qv_module target)
     add_library(${target} STATIC ${srcs})
     qv_target_defaults(${target})
     qv_module_pch(${target})
-    # Test support stays one object per file: its main must not ride along with the helpers a
+    # In groups, test support's too (one by one its sources took 2.4 times the processor time); its
+    # main alone stays an object of its own, so that it does not ride along with the helpers a
     # benchmark links.
-    if(QV_MODULE_UNITY_BATCH GREATER 0 AND target MATCHES "^(platform|app|sim)_")
-      set_target_properties(${target} PROPERTIES UNITY_BUILD ON
-                            UNITY_BUILD_BATCH_SIZE ${QV_MODULE_UNITY_BATCH})
-    endif()
+    qv_unity(${target} ${QV_MODULE_UNITY_BATCH})
     qv_publish_folder(${target} PUBLIC)
     target_link_libraries(${target} PUBLIC ${public} PRIVATE ${private})
   else()
@@ -143,7 +149,9 @@ endfunction()
 # compile time), and with one shared precompiled header of GoogleTest, the JSON library and the
 # standard headers nearly every test reads. The header needs the same optimisation level as its
 # users, so both are set here together. Every program made of test files uses it, with qv_tests
-# or directly. Where module code is optimised (the benchmarks' presets), test units carry no debug
+# or directly, and compiles its files in groups (QV_TEST_UNITY_BATCH): the fuzz entry points'
+# replay, built as one object per entry at -O2, took 133 s of processor time, as a test program
+# 21.5 s. Where module code is optimised (the benchmarks' presets), test units carry no debug
 # information: writing it was about a seventh of their compile time, and a failure names its line
 # anyway.
 # A test unit's heap grows past a gigabyte, and GCC collected its garbage on the way (about 6 % of
@@ -161,7 +169,10 @@ function(qv_test_defaults target)
       <functional> <map> <memory> <optional> <string> <string_view> <vector>)
   endif()
   target_compile_options(${target} PRIVATE ${QV_TEST_OPTIONS})
+  # GoogleTest's settings are the header's: a program that uses no GoogleTest still needs them.
+  target_link_libraries(${target} PRIVATE GTest::gmock)
   target_precompile_headers(${target} REUSE_FROM qv_test_pch)
+  qv_unity(${target} ${QV_TEST_UNITY_BATCH})
   # Fixtures kept beside the tests are found from the source tree, whatever path the compiler
   # recorded (a compiler cache makes __FILE__ relative).
   target_compile_definitions(${target} PRIVATE QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
@@ -177,10 +188,6 @@ function(qv_tests target)
     return()
   endif()
   add_executable(${target}_tests ${srcs})
-  if(QV_TEST_UNITY_BATCH GREATER 0)
-    set_target_properties(${target}_tests PROPERTIES UNITY_BUILD ON
-                          UNITY_BUILD_BATCH_SIZE ${QV_TEST_UNITY_BATCH})
-  endif()
   qv_target_defaults(${target}_tests)
   qv_link_whole(${target}_tests ${target} test_support_base ${T_DEPS} GTest::gmock)
   qv_test_defaults(${target}_tests)
@@ -198,10 +205,7 @@ function(qv_bench name)
   add_executable(${name} ${srcs})
   # A folder's benchmark sources share their fixtures and the code under test's headers, so they
   # compile in groups as module sources do.
-  if(QV_MODULE_UNITY_BATCH GREATER 0)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
-                          UNITY_BUILD_BATCH_SIZE ${QV_MODULE_UNITY_BATCH})
-  endif()
+  qv_unity(${name} ${QV_MODULE_UNITY_BATCH})
   qv_target_defaults(${name})
   qv_module_pch(${name})
   qv_publish_folder(${name} PRIVATE)

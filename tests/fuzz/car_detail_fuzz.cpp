@@ -2,8 +2,6 @@
 // with its display texts, the archive it is kept in, the dump and the short JSON text. What the
 // screen relies on must hold for any answer: the archive reads back equal, and the text is JSON.
 
-#include <cstdlib>
-
 #include "app/core/util/CarDetailTexts.h"
 #include "app/core/util/ConfigValues.h"
 #include "app/records/TQCarDetailInfoModel.h"
@@ -12,10 +10,6 @@
 #include "tests/fuzz/fuzz_target.h"
 
 namespace {
-
-void holds(bool condition) {
-  if (!condition) std::abort();
-}
 
 void withShippedLists() {
   static const bool filled = [] {
@@ -32,7 +26,7 @@ QV_FUZZ_TARGET(car_detail) {
   auto json = base::parseJson(input);
   auto detail = CarDetailTexts::initWithJson(json ? *json : base::absent());
   (void)detail->description();
-  holds(base::parseJson(detail->jsonString()).has_value());
+  qvfuzz::require(base::parseJson(detail->jsonString()).has_value());
   auto decoded = base::unarchive<std::shared_ptr<TQCarDetailInfoModel>>(base::archivedData(detail));
-  holds(decoded && *decoded && (*decoded)->isEqualToModel(*detail));
+  qvfuzz::require(decoded && *decoded && (*decoded)->isEqualToModel(*detail));
 }

@@ -3,8 +3,6 @@
 // forms rely on must hold for any answer: the text reads back as JSON, and a copy and a stored
 // draft are equal to the car.
 
-#include <cstdlib>
-
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/util/CarInfoEditTexts.h"
 #include "app/core/util/ConfigValues.h"
@@ -16,10 +14,6 @@
 #include "tests/fuzz/fuzz_target.h"
 
 namespace {
-
-void check(bool holds) {
-  if (!holds) std::abort();
-}
 
 // The value lists as the shell's provider gives them on a first start; the same for every input.
 void useShippedValueLists() {
@@ -47,20 +41,20 @@ QV_FUZZ_TARGET(car_info_edit) {
   auto json = base::parseJson(input);
   auto car = TQCarInfoEditModel::initWithJson(json ? *json : base::absent());
   CarInfoEditTexts::setTextValue(*car);
-  check(base::parseJson(car->json()).has_value());
+  qvfuzz::require(base::parseJson(car->json()).has_value());
   (void)car->isNull();
   (void)car->isImagesUploadDone();
   (void)car->getCarDisplayName();
   (void)car->description();
 
   auto copy = car->copyWithZone();
-  check(copy->isEqualModel(*car));
+  qvfuzz::require(copy->isEqualModel(*car));
 
-  check(TQCacheManager::setCurrentCarInfoEditDrafts(TQCacheManager::Drafts{copy}));
+  qvfuzz::require(TQCacheManager::setCurrentCarInfoEditDrafts(TQCacheManager::Drafts{copy}));
   auto keyValue = TQCacheManager::currentCarInfoEditDrafts();
-  check(keyValue.size() == 1 && keyValue[0]->isEqualModel(*copy));
+  qvfuzz::require(keyValue.size() == 1 && keyValue[0]->isEqualModel(*copy));
 
   auto coded = storedAndRead(base::archivedData(TQCacheManager::Drafts{copy}));
-  check(coded.size() == 1 && coded[0]->isEqualModel(*copy));
+  qvfuzz::require(coded.size() == 1 && coded[0]->isEqualModel(*copy));
   TQCacheManager::setCurrentCarInfoEditDrafts(std::nullopt);
 }

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <string_view>
 
@@ -25,6 +26,11 @@ inline std::string_view text(Input input) {
 
 // Records an entry point for fuzz_replay; answers true so it can initialise a static.
 bool registerTarget(const char* name, Body body);
+
+// Stops the run as a crash would, so that the fuzzer keeps the input that broke a property.
+inline void require(bool holds) {
+  if (!holds) std::abort();
+}
 
 }  // namespace qvfuzz
 

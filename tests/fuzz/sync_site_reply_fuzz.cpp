@@ -2,8 +2,6 @@
 // recipes and report verdicts. A scraped value is what one line held: never a line break, and
 // always text; the readers take any answer.
 
-#include <cstdlib>
-
 #include "app/core/network/TQResponseModel.h"
 #include "app/distribution/SyncRecipes.h"
 #include "app/distribution/TQSyncViewController.h"
@@ -13,14 +11,10 @@
 
 namespace {
 
-void holds(bool condition) {
-  if (!condition) std::abort();
-}
-
 void scraped(const std::optional<std::string>& value) {
   if (!value) return;
-  holds(base::isValidUtf8(*value));
-  holds(value->find('\n') == std::string::npos);
+  qvfuzz::require(base::isValidUtf8(*value));
+  qvfuzz::require(value->find('\n') == std::string::npos);
 }
 
 }  // namespace
@@ -35,6 +29,6 @@ QV_FUZZ_TARGET(sync_site_reply) {
   auto json = base::parseJson(qvfuzz::text(input));
   const auto envelope = TQResponseModel::initWithAnswer(json ? *json : base::absent());
   const auto recipe = sync_recipes::readRecipeReply(envelope);
-  holds(recipe.kind == sync_recipes::RecipeReply::kBad || recipe.recipe.is_object());
+  qvfuzz::require(recipe.kind == sync_recipes::RecipeReply::kBad || recipe.recipe.is_object());
   (void)sync_recipes::judgeReport(envelope);
 }
