@@ -58,6 +58,40 @@ TEST(StaffRowTest, RolesNumberAndActivation) {
   }
 }
 
+TEST(StaffRowTest, AReusedRowShowsOnlyItsOwnMemberInItsPlaces) {
+  auto cell = TQSalelsListCell::create("cell", 375);
+  const struct {
+    Json fields;
+    const char* name;
+    const char* contact;
+  } members[] = {
+      {{{"name", "李明"}, {"roleids", {10, 5}}, {"contactstyle", "0"}, {"contactmobile", "139"}},
+       "李明（销售代表、信息员）", "139（未激活）"},
+      {{{"name", "蔡强"}, {"roleids", {1}}, {"contactstyle", "1"}, {"isactivation", 1}}, "蔡强", ""},
+  };
+  for (const auto& m : members) {
+    SCOPED_TRACE(m.name);
+    auto member = std::make_shared<TQMemberModel>(memberOf(m.fields));
+    cell->setSalesModel(member);
+    const auto name = cell->labName()->attributedText();
+    const auto contact = cell->labContact()->attributedText();
+    ASSERT_TRUE(name && contact);
+    EXPECT_EQ(name->string(), m.name);
+    EXPECT_EQ(contact->string(), m.contact);
+    EXPECT_EQ(name->runs().size(), std::string(m.name) == "蔡强" ? 1u : 2u)
+        << "only a roles tail is set apart";
+    for (const auto* text : {&*name, &*contact}) {
+      if (text->runs().size() < 2) continue;
+      const auto tail = text->runs().back().attributes;
+      EXPECT_EQ(tail.font->pointSize(), 12);
+      EXPECT_EQ(tail.foregroundColor, ui::Color::fromRGB(141, 142, 144));
+    }
+    EXPECT_EQ(cell->labName()->frame().origin, (ui::Point{75, 13}));
+    EXPECT_EQ(cell->labContact()->frame().minX(), 75);
+    EXPECT_EQ(cell->labContact()->frame().minY(), cell->labName()->frame().maxY() + 7);
+  }
+}
+
 class StaffListTest : public ShopScreenTest {
  protected:
   std::shared_ptr<TQShopSalesListView> openList() {
@@ -118,6 +152,7 @@ TEST_F(StaffListTest, LoadShowsRowsOrTheEmptyStateAndARefusalKeepsTheList) {
   ASSERT_TRUE(networkIdle());
   settle();
   EXPECT_EQ(list->arrMember().size(), 2u) << "a refusal keeps the rows";
+  EXPECT_EQ(overlay(), "失败");
 
   answer(kMemberListPath, 0, Json::array());
   list->refreshData();
@@ -147,6 +182,7 @@ TEST_F(StaffListTest, ImportSendsOneContactAtATimeAndStopsAtARefusal) {
   }
   auto picker = TQContactsMultiPickerView::create();
   list->contactsMultiPickerViewDidFinishPickingContacts(*picker, contacts);
+  EXPECT_EQ(overlay(), "导入中...");
   ASSERT_TRUE(qvtest::runUntil([] { return overlay() == "手机号已存在"; }));
   ASSERT_TRUE(networkIdle());
   settle();
