@@ -331,6 +331,36 @@ TEST_F(StaffFormTest, EditWaitsForAPortraitStillUploadingThenSendsItsShortAddres
   checkGoneAndFreed(std::move(form));
 }
 
+TEST_F(StaffFormTest, APortraitStripWithNothingWaitingLetsTheEditSave) {
+  const struct {
+    Json member;
+    const char* photourl;
+  } cases[] = {
+      {{{"memberid", 42}, {"roleids", {10}}}, ""},
+      {{{"memberid", 42}, {"roleids", {15}}}, ""},
+      {{{"memberid", 42}, {"roleids", {10}}, {"photourl", "http://x/p.jpg"},
+        {"photoshorturl", "p.jpg"}},
+       "p.jpg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.member.dump());
+    delegate->edits.clear();
+    server.clearRequests();
+    auto fields = c.member;
+    fields.update({{"mmobile", "13800138000"}, {"name", "李四"}});
+    auto form = TQShopEditSalesView::create(navigator->vMain()->bounds(), member(fields));
+    form->setDelegate(delegate);
+    open(form);
+    ASSERT_TRUE(form->photoView());
+    answerPost(kUpdateMemberPath, R"({"returncode":0,"message":""})");
+    ASSERT_TRUE(driver().tap(form->tbTop()->btnRight()));
+    ASSERT_TRUE(qvtest::runUntil([&] { return !delegate->edits.empty(); }));
+    EXPECT_EQ(delegate->edits, (std::vector<bool>{true}));
+    EXPECT_EQ(server.requestsFor(kUpdateMemberPath).at(0).formValue("Photourl"), c.photourl);
+    checkGoneAndFreed(std::move(form));
+  }
+}
+
 TEST_F(StaffFormTest, EditLeavesOutWhatTheMemberLacksAndSaysNoToEmptyAnswers) {
   const struct {
     const char* answer;
