@@ -202,8 +202,13 @@ TEST_F(StaffFormTest, AddSaysItsSuccessAndClosesWithItsEvents) {
   type(*form, 1, "张三");
   pickContact(*form, "400电话");
   ASSERT_TRUE(driver().tap(form->jobButton(0)));
-  answerPost(kAddMemberPath, R"({"returncode":0,"message":""})");
+  answerPost(kAddMemberPath, R"({"returncode":0,"message":""})", "held");
   ASSERT_TRUE(driver().tap(form->tbTop()->btnRight()));
+  ASSERT_TRUE(waitForRequests(kAddMemberPath, 1));
+  AMToastView::toastView()->onClickCancle();
+  settle(0.5);
+  EXPECT_EQ(overlay(), "正在提交...") << "a tap on the add's overlay changes nothing";
+  server.openGate("held");
   ASSERT_TRUE(qvtest::runUntil([] { return overlay() == "添加成功"; }));
   EXPECT_EQ(server.requestsFor(kAddMemberPath).at(0).formValue("Contactstyle"), "10");
   const auto sent = events();
