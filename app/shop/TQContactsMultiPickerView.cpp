@@ -33,25 +33,12 @@ void showPickerError(const std::string& text) {
   AMToastView::toastView()->showMessage(text, ui::Image::named(AMToastView::kErrorIconName), 2);
 }
 
-// Runs on the store's queue: the entries in the store's order, sections not yet given.
-std::optional<TQContactEntries> readContactEntries(device::ContactStore& store) {
+// Runs on the store's queue: the entries in their sections. A large address book takes longer
+// than a frame to section, so the main loop only shows them.
+std::optional<std::vector<TQContactEntries>> readSections(device::ContactStore& store) {
   auto fetched = store.fetchAllContacts();
   if (fetched.error) return std::nullopt;
-  TQContactEntries entries;
-  entries.reserve(fetched.contacts.size());
-  for (const auto& contact : fetched.contacts) {
-    auto entry = std::make_shared<TQContactEntry>();
-    entry->displayName = device::fullName(contact);
-    for (const auto& phone : contact.phoneNumbers) {
-      if (phone.number.empty()) continue;
-      std::string cleaned = TQContactsMultiPickerView::cleanedNumber(phone.number);
-      if (cleaned.empty() || !TQContactsMultiPickerView::isUsableNumber(cleaned)) continue;
-      entry->telephone = std::move(cleaned);
-      break;
-    }
-    entries.push_back(std::move(entry));
-  }
-  return entries;
+  return TQContactsMultiPickerView::sectioned(TQContactsMultiPickerView::entriesOf(fetched.contacts));
 }
 
 }  // namespace
@@ -76,6 +63,45 @@ bool TQContactsMultiPickerView::isUsableNumber(const std::string& cleaned) {
       "^13[0-9]{9}$|^14[0-9]{9}$|^15[0-9]{9}$|^18[0-9]{9}$|^17[0-9]{9}$|"
       "^400[0-9]{7}-?([1-9]{1}[0-9]{0,4})?$");
   return std::regex_match(base::trimWhitespace(cleaned), rule);
+}
+
+TQContactEntries TQContactsMultiPickerView::entriesOf(const std::vector<device::Contact>& contacts) {
+  TQContactEntries entries;
+  entries.reserve(contacts.size());
+  for (const auto& contact : contacts) {
+    auto entry = std::make_shared<TQContactEntry>();
+    entry->displayName = device::fullName(contact);
+    for (const auto& phone : contact.phoneNumbers) {
+      if (phone.number.empty()) continue;
+      std::string cleaned = cleanedNumber(phone.number);
+      if (cleaned.empty() || !isUsableNumber(cleaned)) continue;
+      entry->telephone = std::move(cleaned);
+      break;
+    }
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+std::vector<TQContactEntries> TQContactsMultiPickerView::sectioned(const TQContactEntries& entries) {
+  const auto& collation = device::IndexedCollation::current();
+  std::vector<TQContactEntries> sections(collation.sectionTitles().size());
+  for (const auto& entry : entries) {
+    entry->section = collation.sectionForName(entry->displayName.value_or(""));
+    sections[entry->section].push_back(entry);
+  }
+  for (auto& section : sections) {
+    std::vector<std::pair<std::string, std::shared_ptr<TQContactEntry>>> keyed;
+    keyed.reserve(section.size());
+    for (auto& entry : section) {
+      std::string name = entry->displayName.value_or("");
+      keyed.emplace_back(collation.sortKey(name) + '\0' + name, std::move(entry));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) section[i] = std::move(keyed[i].second);
+  }
+  return sections;
 }
 
 void TQContactsMultiPickerView::initView() {
@@ -110,12 +136,12 @@ void TQContactsMultiPickerView::readContacts() {
   }
   auto weak = weakSelf();
   store->requestAccess([weak, store](bool granted, const std::optional<base::Error>&) {
-    auto entries = granted ? readContactEntries(*store) : std::nullopt;
-    base::dispatchMain([weak, entries = std::move(entries)] {
+    auto sections = granted ? readSections(*store) : std::nullopt;
+    base::dispatchMain([weak, sections = std::move(sections)]() mutable {
       auto picker = weak.lock();
       if (!picker) return;
-      if (entries) {
-        picker->reloadContacts(*entries);
+      if (sections) {
+        picker->reloadContacts(std::move(*sections));
       } else {
         picker->showUserDenied();
       }
@@ -123,24 +149,7 @@ void TQContactsMultiPickerView::readContacts() {
   });
 }
 
-void TQContactsMultiPickerView::reloadContacts(const TQContactEntries& entries) {
-  const auto& collation = device::IndexedCollation::current();
-  std::vector<TQContactEntries> sections(collation.sectionTitles().size());
-  for (const auto& entry : entries) {
-    entry->section = collation.sectionForName(entry->displayName.value_or(""));
-    sections[entry->section].push_back(entry);
-  }
-  for (auto& section : sections) {
-    std::vector<std::pair<std::string, std::shared_ptr<TQContactEntry>>> keyed;
-    keyed.reserve(section.size());
-    for (auto& entry : section) {
-      std::string name = entry->displayName.value_or("");
-      keyed.emplace_back(collation.sortKey(name) + '\0' + name, std::move(entry));
-    }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < keyed.size(); ++i) section[i] = std::move(keyed[i].second);
-  }
+void TQContactsMultiPickerView::reloadContacts(std::vector<TQContactEntries> sections) {
   listContent_ = std::move(sections);
   tableView_->reloadData();
 }

@@ -3,8 +3,8 @@
 // mobile or a 400 number, cleaned of separators and the country prefix) in the collation's
 // sections with an index. Only contacts with a number can be ticked; "保存" hands the ticked ones,
 // in display order, to the delegate and closes the picker downwards. Without access it shows why
-// and a way to the settings. The contacts are read off the main loop: the access answer comes on
-// the store's queue and the entries reach the screen through the main loop.
+// and a way to the settings. The contacts are read and sectioned off the main loop: the access
+// answer comes on the store's queue and the sections reach the screen through the main loop.
 
 #include <memory>
 #include <optional>
@@ -17,6 +17,9 @@
 
 class TQContactsMultiPickerView;
 class TQTopBar;
+namespace device {
+struct Contact;
+}  // namespace device
 namespace ui {
 class Button;
 class Control;
@@ -62,6 +65,10 @@ class TQContactsMultiPickerView : public TQView,
   // Whether the cleaned number, trimmed, is a mobile of 13, 14, 15, 17 or 18, or a 400 number
   // with an optional extension that does not begin with 0.
   static bool isUsableNumber(const std::string& cleaned);
+  // An entry for each contact, in the given order, with its first usable number.
+  static TQContactEntries entriesOf(const std::vector<device::Contact>& contacts);
+  // The entries in the collation's sections, each sorted by name; every entry learns its section.
+  static std::vector<TQContactEntries> sectioned(const TQContactEntries& entries);
 
   std::shared_ptr<TQContactsMultiPickerViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::shared_ptr<TQContactsMultiPickerViewDelegate>& d) { delegate_ = d; }
@@ -74,7 +81,8 @@ class TQContactsMultiPickerView : public TQView,
   const std::shared_ptr<ui::Button>& settingsButton() const { return settingsButton_; }
 
   void onClickTopBar(ui::Control& button);
-  void reloadContacts(const TQContactEntries& entries);
+  // Shows the sections of `sectioned`.
+  void reloadContacts(std::vector<TQContactEntries> sections);
   void showUserDenied();
   void saveAction();
   // The ticked entries, section by section, row by row.

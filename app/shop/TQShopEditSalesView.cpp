@@ -86,8 +86,9 @@ void TQShopEditSalesView::addParams(base::Json& params) const {
 }
 
 void TQShopEditSalesView::send(const base::Json& params) {
-  // A portrait still on its way would be sent under its local name.
-  if (photoView_ && photoView_->notUploadNum() > 0) {
+  // A portrait still on its way would be sent under its local name. An empty strip has nothing
+  // on its way, though it counts itself as not uploaded.
+  if (photoView_ && photoView_->totalImageNum() > 0 && photoView_->notUploadNum() > 0) {
     AnalyticsStatistics::eventAttributes("editStaffDone", {{"code", kPortraitUploading}});
     shop_screen::showError(kPortraitUploading);
     return;

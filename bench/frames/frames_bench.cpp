@@ -60,6 +60,8 @@
 #include "app/shop/TQShopDetailViewController.h"
 #include "app/shop/TQShopImgDetailView.h"
 #include "app/shop/TQShopMapView.h"
+#include "app/shop/TQMemberModel.h"
+#include "app/shop/TQShopSalesListView.h"
 #include "app/shop/TQShopViewController.h"
 #include "app/uikit/TQView.h"
 #include "app/uikit/TQViewController.h"
@@ -70,7 +72,9 @@
 #include "platform/base/object.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/value.h"
+#include "platform/device/standin/contacts_stand_in.h"
 #include "platform/device/standin/feedback_stand_in.h"
+#include "platform/device/standin/stand_ins.h"
 #include "platform/ui/display_changes.h"
 #include "platform/ui/display_link.h"
 #include "platform/ui/event_dispatcher.h"
@@ -1373,6 +1377,107 @@ void FeedbackRowHeights(benchmark::State& state) {
   state.counters["ratio"] = bare > 0 ? rows / bare : 0;
 }
 BENCHMARK(FeedbackRowHeights)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+// ---- The staff list from the shop tab ----
+
+// The address book holds 2,000 contacts, its access given; the dealer's staff grows to 100
+// members on the sandbox (it has 8 of its own). Once.
+bool staffReady(benchmark::State& state) {
+  static bool ready = [] {
+    auto& contacts = device::StandIns::contacts();
+    std::vector<device::Contact> book;
+    const char* families[] = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴"};
+    const char* givens[] = {"伟", "芳", "娜", "敏", "静", "强", "磊", "军", "洋", "勇", "艳"};
+    for (int i = 0; i < 2000; ++i) {
+      device::Contact contact;
+      contact.familyName = families[i % 10];
+      contact.givenName = std::string(givens[i % 11]) + givens[(i / 11) % 11];
+      if (i % 3 != 0) contact.phoneNumbers.push_back({"home", "010-6234" + std::to_string(1000 + i)});
+      contact.phoneNumbers.push_back({"mobile", "+86 136-" + std::to_string(10000000 + i)});
+      book.push_back(std::move(contact));
+    }
+    contacts.setContacts(book);
+    contacts.setAuthorizationStatus(device::ContactsAuthorization::Authorized);
+    int answered = 0;
+    constexpr int kAdded = 92;
+    for (int i = 0; i < kAdded; ++i) {
+      const std::string mobile = std::to_string(13700000000LL + i);
+      TQMemberModel::addMember(
+          {{"name", "员工" + std::to_string(i)}, {"mobile", mobile}, {"Jobs", i % 2 ? "10" : "5,15"},
+           {"isac", "1"}, {"ContactMobile", mobile}, {"Contactstyle", "0"}},
+          [&](auto&&...) { ++answered; }, [&](auto&&...) { ++answered; });
+    }
+    FrameClock frames;
+    for (int i = 0; i < 600 && answered < kAdded; ++i) frames.settle(0.05);
+    return answered == kAdded;
+  }();
+  if (!ready) state.SkipWithError("the staff could not be made");
+  return ready;
+}
+
+const std::string kStaffListShown =
+    "tap 337 642\nwaitfor \"员工管理\" 5\nwait 1\ntap \"员工管理\"\nwaitgone \"正在加载...\" 10\n"
+    "wait 1\n";
+
+// The list's first show from the shop tab's tile: the screen slides in and its members arrive.
+void StaffListFirstShowFrames(benchmark::State& state) {
+  if (!signedIn(state) || !staffReady(state)) return;
+  closeScreensAboveTabs(state);
+  openingCase(
+      state, "tap 337 642\nwaitfor \"员工管理\" 5\nwait 1\n", [] { return tapText("员工管理"); },
+      [&] { closeScreen(state, "TQShopSalesListView"); }, 1.5);
+  tap(kHomeTab);
+}
+BENCHMARK(StaffListFirstShowFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The shown list of 100 members loaded again, its table reloaded with the answer.
+void StaffListReloadFrames(benchmark::State& state) {
+  if (!signedIn(state) || !staffReady(state)) return;
+  closeScreensAboveTabs(state);
+  openingCase(
+      state, kStaffListShown,
+      [] {
+        auto list = onScreen<TQShopSalesListView>();
+        if (list) list->refreshData();
+        return list != nullptr;
+      },
+      [] {}, 1.5);
+  closeScreen(state, "TQShopSalesListView");
+  tap(kHomeTab);
+}
+BENCHMARK(StaffListReloadFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A screen opened by `button` of the sheet that `sheet` (steps) brings up over the shown list;
+// closed again, and the sheet brought up anew for the next time.
+void staffSheetOpeningCase(benchmark::State& state, const std::string& sheet, const char* button,
+                           const char* screen, double seconds) {
+  if (!signedIn(state) || !staffReady(state)) return;
+  closeScreensAboveTabs(state);
+  openingCase(
+      state, kStaffListShown + sheet, [&] { return tapText(button); },
+      [&] {
+        closeScreen(state, screen);
+        walk(state, sheet);
+      },
+      seconds);
+  walk(state, "tap \"取消\"\nwait 0.5\n");
+  closeScreen(state, "TQShopSalesListView");
+  tap(kHomeTab);
+}
+
+// The address-book picker over 2,000 contacts from the list's "添加" sheet: its slide from the
+// bottom and the sections arriving from the store's queue.
+void ContactsPickerOpeningFrames(benchmark::State& state) {
+  staffSheetOpeningCase(state, "tap \"添加\"\nwait 0.5\n", "从通讯录导入", "TQContactsMultiPickerView",
+                        1.5);
+}
+BENCHMARK(ContactsPickerOpeningFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The edit form of the first member from its row's sheet.
+void StaffEditFormOpeningFrames(benchmark::State& state) {
+  staffSheetOpeningCase(state, "tap 187 111\nwait 0.5\n", "编辑", "TQShopEditSalesView", 0.6);
+}
+BENCHMARK(StaffEditFormOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

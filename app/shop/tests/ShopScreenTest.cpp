@@ -125,6 +125,15 @@ void ShopScreenTest::closeAndCheckFreed(std::shared_ptr<TQView> screen) {
   EXPECT_TRUE(weak.expired()) << "the closed screen is freed";
 }
 
+void ShopScreenTest::checkGoneAndFreed(std::shared_ptr<TQView> screen) {
+  settle();
+  EXPECT_EQ(stack(), (std::vector<std::string>{"TQView"}));
+  std::weak_ptr<TQView> weak = screen;
+  screen.reset();
+  settle();
+  EXPECT_TRUE(weak.expired()) << "the closed screen is freed";
+}
+
 std::vector<std::string> ShopScreenTest::stack() const {
   std::vector<std::string> names;
   for (const auto& screen : navigator->vMain()->subviews()) names.emplace_back(screen->className());

@@ -54,6 +54,8 @@ class ShopScreenTest : public qvtest::NetTest {
   // Opens `screen` on the stack from the right and lets it settle.
   void open(const std::shared_ptr<TQView>& screen);
   void closeAndCheckFreed(std::shared_ptr<TQView> screen);
+  // `screen` is off the stack, only the home screen left there, and is freed.
+  void checkGoneAndFreed(std::shared_ptr<TQView> screen);
   // The classes on the stack, bottom first.
   std::vector<std::string> stack() const;
   // The addresses dialled so far ("tel://…").

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/shop/TQContactsMultiPickerView.h"
 #include "app/shop/tests/ShopScreenTest.h"
 #include "app/uikit/TQTopBar.h"
@@ -10,7 +12,9 @@
 #include "platform/device/standin/application_stand_in.h"
 #include "platform/device/standin/contacts_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
+#include "platform/ui/attributed_string.h"
 #include "platform/ui/button.h"
+#include "platform/ui/font.h"
 #include "platform/ui/label.h"
 #include "platform/ui/table_view_cell.h"
 #include "tests/support/base/test_environment.h"
@@ -74,7 +78,9 @@ class PickerRecorder : public TQContactsMultiPickerViewDelegate {
                                                        const TQContactEntries& contacts) override {
     for (const auto& c : contacts) picked.push_back(c->telephone.value_or(""));
   }
+  void contactsMultiPickerViewDidCancel(TQContactsMultiPickerView&) override { ++cancels; }
   std::vector<std::string> picked;
+  int cancels = 0;
 };
 
 TEST_F(PickerTest, FirstUsableNumberCountsAndEveryContactIsListedInSortedSections) {
@@ -100,7 +106,9 @@ TEST_F(PickerTest, FirstUsableNumberCountsAndEveryContactIsListedInSortedSection
     const auto& section = picker->listContent()[s];
     listed += section.size();
     EXPECT_EQ(picker->tableViewTitleForHeaderInSection(table, int(s)).has_value(), !section.empty());
-    if (section.empty()) EXPECT_EQ(picker->tableViewHeightForHeaderInSection(table, int(s)), 0);
+    if (section.empty()) {
+      EXPECT_EQ(picker->tableViewHeightForHeaderInSection(table, int(s)), 0);
+    }
     for (size_t r = 1; r < section.size(); ++r)
       EXPECT_FALSE(collation.less(*section[r]->displayName, *section[r - 1]->displayName));
   }
@@ -137,12 +145,7 @@ TEST_F(PickerTest, OnlyContactsWithANumberTickAndSaveHandsThemOverInDisplayOrder
   picker->toggle(pathOf(*picker, "Amy"));
   ASSERT_TRUE(driver().tap(picker->tbTop()->btnRight()));
   EXPECT_EQ(delegate->picked, (std::vector<std::string>{"13700000002", "13700000001"}));
-  settle();
-  EXPECT_EQ(stack(), (std::vector<std::string>{"TQView"}));
-  std::weak_ptr<ui::View> weak = picker;
-  picker.reset();
-  settle();
-  EXPECT_TRUE(weak.expired());
+  checkGoneAndFreed(std::move(picker));
 }
 
 TEST_F(PickerTest, RefusedAccessLeavesTheTableEmptyAndOffersTheSettings) {
@@ -159,6 +162,83 @@ TEST_F(PickerTest, RefusedAccessLeavesTheTableEmptyAndOffersTheSettings) {
   ASSERT_FALSE(opened.empty());
   EXPECT_EQ(opened.back().url, "prefs:root");
   closeAndCheckFreed(std::move(picker));
+}
+
+TEST_F(PickerTest, TheIndexMovesToItsSectionAndANamelessContactReadsInItalics) {
+  device::StandIns::contacts().setContacts({
+      {"", "Bob", "", "", "", {{"mobile", "13700000001"}}},
+      {"", "Zoe", "", "", "", {{"mobile", "13700000002"}}},
+      {"", "", "", "", "", {{"mobile", "13700000003"}}},
+  });
+  auto picker = openPicker();
+  auto& table = *picker->tableView();
+  const auto titles = picker->sectionIndexTitlesForTableView(table).value_or(
+      std::vector<std::string>{});
+  for (const char* name : {"Bob", "Zoe"}) {
+    SCOPED_TRACE(name);
+    const auto title = std::find(titles.begin(), titles.end(), std::string(1, name[0]));
+    ASSERT_NE(title, titles.end());
+    const int index = int(title - titles.begin());
+    EXPECT_EQ(picker->tableViewSectionForSectionIndexTitle(table, *title, index),
+              pathOf(*picker, name).section);
+  }
+  auto named = picker->tableViewCellForRowAtIndexPath(table, pathOf(*picker, "Bob"));
+  const auto namedFont = named->textLabel()->font();
+  auto unnamed = picker->tableViewCellForRowAtIndexPath(table, pathOf(*picker, ""));
+  EXPECT_EQ(unnamed->textLabel()->text(), "No Name");
+  EXPECT_NE(unnamed->textLabel()->font().fontName().find("Italic"), std::string::npos);
+  EXPECT_EQ(unnamed->textLabel()->font().pointSize(), namedFont.pointSize());
+  // A reused cell that showed the nameless contact shows the next name upright.
+  auto reused = picker->tableViewCellForRowAtIndexPath(table, pathOf(*picker, "Zoe"));
+  EXPECT_EQ(reused->textLabel()->font(), namedFont);
+  closeAndCheckFreed(std::move(picker));
+}
+
+TEST_F(PickerTest, CloseTellsTheDelegateAndHandsNothingOver) {
+  device::StandIns::contacts().setContacts({{"", "Amy", "", "", "", {{"m", "13700000002"}}}});
+  auto picker = openPicker();
+  auto delegate = std::make_shared<PickerRecorder>();
+  picker->setDelegate(delegate);
+  picker->toggle(pathOf(*picker, "Amy"));
+  ASSERT_TRUE(driver().tap(picker->tbTop()->btnLeft()));
+  EXPECT_EQ(picker->tbTop()->btnLeft()->currentTitle(), "关闭");
+  EXPECT_EQ(delegate->cancels, 1);
+  EXPECT_TRUE(delegate->picked.empty());
+  checkGoneAndFreed(std::move(picker));
+}
+
+TEST_F(PickerTest, EveryRoadToNoAccessShowsTheTwoSizeExplanationOverAnEmptyTable) {
+  const struct {
+    const char* road;
+    device::ContactsAuthorization status;
+    bool unreadable;
+    int questions;
+  } cases[] = {
+      {"denied before", device::ContactsAuthorization::Denied, false, 0},
+      {"restricted", device::ContactsAuthorization::Restricted, false, 0},
+      {"unreadable book", device::ContactsAuthorization::Authorized, true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.road);
+    auto& contacts = device::StandIns::contacts();
+    contacts.setContacts({{"", "Amy", "", "", "", {{"m", "13700000002"}}}});
+    if (c.unreadable) std::ofstream(device::ContactsStandIn::fixturePath()) << "{}";
+    contacts.setAuthorizationStatus(c.status);
+    const int asked = contacts.accessRequestCount();
+    auto picker = openPicker();
+    EXPECT_EQ(contacts.accessRequestCount() - asked, c.questions);
+    EXPECT_TRUE(picker->listContent().empty());
+    ASSERT_TRUE(picker->deniedLabel());
+    const auto text = picker->deniedLabel()->attributedText();
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->string().starts_with("没有权限访问您的通讯录\n\n"));
+    EXPECT_EQ(text->attributesAt(0).font->pointSize(), 20);
+    EXPECT_EQ(picker->deniedLabel()->font().pointSize(), 15);
+    EXPECT_FALSE(text->attributesAt(text->length() - 1).font.has_value() &&
+                 text->attributesAt(text->length() - 1).font->pointSize() == 20);
+    EXPECT_NEAR(picker->deniedLabel()->center().y, picker->bounds().height() / 2, 0.5);
+    closeAndCheckFreed(std::move(picker));
+  }
 }
 
 }  // namespace
