@@ -136,20 +136,22 @@ std::shared_ptr<ui::View> visibleViewShowing(const qvtest::ViewDriver& driver,
 
 // A touch on a page is handled in the web engine's own process, and what the page makes of it (a
 // link of the application's scheme, say) comes back later with nothing under way meanwhile. A
-// script round trip behind the touch returns once the engine has handled it.
-void letPageHandleTouch(std::shared_ptr<ui::View> touched) {
+// script round trip behind the touch returns once the engine has handled it. True when the touch
+// went to a page.
+bool letPageHandleTouch(std::shared_ptr<ui::View> touched) {
   for (auto view = std::move(touched); view; view = view->superview()) {
     if (auto page = std::dynamic_pointer_cast<web::WebView>(view)) {
       page->stringByEvaluatingJavaScriptFromString("0");
-      return;
+      return true;
     }
     if (auto page = std::dynamic_pointer_cast<web::WKWebView>(view)) {
       auto answered = std::make_shared<bool>(false);
       page->evaluateJavaScript("0", [answered](const auto&, const auto&) { *answered = true; });
       base::RunLoop::main().runUntil([&answered] { return *answered; }, kRealWorkSeconds);
-      return;
+      return true;
     }
   }
+  return false;
 }
 
 // Whether a person could see any of a web page: around a panel in front of it, say.
@@ -327,7 +329,7 @@ std::string ScriptRunner::perform(const Words& words) {
   if (step == "tap" && arguments == 2) {
     auto point = numbers(words, 1, 2);
     if (!point) return "tap X Y takes two numbers";
-    letPageHandleTouch(driver.tapAt({(*point)[0], (*point)[1]}));
+    pageTouched_ = letPageHandleTouch(driver.tapAt({(*point)[0], (*point)[1]}));
     return {};
   }
   if (step == "drag" && (arguments == 4 || arguments == 5)) {
@@ -399,7 +401,7 @@ std::string ScriptRunner::tapText(const std::string& text) {
     driver.wait(kPollSeconds);
   const ui::Point point = driver.screenPointOf(*view);
   auto touched = driver.tapAt(point);
-  letPageHandleTouch(touched);
+  pageTouched_ = letPageHandleTouch(touched);
   // A label inside a button passes the touch to the button: that is the text being tapped.
   if (touched && (touched->isDescendantOf(view.get()) || view->isDescendantOf(touched.get())))
     return {};
@@ -432,7 +434,8 @@ std::string ScriptRunner::passTime(double seconds, const std::function<bool()>& 
     // Everything else it awaits is counted.
     const double ahead =
         passed - std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (ahead > 0 && pages == Pages::Paced && pageInSight(driver))
+    // After a touch on a page, until the wait ends: what the page makes of it may cover it first.
+    if (ahead > 0 && pages == Pages::Paced && (pageTouched_ || pageInSight(driver)))
       base::RunLoop::main().runUntil(reached, ahead);
     if (!base::RunLoop::main().runUntil(settled, kRealWorkSeconds)) {
       return std::to_string(underWay()) +
@@ -442,9 +445,15 @@ std::string ScriptRunner::passTime(double seconds, const std::function<bool()>& 
     }
     // What the work handed back to the main loop runs before the clock moves on, unless what
     // was awaited shows now: that work may take it away again (a wait layer, say).
-    if (reached()) return {};
+    if (reached()) {
+      pageTouched_ = false;
+      return {};
+    }
     driver.settle();
-    if (reached() || passed >= seconds) return {};
+    if (reached() || passed >= seconds) {
+      pageTouched_ = false;
+      return {};
+    }
     const double step = std::min(kStepSeconds, seconds - passed);
     driver.wait(step);
     passed += step;

@@ -105,6 +105,8 @@ class ScriptRunner {
   std::function<std::string()> kill_;
   std::function<bool()> awaitShown_;
   std::function<std::shared_ptr<ui::Image>()> shownPicture_;
+  // The last tap went to a web page, and no wait has ended since.
+  bool pageTouched_ = false;
 };
 
 }  // namespace sim
