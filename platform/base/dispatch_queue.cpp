@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -15,6 +16,17 @@ namespace base {
 namespace {
 
 thread_local const DispatchQueue* t_currentQueue = nullptr;
+
+std::atomic<size_t> g_blocksUnderWay{0};
+
+// `block`, counted under way from now until it has run.
+std::function<void()> counted(std::function<void()> block) {
+  ++g_blocksUnderWay;
+  return [block = std::move(block)] {
+    block();
+    --g_blocksUnderWay;
+  };
+}
 
 class SerialQueue final : public DispatchQueue {
  public:
@@ -34,7 +46,7 @@ class SerialQueue final : public DispatchQueue {
   void async(std::function<void()> block) override {
     {
       std::lock_guard lock(core_->mutex);
-      core_->blocks.push_back(std::move(block));
+      core_->blocks.push_back(counted(std::move(block)));
     }
     core_->wake.notify_one();
   }
@@ -145,12 +157,13 @@ class GlobalQueue final : public DispatchQueue {
       : priority_(priority), label_(std::move(label)) {}
 
   void async(std::function<void()> block) override {
-    GlobalPool::shared().add(priority_, [this, block = std::move(block)] {
+    auto asThisQueue = [this, block = std::move(block)] {
       const DispatchQueue* previous = t_currentQueue;
       t_currentQueue = this;
       block();
       t_currentQueue = previous;
-    });
+    };
+    GlobalPool::shared().add(priority_, counted(std::move(asThisQueue)));
   }
 
   void sync(std::function<void()> block) override {
@@ -182,6 +195,8 @@ DispatchQueue& DispatchQueue::global(Priority priority) {
       GlobalQueue(Priority::Background, "global.background")};
   return (*queues)[static_cast<size_t>(priority)];
 }
+
+size_t DispatchQueue::blocksUnderWay() { return g_blocksUnderWay.load(); }
 
 void dispatchMain(std::function<void()> block) { RunLoop::main().post(std::move(block)); }
 

@@ -3,6 +3,7 @@
 // own thread; the global queues are concurrent, by priority. std::call_once, std::mutex and
 // std::recursive_mutex serve for "once" and locks. Results go back with RunLoop::main().post().
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,10 @@ class DispatchQueue {
   virtual const std::string& label() const = 0;
   // True while called from work of this queue.
   virtual bool isCurrent() const = 0;
+
+  // Blocks handed to any queue with async (or sync from another thread) that have not finished:
+  // what a caller that moves the clock awaits so that work off the main thread is not outrun.
+  static size_t blocksUnderWay();
 };
 
 // Runs `block` on the main run loop (the phone's main queue).

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <span>
 #include <sstream>
 
 #include "app/records/ScreenArguments.h"
 #include "app/uikit/TQView.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/base/clock.h"
+#include "platform/base/dispatch_queue.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/text.h"
 #include "platform/base/value.h"
@@ -108,14 +110,19 @@ bool isCoveredAt(const ui::View& view, const ui::Point& screenPoint) {
 }
 
 // Whether a person could see the view: in a window, not transparent, not cut away by the window
-// or a clipping ancestor, and its centre not under an opaque view in front of it. (Hidden
-// subtrees are skipped by the driver's search.)
-bool isOnScreen(const ui::View& view) {
+// or a clipping ancestor, and at one of `points` (fractions of what is left of it; its centre
+// unless told) not under an opaque view in front of it. (Hidden subtrees are skipped by the
+// driver's search.)
+const ui::Point kCentre[] = {{0.5, 0.5}};
+bool isOnScreen(const ui::View& view, std::span<const ui::Point> points = kCentre) {
   auto window = view.window();
   if (!window || !isShown(view)) return false;
   const ui::Rect shown = visibleScreenRect(view, *window);
   if (shown.size.width <= 0 || shown.size.height <= 0) return false;
-  return !isCoveredAt(view, shown.center());
+  return std::any_of(points.begin(), points.end(), [&](const ui::Point& at) {
+    return !isCoveredAt(view, {shown.origin.x + at.x * shown.size.width,
+                               shown.origin.y + at.y * shown.size.height});
+  });
 }
 
 std::shared_ptr<ui::View> visibleViewShowing(const qvtest::ViewDriver& driver,
@@ -129,20 +136,34 @@ std::shared_ptr<ui::View> visibleViewShowing(const qvtest::ViewDriver& driver,
 
 // A touch on a page is handled in the web engine's own process, and what the page makes of it (a
 // link of the application's scheme, say) comes back later with nothing under way meanwhile. A
-// script round trip behind the touch returns once the engine has handled it.
-void letPageHandleTouch(std::shared_ptr<ui::View> touched) {
+// script round trip behind the touch returns once the engine has handled it. True when the touch
+// went to a page.
+bool letPageHandleTouch(std::shared_ptr<ui::View> touched) {
   for (auto view = std::move(touched); view; view = view->superview()) {
     if (auto page = std::dynamic_pointer_cast<web::WebView>(view)) {
       page->stringByEvaluatingJavaScriptFromString("0");
-      return;
+      return true;
     }
     if (auto page = std::dynamic_pointer_cast<web::WKWebView>(view)) {
       auto answered = std::make_shared<bool>(false);
       page->evaluateJavaScript("0", [answered](const auto&, const auto&) { *answered = true; });
       base::RunLoop::main().runUntil([&answered] { return *answered; }, kRealWorkSeconds);
-      return;
+      return true;
     }
   }
+  return false;
+}
+
+// Whether a person could see any of a web page: around a panel in front of it, say.
+bool pageInSight(const qvtest::ViewDriver& driver) {
+  static const ui::Point kGrid[] = {{0.1, 0.1}, {0.5, 0.1}, {0.9, 0.1}, {0.1, 0.5}, {0.5, 0.5},
+                                    {0.9, 0.5}, {0.1, 0.9}, {0.5, 0.9}, {0.9, 0.9}};
+  return !driver
+              .findAll([](const ui::View& view) {
+                return dynamic_cast<const web::WebViewBase*>(&view) != nullptr &&
+                       isOnScreen(view, kGrid);
+              })
+              .empty();
 }
 
 // Whether a page is on screen and every page on screen has loaded its document and drawn it: its
@@ -157,15 +178,15 @@ bool pagesDrawn(const qvtest::ViewDriver& driver) {
   });
 }
 
-// Exchanges with a server, pictures fetched (until decoded and stored) and web pages loading:
-// what the application awaits from outside.
+// Exchanges with a server, pictures fetched (until decoded and stored), web pages loading and work
+// handed to the queues off the main thread: what the application awaits in real time.
 size_t realWorkUnderWay(const qvtest::ViewDriver& driver) {
   const auto loading = driver.findAll([](const ui::View& view) {
     auto page = dynamic_cast<const web::WebViewBase*>(&view);
     return page != nullptr && page->isLoading();
   });
   return net::Connection::runningCount() + net::ImageCache::shared().downloadCount() +
-         loading.size();
+         loading.size() + base::DispatchQueue::blocksUnderWay();
 }
 
 // The failures the view driver reports through the test framework, caught for one step.
@@ -308,7 +329,7 @@ std::string ScriptRunner::perform(const Words& words) {
   if (step == "tap" && arguments == 2) {
     auto point = numbers(words, 1, 2);
     if (!point) return "tap X Y takes two numbers";
-    letPageHandleTouch(driver.tapAt({(*point)[0], (*point)[1]}));
+    pageTouched_ = letPageHandleTouch(driver.tapAt({(*point)[0], (*point)[1]}));
     return {};
   }
   if (step == "drag" && (arguments == 4 || arguments == 5)) {
@@ -329,10 +350,10 @@ std::string ScriptRunner::perform(const Words& words) {
     driver.deleteBackward(static_cast<int>(*count));
     return {};
   }
-  if (step == "wait" && arguments == 1) {
+  if ((step == "wait" || step == "advance") && arguments == 1) {
     auto seconds = numberWord(words[1]);
-    if (!seconds || *seconds < 0) return "wait takes a number of seconds";
-    return passTime(*seconds);
+    if (!seconds || *seconds < 0) return step + " takes a number of seconds";
+    return passTime(*seconds, {}, step == "wait" ? Pages::Paced : Pages::NotAwaited);
   }
   if ((step == "waitfor" || step == "waitgone") && (arguments == 1 || arguments == 2)) {
     auto seconds = arguments == 2 ? numberWord(words[2]) : kDefaultWaitForSeconds;
@@ -368,8 +389,8 @@ std::string ScriptRunner::perform(const Words& words) {
   if (step == "kill" && arguments == 0)
     return kill_ ? kill_() : "nothing here can start the application again";
   if (isDeviceEvent(step)) return deliverDeviceEvent(words, output_);
-  return "not a step (tap, drag, type, erase, wait, waitfor, waitgone, waitpage, screenshot, open, "
-         "closeall, memory, kill or a device event) or wrong arguments";
+  return "not a step (tap, drag, type, erase, wait, advance, waitfor, waitgone, waitpage, "
+         "screenshot, open, closeall, memory, kill or a device event) or wrong arguments";
 }
 
 std::string ScriptRunner::tapText(const std::string& text) {
@@ -380,7 +401,7 @@ std::string ScriptRunner::tapText(const std::string& text) {
     driver.wait(kPollSeconds);
   const ui::Point point = driver.screenPointOf(*view);
   auto touched = driver.tapAt(point);
-  letPageHandleTouch(touched);
+  pageTouched_ = letPageHandleTouch(touched);
   // A label inside a button passes the touch to the button: that is the text being tapped.
   if (touched && (touched->isDescendantOf(view.get()) || view->isDescendantOf(touched.get())))
     return {};
@@ -399,25 +420,40 @@ std::string ScriptRunner::waitUntil(const std::function<bool()>& reached, double
   return failure;
 }
 
-std::string ScriptRunner::passTime(double seconds, const std::function<bool()>& until) {
+std::string ScriptRunner::passTime(double seconds, const std::function<bool()>& until,
+                                   Pages pages) {
   qvtest::ViewDriver driver;
   auto reached = [&] { return until && until(); };
   auto underWay = [&] { return realWorkUnderWay(driver) + (alsoUnderWay_ ? alsoUnderWay_() : 0); };
   auto settled = [&] { return reached() || underWay() == 0; };
   const auto started = std::chrono::steady_clock::now();
   for (double passed = 0;;) {
-    // The clock runs no faster than real time, so that what the application awaits without a
-    // sign of it (a page handling a touch in the web engine's process) has the script's time to
-    // come; it stands still outside the waits.
+    // While a person could see some of a page the clock runs no faster than real time, so that
+    // what the application awaits from the page without a sign (its answer to a touch, a drag or
+    // a value handed to it, from the web engine's process) has the script's time to come.
+    // Everything else it awaits is counted.
     const double ahead =
         passed - std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (ahead > 0) base::RunLoop::main().runUntil(reached, ahead);
+    // After a touch on a page, until the wait ends: what the page makes of it may cover it first.
+    if (ahead > 0 && pages == Pages::Paced && (pageTouched_ || pageInSight(driver)))
+      base::RunLoop::main().runUntil(reached, ahead);
     if (!base::RunLoop::main().runUntil(settled, kRealWorkSeconds)) {
       return std::to_string(underWay()) +
-             " exchange(s), queued request(s) or page load(s) still under way after " +
+             " exchange(s), queued request(s), block(s) off the main thread or page load(s) "
+             "still under way after " +
              ui::toString(kRealWorkSeconds) + " s of real time";
     }
-    if (reached() || passed >= seconds) return {};
+    // What the work handed back to the main loop runs before the clock moves on, unless what
+    // was awaited shows now: that work may take it away again (a wait layer, say).
+    if (reached()) {
+      pageTouched_ = false;
+      return {};
+    }
+    driver.settle();
+    if (reached() || passed >= seconds) {
+      pageTouched_ = false;
+      return {};
+    }
     const double step = std::min(kStepSeconds, seconds - passed);
     driver.wait(step);
     passed += step;

@@ -7,6 +7,8 @@
 //   type "text"             into the first responder, key by key when the keyboard is up
 //   erase N                 N presses of the delete key in the first responder
 //   wait S                  lets S seconds pass on the script's clock, the main loop running
+//   advance S               as wait, but a page on screen is granted no real time: for time
+//                           that only the application counts, like a call's length
 //   waitfor "text" [S]      until a visible view shows the text, at most S seconds (10)
 //   waitgone "text" [S]     until no visible view shows the text (a screen or a message went)
 //   waitpage [S]            until a web page is on screen and every one there has loaded its
@@ -25,8 +27,10 @@
 // Time moves on the active clock, which the simulator makes a manual one for scripts: it moves
 // only in the waits (and while a tap waits for its view to stand still, and during a drag), so a
 // screenshot or a tap takes no time of the application's, however slow the machine is. Before the
-// clock moves on, what the application awaits from outside (the server's answers, pages loading)
-// is awaited in real time, up to a minute.
+// clock moves on, what the application awaits in real time (the server's answers, pages loading,
+// work on the queues off the main thread) is awaited, up to a minute; otherwise the clock moves as
+// fast as the main loop keeps up, except that while a page is on screen a wait lets it run no
+// faster than real time.
 //
 // Blank lines and lines starting with # are skipped. A step that cannot be done (no such text on
 // screen, the touch taken by something in front, a time-out, a bad line) stops the run; the failure
@@ -86,10 +90,13 @@ class ScriptRunner {
   // `screen`.
   std::string waitUntil(const std::function<bool()>& reached, double seconds,
                         const std::string& missed, const std::string& screen);
+  // Whether a page on screen holds the clock to real time.
+  enum class Pages { Paced, NotAwaited };
   // Lets `seconds` pass on the clock in small steps, awaiting the application's input and output
   // before each; stops early once `until` answers true. Answers why it could not, or an empty
   // text.
-  std::string passTime(double seconds, const std::function<bool()>& until = {});
+  std::string passTime(double seconds, const std::function<bool()>& until = {},
+                       Pages pages = Pages::Paced);
 
   std::filesystem::path output_;
   double scale_;
@@ -98,6 +105,8 @@ class ScriptRunner {
   std::function<std::string()> kill_;
   std::function<bool()> awaitShown_;
   std::function<std::shared_ptr<ui::Image>()> shownPicture_;
+  // The last tap went to a web page, and no wait has ended since.
+  bool pageTouched_ = false;
 };
 
 }  // namespace sim

@@ -89,6 +89,15 @@ std::optional<std::string_view> KZDatabaseHelper::Columns::text(int column) cons
   return std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(statement_, column)));
 }
 
+std::optional<long long> KZDatabaseHelper::Columns::integer(int column) const {
+  if (sqlite3_column_type(statement_, column) != SQLITE_INTEGER) return std::nullopt;
+  return sqlite3_column_int64(statement_, column);
+}
+
+const char* KZDatabaseHelper::Columns::declaredType(int column) const {
+  return sqlite3_column_decltype(statement_, column);
+}
+
 KZDatabaseHelper::KZDatabaseHelper(std::string dbPath) : dbPath_(std::move(dbPath)) {}
 
 std::optional<KZDatabaseHelper> KZDatabaseHelper::initWithDbName(const std::string& name) {

@@ -4,6 +4,7 @@
 // bound; a missing text goes in as NULL and comes back missing. The statements share one
 // connection kept open on the file (see KZDatabaseHelper::keptOpen).
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <string_view>
@@ -99,10 +100,12 @@ constexpr std::string_view kPriceColumn = "Price";
 constexpr std::string_view kMileageColumn = "Mileage";
 
 // Each column of the statement's rows: the field it fills, and whether it is one of the two
-// numbers read back with two decimals (a null column: neither, it is not read).
+// numbers read back with two decimals (a null column: neither, it is not read); whether the table
+// declares it an integer.
 struct ColumnPlan {
   const FavouriteColumn* field = nullptr;
   TextField decimals = nullptr;
+  bool integer = false;
 };
 
 std::vector<ColumnPlan> planColumns(const KZDatabaseHelper::Columns& columns) {
@@ -114,18 +117,34 @@ std::vector<ColumnPlan> planColumns(const KZDatabaseHelper::Columns& columns) {
     for (const auto& column : kFavouriteColumns) {
       if (name == column.name) plan[i].field = &column;
     }
+    const char* type = columns.declaredType(static_cast<int>(i));
+    plan[i].integer = type != nullptr && std::string_view(type) == "INTEGER";
   }
   return plan;
+}
+
+// The column's text as SQLite would write it, an integer written here rather than by SQLite, which
+// would keep a text of it in the row; `digits` holds what the answer points to.
+std::optional<std::string_view> columnText(const KZDatabaseHelper::Columns& columns, int column,
+                                           bool integer, std::array<char, 24>& digits) {
+  if (integer) {
+    if (auto value = columns.integer(column)) {
+      const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), *value).ptr;
+      return std::string_view(digits.data(), static_cast<size_t>(end - digits.data()));
+    }
+  }
+  return columns.text(column);
 }
 
 std::shared_ptr<TQFavoritesModel> favouriteOfRow(const KZDatabaseHelper::Columns& columns,
                                                  const std::vector<ColumnPlan>& plan) {
   auto made = std::make_shared<TQFavoritesModel>();
   TQFavoritesModel& entry = *made;
+  std::array<char, 24> digits;
   for (size_t i = 0; i < plan.size(); ++i) {
     const auto& column = plan[i];
     if (!column.field && !column.decimals) continue;
-    const auto text = columns.text(static_cast<int>(i));
+    const auto text = columnText(columns, static_cast<int>(i), column.integer, digits);
     if (!text) continue;
     if (column.decimals)
       entry.*column.decimals = twoDecimals(*text);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "app/core/session/TQAreaModel.h"
@@ -506,7 +507,10 @@ TEST_F(FavouritesTest, ListedEntriesMatchTheirRowsColumnByColumn) {
     f.mileage = numbers[std::size(numbers) - 1 - i].stored;
     f.image = "https://img.example.com/car/" + std::to_string(i) + ".jpg";
     f.seriesId = 164;
-    f.levelId = "2";
+    // Integer columns are read as integers and written as text here: signs and extremes.
+    const long long levels[] = {2, -7, 0, std::numeric_limits<long long>::max(),
+                                std::numeric_limits<long long>::min()};
+    f.levelId = levels[i % std::size(levels)];
     f.hasCard = 1;
     f.completeSale = 0;
     f.userid = 42;

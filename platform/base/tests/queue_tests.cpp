@@ -85,6 +85,30 @@ TEST(DispatchQueue, ResultsHandedBackToTheMainLoop) {
   EXPECT_TRUE(onMain);
 }
 
+// A block counts as under way from its async until it has run, whether it waits for its turn or
+// runs: a caller that awaits work off the main thread must not see it settled meanwhile.
+TEST(DispatchQueue, BlocksCountUnderWayUntilTheyHaveRun) {
+  auto serial = DispatchQueue::createSerial("test.counted");
+  // The serial queue's second block waits behind the first; the global pool runs both at once.
+  const struct {
+    DispatchQueue* queue;
+    int inside;
+  } cases[] = {{serial.get(), 1}, {&DispatchQueue::global(DispatchQueue::Priority::Low), 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.queue->label());
+    const size_t before = DispatchQueue::blocksUnderWay();
+    Gate gate;
+    c.queue->async([&] { gate.pass(); });
+    c.queue->async([&] { gate.pass(); });
+    const bool inside = gate.waitForInside(c.inside);
+    const size_t whileHeld = DispatchQueue::blocksUnderWay();
+    gate.open();
+    EXPECT_TRUE(qvtest::runUntil([&] { return DispatchQueue::blocksUnderWay() == before; }));
+    EXPECT_TRUE(inside);
+    EXPECT_EQ(whileHeld, before + 2);
+  }
+}
+
 TEST(OperationQueue, RunsAtMostTheLimitAtOnce) {
   for (int limit : {1, 4}) {
     SCOPED_TRACE(limit);

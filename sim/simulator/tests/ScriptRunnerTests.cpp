@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 
 #include "platform/base/clock.h"
+#include "platform/base/dispatch_queue.h"
+#include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
 #include "platform/base/timer.h"
 #include "platform/net/connection.h"
@@ -101,6 +104,7 @@ TEST_F(ScriptRunnerTest, StepThatCannotBeDoneFailsTheRunAtItsLine) {
       {"waitgone \"保存\" 0.5", "waitgone \"保存\" 0.5: \"保存\" still shows after 0.5 s"},
       {"waitpage 0.5", "waitpage 0.5: no page on screen drew its loaded document within 0.5 s"},
       {"wait soon", "wait soon: wait takes a number of seconds"},
+      {"advance -1", "advance -1: advance takes a number of seconds"},
       {"erase 1.5", "erase 1.5: erase takes a number of characters"},
       {"tap \"保存", "tap \"保存: unclosed quote at column 5"},
       {"jump 3", "jump 3: not a step"},
@@ -252,6 +256,29 @@ TEST_F(ScriptRunnerTest, OnlyTheWaitsMoveTheClockAndAnswersComeFirst) {
   ASSERT_TRUE(answeredAt);
   EXPECT_EQ(*answeredAt, asked);
   EXPECT_NEAR(base::now() - asked, 1.5, 1e-3);
+}
+
+// Work handed to a queue off the main thread is awaited as an answer is: what it hands back comes
+// before the clock moves on, however long the work takes. An advance moves the clock as a wait.
+TEST_F(ScriptRunnerTest, WorkOffTheMainThreadComesBeforeTheClockMoves) {
+  for (const char* step : {"wait", "advance"}) {
+    SCOPED_TRACE(step);
+    std::promise<void> release;
+    std::optional<double> handedBackAt;
+    base::DispatchQueue::global(base::DispatchQueue::Priority::Low)
+        .async([released = release.get_future().share(), &handedBackAt] {
+          released.wait();
+          base::dispatchMain([&handedBackAt] { handedBackAt = base::now(); });
+        });
+    // Released only once the step runs the main loop.
+    base::RunLoop::main().post([&release] { release.set_value(); });
+    const double asked = base::now();
+    auto result = run(std::string(step) + " 1.5\n");
+    EXPECT_TRUE(result.passed) << result.failure;
+    ASSERT_TRUE(handedBackAt);
+    EXPECT_EQ(*handedBackAt, asked);
+    EXPECT_NEAR(base::now() - asked, 1.5, 1e-3);
+  }
 }
 
 TEST_F(ScriptRunnerTest, DragScrollsTheScrollViewUnderTheFinger) {
