@@ -51,6 +51,7 @@ bool AppDelegate::didFinishLaunching(const device::LaunchOptions& options) {
       });
   register3rdPartySDK();
   net::ImageCache::shared().setMaxDiskBytes(kImageDiskCacheBytes);
+  net::ImageCache::shared().setMaxMemoryBytes(kImageMemoryCacheBytes);
   // Image views show what the cache downloads as pictures of the UI layer.
   device::installImageDecoder();
   // Before any screen makes a web view, so that every page sees the application's user agent.

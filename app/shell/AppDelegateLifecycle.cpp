@@ -37,6 +37,7 @@
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_catalog.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/window.h"
 
 namespace {
@@ -179,10 +180,13 @@ void AppDelegate::willTerminate() { KZDatabaseHelper::closeKeptConnections(); }
 void AppDelegate::didReceiveMemoryWarning() {
   KZDatabaseHelper::closeKeptConnections();
   // As the phone's own caches do: pictures no screen holds go, to be read or fetched again, and
-  // the heap gives its free pages back (a screen's pictures leave megabytes of them).
+  // the heap gives its free pages back (a screen's pictures leave megabytes of them). What the
+  // renderer kept of each layer goes too: covered screens and hidden tabs hold screenfuls of it,
+  // and what shows is drawn again in the next frame.
   net::ImageCache::shared().clearMemory();
   ui::ImageCatalog::main().purge();
   ui::GraphicsContext::purgeScaledImages();
+  for (const auto& window : ui::Window::windows()) ui::releaseKeptPixels(*window);
   malloc_trim(0);
 }
 

@@ -281,14 +281,20 @@ void ColdStartNoAdvert(benchmark::State& state) {
 BENCHMARK(ColdStartNoAdvert)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The tours that chain into a tour of every screen: each after its sign-in (through its first
-// "waitgone \"qvdemo\"") and up to a kill (which would start the application afresh), then
-// every screen closed and the home tab shown for the next. The advert's, the account's (signed
-// out) and the first run's (which ends with a memory warning) are left out.
-constexpr const char* kChainedTours[] = {"market-list",   "market-search", "market-filter",
-                                         "inventory",     "republish",     "edit",
-                                         "valuation",     "publish",       "publish-photos",
-                                         "intake"};
+// "waitgone \"qvdemo\"") and up to a kill (which would start the application afresh) or the
+// logout, then every screen closed and the home tab shown for the next. Those that only look
+// come before those that change the sandbox's cars. Left out: the advert's, the account's (signed
+// out), the first run's (which ends with a memory warning), the dealer's day (a second round of
+// the same screens), the sync's (its sites answer only in a variant of their own) and the car
+// detail's (it files the car the purchase list's tour files; that tour opens the detail too).
+constexpr const char* kChainedTours[] = {
+    "market-list",   "buying",        "purchase-list",     "leads",     "leads-customers",
+    "leads-sales",   "market-search", "market-filter",     "shop",      "statistics-wallet",
+    "share",         "programmes",    "inventory",         "republish", "edit",
+    "valuation",     "publish",       "publish-photos",    "intake",    "shop-manage",
+    "sync-accounts", "settings"};
 constexpr const char* kSignedIn = "waitgone \"qvdemo\"";
+constexpr const char* kEnds[] = {"kill", "tap \"退出当前账号\""};
 
 std::string everyScreenTour() {
   const fs::path tours = fs::path(QV_SOURCE_DIR) / "sim/tours";
@@ -298,7 +304,9 @@ std::string everyScreenTour() {
     std::ifstream file(tours / (std::string(name) + ".txt"));
     bool body = false;
     for (std::string line; std::getline(file, line);) {
-      if (line.rfind("kill", 0) == 0) break;
+      if (std::any_of(std::begin(kEnds), std::end(kEnds),
+                      [&](const char* end) { return line.rfind(end, 0) == 0; }))
+        break;
       // The first tour signs in; the others start after their own sign-in.
       if (body || !signedIn) chained += line + "\n";
       if (!body && line.rfind(kSignedIn, 0) == 0) body = signedIn = true;

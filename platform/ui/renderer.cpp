@@ -1406,23 +1406,37 @@ std::uint64_t shadowMasksMade() { return shadowMasks; }
 
 namespace {
 
-std::size_t keptBytesOf(const Layer& layer) {
-  std::size_t bytes = 0;
-  if (const auto kept = std::static_pointer_cast<KeptLayer>(layer.keptContent())) {
-    if (const auto& pixels = kept->drawing.pixels) {
-      bytes += pixels->bitmap().stride() * std::size_t(pixels->bitmap().height());
-    }
-  }
-  for (const auto& sublayer : layer.sublayers()) bytes += keptBytesOf(*sublayer);
+// Calls `visit` with every layer of the subtree of `layer`: sublayers and subviews' layers.
+template <typename Visit>
+void forEachLayer(const Layer& layer, const Visit& visit) {
+  visit(layer);
+  for (const auto& sublayer : layer.sublayers()) forEachLayer(*sublayer, visit);
   if (const View* view = layer.owningView()) {
-    for (const auto& subview : view->subviews()) bytes += keptBytesOf(*subview->layer());
+    for (const auto& subview : view->subviews()) forEachLayer(*subview->layer(), visit);
   }
-  return bytes;
 }
 
 }  // namespace
 
-std::size_t keptPixelBytes(const View& view) { return keptBytesOf(*view.layer()); }
+std::size_t keptPixelBytes(const View& view) {
+  std::size_t bytes = 0;
+  forEachLayer(*view.layer(), [&](const Layer& layer) {
+    const auto kept = std::static_pointer_cast<KeptLayer>(layer.keptContent());
+    if (kept && kept->drawing.pixels) {
+      const Bitmap& pixels = kept->drawing.pixels->bitmap();
+      bytes += pixels.stride() * std::size_t(pixels.height());
+    }
+  });
+  return bytes;
+}
+
+void releaseKeptPixels(View& view) {
+  forEachLayer(*view.layer(), [](const Layer& layer) {
+    if (const auto kept = std::static_pointer_cast<KeptLayer>(layer.keptContent())) {
+      kept->drawing = KeptDrawing{};
+    }
+  });
+}
 
 namespace {
 

@@ -63,6 +63,9 @@ std::uint64_t shadowMasksMade();
 
 // The bytes of pixels the renderer keeps between frames for the layers of the view's subtree.
 std::size_t keptPixelBytes(const View& view);
+// Lets go of those pixels: the layers are drawn afresh when next shown (a memory warning's answer,
+// for screens covered or tabs hidden as much as for what shows).
+void releaseKeptPixels(View& view);
 
 // The whole screen as a person sees it, at the screen's scale (or `scale`): every visible window
 // back to front where its frame puts it, then the status bar unless it is hidden.

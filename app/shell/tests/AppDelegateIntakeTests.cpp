@@ -28,6 +28,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_hud.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
 
 namespace {
@@ -85,6 +88,7 @@ TEST_F(IntakeTest, ALinkAtLaunchIsRoutedOnceAndAfterABackgroundTripByTheRouter) 
 
 TEST_F(IntakeTest, AMemoryWarningDropsThePicturesNoScreenHolds) {
   launchApplication();
+  passLaunchHost();
   constexpr const char* kPicture = "LaunchImage-800-667h";
   const auto named = ui::Image::named(kPicture);
   ASSERT_TRUE(named);
@@ -96,10 +100,20 @@ TEST_F(IntakeTest, AMemoryWarningDropsThePicturesNoScreenHolds) {
   ASSERT_TRUE(downloads.imageFromMemoryCache("http://pictures/a.png"));
   ui::GraphicsContext({40, 40}, false, 2).drawImage(*named, {0.5, 0.5, 30, 30});
   ASSERT_GT(ui::GraphicsContext::scaledImageBytes(), 0u) << "a scaled copy kept for drawing";
+  ui::GraphicsContext screen(ui::Screen::main().bounds().size, true, 2);
+  ui::FrameRenderer frames(screen);
+  for (int frame = 0; frame < 3; ++frame) frames.renderScreen();
+  const auto keptBytes = [] {
+    std::size_t bytes = 0;
+    for (const auto& window : ui::Window::windows()) bytes += ui::keptPixelBytes(*window);
+    return bytes;
+  };
+  ASSERT_GT(keptBytes(), 0u) << "the screen's layers keep what they drew";
 
   intake().receiveMemoryWarning();
   EXPECT_FALSE(downloads.imageFromMemoryCache("http://pictures/a.png"));
   EXPECT_EQ(ui::GraphicsContext::scaledImageBytes(), 0u) << "though its picture is still held";
+  EXPECT_EQ(keptBytes(), 0u);
   const auto again = ui::Image::named(kPicture);
   ASSERT_TRUE(again);
   EXPECT_NE(again, named) << "read anew";

@@ -746,5 +746,26 @@ TEST(KeptContent, AScreenKeptWholeHoldsNoCopiesOfItsPartsUntilItChanges) {
   EXPECT_GT(keptPixelBytes(*kept.rows[0]), 0u) << "an unchanged row is kept once its list changed";
 }
 
+// A memory warning lets go of what was kept, also under a hidden view (a tab not shown); the
+// pictures after are those of a tree never drawn, and are kept again.
+TEST(KeptContent, ReleasedPixelsAreDrawnAfreshAndKeptAgain) {
+  Scene kept;
+  for (int frame = 0; frame < 3; ++frame) snapshotView(*kept.root, 2);
+  kept.cards[0]->setHidden(true);
+  snapshotView(*kept.root, 2);
+  ASSERT_GT(keptPixelBytes(*kept.cards[0]), 0u) << "a hidden card keeps what it drew";
+  ASSERT_GT(keptPixelBytes(*kept.cards[1]), 0u);
+
+  releaseKeptPixels(*kept.root);
+  EXPECT_EQ(keptPixelBytes(*kept.root), 0u);
+  kept.cards[0]->setHidden(false);
+  const Bitmap expected = snapshotView(*Scene().root, 2)->bitmap();
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(alike(snapshotView(*kept.root, 2)->bitmap(), expected));
+  }
+  EXPECT_GT(keptPixelBytes(*kept.root), 0u);
+}
+
 }  // namespace
 }  // namespace ui
