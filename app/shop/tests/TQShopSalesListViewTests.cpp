@@ -11,6 +11,7 @@
 #include "app/shop/tests/ShopScreenTest.h"
 #include "app/uikit/AMToastView.h"
 #include "app/uikit/TQViewController.h"
+#include "platform/device/standin/analytics_stand_in.h"
 #include "app/uikit/ImageUtil.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/device/standin/contacts_stand_in.h"
