@@ -118,6 +118,7 @@ int runScript(const sim::SimulatorOptions& options, const sandbox::SandboxServer
   sim::ScriptRunner runner(options.output, options.scale,
                            [](const std::string& step) { sim::writeConsoleLine(step); });
   runner.setKill([&delegate] { return killAndRelaunch(delegate); });
+  runner.setServerAddress(server ? server->address() : options.server);
   if (host) {
     runner.setAwaitShown([host] { return host->awaitCurrentShown(kShownSeconds); });
     runner.setShownPicture([host] { return host->shownPicture(); });

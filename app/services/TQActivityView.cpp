@@ -54,9 +54,13 @@ void TQActivityView::createView() {
   tbTop_->setLetfTitle("关闭");
   tbTop_->btnLeft()->addTarget(self(), &TQActivityView::onClickBackBtn,
                                ui::ControlEvent::TouchUpInside);
+  // The right slot's place in the bar itself: the bar's buttons sit below its status-bar strip.
   const auto& right = tbTop_->btnRight();
-  btnShare_ = ui::Button::create({right->frame().origin.x + 10, right->frame().origin.y,
-                                  right->frame().width(), right->frame().height()});
+  const ui::Rect slot =
+      right->superview() ? right->superview()->convertRectToView(right->frame(), tbTop_.get())
+                         : right->frame();
+  btnShare_ =
+      ui::Button::create({slot.origin.x + 10, slot.origin.y, slot.width(), slot.height()});
   btnShare_->setImage(ImageUtil::imageAutoNamed("detail_share_btn"), ui::ControlState::Normal);
   btnShare_->setImage(ImageUtil::imageAutoNamed("detail_share_btn_d"), ui::ControlState::Disabled);
   btnShare_->addTarget(self(), &TQActivityView::onClickShareBtn, ui::ControlEvent::TouchUpInside);

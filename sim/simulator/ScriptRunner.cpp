@@ -233,8 +233,10 @@ std::string joined(const Words& words) {
 
 // Opens the registered screen `className` from the right on the shared navigator, handed the
 // arguments as the screens that open it by name hand them.
-std::string openScreen(const std::string& className, const std::string& argumentsText) {
-  auto arguments = base::Json::parse(argumentsText, nullptr, /*allow_exceptions=*/false);
+std::string openScreen(const std::string& className, const std::string& argumentsText,
+                       const std::string& serverAddress) {
+  auto arguments = base::Json::parse(base::replaceAll(argumentsText, "{server}", serverAddress),
+                                     nullptr, /*allow_exceptions=*/false);
   if (!arguments.is_object())
     return "open: the arguments are not a JSON object ({\"key\": value, …})";
   if (!base::ClassRegistry::contains(className)) return "open: no class named " + className;
@@ -282,6 +284,8 @@ std::string ScriptRunner::capture(const std::filesystem::path& png) {
   if (awaitShown_) awaitShown_();
   return captureScreen(png, scale_, shownPicture_());
 }
+
+void ScriptRunner::setServerAddress(std::string address) { serverAddress_ = std::move(address); }
 
 ScriptResult ScriptRunner::runFile(const std::filesystem::path& script) {
   std::ifstream file(script);
@@ -377,7 +381,7 @@ std::string ScriptRunner::perform(const Words& words) {
     return capture(output_ / (words[1] + ".png"));
   }
   if (step == "open" && (arguments == 1 || arguments == 2))
-    return openScreen(words[1], arguments == 2 ? words[2] : "{}");
+    return openScreen(words[1], arguments == 2 ? words[2] : "{}", serverAddress_);
   if (step == "closeall" && arguments == 0) return closeScreens();
   if (step == "memory" && arguments == 1) {
     std::istringstream lines(describeMemory(processTreeMemory()) + describeResidentParts());

@@ -15,7 +15,8 @@
 //                           document and the engine has drawn it
 //   screenshot NAME         NAME.png and NAME.txt (the view tree) in the output folder
 //   open CLASS [{JSON}]     the screen registered as CLASS, opened from the right on the navigator
-//                           and handed the JSON object as its arguments (screen_arguments)
+//                           and handed the JSON object as its arguments (screen_arguments);
+//                           "{server}" in it stands for the sandbox server's address
 //   closeall                closes what was presented and every screen opened over the tabs, at
 //                           once (a tour made of others goes back to where each starts)
 //   memory LABEL            tells what the processes hold in memory (MemoryReport.h), each line
@@ -75,6 +76,9 @@ class ScriptRunner {
   // In a window: screenshots keep the picture the window shows (after awaiting it), so that they
   // hold what a person saw, not a fresh drawing of the views.
   void setShownPicture(std::function<std::shared_ptr<ui::Image>()> picture);
+  // What "{server}" stands for in an open step's arguments: the sandbox server picks a free port,
+  // so a script cannot name an address of its own pages.
+  void setServerAddress(std::string address);
 
   ScriptResult runFile(const std::filesystem::path& script);
   // `name` stands for the script in messages.
@@ -100,6 +104,7 @@ class ScriptRunner {
 
   std::filesystem::path output_;
   double scale_;
+  std::string serverAddress_;
   std::function<void(const std::string&)> progress_;
   std::function<size_t()> alsoUnderWay_;
   std::function<std::string()> kill_;

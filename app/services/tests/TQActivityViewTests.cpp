@@ -120,6 +120,12 @@ TEST_F(TQActivityViewTest, RefreshButtonFacesThroughLoadStopAndFailure) {
 
 TEST_F(TQActivityViewTest, ShareFillsOneHelperFromTheEntry) {
   auto page = openActivity(entry());
+  // In the bar's right slot, level with "关闭", not up in the status-bar strip.
+  const auto& bar = page->tbTop();
+  const ui::Rect share = page->btnShare()->convertRectToView(page->btnShare()->bounds(), bar.get());
+  const ui::Rect close = bar->btnLeft()->convertRectToView(bar->btnLeft()->bounds(), bar.get());
+  EXPECT_EQ(share.origin.y, close.origin.y);
+  EXPECT_EQ(share.height(), close.height());
   for (int share = 0; share < 2; ++share) {
     driver().tap(page->btnShare());
     harness->settle();

@@ -60,6 +60,18 @@ TEST_F(OpenStepTest, OpensTheNamedScreenFromTheRightHandedItsArguments) {
   EXPECT_EQ(screen_arguments::of(*top()), base::Json::object());
 }
 
+TEST_F(OpenStepTest, ServerInTheArgumentsStandsForTheSandboxServersAddress) {
+  sim::ScriptRunner runner(base::Sandbox::tmp(), 1);
+  runner.setServerAddress("http://127.0.0.1:40123");
+  auto result = runner.run(
+      "open OpenStepScreen {\"url\": \"{server}/activity/spring.html\", \"n\": \"{server}{server}\"}\n",
+      "tour.txt");
+  ASSERT_TRUE(result.passed) << result.failure;
+  EXPECT_EQ(screen_arguments::of(*top()),
+            (base::Json{{"url", "http://127.0.0.1:40123/activity/spring.html"},
+                        {"n", "http://127.0.0.1:40123http://127.0.0.1:40123"}}));
+}
+
 TEST_F(OpenStepTest, WhatCannotBeOpenedFailsTheStepAndOpensNothing) {
   const struct {
     const char* step;
