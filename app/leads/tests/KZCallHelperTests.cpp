@@ -31,6 +31,9 @@ class CallHelperTest : public ::testing::Test {
     helper->setCallState(KZCallHelper::KZCallStateIdle);
     placedAt = base::now();
   }
+  // A call a test leaves under way must not report to the next one, nor to this fixture once it is
+  // gone: the stand-in's events can reach the main loop after the test's last step.
+  void TearDown() override { helper->setCallCenter(nullptr); }
   bool place(const std::string& phone = "13800138000") {
     return helper->callPhone(
         phone, [this](std::uint64_t state) { report.states.push_back(state); },
