@@ -83,6 +83,10 @@ TEST_F(TQActivityViewTest, RefreshReturnsToTheActivityAfterLinksAndBackForwardWa
   ASSERT_TRUE(qvtest::runUntil(
       [&] { return shows(*page->btnRefresh(), TQActivityView::kRefreshImage); }, 30));
 
+  // Refresh during a load stops it instead of reloading: the forward step's load has to be over
+  // in the engine, not only on the button.
+  const auto base = page->webView()->wvMain()->wvBaseMain();
+  ASSERT_TRUE(qvtest::runUntil([&] { return !base->isLoading(); }, 30));
   const size_t before = server.requestsFor("/activity/spring.html").size();
   tapOpera(*page, TQActivityView::kTagRefresh);
   ASSERT_TRUE(qvtest::runUntil([&] { return address(*page) == "/activity/spring.html"; }, 30));

@@ -151,7 +151,7 @@ TEST_F(TQPromiseViewTest, ApplyOutcomes) {
     screen->onClickButton();
     EXPECT_EQ(toast(), "正在提交...");
     ASSERT_TRUE(waitForRequests(c.path, before + 1));
-    const auto& request = server.requestsFor(c.path).back();
+    const auto request = server.requestsFor(c.path).back();
     EXPECT_EQ(request.queryValue("userkey"), "UK-1");
     EXPECT_TRUE(request.queryValue("_sign"));
     ASSERT_TRUE(qvtest::runUntil([] { return APIHelper::runningCount() == 0; }));
