@@ -56,9 +56,7 @@ void TQActivityView::createView() {
                                ui::ControlEvent::TouchUpInside);
   // The right slot's place in the bar itself: the bar's buttons sit below its status-bar strip.
   const auto& right = tbTop_->btnRight();
-  const ui::Rect slot =
-      right->superview() ? right->superview()->convertRectToView(right->frame(), tbTop_.get())
-                         : right->frame();
+  const ui::Rect slot = right->convertRectToView(right->bounds(), tbTop_.get());
   btnShare_ =
       ui::Button::create({slot.origin.x + 10, slot.origin.y, slot.width(), slot.height()});
   btnShare_->setImage(ImageUtil::imageAutoNamed("detail_share_btn"), ui::ControlState::Normal);
