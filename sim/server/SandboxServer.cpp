@@ -166,6 +166,48 @@ std::optional<std::string> cookieOf(const httplib::Request& request, const std::
   return std::nullopt;
 }
 
+// Whether `at` lies in a script block of `page`: after a "<script" with no "</script" since.
+bool insideScript(const std::string& page, size_t at) {
+  const auto opened = page.rfind("<script", at);
+  if (opened == std::string::npos) return false;
+  const auto closed = page.rfind("</script", at);
+  return closed == std::string::npos || closed < opened;
+}
+
+std::string escapedForPage(const std::string& text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      case '"': escaped += "&quot;"; break;
+      case '\'': escaped += "&#39;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// Characters that could end a quoted string or the script become \u escapes; the rest of the text,
+// multi-byte characters included, stays as it is.
+std::string escapedForScript(const std::string& text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || c == '\'' || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&') {
+      char code[7];
+      std::snprintf(code, sizeof code, "\\u%04x", byte);
+      escaped += code;
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
 // The handlers of the server's own state; other names are registered by subsystems.
 const std::set<std::string>& ownHandlers() {
   static const std::set<std::string> names = {
@@ -463,7 +505,9 @@ struct SandboxServer::State {
 
   // A page names the values of the dealer its request's cookie names ("{user:carsaleing}"), so
   // that its figures are the counters the application shows; without a dealer each takes the
-  // neutral text after its "|" ("{user:username|车商首页}"), or none.
+  // neutral text after its "|" ("{user:username|车商首页}"), or none. The values are the dealer's
+  // own typing (a shop name, an address), so each is escaped for where it lands: page text, or a
+  // quoted string in a script, where an apostrophe would end the string and "</" the script.
   std::string fillPage(std::string page, Account* account) {
     const Json user = account ? userRecord(*account) : Json::object();
     for (auto at = page.find("{user:"); at != std::string::npos; at = page.find("{user:", at)) {
@@ -476,6 +520,7 @@ struct SandboxServer::State {
         const Json& value = fieldValue(user, placeholder.substr(0, bar));
         text = value.is_string() ? value.get<std::string>() : value.dump();
       }
+      text = insideScript(page, at) ? escapedForScript(text) : escapedForPage(text);
       page.replace(at, end - at + 1, text);
       at += text.size();
     }

@@ -1828,6 +1828,29 @@ TEST_F(SandboxServerTest, TheStorefrontAndTheCarTransportPagesAreServedWithTheDe
   }
 }
 
+// The dealer's typing reaches the storefront page as text: in the page it stays text, in the
+// script's quoted strings it neither ends the string nor the script.
+TEST_F(SandboxServerTest, TheDealersTypingIsEscapedWhereThePageShowsIt) {
+  const Json user = post("/wdx/v1/dealer/userlogin.ashx",
+                         signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}))["result"];
+  const std::string address = "A区'</script><script>alert(1)</script>\\\"&";
+  httplib::Params params = {{"address", address}, {"userkey", user["userkey"]}};
+  ASSERT_EQ(post("/wdx/v1/user/UpdateDealerInfo.ashx", signedParams(params))["returncode"], 0);
+  auto page = client->Get("/pages/phone/v483/dealershop.aspx?dealerid=66001",
+                          {{"Cookie", user["publishtoolcookie"].get<std::string>()}});
+  ASSERT_TRUE(page);
+  const std::string& body = page->body;
+  EXPECT_EQ(body.find("alert(1)</script><script>"), std::string::npos);
+  EXPECT_EQ(body.find("<script>alert"), std::string::npos);
+  EXPECT_NE(body.find("<p>A区&#39;&lt;/script&gt;&lt;script&gt;alert(1)&lt;/script&gt;\\&quot;&amp;</p>"),
+            std::string::npos);
+  EXPECT_NE(body.find("addr: 'A区\\u0027\\u003c/script\\u003e\\u003cscript\\u003ealert(1)"
+                      "\\u003c/script\\u003e\\u005c\\u0022\\u0026'"),
+            std::string::npos);
+  // Figures are unchanged by escaping.
+  EXPECT_NE(body.find("latitude: '40.0571'"), std::string::npos);
+}
+
 // The dealer programme pages and their apply answers: the review-free page marks two steps
 // complete (one in its variant), and "apply-refused" refuses both applications with a message.
 TEST_F(SandboxServerTest, ProgrammePagesAndApplyAnswersWithTheirVariants) {
