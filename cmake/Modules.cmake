@@ -144,6 +144,14 @@ function(qv_module target)
   endif()
 endfunction()
 
+# Timeouts only catch a test that hangs. A sanitized program runs several times slower, and under
+# a busy machine more again, so the sanitize preset stretches every timeout (QV_TEST_TIMEOUT_SCALE).
+set(QV_TEST_TIMEOUT_SCALE 1 CACHE STRING "Factor on every test's timeout")
+function(qv_test_timeout test seconds)
+  math(EXPR scaled "${seconds} * ${QV_TEST_TIMEOUT_SCALE}")
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${scaled})
+endfunction()
+
 # How every test program is compiled: without optimisation, whatever the preset (the code under test
 # keeps its own; a test body gains nothing from the optimiser, which took half of a test file's
 # compile time), and with one shared precompiled header of GoogleTest, the JSON library and the
@@ -192,7 +200,8 @@ function(qv_tests target)
   qv_link_whole(${target}_tests ${target} test_support_base ${T_DEPS} GTest::gmock)
   qv_test_defaults(${target}_tests)
   add_test(NAME ${target} COMMAND ${target}_tests --gtest_brief=1)
-  set_tests_properties(${target} PROPERTIES LABELS "${target};${T_LABELS}" TIMEOUT 900)
+  set_tests_properties(${target} PROPERTIES LABELS "${target};${T_LABELS}")
+  qv_test_timeout(${target} 900)
 endfunction()
 
 function(qv_bench name)
