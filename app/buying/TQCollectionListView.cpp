@@ -364,8 +364,9 @@ void TQCollectionListView::openSheet() {
                                          ui::Autoresizing::FlexibleHeight);
     auto dim = ui::View::create(backGroundView_->bounds());
     dim->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
-    dim->setBackgroundColor(kGrey);
-    dim->setAlpha(0.6);
+    // A see-through colour rather than a see-through view: the same picture without drawing the
+    // whole screen through a group of its own.
+    dim->setBackgroundColor(kGrey.withAlpha(0.6));
     backGroundView_->addSubview(dim);
     backGroundView_->addGestureRecognizer(ui::TapGestureRecognizer::create(
         [weak = weakSelf()](ui::GestureRecognizer&) {
