@@ -42,6 +42,9 @@ std::shared_ptr<AppDelegate> AppDelegate::sharedAppDelegate() {
 AppDelegate::~AppDelegate() { base::NotificationCenter::defaultCenter().removeObserver(this); }
 
 bool AppDelegate::didFinishLaunching(const device::LaunchOptions& options) {
+  // The home tab is a page, and the web engine's start is the longest part of the launch: its
+  // host starts before the rest, so that the page is drawn behind the advert.
+  web::PageHost::start();
   fillLowerLayerSlots();
   ui::StatusBar::shared().setHidden(false);
   std::weak_ptr<AppDelegate> weak = weakSelf();
@@ -67,9 +70,6 @@ bool AppDelegate::didFinishLaunching(const device::LaunchOptions& options) {
   APIHelper::setPushRegistrationHandler(
       [] { TQAppLaunchHandler::sharedHandler()->registerPUSH(); });
   startLogAgent(options);
-  // The home tab is a page: the web host and its engine start beside the launch, so that the page
-  // is drawn by the time the advert goes.
-  web::PageHost::start();
   window_ = ui::Window::create(bounds);
   window_->setBackgroundColor(ui::Color::white());
   vcRoot_ = RootViewController::initWithLaunchOptions(options);

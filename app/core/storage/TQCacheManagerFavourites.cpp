@@ -4,6 +4,7 @@
 // bound; a missing text goes in as NULL and comes back missing. The statements share one
 // connection kept open on the file (see KZDatabaseHelper::keptOpen).
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -55,8 +56,33 @@ KZDatabaseHelper::Value integerOfText(const std::optional<std::string>& value) {
   return base::integerValueOfText(value.value_or(""));
 }
 
+// A price or mileage as it is mostly filed, "9.8" or "12.50": a sign, an integer part without
+// leading zeros, up to two decimals and at most 15 digits in all, which a double keeps exactly.
+// Such a text is its own "%.2f" once its decimals are padded; none, when the value is not one.
+std::optional<std::string> paddedDecimals(std::string_view value) {
+  constexpr size_t kExactDigits = 15;
+  const size_t sign = !value.empty() && value.front() == '-' ? 1 : 0;
+  const size_t point = std::min(value.find('.'), value.size());
+  const std::string_view whole = value.substr(sign, point - sign);
+  const std::string_view decimals = value.substr(std::min(point + 1, value.size()));
+  const auto digits = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (whole.empty() || (whole.size() > 1 && whole.front() == '0') || !digits(whole) ||
+      !digits(decimals) || decimals.size() > 2 || (point < value.size() && decimals.empty()) ||
+      whole.size() + decimals.size() > kExactDigits) {
+    return std::nullopt;
+  }
+  std::string padded;
+  padded.reserve(point + 3);
+  padded.append(value.substr(0, point)).push_back('.');
+  padded.append(decimals).append(2 - decimals.size(), '0');
+  return padded;
+}
+
 // As "%.2f" writes it.
 std::string twoDecimals(std::string_view value) {
+  if (auto padded = paddedDecimals(value)) return std::move(*padded);
   char buffer[400];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, base::doubleValueOfText(value),
                                  std::chars_format::fixed, 2);

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "app/core/network/KZNetworkManager.h"
+#include "app/shell/AppDelegate.h"
 #include "app/shell/LaunchApplication.h"
 #include "app/shell/LaunchViewController.h"
 #include "app/shell/MainViewController.h"
 #include "app/shell/RootViewController.h"
+#include "app/shell/TQMainView.h"
 #include "app/shell/TQPreLaunchDetailViewController.h"
 #include "app/shell/TQPreLaunchModel.h"
 #include "app/shell/TQPreLaunchView.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/screen.h"
+#include "platform/web/page_host.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/view_driver.h"
 
@@ -33,6 +36,7 @@ using Screen = TQPreLaunchViewController;
 constexpr const char* kAdvertPath = "/wdx/v14/Advert/GetAdvert.ashx";
 constexpr const char* kImagePath = "/ads/spring.png";
 constexpr const char* kPagePath = "/ads/spring.html";
+constexpr const char* kHomePagePath = "/wdx/index/";
 constexpr const char* kDidClose = LaunchViewController::kPreLaunchDidClose;
 constexpr const char* kDetailDidClose = LaunchViewController::kPreLaunchDetailDidClose;
 
@@ -231,6 +235,31 @@ TEST_F(PreLaunchTest, SkipClosesAtOnceAndSaysSoOnce) {
   EXPECT_FALSE(statusBarHidden());
   qvtest::advance(Screen::kShowTime + 1);
   EXPECT_EQ(posted.size(), 1u);
+}
+
+// The home tab's page is asked for behind the advert, its engine running, so that it can be
+// drawn by the skip; the navigator stays covered until the advert closes and shows only then.
+TEST_F(PreLaunchTest, TheHomePageLoadsBehindTheAdvertAndShowsOnlyAfterIt) {
+  signIn(1);
+  answer(advert());
+  start();
+  ASSERT_TRUE(waitForAdvert());
+  EXPECT_TRUE(web::PageHost::running()) << "the engine starts beside the launch";
+  ASSERT_TRUE(waitForRequests(kHomePagePath)) << "the page's request goes out during the advert";
+  auto root = AppDelegate::sharedAppDelegate()->vcRoot();
+  std::weak_ptr<ui::View> home = TQMainView::sharedMainView()->vHome();
+  EXPECT_TRUE(showsAdvert()) << "the page's arrival leaves the advert up";
+  EXPECT_TRUE(root->vcMain()->view()->isHidden());
+
+  qvtest::ViewDriver driver;
+  ASSERT_TRUE(driver.tapAt(driver.screenPointOf(*shown()->vPreLaunch()->labSkip())));
+  EXPECT_FALSE(root->vcMain()->view()->isHidden());
+  qvtest::advance(RootViewController::kLaunchFadeDuration);
+  EXPECT_EQ(root->vcLaunch(), nullptr);
+  EXPECT_EQ(root->view()->subviews(),
+            (std::vector<std::shared_ptr<ui::View>>{root->vcMain()->view()}));
+  EXPECT_TRUE(home.lock()->window()) << "the home tab is what shows";
+  EXPECT_EQ(server.requestsFor(kHomePagePath).size(), 1u) << "the skip loads nothing again";
 }
 
 // A tap opens the advert's page from the right on the launch host in the advert's place; the
