@@ -10,10 +10,12 @@
 //    the tap to the content, and against it a bare WebKitGTK window's start to the same page
 //    drawn. ColdStartNoAdvert: the same start when the server has no advert.
 //  - EveryScreenTourMemory: a tour of every screen (the tours of sim/tours after signing in, one
-//    after another, each from the home tab), then the application process's resident memory,
-//    before and after a memory warning, with the web engine's processes beside it (proportional
-//    set size, so memory they share is counted once), against a bare WebKitGTK window's
-//    processes showing the same home page, measured in the same way beside it.
+//    after another, each from the home tab) against a sandbox server in a process of its own, then
+//    the application process's memory, before and after a memory warning (resident, split into
+//    anonymous and file-backed pages; proportional; shared clean; written pages), with the web
+//    engine's processes beside it (proportional set size, so memory they share is counted once),
+//    against a bare WebKitGTK window's processes showing the same home page, measured in the same
+//    way beside it.
 //  - FullScreenFrameWhileScrolling: a full-screen redraw at scale 2 after each scroll step of the
 //    tallest scroll view on screen after the tour, median and worst against the 16.7 ms a frame
 //    may take. While no screen of the tour scrolls, a list of car rows in a window over the
@@ -155,29 +157,31 @@ std::vector<std::string> barePageRun(bool reportMemory) {
   return arguments;
 }
 
-// "<prefix>memory: <name> pid=<pid> rss_kb=<n> pss_kb=<n>" lines of `report`: the first
-// process's resident size, and the proportional sizes of the web engine's processes (the
-// first one's too when `firstIsEngine`) and of the others.
+// "<prefix>memory: …" lines of `report` (sim::describeMemory): the first process, and the
+// proportional sizes of the web engine's processes (the first one's too when `firstIsEngine`) and
+// of the others.
 struct TreeMemory {
-  double firstKb = -1, webKb = 0, othersKb = 0;
+  sim::ProcessMemory first;
+  double webKb = 0, webDirtyKb = 0, othersKb = 0;
 };
 TreeMemory treeMemory(const std::string& report, const std::string& prefix, bool firstIsEngine) {
   TreeMemory tree;
+  bool firstSeen = false;
   std::istringstream lines(report);
   const std::string key = prefix + "memory: ";
   for (std::string line; std::getline(lines, line);) {
     const auto at = line.find(key);
     if (at == std::string::npos) continue;
-    std::istringstream fields(line.substr(at + key.size()));
-    std::string name, pid, rss, pss;
-    fields >> name >> pid >> rss >> pss;
-    const double rssKb = std::atof(rss.c_str() + 7), pssKb = std::atof(pss.c_str() + 7);
-    const bool first = tree.firstKb < 0;
-    if (first) tree.firstKb = rssKb;
-    if (first ? firstIsEngine : sim::isWebEngineProcess(name))
-      tree.webKb += pssKb;
-    else if (!first)
-      tree.othersKb += pssKb;
+    const auto process = sim::parseMemoryLine(line.substr(at + key.size()));
+    if (!process) continue;
+    const bool first = !firstSeen;
+    if (first) tree.first = *process, firstSeen = true;
+    if (first ? firstIsEngine : sim::isWebEngineProcess(process->name)) {
+      tree.webKb += process->proportionalKb;
+      tree.webDirtyKb += process->dirtyKb;
+    } else if (!first) {
+      tree.othersKb += process->proportionalKb;
+    }
   }
   return tree;
 }
@@ -290,18 +294,24 @@ BENCHMARK(ColdStartNoAdvert)->Iterations(3)->Unit(benchmark::kMillisecond);
 constexpr const char* kChainedTours[] = {
     "market-list",   "buying",        "purchase-list",     "leads",     "leads-customers",
     "leads-sales",   "market-search", "market-filter",     "shop",      "statistics-wallet",
-    "share",         "programmes",    "inventory",         "republish", "edit",
+    "share",         "feedback-programmes", "inventory",   "republish", "edit",
     "valuation",     "publish",       "publish-photos",    "intake",    "shop-manage",
-    "sync-accounts", "settings"};
+    "shop-credentials", "staff",      "sync-accounts",     "settings"};
 constexpr const char* kSignedIn = "waitgone \"qvdemo\"";
 constexpr const char* kEnds[] = {"kill", "tap \"退出当前账号\""};
 
-std::string everyScreenTour() {
+// Empty, with the tour's name in `missing`, when a tour of the chain is not there: a renamed tour
+// would otherwise leave its screens out of the measure unnoticed.
+std::string everyScreenTour(std::string& missing) {
   const fs::path tours = fs::path(QV_SOURCE_DIR) / "sim/tours";
   std::string chained;
   bool signedIn = false;
   for (const char* name : kChainedTours) {
     std::ifstream file(tours / (std::string(name) + ".txt"));
+    if (!file) {
+      missing = name;
+      return {};
+    }
     bool body = false;
     for (std::string line; std::getline(file, line);) {
       if (std::any_of(std::begin(kEnds), std::end(kEnds),
@@ -316,15 +326,46 @@ std::string everyScreenTour() {
   return chained + "memory toured\nlow-memory\nwait 2\nmemory warned\n";
 }
 
+// The application's memory in a few measures, as counters named `<name>_<measure>_MB`: resident,
+// anonymous and file-backed; proportional; file pages shared and clean; and written pages
+// (anonymous or of files), what a phone counts against an application.
+void reportApplicationMemory(benchmark::State& state, const std::string& name,
+                             const sim::ProcessMemory& memory) {
+  const auto megabytes = [](long kb) { return static_cast<double>(kb) / 1024.0; };
+  state.counters[name + "_MB"] = megabytes(memory.residentKb);
+  state.counters[name + "_anonymous_MB"] = megabytes(memory.anonymousKb);
+  state.counters[name + "_file_backed_MB"] = megabytes(memory.residentKb - memory.anonymousKb);
+  state.counters[name + "_pss_MB"] = megabytes(memory.proportionalKb);
+  state.counters[name + "_shared_clean_MB"] = megabytes(memory.sharedCleanKb);
+  state.counters[name + "_dirty_MB"] = megabytes(memory.dirtyKb);
+}
+
+// The application against a sandbox server of its own process, as a phone's would talk to a
+// server elsewhere: the server's memory is not the application's.
 void EveryScreenTourMemory(benchmark::State& state) {
   const benchsupport::ScratchFolder folder("qv-bench-tour");
   const fs::path tour = folder.path() / "every-screen.txt";
-  std::ofstream(tour) << everyScreenTour();
+  std::string missing;
+  const std::string tourSteps = everyScreenTour(missing);
+  if (tourSteps.empty()) {
+    state.SkipWithError(("no tour " + missing + " in sim/tours").c_str());
+    return;
+  }
+  std::ofstream(tour) << tourSteps;
   std::string report, bareReport;
   for (auto _ : state) {
-    const auto run = benchsupport::runChild({QV_SIM_PROGRAM, "--fresh", "--verbose", "--script",
-                                             tour.string(), "--output", folder.string()},
-                                            kScriptPassed);
+    const benchsupport::BackgroundChild server(
+        {QV_SANDBOX_SERVER_PROGRAM, "--port", "0", "--data", (folder.path() / "server").string()},
+        (folder.path() / "server.log").string());
+    const std::string address = server.awaitLine("sandbox server at ", 60);
+    if (address.empty()) {
+      state.SkipWithError("the sandbox server did not start");
+      return;
+    }
+    const auto run = benchsupport::runChild(
+        {QV_SIM_PROGRAM, "--fresh", "--verbose", "--server", address, "--script", tour.string(),
+         "--output", folder.string()},
+        kScriptPassed);
     const auto bare = benchsupport::runChild(barePageRun(true), kPageDrawn);
     if (run.markedMs < 0 || bare.markedMs < 0) {
       const std::string& output = run.markedMs < 0 ? run.output : bare.output;
@@ -339,11 +380,18 @@ void EveryScreenTourMemory(benchmark::State& state) {
   const TreeMemory toured = treeMemory(report, "toured ", false);
   const TreeMemory warned = treeMemory(report, "warned ", false);
   const TreeMemory bare = treeMemory(bareReport, "", true);
-  state.counters["resident_MB"] = toured.firstKb / 1024.0;
-  state.counters["resident_after_warning_MB"] = warned.firstKb / 1024.0;
+  reportApplicationMemory(state, "resident", toured.first);
+  reportApplicationMemory(state, "resident_after_warning", warned.first);
   state.counters["web_engine_pss_MB"] = toured.webKb / 1024.0;
+  state.counters["web_engine_pss_after_warning_MB"] = warned.webKb / 1024.0;
   state.counters["bare_webkit_pss_MB"] = bare.webKb / 1024.0;
   state.counters["web_engine_ratio"] = bare.webKb > 0 ? toured.webKb / bare.webKb : 0;
+  // Proportional sizes move with what other programs of the machine map of the same libraries;
+  // the written pages are the engine's own.
+  state.counters["web_engine_dirty_MB"] = toured.webDirtyKb / 1024.0;
+  state.counters["bare_webkit_dirty_MB"] = bare.webDirtyKb / 1024.0;
+  state.counters["web_engine_dirty_ratio"] =
+      bare.webDirtyKb > 0 ? toured.webDirtyKb / bare.webDirtyKb : 0;
   state.counters["other_helpers_pss_MB"] = toured.othersKb / 1024.0;
 }
 BENCHMARK(EveryScreenTourMemory)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -2,12 +2,16 @@
 // Timing a fresh process of a program: from its start to a marker it writes on standard error,
 // so what it does after (its teardown) is not counted.
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -75,5 +79,55 @@ inline ChildRun runChild(std::vector<std::string> arguments, const std::string& 
 inline double timedRun(std::vector<std::string> arguments, const std::string& marker) {
   return runChild(std::move(arguments), marker).markedMs;
 }
+
+// A program left running beside the benchmark (a server), its standard error written to `log`
+// (a pipe nobody reads would fill and stop it); stopped with SIGTERM and waited for when this goes.
+class BackgroundChild {
+ public:
+  BackgroundChild(std::vector<std::string> arguments, const std::string& log) : log_(log) {
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~BackgroundChild() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  BackgroundChild(const BackgroundChild&) = delete;
+  BackgroundChild& operator=(const BackgroundChild&) = delete;
+
+  pid_t pid() const { return pid_; }
+
+  // The rest of the first line of its log after `marker`, once written; empty when the program
+  // ended or did not write it within `seconds`.
+  std::string awaitLine(const std::string& marker, int seconds) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (pid_ > 0 && std::chrono::steady_clock::now() < end) {
+      std::ifstream in(log_);
+      for (std::string line; std::getline(in, line) && !in.eof();) {
+        const auto at = line.find(marker);
+        if (at != std::string::npos) return line.substr(at + marker.size());
+      }
+      if (waitpid(pid_, nullptr, WNOHANG) != 0) {
+        pid_ = 0;
+        return {};
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return {};
+  }
+
+ private:
+  std::string log_;
+  mutable pid_t pid_ = 0;  // 0 once ended and waited for
+};
 
 }  // namespace benchsupport

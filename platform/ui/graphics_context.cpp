@@ -120,7 +120,9 @@ class ScaledImages {
     });
   }
 
-  static constexpr std::size_t kBudgetBytes = 32u << 20;
+  // Two screenfuls at the phone's scale: what shows and what a scroll brings next. Copies of
+  // pictures only a cache still holds would otherwise stay beside them.
+  static constexpr std::size_t kBudgetBytes = 8u << 20;
   struct Entry {
     std::weak_ptr<const Bitmap> source;
     double xx, yy, phaseX, phaseY;

@@ -1,5 +1,6 @@
 #include "sim/simulator/MemoryReport.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,27 +10,31 @@
 #include <map>
 #include <sstream>
 
+#include "platform/ui/graphics_context.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/window.h"
+
 namespace sim {
 namespace {
 
-// The value in kB of the first line of /proc/<pid>/<file> that starts with `key`.
-long kilobytes(pid_t pid, const char* file, const std::string& key) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
-  }
-  return 0;
-}
-
 ProcessMemory memoryOf(pid_t pid) {
-  ProcessMemory memory;
+  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  ProcessMemory memory = rollupMemory(rollup);
   memory.pid = pid;
   std::ifstream(("/proc/" + std::to_string(pid) + "/comm")) >> memory.name;
-  memory.residentKb = kilobytes(pid, "status", "VmRSS:");
-  memory.proportionalKb = kilobytes(pid, "smaps_rollup", "Pss:");
   return memory;
 }
+
+// The fields of a memory line, by their keys, in the order they are written.
+struct MemoryField {
+  const char* key;
+  long ProcessMemory::*value;
+};
+constexpr MemoryField kMemoryFields[] = {{"rss_kb", &ProcessMemory::residentKb},
+                                         {"pss_kb", &ProcessMemory::proportionalKb},
+                                         {"anon_kb", &ProcessMemory::anonymousKb},
+                                         {"shared_clean_kb", &ProcessMemory::sharedCleanKb},
+                                         {"dirty_kb", &ProcessMemory::dirtyKb}};
 
 // Parent of every running process.
 std::multimap<pid_t, pid_t> childrenByParent() {
@@ -69,6 +74,27 @@ std::string kindOfMapping(const std::string& name, const std::string& program) {
 
 }  // namespace
 
+ProcessMemory rollupMemory(std::istream& smapsRollup) {
+  ProcessMemory memory;
+  for (std::string line; std::getline(smapsRollup, line);) {
+    std::istringstream fields(line);
+    std::string key;
+    long kb = 0;
+    if (!(fields >> key >> kb)) continue;
+    if (key == "Rss:")
+      memory.residentKb = kb;
+    else if (key == "Pss:")
+      memory.proportionalKb = kb;
+    else if (key == "Anonymous:")
+      memory.anonymousKb = kb;
+    else if (key == "Shared_Clean:")
+      memory.sharedCleanKb = kb;
+    else if (key == "Shared_Dirty:" || key == "Private_Dirty:")
+      memory.dirtyKb += kb;
+  }
+  return memory;
+}
+
 std::vector<MemoryPart> residentParts(std::istream& smaps, const std::string& program) {
   std::map<std::string, long> parts;
   std::string kind;
@@ -105,6 +131,17 @@ std::string describeResidentParts() {
   return text + "\n";
 }
 
+std::string describeHeldMemory() {
+  const struct mallinfo2 heap = mallinfo2();
+  std::size_t kept = 0;
+  for (const auto& window : ui::Window::windows()) kept += ui::keptPixelBytes(*window);
+  const auto kb = [](std::size_t bytes) { return std::to_string(bytes / 1024); };
+  // In use: small blocks of the arenas and blocks mapped on their own.
+  return "memory held: heap_in_use=" + kb(heap.uordblks + heap.hblkhd) +
+         " heap_free=" + kb(heap.fordblks) + " kept_pixels=" + kb(kept) +
+         " scaled_images=" + kb(ui::GraphicsContext::scaledImageBytes()) + "\n";
+}
+
 std::vector<ProcessMemory> processTreeMemory() {
   const auto children = childrenByParent();
   std::vector<ProcessMemory> tree{memoryOf(::getpid())};
@@ -122,11 +159,27 @@ bool isWebEngineProcess(const std::string& name) {
 std::string describeMemory(const std::vector<ProcessMemory>& processes) {
   std::string text;
   for (const auto& process : processes) {
-    text += "memory: " + process.name + " pid=" + std::to_string(process.pid) +
-            " rss_kb=" + std::to_string(process.residentKb) +
-            " pss_kb=" + std::to_string(process.proportionalKb) + "\n";
+    text += "memory: " + process.name + " pid=" + std::to_string(process.pid);
+    for (const auto& field : kMemoryFields)
+      text += " " + std::string(field.key) + "=" + std::to_string(process.*field.value);
+    text += "\n";
   }
   return text;
+}
+
+std::optional<ProcessMemory> parseMemoryLine(const std::string& text) {
+  std::istringstream words(text);
+  ProcessMemory memory;
+  std::string pid;
+  if (!(words >> memory.name >> pid) || pid.rfind("pid=", 0) != 0) return std::nullopt;
+  memory.pid = static_cast<pid_t>(std::atol(pid.c_str() + 4));
+  for (const auto& field : kMemoryFields) {
+    std::string word;
+    const std::string key = std::string(field.key) + "=";
+    if (!(words >> word) || word.rfind(key, 0) != 0) return std::nullopt;
+    memory.*field.value = std::atol(word.c_str() + key.size());
+  }
+  return memory;
 }
 
 }  // namespace sim

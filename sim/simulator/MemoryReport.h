@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <istream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,17 @@ struct ProcessMemory {
   std::string name;
   long residentKb = 0;
   long proportionalKb = 0;
+  // Of the resident pages: anonymous ones (the heap, stacks, copied-on-write pages of files), file
+  // pages shared with another process and never written, and pages written (anonymous or of a
+  // file), which a phone cannot drop and read again from their file: its count of what an
+  // application holds.
+  long anonymousKb = 0;
+  long sharedCleanKb = 0;
+  long dirtyKb = 0;
 };
+
+// The sizes of ProcessMemory from the text of a /proc/<pid>/smaps_rollup (pid and name left).
+ProcessMemory rollupMemory(std::istream& smapsRollup);
 
 // This process first, then every process below it.
 std::vector<ProcessMemory> processTreeMemory();
@@ -25,8 +36,12 @@ std::vector<ProcessMemory> processTreeMemory();
 // starts, by their command names.
 bool isWebEngineProcess(const std::string& name);
 
-// One line per process: "memory: <name> pid=<pid> rss_kb=<n> pss_kb=<n>".
+// One line per process: "memory: <name> pid=<pid> rss_kb=<n> pss_kb=<n> anon_kb=<n>
+// shared_clean_kb=<n> dirty_kb=<n>".
 std::string describeMemory(const std::vector<ProcessMemory>& processes);
+
+// A process of such a line, from the text after its "memory: "; nullopt for another text.
+std::optional<ProcessMemory> parseMemoryLine(const std::string& text);
 
 // Resident memory of one kind of mapping, in kB.
 struct MemoryPart {
@@ -42,5 +57,10 @@ std::vector<MemoryPart> residentParts(std::istream& smaps, const std::string& pr
 
 // "memory parts: heap=<kB> web_engine=<kB> …" for this process.
 std::string describeResidentParts();
+
+// "memory held: heap_in_use=<kB> heap_free=<kB> kept_pixels=<kB> scaled_images=<kB>" for this
+// process: the allocator's blocks in use and free (the free ones resident only where touched),
+// the pixels the renderer keeps for every window's layers, and the scaled copies of images.
+std::string describeHeldMemory();
 
 }  // namespace sim

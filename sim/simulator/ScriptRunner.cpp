@@ -384,7 +384,8 @@ std::string ScriptRunner::perform(const Words& words) {
     return openScreen(words[1], arguments == 2 ? words[2] : "{}", serverAddress_);
   if (step == "closeall" && arguments == 0) return closeScreens();
   if (step == "memory" && arguments == 1) {
-    std::istringstream lines(describeMemory(processTreeMemory()) + describeResidentParts());
+    std::istringstream lines(describeMemory(processTreeMemory()) + describeResidentParts() +
+                             describeHeldMemory());
     for (std::string line; std::getline(lines, line);) {
       if (progress_) progress_(words[1] + " " + line);
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
@@ -287,6 +289,22 @@ TEST(GraphicsContext, ScaledCopiesGoWithTheirImageOrAPurgeAndComeBackTheSame) {
   EXPECT_GT(GraphicsContext::scaledImageBytes(), 0u);
   image.reset();
   EXPECT_EQ(GraphicsContext::scaledImageBytes(), 0u);
+}
+
+// Pictures a cache still holds keep no more than two screenfuls of scaled copies between them, the
+// least recently drawn going first, yet copies are still kept up to that.
+TEST(GraphicsContext, ScaledCopiesOfLivingImagesStayWithinTwoScreenfuls) {
+  GraphicsContext::purgeScaledImages();
+  constexpr std::size_t kTwoScreenfuls = std::size_t{8} << 20;
+  std::vector<std::shared_ptr<Image>> held;
+  GraphicsContext c({520, 520}, false, 1);
+  for (int i = 0; i < 40; ++i) {
+    held.push_back(Image::create(testimages::gradient(16, 16), 1));
+    c.drawImage(*held.back(), {0.25, 0.5, 512, 512});  // a copy of about 1 MB each
+    EXPECT_LE(GraphicsContext::scaledImageBytes(), kTwoScreenfuls) << "after image " << i;
+  }
+  EXPECT_GT(GraphicsContext::scaledImageBytes(), kTwoScreenfuls / 2);
+  GraphicsContext::purgeScaledImages();
 }
 
 TEST(GraphicsContext, ClearBlendModeErasesAlongThePathOnly) {

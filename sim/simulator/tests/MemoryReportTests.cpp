@@ -38,4 +38,48 @@ TEST(MemoryReport, SortsResidentMemoryByKindOfMapping) {
   EXPECT_EQ(got, expected);
 }
 
+// The sizes come from their own lines of smaps_rollup: dirty pages add up over shared and private,
+// and the lines around them (a swapped or a clean private size) are not taken for them.
+TEST(MemoryReport, ReadsTheSizesOfAProcessFromItsRollup) {
+  std::istringstream rollup(
+      "55c0a000-7ffd3000 ---p 00000000 00:00 0 [rollup]\n"
+      "Rss: 150000 kB\nPss: 120000 kB\nPss_Anon: 60000 kB\nShared_Clean: 70000 kB\n"
+      "Shared_Dirty: 3000 kB\nPrivate_Clean: 10000 kB\nPrivate_Dirty: 67000 kB\n"
+      "Anonymous: 64000 kB\nSwap: 900 kB\nSwapPss: 900 kB\n");
+  const auto memory = sim::rollupMemory(rollup);
+  EXPECT_EQ(memory.residentKb, 150000);
+  EXPECT_EQ(memory.proportionalKb, 120000);
+  EXPECT_EQ(memory.anonymousKb, 64000);
+  EXPECT_EQ(memory.sharedCleanKb, 70000);
+  EXPECT_EQ(memory.dirtyKb, 70000);
+}
+
+// What a report says is what a benchmark reads back from it, field by field; a line of another
+// shape is no process at all rather than one with sizes shifted into the wrong fields.
+TEST(MemoryReport, AProcessLineReadsBackAsWrittenAndOtherLinesAsNone) {
+  const sim::ProcessMemory written{.pid = 4242,
+                                   .name = "qv-sim",
+                                   .residentKb = 150000,
+                                   .proportionalKb = 120000,
+                                   .anonymousKb = 64000,
+                                   .sharedCleanKb = 70000,
+                                   .dirtyKb = 71000};
+  const std::string line = sim::describeMemory({written});
+  ASSERT_EQ(line.rfind("memory: ", 0), 0u);
+  const auto read = sim::parseMemoryLine(line.substr(8));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->name, "qv-sim");
+  EXPECT_EQ(read->pid, 4242);
+  EXPECT_EQ(std::vector<long>({read->residentKb, read->proportionalKb, read->anonymousKb,
+                               read->sharedCleanKb, read->dirtyKb}),
+            std::vector<long>({150000, 120000, 64000, 70000, 71000}));
+
+  for (const char* other : {"", "qv-sim", "qv-sim pid=1 rss_kb=5 pss_kb=4",
+                            "qv-sim pid=1 pss_kb=4 rss_kb=5 anon_kb=1 shared_clean_kb=1 dirty_kb=1",
+                            "parts: heap=5000 fonts=800"}) {
+    SCOPED_TRACE(other);
+    EXPECT_FALSE(sim::parseMemoryLine(other));
+  }
+}
+
 }  // namespace
