@@ -75,6 +75,7 @@
 #include "platform/device/standin/contacts_stand_in.h"
 #include "platform/device/standin/feedback_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
+#include "platform/ui/collection_view.h"
 #include "platform/ui/display_changes.h"
 #include "platform/ui/display_link.h"
 #include "platform/ui/event_dispatcher.h"
@@ -1478,6 +1479,41 @@ void StaffEditFormOpeningFrames(benchmark::State& state) {
   staffSheetOpeningCase(state, "tap 187 111\nwait 0.5\n", "编辑", "TQShopEditSalesView", 0.6);
 }
 BENCHMARK(StaffEditFormOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// ---- Album photos landing on the publish step ----
+
+// Every photo of the album ticked in the picker opened from the publish step's source sheet.
+bool albumPhotosTicked(benchmark::State& state) {
+  const std::string opening = "tap \"相册选择\"\nwaitfor \"相机胶卷\" 5\nwait 0.5\n";
+  if (!walk(state, kPublishStepSheet + opening)) return false;
+  // Ticked as the grid's taps tick them: the grid shows only some of the photos.
+  auto grid = onScreen<ui::CollectionView>();
+  auto picker = grid ? grid->delegate() : nullptr;
+  if (!picker) {
+    state.SkipWithError("the album did not open");
+    return false;
+  }
+  for (int i = 0; i < kAlbumPhotos; ++i)
+    picker->collectionViewDidSelectItemAtIndexPath(*grid, ui::IndexPath::forItem(i, 0));
+  return walk(state, "wait 0.5\n");
+}
+
+// The album's photos chosen at once: the picker's close and the photos landing on the step's
+// tiles as they are stored. One landing a run: the step keeps its photos.
+void AlbumPhotosLandingFrames(benchmark::State& state) {
+  if (!signedIn(state) || !albumReady(state) || !albumPhotosTicked(state)) return;
+  const std::string done = "完成(" + std::to_string(kAlbumPhotos) + ")";
+  FrameClock frames;
+  frames.settle(0.5);
+  for (auto _ : state) {
+    bool tapped = true;
+    frames.record([&] { tapped = tapText(done); }, 3);
+    if (!tapped) return state.SkipWithError("the picker did not tick every photo");
+  }
+  frames.report(state);
+  closeScreen(state, "TQUploadPhotoViewController");
+}
+BENCHMARK(AlbumPhotosLandingFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
