@@ -114,6 +114,9 @@ void trimPath(cairo_t* cr, double start, double end) {
 constexpr double kInkMargin = 2;
 // Kept content larger than this (in pixels) is drawn afresh instead.
 constexpr double kMaxKeptPixels = 2048.0 * 2048.0;
+// Kept content up to this size (a quarter megabyte, which the heap hands out without mapping) is
+// made whenever its layer is drawn unchanged; larger only when all of the layer is drawn.
+constexpr double kSmallKeptPixels = 256.0 * 256.0;
 
 // Folds values into one 64-bit signature.
 class Signature {
@@ -308,7 +311,9 @@ class LayerRenderer {
       : context_(context),
         cr_(static_cast<cairo_t*>(context.cairoHandle())),
         scalesKeptDown_(scalesKeptDown),
-        makesNewKeptPixels_(makesNewKeptPixels) {}
+        makesNewKeptPixels_(makesNewKeptPixels),
+        redrawn_(clipInPicture()),
+        unclipped_{0, 0, context.size().width, context.size().height} {}
 
   // A view in its superview's coordinates: placed by its centre and transform.
   void drawPlaced(View& view) {
@@ -509,7 +514,8 @@ class LayerRenderer {
     const double phaseX = std::max(0.0, px - wholeX), phaseY = std::max(0.0, py - wholeY);
     if (!kept->pixels || kept->scale != scale || std::fabs(kept->phaseX - phaseX) > 1e-6 ||
         std::fabs(kept->phaseY - phaseY) > 1e-6) {
-      if (!keep(*kept, layer, view, look, scale, phaseX, phaseY, makesNewKeptPixels_)) {
+      if (!worthKeeping(layer, view, ctm) ||
+          !keep(*kept, layer, view, look, scale, phaseX, phaseY, makesNewKeptPixels_)) {
         return nullptr;
       }
     }
@@ -561,6 +567,18 @@ class LayerRenderer {
       for (const auto& subview : view->subviews()) shown += subview->isHidden() ? 0 : 1;
     }
     return shown <= 1;
+  }
+
+  // Whether to draw the layer into kept pixels now. That costs all of it: for a small layer little,
+  // paid back the next time it is drawn; for a large one (a screen: a bitmap of megabytes, faulted
+  // in, drawn whole and copied) more than a frame that spoils only part of it costs, so that frame
+  // draws its part afresh, and the layer is kept once a frame redraws all of it that can show.
+  bool worthKeeping(const Layer& layer, View* view, const cairo_matrix_t& ctm) const {
+    const Rect ink = toPictureSpace(ctm, inkExtentOf(layer, view));
+    const double scale = context_.scale();
+    if (ink.width() * ink.height() * scale * scale <= kSmallKeptPixels) return true;
+    const Rect shown = ink.intersection(unclipped_);
+    return shown.isNull() || shown.width() <= 0 || shown.height() <= 0 || redrawn_.contains(shown);
   }
 
   static KeptLayer& keptOf(const Layer& layer) {
@@ -788,9 +806,13 @@ class LayerRenderer {
       context_.fillPath();
     }
     cairo_save(cr_);
+    const Rect unclipped = unclipped_;
     if (layer.masksToBounds()) {
       roundedBounds(layer, look);
       context_.clip();
+      cairo_matrix_t ctm;
+      cairo_get_matrix(cr_, &ctm);
+      unclipped_ = unclipped_.intersection(toPictureSpace(ctm, bounds));
     }
     if (layer.contents()) context_.drawImage(*layer.contents(), bounds);
     if (auto* shape = dynamic_cast<const ShapeLayer*>(&layer)) drawShape(*shape, look);
@@ -815,7 +837,18 @@ class LayerRenderer {
       for (size_t i = firstUncovered(subviews); i < subviews.size(); ++i) drawPlaced(*subviews[i]);
     }
     cairo_restore(cr_);
+    unclipped_ = unclipped;
     drawBorder(layer, look);
+  }
+
+  // Where drawing reaches now, in picture points.
+  Rect clipInPicture() const {
+    double x0, y0, x1, y1;
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
+    cairo_restore(cr_);
+    return {x0, y0, x1 - x0, y1 - y0};
   }
 
   // The first of the subviews (in drawing order) that shows where drawing reaches now: those
@@ -826,12 +859,7 @@ class LayerRenderer {
     cairo_matrix_t ctm;
     cairo_get_matrix(cr_, &ctm);
     if (ctm.xy != 0 || ctm.yx != 0) return 0;
-    cairo_save(cr_);
-    cairo_identity_matrix(cr_);
-    double x0, y0, x1, y1;
-    cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
-    cairo_restore(cr_);
-    const Rect reach{x0, y0, x1 - x0, y1 - y0};
+    const Rect reach = clipInPicture();
     const AffineTransform outer{ctm.xx, 0, 0, ctm.yy, ctm.x0, ctm.y0};
     for (size_t i = subviews.size() - 1; i > 0; --i) {
       if (fills(*subviews[i], outer, reach, kCoverDepth)) return i;
@@ -1216,6 +1244,10 @@ class LayerRenderer {
   bool makesNewKeptPixels_ = true;
   // The layer a rendering starts from: its picture is the result, not something to keep.
   const Layer* root_ = nullptr;
+  // In picture points: the area the rendering redraws (a frame's spoilt areas), and what the
+  // layers drawn now clip to, left alone by their masking superlayers.
+  Rect redrawn_;
+  Rect unclipped_;
 };
 
 // Where a frame differs from the one before: each layer's look and own content, its place in

@@ -593,6 +593,56 @@ TEST(FrameRenderer, ACoveredScreenDrawsNothing) {
   }
 }
 
+// A screen seen unchanged is kept once a frame redraws all of it: a frame that spoils only part
+// of it (a badge over it changing) draws that part afresh and makes no copy of the whole screen.
+// (Small layers are kept either way: their copies cost little.)
+TEST(FrameRenderer, AScreenIsKeptOnlyByAFrameThatRedrawsAllOfIt) {
+  struct Case {
+    const char* name;
+    std::function<void(View& screen, View& badge)> change;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"a badge over part of it changing",
+       [](View&, View& badge) { badge.setBackgroundColor(Color::fromRGB(30, 160, 90)); }, false},
+      {"the screen moving", [](View& screen, View&) { screen.setFrame({0, 2, 300, 240}); },
+       true},
+  };
+  for (const auto& [name, change, kept] : cases) {
+    SCOPED_TRACE(name);
+    auto build = [&] {
+      auto root = View::create({0, 0, 300, 240});
+      root->setBackgroundColor(Color::white());
+      auto screen = View::create(root->bounds());
+      screen->setBackgroundColor(Color::fromRGB(242, 242, 242));
+      for (int row = 0; row < 4; ++row) {
+        auto label = Label::create({6, 6.0 + row * 22, 140, 16});
+        label->setFont(Font::systemFont(11));
+        label->setText("丰田卡罗拉 2016款 " + std::to_string(row));
+        screen->addSubview(label);
+      }
+      root->addSubview(screen);
+      auto badge = View::create({260, 4, 16, 10});
+      badge->setBackgroundColor(Color::red());
+      root->addSubview(badge);
+      return root;
+    };
+    auto root = build();
+    View& screen = *root->subviews()[0];
+    View& badge = *root->subviews()[1];
+    GraphicsContext surface(root->bounds().size, true, 2);
+    FrameRenderer frames(surface);
+    frames.renderFrame(*root);
+    change(screen, badge);
+    frames.renderFrame(*root);
+    // Its labels may keep theirs; a copy of the screen's own is as large as the screen.
+    EXPECT_EQ(keptPixelBytes(screen) >= 600u * 480u * 4u, kept);
+    auto fresh = build();
+    change(*fresh->subviews()[0], *fresh->subviews()[1]);
+    EXPECT_TRUE(alike(surface.bitmap(), snapshotView(*fresh, 2, true)->bitmap()));
+  }
+}
+
 // A view that only holds one other (a clear view around a screen's content, an image view
 // showing just its picture) keeps no copy of its own: what it holds is kept once, and the picture
 // is the one drawn afresh, with the holder's opacity, clipping and placement applied. A holder
