@@ -617,6 +617,25 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect, ContentMod
 void GraphicsContext::drawTemplateImage(const Image& image, const Rect& rect, const Color& tint) {
   if (impl_->state().collapsed) return;
   cairo_t* cr = impl_->cr;
+  cairo_save(cr);
+  // A group is as large as the clip: clipped to the image's own device pixels (rounded out, so no
+  // edge is clipped twice), a small icon masks a few hundred pixels rather than the whole window.
+  double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+  for (double cornerX : {rect.minX(), rect.maxX()}) {
+    for (double cornerY : {rect.minY(), rect.maxY()}) {
+      double deviceX = cornerX, deviceY = cornerY;
+      cairo_user_to_device(cr, &deviceX, &deviceY);
+      left = std::min(left, deviceX), right = std::max(right, deviceX);
+      top = std::min(top, deviceY), bottom = std::max(bottom, deviceY);
+    }
+  }
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr, &matrix);
+  cairo_identity_matrix(cr);
+  left = std::floor(left), top = std::floor(top);
+  cairo_rectangle(cr, left, top, std::ceil(right) - left, std::ceil(bottom) - top);
+  cairo_set_matrix(cr, &matrix);
+  cairo_clip(cr);
   // Draw the image into a group and use what it covers as the mask of the tint.
   cairo_push_group(cr);
   drawImage(image, rect);
@@ -624,6 +643,7 @@ void GraphicsContext::drawTemplateImage(const Image& image, const Rect& rect, co
   impl_->setSource(tint);
   cairo_mask(cr, mask);
   cairo_pattern_destroy(mask);
+  cairo_restore(cr);
 }
 
 void GraphicsContext::drawText(const TextLayout& layout, const Point& origin) {

@@ -180,6 +180,28 @@ TEST(GraphicsContext, TemplateImagesTakeTheTint) {
   EXPECT_EQ(at(c, 1, 1), kClear);
 }
 
+// The tint goes exactly where the image would draw, edge pixels of a place between device pixels
+// included, and nowhere else: the whole-window picture it once masked and the small one it masks
+// now must agree.
+TEST(GraphicsContext, ATemplateImageCoversWhatItsImageCoversAtAnyPlace) {
+  Bitmap shape(5, 3);
+  for (int x = 0; x < 5; ++x) shape.setRgba(x, x % 3, {0, 0, 0, 255});
+  const auto image = Image::create(shape);
+  for (const Rect place : {Rect{3.3, 2.6, 5.5, 3.1}, Rect{0.25, 0.75, 10, 6}, Rect{7, 5, 2.5, 1.5}}) {
+    GraphicsContext plain({20, 12}, false, 2), tinted({20, 12}, false, 2);
+    plain.translate(0.5, 0.25);
+    tinted.translate(0.5, 0.25);
+    plain.drawImage(*image, place);
+    tinted.drawTemplateImage(*image, place, {0, 0, 1, 1});
+    for (int y = 0; y < 24; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        ASSERT_NEAR(at(tinted, x, y).a, at(plain, x, y).a, 1) << x << "," << y;
+        if (at(tinted, x, y).a > 0) ASSERT_EQ(at(tinted, x, y).r, 0);
+      }
+    }
+  }
+}
+
 TEST(GraphicsContext, CurrentFollowsNestedScopes) {
   EXPECT_EQ(GraphicsContext::current(), nullptr);
   GraphicsContext outer({1, 1}, false, 1), inner({1, 1}, false, 1);
