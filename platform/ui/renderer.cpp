@@ -428,6 +428,14 @@ class LayerRenderer {
       drawContentOrKept(layer, view, look);
       return;
     }
+    if (!shadow && drawsOnlyItsBackground(layer, view, look)) {
+      // A see-through colour alone (a dimming backdrop) is the same colour more see-through:
+      // filled straight into the picture, it needs no group of its size.
+      Look faded = look;
+      faded.background = look.background->withAlpha(look.background->a * opacity);
+      drawContent(layer, view, faded);
+      return;
+    }
     cairo_matrix_t ctm;
     cairo_get_matrix(cr_, &ctm);
     Rect box = toPictureSpace(ctm, extentOf(layer, view));
@@ -460,6 +468,16 @@ class LayerRenderer {
     cairo_pop_group_to_source(cr_);
     cairo_paint_with_alpha(cr_, opacity);
     cairo_restore(cr_);
+  }
+
+  // Whether the layer shows its background colour and nothing else: no picture, border or
+  // sublayer, and a view (if any) without subviews whose drawing was seen to draw nothing.
+  static bool drawsOnlyItsBackground(const Layer& layer, View* view, const Look& look) {
+    if (!look.background || look.background->isClear()) return false;
+    if (!layer.sublayers().empty() || (view && !view->subviews().empty())) return false;
+    Look withoutBackground = look;
+    withoutBackground.background.reset();
+    return ownDrawingOf(layer, view, withoutBackground) == OwnDrawing::Nothing;
   }
 
   // The layer's drawing from kept content when it is unchanged since the last frame and drawn

@@ -727,6 +727,40 @@ TEST(KeptContent, AHolderOfOneKeptViewKeepsNoCopyOfItsOwnAndDrawsTheSame) {
   }
 }
 
+// A faded view of one colour and nothing else (a dimming backdrop) is filled straight into the
+// picture, as its colour made more see-through; it must look as when drawn through a group.
+TEST(KeptContent, AFadedViewOfOneColourLooksAsWhenDrawnThroughAGroup) {
+  const std::vector<std::pair<const char*, std::function<void(View&)>>> backdrops = {
+      {"whole screen", [](View&) {}},
+      {"rounded, between pixels",
+       [](View& v) {
+         v.setFrame({10.25, 8.75, 90.5, 60.5});
+         v.layer()->setCornerRadius(9);
+       }},
+      {"see-through colour", [](View& v) { v.setBackgroundColor(Color::fromRGB(0, 0, 80, 0.5)); }},
+  };
+  auto build = [](const std::function<void(View&)>& adjust, bool group) {
+    Scene scene;
+    auto backdrop = View::create(scene.root->bounds());
+    backdrop->setBackgroundColor(Color::black());
+    backdrop->setAlpha(0.6);
+    adjust(*backdrop);
+    // An empty view inside makes the backdrop more than one colour to the renderer.
+    if (group) backdrop->addSubview(View::create({0, 0, 1, 1}));
+    scene.root->addSubview(backdrop);
+    return scene;
+  };
+  for (const auto& [name, adjust] : backdrops) {
+    SCOPED_TRACE(name);
+    Scene straight = build(adjust, false), grouped = build(adjust, true);
+    for (int frame = 0; frame < 2; ++frame) snapshotView(*straight.root, 2);
+    straight.labels[0]->setText("已改");
+    grouped.labels[0]->setText("已改");
+    EXPECT_TRUE(alike(snapshotView(*straight.root, 2)->bitmap(),
+                      snapshotView(*grouped.root, 2)->bitmap()));
+  }
+}
+
 // A clear view holding a few small views (an index down the side of a list) keeps pixels only
 // where they draw, not over its whole area, and draws the same.
 TEST(KeptContent, AClearViewKeepsOnlyWhereWhatItHoldsDraws) {
