@@ -124,6 +124,9 @@ void SyncDriverTest::TearDown() {
   harness.reset();
   APIServers::reset();
   config.reset();
+  // Requests the closed screens left with the server are answered from this fixture's members
+  // (and those of the fixtures built on it), which go before the server does.
+  server.stop();
   qvtest::NetTest::TearDown();
 }
 

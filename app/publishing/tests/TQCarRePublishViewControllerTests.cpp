@@ -239,13 +239,17 @@ TEST_F(TQCarRePublishTest, SubmitNamesWhatIsMissingInOrderAndSendsNothing) {
 }
 
 TEST_F(TQCarRePublishTest, AcceptedRepublishChangesTheListsCarAndCloses) {
-  server.on("POST", kUpdatePath, qvtest::Reply::json(R"({"returncode":0,"message":"ok"})"));
+  // Held, so that the tap's own turns of the loop cannot take the answer before the wait shows.
+  qvtest::Reply accepted = qvtest::Reply::json(R"({"returncode":0,"message":"ok"})");
+  accepted.gate = "update";
+  server.on("POST", kUpdatePath, accepted);
   auto& view = open(onSaleCar(false, true));
   uploadPlate();
   view.vRepublish()->priceField()->setText("8.5");
   view.vRepublish()->vinField()->setText("LFV79F3CB3A1");  // short VINs go out as typed
   tapSubmit();
   EXPECT_EQ(shownToast(), "正在提交中...");
+  server.openGate("update");
   ASSERT_TRUE(qvtest::runUntil([&] { return !outcomes->heard.empty(); }, 5));
   const auto request = server.requestsFor(kUpdatePath).at(0);
   EXPECT_EQ(request.method, "POST");

@@ -337,6 +337,16 @@ struct TestServer::State {
   }
 
   void serve(const httplib::Request& request, httplib::Response& response) {
+    bool stopped;
+    {
+      std::lock_guard lock(mutex);
+      stopped = stopping;
+    }
+    // The fixture state a handler reads may be going away once the server stops.
+    if (stopped) {
+      dropConnection(request);
+      return;
+    }
     // The pre-routing step hid the real content type from httplib (see start()).
     std::string contentType = request.get_header_value("X-Qv-Content-Type");
     ReceivedRequest received = record(request, contentType);
@@ -457,6 +467,7 @@ struct TestServer::State {
   void stop() {
     {
       std::lock_guard lock(mutex);
+      if (stopping) return;
       stopping = true;
     }
     gatesChanged.notify_all();
@@ -540,7 +551,9 @@ TestServer::TestServer(Scheme scheme) : state_(std::make_shared<State>()) {
   state_->start();
 }
 
-TestServer::~TestServer() { state_->stop(); }
+TestServer::~TestServer() { stop(); }
+
+void TestServer::stop() { state_->stop(); }
 
 TestServer::Scheme TestServer::scheme() const { return state_->scheme; }
 

@@ -94,7 +94,7 @@ class TestServer {
 
   // Starts listening on 127.0.0.1 at a free port.
   explicit TestServer(Scheme scheme = Scheme::Http);
-  // Opens every gate, drops open connections and stops.
+  // Stops (see stop()).
   ~TestServer();
   TestServer(const TestServer&) = delete;
   TestServer& operator=(const TestServer&) = delete;
@@ -107,6 +107,11 @@ class TestServer {
   std::string url(std::string_view path) const;
   // The same server under another host name (which the client maps to 127.0.0.1).
   std::string urlWithHost(std::string_view host, std::string_view path) const;
+
+  // Opens every gate, drops open connections and stops listening; handlers already running end
+  // before it returns and none starts after. A fixture whose handlers read its own members calls
+  // it in TearDown: the server, as a member, stops only once other members may be gone.
+  void stop();
 
   // Scripts the answer to `method` requests of `path` (exact, without query; a path ending in
   // "*" matches every path that starts with what precedes it). Later scripts replace earlier

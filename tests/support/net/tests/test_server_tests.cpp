@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -224,6 +225,32 @@ TEST(TestServerTest, StopsPromptlyWithRequestsWaitingAndConnectionsKeptAlive) {
     ASSERT_TRUE(runUntil([&] { return server.waitingAt("closed") == 1; }));
   }  // the destructor must not wait for the gate or the idle keep-alive connection
   answer.wait();
+}
+
+TEST(TestServerTest, StopEndsOnlyOnceTheRunningHandlersHaveEnded) {
+  TestServer server;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> entered{false};
+  std::atomic<bool> finished{false};
+  server.on("GET", "/slow", [&](const ReceivedRequest&) {
+    entered = true;
+    released.wait();
+    finished = true;
+    return Reply::json("slow");
+  });
+  auto answer = std::async(std::launch::async, [&] { return clientFor(server).Get("/slow"); });
+  ASSERT_TRUE(runUntil([&] { return entered.load(); }));
+
+  auto stopped = std::async(std::launch::async, [&] {
+    server.stop();
+    return finished.load();
+  });
+  release.set_value();
+  EXPECT_TRUE(stopped.get()) << "stop() returned while a handler still ran";
+  answer.wait();
+  EXPECT_FALSE(clientFor(server).Get("/slow")) << "a stopped server still answers";
+  EXPECT_EQ(server.requestCount(), 1u);
 }
 
 }  // namespace
