@@ -26,7 +26,7 @@ class TQSelectCitySearchView;
 class TQTopBar;
 
 namespace base {
-struct Model;
+class Model;
 }
 
 namespace ui {

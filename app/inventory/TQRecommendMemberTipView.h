@@ -13,7 +13,7 @@
 #include "app/uikit/TQView.h"
 
 namespace ui {
-class Color;
+struct Color;
 class Label;
 }  // namespace ui
 

@@ -8,7 +8,7 @@
 #include "platform/ui/table_view_cell.h"
 
 namespace ui {
-class Color;
+struct Color;
 class Label;
 }  // namespace ui
 

@@ -11,7 +11,7 @@ struct TQSalesChanceModel;
 class TQSalesChanceAnswerCell;
 namespace ui {
 class Button;
-class Color;
+struct Color;
 class ImageView;
 class Label;
 }  // namespace ui

@@ -10,7 +10,7 @@
 
 namespace ui {
 class Button;
-class Color;
+struct Color;
 class Font;
 class Label;
 }  // namespace ui

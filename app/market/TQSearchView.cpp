@@ -202,7 +202,7 @@ void TQSearchView::textFieldTextDidChange() {
   voiceBtn_->setHidden(!empty);
   // Letters an input method is still composing are no search text yet; its commit posts another
   // change.
-  if (tfSearch_->markedTextRange() && !tfSearch_->markedTextRange()->length == 0) {
+  if (tfSearch_->markedTextRange() && tfSearch_->markedTextRange()->length != 0) {
     if (empty) {
       arrCarNames_.clear();
       hideSelectList();

@@ -16,7 +16,7 @@
 class TQBlurView;
 class TQTopBar;
 namespace ui {
-class Color;
+struct Color;
 class TableView;
 class Touch;
 }  // namespace ui

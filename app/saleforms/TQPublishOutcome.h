@@ -24,7 +24,7 @@
 
 struct TQCarInfoEditModel;
 class TQView;
-class UserInfoModel;
+struct UserInfoModel;
 
 namespace publish_outcome {
 

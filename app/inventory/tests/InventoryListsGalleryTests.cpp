@@ -92,7 +92,7 @@ TEST_F(ListsGalleryTest, TabAndOwnCarLists) {
       "carchecking": 6, "carnotpassed": 5, "carinvalid": 12}})";
   answer("GET", "/wdx/v14/car/GetCarCount.ashx", counts);
   auto tab = [&] { return TQInventoryManagementController::create(bounds, true); };
-  const auto waitForTab = [this] { qvtest::runUntil([] { return false; }, 0.3); };
+  const auto waitForTab = [] { qvtest::runUntil([] { return false; }, 0.3); };
   picture(tab(), "TQInventoryManagementController", "grid", waitForTab);
   setRoles(base::Json::array());
   picture(tab(), "TQInventoryManagementController", "no-permission", waitForTab);

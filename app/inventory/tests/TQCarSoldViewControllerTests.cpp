@@ -466,7 +466,7 @@ TEST_F(SoldScreenTest, TheSubmitWaitsForPhotosStillUploading) {
   settleToast();
   field(TQCarSoldView::kPriceTag)->setText("17");
 
-  server.on("POST", kUploadPath, [this](const qvtest::ReceivedRequest&) {
+  server.on("POST", kUploadPath, [](const qvtest::ReceivedRequest&) {
     qvtest::Reply reply = qvtest::Reply::json(
         R"({"returncode":0,"message":"","result":{"img":"http://img.qv.test/up/late.jpg"}})");
     reply.gate = "upload";

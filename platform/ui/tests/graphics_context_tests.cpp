@@ -196,7 +196,9 @@ TEST(GraphicsContext, ATemplateImageCoversWhatItsImageCoversAtAnyPlace) {
     for (int y = 0; y < 24; ++y) {
       for (int x = 0; x < 40; ++x) {
         ASSERT_NEAR(at(tinted, x, y).a, at(plain, x, y).a, 1) << x << "," << y;
-        if (at(tinted, x, y).a > 0) ASSERT_EQ(at(tinted, x, y).r, 0);
+        if (at(tinted, x, y).a > 0) {
+          ASSERT_EQ(at(tinted, x, y).r, 0);
+        }
       }
     }
   }
