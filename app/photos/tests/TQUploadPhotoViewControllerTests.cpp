@@ -196,8 +196,13 @@ TEST_F(UploadPhotoStepTest, LeavingDuringAnUploadKeepsTheStepAndSaysWhy) {
 
 TEST_F(UploadPhotoStepTest, AFailedPhotoEndsThePassInTheRetryStateAndTheRetrySendsOnlyIt) {
   const std::string sent = "http://img.qv.test/2ru/u_car1.jpg";
+  const base::Bytes jpeg = *picture(120, 90)->jpegData(0.9);
+  server.on("GET", "/a.jpg",
+            qvtest::Reply::bytes(std::string(jpeg.begin(), jpeg.end()), "image/jpeg"));
   auto car = namedCar(server.url("/a.jpg") + "," + storedPhoto());
   auto screen = open(car, 1);
+  // A preview fetch that ends after the pass would set the button again.
+  ASSERT_TRUE(qvtest::runUntil([&] { return !screen->vUploads()->isUploading(); }));
   answerUploads(R"({"returncode":1})");
   screen->onClickBtnUpload();
   EXPECT_EQ(screen->buttonState(), 1);
