@@ -105,7 +105,7 @@ void Toolbar::setTranslucent(bool translucent) {
 void Toolbar::drawRect(const Rect&) {
   auto* context = GraphicsContext::current();
   if (!context || !translucent_) return;
-  VisualEffectView::drawBlurredBackdrop(*context, bounds(), VisualEffectView::kBlurRadius);
+  backdrop_.draw(*context, bounds(), VisualEffectView::kBlurRadius);
   const Color tint = barTint_.value_or(defaultBarTintColor());
   context->setFillColor(tint.withAlpha(std::min(tint.a, kTranslucentTintAlpha)));
   context->fillRect(bounds());

@@ -16,6 +16,7 @@
 
 #include "platform/base/object.h"
 #include "platform/ui/view.h"
+#include "platform/ui/visual_effect_view.h"
 
 namespace ui {
 
@@ -101,6 +102,7 @@ class Toolbar : public View {
   std::vector<std::shared_ptr<BarButtonItem>> items_;
   std::vector<std::shared_ptr<View>> itemViews_;
   std::shared_ptr<View> topLine_;
+  BlurredBackdrop backdrop_;
 };
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/ui/blur.h"
 #include "platform/ui/graphics_context.h"
@@ -36,8 +37,44 @@ Color VisualEffectView::tintColor(BlurEffectStyle style) {
   return Color::clear();
 }
 
-void VisualEffectView::drawBlurredBackdrop(GraphicsContext& context, const Rect& rect,
-                                           double radius) {
+namespace {
+
+std::uint64_t backdropBlurs = 0;
+
+// The mean of each step × step block of `below` within [x0, x1) × [y0, y1); blocks cut by the
+// far edges average what they hold.
+Bitmap reducedCopy(const Bitmap& below, int x0, int y0, int x1, int y1, int step) {
+  Bitmap part = Bitmap::uninitialised((x1 - x0 + step - 1) / step, (y1 - y0 + step - 1) / step);
+  std::vector<std::uint32_t> sums(std::size_t(part.width()) * 4);
+  for (int y = 0; y < part.height(); ++y) {
+    std::fill(sums.begin(), sums.end(), 0);
+    const int top = y0 + y * step, bottom = std::min(y1, top + step);
+    for (int row = top; row < bottom; ++row) {
+      const std::uint32_t* in = below.row(row) + x0;
+      for (int x = 0; x < x1 - x0; ++x) {
+        std::uint32_t* sum = &sums[std::size_t(x / step) * 4];
+        const std::uint32_t p = in[x];
+        for (int k = 0; k < 4; ++k) sum[k] += (p >> (24 - 8 * k)) & 0xff;
+      }
+    }
+    std::uint32_t* out = part.row(y);
+    for (int x = 0; x < part.width(); ++x) {
+      const std::uint32_t count =
+          std::uint32_t(bottom - top) * std::uint32_t(std::min(x1 - x0 - x * step, step));
+      const std::uint32_t* sum = &sums[std::size_t(x) * 4];
+      std::uint32_t mean = 0;
+      for (int k = 0; k < 4; ++k) mean |= ((sum[k] + count / 2) / count) << (24 - 8 * k);
+      out[x] = mean;
+    }
+  }
+  return part;
+}
+
+}  // namespace
+
+std::uint64_t BlurredBackdrop::blursMade() { return backdropBlurs; }
+
+void BlurredBackdrop::draw(GraphicsContext& context, const Rect& rect, double radius) {
   const AffineTransform toDevice = context.transform();
   if (toDevice.b != 0 || toDevice.c != 0) return;
   const Bitmap& below = context.bitmap();
@@ -48,43 +85,28 @@ void VisualEffectView::drawBlurredBackdrop(GraphicsContext& context, const Rect&
   const int x1 = std::min(below.width(), int(std::ceil(area.maxX() * scale)));
   const int y1 = std::min(below.height(), int(std::ceil(area.maxY() * scale)));
   if (x1 <= x0 || y1 <= y0) return;
-  // A blur this wide hides detail finer than two pixels: blurring at half resolution looks the
-  // same and takes a quarter of the work.
+  // Reduced so that the blur keeps a deviation of two pixels or more: what it blurs away, the
+  // reduction loses without being missed.
   const double sigma = radius * scale / 2;
-  const int step = sigma >= 4 ? 2 : 1;
-  Bitmap part = Bitmap::uninitialised((x1 - x0 + step - 1) / step, (y1 - y0 + step - 1) / step);
-  for (int y = 0; y < part.height(); ++y) {
-    std::uint32_t* out = part.row(y);
-    const std::uint32_t* top = below.row(y0 + y * step) + x0;
-    const std::uint32_t* bottom = below.row(std::min(y1 - 1, y0 + y * step + step - 1)) + x0;
-    if (step == 1) {
-      std::copy(top, top + part.width(), out);
-      continue;
-    }
-    const int last = x1 - x0 - 1;
-    for (int x = 0; x < part.width(); ++x) {
-      const int a = 2 * x, b = std::min(last, 2 * x + 1);
-      std::uint32_t mean = 0;
-      for (int shift = 0; shift < 32; shift += 8) {
-        const std::uint32_t sum = ((top[a] >> shift) & 0xff) + ((top[b] >> shift) & 0xff) +
-                                  ((bottom[a] >> shift) & 0xff) + ((bottom[b] >> shift) & 0xff);
-        mean |= ((sum + 2) / 4) << shift;
-      }
-      out[x] = mean;
-    }
+  const int step = sigma >= 8 ? 4 : sigma >= 4 ? 2 : 1;
+  Bitmap part = reducedCopy(below, x0, y0, x1, y1, step);
+  if (!blurred_ || sigma != sigma_ || part != reduced_) {
+    blurred_ = Image::create(fastGaussianBlur(part, sigma / step), scale / step);
+    reduced_ = std::move(part);
+    sigma_ = sigma;
+    ++backdropBlurs;
   }
-  auto blurred = Image::create(fastGaussianBlur(part, sigma / step), scale / step);
-  if (!blurred) return;
+  if (!blurred_) return;
   context.saveGState();
   context.concat(toDevice.inverted());
-  context.drawImage(*blurred, {x0 / scale, y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale});
+  context.drawImage(*blurred_, {x0 / scale, y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale});
   context.restoreGState();
 }
 
 void VisualEffectView::drawRect(const Rect&) {
   auto* context = GraphicsContext::current();
   if (!context) return;
-  drawBlurredBackdrop(*context, bounds(), kBlurRadius);
+  backdrop_.draw(*context, bounds(), kBlurRadius);
   context->setFillColor(tintColor(style_));
   context->fillRect(bounds());
 }

@@ -5,13 +5,35 @@
 //   auto blur = ui::VisualEffectView::create(ui::BlurEffectStyle::Dark, bounds);
 //   blur->contentView()->addSubview(label);
 
+#include <cstdint>
 #include <memory>
 
+#include "platform/ui/image_bitmap.h"
 #include "platform/ui/view.h"
 
 namespace ui {
 
 class GraphicsContext;
+class Image;
+
+// What lies below a translucent view, blurred, kept from one drawing to the next: drawing reads
+// the pixels below again (a reduced copy, cheap) and blurs them again only when they differ from
+// those it blurred last, so a bar over a page that is drawn afresh but looks the same costs no
+// blur. A blur this wide hides detail finer than a few pixels, so it works on a copy reduced by
+// up to four in each direction and is stretched back when drawn.
+class BlurredBackdrop {
+ public:
+  // Puts back the pixels already drawn below `rect` (the context's coordinates), blurred by
+  // `radius` points. Unturned drawings only; a turned one is left as it is.
+  void draw(GraphicsContext& context, const Rect& rect, double radius);
+  // How many blurs backdrops have made since the process started.
+  static std::uint64_t blursMade();
+
+ private:
+  Bitmap reduced_;
+  double sigma_ = 0;
+  std::shared_ptr<Image> blurred_;
+};
 
 enum class BlurEffectStyle { ExtraLight, Light, Dark };
 
@@ -32,9 +54,6 @@ class VisualEffectView : public View {
   static constexpr double kBlurRadius = 10;
   // The tint laid over the blur for a style.
   static Color tintColor(BlurEffectStyle style);
-  // Puts back the pixels already drawn below `rect` (the current context's coordinates), blurred
-  // by `radius` points. Unturned drawings only; a turned one is left as it is.
-  static void drawBlurredBackdrop(GraphicsContext& context, const Rect& rect, double radius);
   bool drawsFromWhatLiesBelow() const override { return true; }
 
  protected:
@@ -42,6 +61,7 @@ class VisualEffectView : public View {
 
  private:
   BlurEffectStyle style_;
+  BlurredBackdrop backdrop_;
   std::shared_ptr<View> contentView_;
 };
 
