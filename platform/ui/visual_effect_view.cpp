@@ -1,6 +1,7 @@
 #include "platform/ui/visual_effect_view.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -39,7 +40,7 @@ Color VisualEffectView::tintColor(BlurEffectStyle style) {
 
 namespace {
 
-std::uint64_t backdropBlurs = 0;
+std::atomic<std::uint64_t> backdropBlurs{0};
 
 // The mean of each step × step block of `below` within [x0, x1) × [y0, y1); blocks cut by the
 // far edges average what they hold.
