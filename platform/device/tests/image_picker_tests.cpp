@@ -114,6 +114,22 @@ TEST(CameraStandIn, ShootsLandscapeScenesAsUprightThreeByFourWithSkyAndGroundAro
   EXPECT_EQ(ui::Image::fromData(*camera->takePicture())->size(), ui::Size(300, 400));
 }
 
+TEST(CameraStandIn, AFileWrittenAgainIsShotAsItNowIs) {
+  auto camera = device::Services::camera();
+  device::StandIns::camera().setAuthorizationStatus(MediaAuthorization::Authorized);
+  const std::string path = writePicture("scene.png", 400, 300);
+  struct Case {
+    double width, height;
+    ui::Size shot;
+  } cases[] = {{400, 300, {400, 536}}, {400, 300, {400, 536}}, {300, 400, {300, 400}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    writePicture("scene.png", c.width, c.height);
+    device::StandIns::camera().queuePicture(path);
+    EXPECT_EQ(ui::Image::fromData(*camera->takePicture())->size(), c.shot);
+  }
+}
+
 TEST(ImagePicker, ShowsTheCamerasPictureFullWidthFromTheTopAndMovesOnAfterEachShot) {
   PickerScreen screen;
   auto live = screen.picker->livePicture();
