@@ -328,6 +328,12 @@ TEST(TQAllPhotosViewGallery, TicksAndRefusedAccess) {
     ASSERT_TRUE(screen.thumbnailsLanded());
     gallery.addScreen("TQAllPhotosView", "320");
   }
+  {
+    // Photos whose thumbnails have not landed (here: never will) show grey.
+    AlbumScreen screen(qvtest::Phone::Standard, 3, MediaAuthorization::Authorized, 4);
+    ASSERT_TRUE(screen.thumbnailsLanded());
+    gallery.addScreen("TQAllPhotosView", "placeholders");
+  }
   AlbumScreen screen(qvtest::Phone::Standard, 0, MediaAuthorization::Denied);
   gallery.addScreen("TQAllPhotosView", "refused");
 }
