@@ -48,13 +48,19 @@ bool LocalPhotoFiles::isLocalName(const std::string& name) { return name.starts_
 
 std::optional<std::string> LocalPhotoFiles::save(const std::shared_ptr<ui::Image>& image,
                                                  bool limitShortEdge, double quality) {
+  auto saved = saveKeepingPicture(image, limitShortEdge, quality);
+  return saved ? std::optional(std::move(saved->name)) : std::nullopt;
+}
+
+std::optional<LocalPhotoFiles::Saved> LocalPhotoFiles::saveKeepingPicture(
+    const std::shared_ptr<ui::Image>& image, bool limitShortEdge, double quality) {
   if (!image) return std::nullopt;
   auto scaled = TQUtitly::scaleImage(image, {kEdgeLimit, kEdgeLimit}, limitShortEdge);
   auto jpeg = scaled ? scaled->jpegData(quality) : std::nullopt;
   if (!jpeg) return std::nullopt;
   std::string name = newFileName();
   if (!TQCacheManager::saveImageWhitName(name, *jpeg)) return std::nullopt;
-  return name;
+  return Saved{std::move(name), std::move(scaled)};
 }
 
 std::shared_ptr<ui::Image> LocalPhotoFiles::image(const std::string& nameOrPath) {

@@ -32,6 +32,15 @@ class LocalPhotoFiles {
   // or written.
   static std::optional<std::string> save(const std::shared_ptr<ui::Image>& image,
                                          bool limitShortEdge, double quality = kJpegQuality);
+  // The same, with the scaled picture the file was encoded from: what shows of the photo
+  // without reading the file back.
+  struct Saved {
+    std::string name;
+    std::shared_ptr<ui::Image> picture;
+  };
+  static std::optional<Saved> saveKeepingPicture(const std::shared_ptr<ui::Image>& image,
+                                                 bool limitShortEdge,
+                                                 double quality = kJpegQuality);
 
   // The photo of a local name, or of a full path of a file in the "Image" folder; nullptr for a
   // missing file and for a path anywhere else (a draft's text must not open arbitrary files).

@@ -27,5 +27,5 @@ void TQAsset::setSelected(bool selected) {
 
 std::shared_ptr<ui::Image> TQAsset::thumbnail() const {
   if (isTakePhotoBtn_) return image_;
-  return asset_ ? asset_->thumbnail() : nullptr;
+  return asset_ ? asset_->thumbnailIfMade() : nullptr;
 }

@@ -37,7 +37,8 @@ class TQAsset : public base::Object {
   void setSelected(bool selected);
   bool isTakePhotoBtn() const { return isTakePhotoBtn_; }
   const std::shared_ptr<ui::Image>& image() const { return image_; }
-  // What the grid shows: the camera tile's image or the photo's thumbnail.
+  // What the grid shows: the camera tile's image, or the photo's thumbnail once it has been made
+  // (nullptr before; see device::makeThumbnailInBackground).
   std::shared_ptr<ui::Image> thumbnail() const;
 
  private:

@@ -1,11 +1,18 @@
 #include "app/photos/TQAssetCell.h"
 
+#include <algorithm>
+
 #include "app/photos/TQAsset.h"
+#include "platform/device/library_asset.h"
 #include "platform/ui/gesture_recognizers.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_view.h"
 
 QV_REGISTER_CLASS(TQAssetCell)
+
+namespace {
+const ui::Color kPlaceholderGrey = ui::Color::fromRGB(214, 216, 219);
+}  // namespace
 
 std::shared_ptr<TQAssetCell> TQAssetCell::create(std::vector<std::shared_ptr<TQAsset>> assets,
                                                  const std::string& reuseIdentifier) {
@@ -34,13 +41,32 @@ void TQAssetCell::setAssets(std::vector<std::shared_ptr<TQAsset>> assets) {
   for (size_t i = 0; i < rowAssets_.size(); ++i) {
     const auto& asset = rowAssets_[i];
     if (i >= imageViewArray_.size()) imageViewArray_.push_back(ui::ImageView::create());
-    imageViewArray_[i]->setImage(asset->thumbnail());
+    auto thumbnail = asset->thumbnail();
+    imageViewArray_[i]->setImage(thumbnail);
+    imageViewArray_[i]->setBackgroundColor(thumbnail ? std::nullopt
+                                                     : std::optional(kPlaceholderGrey));
+    if (!thumbnail && asset->asset()) {
+      device::makeThumbnailInBackground(asset->asset(), weakSelf(),
+                                        [weak = weakSelf(), asset](auto image) {
+                                          if (auto cell = weak.lock())
+                                            cell->thumbnailLanded(asset, image);
+                                        });
+    }
     if (i >= overlayViewArray_.size())
       overlayViewArray_.push_back(
           ui::ImageView::create(ui::Image::named("multiplechoice_checked_h")));
     overlayViewArray_[i]->setHidden(!asset->selected());
   }
   setNeedsLayout();
+}
+
+void TQAssetCell::thumbnailLanded(const std::shared_ptr<TQAsset>& asset,
+                                  const std::shared_ptr<ui::Image>& thumbnail) {
+  const auto shown = std::find(rowAssets_.begin(), rowAssets_.end(), asset);
+  if (shown == rowAssets_.end()) return;
+  const auto& tile = imageViewArray_[size_t(shown - rowAssets_.begin())];
+  tile->setImage(thumbnail);
+  tile->setBackgroundColor(std::nullopt);
 }
 
 void TQAssetCell::layoutSubviews() {

@@ -2,7 +2,8 @@
 // A row of the album grid: its entries as 75-point tiles centred in the row, 4 apart, each photo
 // with a tick in its top-right corner while selected. A tap on a tile ticks or unticks its photo
 // (when the view allows) or, on the camera tile, asks for the camera; a tap between tiles does
-// nothing. Thumbnail and tick views are reused from row to row.
+// nothing. Thumbnail and tick views are reused from row to row; a photo whose thumbnail is not
+// made yet shows a grey tile until a worker has made it.
 
 #include <memory>
 #include <string>
@@ -11,8 +12,9 @@
 #include "platform/ui/table_view_cell.h"
 
 namespace ui {
+class Image;
 class ImageView;
-}
+}  // namespace ui
 
 class TQAsset;
 
@@ -59,6 +61,9 @@ class TQAssetCell : public ui::TableViewCell {
 
  private:
   void onTap(const ui::Point& point);
+  // The thumbnail of `asset`, made by a worker, on its tile while the row still shows it.
+  void thumbnailLanded(const std::shared_ptr<TQAsset>& asset,
+                       const std::shared_ptr<ui::Image>& thumbnail);
 
   std::vector<std::shared_ptr<TQAsset>> rowAssets_;
   std::vector<std::shared_ptr<ui::ImageView>> imageViewArray_;

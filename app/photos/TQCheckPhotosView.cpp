@@ -330,17 +330,21 @@ void TQCheckPhotosView::storeImageToLocalCacheWithImageArray(const PhotoEntries&
   for (size_t i = 0; i < entries.size(); ++i) {
     auto image = entries[i] ? entries[i]->originalImage : nullptr;
     queue->async([weak, image, i, intake] {
-      auto name = image ? LocalPhotoFiles::save(image, false) : std::nullopt;
-      if (!name) return;
-      base::dispatchMain([weak, name = *name, i, intake] {
-        if (auto self = weak.lock()) self->setCarPhotoWithLocalImagePath(name, i, *intake);
+      auto saved = image ? LocalPhotoFiles::saveKeepingPicture(image, false) : std::nullopt;
+      if (!saved) return;
+      // The slot's picture is made here too, of the picture the file was encoded from: the
+      // main thread only places what is ready to show.
+      auto picture = TQNewCarPhotoView::pictureOf(saved->picture);
+      base::dispatchMain([weak, name = saved->name, picture, i, intake] {
+        if (auto self = weak.lock()) self->setCarPhotoWithLocalImagePath(name, picture, i, *intake);
       });
     });
   }
 }
 
-void TQCheckPhotosView::setCarPhotoWithLocalImagePath(const std::string& name, size_t index,
-                                                      Intake& intake) {
+void TQCheckPhotosView::setCarPhotoWithLocalImagePath(const std::string& name,
+                                                      const std::shared_ptr<ui::Image>& picture,
+                                                      size_t index, Intake& intake) {
   bool placed = true;
   switch (intake.mode) {
     case Mode::Creation: {
@@ -350,7 +354,7 @@ void TQCheckPhotosView::setCarPhotoWithLocalImagePath(const std::string& name, s
           slot && (slot == headerPhoto_ || std::find(arrCarPhotos_.begin(), arrCarPhotos_.end(),
                                                      slot) != arrCarPhotos_.end());
       if (shown) {
-        slot->setPhotoInfo(name);
+        slot->setPhotoInfo(name, picture);
         if (slot == headerPhoto_) slot->setIsFirstPhoto(true);
         // Once the form has the car the percentage counts the photos as they arrive.
         if (saleCar_ && saleCar_->mCarInfoEdit()) resetModelProress();
@@ -363,19 +367,19 @@ void TQCheckPhotosView::setCarPhotoWithLocalImagePath(const std::string& name, s
       // The first photo of the pick replaces; any more go into the grid.
       if (!intake.replaced && target) {
         intake.replaced = true;
-        target->setPhotoInfo(name);
+        target->setPhotoInfo(name, picture);
         resetModelProress();
         updateNoUploadNum();
       } else {
-        placed = placeGridPhoto(name);
+        placed = placeGridPhoto(name, picture);
       }
       break;
     }
     case Mode::First:
-      placeFirstPhoto(name);
+      placeFirstPhoto(name, picture);
       break;
     case Mode::Grid:
-      placed = placeGridPhoto(name);
+      placed = placeGridPhoto(name, picture);
       break;
   }
   if (!placed) {
@@ -385,10 +389,11 @@ void TQCheckPhotosView::setCarPhotoWithLocalImagePath(const std::string& name, s
   setButtonTitle("上传（" + std::to_string(photoCount()) + "）", false);
 }
 
-void TQCheckPhotosView::placeFirstPhoto(const std::string& name) {
+void TQCheckPhotosView::placeFirstPhoto(const std::string& name,
+                                        const std::shared_ptr<ui::Image>& picture) {
   const double width = bounds().width();
   auto slot = makeSlot({0, 64, width, width * 3 / 4}, true);
-  slot->setPhotoInfo(name);
+  slot->setPhotoInfo(name, picture);
   slot->setTag(kFirstPhotoTag);
   // The earlier first-photo slot goes with its place.
   if (headerPhoto_) headerPhoto_->removeFromSuperview();
@@ -397,19 +402,20 @@ void TQCheckPhotosView::placeFirstPhoto(const std::string& name) {
   updateNoUploadNum();
 }
 
-bool TQCheckPhotosView::placeGridPhoto(const std::string& name) {
+bool TQCheckPhotosView::placeGridPhoto(const std::string& name,
+                                       const std::shared_ptr<ui::Image>& picture) {
   // The first empty cell takes the photo, else a new cell after the last one.
   auto empty = std::find_if(arrCarPhotos_.begin(), arrCarPhotos_.end(),
                             [](const Slot& slot) { return !slot->hasPhoto(); });
   if (empty != arrCarPhotos_.end()) {
-    (*empty)->setPhotoInfo(name);
+    (*empty)->setPhotoInfo(name, picture);
   } else {
     if (arrCarPhotos_.size() >= size_t(kMaxSlots)) return false;
     auto slot = makeSlot({{0, 0}, kSlotSize}, false);
     slot->setTag(int(kGridTag + arrCarPhotos_.size()));
     arrCarPhotos_.push_back(slot);
     layoutCarPhotosListSubViews();
-    slot->setPhotoInfo(name);
+    slot->setPhotoInfo(name, picture);
   }
   resetModelProress();
   updateNoUploadNum();
@@ -472,17 +478,19 @@ void TQCheckPhotosView::firstCarPhotoName(const Slot& slot) {
   if (!headerPhoto_) {
     // No first-photo slot yet: one is made for the photo.
     const std::string name = *slot->imageName();
+    const auto picture = slot->firstImage();
     slot->setPhotoInfo(std::nullopt);
-    placeFirstPhoto(name);
+    placeFirstPhoto(name, picture);
     layoutCarPhotosListView();
     return;
   }
   // The two trade photos; neither file is deleted, and an empty first photo leaves the grid
   // slot empty where it stands.
   const auto keptName = slot->imageName();
-  slot->setPhotoInfo(headerPhoto_->imageName().value_or(""));
+  const auto keptPicture = slot->firstImage();
+  slot->setPhotoInfo(headerPhoto_->imageName().value_or(""), headerPhoto_->firstImage());
   headerPhoto_->setHidden(false);
-  headerPhoto_->setPhotoInfo(keptName.value_or(""));
+  headerPhoto_->setPhotoInfo(keptName.value_or(""), keptPicture);
 }
 
 void TQCheckPhotosView::delCarPhotoName(const Slot& slot) {

@@ -151,9 +151,13 @@ class TQCheckPhotosView : public TQView,
   void layoutContent();
   void storeImageToLocalCacheWithImageArray(const PhotoEntries& entries,
                                             std::shared_ptr<Intake> intake);
-  void setCarPhotoWithLocalImagePath(const std::string& name, size_t index, Intake& intake);
-  void placeFirstPhoto(const std::string& name);
-  bool placeGridPhoto(const std::string& name);
+  // `picture`: the slot's picture of the file, made off the main thread (see
+  // TQNewCarPhotoView::pictureOf); null to read it here.
+  void setCarPhotoWithLocalImagePath(const std::string& name,
+                                     const std::shared_ptr<ui::Image>& picture, size_t index,
+                                     Intake& intake);
+  void placeFirstPhoto(const std::string& name, const std::shared_ptr<ui::Image>& picture);
+  bool placeGridPhoto(const std::string& name, const std::shared_ptr<ui::Image>& picture);
   void openAlbum(bool single, int limit);
   void setButtonTitle(const std::string& title, bool red);
   long indexOfSlot(const TQNewCarPhotoView& slot) const;

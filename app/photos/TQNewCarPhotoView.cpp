@@ -118,12 +118,15 @@ void TQNewCarPhotoView::showPicture(const std::shared_ptr<ui::Image>& picture) {
   ivCarPhoto_->setImage(fitted, ui::ControlState::Normal);
 }
 
-void TQNewCarPhotoView::setPhotoInfo(PhotoInfo info) {
+std::shared_ptr<ui::Image> TQNewCarPhotoView::pictureOf(const std::shared_ptr<ui::Image>& photo) {
+  return photo ? TQUtitly::scaleImage(photo, kEdgeLimit, false) : nullptr;
+}
+
+void TQNewCarPhotoView::setPhotoInfo(PhotoInfo info, std::shared_ptr<ui::Image> picture) {
   btnDel_->setHidden(true);
   if (info) {
     imageName_ = *info;
-    auto photo = LocalPhotoFiles::image(*info);
-    firstImage_ = photo ? TQUtitly::scaleImage(photo, kEdgeLimit, false) : nullptr;
+    firstImage_ = picture ? std::move(picture) : pictureOf(LocalPhotoFiles::image(*info));
     if (isFirstPhoto_) {
       showPicture(firstImage_);
     } else {

@@ -67,9 +67,13 @@ class TQNewCarPhotoView : public ui::View,
     delegate_ = std::move(delegate);
   }
 
-  // The photo's file name, or none to empty the slot (which deletes its file).
+  // What a slot shows of a photo: fitted to the photos' edge limit. Safe on any thread.
+  static std::shared_ptr<ui::Image> pictureOf(const std::shared_ptr<ui::Image>& photo);
+  // The photo's file name, or none to empty the slot (which deletes its file). `picture`, when
+  // given, is the pictureOf of the file's photo made already (off the main thread); the file is
+  // read back otherwise, which costs a frame or more.
   const PhotoInfo& photoInfo() const { return photoInfo_; }
-  void setPhotoInfo(PhotoInfo info);
+  void setPhotoInfo(PhotoInfo info, std::shared_ptr<ui::Image> picture = nullptr);
   bool isFirstPhoto() const { return isFirstPhoto_; }
   void setIsFirstPhoto(bool first);
   const std::optional<std::string>& imageName() const { return imageName_; }

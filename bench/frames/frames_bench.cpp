@@ -49,6 +49,7 @@
 #include "app/leads/TQSalesChanceController.h"
 #include "app/leads/TQSalesMyCustomerViewController.h"
 #include "app/leads/TQTrackCustomerViewController.h"
+#include "app/photos/TQAllPhotosView.h"
 #include "app/records/ScreenArguments.h"
 #include "app/shell/TQHomeView.h"
 #include "app/services/TQDataCount.h"
@@ -72,8 +73,10 @@
 #include "platform/base/object.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/value.h"
+#include "platform/device/resources.h"
 #include "platform/device/standin/contacts_stand_in.h"
 #include "platform/device/standin/feedback_stand_in.h"
+#include "platform/device/standin/media_stand_ins.h"
 #include "platform/device/standin/stand_ins.h"
 #include "platform/ui/collection_view.h"
 #include "platform/ui/display_changes.h"
@@ -1514,6 +1517,46 @@ void AlbumPhotosLandingFrames(benchmark::State& state) {
   closeScreen(state, "TQUploadPhotoViewController");
 }
 BENCHMARK(AlbumPhotosLandingFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- The album screen over 300 photos ----
+
+// The photo library grows to 300 photos, once.
+bool fullAlbumReady(benchmark::State& state) {
+  static const bool ready = [&] {
+    if (!albumReady(state)) return false;
+    const std::string sample = device::resourcesDirectory() + "/camera/sample_02_side.png";
+    for (int i = kAlbumPhotos; i < 300; ++i)
+      if (!device::StandIns::photoLibrary().addPhoto(sample)) return false;
+    return true;
+  }();
+  if (!ready) state.SkipWithError("the album could not be filled");
+  return ready;
+}
+
+// The album screen as the photo check screen opens it, from the bottom: its slide, the album read
+// and the thumbnails landing on its grid.
+void AlbumScreenOpeningFrames(benchmark::State& state) {
+  if (!signedIn(state) || !fullAlbumReady(state)) return;
+  closeScreensAboveTabs(state);
+  std::shared_ptr<TQAllPhotosView> album;
+  openingCase(
+      state, "wait 0.5\n",
+      [&] {
+        auto navigator = TQViewController::sharedNavigator();
+        if (!navigator) return false;
+        album = TQAllPhotosView::create(navigator->vMain()->bounds(), nullptr);
+        album->setViewStyle(TQAllPhotosView::kDelegateStyle);
+        navigator->openView(album, 4, 0);
+        return true;
+      },
+      [&] {
+        if (auto navigator = TQViewController::sharedNavigator()) navigator->closeView(album, 0);
+        album.reset();
+        walk(state, "wait 1\n");
+      },
+      1.5);
+}
+BENCHMARK(AlbumScreenOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // The photo check screen against one 16.7 ms frame: the screen built with 16 picked photos up to
-// its first frame with every photo placed (the photos are scaled and stored off the main thread,
-// the main thread places them), and the grid laid out again after a drag traded two photos.
+// its first frame with every photo placed (the photos are scaled and stored, and the slots'
+// pictures made, off the main thread; the main thread places them: the time is the wait, the
+// processor time the main thread's work), and the grid laid out again after a drag traded two
+// photos.
 // Counter "frameShare": the share of a frame each takes.
 
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 #include "bench/support/frame_budget.h"
 #include "bench/support/frame_share.h"
 #include "bench/support/screen_stack.h"
+#include "platform/base/run_loop.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_bitmap.h"
 
@@ -37,7 +40,8 @@ std::shared_ptr<TQCheckPhotosView> openCheck(benchsupport::ScreenStack& stack,
                                              const PhotoEntries& photos) {
   auto check = TQCheckPhotosView::create(stack.navigator()->vMain()->bounds(), nullptr, photos);
   stack.navigator()->openView(check, 0, 0);
-  while (check->photoCount() < kPhotos) benchsupport::drain();
+  // Waits without spinning, so that the processor time is the main thread's own work.
+  base::RunLoop::main().runUntil([&] { return check->photoCount() >= kPhotos; }, 60);
   stack.advance(1);
   stack.frame();
   return check;

@@ -1,6 +1,7 @@
 #include "platform/device/album_picker_controller.h"
 
 #include <algorithm>
+#include <future>
 
 #include "platform/base/dispatch_queue.h"
 #include "platform/device/services.h"
@@ -168,18 +169,15 @@ bool AlbumPickerController::isTicked(size_t index) const {
 void AlbumPickerController::makeThumbnail(size_t index) {
   std::weak_ptr<AlbumPickerController> weak =
       std::static_pointer_cast<AlbumPickerController>(self());
-  base::DispatchQueue::global(base::DispatchQueue::Priority::Low)
-      .async([weak, index, asset = assets_[index]] {
-        if (weak.expired() || !asset->thumbnail()) return;
-        base::dispatchMain([weak, index, asset] {
-          auto picker = weak.lock();
-          if (!picker || index >= picker->assets_.size() || picker->assets_[index] != asset) return;
-          // The tile on screen takes its picture in place: a reload would replace it under a
-          // finger that is touching it.
-          auto cell = std::dynamic_pointer_cast<AlbumPickerCell>(
-              picker->grid_->cellForItemAtIndexPath(ui::IndexPath::forItem(int(index), 0)));
-          if (cell) cell->show(asset->thumbnailIfMade(), picker->isTicked(index));
-        });
+  makeThumbnailInBackground(
+      assets_[index], weak, [weak, index, asset = assets_[index]](auto image) {
+        auto picker = weak.lock();
+        if (!picker || index >= picker->assets_.size() || picker->assets_[index] != asset) return;
+        // The tile on screen takes its picture in place: a reload would replace it under a finger
+        // that is touching it.
+        auto cell = std::dynamic_pointer_cast<AlbumPickerCell>(
+            picker->grid_->cellForItemAtIndexPath(ui::IndexPath::forItem(int(index), 0)));
+        if (cell) cell->show(image, picker->isTicked(index));
       });
 }
 
@@ -210,21 +208,35 @@ void AlbumPickerController::updateDone() {
   done_->setEnabled(!ticked_.empty());
 }
 
-void AlbumPickerController::onCancel() { finish(std::nullopt); }
-
-void AlbumPickerController::onDone() {
-  std::vector<AlbumPick> picks;
-  for (size_t index : ticked_) {
-    const auto& asset = assets_[index];
-    picks.push_back({asset, asset->fullResolutionImage(), asset->fullScreenImage()});
-  }
-  finish(std::move(picks));
+void AlbumPickerController::onCancel() {
+  finish([] { return std::optional<std::vector<AlbumPick>>(); });
 }
 
-void AlbumPickerController::finish(std::optional<std::vector<AlbumPick>> picks) {
+void AlbumPickerController::onDone() {
+  done_->setEnabled(false);
+  // Decoding costs a frame or more a photo: workers decode the picks, in parallel, while the
+  // picker slides away, and the end of the slide waits only for what is left of it.
+  std::vector<std::shared_future<AlbumPick>> decoding;
+  for (size_t index : ticked_) {
+    auto pick = std::make_shared<std::packaged_task<AlbumPick()>>([asset = assets_[index]] {
+      auto full = asset->fullResolutionImage();
+      return AlbumPick{asset, full, asset->fullScreenImage(full)};
+    });
+    decoding.push_back(pick->get_future().share());
+    base::DispatchQueue::global(base::DispatchQueue::Priority::Low).async([pick] { (*pick)(); });
+  }
+  finish([decoding = std::move(decoding)] {
+    std::vector<AlbumPick> picks;
+    for (const auto& pick : decoding) picks.push_back(pick.get());
+    return std::optional(std::move(picks));
+  });
+}
+
+void AlbumPickerController::finish(std::function<std::optional<std::vector<AlbumPick>>()> answer) {
   auto completion = completion_;
-  dismissViewController(true, [completion, picks = std::move(picks)] {
-    if (completion) completion(picks);
+  dismissViewController(true, [completion, answer = std::move(answer)] {
+    auto picks = answer();
+    if (completion) completion(std::move(picks));
   });
 }
 

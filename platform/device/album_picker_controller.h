@@ -2,8 +2,9 @@
 // The system's ready-made album picker: presented modally, a grid of the library's photos newest
 // first, four to a row, each tap ticking or unticking a photo up to a maximum (a tap beyond it
 // shows the system's alert). "完成" hands back every ticked photo, in the order ticked, with its
-// full-resolution and screen-sized pictures; "取消" hands back nothing. The picker dismisses itself
-// before it answers. A refused library shows the system's notice; one not yet decided asks first.
+// full-resolution and screen-sized pictures (decoded by workers while the picker slides away);
+// "取消" hands back nothing. The picker dismisses itself before it answers. Thumbnails show as
+// workers make them. A refused library shows the system's notice; one not yet decided asks first.
 //
 //   auto picker = device::AlbumPickerController::create();
 //   picker->setMaximumNumberOfSelection(9);
@@ -72,11 +73,12 @@ class AlbumPickerController : public ui::ViewController,
 
  private:
   void showLibrary(MediaAuthorization status);
-  // Has a worker of low priority make the thumbnail of the photo at `index`, and shows it.
   bool isTicked(size_t index) const;
+  // Has a worker of low priority make the thumbnail of the photo at `index`, and shows it.
   void makeThumbnail(size_t index);
   void updateDone();
-  void finish(std::optional<std::vector<AlbumPick>> picks);
+  // Dismisses the picker, then hands the completion what `answer` gives.
+  void finish(std::function<std::optional<std::vector<AlbumPick>>()> answer);
   void onCancel();
   void onDone();
 

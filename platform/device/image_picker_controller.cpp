@@ -216,7 +216,11 @@ void ImagePickerController::showLivePicture() {
   std::shared_ptr<ui::Image> shown = reviewed_;
   if (!shown && !isRefused && camera->authorizationStatus() == MediaAuthorization::Authorized) {
     auto bytes = camera->livePicture();
-    shown = bytes ? ui::Image::fromData(*bytes) : nullptr;
+    if (bytes != liveBytes_) {
+      liveImage_ = bytes ? ui::Image::fromData(*bytes) : nullptr;
+      liveBytes_ = std::move(bytes);
+    }
+    shown = liveImage_;
   }
   picture_->setImage(shown);
   const double width = view()->bounds().width();

@@ -15,6 +15,7 @@
 //   navigator->presentViewController(picker, true);
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/device/photos.h"
@@ -128,6 +129,9 @@ class ImagePickerController : public ui::ViewController {
   // The shot under review, between the system shutter and "使用照片" or "重拍".
   std::shared_ptr<ui::Image> reviewed_;
   bool statusBarWasHidden_ = false;
+  // What the camera showed last and its picture: a view that stays the same is not decoded again.
+  std::optional<ImageData> liveBytes_;
+  std::shared_ptr<ui::Image> liveImage_;
 
   std::shared_ptr<ui::ImageView> picture_;
   std::shared_ptr<ui::Label> refusal_;

@@ -3,11 +3,14 @@
 // grid and a screen-sized picture for the hand-over, both upright and aspect fit (never enlarged)
 // at the screen's scale. Each is decoded from the library the first time it is asked for and kept,
 // so a grid that scrolls back does not decode again; the full-resolution picture is not kept.
-// Safe to ask from any thread (the album is read on a queue).
+// Safe to ask from any thread (the album is read on a queue). Decoding costs a frame or more, so
+// screens have a worker make thumbnails and show them as they land:
 //
 //   auto asset = device::LibraryAsset::create(library->assets().front());
-//   cell->imageView()->setImage(asset->thumbnail());
+//   if (auto made = asset->thumbnailIfMade()) imageView->setImage(made);
+//   else device::makeThumbnailInBackground(asset, weakSelf(), [weak](auto image) { … });
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,19 +42,28 @@ class LibraryAsset {
   std::shared_ptr<ui::Image> thumbnail() const;
   // The thumbnail when it has been made already, without decoding anything; nullptr otherwise.
   std::shared_ptr<ui::Image> thumbnailIfMade() const;
-  // Fits the screen's bounds.
-  std::shared_ptr<ui::Image> fullScreenImage() const;
+  // Fits the screen's bounds. Made from `full` when given (the full-resolution picture the caller
+  // decoded already), so that it is not decoded twice.
+  std::shared_ptr<ui::Image> fullScreenImage(std::shared_ptr<ui::Image> full = nullptr) const;
   // As stored, with its orientation; decoded anew each time.
   std::shared_ptr<ui::Image> fullResolutionImage() const;
 
  private:
-  // The picture fitted into the thumbnail box or the screen; kept in `slot`.
-  std::shared_ptr<ui::Image> fitted(std::shared_ptr<ui::Image>& slot, bool thumbnail) const;
+  // The picture (`full`, or decoded when null) fitted into the thumbnail box or the screen; kept
+  // in `slot`.
+  std::shared_ptr<ui::Image> fitted(std::shared_ptr<ui::Image>& slot, bool thumbnail,
+                                    std::shared_ptr<ui::Image> full) const;
 
   PhotoAsset asset_;
   mutable std::mutex mutex_;
   mutable std::shared_ptr<ui::Image> thumbnail_;
   mutable std::shared_ptr<ui::Image> fullScreen_;
 };
+
+// Has a worker of low priority make the asset's thumbnail, then hands it to `done` on the main
+// loop. Once `owner` is gone nothing more is decoded and `done` is not called; nor is it for an
+// asset without a picture.
+void makeThumbnailInBackground(std::shared_ptr<LibraryAsset> asset, std::weak_ptr<const void> owner,
+                               std::function<void(std::shared_ptr<ui::Image>)> done);
 
 }  // namespace device

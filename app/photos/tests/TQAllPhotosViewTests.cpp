@@ -56,13 +56,19 @@ class AlbumDelegate : public base::Object, public TQAllPhotosViewDelegate {
 
 class AlbumScreen {
  public:
+  // `damaged`: newer photos still, whose files hold no picture.
   explicit AlbumScreen(qvtest::Phone phone, int photos,
-                       MediaAuthorization access = MediaAuthorization::Authorized)
+                       MediaAuthorization access = MediaAuthorization::Authorized, int damaged = 0)
       : harness_(phone) {
     auto& library = device::StandIns::photoLibrary();
     library.setAuthorizationStatus(MediaAuthorization::Authorized);
     std::filesystem::remove_all(device::PhotoLibraryStandIn::folder());
     addPhotos(photos);
+    for (int i = 0; i < damaged; ++i) {
+      const std::string path = qvtest::sandboxRoot() + "/damaged" + std::to_string(i) + ".png";
+      std::ofstream(path) << "not a picture";
+      library.addPhoto(path);
+    }
     library.setAuthorizationStatus(access);
     device::StandIns::camera().setAuthorizationStatus(MediaAuthorization::Authorized);
     TQCacheManager::setTakePhotoGuideShow(true);
@@ -100,6 +106,23 @@ class AlbumScreen {
       if (image && image->frame().width() == TQAssetCell::kTileSide) found.push_back(image);
     }
     return found;
+  }
+  // The tile of grid entry `index`; nullptr while its row is off the screen.
+  std::shared_ptr<ui::ImageView> tile(size_t index) {
+    const size_t columns = size_t(album->columns());
+    const auto row = tiles(int(index / columns));
+    return index % columns < row.size() ? row[index % columns] : nullptr;
+  }
+  // Every thumbnail the workers made for a tile on the screen is on it.
+  bool thumbnailsLanded() {
+    return qvtest::runUntil([&] {
+      const auto& assets = album->photoAssets();
+      for (size_t i = 1; i < assets.size(); ++i) {
+        auto shown = tile(i);
+        if (shown && assets[i]->asset()->thumbnailIfMade() && !shown->image()) return false;
+      }
+      return base::DispatchQueue::blocksUnderWay() == 0;
+    });
   }
   // Taps entry `index` of the grid.
   void tapEntry(int index) {
@@ -148,6 +171,34 @@ TEST(TQAllPhotosView, GridCentresItsRowsBehindTheCameraTile) {
     }
     EXPECT_EQ(screen.tiles(0)[0]->image(), ui::Image::named("camera_old"));
   }
+}
+
+TEST(TQAllPhotosView, EachTileShowsItsOwnThumbnailOnceMadeAndGreyUntilThen) {
+  AlbumScreen screen(qvtest::Phone::Standard, 6, MediaAuthorization::Authorized, 1);
+  ASSERT_TRUE(screen.thumbnailsLanded());
+  const auto& assets = screen.album->photoAssets();
+  ASSERT_EQ(assets.size(), 8u);
+  // Newest first: the damaged photo's tile, which no thumbnail reaches, keeps the grey.
+  EXPECT_FALSE(screen.tile(1)->image());
+  EXPECT_TRUE(screen.tile(1)->backgroundColor());
+  for (size_t i = 2; i < assets.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(screen.tile(i) && screen.tile(i)->image());
+    EXPECT_EQ(screen.tile(i)->image(), assets[i]->asset()->thumbnailIfMade());
+    EXPECT_FALSE(screen.tile(i)->backgroundColor());
+  }
+  EXPECT_EQ(screen.tile(0)->image(), ui::Image::named("camera_old"));
+  EXPECT_FALSE(screen.tile(0)->backgroundColor());
+}
+
+TEST(TQAllPhotosView, ClosedBeforeItsThumbnailsLandItIsFreed) {
+  AlbumScreen screen(qvtest::Phone::Standard, 40);
+  std::weak_ptr<TQAllPhotosView> gone = screen.album;
+  screen.navigator()->closeView(screen.album, 0);
+  screen.album.reset();
+  screen.driver().wait(0.5);
+  EXPECT_TRUE(qvtest::runUntil(
+      [&] { return gone.expired() && base::DispatchQueue::blocksUnderWay() == 0; }));
 }
 
 TEST(TQAllPhotosView, TicksTurnTheConfirmButtonBlueAndStopAtTheLimit) {
@@ -267,13 +318,21 @@ TEST(TQAllPhotosViewGallery, TicksAndRefusedAccess) {
   qvtest::Gallery gallery("album");
   {
     AlbumScreen screen(qvtest::Phone::Standard, 14);
+    ASSERT_TRUE(screen.thumbnailsLanded());
     gallery.addScreen("TQAllPhotosView", "grid");
     for (int entry : {2, 3, 7}) screen.tapEntry(entry);
     gallery.addScreen("TQAllPhotosView", "ticks");
   }
   {
     AlbumScreen screen(qvtest::Phone::Small, 6);
+    ASSERT_TRUE(screen.thumbnailsLanded());
     gallery.addScreen("TQAllPhotosView", "320");
+  }
+  {
+    // Photos whose thumbnails have not landed (here: never will) show grey.
+    AlbumScreen screen(qvtest::Phone::Standard, 3, MediaAuthorization::Authorized, 4);
+    ASSERT_TRUE(screen.thumbnailsLanded());
+    gallery.addScreen("TQAllPhotosView", "placeholders");
   }
   AlbumScreen screen(qvtest::Phone::Standard, 0, MediaAuthorization::Denied);
   gallery.addScreen("TQAllPhotosView", "refused");

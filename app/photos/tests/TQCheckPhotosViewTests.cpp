@@ -177,6 +177,22 @@ TEST_F(CheckPhotosTest, LaysOutOneEightAndSixteenPhotos) {
   }
 }
 
+TEST_F(CheckPhotosTest, EachSlotShowsItsOwnPhotoInThePickedOrder) {
+  // The pictures are made off the main thread; photo k is 40 + k points wide.
+  CheckScreen screen(6);
+  auto width = [](const std::shared_ptr<TQNewCarPhotoView>& slot) {
+    return slot->firstImage() ? slot->firstImage()->size().width : 0.0;
+  };
+  std::vector<double> shown{width(screen.check->headerPhoto())};
+  for (size_t i = 0; i < 5; ++i) shown.push_back(width(screen.grid(i)));
+  EXPECT_EQ(shown, (std::vector<double>{40, 41, 42, 43, 44, 45}));
+
+  // Made the first photo, a grid photo trades places with it, pictures and all.
+  screen.check->firstCarPhotoName(screen.grid(2));
+  EXPECT_EQ(width(screen.check->headerPhoto()), 43);
+  EXPECT_EQ(width(screen.grid(2)), 40);
+}
+
 TEST_F(CheckPhotosTest, CountsCompletenessFromTheFormsCar) {
   setRegion(true);
   auto full = [](double price) {

@@ -279,12 +279,13 @@ std::optional<ImageData> CameraStandIn::shotOf(const std::string& path) const {
   }
   auto bytes = readFile(path);
   if (!bytes) return std::nullopt;
+  auto& kept = shots_[path];
+  if (kept.file == *bytes) return kept.shot;
+  auto shot = *bytes;
   auto picture = ui::Image::fromData(*bytes);
-  if (!picture || picture->size().width <= picture->size().height) return bytes;
-  // A phone held upright shoots 3:4: the landscape scene fills the width, and the sky and ground
-  // of its top and bottom rows go on above and below it.
-  auto& upright = uprightShots_[path];
-  if (upright.empty()) {
+  if (picture && picture->size().width > picture->size().height) {
+    // A phone held upright shoots 3:4: the landscape scene fills the width, and the sky and
+    // ground of its top and bottom rows go on above and below it.
     const auto scene = ui::orientationFixed(*picture);
     const double width = scene->bitmap().width(), height = scene->bitmap().height();
     // 3:4 to the nearest 8 pixels, so that a centred 4:3 cut at half its width falls on whole
@@ -297,9 +298,11 @@ std::optional<ImageData> CameraStandIn::shotOf(const std::string& path) const {
     context.drawImage(*sky, {0, 0, width, top + 1});
     context.drawImage(*ground, {0, top + height - 1, width, frame.height - top - height + 1});
     context.drawImage(*scene, {0, top, width, height});
-    upright = context.takeImage()->jpegData(0.9).value_or(ImageData());
+    if (auto upright = context.takeImage()->jpegData(0.9); upright && !upright->empty())
+      shot = std::move(*upright);
   }
-  return upright.empty() ? bytes : std::optional<ImageData>(upright);
+  kept = {std::move(*bytes), shot};
+  return shot;
 }
 
 std::optional<ImageData> CameraStandIn::livePicture() const { return shotOf(nextPicturePath()); }

@@ -90,8 +90,13 @@ class CameraStandIn final : public Camera {
   std::optional<ImageData> shotOf(const std::string& path) const;
 
   bool available_ = true;
-  // Upright shots of landscape files by path, made once.
-  mutable std::map<std::string, ImageData> uprightShots_;
+  // The shot of each file by path (a landscape file's made upright), made again only when the
+  // file's bytes change: a phone's camera spends nothing of the application's on its pictures.
+  struct Shot {
+    ImageData file;
+    ImageData shot;
+  };
+  mutable std::map<std::string, Shot> shots_;
   std::string sampleFolder_;
   size_t nextSample_ = 0;
   std::deque<std::string> queued_;

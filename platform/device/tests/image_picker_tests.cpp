@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/base/dispatch_queue.h"
+#include "platform/base/run_loop.h"
 #include "platform/device/album_picker_controller.h"
 #include "platform/device/image_picker_controller.h"
 #include "platform/device/library_asset.h"
@@ -111,6 +112,22 @@ TEST(CameraStandIn, ShootsLandscapeScenesAsUprightThreeByFourWithSkyAndGroundAro
   const std::string upright = writePicture("upright.png", 300, 400);
   device::StandIns::camera().queuePicture(upright);
   EXPECT_EQ(ui::Image::fromData(*camera->takePicture())->size(), ui::Size(300, 400));
+}
+
+TEST(CameraStandIn, AFileWrittenAgainIsShotAsItNowIs) {
+  auto camera = device::Services::camera();
+  device::StandIns::camera().setAuthorizationStatus(MediaAuthorization::Authorized);
+  const std::string path = writePicture("scene.png", 400, 300);
+  struct Case {
+    double width, height;
+    ui::Size shot;
+  } cases[] = {{400, 300, {400, 536}}, {400, 300, {400, 536}}, {300, 400, {300, 400}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    writePicture("scene.png", c.width, c.height);
+    device::StandIns::camera().queuePicture(path);
+    EXPECT_EQ(ui::Image::fromData(*camera->takePicture())->size(), c.shot);
+  }
 }
 
 TEST(ImagePicker, ShowsTheCamerasPictureFullWidthFromTheTopAndMovesOnAfterEachShot) {
@@ -250,6 +267,38 @@ TEST(LibraryAsset, PicturesFitTheirBoxAtScreenScaleAndAreDecodedOnce) {
             "assets-library://asset/asset.PNG?id=" + small->asset().identifier + "&ext=PNG");
 }
 
+TEST(LibraryAsset, AScreenSizedPictureMadeFromAGivenFullPictureDecodesNothing) {
+  auto& library = device::StandIns::photoLibrary();
+  library.setAuthorizationStatus(MediaAuthorization::Authorized);
+  auto asset = device::LibraryAsset::create(*library.addPhoto(writePicture("p.png", 3000, 2000)));
+  // A picture of another shape than the file's shows which one the fit was made of.
+  ui::GraphicsContext context({1500, 1500}, true, 1);
+  EXPECT_EQ(asset->fullScreenImage(context.takeImage())->size(), ui::Size(375, 375));
+  EXPECT_EQ(asset->fullScreenImage()->size(), ui::Size(375, 375)) << "kept";
+}
+
+TEST(LibraryAsset, ThumbnailsMadeInTheBackgroundLandOnTheMainLoopWhileTheirOwnerLives) {
+  auto& library = device::StandIns::photoLibrary();
+  library.setAuthorizationStatus(MediaAuthorization::Authorized);
+  auto asset = device::LibraryAsset::create(*library.addPhoto(writePicture("t.png", 300, 150)));
+  auto owner = std::make_shared<int>();
+  std::vector<std::shared_ptr<ui::Image>> landed;
+  device::makeThumbnailInBackground(asset, owner, [&](auto image) {
+    EXPECT_TRUE(base::RunLoop::main().isMainThread());
+    landed.push_back(image);
+  });
+  ASSERT_TRUE(qvtest::runUntil([&] { return !landed.empty(); }));
+  EXPECT_EQ(landed[0], asset->thumbnailIfMade());
+  EXPECT_EQ(landed[0]->size(), ui::Size(75, 37.5));
+
+  auto other = device::LibraryAsset::create(*library.addPhoto(writePicture("u.png", 300, 150)));
+  device::makeThumbnailInBackground(other, owner, [&](auto image) { landed.push_back(image); });
+  owner.reset();
+  ASSERT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+  base::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(landed.size(), 1u) << "an owner gone hears nothing";
+}
+
 TEST(LibraryAsset, VideosAreListedWithTheirKindAndHaveNoPictures) {
   auto& library = device::StandIns::photoLibrary();
   library.setAuthorizationStatus(MediaAuthorization::Authorized);
@@ -326,6 +375,23 @@ TEST(AlbumPicker, TicksUpToTheMaximumAndHandsBackFullAndScreenSizedPictures) {
   EXPECT_EQ(picks[0].fullResolutionImage->size(), ui::Size(403, 300));
   EXPECT_EQ(picks[1].fullScreenImage->size(), ui::Size(200, 150));  // its pixels at scale 2
   EXPECT_EQ(ui::presentedModalView(), nullptr) << "gone before it answers";
+}
+
+TEST(AlbumPicker, PicksDecodedOffTheMainThreadComeBackInTheOrderTicked) {
+  AlbumPickerScreen screen(MediaAuthorization::Authorized, 4);
+  screen.picker->setMaximumNumberOfSelection(3);
+  for (int index : {3, 1, 0}) screen.tapPhoto(index);
+  screen.tap("完成(3)");
+  ASSERT_EQ(screen.answers.size(), 1u);
+  ASSERT_TRUE(screen.answers[0]);
+  std::vector<double> full, fitted;
+  for (const auto& pick : *screen.answers[0]) {
+    full.push_back(pick.fullResolutionImage->size().width);
+    fitted.push_back(pick.fullScreenImage->size().width);
+  }
+  // Newest first: the photo at grid position k is 403 − k pixels wide.
+  EXPECT_EQ(full, (std::vector<double>{400, 402, 403}));
+  EXPECT_EQ(fitted, (std::vector<double>{200, 201, 201.5}));
 }
 
 TEST(AlbumPicker, EachTileShowsItsOwnPhotosThumbnailOnceAWorkerHasMadeIt) {
