@@ -196,3 +196,44 @@ void BM_RenderShadowedCards(benchmark::State& state) {
 BENCHMARK(BM_RenderShadowedCards)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+namespace {
+
+// A page that shows live content (a web page's picture): nothing holding it can be kept.
+class LivePage : public ui::View {
+  QV_CLASS(LivePage, ui::View)
+
+ public:
+  static std::shared_ptr<LivePage> create(const ui::Rect& frame) {
+    return ui::makeView<LivePage>(frame);
+  }
+  bool drawsLiveContent() const override { return true; }
+};
+
+// A screen as the home tab shows one: full-screen views each holding the next, every one with
+// an opaque background (window, navigator, tab host, page, list), the innermost a live page with
+// 12 rows of text, redrawn whole. Only the innermost background shows.
+void BM_RenderNestedOpaqueScreens(benchmark::State& state) {
+  auto root = ui::View::create({0, 0, 375, 667});
+  root->setBackgroundColor(ui::Color::white());
+  std::shared_ptr<ui::View> inner = root;
+  for (int level = 1; level < 9; ++level) {
+    auto next = ui::View::create(inner->bounds());
+    next->setBackgroundColor(level % 2 ? ui::Color::fromRGB(242, 242, 242) : ui::Color::white());
+    inner->addSubview(next);
+    inner = next;
+  }
+  auto page = LivePage::create(inner->bounds());
+  inner->addSubview(page);
+  for (int row = 0; row < 12; ++row) {
+    auto label = ui::Label::create({15, 70.0 + row * 44, 345, 21});
+    label->setText("宝马3系 2016款 320Li 时尚型 · 北京 " + std::to_string(row + 1));
+    page->addSubview(label);
+  }
+  ui::GraphicsContext surface(root->bounds().size, true, 2);
+  for (auto _ : state) ui::renderView(*root, surface);
+  countFrames(state);
+}
+BENCHMARK(BM_RenderNestedOpaqueScreens)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

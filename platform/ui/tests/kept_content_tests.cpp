@@ -491,6 +491,165 @@ TEST(KeptContent, ViewsUnderAnOpaqueViewAreNotDrawn) {
   }
 }
 
+// A view's own drawing and background under its opaque subviews: left out where they hide it,
+// the picture is the one a painter gets who draws the view alone and then each subview over it.
+TEST(KeptContent, WhatOpaqueSubviewsHideOfTheirViewIsLeftOutAndThePictureIsTheSame) {
+  struct Case {
+    const char* name;
+    std::function<void(View& view, View& cover)> adjust;
+    bool drawsOwn;
+  };
+  auto add = [](View& view, const Rect& frame) {
+    auto extra = View::create(frame);
+    extra->setBackgroundColor(Color::fromRGB(200, 90, 30));
+    view.addSubview(extra);
+    return extra;
+  };
+  const std::vector<Case> cases = {
+      {"opaque over all", [](View&, View&) {}, false},
+      {"beyond, off by fractions", [](View&, View& c) { c.setFrame({-0.25, -0.75, 61, 41}); },
+       false},
+      {"faded", [](View&, View& c) { c.setAlpha(0.5); }, true},
+      {"hidden", [](View&, View& c) { c.setHidden(true); }, true},
+      {"turned", [](View&, View& c) { c.setTransform(AffineTransform::makeRotation(0.2)); },
+       true},
+      {"scaled down", [](View&, View& c) { c.setTransform(AffineTransform::makeScale(0.55, 0.7)); },
+       true},
+      {"rounded", [](View&, View& c) { c.layer()->setCornerRadius(6); }, true},
+      {"part of it", [](View&, View& c) { c.setFrame({10, 10, 30, 20}); }, true},
+      {"edges between pixels", [](View&, View& c) { c.setFrame({0.25, 0.75, 59.5, 38.5}); },
+       true},
+      {"two halves", [&](View& v, View& c) { c.setFrame({0, 0, 30, 40}), add(v, {30, 0, 30, 40}); },
+       false},
+      {"two halves meeting between pixels",
+       [&](View& v, View& c) { c.setFrame({0, 0, 30.25, 40}), add(v, {30.25, 0, 29.75, 40}); },
+       true},
+      {"cells with gaps",
+       [&](View& v, View& c) {
+         c.setFrame({4, 2, 52, 11.25});
+         add(v, {4, 14.5, 52, 11.5});
+         add(v, {4, 27.75, 52, 11});
+       },
+       true},
+      {"clear, holding an opaque view", [](View&, View& c) { clearHolder(c); }, false},
+      {"clear, holding an opaque view within rounded corners",
+       [](View&, View& c) {
+         clearHolder(c);
+         c.layer()->setCornerRadius(4);
+         c.setClipsToBounds(true);
+       },
+       true},
+      {"translucent colour",
+       [](View&, View& c) { c.setBackgroundColor(Color::fromRGB(30, 160, 90, 0.9)); }, true},
+      {"the view rounded and clipping",
+       [](View& v, View&) {
+         v.layer()->setCornerRadius(8);
+         v.setClipsToBounds(true);
+       },
+       true},
+      {"the view clipping between pixels",
+       [](View& v, View& c) {
+         v.setBounds({0.25, 0.25, 60, 40});
+         v.setClipsToBounds(true);
+         c.setFrame({0, 0, 61, 41});
+       },
+       true},
+  };
+  // The view in a picture, plain or under a rounded clip already there.
+  auto picture = [](const View& view, bool rounded, const std::function<void(GraphicsContext&)>& draw) {
+    GraphicsContext context(view.bounds().size, false, 2);
+    if (rounded) {
+      context.addRoundedRect({0, 0, 60, 40}, 10);
+      context.clip();
+    }
+    draw(context);
+    return context.takeImage();
+  };
+  for (const bool underRoundedClip : {false, true}) {
+    for (const auto& [name, adjust, drawsOwn] : cases) {
+      SCOPED_TRACE(std::string(name) + (underRoundedClip ? ", under a rounded clip" : ""));
+      // Each picture from a tree of its own: nothing one learns while drawing helps the other.
+      auto build = [&] {
+        auto view = Meter::create({0, 0, 60, 40});
+        view->level = 45;
+        view->setBackgroundColor(Color::red());
+        auto cover = View::create(view->bounds());
+        cover->setBackgroundColor(Color::fromRGB(30, 160, 90));
+        view->addSubview(cover);
+        adjust(*view, *cover);
+        return view;
+      };
+      auto view = build();
+      auto whole =
+          picture(*view, underRoundedClip, [&](GraphicsContext& c) { renderView(*view, c); });
+      if (!underRoundedClip) {
+        EXPECT_EQ(view->draws, drawsOwn ? 1 : 0);
+      }
+      auto alone = build();
+      auto painted = picture(*alone, underRoundedClip, [&](GraphicsContext& c) {
+        const auto subviews = alone->subviews();
+        for (const auto& subview : subviews) subview->removeFromSuperview();
+        renderView(*alone, c);
+        if (alone->clipsToBounds()) {
+          c.addRoundedRect(alone->bounds(), alone->layer()->cornerRadius());
+          c.clip();
+        }
+        for (const auto& subview : subviews) {
+          const Rect b = subview->bounds();
+          c.saveGState();
+          c.translate(subview->center().x, subview->center().y);
+          c.concat(subview->transform());
+          c.translate(-b.width() / 2 - b.minX(), -b.height() / 2 - b.minY());
+          renderView(*subview, c);
+          c.restoreGState();
+        }
+      });
+      EXPECT_TRUE(samePixels(whole->bitmap(), painted->bitmap()));
+    }
+  }
+}
+
+// A frame clears what it redraws unless the tree sets every pixel of it: what a moved view
+// leaves behind is gone, whether the root is opaque, see-through or opaque only in part.
+TEST(FrameRenderer, WhatAMovedViewLeavesBehindIsGoneWhateverTheRootShows) {
+  const std::vector<std::pair<const char*, std::function<void(View&)>>> roots = {
+      {"opaque", [](View&) {}},
+      {"clear", [](View& r) { r.setBackgroundColor(std::nullopt); }},
+      {"see-through", [](View& r) { r.setBackgroundColor(Color::fromRGB(0, 0, 255, 0.5)); }},
+      {"rounded", [](View& r) { r.layer()->setCornerRadius(12); }},
+      {"faded", [](View& r) { r.setAlpha(0.5); }},
+      {"an opaque view short of an edge",
+       [](View& r) {
+         r.setBackgroundColor(std::nullopt);
+         auto inside = View::create({0, 0, 60, 39.75});
+         inside->setBackgroundColor(Color::white());
+         r.addSubview(inside);
+       }},
+  };
+  for (const bool opaqueSurface : {true, false}) {
+    for (const auto& [name, adjust] : roots) {
+      SCOPED_TRACE(std::string(name) + (opaqueSurface ? "" : ", see-through picture"));
+      auto build = [&](double x) {
+        auto root = View::create({0, 0, 60, 40});
+        root->setBackgroundColor(Color::white());
+        adjust(*root);
+        auto moving = View::create({x, 10, 10, 10});
+        moving->setBackgroundColor(Color::red());
+        root->addSubview(moving);
+        return root;
+      };
+      auto root = build(5);
+      GraphicsContext surface(root->bounds().size, opaqueSurface, 2);
+      FrameRenderer frames(surface);
+      frames.renderFrame(*root);
+      root->subviews().back()->setFrame({40, 10, 10, 10});
+      frames.renderFrame(*root);
+      EXPECT_TRUE(
+          samePixels(surface.bitmap(), snapshotView(*build(40), 2, opaqueSurface)->bitmap()));
+    }
+  }
+}
+
 TEST(FrameRenderer, AChangeUnderAnOpaqueViewIsNotDrawn) {
   auto root = View::create({0, 0, 60, 20});
   root->setBackgroundColor(Color::white());
