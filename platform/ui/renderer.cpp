@@ -25,6 +25,7 @@
 #include "platform/ui/layer.h"
 #include "platform/ui/page_control.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/switch_control.h"
 #include "platform/ui/text_layout.h"
 #include "platform/ui/view.h"
@@ -150,6 +151,8 @@ struct KeptDrawing {
   std::uint64_t lastSeen = 0;
   std::unique_ptr<GraphicsContext> pixels;
   double scale = 0, phaseX = 0, phaseY = 0;
+  // Drawn while in motion, with images moved rather than resampled: drawn again at rest.
+  bool inMotion = false;
   // Where the pixels' corner lies, in whole pixels from the pixel holding the layer's origin.
   int offsetX = 0, offsetY = 0;
   // The blurred silhouette of a layer with a shadow (empty: no ink), and where it goes from the
@@ -409,6 +412,14 @@ class LayerRenderer {
     cairo_restore(cr_);
   }
 
+  // Whether the layer moves from frame to frame: animated in flight, or a list dragged or
+  // gliding. Its subtree is drawn again when it comes to rest (its signature says so).
+  static bool inMotion(const Layer& layer, const View* view) {
+    if (layer.hasAnimations()) return true;
+    const auto* list = dynamic_cast<const ScrollView*>(view);
+    return list && (list->isDragging() || list->isDecelerating() || list->isAnimatingScroll());
+  }
+
   // A layer that masks to its bounds cuts its own shadow away, as on the phone.
   static bool hasShadow(const Layer& layer) {
     return !layer.masksToBounds() && layer.shadowOpacity() > 0 && layer.shadowColor() &&
@@ -418,6 +429,13 @@ class LayerRenderer {
   // Opacity and shadow apply to the layer with everything in it, so those draw through a group;
   // the group covers only where the layer and its shadow can reach, not the whole picture.
   void drawComposited(const Layer& layer, View* view, const Look& look) {
+    const bool moving = context_.isInMotion();
+    if (inMotion(layer, view)) context_.setInMotion(true);
+    drawCompositedNow(layer, view, look);
+    context_.setInMotion(moving);
+  }
+
+  void drawCompositedNow(const Layer& layer, View* view, const Look& look) {
     const double opacity = std::min(1.0, look.opacity);
     const bool shadow = hasShadow(layer);
     // A shadow path's shadow needs nothing of the content: drawn first, straight into the
@@ -531,9 +549,10 @@ class LayerRenderer {
     const double wholeX = std::floor(px + 1e-6), wholeY = std::floor(py + 1e-6);
     const double phaseX = std::max(0.0, px - wholeX), phaseY = std::max(0.0, py - wholeY);
     if (!kept->pixels || kept->scale != scale || std::fabs(kept->phaseX - phaseX) > 1e-6 ||
-        std::fabs(kept->phaseY - phaseY) > 1e-6) {
+        std::fabs(kept->phaseY - phaseY) > 1e-6 || (kept->inMotion && !context_.isInMotion())) {
       if (!worthKeeping(layer, view, ctm) ||
-          !keep(*kept, layer, view, look, scale, phaseX, phaseY, makesNewKeptPixels_)) {
+          !keep(*kept, layer, view, look, scale, phaseX, phaseY, makesNewKeptPixels_,
+                context_.isInMotion())) {
         return nullptr;
       }
     }
@@ -610,7 +629,7 @@ class LayerRenderer {
   // and a fresh screen-sized bitmap costs its mapping and a fault on every page. False when
   // nothing was kept: no ink, too large, or new pixels needed and not to be made.
   static bool keep(KeptDrawing& kept, const Layer& layer, View* view, const Look& look,
-                   double scale, double phaseX, double phaseY, bool makesNew) {
+                   double scale, double phaseX, double phaseY, bool makesNew, bool inMotion) {
     auto previous = std::move(kept.pixels);
     kept.shadow.reset();
     // A layer drawing nothing of its own keeps only where what it holds puts ink (an index down
@@ -659,8 +678,9 @@ class LayerRenderer {
     // own first (a screen kept at its first frames would otherwise hold full copies of its
     // content, list and table besides); the parts are kept once the layer changes and they do
     // not. Pixels drawn again (a layer sliding by fractions) are drawn from kept parts.
+    kept.pixels->setInMotion(inMotion);
     LayerRenderer(*kept.pixels, false, reused).drawContent(layer, view, look);
-    kept.scale = scale, kept.phaseX = phaseX, kept.phaseY = phaseY;
+    kept.scale = scale, kept.phaseX = phaseX, kept.phaseY = phaseY, kept.inMotion = inMotion;
     kept.offsetX = x0, kept.offsetY = y0;
     return true;
   }
@@ -698,6 +718,7 @@ class LayerRenderer {
       return false;
     sig.add(&layer).add(layer.displayGeneration()).add(view ? view->bounds() : layer.bounds());
     sig.add(look.background).add(look.cornerRadius).add(look.strokeStart).add(look.strokeEnd);
+    sig.add(inMotion(layer, view));
     if (view) addOwnContent(sig, *view);
     return true;
   }

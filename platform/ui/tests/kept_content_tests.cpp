@@ -21,6 +21,7 @@
 #include "platform/ui/view.h"
 #include "platform/ui/visual_effect_view.h"
 #include "platform/ui/window.h"
+#include "tests/support/base/test_environment.h"
 
 namespace ui {
 namespace {
@@ -648,6 +649,51 @@ TEST(FrameRenderer, WhatAMovedViewLeavesBehindIsGoneWhateverTheRootShows) {
           samePixels(surface.bitmap(), snapshotView(*build(40), 2, opaqueSurface)->bitmap()));
     }
   }
+}
+
+// A list gliding over photos drawn smaller: its frames draw each photo from one scaled copy
+// moved to its place instead of resampling it in every frame, and once the list rests the
+// picture is the one of the list drawn fresh where it came to rest.
+TEST(FrameRenderer, PhotosInAGlidingListAreResampledOnlyAtRest) {
+  struct List {
+    std::shared_ptr<ScrollView> list = ScrollView::create({0, 0, 160, 100});
+    List() {
+      list->setBackgroundColor(Color::white());
+      list->setShowsVerticalScrollIndicator(false);
+      for (int i = 0; i < 8; ++i) {
+        auto row = View::create({0, i * 30.0, 160, 30});
+        row->setBackgroundColor(Color::fromRGB(242, 242, 242));
+        auto picture = ImageView::create(photo(i % 3));
+        picture->setFrame({10.25, 4, 30, 22.5});  // three quarters of the photo's size
+        row->addSubview(picture);
+        auto label = Label::create({50, 8, 100, 14});
+        label->setText("丰田卡罗拉 " + std::to_string(i));
+        row->addSubview(label);
+        list->addSubview(row);
+      }
+      list->setContentSize({160, 240});
+    }
+  };
+  GraphicsContext::purgeScaledImages();
+  List gliding;
+  GraphicsContext surface(gliding.list->bounds().size, true, 2);
+  FrameRenderer frames(surface);
+  frames.renderFrame(*gliding.list);
+  const std::size_t copies = GraphicsContext::scaledImageBytes();
+  const Point rest{0, 7.3};  // no row comes into view
+  gliding.list->setContentOffset(rest, true);
+  for (int frame = 0; frame < 60; ++frame) {
+    qvtest::advance(1.0 / 60);
+    if (!gliding.list->isAnimatingScroll()) break;
+    frames.renderFrame(*gliding.list);
+    EXPECT_LE(GraphicsContext::scaledImageBytes(), copies) << "frame " << frame;
+  }
+  ASSERT_FALSE(gliding.list->isAnimatingScroll());
+  ASSERT_EQ(gliding.list->contentOffset(), rest);
+  frames.renderFrame(*gliding.list);
+  List fresh;
+  fresh.list->setContentOffset(rest);
+  EXPECT_TRUE(alike(surface.bitmap(), snapshotView(*fresh.list, 2, true)->bitmap()));
 }
 
 TEST(FrameRenderer, AChangeUnderAnOpaqueViewIsNotDrawn) {
