@@ -548,8 +548,22 @@ class LayerRenderer {
     const double px = ctm.x0 * scale, py = ctm.y0 * scale;
     const double wholeX = std::floor(px + 1e-6), wholeY = std::floor(py + 1e-6);
     const double phaseX = std::max(0.0, px - wholeX), phaseY = std::max(0.0, py - wholeY);
-    if (!kept->pixels || kept->scale != scale || std::fabs(kept->phaseX - phaseX) > 1e-6 ||
+    const bool keptAtScale = kept->pixels && kept->scale == scale;
+    if (!keptAtScale || std::fabs(kept->phaseX - phaseX) > 1e-6 ||
         std::fabs(kept->phaseY - phaseY) > 1e-6 || (kept->inMotion && !context_.isInMotion())) {
+      // In motion (a list gliding by fractions of a pixel) the pixels kept at another phase are
+      // moved to this one instead of drawn again; at rest they are drawn again exactly.
+      if (keptAtScale && context_.isInMotion()) {
+        cairo_save(cr_);
+        cairo_identity_matrix(cr_);
+        cairo_set_source_surface(
+            cr_, cairo_get_target(static_cast<cairo_t*>(kept->pixels->cairoHandle())),
+            (wholeX + kept->offsetX + phaseX - kept->phaseX) / scale,
+            (wholeY + kept->offsetY + phaseY - kept->phaseY) / scale);
+        cairo_paint(cr_);
+        cairo_restore(cr_);
+        return kept;
+      }
       if (!worthKeeping(layer, view, ctm) ||
           !keep(*kept, layer, view, look, scale, phaseX, phaseY, makesNewKeptPixels_,
                 context_.isInMotion())) {

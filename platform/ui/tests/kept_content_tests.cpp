@@ -696,6 +696,59 @@ TEST(FrameRenderer, PhotosInAGlidingListAreResampledOnlyAtRest) {
   EXPECT_TRUE(alike(surface.bitmap(), snapshotView(*fresh.list, 2, true)->bitmap()));
 }
 
+// A list gliding by fractions of a pixel moves its rows' kept pixels instead of drawing the rows
+// again in every frame; once it rests they are drawn again, exactly where it came to rest.
+TEST(FrameRenderer, RowsOfAGlidingListAreMovedNotDrawnUntilItRests) {
+  struct List {
+    std::shared_ptr<ScrollView> list = ScrollView::create({0, 0, 160, 100});
+    std::vector<std::shared_ptr<Meter>> meters;
+    List() {
+      list->setBackgroundColor(Color::white());
+      list->setShowsVerticalScrollIndicator(false);
+      for (int i = 0; i < 8; ++i) {
+        auto row = View::create({0, i * 30.0, 160, 28});
+        row->setBackgroundColor(Color::fromRGB(242, 242, 242));
+        auto meter = Meter::create({6, 4, 40, 20});
+        meter->level = 5 + i * 4;
+        row->addSubview(meter);
+        auto label = Label::create({50, 8, 100, 14});
+        label->setText("丰田卡罗拉 " + std::to_string(i));
+        row->addSubview(label);
+        list->addSubview(row);
+        meters.push_back(meter);
+      }
+      list->setContentSize({160, 240});
+    }
+    int draws() const {
+      int all = 0;
+      for (const auto& meter : meters) all += meter->draws;
+      return all;
+    }
+  };
+  List gliding;
+  GraphicsContext surface(gliding.list->bounds().size, true, 2);
+  FrameRenderer frames(surface);
+  frames.renderFrame(*gliding.list);
+  const Point rest{0, 7.3};  // no row comes into view
+  gliding.list->setContentOffset(rest, true);
+  // The first frame that moves the rows keeps them, as any frame that redraws them unchanged.
+  int drawn = 0, moved = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    qvtest::advance(1.0 / 60);
+    if (!gliding.list->isAnimatingScroll()) break;
+    EXPECT_FALSE(frames.renderFrame(*gliding.list).isNull());
+    if (++moved == 1) drawn = gliding.draws();
+  }
+  EXPECT_GT(moved, 2);
+  EXPECT_EQ(gliding.draws(), drawn);
+  ASSERT_EQ(gliding.list->contentOffset(), rest);
+  frames.renderFrame(*gliding.list);
+  EXPECT_GT(gliding.draws(), drawn);
+  List fresh;
+  fresh.list->setContentOffset(rest);
+  EXPECT_TRUE(samePixels(surface.bitmap(), snapshotView(*fresh.list, 2, true)->bitmap()));
+}
+
 TEST(FrameRenderer, AChangeUnderAnOpaqueViewIsNotDrawn) {
   auto root = View::create({0, 0, 60, 20});
   root->setBackgroundColor(Color::white());
