@@ -1558,6 +1558,23 @@ void AlbumScreenOpeningFrames(benchmark::State& state) {
 }
 BENCHMARK(AlbumScreenOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// ---- The own car list scrolled ----
+
+// The cars on sale, opened from the inventory tab, dragged up and down with their glides.
+void OwnCarListScrollFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  if (!walk(state, "tap 187 642\nwaitfor \"在售车源\" 5\nwait 0.5\ntap \"在售车源\"\nwait 1\n")) return;
+  if (auto list = benchsupport::tallestScrollView()) {
+    dragFrames(state, list);
+  } else {
+    state.SkipWithError("the own car list showed nothing that scrolls");
+  }
+  closeScreen(state, "TQCarStatusListView");
+  tap(kHomeTab);
+}
+BENCHMARK(OwnCarListScrollFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -95,6 +95,24 @@ void countFrames(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// Frames of a list scrolled `step` points further each frame, down to the end and back.
+void scrollEachFrame(benchmark::State& state, ui::ScrollView& list, double step) {
+  const double end = list.contentSize().height - list.bounds().height();
+  ui::GraphicsContext surface(list.bounds().size, true, 2);
+  ui::FrameRenderer frames(surface);
+  double y = 0;
+  for (auto _ : state) {
+    y += step;
+    if (y >= end || y <= 0) {
+      y = std::clamp(y, 0.0, end);
+      step = -step;
+    }
+    list.setContentOffset({0, y});
+    frames.renderFrame(list);
+  }
+  countFrames(state);
+}
+
 // The first frame of the screen of cards once it is opened: everything in it drawn afresh.
 void BM_RenderFullScreen(benchmark::State& state) {
   StackedScreens stack;
@@ -157,20 +175,7 @@ void BM_RenderPhotoListScroll(benchmark::State& state) {
     list->addSubview(card);
   }
   list->setContentSize({375, 8 + kCards * kCardHeight});
-  const double end = 8 + kCards * kCardHeight - 667;
-  ui::GraphicsContext surface({375, 667}, true, 2);
-  ui::FrameRenderer frames(surface);
-  double y = 0, step = 6;
-  for (auto _ : state) {
-    y += step;
-    if (y >= end || y <= 0) {
-      y = std::clamp(y, 0.0, end);
-      step = -step;
-    }
-    list->setContentOffset({0, y});
-    frames.renderFrame(*list);
-  }
-  countFrames(state);
+  scrollEachFrame(state, *list, 6);
 }
 BENCHMARK(BM_RenderPhotoListScroll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -194,5 +199,75 @@ void BM_RenderShadowedCards(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ui::snapshotView(*screen, 2));
 }
 BENCHMARK(BM_RenderShadowedCards)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+// A page that shows live content (a web page's picture): nothing holding it can be kept.
+class LivePage : public ui::View {
+  QV_CLASS(LivePage, ui::View)
+
+ public:
+  static std::shared_ptr<LivePage> create(const ui::Rect& frame) {
+    return ui::makeView<LivePage>(frame);
+  }
+  bool drawsLiveContent() const override { return true; }
+};
+
+// A screen as the home tab shows one: full-screen views each holding the next, every one with
+// an opaque background (window, navigator, tab host, page, list), the innermost a live page with
+// 12 rows of text, redrawn whole. Only the innermost background shows.
+void BM_RenderNestedOpaqueScreens(benchmark::State& state) {
+  auto root = ui::View::create({0, 0, 375, 667});
+  root->setBackgroundColor(ui::Color::white());
+  std::shared_ptr<ui::View> inner = root;
+  for (int level = 1; level < 9; ++level) {
+    auto next = ui::View::create(inner->bounds());
+    next->setBackgroundColor(level % 2 ? ui::Color::fromRGB(242, 242, 242) : ui::Color::white());
+    inner->addSubview(next);
+    inner = next;
+  }
+  auto page = LivePage::create(inner->bounds());
+  inner->addSubview(page);
+  for (int row = 0; row < 12; ++row) {
+    auto label = ui::Label::create({15, 70.0 + row * 44, 345, 21});
+    label->setText("宝马3系 2016款 320Li 时尚型 · 北京 " + std::to_string(row + 1));
+    page->addSubview(label);
+  }
+  ui::GraphicsContext surface(root->bounds().size, true, 2);
+  for (auto _ : state) ui::renderView(*root, surface);
+  countFrames(state);
+}
+BENCHMARK(BM_RenderNestedOpaqueScreens)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A conversation of 40 chat bubbles (a stretchable picture each, at its own size, and a line of
+// text), 6 points further each frame, down to the end and back.
+void BM_RenderBubbleListScroll(benchmark::State& state) {
+  ui::Bitmap pixels(60, 40);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x)
+      pixels.setRgba(x, y, {static_cast<std::uint8_t>(200 + x / 2), 230, 250,
+                            static_cast<std::uint8_t>(x < 4 || y < 4 ? 120 : 255)});
+  const auto bubble = ui::Image::create(std::move(pixels), 2)->resizable({10, 15, 9.5, 14.5});
+  auto list = ui::ScrollView::create({0, 0, 375, 667});
+  list->setBackgroundColor(ui::Color::fromRGB(242, 242, 242));
+  list->setShowsVerticalScrollIndicator(false);
+  constexpr int kBubbles = 40;
+  constexpr double kRowHeight = 70;
+  for (int i = 0; i < kBubbles; ++i) {
+    const double width = 120 + (i * 37) % 200;
+    auto picture = ui::ImageView::create(bubble);
+    picture->setFrame({i % 2 ? 375 - 10 - width : 10, 8 + i * kRowHeight, width, 56});
+    auto text = ui::Label::create(picture->bounds().insetBy(16, 10));
+    text->setFont(ui::Font::systemFont(15));
+    text->setText("您好，请问这辆车还在吗？" + std::to_string(i));
+    picture->addSubview(text);
+    list->addSubview(picture);
+  }
+  list->setContentSize({375, 8 + kBubbles * kRowHeight});
+  scrollEachFrame(state, *list, 6.25);
+}
+BENCHMARK(BM_RenderBubbleListScroll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

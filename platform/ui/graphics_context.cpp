@@ -73,8 +73,8 @@ class ScaledImages {
     std::lock_guard lock(mutex_);
     dropExpired();
     for (auto& entry : entries_) {
-      if (entry.source.lock() == source && entry.xx == m.xx && entry.yy == m.yy &&
-          std::fabs(entry.phaseX - phaseX) < 1e-6 && std::fabs(entry.phaseY - phaseY) < 1e-6) {
+      if (entry.scales(source, m) && std::fabs(entry.phaseX - phaseX) < 1e-6 &&
+          std::fabs(entry.phaseY - phaseY) < 1e-6) {
         entry.lastUse = ++uses_;
         return entry.scaled;
       }
@@ -82,9 +82,35 @@ class ScaledImages {
     return nullptr;
   }
 
+  // The image's pixels scaled as `m` scales them at whatever sub-pixel phase was kept last, and
+  // that phase.
+  std::optional<std::pair<std::shared_ptr<const Scaled>, Point>> findAtAnyPhase(
+      const std::shared_ptr<const Bitmap>& source, const cairo_matrix_t& m) {
+    std::lock_guard lock(mutex_);
+    Entry* latest = nullptr;
+    for (auto& entry : entries_) {
+      if (entry.scales(source, m) && (!latest || entry.lastUse > latest->lastUse)) latest = &entry;
+    }
+    if (!latest) return std::nullopt;
+    latest->lastUse = ++uses_;
+    return std::pair{latest->scaled, Point{latest->phaseX, latest->phaseY}};
+  }
+
   void keep(const std::shared_ptr<const Bitmap>& source, const cairo_matrix_t& m, int x0, int y0,
             std::shared_ptr<const Scaled> scaled) {
     std::lock_guard lock(mutex_);
+    // One earlier phase of the same scaling stays (a picture moved back and forth between two);
+    // a picture sliding by fractions would otherwise fill the budget with copies never drawn
+    // again, pushing out those that are.
+    std::uint64_t latest = 0;
+    for (const auto& e : entries_) {
+      if (e.scales(source, m)) latest = std::max(latest, e.lastUse);
+    }
+    std::erase_if(entries_, [&](const Entry& e) {
+      if (!e.scales(source, m) || e.lastUse == latest) return false;
+      bytes_ -= bytesOf(*e.scaled);
+      return true;
+    });
     bytes_ += bytesOf(*scaled);
     entries_.push_back({source, m.xx, m.yy, m.x0 - x0, m.y0 - y0, std::move(scaled), ++uses_});
     while (bytes_ > kBudgetBytes && entries_.size() > 1) {
@@ -128,6 +154,10 @@ class ScaledImages {
     double xx, yy, phaseX, phaseY;
     std::shared_ptr<const Scaled> scaled;
     std::uint64_t lastUse;
+
+    bool scales(const std::shared_ptr<const Bitmap>& pixels, const cairo_matrix_t& m) const {
+      return xx == m.xx && yy == m.yy && source.lock() == pixels;
+    }
   };
   std::mutex mutex_;
   std::vector<Entry> entries_;
@@ -166,6 +196,7 @@ struct GraphicsContext::Impl {
   cairo_t* cr = nullptr;
   std::vector<SavedState> states{SavedState{}};
   bool opaque = false;
+  bool inMotion = false;
 
   SavedState& state() { return states.back(); }
 
@@ -236,10 +267,24 @@ struct GraphicsContext::Impl {
     const int x1 = static_cast<int>(std::ceil(m.x0 + m.xx * bitmap.width() - 1e-6));
     const int y1 = static_cast<int>(std::ceil(m.y0 + m.yy * bitmap.height() - 1e-6));
     if (x1 <= x0 || y1 <= y0) return false;
-    // Pixel for pixel on whole pixels the image is copied as it is: nothing to resample or keep.
-    if (m.xx == 1 && m.yy == 1 && m.x0 == x0 && m.y0 == y0) return false;
+    // Pixel for pixel the image is copied as it is, or between pixels blended as cheaply as a
+    // copy of it would be: nothing to resample or keep.
+    if (m.xx == 1 && m.yy == 1) return false;
     auto& kept = ScaledImages::shared();
     auto scaled = kept.find(image.sharedBitmap(), m, x0, y0);
+    if (!scaled && inMotion) {
+      if (const auto moved = kept.findAtAnyPhase(image.sharedBitmap(), m)) {
+        const auto& [pixels, phase] = *moved;
+        cairo_rectangle(cr, 0, 0, bitmap.width(), bitmap.height());
+        cairo_clip(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, pixels->surface, (m.x0 - phase.x) / scale,
+                                 (m.y0 - phase.y) / scale);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_paint_with_alpha(cr, alpha * state().alpha);
+        return true;
+      }
+    }
     if (!scaled) {
       auto made = std::make_shared<ScaledImages::Scaled>();
       // Every pixel of the box is filled, edges included: the image's outline is clipped where
@@ -351,6 +396,10 @@ GraphicsContext* GraphicsContext::current() {
   ++currentContextAsks;
   return currentContext;
 }
+
+void GraphicsContext::setInMotion(bool moving) { impl_->inMotion = moving; }
+
+bool GraphicsContext::isInMotion() const { return impl_->inMotion; }
 
 std::size_t GraphicsContext::scaledImageBytes() { return ScaledImages::shared().bytes(); }
 

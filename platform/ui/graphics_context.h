@@ -62,6 +62,12 @@ class GraphicsContext {
   // the bytes so kept, and letting them go (the phone's answer to a memory warning).
   static std::size_t scaledImageBytes();
   static void purgeScaledImages();
+  // While what is drawn is in motion (a screen sliding in), an image drawn scaled at a sub-pixel
+  // place it has no copy for is drawn from its copy for another place, moved there: the same
+  // within a blend of neighbouring pixels, without resampling the image in every frame. Drawing
+  // at rest makes the exact copy.
+  void setInMotion(bool moving);
+  bool isInMotion() const;
   // Makes a context current for its lifetime (nested scopes restore the outer context).
   class CurrentScope {
    public:

@@ -25,6 +25,7 @@
 #include "platform/ui/layer.h"
 #include "platform/ui/page_control.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/switch_control.h"
 #include "platform/ui/text_layout.h"
 #include "platform/ui/view.h"
@@ -150,6 +151,8 @@ struct KeptDrawing {
   std::uint64_t lastSeen = 0;
   std::unique_ptr<GraphicsContext> pixels;
   double scale = 0, phaseX = 0, phaseY = 0;
+  // Drawn while in motion, with images moved rather than resampled: drawn again at rest.
+  bool inMotion = false;
   // Where the pixels' corner lies, in whole pixels from the pixel holding the layer's origin.
   int offsetX = 0, offsetY = 0;
   // The blurred silhouette of a layer with a shadow (empty: no ink), and where it goes from the
@@ -409,6 +412,14 @@ class LayerRenderer {
     cairo_restore(cr_);
   }
 
+  // Whether the layer moves from frame to frame: animated in flight, or a list dragged or
+  // gliding. Its subtree is drawn again when it comes to rest (its signature says so).
+  static bool inMotion(const Layer& layer, const View* view) {
+    if (layer.hasAnimations()) return true;
+    const auto* list = dynamic_cast<const ScrollView*>(view);
+    return list && (list->isDragging() || list->isDecelerating() || list->isAnimatingScroll());
+  }
+
   // A layer that masks to its bounds cuts its own shadow away, as on the phone.
   static bool hasShadow(const Layer& layer) {
     return !layer.masksToBounds() && layer.shadowOpacity() > 0 && layer.shadowColor() &&
@@ -418,6 +429,13 @@ class LayerRenderer {
   // Opacity and shadow apply to the layer with everything in it, so those draw through a group;
   // the group covers only where the layer and its shadow can reach, not the whole picture.
   void drawComposited(const Layer& layer, View* view, const Look& look) {
+    const bool moving = context_.isInMotion();
+    if (inMotion(layer, view)) context_.setInMotion(true);
+    drawCompositedNow(layer, view, look);
+    context_.setInMotion(moving);
+  }
+
+  void drawCompositedNow(const Layer& layer, View* view, const Look& look) {
     const double opacity = std::min(1.0, look.opacity);
     const bool shadow = hasShadow(layer);
     // A shadow path's shadow needs nothing of the content: drawn first, straight into the
@@ -530,10 +548,25 @@ class LayerRenderer {
     const double px = ctm.x0 * scale, py = ctm.y0 * scale;
     const double wholeX = std::floor(px + 1e-6), wholeY = std::floor(py + 1e-6);
     const double phaseX = std::max(0.0, px - wholeX), phaseY = std::max(0.0, py - wholeY);
-    if (!kept->pixels || kept->scale != scale || std::fabs(kept->phaseX - phaseX) > 1e-6 ||
-        std::fabs(kept->phaseY - phaseY) > 1e-6) {
+    const bool keptAtScale = kept->pixels && kept->scale == scale;
+    if (!keptAtScale || std::fabs(kept->phaseX - phaseX) > 1e-6 ||
+        std::fabs(kept->phaseY - phaseY) > 1e-6 || (kept->inMotion && !context_.isInMotion())) {
+      // In motion (a list gliding by fractions of a pixel) the pixels kept at another phase are
+      // moved to this one instead of drawn again; at rest they are drawn again exactly.
+      if (keptAtScale && context_.isInMotion()) {
+        cairo_save(cr_);
+        cairo_identity_matrix(cr_);
+        cairo_set_source_surface(
+            cr_, cairo_get_target(static_cast<cairo_t*>(kept->pixels->cairoHandle())),
+            (wholeX + kept->offsetX + phaseX - kept->phaseX) / scale,
+            (wholeY + kept->offsetY + phaseY - kept->phaseY) / scale);
+        cairo_paint(cr_);
+        cairo_restore(cr_);
+        return kept;
+      }
       if (!worthKeeping(layer, view, ctm) ||
-          !keep(*kept, layer, view, look, scale, phaseX, phaseY, makesNewKeptPixels_)) {
+          !keep(*kept, layer, view, look, scale, phaseX, phaseY, makesNewKeptPixels_,
+                context_.isInMotion())) {
         return nullptr;
       }
     }
@@ -610,7 +643,7 @@ class LayerRenderer {
   // and a fresh screen-sized bitmap costs its mapping and a fault on every page. False when
   // nothing was kept: no ink, too large, or new pixels needed and not to be made.
   static bool keep(KeptDrawing& kept, const Layer& layer, View* view, const Look& look,
-                   double scale, double phaseX, double phaseY, bool makesNew) {
+                   double scale, double phaseX, double phaseY, bool makesNew, bool inMotion) {
     auto previous = std::move(kept.pixels);
     kept.shadow.reset();
     // A layer drawing nothing of its own keeps only where what it holds puts ink (an index down
@@ -659,8 +692,9 @@ class LayerRenderer {
     // own first (a screen kept at its first frames would otherwise hold full copies of its
     // content, list and table besides); the parts are kept once the layer changes and they do
     // not. Pixels drawn again (a layer sliding by fractions) are drawn from kept parts.
+    kept.pixels->setInMotion(inMotion);
     LayerRenderer(*kept.pixels, false, reused).drawContent(layer, view, look);
-    kept.scale = scale, kept.phaseX = phaseX, kept.phaseY = phaseY;
+    kept.scale = scale, kept.phaseX = phaseX, kept.phaseY = phaseY, kept.inMotion = inMotion;
     kept.offsetX = x0, kept.offsetY = y0;
     return true;
   }
@@ -698,6 +732,7 @@ class LayerRenderer {
       return false;
     sig.add(&layer).add(layer.displayGeneration()).add(view ? view->bounds() : layer.bounds());
     sig.add(look.background).add(look.cornerRadius).add(look.strokeStart).add(look.strokeEnd);
+    sig.add(inMotion(layer, view));
     if (view) addOwnContent(sig, *view);
     return true;
   }
@@ -818,9 +853,21 @@ class LayerRenderer {
 
   void drawContent(const Layer& layer, View* view, const Look& look) {
     const Rect bounds = layer.bounds();
-    if (look.background && !look.background->isClear()) {
+    std::vector<std::shared_ptr<View>> subviews;
+    if (view) {
+      subviews = view->subviews();
+      std::stable_sort(subviews.begin(), subviews.end(), [](const auto& a, const auto& b) {
+        return a->layer()->zPosition() < b->layer()->zPosition();
+      });
+    }
+    const Cover cover = coverOf(layer, look, subviews);
+    if (!cover.hidesAll && look.background && !look.background->isClear()) {
       context_.setFillColor(*look.background);
-      roundedBounds(layer, look);
+      if (cover.open && look.cornerRadius <= 0) {
+        addShownPart(layer.bounds(), *cover.open);
+      } else {
+        roundedBounds(layer, look);
+      }
       context_.fillPath();
     }
     cairo_save(cr_);
@@ -832,28 +879,24 @@ class LayerRenderer {
       cairo_get_matrix(cr_, &ctm);
       unclipped_ = unclipped_.intersection(toPictureSpace(ctm, bounds));
     }
-    if (layer.contents()) context_.drawImage(*layer.contents(), bounds);
-    if (auto* shape = dynamic_cast<const ShapeLayer*>(&layer)) drawShape(*shape, look);
-    if (view) {
-      context_.saveGState();
-      drawOwnContent(*view);
-      context_.restoreGState();
-      context_.saveGState();
-      {
-        GraphicsContext::CurrentScope scope(context_);
-        view->draw(bounds);
-        keptOf(layer).drawRectDrewNothing = !scope.wasAsked();
+    if (!cover.hidesAll) {
+      if (layer.contents()) context_.drawImage(*layer.contents(), bounds);
+      if (auto* shape = dynamic_cast<const ShapeLayer*>(&layer)) drawShape(*shape, look);
+      if (view) {
+        context_.saveGState();
+        drawOwnContent(*view);
+        context_.restoreGState();
+        context_.saveGState();
+        {
+          GraphicsContext::CurrentScope scope(context_);
+          view->draw(bounds);
+          keptOf(layer).drawRectDrewNothing = !scope.wasAsked();
+        }
+        context_.restoreGState();
       }
-      context_.restoreGState();
+      for (const auto& sublayer : layer.sublayersInDrawingOrder()) drawSublayer(*sublayer);
     }
-    for (const auto& sublayer : layer.sublayersInDrawingOrder()) drawSublayer(*sublayer);
-    if (view) {
-      auto subviews = view->subviews();
-      std::stable_sort(subviews.begin(), subviews.end(), [](const auto& a, const auto& b) {
-        return a->layer()->zPosition() < b->layer()->zPosition();
-      });
-      for (size_t i = firstUncovered(subviews); i < subviews.size(); ++i) drawPlaced(*subviews[i]);
-    }
+    for (size_t i = cover.firstShown; i < subviews.size(); ++i) drawPlaced(*subviews[i]);
     cairo_restore(cr_);
     unclipped_ = unclipped;
     drawBorder(layer, look);
@@ -869,49 +912,195 @@ class LayerRenderer {
     return {x0, y0, x1 - x0, y1 - y0};
   }
 
-  // The first of the subviews (in drawing order) that shows where drawing reaches now: those
-  // below one that fills all of it with opaque colour cannot be seen (the screens under a screen
-  // opened over them).
-  size_t firstUncovered(const std::vector<std::shared_ptr<View>>& subviews) {
-    if (subviews.size() < 2) return 0;
+  struct RegionDeleter {
+    void operator()(cairo_region_t* region) const { cairo_region_destroy(region); }
+  };
+  using Region = std::unique_ptr<cairo_region_t, RegionDeleter>;
+
+  // What a view's opaque subviews hide where drawing reaches now. Whatever lies under an opaque
+  // pixel comes out the same whether drawn or not, so it is not drawn: the subviews below the
+  // last one that hides all of it (the screens under a screen opened over them), the view's own
+  // drawing when they hide all of it, and its background where they lie.
+  struct Cover {
+    size_t firstShown = 0;
+    bool hidesAll = false;
+    // Where the background still shows, in whole pixels; absent where nothing is hidden.
+    Region open;
+  };
+
+  Cover coverOf(const Layer& layer, const Look& look,
+                const std::vector<std::shared_ptr<View>>& subviews) {
+    Cover cover;
+    if (subviews.empty()) return cover;
     cairo_matrix_t ctm;
     cairo_get_matrix(cr_, &ctm);
-    if (ctm.xy != 0 || ctm.yx != 0) return 0;
-    const Rect reach = clipInPicture();
+    if (ctm.xy != 0 || ctm.yx != 0) return cover;
+    Rect reach = clipInPicture();
+    // The layer's own clip is still to come: what lies outside it is not drawn.
+    const Rect placed = toPictureSpace(ctm, layer.bounds());
+    if (layer.masksToBounds()) reach = reach.intersection(placed);
+    if (reach.isEmpty()) return cover;
     const AffineTransform outer{ctm.xx, 0, 0, ctm.yy, ctm.x0, ctm.y0};
-    for (size_t i = subviews.size() - 1; i > 0; --i) {
-      if (fills(*subviews[i], outer, reach, kCoverDepth)) return i;
+    std::vector<std::pair<size_t, Rect>> opaque;
+    for (size_t i = subviews.size(); i-- > 0;) {
+      const Rect r = opaqueFrame(*subviews[i], outer, reach, kCoverDepth, false);
+      if (!r.isEmpty()) opaque.emplace_back(i, r);
     }
-    return 0;
+    if (opaque.empty()) return cover;
+    // Under a clip with soft edges what lies below shows through them; nothing is left out.
+    Region open = clipPixels();
+    if (!open) return cover;
+    const double scale = context_.scale();
+    // At the layer's own rounded corners the same holds as under any soft edge.
+    Region solid;
+    if (layer.masksToBounds()) {
+      const cairo_rectangle_int_t around = outerPixels(placed, scale);
+      cairo_region_intersect_rectangle(open.get(), &around);
+      const double rx = look.cornerRadius * std::fabs(ctm.xx);
+      const double ry = look.cornerRadius * std::fabs(ctm.yy);
+      solid.reset(cairo_region_create());
+      for (const Rect& part : {placed.insetBy(rx, 0), placed.insetBy(0, ry)}) {
+        if (const auto inside = innerPixels(part, scale)) {
+          cairo_region_union_rectangle(solid.get(), &*inside);
+        }
+      }
+    }
+    if (cairo_region_is_empty(open.get())) return cover;
+    bool narrowed = false;
+    for (const auto& [i, frame] : opaque) {
+      const auto hidden = innerPixels(frame, scale);
+      if (!hidden) continue;
+      if (solid) {
+        Region part(cairo_region_create_rectangle(&*hidden));
+        cairo_region_intersect(part.get(), solid.get());
+        cairo_region_subtract(open.get(), part.get());
+      } else {
+        cairo_region_subtract_rectangle(open.get(), &*hidden);
+      }
+      narrowed = true;
+      if (cairo_region_is_empty(open.get())) {
+        cover.firstShown = i;
+        cover.hidesAll = true;
+        return cover;
+      }
+    }
+    if (narrowed) cover.open = std::move(open);
+    return cover;
+  }
+
+  // The clip as whole pixels of the picture; absent when its edges cut through pixels.
+  Region clipPixels() const {
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr_);
+    Region region;
+    if (list->status == CAIRO_STATUS_SUCCESS) {
+      region.reset(cairo_region_create());
+      cairo_matrix_t ctm;
+      cairo_get_matrix(cr_, &ctm);
+      const AffineTransform t{ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0};
+      for (int i = 0; i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        const cairo_rectangle_int_t pixels =
+            outerPixels(t.apply(Rect{r.x, r.y, r.width, r.height}), context_.scale());
+        cairo_region_union_rectangle(region.get(), &pixels);
+      }
+    }
+    cairo_rectangle_list_destroy(list);
+    return region;
+  }
+
+  static cairo_rectangle_int_t outerPixels(const Rect& r, double scale) {
+    const int x0 = static_cast<int>(std::floor(r.minX() * scale + 1e-6));
+    const int y0 = static_cast<int>(std::floor(r.minY() * scale + 1e-6));
+    const int x1 = static_cast<int>(std::ceil(r.maxX() * scale - 1e-6));
+    const int y1 = static_cast<int>(std::ceil(r.maxY() * scale - 1e-6));
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+
+  // The whole pixels a rectangle covers entirely.
+  static std::optional<cairo_rectangle_int_t> innerPixels(const Rect& r, double scale) {
+    if (r.isEmpty()) return std::nullopt;
+    const int x0 = static_cast<int>(std::ceil(r.minX() * scale - 1e-6));
+    const int y0 = static_cast<int>(std::ceil(r.minY() * scale - 1e-6));
+    const int x1 = static_cast<int>(std::floor(r.maxX() * scale + 1e-6));
+    const int y1 = static_cast<int>(std::floor(r.maxY() * scale + 1e-6));
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return cairo_rectangle_int_t{x0, y0, x1 - x0, y1 - y0};
+  }
+
+  // The part of a rectangle (unturned) within the region's whole pixels, as a path of pieces
+  // cut along pixel edges. A clip would do the same, but Cairo measures the rectangle's own
+  // edges between pixels differently under a clip of several boxes.
+  void addShownPart(const Rect& rect, const cairo_region_t& region) {
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr_, &ctm);
+    const Rect placed = toPictureSpace(ctm, rect);
+    const double scale = context_.scale();
+    cairo_identity_matrix(cr_);
+    cairo_new_path(cr_);
+    for (int i = 0, n = cairo_region_num_rectangles(&region); i < n; ++i) {
+      cairo_rectangle_int_t r;
+      cairo_region_get_rectangle(&region, i, &r);
+      const Rect piece =
+          Rect(r.x / scale, r.y / scale, r.width / scale, r.height / scale).intersection(placed);
+      if (!piece.isEmpty()) cairo_rectangle(cr_, piece.minX(), piece.minY(), piece.width(), piece.height());
+    }
+    cairo_set_matrix(cr_, &ctm);
   }
 
   // How far below a view a subview may lie that fills the area for it (a screen's content
   // inside the clear views that host it).
   static constexpr int kCoverDepth = 4;
 
-  // Whether the view, placed in `outer` (unturned), fills `area` of the picture with opaque
-  // colour: its own background or, `depth` levels down at most, a subview's. Subviews reaching
-  // beyond their superview are not looked for.
-  static bool fills(const View& view, const AffineTransform& outer, const Rect& area, int depth) {
-    const Layer& layer = *view.layer();
-    const Look look = lookOf(layer, view.center(), view.transform());
+  // The largest rectangle of `area` (picture points) the view, placed in `outer` (unturned),
+  // fills with opaque colour: its own background or, `depth` levels down at most, a subview's
+  // within its frame. Empty when there is none for sure; `whole`: unless it fills all of `area`.
+  static Rect opaqueFrame(const View& view, const AffineTransform& outer, const Rect& area,
+                          int depth, bool whole) {
+    const Look look = lookOf(*view.layer(), view.center(), view.transform());
     const AffineTransform& t = look.transform;
-    if (!look.visible(layer) || look.opacity < 1 || t.b != 0 || t.c != 0 ||
-        view.drawsFromWhatLiesBelow())
-      return false;
-    const Rect bounds = view.bounds();
-    const AffineTransform placed = placedIn(outer, look.position, t, bounds);
-    const Rect frame = placed.apply(bounds);
-    if (frame.minX() > area.minX() || frame.minY() > area.minY() || frame.maxX() < area.maxX() ||
-        frame.maxY() < area.maxY())
-      return false;
+    if (t.b != 0 || t.c != 0) return Rect::null();
+    return opaqueFrameAt(view, look, placedIn(outer, look.position, t, view.bounds()), area,
+                         depth, whole);
+  }
+
+  // The same for the view drawn by `placed` (its bounds coordinates to the picture's).
+  static Rect opaqueFrameAt(const View& view, const Look& look, const AffineTransform& placed,
+                            const Rect& area, int depth, bool whole) {
+    const Layer& layer = *view.layer();
+    if (!look.visible(layer) || look.opacity < 1 || view.drawsFromWhatLiesBelow())
+      return Rect::null();
+    const Rect frame = placed.apply(view.bounds());
+    if (whole && !frame.contains(area)) return Rect::null();
+    const Rect within = frame.intersection(area);
+    if (within.isEmpty()) return Rect::null();
     const bool rounded = look.cornerRadius > 0;
-    if (!rounded && look.background && look.background->a >= 1) return true;
-    if (depth == 0 || (rounded && layer.masksToBounds())) return false;
+    if (!rounded && look.background && look.background->a >= 1) return within;
+    if (depth == 0 || (rounded && layer.masksToBounds())) return Rect::null();
+    Rect largest = Rect::null();
+    double largestArea = 0;
     const auto& subviews = view.subviews();
-    return std::any_of(subviews.rbegin(), subviews.rend(), [&](const auto& subview) {
-      return fills(*subview, placed, area, depth - 1);
-    });
+    for (auto subview = subviews.rbegin(); subview != subviews.rend(); ++subview) {
+      const Rect inner = opaqueFrame(**subview, placed, within, depth - 1, whole);
+      if (inner.isEmpty() || inner.width() * inner.height() <= largestArea) continue;
+      largest = inner, largestArea = inner.width() * inner.height();
+      if (inner == within) break;
+    }
+    return largest;
+  }
+
+  // Whether the view, placed in `outer` (unturned), fills `area` of the picture with opaque
+  // colour.
+  static bool fills(const View& view, const AffineTransform& outer, const Rect& area) {
+    return !opaqueFrame(view, outer, area, kCoverDepth, true).isEmpty();
+  }
+  // The same for the root of a rendering, drawn in its bounds whatever its place and transform.
+  static bool fillsAsRoot(const View& view, const Rect& area) {
+    const Rect bounds = view.bounds();
+    const Look look = lookOf(*view.layer(), view.center(), view.transform());
+    return !opaqueFrameAt(view, look,
+                          AffineTransform::makeTranslation(-bounds.origin.x, -bounds.origin.y),
+                          area, kCoverDepth, true)
+                .isEmpty();
   }
 
   // What the platform's own view classes show: a label's text, an image view's image, the
@@ -1388,7 +1577,7 @@ class DamageSurvey {
       return a->layer()->zPosition() < b->layer()->zPosition();
     });
     for (size_t i = drawn.size() - 1; i > 0; --i) {
-      if (LayerRenderer::fills(*drawn[i], placement, area, LayerRenderer::kCoverDepth)) {
+      if (LayerRenderer::fills(*drawn[i], placement, area)) {
         drawn.resize(i);
         return drawn;
       }
@@ -1526,8 +1715,11 @@ struct FrameRenderer::Impl {
   std::uint64_t frames = 0;
 
   // Redraws the spoilt areas (everything when the scene changed) with `draw`; answers their union.
+  // `covers` says whether what `draw` draws sets every pixel of an area opaque, which then needs
+  // no clearing first.
   Rect present(std::uint64_t newScene, const std::vector<Rect>& damage,
-               const std::function<void()>& draw) {
+               const std::function<void()>& draw,
+               const std::function<bool(const Rect&)>& covers) {
     const bool whole = newScene != scene;
     scene = newScene;
     // The spoilt areas in whole pixels within the surface; many small ones become one.
@@ -1557,10 +1749,12 @@ struct FrameRenderer::Impl {
     cairo_identity_matrix(cr);
     for (const Rect& r : areas) cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
     cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgba(cr, 0, 0, 0, surface.isOpaque() ? 1 : 0);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    if (!covers(spoilt)) {
+      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      cairo_set_source_rgba(cr, 0, 0, 0, surface.isOpaque() ? 1 : 0);
+      cairo_paint(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
     draw();
     cairo_restore(cr);
     return spoilt;
@@ -1581,11 +1775,16 @@ Rect FrameRenderer::renderFrame(View& view) {
   survey.survey(*view.layer(), &view,
                 AffineTransform::makeTranslation(-bounds.origin.x, -bounds.origin.y), false);
   impl.records = std::move(current);
-  return impl.present(Signature().add(&view).value(), survey.damage(), [&] {
-    auto* cr = static_cast<cairo_t*>(impl.surface.cairoHandle());
-    cairo_translate(cr, -bounds.origin.x, -bounds.origin.y);
-    LayerRenderer(impl.surface).drawRoot(view);
-  });
+  return impl.present(
+      Signature().add(&view).value(), survey.damage(),
+      [&] {
+        auto* cr = static_cast<cairo_t*>(impl.surface.cairoHandle());
+        cairo_translate(cr, -bounds.origin.x, -bounds.origin.y);
+        LayerRenderer(impl.surface).drawRoot(view);
+      },
+      [&](const Rect& area) {
+        return LayerRenderer::fillsAsRoot(view, area);
+      });
 }
 
 Rect FrameRenderer::renderScreen() {
@@ -1612,7 +1811,13 @@ Rect FrameRenderer::renderScreen() {
   std::vector<Rect> damage = survey.damage();
   if (bar.style() != impl.statusBarStyle) damage.push_back(bar.frame());
   impl.statusBarStyle = bar.style();
-  return impl.present(scene.value(), damage, [&] { drawScreen(impl.surface, windows); });
+  return impl.present(
+      scene.value(), damage, [&] { drawScreen(impl.surface, windows); },
+      [&](const Rect& area) {
+        return std::any_of(windows.begin(), windows.end(), [&](const auto& window) {
+          return LayerRenderer::fills(*window, onScreen, area);
+        });
+      });
 }
 
 }  // namespace ui

@@ -331,6 +331,48 @@ TEST(GraphicsContext, ScaledCopiesOfLivingImagesStayWithinTwoScreenfuls) {
   GraphicsContext::purgeScaledImages();
 }
 
+// A scaled image sliding by fractions of a pixel (a screen sliding in): at rest each place gets
+// its exact copy, without the copies of earlier places piling up; in motion a place without a
+// copy is drawn from the copy of another, moved there, without a new copy. A steep ramp moved
+// by a wrong fraction shows it; moved right, only its edge pixels and rounding differ.
+TEST(GraphicsContext, AScaledImageSlidingByFractionsResamplesOnlyAtRest) {
+  GraphicsContext::purgeScaledImages();
+  auto image = Image::create(testimages::gradient(16, 12), 2);
+  const Rect at{0, 1, 6, 4.5};  // three quarters of its size: a red step of 23 a pixel
+  auto drawn = [&](double x, bool moving) {
+    GraphicsContext c({20, 8}, false, 2);
+    c.setInMotion(moving);
+    c.drawImage(*image, at.offsetBy(x, 0));
+    return c.bitmap();
+  };
+  drawn(0.13, false);
+  const std::size_t oneCopy = GraphicsContext::scaledImageBytes();
+  for (int step = 2; step < 12; ++step) {
+    drawn(step * 0.13, false);
+    EXPECT_LE(GraphicsContext::scaledImageBytes(), 2 * oneCopy) << "step " << step;
+  }
+  for (const double x : {0.4, 0.7, 1.05, 3.3}) {
+    SCOPED_TRACE(x);
+    GraphicsContext::purgeScaledImages();
+    drawn(0.25, false);
+    const std::size_t kept = GraphicsContext::scaledImageBytes();
+    const Bitmap moving = drawn(x, true);
+    EXPECT_EQ(GraphicsContext::scaledImageBytes(), kept);
+    const Bitmap exact = drawn(x, false);
+    const Rect inside = at.offsetBy(x, 0).insetBy(1, 1);
+    int largest = 0;
+    for (int py = static_cast<int>(inside.minY() * 2); py < inside.maxY() * 2 - 1; ++py) {
+      for (int px = static_cast<int>(inside.minX() * 2); px < inside.maxX() * 2 - 1; ++px) {
+        const Rgba p = moving.rgba(px, py), q = exact.rgba(px, py);
+        largest = std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g)});
+      }
+    }
+    EXPECT_LE(largest, 2);
+    GraphicsContext::purgeScaledImages();
+    EXPECT_EQ(drawn(x, false), exact);
+  }
+}
+
 TEST(GraphicsContext, ClearBlendModeErasesAlongThePathOnly) {
   for (bool opaque : {false, true}) {
     GraphicsContext c({40, 20}, opaque, 2);

@@ -21,6 +21,7 @@
 #include "platform/ui/view.h"
 #include "platform/ui/visual_effect_view.h"
 #include "platform/ui/window.h"
+#include "tests/support/base/test_environment.h"
 
 namespace ui {
 namespace {
@@ -489,6 +490,263 @@ TEST(KeptContent, ViewsUnderAnOpaqueViewAreNotDrawn) {
     below->removeFromSuperview();
     EXPECT_TRUE(samePixels(picture->bitmap(), snapshotView(*root, 2)->bitmap()));
   }
+}
+
+// A view's own drawing and background under its opaque subviews: left out where they hide it,
+// the picture is the one a painter gets who draws the view alone and then each subview over it.
+TEST(KeptContent, WhatOpaqueSubviewsHideOfTheirViewIsLeftOutAndThePictureIsTheSame) {
+  struct Case {
+    const char* name;
+    std::function<void(View& view, View& cover)> adjust;
+    bool drawsOwn;
+  };
+  auto add = [](View& view, const Rect& frame) {
+    auto extra = View::create(frame);
+    extra->setBackgroundColor(Color::fromRGB(200, 90, 30));
+    view.addSubview(extra);
+    return extra;
+  };
+  const std::vector<Case> cases = {
+      {"opaque over all", [](View&, View&) {}, false},
+      {"beyond, off by fractions", [](View&, View& c) { c.setFrame({-0.25, -0.75, 61, 41}); },
+       false},
+      {"faded", [](View&, View& c) { c.setAlpha(0.5); }, true},
+      {"hidden", [](View&, View& c) { c.setHidden(true); }, true},
+      {"turned", [](View&, View& c) { c.setTransform(AffineTransform::makeRotation(0.2)); },
+       true},
+      {"scaled down", [](View&, View& c) { c.setTransform(AffineTransform::makeScale(0.55, 0.7)); },
+       true},
+      {"rounded", [](View&, View& c) { c.layer()->setCornerRadius(6); }, true},
+      {"part of it", [](View&, View& c) { c.setFrame({10, 10, 30, 20}); }, true},
+      {"edges between pixels", [](View&, View& c) { c.setFrame({0.25, 0.75, 59.5, 38.5}); },
+       true},
+      {"two halves", [&](View& v, View& c) { c.setFrame({0, 0, 30, 40}), add(v, {30, 0, 30, 40}); },
+       false},
+      {"two halves meeting between pixels",
+       [&](View& v, View& c) { c.setFrame({0, 0, 30.25, 40}), add(v, {30.25, 0, 29.75, 40}); },
+       true},
+      {"cells with gaps",
+       [&](View& v, View& c) {
+         c.setFrame({4, 2, 52, 11.25});
+         add(v, {4, 14.5, 52, 11.5});
+         add(v, {4, 27.75, 52, 11});
+       },
+       true},
+      {"clear, holding an opaque view", [](View&, View& c) { clearHolder(c); }, false},
+      {"clear, holding an opaque view within rounded corners",
+       [](View&, View& c) {
+         clearHolder(c);
+         c.layer()->setCornerRadius(4);
+         c.setClipsToBounds(true);
+       },
+       true},
+      {"translucent colour",
+       [](View&, View& c) { c.setBackgroundColor(Color::fromRGB(30, 160, 90, 0.9)); }, true},
+      {"the view rounded and clipping",
+       [](View& v, View&) {
+         v.layer()->setCornerRadius(8);
+         v.setClipsToBounds(true);
+       },
+       true},
+      {"the view clipping between pixels",
+       [](View& v, View& c) {
+         v.setBounds({0.25, 0.25, 60, 40});
+         v.setClipsToBounds(true);
+         c.setFrame({0, 0, 61, 41});
+       },
+       true},
+  };
+  // The view in a picture, plain or under a rounded clip already there.
+  auto picture = [](const View& view, bool rounded, const std::function<void(GraphicsContext&)>& draw) {
+    GraphicsContext context(view.bounds().size, false, 2);
+    if (rounded) {
+      context.addRoundedRect({0, 0, 60, 40}, 10);
+      context.clip();
+    }
+    draw(context);
+    return context.takeImage();
+  };
+  for (const bool underRoundedClip : {false, true}) {
+    for (const auto& [name, adjust, drawsOwn] : cases) {
+      SCOPED_TRACE(std::string(name) + (underRoundedClip ? ", under a rounded clip" : ""));
+      // Each picture from a tree of its own: nothing one learns while drawing helps the other.
+      auto build = [&] {
+        auto view = Meter::create({0, 0, 60, 40});
+        view->level = 45;
+        view->setBackgroundColor(Color::red());
+        auto cover = View::create(view->bounds());
+        cover->setBackgroundColor(Color::fromRGB(30, 160, 90));
+        view->addSubview(cover);
+        adjust(*view, *cover);
+        return view;
+      };
+      auto view = build();
+      auto whole =
+          picture(*view, underRoundedClip, [&](GraphicsContext& c) { renderView(*view, c); });
+      if (!underRoundedClip) {
+        EXPECT_EQ(view->draws, drawsOwn ? 1 : 0);
+      }
+      auto alone = build();
+      auto painted = picture(*alone, underRoundedClip, [&](GraphicsContext& c) {
+        const auto subviews = alone->subviews();
+        for (const auto& subview : subviews) subview->removeFromSuperview();
+        renderView(*alone, c);
+        if (alone->clipsToBounds()) {
+          c.addRoundedRect(alone->bounds(), alone->layer()->cornerRadius());
+          c.clip();
+        }
+        for (const auto& subview : subviews) {
+          const Rect b = subview->bounds();
+          c.saveGState();
+          c.translate(subview->center().x, subview->center().y);
+          c.concat(subview->transform());
+          c.translate(-b.width() / 2 - b.minX(), -b.height() / 2 - b.minY());
+          renderView(*subview, c);
+          c.restoreGState();
+        }
+      });
+      EXPECT_TRUE(samePixels(whole->bitmap(), painted->bitmap()));
+    }
+  }
+}
+
+// A frame clears what it redraws unless the tree sets every pixel of it: what a moved view
+// leaves behind is gone, whether the root is opaque, see-through or opaque only in part.
+TEST(FrameRenderer, WhatAMovedViewLeavesBehindIsGoneWhateverTheRootShows) {
+  const std::vector<std::pair<const char*, std::function<void(View&)>>> roots = {
+      {"opaque", [](View&) {}},
+      {"clear", [](View& r) { r.setBackgroundColor(std::nullopt); }},
+      {"see-through", [](View& r) { r.setBackgroundColor(Color::fromRGB(0, 0, 255, 0.5)); }},
+      {"rounded", [](View& r) { r.layer()->setCornerRadius(12); }},
+      {"faded", [](View& r) { r.setAlpha(0.5); }},
+      {"an opaque view short of an edge",
+       [](View& r) {
+         r.setBackgroundColor(std::nullopt);
+         auto inside = View::create({0, 0, 60, 39.75});
+         inside->setBackgroundColor(Color::white());
+         r.addSubview(inside);
+       }},
+  };
+  for (const bool opaqueSurface : {true, false}) {
+    for (const auto& [name, adjust] : roots) {
+      SCOPED_TRACE(std::string(name) + (opaqueSurface ? "" : ", see-through picture"));
+      auto build = [&](double x) {
+        auto root = View::create({0, 0, 60, 40});
+        root->setBackgroundColor(Color::white());
+        adjust(*root);
+        auto moving = View::create({x, 10, 10, 10});
+        moving->setBackgroundColor(Color::red());
+        root->addSubview(moving);
+        return root;
+      };
+      auto root = build(5);
+      GraphicsContext surface(root->bounds().size, opaqueSurface, 2);
+      FrameRenderer frames(surface);
+      frames.renderFrame(*root);
+      root->subviews().back()->setFrame({40, 10, 10, 10});
+      frames.renderFrame(*root);
+      EXPECT_TRUE(
+          samePixels(surface.bitmap(), snapshotView(*build(40), 2, opaqueSurface)->bitmap()));
+    }
+  }
+}
+
+// A list gliding over photos drawn smaller: its frames draw each photo from one scaled copy
+// moved to its place instead of resampling it in every frame, and once the list rests the
+// picture is the one of the list drawn fresh where it came to rest.
+TEST(FrameRenderer, PhotosInAGlidingListAreResampledOnlyAtRest) {
+  struct List {
+    std::shared_ptr<ScrollView> list = ScrollView::create({0, 0, 160, 100});
+    List() {
+      list->setBackgroundColor(Color::white());
+      list->setShowsVerticalScrollIndicator(false);
+      for (int i = 0; i < 8; ++i) {
+        auto row = View::create({0, i * 30.0, 160, 30});
+        row->setBackgroundColor(Color::fromRGB(242, 242, 242));
+        auto picture = ImageView::create(photo(i % 3));
+        picture->setFrame({10.25, 4, 30, 22.5});  // three quarters of the photo's size
+        row->addSubview(picture);
+        auto label = Label::create({50, 8, 100, 14});
+        label->setText("丰田卡罗拉 " + std::to_string(i));
+        row->addSubview(label);
+        list->addSubview(row);
+      }
+      list->setContentSize({160, 240});
+    }
+  };
+  GraphicsContext::purgeScaledImages();
+  List gliding;
+  GraphicsContext surface(gliding.list->bounds().size, true, 2);
+  FrameRenderer frames(surface);
+  frames.renderFrame(*gliding.list);
+  const std::size_t copies = GraphicsContext::scaledImageBytes();
+  const Point rest{0, 7.3};  // no row comes into view
+  gliding.list->setContentOffset(rest, true);
+  for (int frame = 0; frame < 60; ++frame) {
+    qvtest::advance(1.0 / 60);
+    if (!gliding.list->isAnimatingScroll()) break;
+    frames.renderFrame(*gliding.list);
+    EXPECT_LE(GraphicsContext::scaledImageBytes(), copies) << "frame " << frame;
+  }
+  ASSERT_FALSE(gliding.list->isAnimatingScroll());
+  ASSERT_EQ(gliding.list->contentOffset(), rest);
+  frames.renderFrame(*gliding.list);
+  List fresh;
+  fresh.list->setContentOffset(rest);
+  EXPECT_TRUE(alike(surface.bitmap(), snapshotView(*fresh.list, 2, true)->bitmap()));
+}
+
+// A list gliding by fractions of a pixel moves its rows' kept pixels instead of drawing the rows
+// again in every frame; once it rests they are drawn again, exactly where it came to rest.
+TEST(FrameRenderer, RowsOfAGlidingListAreMovedNotDrawnUntilItRests) {
+  struct List {
+    std::shared_ptr<ScrollView> list = ScrollView::create({0, 0, 160, 100});
+    std::vector<std::shared_ptr<Meter>> meters;
+    List() {
+      list->setBackgroundColor(Color::white());
+      list->setShowsVerticalScrollIndicator(false);
+      for (int i = 0; i < 8; ++i) {
+        auto row = View::create({0, i * 30.0, 160, 28});
+        row->setBackgroundColor(Color::fromRGB(242, 242, 242));
+        auto meter = Meter::create({6, 4, 40, 20});
+        meter->level = 5 + i * 4;
+        row->addSubview(meter);
+        auto label = Label::create({50, 8, 100, 14});
+        label->setText("丰田卡罗拉 " + std::to_string(i));
+        row->addSubview(label);
+        list->addSubview(row);
+        meters.push_back(meter);
+      }
+      list->setContentSize({160, 240});
+    }
+    int draws() const {
+      int all = 0;
+      for (const auto& meter : meters) all += meter->draws;
+      return all;
+    }
+  };
+  List gliding;
+  GraphicsContext surface(gliding.list->bounds().size, true, 2);
+  FrameRenderer frames(surface);
+  frames.renderFrame(*gliding.list);
+  const Point rest{0, 7.3};  // no row comes into view
+  gliding.list->setContentOffset(rest, true);
+  // The first frame that moves the rows keeps them, as any frame that redraws them unchanged.
+  int drawn = 0, moved = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    qvtest::advance(1.0 / 60);
+    if (!gliding.list->isAnimatingScroll()) break;
+    EXPECT_FALSE(frames.renderFrame(*gliding.list).isNull());
+    if (++moved == 1) drawn = gliding.draws();
+  }
+  EXPECT_GT(moved, 2);
+  EXPECT_EQ(gliding.draws(), drawn);
+  ASSERT_EQ(gliding.list->contentOffset(), rest);
+  frames.renderFrame(*gliding.list);
+  EXPECT_GT(gliding.draws(), drawn);
+  List fresh;
+  fresh.list->setContentOffset(rest);
+  EXPECT_TRUE(samePixels(surface.bitmap(), snapshotView(*fresh.list, 2, true)->bitmap()));
 }
 
 TEST(FrameRenderer, AChangeUnderAnOpaqueViewIsNotDrawn) {
