@@ -4,7 +4,6 @@
 #include <tuple>
 
 #include "app/core/util/StringUtil.h"
-#include "platform/base/date_format.h"
 #include "platform/ui/attributed_string.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
@@ -126,15 +125,8 @@ std::vector<double> OstreldaMonthView::calculateColumnWidthsForColumnCount(int c
   return widths;
 }
 
-std::string OstreldaMonthView::dayViewKeyForDay(const OstreldaDay& day) {
-  static base::DateFormatter formatter = [] {
-    base::DateFormatter made;
-    made.setDateStyle(base::DateStyle::shortStyle);
-    made.setLocale("zh_CN");
-    return made;
-  }();
-  formatter.setTimeZone(day.calendar.timeZone());
-  return formatter.stringFromDate(day.date());
+int OstreldaMonthView::dayViewKeyForDay(const OstreldaDay& day) {
+  return (day.year * 100 + day.month) * 100 + day.day;
 }
 
 void OstreldaMonthView::createDayViews() {
@@ -178,7 +170,10 @@ std::vector<std::shared_ptr<OstreldaDayView>> OstreldaMonthView::dayViews() cons
 }
 
 std::shared_ptr<OstreldaDayView> OstreldaMonthView::dayViewForDay(const OstreldaDay& day) const {
-  auto found = dayViews_.find(dayViewKeyForDay(day));
+  // Read back from its date, so that a day given with fields past their range (the 32nd) finds the
+  // day they carry over to.
+  auto found =
+      dayViews_.find(dayViewKeyForDay(OstreldaDay::dayWithCalendar(day.date(), day.calendar)));
   return found == dayViews_.end() ? nullptr : found->second;
 }
 

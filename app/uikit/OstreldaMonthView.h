@@ -69,13 +69,14 @@ class OstreldaMonthView : public ui::View {
                                                    double dayViewHeight);
 
   const OstreldaDay& month() const { return month_; }
-  // All cells, by day key.
-  const std::map<std::string, std::shared_ptr<OstreldaDayView>>& dayViewsDictionary() const {
+  // All cells, by day key: in the order of their days.
+  const std::map<int, std::shared_ptr<OstreldaDayView>>& dayViewsDictionary() const {
     return dayViews_;
   }
   std::vector<std::shared_ptr<OstreldaDayView>> dayViews() const;
   std::shared_ptr<OstreldaDayView> dayViewForDay(const OstreldaDay& day) const;
-  static std::string dayViewKeyForDay(const OstreldaDay& day);
+  // The key of a day as its calendar reads it (fields in range): yyyymmdd as a number.
+  static int dayViewKeyForDay(const OstreldaDay& day);
   // Widths of `count` columns sharing the view's width: whole points, the remainder spread one
   // point (or more) at a time over the first columns. Kept per count and width.
   std::vector<double> calculateColumnWidthsForColumnCount(int count) const;
@@ -87,5 +88,5 @@ class OstreldaMonthView : public ui::View {
   OstreldaDay month_;
   DayViewFactory dayViewClass_;
   double dayViewHeight_ = 0;
-  std::map<std::string, std::shared_ptr<OstreldaDayView>> dayViews_;
+  std::map<int, std::shared_ptr<OstreldaDayView>> dayViews_;
 };

@@ -747,10 +747,27 @@ void PurchaseListTabSwitchFrames(benchmark::State& state) {
 }
 BENCHMARK(PurchaseListTabSwitchFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// The menu belongs to the entries still to contact: their tab is chosen on the opened list,
+// whichever it showed last, and the tap goes to the topmost row wherever the list laid it out.
 void PurchaseListContactMenuFrames(benchmark::State& state) {
-  if (!purchaseListReady(state)) return;
+  if (!purchaseListReady(state) || !walk(state, "open TQCollectionListView\nwait 1\n")) return;
+  if (!tapText("待联系")) {
+    state.SkipWithError("the purchase list showed no tabs");
+    return;
+  }
   openingCase(
-      state, "open TQCollectionListView\nwait 1\n", [] { tap({187, 160}); return true; },
+      state, "wait 1\n",
+      [] {
+        const qvtest::ViewDriver driver;
+        auto rows = driver.findAll(
+            [](const ui::View& view) { return view.isKindOfClass("TQCollectionListCell"); });
+        if (rows.empty()) return false;
+        const auto top = std::min_element(rows.begin(), rows.end(), [&](auto& a, auto& b) {
+          return driver.screenPointOf(*a).y < driver.screenPointOf(*b).y;
+        });
+        tap(driver.screenPointOf(**top));
+        return true;
+      },
       [&] {
         if (showing("拨打电话").empty()) state.SkipWithError("the contact menu did not open");
         walk(state, "tap 187 100\nwait 1\n");

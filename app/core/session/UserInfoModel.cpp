@@ -175,11 +175,17 @@ bool UserInfoModel::saveModel(const std::shared_ptr<UserInfoModel>& model) {
     if (auto saved = loadModel()) model->userkey = saved->userkey;
   }
   const base::Date now = base::Date::now();
-  model->updatetime = base::formatDate(now, "MM-dd HH:mm");
   TQCacheManager::setLastRefreshUserInfoTime(now);
-  const base::Bytes bytes = base::archivedData(keyValues(*model));
-  if (!cache()->saveCacheWithDirName(KZCacheManager::kDataDir, kUserInfoModelKey, bytes))
-    return false;
+  // Screens save the dealer again with every answer that mentions it, mostly unchanged: a record
+  // equal to the saved one but for its save time is not written again.
+  const auto& saved = currentSavedUser();
+  model->updatetime = saved ? saved->updatetime : std::nullopt;
+  if (!saved || keyValues(*model) != keyValues(*saved)) {
+    model->updatetime = base::formatDate(now, "MM-dd HH:mm");
+    const base::Bytes bytes = base::archivedData(keyValues(*model));
+    if (!cache()->saveCacheWithDirName(KZCacheManager::kDataDir, kUserInfoModelKey, bytes))
+      return false;
+  }
   setCurrentUserType(knownUserType(model->type));
   setPublishtoolcookie();
   return true;
@@ -200,9 +206,10 @@ long long UserInfoModel::currentUserType() {
 }
 
 void UserInfoModel::setCurrentUserType(long long type) {
-  auto& defaults = base::UserDefaults::standardUserDefaults();
-  defaults.setInteger(type, kUserTypeKey);
-  defaults.synchronize();
+  // A change of the defaults is written through and waits for the disk: the same type again costs
+  // no write, and a change one.
+  if (currentUserType() == type) return;
+  base::UserDefaults::standardUserDefaults().setInteger(type, kUserTypeKey);
 }
 
 void UserInfoModel::transferToLatestUserInfoModel() {

@@ -104,8 +104,9 @@ struct UserInfoModel : base::Model {
   // asks); 0 when nobody is saved.
   static long long savedUserId();
   // Saves `model` as the signed-in user. A model without a user key keeps the saved one's; the
-  // model's update time is set. Then records the current user type and renews the publish-tool
-  // cookie. False (and nothing changed but the refresh time) when the entry could not be written.
+  // model's update time is set, or, when it equals the saved user otherwise, is the saved one's and
+  // nothing is written. Then records the current user type and renews the publish-tool cookie.
+  // False (and nothing changed but the refresh time) when the entry could not be written.
   static bool saveModel(const std::shared_ptr<UserInfoModel>& model);
   // Removes the saved user and its traces (user type, remembered login, the two cookies); true
   // when one was saved. With nobody saved nothing changes.

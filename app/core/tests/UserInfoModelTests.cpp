@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "app/core/network/WebDomains.h"
 #include "app/core/session/TQLoginModel.h"
@@ -107,6 +109,49 @@ TEST_F(UserInfoModelTest, AFailedSaveKeepsTheSavedUserAndType) {
   base::files::setBeforeRenameHookForTesting({});
   EXPECT_EQ(UserInfoModel::loadModel()->userid, 1);
   EXPECT_EQ(UserInfoModel::currentUserType(), 1);
+}
+
+// Screens save the dealer again with every answer about it: only a change reaches the disk, the
+// record's file for a change of the record, the user defaults (which wait for the disk) for a change
+// of the type.
+TEST_F(UserInfoModelTest, OnlyASaveThatChangesSomethingWrites) {
+  const std::string record = *TQCacheManager::sharedCacheManagerForApp()->getCacheFilePath(
+      KZCacheManager::kDataDir, "kCacheUserInfoModel");
+  const std::string defaults = base::UserDefaults::standardUserDefaults().path();
+  std::vector<std::string> written;
+  base::files::setBeforeRenameHookForTesting([&](const std::string& path) {
+    written.push_back(path);
+    return true;
+  });
+  const Json dealer = {{"userid", 1}, {"userkey", "k"}, {"type", 1}, {"cname", "北京"}};
+  auto with = [&](const char* key, Json value) {
+    Json fields = dealer;
+    fields[key] = std::move(value);
+    return user(fields);
+  };
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<UserInfoModel>()> model;
+    bool recordWritten, defaultsWritten;
+  };
+  const Case cases[] = {
+      {"first save", [&] { return user(dealer); }, true, true},
+      {"the same fields again", [&] { return user(dealer); }, false, false},
+      {"a loaded copy", [] { return UserInfoModel::loadModel(); }, false, false},
+      {"without its key, which it keeps", [&] { return with("userkey", ""); }, false, false},
+      {"another city", [&] { return with("cname", "上海"); }, true, false},
+      {"another type", [&] { return with("type", 2); }, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    written.clear();
+    auto model = c.model();
+    ASSERT_TRUE(UserInfoModel::saveModel(model));
+    EXPECT_EQ(std::count(written.begin(), written.end(), record), c.recordWritten);
+    EXPECT_EQ(std::count(written.begin(), written.end(), defaults), c.defaultsWritten);
+    // The model saved is what a load gives, its save time included.
+    EXPECT_EQ(model->dictionary(), UserInfoModel::loadModel()->dictionary());
+  }
 }
 
 TEST_F(UserInfoModelTest, DeleteRemovesTheSignedInTracesOnce) {
