@@ -51,9 +51,10 @@ class AppDelegate : public base::Object,
   static constexpr const char* kAnalyticsAppKey = TQSNSHelper::kShareAppKey;
   // The disk limit of the image download cache, in bytes.
   static constexpr std::uint64_t kImageDiskCacheBytes = 30'000'000;
-  // Its bound in memory: a page of a list's photos twice over. The cache's own default holds a
-  // whole day's screens of them, decoded.
-  static constexpr std::uint64_t kImageMemoryCacheBytes = 20'000'000;
+  // Its bound in memory, the decoded pictures with their bytes: two screenfuls of pixels, as for
+  // the scaled copies of drawn images (a list scrolled back reads its photos from disk again).
+  // The cache's own default holds a whole day's screens of them.
+  static constexpr std::uint64_t kImageMemoryCacheBytes = 8'000'000;
   // The located city's name when location failed; the statistics' unknown place.
   static constexpr const char* kLocationFailedText = "不祥";
   static constexpr const char* kUnknownPlaceText = "不详";

@@ -38,7 +38,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/image_catalog.h"
 #include "platform/ui/renderer.h"
-#include "platform/ui/window.h"
 
 namespace {
 
@@ -181,12 +180,14 @@ void AppDelegate::didReceiveMemoryWarning() {
   KZDatabaseHelper::closeKeptConnections();
   // As the phone's own caches do: pictures no screen holds go, to be read or fetched again, and
   // the heap gives its free pages back (a screen's pictures leave megabytes of them). What the
-  // renderer kept of each layer goes too: covered screens and hidden tabs hold screenfuls of it,
-  // and what shows is drawn again in the next frame.
+  // renderer kept of each layer goes too: covered screens and hidden tabs (out of the window)
+  // hold screenfuls of it, and what shows is drawn again in the next frame. The pinyin rules
+  // are megabytes built again when next asked.
   net::ImageCache::shared().clearMemory();
   ui::ImageCatalog::main().purge();
   ui::GraphicsContext::purgeScaledImages();
-  for (const auto& window : ui::Window::windows()) ui::releaseKeptPixels(*window);
+  ui::releaseKeptPixels();
+  base::releasePinyinRules();
   malloc_trim(0);
 }
 

@@ -297,6 +297,9 @@ constexpr const char* kChainedTours[] = {
     "share",         "feedback-programmes", "inventory",   "republish", "edit",
     "valuation",     "publish",       "publish-photos",    "intake",    "shop-manage",
     "shop-credentials", "staff",      "sync-accounts",     "settings"};
+// The publishing tour waits for the form's submit layer, which a prompt answer takes away before
+// the step looks; the other tours of the chain do not mind the slow answer.
+constexpr const char* kChainVariant = "slow-publish";
 constexpr const char* kSignedIn = "waitgone \"qvdemo\"";
 constexpr const char* kEnds[] = {"kill", "tap \"退出当前账号\""};
 
@@ -355,7 +358,8 @@ void EveryScreenTourMemory(benchmark::State& state) {
   std::string report, bareReport;
   for (auto _ : state) {
     const benchsupport::BackgroundChild server(
-        {QV_SANDBOX_SERVER_PROGRAM, "--port", "0", "--data", (folder.path() / "server").string()},
+        {QV_SANDBOX_SERVER_PROGRAM, "--port", "0", "--variant", kChainVariant, "--data",
+         (folder.path() / "server").string()},
         (folder.path() / "server.log").string());
     const std::string address = server.awaitLine("sandbox server at ", 60);
     if (address.empty()) {

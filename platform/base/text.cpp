@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/base/icu_text.h"
@@ -265,19 +266,45 @@ std::string trimWhitespace(std::string_view text) {
       text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
 }
 
+namespace {
+
+// One set of rules for every thread: each is megabytes, and a transliterator is not to be used by
+// two threads at once.
+struct PinyinRules {
+  std::mutex mutex;
+  std::unique_ptr<icu::Transliterator> transliterator;
+  bool failed = false;
+
+  static PinyinRules& shared() {
+    static auto* const rules = new PinyinRules;
+    return *rules;
+  }
+};
+
+}  // namespace
+
 std::string pinyin(std::string_view text) {
-  // Building the rules takes milliseconds and transliterators are not shared between threads, so
-  // each thread keeps its own.
-  thread_local std::unique_ptr<icu::Transliterator> transliterator = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createInstance(
-        "Han-Latin; [:Latin:] NFD; [:Nonspacing Mark:] Remove; NFC", UTRANS_FORWARD, status));
-    return U_SUCCESS(status) ? std::move(made) : nullptr;
-  }();
-  if (!transliterator) return std::string(text);
+  auto& rules = PinyinRules::shared();
   icu::UnicodeString unicode = unicodeOf(text);
-  transliterator->transliterate(unicode);
+  {
+    const std::lock_guard lock(rules.mutex);
+    if (!rules.transliterator && !rules.failed) {
+      UErrorCode status = U_ZERO_ERROR;
+      rules.transliterator.reset(icu::Transliterator::createInstance(
+          "Han-Latin; [:Latin:] NFD; [:Nonspacing Mark:] Remove; NFC", UTRANS_FORWARD, status));
+      if (U_FAILURE(status)) rules.transliterator.reset();
+      rules.failed = !rules.transliterator;
+    }
+    if (!rules.transliterator) return std::string(text);
+    rules.transliterator->transliterate(unicode);
+  }
   return utf8Of(unicode);
+}
+
+void releasePinyinRules() {
+  auto& rules = PinyinRules::shared();
+  const std::lock_guard lock(rules.mutex);
+  rules.transliterator.reset();
 }
 
 std::string percentEncode(std::string_view bytes, std::string_view kept) {

@@ -82,6 +82,9 @@ std::string trimWhitespace(std::string_view text);
 // ("张三" → "zhang san"); letters lose their accents; other characters stay. For sorting
 // and searching contact names, not for display: readings of characters with several are guesses.
 std::string pinyin(std::string_view text);
+// Lets go of the rules pinyin() builds on its first call (megabytes); the next call builds them
+// again. Any thread.
+void releasePinyinRules();
 
 // --- Percent-encoding ---
 

@@ -500,6 +500,8 @@ std::uint64_t ImageCache::diskBytes() const {
 
 void ImageCache::setMaxMemoryBytes(std::uint64_t bytes) { state_->maxMemoryBytes = bytes; }
 
+std::uint64_t ImageCache::memoryBytes() const { return state_->memoryBytes; }
+
 void ImageCache::setMaxConcurrentDownloads(int count) {
   state_->maxConcurrent = std::max(1, count);
   state_->startWaiting();

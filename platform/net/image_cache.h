@@ -118,6 +118,8 @@ class ImageCache {
   // Bound of the images kept in memory, their bytes and decoded pictures together, kept by letting
   // the least recently used go; an image larger than the bound alone is handed out but not kept.
   void setMaxMemoryBytes(std::uint64_t bytes);
+  // What the images kept in memory take, as counted against that bound.
+  std::uint64_t memoryBytes() const;
   void setMaxConcurrentDownloads(int count);
 
   void setDiskHooks(ImageDiskHooks hooks);

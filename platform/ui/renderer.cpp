@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -177,9 +179,36 @@ struct ShadowMask {
   std::vector<Piece> pieces;
 };
 
+struct KeptLayer;
+
+// Every layer's kept drawing, wherever the layer is: a tab not shown lies in no window, yet its
+// layers keep screenfuls.
+struct KeptLayers {
+  std::mutex mutex;
+  std::unordered_set<KeptLayer*> all;
+
+  static KeptLayers& shared() {
+    static auto* const kept = new KeptLayers;
+    return *kept;
+  }
+};
+
 // What the renderer keeps of a layer between frames. A shadow path's shadow does not depend on
 // the drawing, so it outlives changes and animations of it.
 struct KeptLayer {
+  KeptLayer() {
+    auto& kept = KeptLayers::shared();
+    const std::lock_guard lock(kept.mutex);
+    kept.all.insert(this);
+  }
+  KeptLayer(const KeptLayer&) = delete;
+  KeptLayer& operator=(const KeptLayer&) = delete;
+  ~KeptLayer() {
+    auto& kept = KeptLayers::shared();
+    const std::lock_guard lock(kept.mutex);
+    kept.all.erase(this);
+  }
+
   KeptDrawing drawing;
   ShadowMask pathShadow;
   // The view's drawRect did not ask for a context the last time it was drawn afresh.
@@ -1645,6 +1674,12 @@ std::uint64_t shadowMasksMade() { return shadowMasks; }
 
 namespace {
 
+std::size_t pixelBytesOf(const KeptDrawing& drawing) {
+  if (!drawing.pixels) return 0;
+  const Bitmap& pixels = drawing.pixels->bitmap();
+  return pixels.stride() * std::size_t(pixels.height());
+}
+
 // Calls `visit` with every layer of the subtree of `layer`: sublayers and subviews' layers.
 template <typename Visit>
 void forEachLayer(const Layer& layer, const Visit& visit) {
@@ -1660,10 +1695,8 @@ void forEachLayer(const Layer& layer, const Visit& visit) {
 std::size_t keptPixelBytes(const View& view) {
   std::size_t bytes = 0;
   forEachLayer(*view.layer(), [&](const Layer& layer) {
-    const auto kept = std::static_pointer_cast<KeptLayer>(layer.keptContent());
-    if (kept && kept->drawing.pixels) {
-      const Bitmap& pixels = kept->drawing.pixels->bitmap();
-      bytes += pixels.stride() * std::size_t(pixels.height());
+    if (const auto kept = std::static_pointer_cast<KeptLayer>(layer.keptContent())) {
+      bytes += pixelBytesOf(kept->drawing);
     }
   });
   return bytes;
@@ -1675,6 +1708,20 @@ void releaseKeptPixels(View& view) {
       kept->drawing = KeptDrawing{};
     }
   });
+}
+
+std::size_t keptPixelBytes() {
+  auto& kept = KeptLayers::shared();
+  const std::lock_guard lock(kept.mutex);
+  std::size_t bytes = 0;
+  for (const KeptLayer* layer : kept.all) bytes += pixelBytesOf(layer->drawing);
+  return bytes;
+}
+
+void releaseKeptPixels() {
+  auto& kept = KeptLayers::shared();
+  const std::lock_guard lock(kept.mutex);
+  for (KeptLayer* layer : kept.all) layer->drawing = KeptDrawing{};
 }
 
 namespace {

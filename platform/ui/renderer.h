@@ -66,6 +66,9 @@ std::size_t keptPixelBytes(const View& view);
 // Lets go of those pixels: the layers are drawn afresh when next shown (a memory warning's answer,
 // for screens covered or tabs hidden as much as for what shows).
 void releaseKeptPixels(View& view);
+// The same for every layer alive, in a window or not (a tab not shown lies in none).
+std::size_t keptPixelBytes();
+void releaseKeptPixels();
 
 // The whole screen as a person sees it, at the screen's scale (or `scale`): every visible window
 // back to front where its frame puts it, then the status bar unless it is hidden.

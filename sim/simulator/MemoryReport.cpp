@@ -10,9 +10,9 @@
 #include <map>
 #include <sstream>
 
+#include "platform/net/image_cache.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/renderer.h"
-#include "platform/ui/window.h"
 
 namespace sim {
 namespace {
@@ -133,13 +133,13 @@ std::string describeResidentParts() {
 
 std::string describeHeldMemory() {
   const struct mallinfo2 heap = mallinfo2();
-  std::size_t kept = 0;
-  for (const auto& window : ui::Window::windows()) kept += ui::keptPixelBytes(*window);
+  const std::size_t kept = ui::keptPixelBytes();
   const auto kb = [](std::size_t bytes) { return std::to_string(bytes / 1024); };
   // In use: small blocks of the arenas and blocks mapped on their own.
   return "memory held: heap_in_use=" + kb(heap.uordblks + heap.hblkhd) +
          " heap_free=" + kb(heap.fordblks) + " kept_pixels=" + kb(kept) +
-         " scaled_images=" + kb(ui::GraphicsContext::scaledImageBytes()) + "\n";
+         " scaled_images=" + kb(ui::GraphicsContext::scaledImageBytes()) +
+         " image_cache=" + kb(net::ImageCache::shared().memoryBytes()) + "\n";
 }
 
 std::vector<ProcessMemory> processTreeMemory() {

@@ -58,9 +58,10 @@ std::vector<MemoryPart> residentParts(std::istream& smaps, const std::string& pr
 // "memory parts: heap=<kB> web_engine=<kB> …" for this process.
 std::string describeResidentParts();
 
-// "memory held: heap_in_use=<kB> heap_free=<kB> kept_pixels=<kB> scaled_images=<kB>" for this
-// process: the allocator's blocks in use and free (the free ones resident only where touched),
-// the pixels the renderer keeps for every window's layers, and the scaled copies of images.
+// "memory held: heap_in_use=<kB> heap_free=<kB> kept_pixels=<kB> scaled_images=<kB>
+// image_cache=<kB>" for this process: the allocator's blocks in use and free (the free ones
+// resident only where touched), the pixels the renderer keeps for layers (in a window or not), the
+// scaled copies of images and the downloaded images kept in memory.
 std::string describeHeldMemory();
 
 }  // namespace sim

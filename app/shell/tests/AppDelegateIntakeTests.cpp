@@ -24,8 +24,10 @@
 #include "platform/device/standin/stand_ins.h"
 #include "platform/net/image_cache.h"
 #include "platform/ui/banner_view.h"
+#include "platform/ui/color.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
+#include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/renderer.h"
@@ -118,6 +120,37 @@ TEST_F(IntakeTest, AMemoryWarningDropsThePicturesNoScreenHolds) {
   ASSERT_TRUE(again);
   EXPECT_NE(again, named) << "read anew";
   EXPECT_EQ(again->size(), named->size());
+}
+
+// A tab not shown lies in no window, yet its layers keep what they drew: a warning lets go of
+// that too, and the tab shown again draws the same picture and keeps it again.
+TEST_F(IntakeTest, AMemoryWarningReleasesWhatLayersOutOfEveryWindowKept) {
+  launchApplication();
+  passLaunchHost();
+  auto tab = ui::View::create({0, 0, 160, 100});
+  tab->setBackgroundColor(ui::Color::fromRGB(242, 242, 242));
+  auto card = ui::View::create({6, 6, 148, 40});
+  card->setBackgroundColor(ui::Color::white());
+  card->layer()->setCornerRadius(6);
+  auto photo = ui::ImageView::create(ui::Image::named("LaunchImage-800-667h"));
+  photo->setFrame({3, 3, 40, 34});
+  card->addSubview(photo);
+  auto title = ui::Label::create({48, 4, 96, 14});
+  title->setText("丰田卡罗拉");
+  card->addSubview(title);
+  tab->addSubview(card);
+  for (int frame = 0; frame < 3; ++frame) ui::snapshotView(*tab, 2);
+  const ui::Bitmap drawn = ui::snapshotView(*tab, 2)->bitmap();
+  ASSERT_GT(ui::keptPixelBytes(*tab), 0u) << "kept though in no window";
+
+  intake().receiveMemoryWarning();
+  EXPECT_EQ(ui::keptPixelBytes(*tab), 0u);
+  EXPECT_EQ(ui::keptPixelBytes(), 0u) << "nor anything of the application's window";
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(ui::snapshotView(*tab, 2)->bitmap() == drawn);
+  }
+  EXPECT_GT(ui::keptPixelBytes(*tab), 0u) << "kept again";
 }
 
 TEST_F(IntakeTest, ShortcutsRouteOnlyAfterTheFirstTripToTheBackground) {

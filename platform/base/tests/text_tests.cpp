@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/base/text.h"
@@ -144,6 +148,30 @@ TEST(Pinyin, TransliteratesChineseNamesForSorting) {
     return base::pinyin(a) < base::pinyin(b);
   });
   EXPECT_THAT(names, testing::ElementsAre("李四", "王小明", "张三"));
+}
+
+// The rules are shared by every thread and let go on a memory warning: threads sorting names at
+// once, and a call after the release, read as before.
+TEST(Pinyin, ReadsAlikeOnSeveralThreadsAndAfterItsRulesAreReleased) {
+  const std::vector<std::pair<std::string, std::string>> names = {
+      {"张三", "zhang san"}, {"李四", "li si"}, {"王小明", "wang xiao ming"}, {"赵六", "zhao liu"}};
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int thread = 0; thread < 4; ++thread) {
+    threads.emplace_back([&] {
+      for (int round = 0; round < 50; ++round) {
+        for (const auto& [name, latin] : names) {
+          if (base::pinyin(name) != latin) ++wrong;
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+
+  base::releasePinyinRules();
+  base::releasePinyinRules();
+  for (const auto& [name, latin] : names) EXPECT_EQ(base::pinyin(name), latin);
 }
 
 TEST(PercentEncoding, KeepsUnreservedAndEncodesEveryOtherByte) {

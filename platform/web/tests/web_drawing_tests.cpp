@@ -1,12 +1,16 @@
 // The page on screen: its snapshot in the renderer, its scroll view, zooming to fit and taps.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/ui/image.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/web/page_host.h"
 #include "platform/web/tests/web_support.h"
 #include "platform/web/web_view.h"
 #include "tests/support/base/test_environment.h"
@@ -175,6 +179,44 @@ TEST_F(WebDrawingTest, ADragThatEndsOverTheClickableBodyIsNoClick) {
       [&] { return eval("document.title").find("button") != std::string::npos; }, kPageTimeout))
       << eval("document.title");
   EXPECT_EQ(eval("document.title"), "button");
+}
+
+// A page gone still keeps one frame in the memory it shares with the host, not two; its next
+// change is painted whole into the slot given back.
+TEST_F(WebDrawingTest, AStillPageHoldsOneFrameAndPaintsItsNextChangeWhole) {
+  load(kBandsPage);
+  ASSERT_TRUE(showsColours({{{50, 50}, kBlue}, {{150, 50}, kRed}}));
+  ASSERT_TRUE(web::PageHost::running());
+  const std::string fds =
+      "/proc/" + std::to_string(web::PageHost::running()->processId()) + "/fd";
+  // The bytes the host's frame memory takes, and the size of its two slots.
+  const auto frameMemory = [&fds] {
+    std::pair<long long, long long> taken{0, 0};
+    for (const auto& entry : std::filesystem::directory_iterator(fds)) {
+      std::error_code error;
+      if (std::filesystem::read_symlink(entry, error).string().find("qv-web-frame") ==
+          std::string::npos)
+        continue;
+      struct stat status {};
+      if (stat(entry.path().c_str(), &status) != 0) continue;
+      taken.first += static_cast<long long>(status.st_blocks) * 512;
+      taken.second += status.st_size;
+    }
+    return taken;
+  };
+  // A first load sets the page's zoom, after which the host looks again for twenty seconds.
+  constexpr double kSettled = 3 * kPageTimeout;
+  EXPECT_TRUE(qvtest::runUntil(
+      [&] {
+        const auto [used, size] = frameMemory();
+        // The slots meet within a page: the pages at the ends of the one given back stay.
+        return size > 0 && used <= size / 2 + 2 * 4096;
+      },
+      kSettled))
+      << frameMemory().first << " of " << frameMemory().second;
+
+  eval("document.getElementById('top').style.background = '#00f'");
+  EXPECT_TRUE(showsColours({{{150, 50}, kBlue}, {{200, 600}, kBlue}, {{50, 50}, kBlue}}));
 }
 
 }  // namespace

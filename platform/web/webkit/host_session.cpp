@@ -1,5 +1,6 @@
 #include "platform/web/webkit/host_session.h"
 
+#include <fcntl.h>
 #include <glib.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -120,6 +121,7 @@ struct Session::HostedPage final : PageClient {
           self->retake();
           if (--self->settleLooks > 0) return G_SOURCE_CONTINUE;
           self->settleTimer = 0;
+          self->releaseIdleSlot();
           return G_SOURCE_REMOVE;
         },
         this);
@@ -172,7 +174,21 @@ struct Session::HostedPage final : PageClient {
   }
   void frameTaken() {
     frameInFlight = false;
-    if (std::exchange(retakeWanted, false)) retake();
+    if (std::exchange(retakeWanted, false)) {
+      retake();
+    } else {
+      releaseIdleSlot();
+    }
+  }
+  // Once the page has settled and the application reads the latest frame, the other slot gives
+  // its pages back: a still page, or one left under another screen, holds one frame, not two. The
+  // next frame paints the whole slot afresh.
+  void releaseIdleSlot() {
+    if (!pixels || latestSlot < 0 || frameInFlight || settleTimer || retakePosted) return;
+    const size_t slotBytes = static_cast<size_t>(stride) * height;
+    const size_t idle = latestSlot == 0 ? 1 : 0;
+    fallocate(memory.get(), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE,
+              static_cast<off_t>(idle * slotBytes), static_cast<off_t>(slotBytes));
   }
 
   wire::Channel& channel;
