@@ -19,7 +19,8 @@
 
 # Compiled in groups, a source reads as an included file to the compiler, which then warns on every
 # class of its own whose member uses a type of the file's unnamed namespace, as it would in a header.
-set(QV_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers -Wno-subobject-linkage)
+set(QV_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 
 function(qv_target_defaults target)
   target_compile_options(${target} PRIVATE ${QV_WARNINGS})

@@ -670,12 +670,12 @@ namespace detail {
 
 inline constexpr int kMaxFields = 255;
 
-// Overload ranks: the declaration with the highest rank seen so far wins, which lets QV_FIELD
-// number the fields of a class in the order they are declared.
-template <int N>
-struct Rank : Rank<N - 1> {};
-template <>
-struct Rank<0> {};
+// A field's number within its class. QV_FIELD numbers the fields in the order they are declared:
+// the count so far is found by asking, eight times, whether the class has declared a field of a
+// given number yet (within a class being defined, overload resolution sees only what came before).
+// The earlier way, overloads ranked by a chain of 255 derived classes, had the compiler walk that
+// chain for every candidate: about 1 s of processor time in every unit that read one of the larger
+// records.
 template <int N>
 struct Slot {};
 
@@ -725,9 +725,13 @@ struct MemberOps {
   };
 };
 
-template <class T>
+template <class T, int I = 0>
 constexpr int ownFieldCount() {
-  return decltype(T::qvFieldCount(Rank<kMaxFields>{}))::value;
+  if constexpr (decltype(T::qvHasField(Slot<I>{}))::value) {
+    return ownFieldCount<T, I + 1>();
+  } else {
+    return I;
+  }
 }
 
 template <class T, int I>
@@ -829,7 +833,8 @@ const ModelInfo& buildModelInfo() {
   QV_CLASS_IDENTITY(Name, SuperName)                                       \
   static const ::base::ModelInfo& qvInfo();                                \
   const ::base::ModelInfo& modelInfo() const override { return qvInfo(); } \
-  static auto qvFieldCount(::base::detail::Rank<0>)->std::integral_constant<int, 0>;
+  template <int I>                                                         \
+  static std::false_type qvHasField(::base::detail::Slot<I>);
 
 // Defines the field table of a record declared with QV_MODEL and registers the class; once per
 // record, at namespace scope in its .cpp.
@@ -842,12 +847,26 @@ const ModelInfo& buildModelInfo() {
 // its name: a JSON key path ("responsibleperson.mobile") or FieldOptions designators
 // (.json = "...", .archive = "..."). A default value may follow: QV_FIELD(int, count) = 5;
 #define QV_FIELD(Type, name, ...)                                                              \
-  static constexpr int qvIndex_##name =                                                        \
-      decltype(qvFieldCount(::base::detail::Rank<::base::detail::kMaxFields>{}))::value;       \
+  QV_FIELD_PROBE_(name, 128, 0)                                                                \
+  QV_FIELD_PROBE_(name, 64, qvCount128_##name)                                                 \
+  QV_FIELD_PROBE_(name, 32, qvCount64_##name)                                                  \
+  QV_FIELD_PROBE_(name, 16, qvCount32_##name)                                                  \
+  QV_FIELD_PROBE_(name, 8, qvCount16_##name)                                                   \
+  QV_FIELD_PROBE_(name, 4, qvCount8_##name)                                                    \
+  QV_FIELD_PROBE_(name, 2, qvCount4_##name)                                                    \
+  QV_FIELD_PROBE_(name, 1, qvCount2_##name)                                                    \
+  static constexpr int qvIndex_##name = qvCount1_##name;                                       \
   static_assert(qvIndex_##name < ::base::detail::kMaxFields, "too many fields in one record"); \
-  static auto qvFieldCount(::base::detail::Rank<qvIndex_##name + 1>)                           \
-      ->std::integral_constant<int, qvIndex_##name + 1>;                                       \
+  static std::true_type qvHasField(::base::detail::Slot<qvIndex_##name>);                      \
   static constexpr auto qvField(::base::detail::Slot<qvIndex_##name>) {                        \
     return ::base::detail::FieldDecl<&qvSelf::name>{#name, ::base::FieldOptions{__VA_ARGS__}}; \
   }                                                                                            \
   Type name = ::base::detail::FieldInit<Type> {}
+
+// One step of QV_FIELD's count: `from` fields are known, and `step` more when the last of them
+// is declared.
+#define QV_FIELD_PROBE_(name, step, from)                                                 \
+  static constexpr int qvCount##step##_##name =                                           \
+      (from) + (decltype(qvHasField(::base::detail::Slot<(from) + (step) - 1>{}))::value \
+                    ? (step)                                                              \
+                    : 0);

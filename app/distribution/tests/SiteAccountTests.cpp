@@ -346,7 +346,7 @@ TEST_F(SiteAccountTest, ALoginAnswerThatSaysNothingReadableIsAFailedLogin) {
 
 // Only site 3's sign-in is known here: another site that asks for one cannot be bound.
 TEST_F(SiteAccountTest, AnotherSiteThatWantsAClientLoginIsRefused) {
-  sites = {site(1, "51汽车", "", 1)};
+  sites = base::Json::array({site(1, "51汽车", "", 1)});
   auto assistant = openAssistant();
   tapText("51汽车");
   ASSERT_TRUE(qvtest::runUntil(

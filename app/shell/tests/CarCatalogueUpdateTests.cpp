@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "app/catalogue/TQBrandModel.h"
 #include "app/core/network/APIHelper.h"
@@ -57,7 +58,9 @@ class CarCatalogueUpdateTest : public shelltest::ShellTest {
   std::shared_ptr<TQConfigProvider> provider = std::make_shared<TQConfigProvider>();
 };
 
-Json series(long long id, const std::string& name, Json specs) {
+// Lists are vectors: a JSON value braced from one JSON value is an array of it to one compiler and
+// a copy of it to another.
+Json series(long long id, const std::string& name, std::vector<Json> specs) {
   return {{"seriesid", id},        {"seriesname", name}, {"factoryid", 77},
           {"factoryname", "新厂"}, {"orderby", 9},       {"productlist", std::move(specs)}};
 }
@@ -66,7 +69,8 @@ Json spec(long long id, const std::string& name, long long year = 2024) {
   return {{"productid", id}, {"productname", name}, {"productyear", year}};
 }
 
-Json brand(long long id, const std::string& name, const std::string& letter, Json seriesList) {
+Json brand(long long id, const std::string& name, const std::string& letter,
+           std::vector<Json> seriesList) {
   return {{"brandid", id},
           {"brandname", name},
           {"firstletter", letter},
@@ -93,9 +97,9 @@ TEST_F(CarCatalogueUpdateTest, AppendsTheAnswerAndPassesOverMalformedEntries) {
             {series(9001, "Giulia",
                     {spec(30001, "2024款 2.0T 精英版"), spec(0, "无编号"), spec(30002, ""),
                      spec(30003, "2023款 O'Neil's \"GT\"", 2023)}),
-             series(9002, "Stelvio", Json::array()), series(0, "无编号车系", {spec(30004, "甲")}),
+             series(9002, "Stelvio", {}), series(0, "无编号车系", {spec(30004, "甲")}),
              series(9003, "", {spec(30005, "乙")})}),
-      brand(901, "空车系", "K", Json::array()),
+      brand(901, "空车系", "K", {}),
       brand(902, "", "W", {series(9020, "无名品牌车系", {spec(30020, "丙")})}),
       brand(903, "无字母", "", {series(9030, "无字母车系", {spec(30030, "丁")})}),
       brand(0, "零号", "L", {series(9045, "零号车系", {spec(30045, "戊")})}),

@@ -121,6 +121,49 @@ TEST(ModelClasses, AnswerStableNamesOwnFieldsAndAreCreatedByName) {
   EXPECT_NE(base::ClassRegistry::create("SalesPerson"), nullptr);
 }
 
+// Ten int fields named prefix0 to prefix9.
+#define QV_TEN_FIELDS(prefix)                                                            \
+  QV_FIELD(int, prefix##0);                                                              \
+  QV_FIELD(int, prefix##1);                                                              \
+  QV_FIELD(int, prefix##2);                                                              \
+  QV_FIELD(int, prefix##3);                                                              \
+  QV_FIELD(int, prefix##4);                                                              \
+  QV_FIELD(int, prefix##5);                                                              \
+  QV_FIELD(int, prefix##6);                                                              \
+  QV_FIELD(int, prefix##7);                                                              \
+  QV_FIELD(int, prefix##8);                                                              \
+  QV_FIELD(int, prefix##9)
+
+// More fields than the first halving step of the count covers (128), so that every step of it is
+// taken both ways.
+struct WideRecord : base::Model {
+  QV_MODEL(WideRecord, base::Model)
+  QV_TEN_FIELDS(f0);
+  QV_TEN_FIELDS(f1);
+  QV_TEN_FIELDS(f2);
+  QV_TEN_FIELDS(f3);
+  QV_TEN_FIELDS(f4);
+  QV_TEN_FIELDS(f5);
+  QV_TEN_FIELDS(f6);
+  QV_TEN_FIELDS(f7);
+  QV_TEN_FIELDS(f8);
+  QV_TEN_FIELDS(f9);
+  QV_TEN_FIELDS(f10);
+  QV_TEN_FIELDS(f11);
+  QV_TEN_FIELDS(f12);
+};
+
+TEST(ModelClasses, NumberEveryFieldOfAWideRecordInDeclarationOrder) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 130; ++i) names.push_back((i < 10 ? "f0" : "f") + std::to_string(i));
+  EXPECT_EQ(WideRecord().ownFieldNames(), names);
+
+  WideRecord record;
+  record.mapJson(parse(R"({"f00": 1, "f127": 2, "f128": 3, "f129": 4})"));
+  EXPECT_EQ(std::vector<int>({record.f00, record.f126, record.f127, record.f128, record.f129}),
+            std::vector<int>({1, 0, 2, 3, 4}));
+}
+
 TEST(ModelCopy, IsDeepAndKeepsTheClass) {
   DealerCar car;
   car.carname = "A";
@@ -203,3 +246,5 @@ TEST(ModelObservation, TellsObserversOldAndNewValues) {
 }
 
 }  // namespace
+
+QV_DEFINE_MODEL(WideRecord)
