@@ -78,7 +78,8 @@ class PushSettingTest : public ServicesScreenTest {
 };
 
 TEST_F(PushSettingTest, WithoutDictionaryTheMasterRegistersAndShowsEveryTypeOn) {
-  answer("POST", kRegisterPath, kAnswerOk);
+  // Held, so that the toast of the request under way is still there to read.
+  answer("POST", kRegisterPath, kAnswerOk, "held");
   openPush();
   EXPECT_EQ(rowHeight(kMaster), 50);
   EXPECT_EQ(rowHeight(kTimeRow), 0);
@@ -87,6 +88,7 @@ TEST_F(PushSettingTest, WithoutDictionaryTheMasterRegistersAndShowsEveryTypeOn) 
 
   flip(kMaster, kRegisterPath, 1);
   EXPECT_EQ(toast(), "正在打开推送");
+  server.openGate("held");
   ASSERT_TRUE(qvtest::runUntil([&] { return toast() == "成功开启推送"; }));
   EXPECT_TRUE(server.requestsFor(kSavePath).empty());
   for (const char* key : {"1", "2", "4", "5", "6", "7", "8", "9"})
@@ -100,11 +102,12 @@ TEST_F(PushSettingTest, WithoutDictionaryTheMasterRegistersAndShowsEveryTypeOn) 
 
 TEST_F(PushSettingTest, TheMasterOffSendsTheScreensWindowAndResetsTheStoredOne) {
   storePushStatus(true, "900", "2100");
-  answer("POST", kSavePath, kAnswerOk);
+  answer("POST", kSavePath, kAnswerOk, "held");
   openPush();
   EXPECT_EQ(screen->timeField()->text(), "9：00  -  21：00");
   flip(kMaster, kSavePath, 1);
   EXPECT_EQ(toast(), "正在关闭推送");
+  server.openGate("held");
   ASSERT_TRUE(qvtest::runUntil([&] { return toast() == "关闭成功"; }));
   const auto sent = lastSave();
   EXPECT_EQ(sent.formValue("type"), "1");
