@@ -42,24 +42,12 @@ void report(int signal) {
   std::raise(signal);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizerReports = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizerReports = true;
-#else
-constexpr bool kSanitizerReports = false;
-#endif
-#else
-constexpr bool kSanitizerReports = false;
-#endif
-
 }  // namespace
 
 void installCrashReport() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   ::testing::UnitTest::GetInstance()->listeners().Append(new RunningTestName());
-  if (kSanitizerReports) return;
+  if (!kCrashReportHandlesSignals) return;
   void* warmUp[1];
   backtrace(warmUp, 1);  // loads libgcc's unwinder now, not inside the handler
   for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, report);
