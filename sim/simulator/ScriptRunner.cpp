@@ -178,6 +178,22 @@ bool pagesDrawn(const qvtest::ViewDriver& driver) {
   });
 }
 
+// What a failed wait says of the pages in the windows: whether the clock could have outrun one.
+std::string pagesState(const qvtest::ViewDriver& driver) {
+  std::string out;
+  for (const auto& view : driver.findAll([](const ui::View& view) {
+         return dynamic_cast<const web::WebViewBase*>(&view) != nullptr;
+       })) {
+    const auto& page = static_cast<const web::WebViewBase&>(*view);
+    out += out.empty() ? "; pages: " : ", ";
+    out += (page.request() ? page.request()->url : std::string("(none)")) +
+           (page.isLoading() ? " loading" : " idle") +
+           (page.hasDrawnDocument() ? " drawn" : " not drawn") +
+           (isOnScreen(*view) ? " in sight" : " out of sight");
+  }
+  return out;
+}
+
 // Exchanges with a server, pictures fetched (until decoded and stored), web pages loading and work
 // handed to the queues off the main thread: what the application awaits in real time.
 size_t realWorkUnderWay(const qvtest::ViewDriver& driver) {
@@ -417,9 +433,14 @@ std::string ScriptRunner::tapText(const std::string& text) {
 
 std::string ScriptRunner::waitUntil(const std::function<bool()>& reached, double seconds,
                                     const std::string& missed, const std::string& screen) {
+  const auto started = std::chrono::steady_clock::now();
   std::string failure = passTime(seconds, reached);
-  if (failure.empty() && !reached())
-    failure = missed + " " + ui::toString(seconds) + " s";
+  if (failure.empty() && !reached()) {
+    const double real =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    failure = missed + " " + ui::toString(seconds) + " s (" + ui::toString(real) +
+              " s of real time)" + pagesState(qvtest::ViewDriver());
+  }
   if (failure.empty() && awaitShown_ && !awaitShown_())
     failure = "the window did not show " + screen;
   return failure;
