@@ -45,6 +45,10 @@ class WebViewBase : public ui::View, protected PageClient {
   const std::optional<Request>& request() const;
   // Whether the engine has drawn that document (Page::hasDrawnDocument).
   bool hasDrawnDocument() const;
+  // The document's title; and its ready state ("loading", "interactive", "complete") as it was
+  // when the last load ended. Both are known, without asking the page, when a load's end is told.
+  std::string title() const;
+  std::string readyState() const;
   const std::string& userAgent() const;
 
   // The page's scroll view: its content size is the document's, its offset the page's scroll
