@@ -503,6 +503,8 @@ bool Page::isLoading() const {
   return impl_->host && (impl_->loading || impl_->loadsAsked > impl_->loadsTaken);
 }
 
+bool Page::hasPendingReports() const { return !impl_->deferred.empty(); }
+
 const std::optional<Request>& Page::request() const { return impl_->committedRequest; }
 
 bool Page::hasDrawnDocument() const { return impl_->host && impl_->documentDrawn; }

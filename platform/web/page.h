@@ -115,6 +115,10 @@ class Page {
   void goBack();
   void goForward();
   bool isLoading() const;
+  // Whether reports of the page are on their way to the client: held behind an evaluation in
+  // order that is not answered yet, or waiting for the main loop. A load's end told to the client
+  // may set off such evaluations before the client's own listeners hear of it.
+  bool hasPendingReports() const;
   // The request of the top-level document last committed, with its address after redirects;
   // absent before the first commit.
   const std::optional<Request>& request() const;

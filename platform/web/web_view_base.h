@@ -40,6 +40,9 @@ class WebViewBase : public ui::View, protected PageClient {
   void goBack();
   void goForward();
   bool isLoading() const;
+  // Whether the page has told something that has not reached the delegate yet
+  // (Page::hasPendingReports): a finish may still be on its way after loading has stopped.
+  bool hasPendingReports() const;
   // The request of the document shown (its address after redirects, and its main document
   // address); absent until a first document has been committed.
   const std::optional<Request>& request() const;

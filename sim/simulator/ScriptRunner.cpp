@@ -178,12 +178,13 @@ bool pagesDrawn(const qvtest::ViewDriver& driver) {
   });
 }
 
-// Exchanges with a server, pictures fetched (until decoded and stored), web pages loading and work
-// handed to the queues off the main thread: what the application awaits in real time.
+// Exchanges with a server, pictures fetched (until decoded and stored), web pages loading (until
+// their screens have heard the end) and work handed to the queues off the main thread: what the
+// application awaits in real time.
 size_t realWorkUnderWay(const qvtest::ViewDriver& driver) {
   const auto loading = driver.findAll([](const ui::View& view) {
     auto page = dynamic_cast<const web::WebViewBase*>(&view);
-    return page != nullptr && page->isLoading();
+    return page != nullptr && (page->isLoading() || page->hasPendingReports());
   });
   return net::Connection::runningCount() + net::ImageCache::shared().downloadCount() +
          loading.size() + base::DispatchQueue::blocksUnderWay();

@@ -171,11 +171,13 @@ TEST_F(WebViewTest, EvaluationsInOrderAreAnsweredBeforeTheCallsThatCameAfterThem
   // Without a completion it runs for its effect.
   webView->evaluateJavaScriptFromString("window.ran = 'yes'");
   EXPECT_TRUE(delegate->log.empty()) << "answered inside the call";
+  EXPECT_TRUE(webView->hasPendingReports());
   ASSERT_TRUE(qvtest::runUntil([&] { return delegate->log.size() >= 3; }, kPageTimeout));
   qvtest::drainMainLoop();
 
   EXPECT_EQ(delegate->log,
             (std::vector<std::string>{"answer one", "answer Infinity", "ask kzjb://x"}));
+  EXPECT_FALSE(webView->hasPendingReports());
   EXPECT_EQ(eval("window.ran"), "yes");
 }
 
