@@ -125,8 +125,17 @@ void TQPromiseView::placeButtonBelowPage() {
 
 void TQPromiseView::webViewControllerDidFinishLoad(TQWebViewController& page) {
   if (type_ != 1 || !page.wvMain() || !page.wvMain()->wvBaseMain()) return;
-  const std::string html = page.wvMain()->wvBaseMain()->stringByEvaluatingJavaScriptFromString(
-      "document.getElementsByTagName('html')[0].innerHTML");
+  // Read without waiting for the page; the rule applies to the page area still shown.
+  page.wvMain()->wvBaseMain()->evaluateJavaScriptFromString(
+      "document.getElementsByTagName('html')[0].innerHTML",
+      [weak = weakSelf(), finished = page.weakSelf()](const std::string& html) {
+        auto self = weak.lock();
+        auto shown = finished.lock();
+        if (self && shown && shown == self->vWeb_) self->followCompletedSteps(html);
+      });
+}
+
+void TQPromiseView::followCompletedSteps(const std::string& html) {
   size_t markers = 0;
   const std::string marker = kCompleteMarker;
   for (size_t at = html.find(marker); at != std::string::npos; at = html.find(marker, at + 1))

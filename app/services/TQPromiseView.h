@@ -56,6 +56,8 @@ class TQPromiseView : public TQTabPageView, public TQWebViewControllerDelegate {
   void initView();
   std::shared_ptr<TQWebViewController> creatHomeWebView(const ui::Rect& frame);
   void placeButtonBelowPage();
+  // The apply button shows once the page's HTML marks two steps complete.
+  void followCompletedSteps(const std::string& html);
   void didApply(const std::optional<base::Error>& error);
   double fullPageHeight() const;
 

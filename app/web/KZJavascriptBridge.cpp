@@ -233,54 +233,48 @@ void KZJavascriptBridge::evaluateFunction(std::string_view function,
   auto weak = weakSelf();
   base::RunLoop::main().post(
       [weak, script = std::move(script), completion = std::move(completion)] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (self->kind_ == 1) {
-          auto result = static_cast<web::WebView&>(*self->webView_)
-                            .stringByEvaluatingJavaScriptFromString(script);
-          if (completion) completion(base::Json(result), std::nullopt);
-        } else {
-          static_cast<web::WKWebView&>(*self->webView_)
-              .evaluateJavaScript(script, [completion](const base::Json& result,
-                                                       const std::optional<base::Error>& error) {
-                if (completion) completion(result, error);
-              });
-        }
+        if (auto self = weak.lock()) self->evaluate(script, completion);
       });
+}
+
+void KZJavascriptBridge::evaluate(std::string_view script, EvaluationCompletion completion) {
+  if (!completion) completion = [](const base::Json&, const std::optional<base::Error>&) {};
+  if (kind_ == 1) {
+    static_cast<web::WebView&>(*webView_)
+        .evaluateJavaScriptFromString(script, [completion](const std::string& text) {
+          completion(base::Json(text), std::nullopt);
+        });
+  } else {
+    static_cast<web::WKWebView&>(*webView_).evaluateJavaScript(script, std::move(completion));
+  }
 }
 
 void KZJavascriptBridge::checkIsBridgeReady() {
   std::lock_guard lock(mutex_);
   if (isBridgeReady_ || isChecking_) return;
-  if (kind_ == 1) {
-    auto& view = static_cast<web::WebView&>(*webView_);
-    if (view.stringByEvaluatingJavaScriptFromString(kReadyTest) != "true") {
-      view.stringByEvaluatingJavaScriptFromString(injectionCode());
-    }
-    isBridgeReady_ = true;
-    return;
-  }
   isChecking_ = true;
   auto weak = weakSelf();
-  auto& view = static_cast<web::WKWebView&>(*webView_);
   auto finish = [weak](bool ready) {
     auto self = weak.lock();
     if (!self) return;
-    std::lock_guard lock(self->mutex_);
-    self->isChecking_ = false;
-    self->isBridgeReady_ = ready;
-    self->sendQueue();
+    {
+      std::lock_guard lock(self->mutex_);
+      self->isChecking_ = false;
+      self->isBridgeReady_ = ready;
+      self->sendQueue();
+    }
+    self->forwardFinish();
   };
-  view.evaluateJavaScript(kReadyTest, [weak, finish](const base::Json& result,
-                                                     const std::optional<base::Error>& error) {
+  evaluate(kReadyTest, [weak, finish](const base::Json& result,
+                                      const std::optional<base::Error>& error) {
     auto self = weak.lock();
     if (!self) return;
-    if (!error && result.is_boolean() && result.get<bool>()) return finish(true);
-    static_cast<web::WKWebView&>(*self->webView_)
-        .evaluateJavaScript(self->injectionCode(),
-                            [finish](const base::Json&, const std::optional<base::Error>& error) {
-                              finish(!error);
-                            });
+    // The first kind answers the text of the test's value.
+    if (!error && (result == true || result == "true")) return finish(true);
+    self->evaluate(self->injectionCode(),
+                   [finish](const base::Json&, const std::optional<base::Error>& error) {
+                     finish(!error);
+                   });
   });
 }
 
@@ -322,19 +316,30 @@ std::optional<bool> KZJavascriptBridge::webViewShouldStartLoadWithRequest(
 
 void KZJavascriptBridge::webViewDidStartLoad(web::WebView& webView) {
   if (&webView != webView_.get()) return;
+  // A finish still held back is told first: the delegate hears the loads in their order.
+  forwardFinish();
   isBridgeReady_ = false;
   if (auto target = delegate()) target->webViewDidStartLoad(webView);
 }
 
 void KZJavascriptBridge::webViewDidFinishLoad(web::WebView& webView) {
   if (&webView != webView_.get()) return;
+  // The delegate hears the finish once the page script is in the document. The check is answered
+  // in order, so nothing the web view tells after the finish reaches the delegate before it.
+  finishHeld_ = true;
   sendCommand(std::nullopt);
-  if (auto target = delegate()) target->webViewDidFinishLoad(webView);
+  if (!isChecking_) forwardFinish();
+}
+
+void KZJavascriptBridge::forwardFinish() {
+  if (!std::exchange(finishHeld_, false)) return;
+  if (auto target = delegate()) target->webViewDidFinishLoad(static_cast<web::WebView&>(*webView_));
 }
 
 void KZJavascriptBridge::webViewDidFailLoadWithError(web::WebView& webView,
                                                      const base::Error& error) {
   if (&webView != webView_.get()) return;
+  forwardFinish();
   if (auto target = delegate()) target->webViewDidFailLoadWithError(webView, error);
 }
 

@@ -108,6 +108,11 @@ class KZJavascriptBridge : public base::Object,
   // main loop.
   void evaluateFunction(std::string_view function, const std::optional<base::Json>& args,
                         EvaluationCompletion completion);
+  // Runs `script` in the page without waiting: the UIWebView kind answers the text of its value
+  // (in order among the web view's calls), the WKWebView kind its JSON or an error.
+  void evaluate(std::string_view script, EvaluationCompletion completion);
+  // Asks whether the page script is in the document and puts it there when not; commands wait
+  // meanwhile.
   void checkIsBridgeReady();
   std::optional<std::string> createCallbackId(ReplyBlock callback);
   std::string injectionCode() const;
@@ -151,6 +156,8 @@ class KZJavascriptBridge : public base::Object,
   void keepInFront();
   LoadDecision decideLoad(const std::string& url);
   void sendQueue();
+  // Tells the UIWebView kind's delegate of a finish held back for the check.
+  void forwardFinish();
 
   mutable std::recursive_mutex mutex_;
   int kind_ = 0;
@@ -163,8 +170,9 @@ class KZJavascriptBridge : public base::Object,
   std::map<std::string, ReplyBlock> dicCallback_;
   unsigned long long callbackNum_ = 0;
   bool isBridgeReady_ = false;
-  // The WKWebView kind checks asynchronously; commands wait for the answer, so none reaches a
-  // document before its script.
+  // Commands wait for the check's answer, so none reaches a document before its script.
   bool isChecking_ = false;
+  // The UIWebView kind's finish, told once the check is answered.
+  bool finishHeld_ = false;
   bool isDebug_ = false;
 };

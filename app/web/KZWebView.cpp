@@ -91,7 +91,7 @@ void KZWebView::reportFinish() {
   base::performAfterDelay(self(), kContentSizeDelay, [this] {
     if (auto listener = delegate()) listener->webViewDidUpdateContenSize(*wvBaseMain_);
   });
-  std::string title = wvBaseMain_->stringByEvaluatingJavaScriptFromString("document.title");
+  std::string title = wvBaseMain_->title();
   const auto& request = wvBaseMain_->request();
   if (request && request->url.find(kStrategyPath) != std::string::npos) title = kStrategyTitle;
   updateTitle(title);

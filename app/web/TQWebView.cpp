@@ -204,12 +204,12 @@ void TQWebView::documentEnded() {
 }
 
 std::string TQWebView::watchForInteractive(web::WebView& webView) {
-  std::string readyState = webView.stringByEvaluatingJavaScriptFromString("document.readyState");
+  std::string readyState = webView.readyState();
   if (readyState != "interactive") return readyState;
   interactive_ = true;
   const auto& request = webView.request();
   const std::string origin = request ? originOf(request->mainDocumentUrl) : std::string();
-  webView.stringByEvaluatingJavaScriptFromString(
+  webView.evaluateJavaScriptFromString(
       "window.addEventListener('load',function() { var iframe = document.createElement('iframe'); "
       "iframe.style.display = 'none'; iframe.src = '" +
       origin + kCompletionPath + "'; document.body.appendChild(iframe);  }, false);");

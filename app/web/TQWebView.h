@@ -81,8 +81,8 @@ class TQWebView : public KZWebView {
 
  private:
   void documentEnded();
-  // Reads the page's ready state; an interactive page is told to load the completion path once
-  // its load event fires. Answers the state.
+  // The page's ready state at the load's end; an interactive page is told to load the completion
+  // path once its load event fires. Answers the state.
   std::string watchForInteractive(web::WebView& webView);
   void stopTimers();
 

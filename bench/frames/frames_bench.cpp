@@ -35,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/buying/TQCarDetailView.h"
 #include "app/buying/TQCollectionView.h"
 #include "app/catalogue/TQSelectCarViewController.h"
 #include "app/core/network/APIServers.h"
@@ -66,6 +67,8 @@
 #include "app/shop/TQShopViewController.h"
 #include "app/uikit/TQView.h"
 #include "app/uikit/TQViewController.h"
+#include "app/web/TQWebView.h"
+#include "app/web/TQWebViewController.h"
 #include "bench/support/bench_sandbox.h"
 #include "bench/support/frame_budget.h"
 #include "bench/support/sandboxed_application.h"
@@ -633,6 +636,33 @@ void CarDetailOpeningFrames(benchmark::State& state) {
   closeScreensAboveTabs(state);
 }
 BENCHMARK(CarDetailOpeningFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The shown detail's page loaded again, its content arriving on a shown screen: the frames from
+// the load's start through its finish (the bridge's script put in, the title read) to the page
+// grown to its content.
+void CarDetailPageArrivalFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  if (!walk(state, openedDetail())) return;
+  const auto detail = onScreen<TQCarDetailView>();
+  const auto page = detail ? find<TQWebViewController>(detail) : nullptr;
+  if (!page) {
+    state.SkipWithError("the car detail showed no page");
+    return;
+  }
+  FrameClock frames;
+  frames.settle(0.5);
+  for (auto _ : state) {
+    frames.record([&] { page->loadWebPage(page->url()); }, 2.5);
+    if (page->wvMain()->progress() < 1) {
+      state.SkipWithError("the page did not finish loading in time");
+      return;
+    }
+  }
+  frames.report(state);
+  closeScreensAboveTabs(state);
+}
+BENCHMARK(CarDetailPageArrivalFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The car detail's bottom sheets, each opened from its bar button over a shown detail and closed
 // by a tap on the backdrop: "收车", "没兴趣" and the purchase assistant (its answer on the first).

@@ -86,8 +86,12 @@ struct Page::Impl : std::enable_shared_from_this<Impl>, PageHostClient {
 
   // ---- Reports ----
   void deliver(std::function<void()> report);
+  // Delivers one report; questions in order asked meanwhile take its place in the queue.
+  void run(const std::function<void()>& report);
   void scheduleFlush();
   void flush();
+  // An evaluation's answer, in its place among the reports.
+  void answer(std::uint64_t number, std::function<void()> call);
   void hostSent(const base::Json& message, base::files::FileDescriptor fd) override;
   void hostDied() override;
   void applyState(const base::Json& state);
@@ -106,10 +110,18 @@ struct Page::Impl : std::enable_shared_from_this<Impl>, PageHostClient {
   std::vector<std::function<void()>> awaitingEngine;
   std::uint64_t loadGeneration = 0;
 
-  // Reports held back while a synchronous evaluation runs.
+  // Reports held back while a synchronous evaluation runs, or behind an evaluation in order that
+  // has not been answered (its number in `awaiting`).
+  struct Deferred {
+    std::function<void()> report;
+    std::uint64_t awaiting = 0;
+  };
   int evaluationDepth = 0;
-  std::deque<std::function<void()>> deferred;
+  std::deque<Deferred> deferred;
   bool flushPosted = false;
+  // Reports being delivered now, and the questions in order asked during the innermost one.
+  int delivering = 0;
+  size_t askedDuringDelivery = 0;
 
   std::uint64_t evaluationCount = 0;
   std::map<std::uint64_t, EvaluationCompletion> evaluations;
@@ -122,6 +134,7 @@ struct Page::Impl : std::enable_shared_from_this<Impl>, PageHostClient {
   std::uint64_t loadsAsked = 0;
   std::uint64_t loadsTaken = 0;
   std::string title;
+  std::string readyState;
   std::optional<Request> committedRequest;
   ui::Size contentSize;
   ui::Point scrollPosition;
@@ -179,16 +192,24 @@ void Page::Impl::shutdown() {
 void Page::Impl::deliver(std::function<void()> report) {
   if (!client) return;
   if (evaluationDepth > 0 || !deferred.empty()) {
-    deferred.push_back(std::move(report));
+    deferred.push_back({std::move(report)});
     scheduleFlush();
     return;
   }
   auto keep = shared_from_this();
+  run(report);
+}
+
+void Page::Impl::run(const std::function<void()>& report) {
+  ++delivering;
+  const size_t outer = std::exchange(askedDuringDelivery, 0);
   report();
+  askedDuringDelivery = outer;
+  --delivering;
 }
 
 void Page::Impl::scheduleFlush() {
-  if (evaluationDepth > 0 || flushPosted || deferred.empty()) return;
+  if (evaluationDepth > 0 || flushPosted || deferred.empty() || deferred.front().awaiting) return;
   flushPosted = true;
   base::RunLoop::main().post([weak = weak_from_this()] {
     if (auto self = weak.lock()) self->flush();
@@ -198,11 +219,19 @@ void Page::Impl::scheduleFlush() {
 void Page::Impl::flush() {
   flushPosted = false;
   auto keep = shared_from_this();
-  while (!deferred.empty() && evaluationDepth == 0 && client) {
-    auto next = std::move(deferred.front());
+  while (!deferred.empty() && !deferred.front().awaiting && evaluationDepth == 0 && client) {
+    auto next = std::move(deferred.front().report);
     deferred.pop_front();
-    next();
+    run(next);
   }
+}
+
+void Page::Impl::answer(std::uint64_t number, std::function<void()> call) {
+  auto waiting = std::find_if(deferred.begin(), deferred.end(),
+                              [number](const Deferred& entry) { return entry.awaiting == number; });
+  if (waiting == deferred.end()) return deliver(std::move(call));
+  *waiting = {std::move(call)};
+  scheduleFlush();
 }
 
 void Page::Impl::applyState(const base::Json& state) {
@@ -212,6 +241,7 @@ void Page::Impl::applyState(const base::Json& state) {
   loading = state.value("loading", false);
   loadsTaken = state.value("loadsTaken", loadsTaken);
   title = state.value("title", "");
+  readyState = state.value("readyState", "");
   if (state.contains("request")) {
     Request request(wire::requestFromJson(state["request"]));
     request.mainDocumentUrl = request.url;
@@ -326,14 +356,15 @@ void Page::Impl::hostSent(const base::Json& message, base::files::FileDescriptor
       if (client) client->pageDidChange();
     });
   } else if (kind == "evaluated") {
-    auto found = evaluations.find(message.value("evaluation", std::uint64_t{0}));
+    const auto number = message.value("evaluation", std::uint64_t{0});
+    auto found = evaluations.find(number);
     if (found == evaluations.end()) return;
     auto completion = std::move(found->second);
     evaluations.erase(found);
     std::optional<base::Error> error;
     if (message.contains("error")) error = wire::errorFromJson(message["error"]);
-    deliver([this, state, completion = std::move(completion),
-             result = message.value("result", base::Json()), error = std::move(error)] {
+    answer(number, [this, state, completion = std::move(completion),
+                          result = message.value("result", base::Json()), error = std::move(error)] {
       applyState(state);
       completion(result, error);
     });
@@ -384,7 +415,7 @@ void Page::Impl::hostDied() {
                                        !currentCommitted}] { report(failed); });
   }
   for (auto& [number, completion] : std::exchange(evaluations, {})) {
-    deliver([completion = std::move(completion)] { completion(nullptr, pageGoneError()); });
+    answer(number, [completion = std::move(completion)] { completion(nullptr, pageGoneError()); });
   }
   deliver([this] {
     if (client) client->pageDidChange();
@@ -472,11 +503,15 @@ bool Page::isLoading() const {
   return impl_->host && (impl_->loading || impl_->loadsAsked > impl_->loadsTaken);
 }
 
+bool Page::hasPendingReports() const { return !impl_->deferred.empty(); }
+
 const std::optional<Request>& Page::request() const { return impl_->committedRequest; }
 
 bool Page::hasDrawnDocument() const { return impl_->host && impl_->documentDrawn; }
 
 std::string Page::title() const { return impl_->title; }
+
+std::string Page::readyState() const { return impl_->readyState; }
 
 const std::string& Page::userAgent() const { return impl_->userAgent; }
 
@@ -498,6 +533,30 @@ std::string Page::evaluateToText(std::string_view script, double timeoutSeconds)
   impl->texts.erase(number);
   impl->scheduleFlush();
   return answer.value_or(std::string());
+}
+
+void Page::evaluateToText(std::string_view script, TextCompletion completion) {
+  impl_->ensureStarted();
+  if (!impl_->host) {
+    base::RunLoop::main().post([completion = std::move(completion)] {
+      if (completion) completion(std::string());
+    });
+    return;
+  }
+  const auto number = ++impl_->evaluationCount;
+  impl_->evaluations[number] = [completion = std::move(completion)](
+                                   const base::Json& text, const std::optional<base::Error>&) {
+    if (completion) completion(text.is_string() ? text.get<std::string>() : std::string());
+  };
+  auto& deferred = impl_->deferred;
+  if (impl_->delivering > 0) {
+    const size_t place = std::min(impl_->askedDuringDelivery++, deferred.size());
+    deferred.insert(deferred.begin() + static_cast<std::ptrdiff_t>(place), {nullptr, number});
+  } else {
+    deferred.push_back({nullptr, number});
+  }
+  impl_->send(
+      {{"t", "evaluate"}, {"evaluation", number}, {"script", std::string(script)}, {"text", true}});
 }
 
 void Page::evaluate(std::string_view script, EvaluationCompletion completion) {

@@ -5,7 +5,9 @@
 //
 // Reports reach the client on the main loop, in order, and never inside one another: while a
 // synchronous evaluation runs the main loop, new reports (and the decisions they ask for) wait
-// until it has returned and are then delivered from a fresh main-loop task.
+// until it has returned and are then delivered from a fresh main-loop task. An evaluation in order
+// (the asynchronous evaluateToText) holds them back the same way until it is answered, without
+// running the main loop.
 //
 // Geometry is in points. The engine paints at the screen's scale (one device pixel per pixel of
 // the snapshot); "scales to fit" zooms a page whose content is wider than the view out to the
@@ -113,12 +115,19 @@ class Page {
   void goBack();
   void goForward();
   bool isLoading() const;
+  // Whether reports of the page are on their way to the client: held behind an evaluation in
+  // order that is not answered yet, or waiting for the main loop. A load's end told to the client
+  // may set off such evaluations before the client's own listeners hear of it.
+  bool hasPendingReports() const;
   // The request of the top-level document last committed, with its address after redirects;
   // absent before the first commit.
   const std::optional<Request>& request() const;
   // Whether the engine has drawn the document last committed: a frame has come since its commit.
   bool hasDrawnDocument() const;
+  // The document's title, and its ready state ("loading", "interactive", "complete") as it was
+  // at the last top-level load's end: both known when a Finished or Failed report arrives.
   std::string title() const;
+  std::string readyState() const;
   const std::string& userAgent() const;
 
   // ---- Scripts ----
@@ -126,6 +135,12 @@ class Page {
   // pass. The result as text: strings as they are, numbers and booleans in their script form,
   // anything else (and failures, time-outs) empty.
   std::string evaluateToText(std::string_view script, double timeoutSeconds);
+  // Runs `script` in order: `completion` hears the same text later on the main loop, and the
+  // page's reports that come after the question wait until it has run, as they wait for a
+  // synchronous answer. Asked while a report is being delivered, the question takes that report's
+  // place: what came after it waits. Without a host (none could start), the text is empty.
+  using TextCompletion = std::function<void(const std::string& text)>;
+  void evaluateToText(std::string_view script, TextCompletion completion);
   // Runs `script` and reports its result (or an error of kEvaluationErrorDomain) as a report.
   void evaluate(std::string_view script, EvaluationCompletion completion);
 

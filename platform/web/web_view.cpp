@@ -17,6 +17,11 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(std::string_view scr
   return page().evaluateToText(script, kEvaluationTimeout);
 }
 
+void WebView::evaluateJavaScriptFromString(std::string_view script,
+                                           Page::TextCompletion completion) {
+  page().evaluateToText(script, std::move(completion));
+}
+
 void WebView::decideNavigation(const PageNavigation& navigation, Decision decide) {
   auto keep = sharedFromThis();
   std::optional<bool> answer;

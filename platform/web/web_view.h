@@ -1,12 +1,15 @@
 #pragma once
 // The phone's first web-view kind, answering the class name "UIWebView": a page with a delegate
 // that is asked before every navigation and told of the top-level document's load, and script
-// evaluation that answers synchronously.
+// evaluation that answers synchronously, or in order without waiting.
 //
 //   auto webView = web::WebView::create({0, 64, 375, 603});
 //   webView->setDelegate(self);
 //   webView->loadRequest({.url = "http://m.example.com/"});
-//   std::string title = webView->stringByEvaluatingJavaScriptFromString("document.title");
+//   std::string agent = webView->stringByEvaluatingJavaScriptFromString("navigator.userAgent");
+//   webView->evaluateJavaScriptFromString("document.body.innerHTML", [](const std::string& html) {
+//     …
+//   });
 
 #include <memory>
 #include <optional>
@@ -64,6 +67,11 @@ class WebView : public WebViewBase {
   // waits, the web view's own later calls are held back until the caller has returned.
   std::string stringByEvaluatingJavaScriptFromString(std::string_view script);
   static constexpr double kEvaluationTimeout = 10;
+  // The same text without waiting: `completion` (may be empty) runs later on the main loop, and
+  // the web view's later calls to its delegate wait until it has, as they wait for a synchronous
+  // answer. Asked inside a delegate call, it is answered before any call that came after that one.
+  void evaluateJavaScriptFromString(std::string_view script,
+                                    Page::TextCompletion completion = nullptr);
 
   // Zooms a page whose content is wider than the view out to the view's width. Off by default.
   bool scalesPageToFit() const { return page().scalesToFit(); }

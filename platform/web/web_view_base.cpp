@@ -39,8 +39,11 @@ bool WebViewBase::canGoForward() const { return page_->canGoForward(); }
 void WebViewBase::goBack() { page_->goBack(); }
 void WebViewBase::goForward() { page_->goForward(); }
 bool WebViewBase::isLoading() const { return page_->isLoading(); }
+bool WebViewBase::hasPendingReports() const { return page_->hasPendingReports(); }
 const std::optional<Request>& WebViewBase::request() const { return page_->request(); }
 bool WebViewBase::hasDrawnDocument() const { return page_->hasDrawnDocument(); }
+std::string WebViewBase::title() const { return page_->title(); }
+std::string WebViewBase::readyState() const { return page_->readyState(); }
 const std::string& WebViewBase::userAgent() const { return page_->userAgent(); }
 
 std::shared_ptr<ui::ScrollView> WebViewBase::scrollView() const { return scrollView_; }

@@ -40,11 +40,18 @@ class WebViewBase : public ui::View, protected PageClient {
   void goBack();
   void goForward();
   bool isLoading() const;
+  // Whether the page has told something that has not reached the delegate yet
+  // (Page::hasPendingReports): a finish may still be on its way after loading has stopped.
+  bool hasPendingReports() const;
   // The request of the document shown (its address after redirects, and its main document
   // address); absent until a first document has been committed.
   const std::optional<Request>& request() const;
   // Whether the engine has drawn that document (Page::hasDrawnDocument).
   bool hasDrawnDocument() const;
+  // The document's title; and its ready state ("loading", "interactive", "complete") as it was
+  // when the last load ended. Both are known, without asking the page, when a load's end is told.
+  std::string title() const;
+  std::string readyState() const;
   const std::string& userAgent() const;
 
   // The page's scroll view: its content size is the document's, its offset the page's scroll

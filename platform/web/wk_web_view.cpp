@@ -30,8 +30,6 @@ void WKWebView::setNavigationDelegate(std::shared_ptr<NavigationDelegate> delega
 
 std::string WKWebView::url() const { return request() ? request()->url : std::string(); }
 
-std::string WKWebView::title() const { return page().title(); }
-
 void WKWebView::evaluateJavaScript(std::string_view script, EvaluationCompletion completion) {
   page().evaluate(script, std::move(completion));
 }

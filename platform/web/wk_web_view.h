@@ -98,9 +98,8 @@ class WKWebView : public WebViewBase {
     return delegateObservers_.add(std::move(handler));
   }
 
-  // The top-level document's address and title; empty before the first.
+  // The top-level document's address; empty before the first.
   std::string url() const;
-  std::string title() const;
 
   // Runs `script` in the page; the completion receives the result as JSON (strings, numbers,
   // booleans, null, arrays and objects), or an error of "WKErrorDomain": 4 when the script threw,

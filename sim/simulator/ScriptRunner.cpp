@@ -188,18 +188,20 @@ std::string pagesState(const qvtest::ViewDriver& driver) {
     out += out.empty() ? "; pages: " : ", ";
     out += (page.request() ? page.request()->url : std::string("(none)")) +
            (page.isLoading() ? " loading" : " idle") +
+           (page.hasPendingReports() ? " with reports on their way" : "") +
            (page.hasDrawnDocument() ? " drawn" : " not drawn") +
            (isOnScreen(*view) ? " in sight" : " out of sight");
   }
   return out;
 }
 
-// Exchanges with a server, pictures fetched (until decoded and stored), web pages loading and work
-// handed to the queues off the main thread: what the application awaits in real time.
+// Exchanges with a server, pictures fetched (until decoded and stored), web pages loading (until
+// their screens have heard the end) and work handed to the queues off the main thread: what the
+// application awaits in real time.
 size_t realWorkUnderWay(const qvtest::ViewDriver& driver) {
   const auto loading = driver.findAll([](const ui::View& view) {
     auto page = dynamic_cast<const web::WebViewBase*>(&view);
-    return page != nullptr && page->isLoading();
+    return page != nullptr && (page->isLoading() || page->hasPendingReports());
   });
   return net::Connection::runningCount() + net::ImageCache::shared().downloadCount() +
          loading.size() + base::DispatchQueue::blocksUnderWay();

@@ -87,6 +87,27 @@ TEST_F(WebHostTest, AKilledHostEndsTheLoadUnderWayAndTheNextLoadStartsANewOne) {
   server.openGate("answer");
 }
 
+// An evaluation in order still out when the host dies is answered empty, and the page's later
+// calls, which waited for it, reach the delegate.
+TEST_F(WebHostTest, AKilledHostAnswersTheEvaluationInOrderItOwedAndCallsGoOn) {
+  auto delegate = std::make_shared<RecordingDelegate>();
+  auto view = webtest::makeWebView(delegate);
+  loadPage(*view, *delegate);
+  const pid_t killed = web::PageHost::running()->processId();
+
+  std::optional<std::string> answer;
+  // Busy for a while, not for ever: the engine's own process may outlive its host.
+  view->evaluateJavaScriptFromString("var end = Date.now() + 3000; while (Date.now() < end) {} 'late'",
+                                     [&](const std::string& text) { answer = text; });
+  ASSERT_EQ(kill(killed, SIGKILL), 0);
+  ASSERT_TRUE(qvtest::runUntil([&] { return answer.has_value(); }, kPageTimeout));
+  EXPECT_EQ(*answer, "");
+
+  loadPage(*view, *delegate);
+  EXPECT_EQ(delegate->finishes, 2);
+  EXPECT_EQ(delegate->loadEvents(), (std::vector<std::string>{"start", "finish", "start", "finish"}));
+}
+
 TEST_F(WebHostTest, AHostHoldsNoDescriptorOfTheApplicationButItsSocket) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);  // inheritable

@@ -150,6 +150,90 @@ TEST_F(WebViewTest, EvaluationAnswersTheTextFormOfStringsNumbersAndBooleansOnly)
   for (const auto& c : cases) EXPECT_EQ(eval(c.script), c.text) << c.script;
 }
 
+// An evaluation in order is answered before anything the web view tells after it was asked,
+// here the frame its own script adds; one asked while answering another comes before that too.
+TEST_F(WebViewTest, EvaluationsInOrderAreAnsweredBeforeTheCallsThatCameAfterThem) {
+  servePage("/blank.html", "<html><body></body></html>");
+  delegate->shouldStart = [](web::WebView&, const web::Request& request, NavigationType) {
+    return request.url.rfind("kzjb:", 0) != 0;
+  };
+  loadPage("/blank.html");
+  delegate->log.clear();
+
+  const char* addFrame =
+      "var frame = document.createElement('iframe'); frame.style.display = 'none';"
+      "frame.src = 'kzjb://x'; document.body.appendChild(frame); 'one'";
+  webView->evaluateJavaScriptFromString(addFrame, [&](const std::string& one) {
+    delegate->log.push_back("answer " + one);
+    webView->evaluateJavaScriptFromString(
+        "1 / 0", [&](const std::string& two) { delegate->log.push_back("answer " + two); });
+  });
+  // Without a completion it runs for its effect.
+  webView->evaluateJavaScriptFromString("window.ran = 'yes'");
+  EXPECT_TRUE(delegate->log.empty()) << "answered inside the call";
+  EXPECT_TRUE(webView->hasPendingReports());
+  ASSERT_TRUE(qvtest::runUntil([&] { return delegate->log.size() >= 3; }, kPageTimeout));
+  qvtest::drainMainLoop();
+
+  EXPECT_EQ(delegate->log,
+            (std::vector<std::string>{"answer one", "answer Infinity", "ask kzjb://x"}));
+  EXPECT_FALSE(webView->hasPendingReports());
+  EXPECT_EQ(eval("window.ran"), "yes");
+}
+
+// What the application reads at a load's end without asking the page: the document's title as
+// its scripts left it, and its ready state; a failed load leaves the shown document's.
+TEST_F(WebViewTest, ALoadsEndBringsTheDocumentsTitleAndReadyState) {
+  servePage("/titled.html", "<html><head><title> Titled  page </title></head></html>");
+  servePage("/scripted.html", "<html><body><script>document.title = '脚本';</script></body></html>");
+  servePage("/loaded.html",
+            "<html><head><title>Before</title></head><body><script>"
+            "onload = function () { document.title = 'After load'; };</script></body></html>");
+  std::string closedPort;
+  {
+    qvtest::TestServer gone;
+    closedPort = gone.url("/");
+  }
+  std::vector<std::string> seen;
+  class AtEnd : public RecordingDelegate {
+   public:
+    explicit AtEnd(std::vector<std::string>& seen) : seen_(seen) {}
+    void webViewDidFinishLoad(web::WebView& view) override {
+      RecordingDelegate::webViewDidFinishLoad(view);
+      seen_.push_back(view.title() + "|" + view.readyState());
+    }
+    void webViewDidFailLoadWithError(web::WebView& view, const base::Error& error) override {
+      RecordingDelegate::webViewDidFailLoadWithError(view, error);
+      seen_.push_back(view.title() + "|" + view.readyState());
+    }
+
+   private:
+    std::vector<std::string>& seen_;
+  };
+  auto atEnd = std::make_shared<AtEnd>(seen);
+  webView->setDelegate(atEnd);
+  EXPECT_EQ(webView->title(), "");
+  EXPECT_EQ(webView->readyState(), "");
+
+  struct Case {
+    std::string address;
+    std::string seen;
+  };
+  const Case cases[] = {
+      {url("/titled.html"), "Titled page|complete"},
+      {url("/scripted.html"), "脚本|complete"},
+      {url("/loaded.html"), "After load|complete"},
+      {closedPort, "After load|complete"},
+  };
+  size_t ends = 0;
+  for (const auto& c : cases) {
+    webView->loadRequest({.url = c.address});
+    ASSERT_TRUE(webtest::waitForLoads(*atEnd, ++ends)) << c.address;
+    EXPECT_EQ(seen.back(), c.seen) << c.address;
+    EXPECT_EQ(eval("document.title + '|' + document.readyState"), c.seen) << c.address;
+  }
+}
+
 TEST_F(WebViewTest, FrameNavigationsCarryThePageAsMainDocumentTopLevelOnesTheirOwnAddress) {
   servePage("/framed.html", R"(<html><body>
     <iframe src="/inner.html"></iframe>

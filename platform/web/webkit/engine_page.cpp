@@ -65,6 +65,9 @@ constexpr const char* kFrameAddressScript = R"JS(
 })
 )JS";
 
+// The document's title and ready state, which a load's end carries to the application.
+constexpr const char* kDocumentStateScript = "[document.title, document.readyState]";
+
 bool isWebScheme(std::string_view url) {
   return url.starts_with("http:") || url.starts_with("https:");
 }
@@ -125,6 +128,17 @@ std::string textOf(JSCValue* value) {
   return result;
 }
 
+// The JSON form of a script's value; none for undefined and functions. The page chooses the value:
+// one nested deeper than our JSON reader takes is not read, as it could not be copied or written
+// again without running out of stack.
+std::optional<base::Json> jsonOf(JSCValue* value) {
+  if (jsc_value_is_undefined(value) || jsc_value_is_function(value)) return std::nullopt;
+  char* text = jsc_value_to_json(value, 0);
+  auto read = text ? base::parseJson(text) : base::Json();
+  g_free(text);
+  return read;
+}
+
 base::Error evaluationError(long code, std::string description) {
   return base::Error(Page::kEvaluationErrorDomain, code, std::move(description));
 }
@@ -158,6 +172,16 @@ struct EnginePage::Impl : std::enable_shared_from_this<Impl> {
       if (client) client->pageLoadChanged(report);
     });
   }
+  // Reports the end of a top-level load once the document's title and ready state are read, so
+  // that the application has them at the end without asking the page.
+  void reportEnd(LoadReport end);
+  // Runs `script` in the platform's world while later reports wait; `then` hears the result as
+  // JSON (null when there is none) in the question's place among them.
+  void askInOrder(const std::string& script, std::function<void(const base::Json&)> then);
+
+  // Runs `script` in the page's world and delivers its result among the reports: as the
+  // synchronous form's text (a JSON string) when `asText`, else as JSON or an error.
+  void evaluate(std::string_view script, bool asText, Page::EvaluationCompletion completion);
 
   // ---- Loading ----
   void startLoad(std::function<void()> start);
@@ -182,13 +206,18 @@ struct EnginePage::Impl : std::enable_shared_from_this<Impl> {
   // Loads asked for before the engine started, in order.
   std::vector<std::function<void()>> awaitingEngine;
 
-  // Reports held back while a synchronous evaluation runs, or while the page is asked which
-  // frame a navigation is for.
+  // Reports held back while a synchronous evaluation runs, or while the page is asked something
+  // in order (askInOrder).
   int evaluationDepth = 0;
-  bool classifying = false;
+  bool asking = false;
   std::deque<std::function<void()>> deferred;
   bool flushPosted = false;
-  bool isHoldingReports() const { return evaluationDepth > 0 || classifying; }
+  bool isHoldingReports() const { return evaluationDepth > 0 || asking; }
+
+  // The document's title (as WebKit last told it, or as read at a load's end) and ready state
+  // (as read at a load's end).
+  std::string title;
+  std::string readyState;
 
   // The next navigation decision is for a load this page started itself (it is top-level).
   bool ownNavigationExpected = false;
@@ -308,9 +337,13 @@ void EnginePage::Impl::startEngine() {
                    G_CALLBACK(+[](WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer,
                                   Impl* self) { self->reportChange(); }),
                    this);
-  g_signal_connect(
-      view, "notify::title",
-      G_CALLBACK(+[](WebKitWebView*, GParamSpec*, Impl* self) { self->reportChange(); }), this);
+  g_signal_connect(view, "notify::title",
+                   G_CALLBACK(+[](WebKitWebView* view, GParamSpec*, Impl* self) {
+                     const char* title = webkit_web_view_get_title(view);
+                     self->title = title ? title : "";
+                     self->reportChange();
+                   }),
+                   this);
   // GTK repaints the offscreen window when the engine has new pixels: the snapshot has changed.
   g_signal_connect_after(view, "draw",
                          G_CALLBACK(+[](GtkWidget*, cairo_t*, Impl* self) -> gboolean {
@@ -419,43 +452,66 @@ void EnginePage::Impl::classifyNavigation(PageNavigation navigation,
   } else if (navigation.isRedirect && currentNavigation && !currentCommitted) {
     navigation.isMainFrame = true;
   } else {
-    struct Pending {
-      std::weak_ptr<Impl> page;
-      PageNavigation navigation;
-      std::shared_ptr<HeldDecision> held;
-    };
-    classifying = true;
     const std::string script =
         std::string(kFrameAddressScript) + "(" + base::Json(navigation.request.url).dump() + ")";
     // In the platform's world, where the page's own scripts cannot change the answer.
-    webkit_web_view_evaluate_javascript(
-        view, script.c_str(), -1, engine::kPlatformWorld, nullptr, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-          std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-          JSCValue* value =
-              webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-          const bool isFrame = value && jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
-          if (value) g_object_unref(value);
-          auto self = pending->page.lock();
-          if (!self) return;
-          self->classifying = false;
-          pending->navigation.isMainFrame = !isFrame;
-          auto ask = [self = self.get(), navigation = std::move(pending->navigation),
-                      held = std::move(pending->held)]() mutable {
-            self->askAboutNavigation(std::move(navigation), std::move(held));
-          };
-          if (self->evaluationDepth > 0) {
-            self->deferred.push_front(std::move(ask));
-          } else {
-            auto keep = self;
-            ask();
-          }
-          self->scheduleFlush();
-        },
-        new Pending{weak_from_this(), std::move(navigation), std::move(held)});
+    askInOrder(script, [this, navigation = std::move(navigation),
+                        held = std::move(held)](const base::Json& isFrame) mutable {
+      navigation.isMainFrame = !(isFrame.is_boolean() && isFrame.get<bool>());
+      askAboutNavigation(std::move(navigation), std::move(held));
+    });
     return;
   }
   askAboutNavigation(std::move(navigation), std::move(held));
+}
+
+void EnginePage::Impl::askInOrder(const std::string& script,
+                                  std::function<void(const base::Json&)> then) {
+  if (!view) return then(nullptr);
+  struct Pending {
+    std::weak_ptr<Impl> page;
+    std::function<void(const base::Json&)> then;
+  };
+  asking = true;
+  webkit_web_view_evaluate_javascript(
+      view, script.c_str(), -1, engine::kPlatformWorld, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+        JSCValue* value =
+            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+        std::optional<base::Json> read;
+        if (value) {
+          read = jsonOf(value);
+          g_object_unref(value);
+        }
+        auto self = pending->page.lock();
+        if (!self) return;
+        self->asking = false;
+        auto answer = [then = std::move(pending->then), json = read.value_or(nullptr)] {
+          then(json);
+        };
+        // The answer comes first of what waited for it.
+        if (self->evaluationDepth > 0) {
+          self->deferred.push_front(std::move(answer));
+        } else {
+          auto keep = self;
+          answer();
+        }
+        self->scheduleFlush();
+      },
+      new Pending{weak_from_this(), std::move(then)});
+}
+
+void EnginePage::Impl::reportEnd(LoadReport end) {
+  deliver([this, end = std::move(end)]() mutable {
+    askInOrder(kDocumentStateScript, [this, end = std::move(end)](const base::Json& state) {
+      if (state.is_array() && state.size() == 2 && state[0].is_string() && state[1].is_string()) {
+        title = state[0].get<std::string>();
+        readyState = state[1].get<std::string>();
+      }
+      if (client) client->pageLoadChanged(end);
+    });
+  });
 }
 
 void EnginePage::Impl::askAboutNavigation(PageNavigation navigation,
@@ -501,8 +557,8 @@ void EnginePage::Impl::applyNavigation(HeldDecision& held, const PageNavigation&
     allowedRequest = navigation.request;
     const auto number = ++navigationCount;
     report({LoadStage::Started, number, navigation.request.url});
-    report({LoadStage::Failed, number, navigation.request.url,
-            net::makeError(net::kErrorNotConnectedToInternet), true});
+    reportEnd({LoadStage::Failed, number, navigation.request.url,
+               net::makeError(net::kErrorNotConnectedToInternet), true});
     return;
   }
   if (navigation.isMainFrame) allowedRequest = navigation.request;
@@ -537,8 +593,8 @@ void EnginePage::Impl::loadChanged(WebKitLoadEvent event) {
     case WEBKIT_LOAD_STARTED: {
       if (currentNavigation && !currentFailed) {
         // A newer load took over before the engine said what became of this one.
-        report({LoadStage::Failed, currentNavigation, currentUrl,
-                net::makeError(net::kErrorCancelled), !currentCommitted});
+        reportEnd({LoadStage::Failed, currentNavigation, currentUrl,
+                   net::makeError(net::kErrorCancelled), !currentCommitted});
       }
       currentNavigation = ++navigationCount;
       currentCommitted = false;
@@ -567,7 +623,7 @@ void EnginePage::Impl::loadChanged(WebKitLoadEvent event) {
     }
     case WEBKIT_LOAD_FINISHED:
       if (currentNavigation && !currentFailed) {
-        report({LoadStage::Finished, currentNavigation, currentUrl});
+        reportEnd({LoadStage::Finished, currentNavigation, currentUrl});
       }
       currentNavigation = 0;
       break;
@@ -582,7 +638,7 @@ void EnginePage::Impl::loadFailed(WebKitLoadEvent event, const GError* error) {
 void EnginePage::Impl::failLoad(base::Error error, bool provisional) {
   if (!currentNavigation || currentFailed) return;
   currentFailed = true;
-  report({LoadStage::Failed, currentNavigation, currentUrl, std::move(error), provisional});
+  reportEnd({LoadStage::Failed, currentNavigation, currentUrl, std::move(error), provisional});
 }
 
 // ---- Geometry ----
@@ -690,10 +746,9 @@ bool EnginePage::isLoading() const {
 
 const std::optional<Request>& EnginePage::request() const { return impl_->committedRequest; }
 
-std::string EnginePage::title() const {
-  const char* title = impl_->view ? webkit_web_view_get_title(impl_->view) : nullptr;
-  return title ? title : "";
-}
+std::string EnginePage::title() const { return impl_->title; }
+
+std::string EnginePage::readyState() const { return impl_->readyState; }
 
 std::string EnginePage::evaluateToText(std::string_view script, double timeoutSeconds) {
   impl_->ensureStarted();
@@ -726,9 +781,23 @@ std::string EnginePage::evaluateToText(std::string_view script, double timeoutSe
   return answer->done ? answer->text : std::string();
 }
 
+void EnginePage::evaluateToText(std::string_view script,
+                                std::function<void(const std::string&)> completion) {
+  impl_->evaluate(script, true,
+                  [completion = std::move(completion)](const base::Json& text,
+                                                       const std::optional<base::Error>&) {
+                    completion(text.is_string() ? text.get<std::string>() : std::string());
+                  });
+}
+
 void EnginePage::evaluate(std::string_view script, Page::EvaluationCompletion completion) {
-  impl_->ensureStarted();
-  if (!impl_->view) {
+  impl_->evaluate(script, false, std::move(completion));
+}
+
+void EnginePage::Impl::evaluate(std::string_view script, bool asText,
+                                Page::EvaluationCompletion completion) {
+  ensureStarted();
+  if (!view) {
     base::RunLoop::main().post([completion = std::move(completion)] {
       completion(nullptr, evaluationError(Page::kEvaluationErrorPageGone, "The web view is gone"));
     });
@@ -736,11 +805,12 @@ void EnginePage::evaluate(std::string_view script, Page::EvaluationCompletion co
   }
   struct Pending {
     std::weak_ptr<Impl> page;
+    bool asText;
     Page::EvaluationCompletion completion;
   };
   std::string source(script);
   webkit_web_view_evaluate_javascript(
-      impl_->view, source.c_str(), static_cast<gssize>(source.size()), nullptr, nullptr, nullptr,
+      view, source.c_str(), static_cast<gssize>(source.size()), nullptr, nullptr, nullptr,
       [](GObject* view, GAsyncResult* result, gpointer data) {
         std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
         GError* error = nullptr;
@@ -748,30 +818,22 @@ void EnginePage::evaluate(std::string_view script, Page::EvaluationCompletion co
             webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
         base::Json json;
         std::optional<base::Error> failure;
-        if (error) {
+        if (pending->asText) {
+          // As the synchronous form: a failure is an empty text.
+          json = value ? textOf(value) : std::string();
+        } else if (error) {
           bool unsupported = error->domain == WEBKIT_JAVASCRIPT_ERROR &&
                              error->code == WEBKIT_JAVASCRIPT_ERROR_INVALID_RESULT;
           failure = evaluationError(unsupported ? Page::kEvaluationErrorUnsupportedResult
                                                 : Page::kEvaluationErrorException,
                                     error->message);
-          g_error_free(error);
+        } else if (auto read = jsonOf(value)) {
+          json = std::move(*read);
         } else {
-          // The page chooses the value: one nested deeper than our JSON reader takes is not
-          // read, as it could not be copied or written again without running out of stack.
-          std::optional<base::Json> read;
-          if (!jsc_value_is_undefined(value) && !jsc_value_is_function(value)) {
-            char* text = jsc_value_to_json(value, 0);
-            read = text ? base::parseJson(text) : base::Json();
-            g_free(text);
-          }
-          if (read) {
-            json = std::move(*read);
-          } else {
-            failure =
-                evaluationError(Page::kEvaluationErrorUnsupportedResult,
-                                "JavaScript execution returned a result of an unsupported type");
-          }
+          failure = evaluationError(Page::kEvaluationErrorUnsupportedResult,
+                                    "JavaScript execution returned a result of an unsupported type");
         }
+        if (error) g_error_free(error);
         if (value) g_object_unref(value);
         auto page = pending->page.lock();
         if (!page || !page->client) {
@@ -782,7 +844,7 @@ void EnginePage::evaluate(std::string_view script, Page::EvaluationCompletion co
         page->deliver([completion = std::move(pending->completion), json = std::move(json),
                        failure = std::move(failure)] { completion(json, failure); });
       },
-      new Pending{impl_, std::move(completion)});
+      new Pending{weak_from_this(), asText, std::move(completion)});
 }
 
 void EnginePage::setViewport(const ui::Size& size, double scale) {

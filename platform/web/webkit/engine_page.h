@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,9 +34,13 @@ class EnginePage {
   void goForward();
   bool isLoading() const;
   const std::optional<Request>& request() const;
+  // The document's title, and its ready state as read at the last load's end.
   std::string title() const;
+  std::string readyState() const;
 
   std::string evaluateToText(std::string_view script, double timeoutSeconds);
+  // The same text, answered among the page's reports.
+  void evaluateToText(std::string_view script, std::function<void(const std::string&)> completion);
   void evaluate(std::string_view script, Page::EvaluationCompletion completion);
 
   void setViewport(const ui::Size& size, double scale);

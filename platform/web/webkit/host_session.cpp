@@ -74,6 +74,7 @@ struct Session::HostedPage final : PageClient {
                        {"loading", page.isLoading()},
                        {"loadsTaken", loadsTaken},
                        {"title", page.title()},
+                       {"readyState", page.readyState()},
                        {"content", {page.contentSize().width, page.contentSize().height}},
                        {"scroll", {page.scrollPosition().x, page.scrollPosition().y}}};
     if (const auto& request = page.request()) {
@@ -307,19 +308,24 @@ void Session::receivedForPage(const std::string& kind, const base::Json& message
     hosted->answer(message.value("decision", std::uint64_t{0}), message.value("allow", false));
   } else if (kind == "evaluate") {
     const auto number = message.value("evaluation", std::uint64_t{0});
-    page.evaluate(message.value("script", ""),
-                  [weak = std::weak_ptr<HostedPage>(hosted), number](
+    auto answer = [weak = std::weak_ptr<HostedPage>(hosted), number](
                       const base::Json& result, const std::optional<base::Error>& error) {
-                    auto self = weak.lock();
-                    if (!self) return;
-                    base::Json answer = {{"t", "evaluated"}, {"evaluation", number}};
-                    if (error) {
-                      answer["error"] = wire::toJson(*error);
-                    } else {
-                      answer["result"] = result;
-                    }
-                    self->send(std::move(answer));
-                  });
+      auto self = weak.lock();
+      if (!self) return;
+      base::Json answer = {{"t", "evaluated"}, {"evaluation", number}};
+      if (error) {
+        answer["error"] = wire::toJson(*error);
+      } else {
+        answer["result"] = result;
+      }
+      self->send(std::move(answer));
+    };
+    const std::string script = message.value("script", "");
+    if (message.value("text", false)) {
+      page.evaluateToText(script, [answer](const std::string& text) { answer(text, std::nullopt); });
+    } else {
+      page.evaluate(script, answer);
+    }
   } else if (kind == "evaluateToText") {
     const auto number = message.value("evaluation", std::uint64_t{0});
     std::string text =
