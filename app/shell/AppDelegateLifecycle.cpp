@@ -25,6 +25,7 @@
 #include "app/uikit/AMToastView.h"
 #include "app/uikit/TQTabBar.h"
 #include "platform/base/bundle.h"
+#include "platform/base/file_pages.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/text.h"
 #include "platform/base/user_defaults.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/image_catalog.h"
 #include "platform/ui/renderer.h"
+#include "platform/ui/text_layout.h"
 
 namespace {
 
@@ -182,13 +184,16 @@ void AppDelegate::didReceiveMemoryWarning() {
   // the heap gives its free pages back (a screen's pictures leave megabytes of them). What the
   // renderer kept of each layer goes too: covered screens and hidden tabs (out of the window)
   // hold screenfuls of it, and what shows is drawn again in the next frame. The pinyin rules
-  // are megabytes built again when next asked.
+  // and the texts kept shaped are megabytes made again when next asked. Last, the pages of
+  // fonts and ICU's data go back to the system's cache, to be mapped again as they are read.
   net::ImageCache::shared().clearMemory();
   ui::ImageCatalog::main().purge();
   ui::GraphicsContext::purgeScaledImages();
   ui::releaseKeptPixels();
+  ui::releaseShapedLayouts();
   base::releasePinyinRules();
   malloc_trim(0);
+  base::releaseReadOnlyFilePages();
 }
 
 bool AppDelegate::openURL(const std::string& url, const std::string&) {

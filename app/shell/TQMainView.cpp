@@ -23,6 +23,7 @@
 #include "app/uikit/TQTabBarItem.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/base/notification_center.h"
+#include "platform/base/timer.h"
 #include "platform/base/user_defaults.h"
 #include "platform/base/value.h"
 #include "platform/device/analytics.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_view.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/screen.h"
 
 QV_REGISTER_CLASS(TQMainView)
@@ -46,6 +48,10 @@ constexpr double kHiddenBarOffset = 11;
 constexpr double kRedPointRightInset = 8;
 constexpr double kRedPointTop = 4;
 constexpr long kDealer = 1;
+// How long a tab out of sight keeps the pixels its layers kept: a quick look at another tab and
+// back draws nothing again, a tab left for longer gives its screenfuls back.
+constexpr double kHiddenTabPixelsSeconds = 5;
+constexpr const char* kReleaseTabPixels = "releaseTabPixels";
 // The status-bar window at the right end of the status bar, and how long its notes stay.
 constexpr double kStatusBarWidth = 115;
 constexpr double kTabsStatusBarHeight = 20;
@@ -230,6 +236,17 @@ void TQMainView::showTab(const std::shared_ptr<TQView>& screen) {
   auto current = contents.empty() ? nullptr : contents.back();
   // Any stack does the swap: it only moves the screens and sends their calls.
   TQViewController::create()->replaceView(current, screen, vContent_);
+  // The shown tab keeps its pixels; the one it replaced lets go of them once out of sight long.
+  base::cancelPreviousPerformRequests(static_cast<const ui::View*>(screen.get()),
+                                      kReleaseTabPixels);
+  if (!current || current == screen) return;
+  std::weak_ptr<ui::View> hidden = current;
+  base::performAfterDelay(
+      current, kHiddenTabPixelsSeconds,
+      [hidden] {
+        if (auto tab = hidden.lock(); tab && !tab->window()) ui::releaseKeptPixels(*tab);
+      },
+      kReleaseTabPixels);
 }
 
 void TQMainView::setTabBarHidden(bool hidden, bool animated) {

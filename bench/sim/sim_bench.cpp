@@ -12,7 +12,8 @@
 //  - EveryScreenTourMemory: a tour of every screen (the tours of sim/tours after signing in, one
 //    after another, each from the home tab) against a sandbox server in a process of its own, then
 //    the application process's memory, before and after a memory warning (resident, split into
-//    anonymous and file-backed pages; proportional; shared clean; written pages), with the web
+//    anonymous and file-backed pages; proportional; shared clean; written pages) and, resident,
+//    once three tabs are drawn again after the warning, with the web
 //    engine's processes beside it (proportional set size, so memory they share is counted once),
 //    against a bare WebKitGTK window's processes showing the same home page, measured in the same
 //    way beside it.
@@ -326,7 +327,12 @@ std::string everyScreenTour(std::string& missing) {
     }
     chained += "closeall\nwait 1\ntap 37 642\nwait 2\n";
   }
-  return chained + "memory toured\nlow-memory\nwait 2\nmemory warned\n";
+  // After the warning, the leads, shop and home tabs drawn again: what their frames take back of
+  // what the warning let go.
+  return chained +
+         "memory toured\nlow-memory\nwait 2\nmemory warned\n"
+         "tap 262 642\nwait 3\nscreenshot redrawn-leads\ntap 337 642\nwait 3\n"
+         "screenshot redrawn-shop\ntap 37 642\nwait 3\nscreenshot redrawn-home\nmemory redrawn\n";
 }
 
 // The application's memory in a few measures, as counters named `<name>_<measure>_MB`: resident,
@@ -386,6 +392,8 @@ void EveryScreenTourMemory(benchmark::State& state) {
   const TreeMemory bare = treeMemory(bareReport, "", true);
   reportApplicationMemory(state, "resident", toured.first);
   reportApplicationMemory(state, "resident_after_warning", warned.first);
+  state.counters["resident_redrawn_after_warning_MB"] =
+      treeMemory(report, "redrawn ", false).first.residentKb / 1024.0;
   state.counters["web_engine_pss_MB"] = toured.webKb / 1024.0;
   state.counters["web_engine_pss_after_warning_MB"] = warned.webKb / 1024.0;
   state.counters["bare_webkit_pss_MB"] = bare.webKb / 1024.0;

@@ -195,6 +195,12 @@ class ShapedLayouts {
 
   void keep(const TextLayout& layout) { keep(hashOf(layout.spec()), layout); }
 
+  std::size_t release() {
+    const std::size_t count = newer_.size() + older_.size();
+    newer_ = {}, older_ = {};
+    return count;
+  }
+
  private:
   static constexpr std::size_t kGeneration = 512;
   using Generation = std::unordered_multimap<std::size_t, TextLayout>;
@@ -350,5 +356,7 @@ Rect boundingRectOfText(const std::string& text, const Size& size, std::uint32_t
                         const TextAttributes& attributes) {
   return boundingRectOfText(AttributedString(text, attributes), size, options);
 }
+
+std::size_t releaseShapedLayouts() { return ShapedLayouts::ofThisThread().release(); }
 
 }  // namespace ui

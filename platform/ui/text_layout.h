@@ -8,6 +8,7 @@
 //   ui::Size size = layout.size();
 // clang-format on
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -76,5 +77,9 @@ Size sizeOfText(const std::string& text, const Font& font);
 Rect boundingRectOfText(const AttributedString& text, const Size& size, std::uint32_t options);
 Rect boundingRectOfText(const std::string& text, const Size& size, std::uint32_t options,
                         const TextAttributes& attributes);
+
+// Lets go of the layouts the calling thread keeps for texts shaped again (at a memory warning:
+// megabytes after a day of screens); layouts in use keep what they shaped. Returns how many went.
+std::size_t releaseShapedLayouts();
 
 }  // namespace ui

@@ -32,6 +32,7 @@
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/text_layout.h"
 #include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
 
@@ -111,8 +112,10 @@ TEST_F(IntakeTest, AMemoryWarningDropsThePicturesNoScreenHolds) {
     return bytes;
   };
   ASSERT_GT(keptBytes(), 0u) << "the screen's layers keep what they drew";
+  const ui::TextLayout shaped({.text = ui::AttributedString("宝马3系")});
 
   intake().receiveMemoryWarning();
+  EXPECT_EQ(ui::releaseShapedLayouts(), 0u) << "the texts kept shaped went";
   EXPECT_FALSE(downloads.imageFromMemoryCache("http://pictures/a.png"));
   EXPECT_EQ(ui::GraphicsContext::scaledImageBytes(), 0u) << "though its picture is still held";
   EXPECT_EQ(keptBytes(), 0u);

@@ -13,6 +13,7 @@
 #include "app/uikit/TQTabBarItem.h"
 #include "platform/base/user_defaults.h"
 #include "platform/ui/progress_hud.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
@@ -116,6 +117,30 @@ TEST_F(MainTabTest, EachTabScreenIsMadeOnceAndKept) {
   EXPECT_TRUE(shop->isHasLoad());
   EXPECT_EQ(leads->frame(), ui::Screen::main().bounds());
   EXPECT_EQ(buying->frame(), main->vContent()->bounds());
+}
+
+// A tab left out of sight keeps its screen but, after a few seconds, not the pixels its layers
+// kept (a screenful or more); a quick look at another tab and back keeps them.
+TEST_F(MainTabTest, ATabLongOutOfSightLetsGoOfItsKeptPixels) {
+  makeScreen(1);
+  const auto drawFrames = [](ui::View& tab) {
+    for (int frame = 0; frame < 3; ++frame) ui::snapshotView(tab, 2);
+  };
+  tapTab(TQMainView::kShopTab);
+  const auto shop = main->vcShop();
+  drawFrames(*shop);
+  ASSERT_GT(ui::keptPixelBytes(*shop), 0u);
+
+  tapTab(TQMainView::kLeadsTab);
+  const auto leads = main->vcSalesChance();
+  drawFrames(*leads);
+  EXPECT_GT(ui::keptPixelBytes(*shop), 0u) << "kept for a quick look back";
+  tapTab(TQMainView::kShopTab);
+  ASSERT_GT(ui::keptPixelBytes(*leads), 0u);
+
+  qvtest::advance(10);
+  EXPECT_EQ(ui::keptPixelBytes(*leads), 0u) << "out of sight for long";
+  EXPECT_GT(ui::keptPixelBytes(*shop), 0u) << "shown again before its time was up";
 }
 
 TEST_F(MainTabTest, TabTitlesDecideTheNavigationEvents) {

@@ -212,6 +212,23 @@ TEST(TextMeasureTest, LayoutsKeptByTheirInputsMeasureAsFirstMeasured) {
   EXPECT_GT(narrow.lineCount(), wide.lineCount());
 }
 
+// A memory warning lets go of the kept layouts: the text is shaped anew when next laid out, while
+// a layout still in use keeps its own shapes.
+TEST(TextMeasureTest, ReleasedLayoutsAreShapedAnewWhileLayoutsInUseStayWhole) {
+  releaseShapedLayouts();
+  const TextLayoutSpec spec{.text = AttributedString("宝马3系 2016款"), .width = 60};
+  const TextLayout held(spec);
+  EXPECT_EQ(pangoLayoutOf(TextLayout(spec)), pangoLayoutOf(held));
+
+  EXPECT_EQ(releaseShapedLayouts(), 1u);
+  EXPECT_EQ(releaseShapedLayouts(), 0u);
+
+  const TextLayout again(spec);
+  EXPECT_NE(pangoLayoutOf(again), pangoLayoutOf(held));
+  EXPECT_EQ(again.size(), held.size());
+  EXPECT_EQ(shownText(held), shownText(again));
+}
+
 // A long text is shaped in short runs (one long run cost the square of its length); where the
 // runs end must not change a line: paragraphs laid out together break as each does alone.
 TEST(TextMeasureTest, ALongTextBreaksItsLinesAsItsParagraphsDoAlone) {

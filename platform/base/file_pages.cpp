@@ -1,0 +1,93 @@
+#include "platform/base/file_pages.h"
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace base {
+namespace {
+
+// One mapping of /proc/self/smaps, as far as the release asks of it.
+struct FilePagesMapping {
+  std::uintptr_t start = 0, end = 0;
+  std::string range;
+  unsigned long inode = 0;
+  bool readOnlyFile = false;
+  long residentKb = 0;
+  // Pages that are no clean copy of the file: copied on write, or written (shared memory).
+  long ownPagesKb = 0;
+};
+
+// A header line: "start-end perms offset device inode [name]".
+bool readMappingHeader(const std::string& line, FilePagesMapping& mapping) {
+  std::istringstream fields(line);
+  std::string range, permissions, offset, device;
+  unsigned long inode = 0;
+  if (!(fields >> range >> permissions >> offset >> device >> inode)) return false;
+  const auto dash = range.find('-');
+  if (dash == std::string::npos || permissions.size() < 3) return false;
+  mapping = {};
+  mapping.range = range;
+  mapping.inode = inode;
+  mapping.start = std::stoull(range.substr(0, dash), nullptr, 16);
+  mapping.end = std::stoull(range.substr(dash + 1), nullptr, 16);
+  std::string name;
+  std::getline(fields >> std::ws, name);
+  // A file of a file system (not "[heap]" or "[vvar]"), neither written nor executed.
+  mapping.readOnlyFile = inode != 0 && !name.empty() && name.front() == '/' &&
+                         permissions[0] == 'r' && permissions[1] == '-' && permissions[2] == '-';
+  return true;
+}
+
+std::size_t releaseMappingPages(const FilePagesMapping& mapping, std::size_t minimumBytes) {
+  const std::size_t length = mapping.end - mapping.start;
+  if (!mapping.readOnlyFile || mapping.ownPagesKb > 0 || mapping.residentKb == 0 ||
+      length < minimumBytes)
+    return 0;
+  // Another thread may have unmapped the file since the list was read (a font closed) and mapped
+  // something else there, which the release would wipe: the range must still map the same file.
+  struct stat mapped {};
+  if (stat(("/proc/self/map_files/" + mapping.range).c_str(), &mapped) != 0 ||
+      mapped.st_ino != mapping.inode)
+    return 0;
+  // Unmapped, not dropped: other processes may map the same pages, and a page only this one
+  // mapped becomes the first thing the system reclaims.
+  if (madvise(reinterpret_cast<void*>(mapping.start), length, MADV_DONTNEED) != 0) return 0;
+  return static_cast<std::size_t>(mapping.residentKb) * 1024;
+}
+
+}  // namespace
+
+std::size_t releaseReadOnlyFilePages(std::size_t minimumBytes) {
+  // Read whole before any release, so that the list does not change under the reading.
+  std::ifstream file("/proc/self/smaps");
+  std::stringstream text;
+  text << file.rdbuf();
+  std::size_t released = 0;
+  FilePagesMapping mapping;
+  bool inMapping = false;
+  for (std::string line; std::getline(text, line);) {
+    std::istringstream fields(line);
+    std::string key;
+    long kb = 0;
+    fields >> key;
+    if (key.empty()) continue;
+    if (key.back() != ':') {
+      if (inMapping) released += releaseMappingPages(mapping, minimumBytes);
+      inMapping = readMappingHeader(line, mapping);
+    } else if (inMapping && (fields >> kb)) {
+      if (key == "Rss:")
+        mapping.residentKb = kb;
+      else if (key == "Anonymous:" || key == "Shared_Dirty:" || key == "Private_Dirty:")
+        mapping.ownPagesKb += kb;
+    }
+  }
+  if (inMapping) released += releaseMappingPages(mapping, minimumBytes);
+  return released;
+}
+
+}  // namespace base

@@ -1,0 +1,22 @@
+#pragma once
+// Pages of files the process maps only to read them (fonts, ICU's data, the read-only parts of
+// libraries): clean copies of their files, which the system may drop and read again at any time,
+// and which a phone leaves out of what it counts against an application.
+
+#include <cstddef>
+
+namespace base {
+
+// Mappings smaller than this are left alone: a few large files hold nearly all such pages, and
+// the small ones are touched again with nearly every frame.
+inline constexpr std::size_t kReleasedFileMappingMinimumBytes = 1024 * 1024;
+
+// Unmaps the resident pages of every mapping of a file that is readable only (neither written
+// nor executed), at least `minimumBytes` long and without a private copy of any of its pages.
+// Their contents stay in the system's page cache, where memory pressure drops them before
+// anything in use; a later touch maps them again (from the cache, else from the file). Returns
+// the bytes that were resident in the mappings released. Safe on any thread: such a mapping has
+// nothing that a touch cannot read again.
+std::size_t releaseReadOnlyFilePages(std::size_t minimumBytes = kReleasedFileMappingMinimumBytes);
+
+}  // namespace base
