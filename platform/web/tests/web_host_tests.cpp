@@ -128,6 +128,25 @@ TEST_F(WebHostTest, APageWhoseContentProcessEndsFetchesItsDocumentAgain) {
   EXPECT_EQ(delegate->loadEvents(),
             (std::vector<std::string>{"start", "finish", "start", "finish"}));
   EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.body.textContent"), "page");
+  // In its place: going back would show the same page again.
+  EXPECT_FALSE(view->canGoBack());
+}
+
+// The request may be on its way before WebKit reports the load's start, or not yet: either way
+// the document comes.
+TEST_F(WebHostTest, ALoadWhoseContentProcessEndsIsAskedAgain) {
+  auto delegate = std::make_shared<RecordingDelegate>();
+  auto view = webtest::makeWebView(delegate);
+  loadPage(*view, *delegate);
+  serveHeldPage();
+  view->loadRequest({.url = url("/held.html")});
+  ASSERT_TRUE(qvtest::runUntil([&] { return server.waitingAt("answer") == 1; }, kPageTimeout));
+  ASSERT_GT(killContentProcessesOf(web::PageHost::running()->processId()), 0u);
+  server.openGate("answer");
+
+  ASSERT_TRUE(qvtest::runUntil([&] { return delegate->finishes == 2; }, kPageTimeout));
+  EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.body.textContent"), "late");
+  EXPECT_TRUE(view->canGoBack());
 }
 
 TEST_F(WebHostTest, ALoadWhoseContentProcessEndsTwiceFails) {

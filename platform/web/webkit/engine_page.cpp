@@ -181,6 +181,7 @@ struct EnginePage::Impl : std::enable_shared_from_this<Impl> {
   void loadChanged(WebKitLoadEvent event);
   void loadFailed(WebKitLoadEvent event, const GError* error);
   void contentProcessEnded();
+  bool loadAgain(bool underWay);
   void failLoad(base::Error error, bool provisional);
 
   // ---- Geometry ----
@@ -226,7 +227,9 @@ struct EnginePage::Impl : std::enable_shared_from_this<Impl> {
   // document of the load under way, and the one shown.
   std::optional<Request> refetchableLoad;
   std::optional<Request> refetchableDocument;
-  // A document was fetched again after its content process ended, and has not finished since.
+  // The application's load asked of WebKit that has not started yet.
+  std::function<void()> unstartedLoad;
+  // A document was loaded again after its content process ended, and has not finished since.
   bool refetchedAfterProcessEnd = false;
   // The content process ended; what becomes of the page is decided in a moment.
   bool processEndPending = false;
@@ -422,6 +425,7 @@ void EnginePage::Impl::startLoad(std::function<void()> start) {
       auto self = weak.lock();
       if (!self || !self->view || self->loadGeneration != generation) return;
       self->ownNavigationExpected = true;
+      self->unstartedLoad = start;
       start();
     });
   };
@@ -586,6 +590,7 @@ void EnginePage::Impl::loadChanged(WebKitLoadEvent event) {
       currentCommitted = false;
       currentFailed = false;
       currentUrl = allowedRequest ? allowedRequest->url : webkit_web_view_get_uri(view);
+      unstartedLoad = nullptr;
       refetchableLoad.reset();
       if (!std::exchange(handedDocumentExpected, false) && allowedRequest &&
           isWebScheme(allowedRequest->url) && allowedRequest->method == "GET") {
@@ -629,22 +634,38 @@ void EnginePage::Impl::loadFailed(WebKitLoadEvent event, const GError* error) {
 }
 
 // The page's content process ended under it (it crashed, or the system took its memory): WebKit
-// reports nothing more of the load under way and shows nothing. The document of the load under
-// way, else the one shown, is fetched again once in a new content process, so that a page the
-// application waits for still comes. A load that cannot be fetched again (a form's post, a
-// document the application handed over), or whose second content process ends too, fails.
+// reports nothing more of the load under way, not even of one asked for that has not started, and
+// shows nothing. Once, in a new content process, what the page was loading or showing is loaded
+// again, so that a page the application waits for still comes. A load that cannot be fetched
+// again (a form's post, a document the application handed over), or whose content process ends
+// again, fails.
 void EnginePage::Impl::contentProcessEnded() {
   processEndPending = false;
   const bool underWay = currentNavigation && !currentFailed;
-  const std::optional<Request>& document = underWay ? refetchableLoad : refetchableDocument;
-  if (!refetchedAfterProcessEnd && document) {
+  if (!refetchedAfterProcessEnd && loadAgain(underWay)) {
     refetchedAfterProcessEnd = true;
-    ownNavigationExpected = true;
-    loadInView(view, *document);
   } else if (underWay) {
     failLoad(net::makeError(net::kErrorNetworkConnectionLost), !currentCommitted);
   }
   reportChange();
+}
+
+// The load asked for that has not started is asked again, a document on its way is fetched
+// again, and the document shown is reloaded in its place in the history. False when there is
+// nothing that can be.
+bool EnginePage::Impl::loadAgain(bool underWay) {
+  ownNavigationExpected = true;
+  if (unstartedLoad) {
+    unstartedLoad();
+  } else if (underWay && !currentCommitted && refetchableLoad) {
+    loadInView(view, *refetchableLoad);
+  } else if (refetchableDocument && (currentCommitted || !underWay)) {
+    webkit_web_view_reload(view);
+  } else {
+    ownNavigationExpected = false;
+    return false;
+  }
+  return true;
 }
 
 void EnginePage::Impl::failLoad(base::Error error, bool provisional) {
@@ -718,6 +739,7 @@ void EnginePage::loadData(std::string_view data, std::string_view mimeType,
 
 void EnginePage::stopLoading() {
   ++impl_->loadGeneration;
+  impl_->unstartedLoad = nullptr;
   if (impl_->view) webkit_web_view_stop_loading(impl_->view);
 }
 
