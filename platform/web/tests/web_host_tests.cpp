@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/net/errors.h"
 #include "platform/web/page_host.h"
@@ -16,11 +19,39 @@ namespace {
 using webtest::kPageTimeout;
 using webtest::RecordingDelegate;
 
+// Kills the web engine's content processes (WebKit's web processes) that `host` started, as a
+// crash or the system taking their memory would end them; answers how many there were.
+size_t killContentProcessesOf(pid_t host) {
+  size_t killed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream file(entry.path() / "stat");
+    std::string stat;
+    if (!std::getline(file, stat)) continue;
+    // "pid (name) state parent ...": the name may hold spaces, not the last ')'.
+    const size_t open = stat.find('(');
+    const size_t close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close + 4 >= stat.size()) {
+      continue;
+    }
+    const std::string name = stat.substr(open + 1, close - open - 1);
+    const pid_t parent = std::atoi(stat.c_str() + close + 4);
+    if (parent != host || !name.starts_with("WebKitWebProc")) continue;
+    if (kill(std::atoi(stat.c_str()), SIGKILL) == 0) ++killed;
+  }
+  return killed;
+}
+
 class WebHostTest : public webtest::WebTest {
  protected:
   void SetUp() override {
     WebTest::SetUp();
     servePage("/page.html", "<html><body>page</body></html>");
+  }
+  // "/held.html", answered once the test opens the gate "answer".
+  void serveHeldPage() {
+    auto held = qvtest::Reply::text("<html>late</html>", "text/html");
+    held.gate = "answer";
+    server.on("GET", "/held.html", held);
   }
   // Loads the page in `view` and waits for its end.
   void loadPage(web::WebView& view, RecordingDelegate& delegate) {
@@ -59,9 +90,7 @@ TEST_F(WebHostTest, AKilledHostEndsTheLoadUnderWayAndTheNextLoadStartsANewOne) {
   loadPage(*view, *delegate);
   const pid_t killed = web::PageHost::running()->processId();
 
-  auto held = qvtest::Reply::text("<html>late</html>", "text/html");
-  held.gate = "answer";
-  server.on("GET", "/held.html", held);
+  serveHeldPage();
   view->loadRequest({.url = url("/held.html")});
   ASSERT_TRUE(qvtest::runUntil([&] { return server.waitingAt("answer") == 1; }, kPageTimeout));
   // WebKit may send the request before it reports the load's start: the kill comes once the page
@@ -106,6 +135,65 @@ TEST_F(WebHostTest, AKilledHostAnswersTheEvaluationInOrderItOwedAndCallsGoOn) {
   loadPage(*view, *delegate);
   EXPECT_EQ(delegate->finishes, 2);
   EXPECT_EQ(delegate->loadEvents(), (std::vector<std::string>{"start", "finish", "start", "finish"}));
+}
+
+// Its content process ended, a page shows nothing and WebKit says nothing more of the load under
+// way: the page fetches its document again once in a new content process.
+TEST_F(WebHostTest, APageWhoseContentProcessEndsFetchesItsDocumentAgain) {
+  auto delegate = std::make_shared<RecordingDelegate>();
+  auto view = webtest::makeWebView(delegate);
+  loadPage(*view, *delegate);
+  ASSERT_GT(killContentProcessesOf(web::PageHost::running()->processId()), 0u);
+
+  ASSERT_TRUE(webtest::waitForLoads(*delegate, 2));
+  EXPECT_EQ(delegate->loadEvents(),
+            (std::vector<std::string>{"start", "finish", "start", "finish"}));
+  EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.body.textContent"), "page");
+  // In its place: going back would show the same page again.
+  EXPECT_FALSE(view->canGoBack());
+}
+
+// The request may be on its way before WebKit reports the load's start, or not yet: either way
+// the document comes.
+TEST_F(WebHostTest, ALoadWhoseContentProcessEndsIsAskedAgain) {
+  auto delegate = std::make_shared<RecordingDelegate>();
+  auto view = webtest::makeWebView(delegate);
+  loadPage(*view, *delegate);
+  serveHeldPage();
+  view->loadRequest({.url = url("/held.html")});
+  ASSERT_TRUE(qvtest::runUntil([&] { return server.waitingAt("answer") == 1; }, kPageTimeout));
+  ASSERT_GT(killContentProcessesOf(web::PageHost::running()->processId()), 0u);
+  server.openGate("answer");
+
+  ASSERT_TRUE(qvtest::runUntil([&] { return delegate->finishes == 2; }, kPageTimeout));
+  EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.body.textContent"), "late");
+  EXPECT_TRUE(view->canGoBack());
+}
+
+TEST_F(WebHostTest, ALoadWhoseContentProcessEndsTwiceFails) {
+  auto delegate = std::make_shared<RecordingDelegate>();
+  auto view = webtest::makeWebView(delegate);
+  loadPage(*view, *delegate);
+  const pid_t host = web::PageHost::running()->processId();
+  serveHeldPage();
+  const auto starts = [&] {
+    return std::count(delegate->log.begin(), delegate->log.end(), "start");
+  };
+
+  view->loadRequest({.url = url("/held.html")});
+  ASSERT_TRUE(qvtest::runUntil([&] { return starts() == 2; }, kPageTimeout));
+  ASSERT_GT(killContentProcessesOf(host), 0u);
+  // Asked again in a new content process: a newer load of the same document.
+  ASSERT_TRUE(qvtest::runUntil([&] { return starts() == 3; }, kPageTimeout));
+  EXPECT_TRUE(view->isLoading());
+  ASSERT_GT(killContentProcessesOf(host), 0u);
+
+  ASSERT_TRUE(qvtest::runUntil([&] { return delegate->errors.size() == 2; }, kPageTimeout));
+  EXPECT_FALSE(view->isLoading());
+  EXPECT_EQ(delegate->loadEvents(),
+            (std::vector<std::string>{"start", "finish", "start", "fail -999", "start",
+                                      "fail " + std::to_string(net::kErrorNetworkConnectionLost)}));
+  server.openGate("answer");
 }
 
 TEST_F(WebHostTest, AHostHoldsNoDescriptorOfTheApplicationButItsSocket) {

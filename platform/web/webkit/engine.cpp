@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/web/webkit/cookie_mirror.h"
 
@@ -14,6 +16,13 @@ namespace web::engine {
 namespace {
 
 WebKitWebContext* g_context = nullptr;
+// The shared web process ended and the shared view has not yet loaded in its successor.
+bool g_webProcessRestarting = false;
+
+std::vector<std::function<void()>>& waitingForWebProcess() {
+  static auto* waiting = new std::vector<std::function<void()>>();
+  return *waiting;
+}
 
 // The web engine's processes drop their caches once they pass a third of this, and do so strictly
 // past half of it (the engine's default thresholds; they are never killed). The pages are a phone
@@ -107,9 +116,32 @@ WebKitWebView* sharedProcessView() {
   static WebKitWebView* const view = [] {
     auto* made = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(g_context));
     g_object_ref_sink(made);
+    // Its process ended, the view starts a new one for the pages at once.
+    g_signal_connect(
+        made, "web-process-terminated",
+        G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) {
+          g_webProcessRestarting = true;
+          webkit_web_view_load_uri(view, "about:blank");
+        }),
+        nullptr);
+    g_signal_connect(made, "load-changed",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
+                       if (event != WEBKIT_LOAD_FINISHED || !g_webProcessRestarting) return;
+                       g_webProcessRestarting = false;
+                       for (auto& then : std::exchange(waitingForWebProcess(), {})) then();
+                     }),
+                     nullptr);
     return made;
   }();
   return view;
+}
+
+void whenWebProcessRuns(std::function<void()> then) {
+  if (g_webProcessRestarting) {
+    waitingForWebProcess().push_back(std::move(then));
+  } else {
+    then();
+  }
 }
 
 WebKitSettings* newSettings(const char* userAgent) {

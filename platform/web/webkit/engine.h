@@ -4,6 +4,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include <functional>
+
 namespace web::engine {
 
 // Starts GTK and WebKit, configured to run headless under Xvfb as root without a GPU: the
@@ -19,6 +21,11 @@ WebKitWebContext* context();
 // The view every page is made related to, so that all pages share one web process. Valid after
 // start() answered true.
 WebKitWebView* sharedProcessView();
+
+// Runs `then` once the web process the pages share runs again after it ended (a crash, the
+// system taking its memory), or at once when it runs. A page loaded before that sometimes never
+// started.
+void whenWebProcessRuns(std::function<void()> then);
 
 // Settings for a new page: software painting, the given user agent, the phone's behaviour where
 // the desktop's default differs.

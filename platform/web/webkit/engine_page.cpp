@@ -102,6 +102,18 @@ net::Response responseFrom(WebKitURIResponse* source) {
   return response;
 }
 
+// Loads `request` (its address and header fields) as the page's top-level document.
+void loadInView(WebKitWebView* view, const net::Request& request) {
+  WebKitURIRequest* source = webkit_uri_request_new(request.url.c_str());
+  if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(source)) {
+    for (const auto& [name, value] : request.headers) {
+      soup_message_headers_replace(headers, name.c_str(), value.c_str());
+    }
+  }
+  webkit_web_view_load_request(view, source);
+  g_object_unref(source);
+}
+
 // A policy decision WebKit waits for; destroyed unanswered, it refuses.
 struct HeldDecision {
   explicit HeldDecision(WebKitPolicyDecision* decision)
@@ -192,6 +204,8 @@ struct EnginePage::Impl : std::enable_shared_from_this<Impl> {
   void decideResponse(WebKitPolicyDecision* decision);
   void loadChanged(WebKitLoadEvent event);
   void loadFailed(WebKitLoadEvent event, const GError* error);
+  void contentProcessEnded();
+  bool loadAgain(bool underWay);
   void failLoad(base::Error error, bool provisional);
 
   // ---- Geometry ----
@@ -235,6 +249,19 @@ struct EnginePage::Impl : std::enable_shared_from_this<Impl> {
   std::string currentUrl;
   std::optional<Request> allowedRequest;  // the top-level request allowed last
   std::optional<Request> committedRequest;
+  // The application's next load hands the page its document (an HTML string, data): a document
+  // that cannot be fetched again.
+  bool handedDocumentExpected = false;
+  // What can be fetched again if the content process ends (a web address asked with GET): the
+  // document of the load under way, and the one shown.
+  std::optional<Request> refetchableLoad;
+  std::optional<Request> refetchableDocument;
+  // The application's load asked of WebKit that has not started yet.
+  std::function<void()> unstartedLoad;
+  // A document was loaded again after its content process ended, and has not finished since.
+  bool refetchedAfterProcessEnd = false;
+  // The content process ended; what becomes of the page is decided in a moment.
+  bool processEndPending = false;
 
   // Set while the snapshot is taken, which is no news of new pixels.
   bool snapshotting = false;
@@ -309,6 +336,19 @@ void EnginePage::Impl::startEngine() {
                      return TRUE;
                    }),
                    this);
+  // WebKit tells every page of the process, the shared view among them, before it tidies them;
+  // what comes next waits for that and for the shared process to run again. The page counts as
+  // loading meanwhile.
+  g_signal_connect(view, "web-process-terminated",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, Impl* self) {
+                     self->processEndPending = true;
+                     base::RunLoop::main().post([weak = self->weak_from_this()] {
+                       engine::whenWebProcessRuns([weak] {
+                         if (auto page = weak.lock()) page->contentProcessEnded();
+                       });
+                     });
+                   }),
+                   this);
   g_signal_connect(view, "load-changed",
                    G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, Impl* self) {
                      auto keep = self->shared_from_this();
@@ -344,6 +384,11 @@ void EnginePage::Impl::startEngine() {
                      self->reportChange();
                    }),
                    this);
+  // Whether the page is loading is mirrored too: it changes with no load event when the content
+  // process ends.
+  g_signal_connect(
+      view, "notify::is-loading",
+      G_CALLBACK(+[](WebKitWebView*, GParamSpec*, Impl* self) { self->reportChange(); }), this);
   // GTK repaints the offscreen window when the engine has new pixels: the snapshot has changed.
   g_signal_connect_after(view, "draw",
                          G_CALLBACK(+[](GtkWidget*, cairo_t*, Impl* self) -> gboolean {
@@ -413,6 +458,7 @@ void EnginePage::Impl::startLoad(std::function<void()> start) {
       auto self = weak.lock();
       if (!self || !self->view || self->loadGeneration != generation) return;
       self->ownNavigationExpected = true;
+      self->unstartedLoad = start;
       start();
     });
   };
@@ -600,6 +646,12 @@ void EnginePage::Impl::loadChanged(WebKitLoadEvent event) {
       currentCommitted = false;
       currentFailed = false;
       currentUrl = allowedRequest ? allowedRequest->url : webkit_web_view_get_uri(view);
+      unstartedLoad = nullptr;
+      refetchableLoad.reset();
+      if (!std::exchange(handedDocumentExpected, false) && allowedRequest &&
+          isWebScheme(allowedRequest->url) && allowedRequest->method == "GET") {
+        refetchableLoad = allowedRequest;
+      }
       fit = 1;
       report({LoadStage::Started, currentNavigation, currentUrl});
       break;
@@ -615,6 +667,7 @@ void EnginePage::Impl::loadChanged(WebKitLoadEvent event) {
       committed.url = currentUrl;
       committed.mainDocumentUrl = currentUrl;
       committedRequest = std::move(committed);
+      refetchableDocument = refetchableLoad;
       contentCss = {};
       scrollCss = {};
       applyZoom();
@@ -624,6 +677,7 @@ void EnginePage::Impl::loadChanged(WebKitLoadEvent event) {
     case WEBKIT_LOAD_FINISHED:
       if (currentNavigation && !currentFailed) {
         reportEnd({LoadStage::Finished, currentNavigation, currentUrl});
+        refetchedAfterProcessEnd = false;
       }
       currentNavigation = 0;
       break;
@@ -633,6 +687,41 @@ void EnginePage::Impl::loadChanged(WebKitLoadEvent event) {
 void EnginePage::Impl::loadFailed(WebKitLoadEvent event, const GError* error) {
   failLoad(loadError(g_quark_to_string(error->domain), error->code, error->message),
            event != WEBKIT_LOAD_COMMITTED);
+}
+
+// The page's content process ended under it (it crashed, or the system took its memory): WebKit
+// reports nothing more of the load under way, not even of one asked for that has not started, and
+// shows nothing. Once, in a new content process, what the page was loading or showing is loaded
+// again, so that a page the application waits for still comes. A load that cannot be fetched
+// again (a form's post, a document the application handed over), or whose content process ends
+// again, fails.
+void EnginePage::Impl::contentProcessEnded() {
+  processEndPending = false;
+  const bool underWay = currentNavigation && !currentFailed;
+  if (!refetchedAfterProcessEnd && loadAgain(underWay)) {
+    refetchedAfterProcessEnd = true;
+  } else if (underWay) {
+    failLoad(net::makeError(net::kErrorNetworkConnectionLost), !currentCommitted);
+  }
+  reportChange();
+}
+
+// The load asked for that has not started is asked again, a document on its way is fetched
+// again, and the document shown is reloaded in its place in the history. False when there is
+// nothing that can be.
+bool EnginePage::Impl::loadAgain(bool underWay) {
+  ownNavigationExpected = true;
+  if (unstartedLoad) {
+    unstartedLoad();
+  } else if (underWay && !currentCommitted && refetchableLoad) {
+    loadInView(view, *refetchableLoad);
+  } else if (refetchableDocument && (currentCommitted || !underWay)) {
+    webkit_web_view_reload(view);
+  } else {
+    ownNavigationExpected = false;
+    return false;
+  }
+  return true;
 }
 
 void EnginePage::Impl::failLoad(base::Error error, bool provisional) {
@@ -679,19 +768,14 @@ EnginePage::~EnginePage() { impl_->shutdown(); }
 
 void EnginePage::load(const net::Request& request) {
   impl_->startLoad([impl = impl_.get(), request] {
-    WebKitURIRequest* source = webkit_uri_request_new(request.url.c_str());
-    if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(source)) {
-      for (const auto& [name, value] : request.headers) {
-        soup_message_headers_replace(headers, name.c_str(), value.c_str());
-      }
-    }
-    webkit_web_view_load_request(impl->view, source);
-    g_object_unref(source);
+    impl->handedDocumentExpected = false;
+    loadInView(impl->view, request);
   });
 }
 
 void EnginePage::loadHTMLString(std::string_view html, std::string_view baseUrl) {
   impl_->startLoad([impl = impl_.get(), html = std::string(html), base = std::string(baseUrl)] {
+    impl->handedDocumentExpected = true;
     webkit_web_view_load_html(impl->view, html.c_str(), base.empty() ? nullptr : base.c_str());
   });
 }
@@ -700,6 +784,7 @@ void EnginePage::loadData(std::string_view data, std::string_view mimeType,
                           std::string_view encoding, std::string_view baseUrl) {
   impl_->startLoad([impl = impl_.get(), data = std::string(data), mime = std::string(mimeType),
                     encoding = std::string(encoding), base = std::string(baseUrl)] {
+    impl->handedDocumentExpected = true;
     GBytes* bytes = g_bytes_new(data.data(), data.size());
     webkit_web_view_load_bytes(impl->view, bytes, mime.empty() ? nullptr : mime.c_str(),
                                encoding.empty() ? nullptr : encoding.c_str(),
@@ -710,6 +795,7 @@ void EnginePage::loadData(std::string_view data, std::string_view mimeType,
 
 void EnginePage::stopLoading() {
   ++impl_->loadGeneration;
+  impl_->unstartedLoad = nullptr;
   if (impl_->view) webkit_web_view_stop_loading(impl_->view);
 }
 
@@ -741,7 +827,8 @@ void EnginePage::goForward() {
 }
 
 bool EnginePage::isLoading() const {
-  return impl_->view && (impl_->loadsWaiting > 0 || webkit_web_view_is_loading(impl_->view));
+  return impl_->view && (impl_->loadsWaiting > 0 || impl_->processEndPending ||
+                         webkit_web_view_is_loading(impl_->view));
 }
 
 const std::optional<Request>& EnginePage::request() const { return impl_->committedRequest; }
