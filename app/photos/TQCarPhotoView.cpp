@@ -13,6 +13,7 @@
 #include "app/uikit/FadeImageLoading.h"
 #include "app/uikit/ImageUtil.h"
 #include "app/uikit/TQViewController.h"
+#include "platform/base/dispatch_queue.h"
 #include "platform/base/value.h"
 #include "platform/device/analytics.h"
 #include "platform/device/services.h"
@@ -115,15 +116,32 @@ void TQCarPhotoView::initWithFrame(const ui::Rect& frame) {
 
 void TQCarPhotoView::setImageName(const std::string& name) {
   imageName_ = name;
-  if (LocalPhotoFiles::isLocalName(name)) {
-    if (auto thumbnail = cachedThumbnail(name)) ivCarPhoto_->setImage(thumbnail);
-    return;
+  const bool local = LocalPhotoFiles::isLocalName(name);
+  if (!local && !name.starts_with("http")) return;
+  if (!local) {
+    uploadDone();
+    // What shows until the stored file or the download is there.
+    FadeImageLoading::cancelCurrentImageLoad(*ivCarPhoto_);
+    ivCarPhoto_->setImage(ui::Image::named("display_load"));
   }
-  if (!name.starts_with("http")) return;
-  uploadDone();
-  // A photo uploaded from this phone keeps its file under its address.
-  if (auto thumbnail = cachedThumbnail(name)) return ivCarPhoto_->setImage(thumbnail);
-  FadeImageLoading::setImageWithURL(*ivCarPhoto_, name, ui::Image::named("display_load"), false);
+  // Decoding a photo costs a frame or more, so a form opened on many would stall: a worker of
+  // low priority reads the stored file (a photo uploaded from this phone keeps it under its
+  // address) and makes the thumbnail; a web photo without one is downloaded.
+  std::weak_ptr<TQCarPhotoView> weak = std::static_pointer_cast<TQCarPhotoView>(self());
+  base::DispatchQueue::global(base::DispatchQueue::Priority::Low).async([weak, name, local] {
+    if (weak.expired()) return;
+    auto thumbnail = cachedThumbnail(name);
+    base::dispatchMain([weak, name, local, thumbnail] {
+      auto self = weak.lock();
+      // A tile given another photo meanwhile shows that one.
+      if (!self || self->imageName_ != name) return;
+      if (thumbnail) return self->ivCarPhoto_->setImage(thumbnail);
+      if (!local) {
+        FadeImageLoading::setImageWithURL(*self->ivCarPhoto_, name,
+                                          ui::Image::named("display_load"), false);
+      }
+    });
+  });
 }
 
 // ---- Uploading ----

@@ -13,6 +13,7 @@
 #include "app/photos/tests/StripTest.h"
 #include "app/uikit/TQView.h"
 #include "app/uikit/TQViewController.h"
+#include "platform/base/dispatch_queue.h"
 #include "platform/device/album_picker_controller.h"
 #include "platform/device/standin/analytics_stand_in.h"
 #include "platform/device/standin/media_stand_ins.h"
@@ -180,6 +181,25 @@ TEST_F(StripTest, SendsOnlyLocalNamesWhoseFileExists) {
   cars.setNeedUpload(true);
   cars.tryUploadIfNeeded();
   EXPECT_EQ(uploads(), 1u);
+}
+
+// A stored photo is decoded by a worker, not in the frame that builds the strip; a tile given
+// another photo before that lands shows the newer one.
+TEST_F(StripTest, StoredPhotosShowTheThumbnailAWorkerMadeAndTheLatestNameWins) {
+  const std::string local = storedPhoto();
+  auto& cars = carStrip(local + "," + storedPhoto());
+  ASSERT_EQ(cars.arrCarPhotos().size(), 2u);
+  auto shown = [&](size_t tile) { return cars.arrCarPhotos()[tile]->ivCarPhoto()->image(); };
+  ASSERT_TRUE(qvtest::runUntil([&] { return shown(0) && shown(1); }));
+  EXPECT_EQ(shown(0)->size(), ui::Size(80, 60)) << "the thumbnail, not the stored photo";
+
+  auto renamed = cars.arrCarPhotos()[1];
+  renamed->setImageName(local);
+  renamed->setImageName("http://img.qv.test/elsewhere.jpg");
+  EXPECT_EQ(shown(1), ui::Image::named("display_load"));
+  EXPECT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+  driver().wait(0.5);
+  EXPECT_EQ(shown(1), ui::Image::named("display_load"));
 }
 
 TEST_F(StripTest, EmptyStripAnswersNoNamesAndTheLargestCount) {
