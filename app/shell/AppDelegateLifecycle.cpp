@@ -34,6 +34,7 @@
 #include "platform/device/services.h"
 #include "platform/device/share.h"
 #include "platform/net/image_cache.h"
+#include "platform/ui/freed_pixel_blocks.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_catalog.h"
@@ -187,6 +188,7 @@ void AppDelegate::didReceiveMemoryWarning() {
   ui::ImageCatalog::main().purge();
   ui::GraphicsContext::purgeScaledImages();
   ui::releaseKeptPixels();
+  ui::releaseFreedPixelBlocks();
   base::releasePinyinRules();
   malloc_trim(0);
 }
