@@ -25,6 +25,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/progress_alert_view.h"
 #include "platform/ui/progress_ring_view.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
@@ -200,6 +201,20 @@ TEST_F(StripTest, StoredPhotosShowTheThumbnailAWorkerMadeAndTheLatestNameWins) {
   EXPECT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
   driver().wait(0.5);
   EXPECT_EQ(shown(1), ui::Image::named("display_load"));
+}
+
+// A web photo is kept redrawn at the tile's size, its shape kept, so that drawing the tile
+// afresh never resamples the photo again.
+TEST_F(StripTest, ADownloadedPhotoShowsRedrawnAtTheTilesSize) {
+  const auto png = picture(480, 300)->pngData();
+  ASSERT_TRUE(png);
+  server.on("GET", "/wide.png",
+            qvtest::Reply{.body = std::string(png->begin(), png->end()), .contentType = "image/png"});
+  auto& cars = carStrip(server.url("/wide.png"));
+  auto shown = [&] { return cars.arrCarPhotos()[0]->ivCarPhoto()->image(); };
+  ASSERT_TRUE(qvtest::runUntil([&] { return shown() && shown()->size().width == 80; }));
+  EXPECT_EQ(shown()->size(), ui::Size(80, 50));
+  EXPECT_EQ(shown()->scale(), ui::Screen::main().scale());
 }
 
 TEST_F(StripTest, EmptyStripAnswersNoNamesAndTheLargestCount) {
