@@ -143,7 +143,8 @@ TEST(ImagePicker, ShowsTheCamerasPictureFullWidthFromTheTopAndMovesOnAfterEachSh
   EXPECT_FALSE(screen.showing("取消"));
   screen.tap("重拍");
   EXPECT_TRUE(screen.delegate->shots.empty());
-  EXPECT_NE(screen.picker->livePicture(), live) << "the next scene";
+  EXPECT_TRUE(qvtest::runUntil([&] { return screen.picker->livePicture() != live; }))
+      << "the next scene";
 
   screen.tap("拍照");
   screen.tap("使用照片");
