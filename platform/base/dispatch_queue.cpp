@@ -99,15 +99,17 @@ class SerialQueue final : public DispatchQueue {
 };
 
 // Two pools of threads for the global queues, a free thread taking the highest priority first:
-// one for high and default work, one for low and background work, whose threads run at a lower
-// priority of the system's, so that decoding photos on a busy core leaves the main thread its
-// frames. Not the lowest: a test run on a loaded machine must still see such work finish.
+// one for high and default work, one for low and background work, whose few threads run at the
+// system's lowest priority, so that decoding photos on a busy core leaves the main thread its
+// frames: a dozen threads at a middle priority together took two thirds of a shared core.
 class GlobalPool {
  public:
   static GlobalPool& forPriority(DispatchQueue::Priority priority) {
     // Never destroyed: work may run during exit.
-    static auto* foreground = new GlobalPool(0);
-    static auto* background = new GlobalPool(kBackgroundNice);
+    static auto* foreground =
+        new GlobalPool(0, std::max(4u, std::thread::hardware_concurrency() * 2));
+    static auto* background = new GlobalPool(
+        kBackgroundNice, std::clamp(std::thread::hardware_concurrency(), 2u, kBackgroundThreads));
     return priority == DispatchQueue::Priority::Low ||
                    priority == DispatchQueue::Priority::Background
                ? *background
@@ -133,10 +135,10 @@ class GlobalPool {
   }
 
  private:
-  static constexpr int kBackgroundNice = 10;
+  static constexpr int kBackgroundNice = 19;
+  static constexpr unsigned kBackgroundThreads = 4;
 
-  explicit GlobalPool(int nice)
-      : nice_(nice), maxThreads_(std::max(4u, std::thread::hardware_concurrency() * 2)) {}
+  GlobalPool(int nice, unsigned maxThreads) : nice_(nice), maxThreads_(maxThreads) {}
 
   void loop() {
     for (;;) {

@@ -25,8 +25,8 @@
 
 namespace {
 
-// The album's PNG writer runs below the main thread's priority, as the global low queue does.
-constexpr int kAlbumEncoderNice = 10;
+// The album's PNG writer runs at the lowest priority, as the global low queue does.
+constexpr int kAlbumEncoderNice = 19;
 
 // Characters a URL may hold as they are; everything else is escaped.
 constexpr std::string_view kUrlLegalCharacters = "!#$&'()*+,-./:;=?@[]_~";
