@@ -270,11 +270,8 @@ void TQAllPhotosView::photoPickerControllerDidCancel(AMPhotoPickerController& ca
 
 void TQAllPhotosView::photoPickerControllerDidFinishPickingMediaWithInfos(
     AMPhotoPickerController& camera, const PhotoEntries* infos) {
-  collectPhotoInfos(infos);
-  std::weak_ptr<TQAllPhotosView> weak = std::static_pointer_cast<TQAllPhotosView>(self());
-  camera.dismissViewController(true, [weak] {
-    if (auto view = weak.lock()) view->handOver();
-  });
+  // The camera slides away while the ticked photos are decoded; the hand-over follows both.
+  camera.dismissViewController(true, collectPhotoInfos(infos));
 }
 
 // ---- Hand-over ----
@@ -291,20 +288,48 @@ std::shared_ptr<PhotoEntry> TQAllPhotosView::createPhotoInfoWithALAsset(
   return entry;
 }
 
-void TQAllPhotosView::collectPhotoInfos(const PhotoEntries* shots) {
-  // Each hand-over starts a new list, so an earlier one's photos are not handed on again.
-  mCarPhotoInfos_.clear();
+std::function<void()> TQAllPhotosView::collectPhotoInfos(const PhotoEntries* shots) {
+  std::vector<std::shared_ptr<device::LibraryAsset>> ticked;
   for (const auto& asset : photoAssets_) {
     if (asset->selected() && !asset->isTakePhotoBtn() && asset->asset())
-      mCarPhotoInfos_.push_back(createPhotoInfoWithALAsset(*asset->asset()));
+      ticked.push_back(asset->asset());
   }
-  if (shots) mCarPhotoInfos_.insert(mCarPhotoInfos_.end(), shots->begin(), shots->end());
+  // Each hand-over starts a new list, so an earlier one's photos are not handed on again.
+  struct Collecting {
+    PhotoEntries entries;
+    size_t awaited = 0;
+  };
+  auto collecting = std::make_shared<Collecting>();
+  collecting->entries.resize(ticked.size());
+  if (shots) collecting->entries.insert(collecting->entries.end(), shots->begin(), shots->end());
+  collecting->awaited = ticked.size() + 1;
+  const unsigned collection = ++collections_;
+  std::weak_ptr<TQAllPhotosView> weak = std::static_pointer_cast<TQAllPhotosView>(self());
+  auto arrive = [weak, collecting, collection] {
+    if (--collecting->awaited > 0) return;
+    auto view = weak.lock();
+    if (!view || view->collections_ != collection) return;
+    view->mCarPhotoInfos_ = std::move(collecting->entries);
+    view->handOver();
+  };
+  // A screen-sized picture costs a frame or more to decode: workers of low priority make them
+  // in parallel, each landing in its own place, so the list keeps the grid's order.
+  for (size_t slot = 0; slot < ticked.size(); ++slot) {
+    base::DispatchQueue::global(base::DispatchQueue::Priority::Low)
+        .async([collecting, slot, arrive, asset = ticked[slot]] {
+          auto entry = createPhotoInfoWithALAsset(*asset);
+          base::dispatchMain([collecting, slot, arrive, entry = std::move(entry)] {
+            collecting->entries[slot] = entry;
+            arrive();
+          });
+        });
+  }
+  return arrive;
 }
 
 void TQAllPhotosView::onClickComplateButton() {
   if (totalSelectedAssets() == 0) return;
-  collectPhotoInfos(nullptr);
-  handOver();
+  collectPhotoInfos(nullptr)();
 }
 
 void TQAllPhotosView::handOver() {

@@ -11,6 +11,7 @@
 //   album->setMaxPickerNumber(16 - held);
 //   navigator->openView(album, 4, 0);
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -105,8 +106,10 @@ class TQAllPhotosView : public TQView,
   void showRefusal();
   std::vector<std::shared_ptr<TQAsset>> assetsForIndexPath(ui::IndexPath indexPath) const;
   void setComplateLook(int ticked);
-  // A fresh list: the ticked photos in grid order, then `shots`.
-  void collectPhotoInfos(const PhotoEntries* shots);
+  // A fresh list, the ticked photos in grid order (decoded by workers), then `shots`, handed
+  // over once every photo has landed and the returned call has been made too. A later list
+  // supersedes one still under way.
+  std::function<void()> collectPhotoInfos(const PhotoEntries* shots);
   void handOver();
   void onClickComplateButton();
   void onClickTopBar(ui::Control& sender);
@@ -114,6 +117,7 @@ class TQAllPhotosView : public TQView,
 
   std::shared_ptr<TQCarInfoEditModel> carInfo_;
   PhotoEntries mCarPhotoInfos_;
+  unsigned collections_ = 0;
   int maxPickerNumber_ = 16;
   std::shared_ptr<TQTopBar> topBar_;
   std::shared_ptr<ui::TableView> tableView_;

@@ -1,5 +1,7 @@
 #include "app/photos/TQCarPhotoView.h"
 
+#include <algorithm>
+
 #include "app/account/TQLoginViewController.h"
 #include "app/core/api/CarSourceEndpoints.h"
 #include "app/core/network/APIHelper.h"
@@ -13,6 +15,7 @@
 #include "app/uikit/FadeImageLoading.h"
 #include "app/uikit/ImageUtil.h"
 #include "app/uikit/TQViewController.h"
+#include "platform/base/dispatch_queue.h"
 #include "platform/base/value.h"
 #include "platform/device/analytics.h"
 #include "platform/device/services.h"
@@ -115,15 +118,65 @@ void TQCarPhotoView::initWithFrame(const ui::Rect& frame) {
 
 void TQCarPhotoView::setImageName(const std::string& name) {
   imageName_ = name;
-  if (LocalPhotoFiles::isLocalName(name)) {
-    if (auto thumbnail = cachedThumbnail(name)) ivCarPhoto_->setImage(thumbnail);
-    return;
+  const bool local = LocalPhotoFiles::isLocalName(name);
+  if (!local && !name.starts_with("http")) return;
+  if (!local) {
+    uploadDone();
+    // What shows until the stored file or the download is there.
+    FadeImageLoading::cancelCurrentImageLoad(*ivCarPhoto_);
+    ivCarPhoto_->setImage(ui::Image::named("display_load"));
   }
-  if (!name.starts_with("http")) return;
-  uploadDone();
-  // A photo uploaded from this phone keeps its file under its address.
-  if (auto thumbnail = cachedThumbnail(name)) return ivCarPhoto_->setImage(thumbnail);
-  FadeImageLoading::setImageWithURL(*ivCarPhoto_, name, ui::Image::named("display_load"), false);
+  // Decoding a photo costs a frame or more, so a form opened on many would stall: a worker reads
+  // the stored file (a photo uploaded from this phone keeps it under its address) and makes the
+  // thumbnail; a web photo without one is downloaded.
+  showMadeInBackground(
+      name, [name] { return cachedThumbnail(name); },
+      [local](TQCarPhotoView& tile) {
+        if (!local) tile.downloadPhoto();
+      });
+}
+
+void TQCarPhotoView::downloadPhoto() {
+  std::weak_ptr<TQCarPhotoView> weak = std::static_pointer_cast<TQCarPhotoView>(self());
+  FadeImageLoading::setImageWithURL(
+      *ivCarPhoto_, imageName_, ui::Image::named("display_load"), false, 0, {},
+      [weak, name = imageName_](const std::shared_ptr<ui::Image>& photo,
+                                const std::optional<base::Error>&, net::ImageCacheType,
+                                const std::optional<std::string>&) {
+        auto self = weak.lock();
+        if (!self || !photo) return;
+        // Kept at the tile's size, the photo is not resampled again whenever the tile is drawn
+        // afresh (each time a scrolled form comes to rest).
+        const ui::Size size = photo->size();
+        const double fit = std::min(kThumbnail.width() / size.width,
+                                    kThumbnail.height() / size.height);
+        self->showMadeInBackground(
+            name,
+            [photo, fitted = ui::Size{size.width * fit, size.height * fit}] {
+              return ImageUtil::imageToSize(photo, fitted);
+            },
+            {});
+      });
+}
+
+void TQCarPhotoView::showMadeInBackground(const std::string& name,
+                                          std::function<std::shared_ptr<ui::Image>()> make,
+                                          std::function<void(TQCarPhotoView&)> none) {
+  std::weak_ptr<TQCarPhotoView> weak = std::static_pointer_cast<TQCarPhotoView>(self());
+  base::DispatchQueue::global(base::DispatchQueue::Priority::Low).async([weak, name, make, none] {
+    if (weak.expired()) return;
+    auto made = make();
+    base::dispatchMain([weak, name, made, none] {
+      auto self = weak.lock();
+      // A tile given another photo meanwhile shows that one.
+      if (!self || self->imageName_ != name) return;
+      if (made) {
+        self->ivCarPhoto_->setImage(made);
+      } else if (none) {
+        none(*self);
+      }
+    });
+  });
 }
 
 // ---- Uploading ----

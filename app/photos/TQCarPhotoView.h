@@ -94,6 +94,13 @@ class TQCarPhotoView : public ui::View,
   void sendSignInStatistics();
   // The event with the tile's count as its value; the count goes up.
   void countedEvent(const std::string& eventId, const base::Json& attributes);
+  // A worker of low priority makes the tile's picture of photo `name` with `make`; it shows if
+  // the tile still shows that photo when it lands, and `none` runs instead when nothing was made.
+  void showMadeInBackground(const std::string& name,
+                            std::function<std::shared_ptr<ui::Image>()> make,
+                            std::function<void(TQCarPhotoView&)> none);
+  // The web photo `imageName_`, downloaded, then redrawn at the tile's size by a worker.
+  void downloadPhoto();
 
   std::weak_ptr<TQUploadPhotosView> vUploadPhotos_;
   std::string imageName_;

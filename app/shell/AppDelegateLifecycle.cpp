@@ -35,6 +35,7 @@
 #include "platform/device/services.h"
 #include "platform/device/share.h"
 #include "platform/net/image_cache.h"
+#include "platform/ui/freed_pixel_blocks.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_catalog.h"
@@ -191,6 +192,7 @@ void AppDelegate::didReceiveMemoryWarning() {
   ui::GraphicsContext::purgeScaledImages();
   ui::releaseKeptPixels();
   ui::releaseShapedLayouts();
+  ui::releaseFreedPixelBlocks();
   base::releasePinyinRules();
   malloc_trim(0);
   base::releaseReadOnlyFilePages();

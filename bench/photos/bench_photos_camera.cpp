@@ -15,6 +15,7 @@
 #include "bench/support/frame_budget.h"
 #include "bench/support/frame_share.h"
 #include "bench/support/screen_stack.h"
+#include "platform/base/dispatch_queue.h"
 #include "platform/base/run_loop.h"
 #include "platform/device/resources.h"
 #include "platform/device/standin/media_stand_ins.h"
@@ -87,7 +88,9 @@ void BM_GuidedShotFromShutterToTile(benchmark::State& state) {
     env.frame();
     state.PauseTiming();
     ++shots;
-    benchsupport::drain();  // the album save
+    // The album save, its PNG written by a worker and then stored from the main loop.
+    base::RunLoop::main().runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }, 10);
+    benchsupport::drain();
     state.ResumeTiming();
   }
   reportFrameShare(state);

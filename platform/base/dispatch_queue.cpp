@@ -1,5 +1,8 @@
 #include "platform/base/dispatch_queue.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -95,12 +98,22 @@ class SerialQueue final : public DispatchQueue {
   std::shared_ptr<Core> core_;
 };
 
-// One pool of threads for all global queues; a free thread takes the highest priority first.
+// Two pools of threads for the global queues, a free thread taking the highest priority first:
+// one for high and default work, one for low and background work, whose few threads run at the
+// system's lowest priority, so that decoding photos on a busy core leaves the main thread its
+// frames: a dozen threads at a middle priority together took two thirds of a shared core.
 class GlobalPool {
  public:
-  static GlobalPool& shared() {
-    static auto* pool = new GlobalPool();  // never destroyed: work may run during exit
-    return *pool;
+  static GlobalPool& forPriority(DispatchQueue::Priority priority) {
+    // Never destroyed: work may run during exit.
+    static auto* foreground =
+        new GlobalPool(0, std::max(4u, std::thread::hardware_concurrency() * 2));
+    static auto* background = new GlobalPool(
+        kBackgroundNice, std::clamp(std::thread::hardware_concurrency(), 2u, kBackgroundThreads));
+    return priority == DispatchQueue::Priority::Low ||
+                   priority == DispatchQueue::Priority::Background
+               ? *background
+               : *foreground;
   }
 
   void add(DispatchQueue::Priority priority, std::function<void()> block) {
@@ -112,14 +125,20 @@ class GlobalPool {
       // a block that finds no free thread would wait behind work that may itself be waiting.
       if (pending_ > idle_ && threads_ < maxThreads_) {
         ++threads_;
-        std::thread([this] { loop(); }).detach();
+        std::thread([this] {
+          if (nice_ != 0) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice_);
+          loop();
+        }).detach();
       }
     }
     wake_.notify_one();
   }
 
  private:
-  GlobalPool() : maxThreads_(std::max(4u, std::thread::hardware_concurrency() * 2)) {}
+  static constexpr int kBackgroundNice = 19;
+  static constexpr unsigned kBackgroundThreads = 4;
+
+  GlobalPool(int nice, unsigned maxThreads) : nice_(nice), maxThreads_(maxThreads) {}
 
   void loop() {
     for (;;) {
@@ -148,6 +167,7 @@ class GlobalPool {
   size_t pending_ = 0;
   unsigned idle_ = 0;
   unsigned threads_ = 0;
+  const int nice_;
   const unsigned maxThreads_;
 };
 
@@ -163,7 +183,7 @@ class GlobalQueue final : public DispatchQueue {
       block();
       t_currentQueue = previous;
     };
-    GlobalPool::shared().add(priority_, counted(std::move(asThisQueue)));
+    GlobalPool::forPriority(priority_).add(priority_, counted(std::move(asThisQueue)));
   }
 
   void sync(std::function<void()> block) override {

@@ -16,7 +16,8 @@ class DispatchQueue {
 
   // A new serial queue; its thread ends when the last reference is gone and its work is done.
   static std::shared_ptr<DispatchQueue> createSerial(std::string label);
-  // The shared concurrent queue of a priority: higher priorities are taken first.
+  // The shared concurrent queue of a priority: higher priorities are taken first. Low and
+  // background work runs on threads of a lower system priority than the main thread's.
   static DispatchQueue& global(Priority priority = Priority::Default);
 
   virtual ~DispatchQueue() = default;

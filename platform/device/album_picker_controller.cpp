@@ -1,7 +1,6 @@
 #include "platform/device/album_picker_controller.h"
 
 #include <algorithm>
-#include <future>
 
 #include "platform/base/dispatch_queue.h"
 #include "platform/device/services.h"
@@ -209,35 +208,41 @@ void AlbumPickerController::updateDone() {
 }
 
 void AlbumPickerController::onCancel() {
-  finish([] { return std::optional<std::vector<AlbumPick>>(); });
+  auto completion = completion_;
+  dismissViewController(true, [completion] {
+    if (completion) completion(std::nullopt);
+  });
 }
 
 void AlbumPickerController::onDone() {
   done_->setEnabled(false);
   // Decoding costs a frame or more a photo: workers decode the picks, in parallel, while the
-  // picker slides away, and the end of the slide waits only for what is left of it.
-  std::vector<std::shared_future<AlbumPick>> decoding;
-  for (size_t index : ticked_) {
-    auto pick = std::make_shared<std::packaged_task<AlbumPick()>>([asset = assets_[index]] {
-      auto full = asset->fullResolutionImage();
-      return AlbumPick{asset, full, asset->fullScreenImage(full)};
-    });
-    decoding.push_back(pick->get_future().share());
-    base::DispatchQueue::global(base::DispatchQueue::Priority::Low).async([pick] { (*pick)(); });
-  }
-  finish([decoding = std::move(decoding)] {
+  // picker slides away, each handing its pick back to the main loop; the completion runs once
+  // the slide has ended and the last pick has landed, the picks in the order ticked.
+  struct Landing {
     std::vector<AlbumPick> picks;
-    for (const auto& pick : decoding) picks.push_back(pick.get());
-    return std::optional(std::move(picks));
-  });
-}
-
-void AlbumPickerController::finish(std::function<std::optional<std::vector<AlbumPick>>()> answer) {
-  auto completion = completion_;
-  dismissViewController(true, [completion, answer = std::move(answer)] {
-    auto picks = answer();
-    if (completion) completion(std::move(picks));
-  });
+    size_t awaited = 0;
+    Completion completion;
+    void arrive() {
+      if (--awaited == 0 && completion) completion(std::move(picks));
+    }
+  };
+  auto landing = std::make_shared<Landing>();
+  landing->picks.resize(ticked_.size());
+  landing->awaited = ticked_.size() + 1;
+  landing->completion = completion_;
+  for (size_t slot = 0; slot < ticked_.size(); ++slot) {
+    base::DispatchQueue::global(base::DispatchQueue::Priority::Low)
+        .async([landing, slot, asset = assets_[ticked_[slot]]] {
+          auto full = asset->fullResolutionImage();
+          AlbumPick pick{asset, full, asset->fullScreenImage(full)};
+          base::dispatchMain([landing, slot, pick = std::move(pick)]() mutable {
+            landing->picks[slot] = std::move(pick);
+            landing->arrive();
+          });
+        });
+  }
+  dismissViewController(true, [landing] { landing->arrive(); });
 }
 
 }  // namespace device

@@ -2,7 +2,8 @@
 // The system's ready-made album picker: presented modally, a grid of the library's photos newest
 // first, four to a row, each tap ticking or unticking a photo up to a maximum (a tap beyond it
 // shows the system's alert). "完成" hands back every ticked photo, in the order ticked, with its
-// full-resolution and screen-sized pictures (decoded by workers while the picker slides away);
+// full-resolution and screen-sized pictures (decoded by workers of low priority while the picker
+// slides away, the answer coming once both are done);
 // "取消" hands back nothing. The picker dismisses itself before it answers. Thumbnails show as
 // workers make them. A refused library shows the system's notice; one not yet decided asks first.
 //
@@ -77,8 +78,6 @@ class AlbumPickerController : public ui::ViewController,
   // Has a worker of low priority make the thumbnail of the photo at `index`, and shows it.
   void makeThumbnail(size_t index);
   void updateDone();
-  // Dismisses the picker, then hands the completion what `answer` gives.
-  void finish(std::function<std::optional<std::vector<AlbumPick>>()> answer);
   void onCancel();
   void onDone();
 

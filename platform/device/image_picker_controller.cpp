@@ -217,8 +217,26 @@ void ImagePickerController::showLivePicture() {
   if (!shown && !isRefused && camera->authorizationStatus() == MediaAuthorization::Authorized) {
     auto bytes = camera->livePicture();
     if (bytes != liveBytes_) {
-      liveImage_ = bytes ? ui::Image::fromData(*bytes) : nullptr;
-      liveBytes_ = std::move(bytes);
+      liveBytes_ = bytes;
+      const unsigned view = ++liveViews_;
+      if (!liveImage_ || !bytes) {
+        // The camera opens on its view.
+        liveImage_ = bytes ? ui::Image::fromData(*bytes) : nullptr;
+      } else {
+        // A view changed after a shot costs a frame to decode: the last one shows meanwhile.
+        std::weak_ptr<ImagePickerController> weak =
+            std::static_pointer_cast<ImagePickerController>(self());
+        base::DispatchQueue::global(base::DispatchQueue::Priority::Low)
+            .async([weak, view, bytes = std::move(*bytes)] {
+              auto image = ui::Image::fromData(bytes);
+              base::dispatchMain([weak, view, image] {
+                auto picker = weak.lock();
+                if (!picker || picker->liveViews_ != view) return;
+                picker->liveImage_ = image;
+                picker->showLivePicture();
+              });
+            });
+      }
     }
     shown = liveImage_;
   }

@@ -130,8 +130,10 @@ class ImagePickerController : public ui::ViewController {
   std::shared_ptr<ui::Image> reviewed_;
   bool statusBarWasHidden_ = false;
   // What the camera showed last and its picture: a view that stays the same is not decoded again.
+  // A new view is decoded by a worker while the last one stays; its number tells the latest.
   std::optional<ImageData> liveBytes_;
   std::shared_ptr<ui::Image> liveImage_;
+  unsigned liveViews_ = 0;
 
   std::shared_ptr<ui::ImageView> picture_;
   std::shared_ptr<ui::Label> refusal_;

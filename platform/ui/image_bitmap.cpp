@@ -1,11 +1,15 @@
 #include "platform/ui/image_bitmap.h"
+#include "platform/ui/freed_pixel_blocks.h"
 
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <new>
+#include <vector>
 
 namespace ui {
 
@@ -34,12 +38,79 @@ std::size_t mappedLength(std::size_t bytes) {
   return huge - bytes <= bytes / 4 ? huge : roundedUp(bytes, kSmallPageBytes);
 }
 
+// Mapped blocks freed lately, kept for the next block of the same length (freed_pixel_blocks.h):
+// a huge page faulted on a machine whose memory is in pieces first waits for the system to
+// compact it, 10 ms and more measured in a frame.
+class FreedPixelBlocks {
+ public:
+  static FreedPixelBlocks& shared() {
+    static auto* blocks = new FreedPixelBlocks();  // never destroyed: bitmaps may be freed at exit
+    return *blocks;
+  }
+
+  void* take(std::size_t length) {
+    std::lock_guard lock(mutex_);
+    auto found = std::find_if(blocks_.begin(), blocks_.end(),
+                              [&](const Block& block) { return block.length == length; });
+    if (found == blocks_.end()) return nullptr;
+    void* pixels = found->pixels;
+    bytes_ -= length;
+    blocks_.erase(found);
+    return pixels;
+  }
+  // False for a block too large to keep; older blocks make room for a newer one.
+  bool keep(void* pixels, std::size_t length) {
+    if (length > kKeptBytes) return false;
+    std::vector<Block> dropped;
+    {
+      std::lock_guard lock(mutex_);
+      while (bytes_ + length > kKeptBytes) {
+        dropped.push_back(blocks_.front());
+        bytes_ -= blocks_.front().length;
+        blocks_.erase(blocks_.begin());
+      }
+      blocks_.push_back({pixels, length});
+      bytes_ += length;
+    }
+    for (const Block& block : dropped) munmap(block.pixels, block.length);
+    return true;
+  }
+  std::size_t bytes() {
+    std::lock_guard lock(mutex_);
+    return bytes_;
+  }
+  void release() {
+    std::vector<Block> blocks;
+    {
+      std::lock_guard lock(mutex_);
+      blocks.swap(blocks_);
+      bytes_ = 0;
+    }
+    for (const Block& block : blocks) munmap(block.pixels, block.length);
+  }
+
+ private:
+  static constexpr std::size_t kKeptBytes = std::size_t{8} << 20;
+  struct Block {
+    void* pixels;
+    std::size_t length;
+  };
+  std::mutex mutex_;
+  std::vector<Block> blocks_;
+  std::size_t bytes_ = 0;
+};
+
 }  // namespace
 
 void* Bitmap::allocatePixels(std::size_t bytes) {
   if (bytes < kMappedBytes) {
     if (void* pixels = std::calloc(bytes, 1)) return pixels;
     throw std::bad_alloc();
+  }
+  if (void* reused = FreedPixelBlocks::shared().take(mappedLength(bytes))) {
+    // Written pages cost a pass to clear, far less than faulting fresh ones.
+    std::memset(reused, 0, bytes);
+    return reused;
   }
   if (bytes < kHugePageBytes) {
     void* mapped = mmap(nullptr, mappedLength(bytes), PROT_READ | PROT_WRITE,
@@ -67,8 +138,13 @@ void* Bitmap::allocatePixels(std::size_t bytes) {
 
 void Bitmap::freePixels(void* pixels, std::size_t bytes) noexcept {
   if (bytes < kMappedBytes) return std::free(pixels);
-  if (pixels) munmap(pixels, mappedLength(bytes));
+  if (!pixels || FreedPixelBlocks::shared().keep(pixels, mappedLength(bytes))) return;
+  munmap(pixels, mappedLength(bytes));
 }
+
+std::size_t freedPixelBlockBytes() { return FreedPixelBlocks::shared().bytes(); }
+
+void releaseFreedPixelBlocks() { FreedPixelBlocks::shared().release(); }
 
 Bitmap::Bitmap(int width, int height)
     : width_(std::max(0, width)),

@@ -11,6 +11,7 @@
 #include "app/core/util/TQUtitly.h"
 #include "platform/base/files.h"
 #include "platform/base/keyed_archive.h"
+#include "platform/device/library_asset.h"
 #include "platform/device/services.h"
 #include "platform/device/standin/application_stand_in.h"
 #include "platform/device/standin/media_stand_ins.h"
@@ -203,6 +204,26 @@ TEST_F(TQUtitlyAlbumTest, SavedPhotoGoesIntoTheApplicationsAlbum) {
   EXPECT_TRUE(*succeeded);
   EXPECT_EQ(device::Services::photoLibrary()->assetsInAlbum("Marlento").size(), 1u);
   EXPECT_TRUE(shown.messages().empty());
+}
+
+// The PNGs are written off the main thread; the album still has the photos in the order saved.
+TEST_F(TQUtitlyAlbumTest, PhotosSavedOneAfterAnotherKeepTheirOrderInTheAlbum) {
+  std::vector<std::string> saved;
+  for (int i = 0; i < 3; ++i) {
+    TQUtitly::shareTQUtitly().saveImageForPhoto(
+        bandedPng(40 + i, 30, 1, [](int) { return kBandGreen; }),
+        [&saved, i](bool success, const std::optional<base::Error>&) {
+          if (success) saved.push_back(std::to_string(i));
+        });
+  }
+  ASSERT_TRUE(qvtest::runUntil([&] { return saved.size() == 3; }));
+  EXPECT_EQ(saved, (std::vector<std::string>{"0", "1", "2"}));
+  std::vector<double> newestFirst;
+  for (const auto& asset : device::Services::photoLibrary()->assetsInAlbum("Marlento")) {
+    auto image = device::LibraryAsset::create(asset)->fullResolutionImage();
+    newestFirst.push_back(image ? image->size().width : 0);
+  }
+  EXPECT_EQ(newestFirst, (std::vector<double>{42, 41, 40}));
 }
 
 TEST_F(TQUtitlyAlbumTest, FailedSaveIsToldToTheCallerAndShownInTheToast) {

@@ -1,5 +1,8 @@
 #include "app/core/util/TQUtitly.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "app/core/storage/KZCacheManager.h"
@@ -21,6 +24,9 @@
 #include "platform/ui/image_operations.h"
 
 namespace {
+
+// The album's PNG writer runs at the lowest priority, as the global low queue does.
+constexpr int kAlbumEncoderNice = 19;
 
 // Characters a URL may hold as they are; everything else is escaped.
 constexpr std::string_view kUrlLegalCharacters = "!#$&'()*+,-./:;=?@[]_~";
@@ -149,25 +155,36 @@ std::shared_ptr<ui::Image> TQUtitly::cropImageToCenter4b3(
 
 void TQUtitly::saveImageForPhoto(const std::shared_ptr<ui::Image>& image,
                                  SaveCompletion completion) {
-  auto failed = [completion](const base::Error& error) {
-    if (completion) completion(false, error);
-    CoreSlots::show(kAlbumSaveFailedMessage, "", 2);
-  };
-  auto bytes = image ? image->pngData() : std::nullopt;
-  if (!bytes) {
-    failed(base::Error(device::kAssetsLibraryErrorDomain, device::kAssetsLibraryWriteFailedError,
-                       "The image has no pixels to save."));
-    return;
-  }
-  device::Services::photoLibrary()->saveImage(
-      device::ImageData(bytes->begin(), bytes->end()), kAlbumName,
-      [completion, failed](const std::optional<base::Error>& error) {
-        if (error) {
-          failed(*error);
-          return;
-        }
-        if (completion) completion(true, std::nullopt);
-      });
+  // Writing a photo's PNG costs tens of milliseconds, a frame or more: one worker of low
+  // priority writes them in turn, so the album keeps the order of the calls, and the library
+  // is asked on the main loop.
+  static const auto* encoder = new std::shared_ptr<base::DispatchQueue>(
+      base::DispatchQueue::createSerial("album.png"));
+  (*encoder)->async([image, completion] {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kAlbumEncoderNice);
+    auto bytes = image ? image->pngData() : std::nullopt;
+    base::dispatchMain([bytes = std::move(bytes), completion] {
+      auto failed = [completion](const base::Error& error) {
+        if (completion) completion(false, error);
+        CoreSlots::show(kAlbumSaveFailedMessage, "", 2);
+      };
+      if (!bytes) {
+        failed(base::Error(device::kAssetsLibraryErrorDomain,
+                           device::kAssetsLibraryWriteFailedError,
+                           "The image has no pixels to save."));
+        return;
+      }
+      device::Services::photoLibrary()->saveImage(
+          device::ImageData(bytes->begin(), bytes->end()), kAlbumName,
+          [completion, failed](const std::optional<base::Error>& error) {
+            if (error) {
+              failed(*error);
+              return;
+            }
+            if (completion) completion(true, std::nullopt);
+          });
+    });
+  });
 }
 
 std::vector<std::string> TQUtitly::getNavgationItemWithDic(const base::Json& place) const {

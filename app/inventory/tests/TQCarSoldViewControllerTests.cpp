@@ -17,6 +17,7 @@
 #include "app/records/TQCarInfoEditModel.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
+#include "platform/base/dispatch_queue.h"
 #include "platform/base/files.h"
 #include "platform/device/album_picker_controller.h"
 #include "platform/device/standin/media_stand_ins.h"
@@ -112,6 +113,9 @@ class SoldScreenTest : public InventoryScreenTest {
     for (int i = 0; i < count; ++i)
       driver().tap(album->grid()->cellForItemAtIndexPath(ui::IndexPath::forItem(i, 0)));
     tapTitle("完成(" + std::to_string(count) + ")");
+    driver().wait(0.5);
+    // The picks land once workers have decoded them.
+    ASSERT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
     driver().wait(0.5);
   }
   // Closes the keyboard and scrolls the button into sight, then taps it past the debounce.

@@ -290,8 +290,9 @@ TEST(AMPhotoPickerController, GuidedShotKeepsTheBandUnderTheWindowAndSavesItToTh
   EXPECT_NEAR(pixels.rgba(10, 0).r, 288 / 4, 1);
   EXPECT_NEAR(pixels.rgba(10, 562).r, (288 + 562) / 4, 1);
   EXPECT_EQ(entry.previewImage->size(), ui::Size(160, 120));
-  qvtest::drainMainLoop();
-  EXPECT_EQ(device::Services::photoLibrary()->assetsInAlbum("Marlento").size(), 1u);
+  // Its PNG copy reaches the album once a worker has written it.
+  EXPECT_TRUE(qvtest::runUntil(
+      [] { return device::Services::photoLibrary()->assetsInAlbum("Marlento").size() == 1u; }));
 }
 
 TEST(AMPhotoPickerController, EntriesKeepWhatTheDelegateMadeOfTheShotOrElseTheShot) {

@@ -130,6 +130,11 @@ class AlbumScreen {
     driver().tap(tiles(index / columns).at(size_t(index % columns)));
     driver().wait(0.4);
   }
+  // The delegate has had `lists` hand-overs, once the workers' decoding has landed.
+  bool handedOver(size_t lists) {
+    return qvtest::runUntil([&] { return delegate->handed.size() >= lists; }) &&
+           delegate->handed.size() == lists;
+  }
   std::string confirmTitle() {
     return album->mComplateBtn()->titleForState(ui::ControlState::Normal).value_or("");
   }
@@ -251,7 +256,7 @@ TEST(TQAllPhotosView, AlbumPhotosAndShotsAreHandedOverInOneFreshList) {
   screen.driver().tap(screen.driver().findOne<ui::Button>("完成"));
   screen.driver().wait(0.5);
   EXPECT_FALSE(screen.camera()) << "dismissed before the hand-over";
-  ASSERT_EQ(screen.delegate->handed.size(), 1u);
+  ASSERT_TRUE(screen.handedOver(1));
   const auto& list = screen.delegate->handed[0];
   ASSERT_EQ(list.size(), 5u);
   // The album photos in grid order (newest first), then the shots.
@@ -267,8 +272,40 @@ TEST(TQAllPhotosView, AlbumPhotosAndShotsAreHandedOverInOneFreshList) {
   }
 
   screen.driver().tap(screen.album->mComplateBtn());
-  ASSERT_EQ(screen.delegate->handed.size(), 2u);
+  ASSERT_TRUE(screen.handedOver(2));
   EXPECT_EQ(screen.delegate->handed[1].size(), 3u) << "the earlier shots are not repeated";
+}
+
+TEST(TQAllPhotosView, ConfirmedPhotosLandAfterTheirDecodingAndNotOnAScreenClosedMeanwhile) {
+  AlbumScreen screen(qvtest::Phone::Standard, 4);
+  ASSERT_TRUE(screen.thumbnailsLanded());
+  auto& library = device::StandIns::photoLibrary();
+  for (int entry : {3, 1}) screen.tapEntry(entry);
+  library.setReadsHeld(true);
+  screen.driver().tap(screen.album->mComplateBtn());
+  screen.driver().wait(0.5);
+  EXPECT_TRUE(screen.delegate->handed.empty()) << "handed over before its photos were decoded";
+  library.setReadsHeld(false);
+  ASSERT_TRUE(screen.handedOver(1));
+  const auto& assets = screen.album->photoAssets();
+  ASSERT_EQ(screen.delegate->handed[0].size(), 2u);
+  EXPECT_EQ(screen.delegate->handed[0][0]->referenceURL, assets[1]->asset()->url());
+  EXPECT_EQ(screen.delegate->handed[0][1]->referenceURL, assets[3]->asset()->url());
+
+  // Closed while its photos are decoded (one not decoded before): the screen is freed at once
+  // and hands nothing over.
+  screen.tapEntry(2);
+  library.setReadsHeld(true);
+  screen.driver().tap(screen.album->mComplateBtn());
+  std::weak_ptr<TQAllPhotosView> gone = screen.album;
+  screen.navigator()->closeView(screen.album, 0);
+  screen.album.reset();
+  screen.driver().wait(0.5);
+  EXPECT_TRUE(gone.expired());
+  library.setReadsHeld(false);
+  EXPECT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+  screen.driver().wait(0.5);
+  EXPECT_EQ(screen.delegate->handed.size(), 1u);
 }
 
 TEST(TQAllPhotosView, CameraFinishedWithoutShotsOrTicksHandsOverAnEmptyList) {

@@ -299,7 +299,8 @@ TEST(TQCarPhotoEditView, DoneMergesTheStrokesAtThePhotosSizeAndSavesToTheAlbum) 
   EXPECT_EQ(screen.canvas(0)->drawImage(), nullptr);
   EXPECT_TRUE(e.photoArrayChanged());
   EXPECT_FALSE(e.vScroll()->isDrawing());
-  EXPECT_EQ(device::Services::photoLibrary()->assetsInAlbum("Marlento").size(), 1u);
+  EXPECT_TRUE(qvtest::runUntil(
+      [] { return device::Services::photoLibrary()->assetsInAlbum("Marlento").size() == 1u; }));
 
   screen.tap(e.tbTop()->btnLeft());
   EXPECT_EQ(screen.delegate->calls, std::vector<std::string>{"finished"});

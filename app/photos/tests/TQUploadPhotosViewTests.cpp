@@ -13,6 +13,7 @@
 #include "app/photos/tests/StripTest.h"
 #include "app/uikit/TQView.h"
 #include "app/uikit/TQViewController.h"
+#include "platform/base/dispatch_queue.h"
 #include "platform/device/album_picker_controller.h"
 #include "platform/device/standin/analytics_stand_in.h"
 #include "platform/device/standin/media_stand_ins.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/progress_alert_view.h"
 #include "platform/ui/progress_ring_view.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
@@ -180,6 +182,39 @@ TEST_F(StripTest, SendsOnlyLocalNamesWhoseFileExists) {
   cars.setNeedUpload(true);
   cars.tryUploadIfNeeded();
   EXPECT_EQ(uploads(), 1u);
+}
+
+// A stored photo is decoded by a worker, not in the frame that builds the strip; a tile given
+// another photo before that lands shows the newer one.
+TEST_F(StripTest, StoredPhotosShowTheThumbnailAWorkerMadeAndTheLatestNameWins) {
+  const std::string local = storedPhoto();
+  auto& cars = carStrip(local + "," + storedPhoto());
+  ASSERT_EQ(cars.arrCarPhotos().size(), 2u);
+  auto shown = [&](size_t tile) { return cars.arrCarPhotos()[tile]->ivCarPhoto()->image(); };
+  ASSERT_TRUE(qvtest::runUntil([&] { return shown(0) && shown(1); }));
+  EXPECT_EQ(shown(0)->size(), ui::Size(80, 60)) << "the thumbnail, not the stored photo";
+
+  auto renamed = cars.arrCarPhotos()[1];
+  renamed->setImageName(local);
+  renamed->setImageName("http://img.qv.test/elsewhere.jpg");
+  EXPECT_EQ(shown(1), ui::Image::named("display_load"));
+  EXPECT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+  driver().wait(0.5);
+  EXPECT_EQ(shown(1), ui::Image::named("display_load"));
+}
+
+// A web photo is kept redrawn at the tile's size, its shape kept, so that drawing the tile
+// afresh never resamples the photo again.
+TEST_F(StripTest, ADownloadedPhotoShowsRedrawnAtTheTilesSize) {
+  const auto png = picture(480, 300)->pngData();
+  ASSERT_TRUE(png);
+  server.on("GET", "/wide.png",
+            qvtest::Reply{.body = std::string(png->begin(), png->end()), .contentType = "image/png"});
+  auto& cars = carStrip(server.url("/wide.png"));
+  auto shown = [&] { return cars.arrCarPhotos()[0]->ivCarPhoto()->image(); };
+  ASSERT_TRUE(qvtest::runUntil([&] { return shown() && shown()->size().width == 80; }));
+  EXPECT_EQ(shown()->size(), ui::Size(80, 50));
+  EXPECT_EQ(shown()->scale(), ui::Screen::main().scale());
 }
 
 TEST_F(StripTest, EmptyStripAnswersNoNamesAndTheLargestCount) {

@@ -10,6 +10,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/dispatch_queue.h"
+#include "platform/base/run_loop.h"
 #include "platform/device/resources.h"
 #include "platform/device/services.h"
 #include "platform/device/standin/permissions_stand_in.h"
@@ -138,7 +139,10 @@ std::shared_ptr<base::DispatchQueue> mediaPermissionQueue() {
 
 PhotoLibraryStandIn::PhotoLibraryStandIn() = default;
 
-PhotoLibraryStandIn::~PhotoLibraryStandIn() { *alive_ = false; }
+PhotoLibraryStandIn::~PhotoLibraryStandIn() {
+  *alive_ = false;
+  setReadsHeld(false);
+}
 
 std::string PhotoLibraryStandIn::folder() {
   std::string path = deviceDataDirectory() + "/Photos";
@@ -218,7 +222,21 @@ std::vector<PhotoAsset> PhotoLibraryStandIn::assetsInAlbum(const std::string& al
 
 std::optional<ImageData> PhotoLibraryStandIn::imageData(const PhotoAsset& asset) const {
   if (authorizationStatus() != MediaAuthorization::Authorized) return std::nullopt;
+  if (!base::RunLoop::main().isMainThread()) {
+    // The gate outlives a stand-in replaced while a worker waits at it.
+    auto gate = reads_;
+    std::unique_lock lock(gate->mutex);
+    gate->opened.wait(lock, [&] { return !gate->held; });
+  }
   return readFile(asset.path);
+}
+
+void PhotoLibraryStandIn::setReadsHeld(bool held) {
+  {
+    std::lock_guard lock(reads_->mutex);
+    reads_->held = held;
+  }
+  reads_->opened.notify_all();
 }
 
 void PhotoLibraryStandIn::setAuthorizationStatus(MediaAuthorization status) {

@@ -10,9 +10,11 @@
 // Their permissions are the permissions stand-in's (a request while undetermined shows its prompt);
 // the hooks here are short ways to its hooks.
 
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -50,14 +52,24 @@ class PhotoLibraryStandIn final : public PhotoLibrary {
   void setUserAllowsAccess(bool allows);
   // Saves fail with kAssetsLibraryWriteFailedError (a full disk) while set.
   void setWriteFails(bool fails);
+  // While set, a photo's bytes asked for off the main thread wait (a slow library), so that a
+  // test can act while a worker's decoding has not landed; clearing it lets them through.
+  void setReadsHeld(bool held);
   int saveCount() const { return saves_; }
   // The image file becomes the newest photo, taken now on the clock; absent when it is not an
   // image file or cannot be copied.
   std::optional<PhotoAsset> addPhoto(const std::string& path);
 
  private:
+  struct ReadGate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool held = false;
+  };
+
   bool writeFails_ = false;
   int saves_ = 0;
+  std::shared_ptr<ReadGate> reads_ = std::make_shared<ReadGate>();
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

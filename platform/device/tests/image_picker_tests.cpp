@@ -74,7 +74,7 @@ struct PickerScreen {
     harness.settle();
   }
   ~PickerScreen() {
-    if (picker->presentingViewController()) picker->dismissViewController(false);
+    if (picker && picker->presentingViewController()) picker->dismissViewController(false);
     picker.reset();
     presenter.reset();
   }
@@ -143,7 +143,8 @@ TEST(ImagePicker, ShowsTheCamerasPictureFullWidthFromTheTopAndMovesOnAfterEachSh
   EXPECT_FALSE(screen.showing("取消"));
   screen.tap("重拍");
   EXPECT_TRUE(screen.delegate->shots.empty());
-  EXPECT_NE(screen.picker->livePicture(), live) << "the next scene";
+  EXPECT_TRUE(qvtest::runUntil([&] { return screen.picker->livePicture() != live; }))
+      << "the next scene";
 
   screen.tap("拍照");
   screen.tap("使用照片");
@@ -335,7 +336,7 @@ struct AlbumPickerScreen {
     harness.driver().wait(0.5);
   }
   ~AlbumPickerScreen() {
-    if (picker->presentingViewController()) picker->dismissViewController(false);
+    if (picker && picker->presentingViewController()) picker->dismissViewController(false);
     picker.reset();
     presenter.reset();
   }
@@ -346,6 +347,10 @@ struct AlbumPickerScreen {
   void tap(const std::string& title) {
     harness.driver().tap(harness.driver().findOne<ui::Button>(title));
     harness.driver().wait(0.5);
+  }
+  // The answer, once the workers' decoding has landed.
+  bool answered() {
+    return qvtest::runUntil([&] { return !answers.empty(); });
   }
 };
 
@@ -367,6 +372,7 @@ TEST(AlbumPicker, TicksUpToTheMaximumAndHandsBackFullAndScreenSizedPictures) {
   EXPECT_EQ(screen.picker->ticked(), (std::vector<size_t>{0, 3}));
 
   screen.tap("完成(2)");
+  ASSERT_TRUE(screen.answered());
   ASSERT_EQ(screen.answers.size(), 1u);
   ASSERT_TRUE(screen.answers[0]);
   const auto& picks = *screen.answers[0];
@@ -381,7 +387,17 @@ TEST(AlbumPicker, PicksDecodedOffTheMainThreadComeBackInTheOrderTicked) {
   AlbumPickerScreen screen(MediaAuthorization::Authorized, 4);
   screen.picker->setMaximumNumberOfSelection(3);
   for (int index : {3, 1, 0}) screen.tapPhoto(index);
+  // A slow library: the picker slides away before any pick has landed.
+  device::StandIns::photoLibrary().setReadsHeld(true);
   screen.tap("完成(3)");
+  EXPECT_EQ(ui::presentedModalView(), nullptr);
+  EXPECT_TRUE(screen.answers.empty()) << "answered before its picks were decoded";
+  // Gone from the screen, the picker is freed while its picks are still being decoded.
+  std::weak_ptr<device::AlbumPickerController> gone = screen.picker;
+  screen.picker.reset();
+  EXPECT_TRUE(gone.expired());
+  device::StandIns::photoLibrary().setReadsHeld(false);
+  ASSERT_TRUE(screen.answered());
   ASSERT_EQ(screen.answers.size(), 1u);
   ASSERT_TRUE(screen.answers[0]);
   std::vector<double> full, fitted;

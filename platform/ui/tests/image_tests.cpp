@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/ui/freed_pixel_blocks.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_codec.h"
 #include "platform/ui/tests/image_support.h"
@@ -65,14 +66,17 @@ std::size_t residentBytes() {
 }
 
 // A screen's pictures come and go with it: their memory goes back to the system when freed, of
-// every size the pixels are mapped in (the smallest several at once, to stand out of the noise).
+// every size the pixels are mapped in (the smallest several at once, to stand out of the noise),
+// but for the two screenfuls of blocks kept for the next bitmaps, which a memory warning frees.
 TEST(Image, ALargeBitmapGivesItsMemoryBackWhenFreed) {
   constexpr std::size_t kSlack = 2 << 20;
+  constexpr std::size_t kKeptAtMost = 8 << 20;
   struct Case {
     int side, count;
   };
   for (const auto [side, count] : {Case{400, 16}, Case{850, 1}, Case{1400, 1}, Case{2000, 1}}) {
     SCOPED_TRACE(side);
+    releaseFreedPixelBlocks();
     const std::size_t bytes = std::size_t(side) * side * 4 * count;
     const std::size_t before = residentBytes();
     {
@@ -84,8 +88,33 @@ TEST(Image, ALargeBitmapGivesItsMemoryBackWhenFreed) {
       EXPECT_GE(residentBytes() + kSlack, before + bytes);
       EXPECT_EQ(painted.back().rgba(side - 1, side - 1), (Rgba{10, 200, 10, 255}));
     }
+    EXPECT_LE(freedPixelBlockBytes(), kKeptAtMost);
+    EXPECT_LE(residentBytes(), before + kSlack + freedPixelBlockBytes());
+    releaseFreedPixelBlocks();
+    EXPECT_EQ(freedPixelBlockBytes(), 0u);
     EXPECT_LE(residentBytes(), before + kSlack);
   }
+}
+
+// A screen that slides keeps a screenful of pixels for the slide: the next slide's bitmap takes
+// the block the last one freed, cleared, instead of faulting fresh pages in.
+TEST(Image, AFreedScreenfulIsTakenByTheNextBitmapOfItsSize) {
+  releaseFreedPixelBlocks();
+  const std::uint32_t* first = nullptr;
+  {
+    Bitmap slide(750, 1334);
+    slide.fill({10, 200, 10, 255});
+    first = slide.data();
+  }
+  EXPECT_GE(freedPixelBlockBytes(), std::size_t(750) * 1334 * 4);
+  {
+    const Bitmap other(600, 600);
+    EXPECT_NE(other.data(), first) << "a block of another length";
+  }
+  const Bitmap next(750, 1334);
+  EXPECT_EQ(next.data(), first);
+  EXPECT_EQ(next.rgba(749, 1333), Rgba{});
+  releaseFreedPixelBlocks();
 }
 
 TEST(Image, UprightPixelsFollowTheOrientation) {

@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/base/dispatch_queue.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
 
 namespace qvtest {
 namespace {
+
+constexpr double kLeftWorkSeconds = 5;
 
 std::shared_ptr<base::ManualClock> g_clock;
 std::string g_sandbox;
@@ -26,6 +29,10 @@ class PerTestSetup : public ::testing::EmptyTestEventListener {
   }
 
   void OnTestEnd(const ::testing::TestInfo&) override {
+    // Work the test left on the queues (a photo being written, a thumbnail) lands in its own
+    // sandbox, not in the next test's; a block held for good does not hold the run for long.
+    base::RunLoop::main().runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; },
+                                   kLeftWorkSeconds);
     drainMainLoop();
     base::Clock::install(nullptr);
     g_clock.reset();
