@@ -234,6 +234,27 @@ TEST_F(WebViewTest, ALoadsEndBringsTheDocumentsTitleAndReadyState) {
   }
 }
 
+// The engine stops loading before it tells the load's end, and the end waits for the document's
+// state, which a busy page answers late: the web view is loading until its delegate hears the end,
+// so that nobody waiting on it sees the page idle with its finish still to come.
+TEST_F(WebViewTest, APageIsLoadingUntilItsDelegateHearsTheEnd) {
+  servePage("/busy.html",
+            "<html><body><script>onload = function () { setTimeout(function () {"
+            "var end = Date.now() + 700; while (Date.now() < end) {} }, 0); };</script>"
+            "</body></html>");
+  webView->loadRequest({.url = url("/busy.html")});
+  bool sawIdleBeforeTheEnd = false;
+  ASSERT_TRUE(qvtest::runUntil(
+      [&] {
+        if (delegate->finishes > 0) return true;
+        if (!delegate->log.empty() && !webView->isLoading()) sawIdleBeforeTheEnd = true;
+        return false;
+      },
+      kPageTimeout));
+  EXPECT_FALSE(sawIdleBeforeTheEnd);
+  EXPECT_FALSE(webView->isLoading());
+}
+
 TEST_F(WebViewTest, FrameNavigationsCarryThePageAsMainDocumentTopLevelOnesTheirOwnAddress) {
   servePage("/framed.html", R"(<html><body>
     <iframe src="/inner.html"></iframe>

@@ -241,6 +241,8 @@ struct EnginePage::Impl : std::enable_shared_from_this<Impl> {
   std::uint64_t loadGeneration = 0;
   // Loads asked for that wait for the cookie copy: the page counts as loading meanwhile.
   int loadsWaiting = 0;
+  // Ends of loads held until the document's title and ready state are read.
+  int endsHeld = 0;
   std::uint64_t navigationCount = 0;
   // The top-level load under way (0 when none), whether it has committed or already failed.
   std::uint64_t currentNavigation = 0;
@@ -549,12 +551,14 @@ void EnginePage::Impl::askInOrder(const std::string& script,
 }
 
 void EnginePage::Impl::reportEnd(LoadReport end) {
+  ++endsHeld;
   deliver([this, end = std::move(end)]() mutable {
     askInOrder(kDocumentStateScript, [this, end = std::move(end)](const base::Json& state) {
       if (state.is_array() && state.size() == 2 && state[0].is_string() && state[1].is_string()) {
         title = state[0].get<std::string>();
         readyState = state[1].get<std::string>();
       }
+      --endsHeld;
       if (client) client->pageLoadChanged(end);
     });
   });
@@ -827,7 +831,10 @@ void EnginePage::goForward() {
 }
 
 bool EnginePage::isLoading() const {
-  return impl_->view && (impl_->loadsWaiting > 0 || impl_->processEndPending ||
+  // WebKit says it stopped loading just before it reports the load's end, and that end is held
+  // until the document's state is read: a load stays under way until its end is told.
+  const bool endUntold = (impl_->currentNavigation && !impl_->currentFailed) || impl_->endsHeld > 0;
+  return impl_->view && (impl_->loadsWaiting > 0 || impl_->processEndPending || endUntold ||
                          webkit_web_view_is_loading(impl_->view));
 }
 
