@@ -32,6 +32,7 @@ void KZBlurView::refreshBlurImage() {
   if (!shot_) return;
   ui::applyBlurAtScaleInBackground(
       shot_, radius_, tintColor_, saturationFactor_, ui::Screen::main().scale(),
+      capture->bounds().size,
       [weak = weakSelf(), shot = shot_](std::shared_ptr<ui::Image> blurred) {
         auto blur = weak.lock();
         // A later refresh took another picture, which its own blur will show.

@@ -33,13 +33,6 @@ TEST_F(TQBlurViewTest, ARefreshShowsTheTintAtOnceAndThenTheCapturedViewBlurred) 
   EXPECT_EQ(blur->backgroundColor(), ui::Color::black().withAlpha(0.4));
   ASSERT_TRUE(qvtest::runUntil([&] { return blur->image() != nullptr; }));
   EXPECT_EQ(blur->backgroundColor(), std::nullopt);
-  // Made at the screen's scale, so that drawing it is a copy.
-  EXPECT_EQ(blur->image()->size(), (ui::Size{100, 100}));
-  EXPECT_EQ(blur->image()->scale(), ui::Screen::main().scale());
-  // The same picture as the reduced blur drawn at that scale.
-  ui::GraphicsContext drawn({100, 100}, false, ui::Screen::main().scale());
-  drawn.drawImage(*blur->blurImage(), {0, 0, 100, 100});
-  EXPECT_TRUE(drawn.bitmap() == blur->image()->bitmap());
   // Red under a quarter of black.
   auto middle = [&] {
     const ui::Bitmap& pixels = blur->image()->bitmap();
@@ -50,6 +43,25 @@ TEST_F(TQBlurViewTest, ARefreshShowsTheTintAtOnceAndThenTheCapturedViewBlurred) 
   // The picture does not follow the captured view.
   captured->setBackgroundColor(ui::Color::blue());
   EXPECT_NEAR(middle().r, 191, 12);
+}
+
+// Made at the screen's scale and the captured view's size, so that drawing it over that view is
+// a copy: a size of odd points, reduced to whole pixels, must not come back half a pixel larger.
+TEST_F(TQBlurViewTest, TheBlurredPictureIsTheCapturedViewsSizeAtTheScreensScale) {
+  for (const ui::Size size : {ui::Size{100, 100}, ui::Size{375, 667}, ui::Size{41, 18}}) {
+    SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+    captured->setFrame({{0, 0}, size});
+    auto blur = KZBlurView::create({{0, 0}, size}, captured);
+    blur->refreshBlurImage();
+    ASSERT_TRUE(qvtest::runUntil([&] { return blur->image() != nullptr; }));
+    EXPECT_EQ(blur->image()->size(), size);
+    EXPECT_EQ(blur->image()->scale(), ui::Screen::main().scale());
+    // The same pixels as the reduced blur drawn at that scale from the top left corner.
+    const auto reduced = blur->blurImage();
+    ui::GraphicsContext drawn(size, false, ui::Screen::main().scale());
+    drawn.drawImage(*reduced, {{0, 0}, reduced->size()});
+    EXPECT_TRUE(drawn.bitmap() == blur->image()->bitmap());
+  }
 }
 
 TEST_F(TQBlurViewTest, APendingBlurDoesNotKeepItsViewAlive) {
