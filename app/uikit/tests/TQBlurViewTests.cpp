@@ -7,6 +7,7 @@
 #include "app/uikit/TQBlurView.h"
 #include "platform/base/run_loop.h"
 #include "platform/device/services.h"
+#include "platform/ui/display_changes.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
 #include "platform/ui/screen.h"
@@ -16,7 +17,10 @@ namespace {
 
 class TQBlurViewTest : public ::testing::Test {
  protected:
-  void TearDown() override { device::Services::setProfile(device::DeviceProfile{}); }
+  void TearDown() override {
+    ui::setDisplayChangedHandler({});
+    device::Services::setProfile(device::DeviceProfile{});
+  }
   std::shared_ptr<ui::View> captured = [] {
     auto view = ui::View::create({0, 0, 100, 100});
     view->setBackgroundColor(ui::Color::red());
@@ -62,6 +66,28 @@ TEST_F(TQBlurViewTest, TheBlurredPictureIsTheCapturedViewsSizeAtTheScreensScale)
     drawn.drawImage(*reduced, {{0, 0}, reduced->size()});
     EXPECT_TRUE(drawn.bitmap() == blur->image()->bitmap());
   }
+}
+
+// A screen opening over what it blurs shows the tint in its first frame and takes the screenshot
+// once that frame is shown, itself left out of it.
+TEST_F(TQBlurViewTest, ARefreshAfterTheNextFrameWaitsForItAndLeavesItsScreenOut) {
+  auto screen = ui::View::create({0, 0, 100, 100});
+  screen->setBackgroundColor(ui::Color::blue());
+  captured->addSubview(screen);
+  auto blur = KZBlurView::create({0, 0, 100, 100}, captured);
+  screen->addSubview(blur);
+  ui::setDisplayChangedHandler([] {});  // a host drawing frames
+  blur->refreshBlurImageAfterNextFrame(screen);
+  base::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(blur->shot(), nullptr) << "the screenshot waits for the frame";
+  EXPECT_EQ(blur->backgroundColor(), ui::Color::black().withAlpha(0.4));
+  ui::noteFrameShown();
+  ASSERT_TRUE(qvtest::runUntil([&] { return blur->image() != nullptr; }));
+  // Red under a quarter of black: what lies below the screen, not the screen.
+  const ui::Bitmap& pixels = blur->image()->bitmap();
+  const ui::Rgba middle = pixels.rgba(pixels.width() / 2, pixels.height() / 2);
+  EXPECT_NEAR(middle.r, 191, 12);
+  EXPECT_LT(middle.b, 20);
 }
 
 TEST_F(TQBlurViewTest, APendingBlurDoesNotKeepItsViewAlive) {
