@@ -99,7 +99,7 @@ void TQSelectCarViewController::setDelegate(
 void TQSelectCarViewController::viewDidLoad() {
   ViewController::viewDidLoad();
   view()->setBackgroundColor(ui::Color::clear());
-  blurView_->refreshBlurImage();
+  blurView_->refreshBlurImageAfterNextFrame(view());
   blurView_->setAlpha(0);
 }
 

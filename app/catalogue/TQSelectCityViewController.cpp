@@ -376,7 +376,7 @@ void TQSelectCityViewController::createSubViewsAndConstraints() {
   const double width = bounds().width();
   const double height = bounds().height();
   blurView_ = KZBlurView::create(bounds(), ViewUtil::applicationView());
-  blurView_->refreshBlurImage();
+  blurView_->refreshBlurImageAfterNextFrame(self());
   blurView_->setAlpha(0);
   addSubview(blurView_);
 

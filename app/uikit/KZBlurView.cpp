@@ -1,6 +1,7 @@
 #include "app/uikit/KZBlurView.h"
 
 #include "app/uikit/KZScreenshot.h"
+#include "platform/ui/display_changes.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_effects.h"
 #include "platform/ui/screen.h"
@@ -25,13 +26,15 @@ std::shared_ptr<KZBlurView> KZBlurView::create(const ui::Rect& frame,
 
 void KZBlurView::refreshBlurImage() {
   auto capture = captureView();
-  shot_ = capture ? KZScreenshot::kz_screenshot(*capture, kCaptureScale) : nullptr;
+  shot_ = capture ? KZScreenshot::kz_screenshot(*capture, kCaptureScale, leftOut_.lock().get())
+                  : nullptr;
   // The tint shows at once; the blurred picture is made on a worker, at the screen's scale so
   // that drawing it is a copy, and shown when ready: the screen asking for it is not held back.
   showTintOnly();
   if (!shot_) return;
   ui::applyBlurAtScaleInBackground(
       shot_, radius_, tintColor_, saturationFactor_, ui::Screen::main().scale(),
+      capture->bounds().size,
       [weak = weakSelf(), shot = shot_](std::shared_ptr<ui::Image> blurred) {
         auto blur = weak.lock();
         // A later refresh took another picture, which its own blur will show.
@@ -39,6 +42,14 @@ void KZBlurView::refreshBlurImage() {
         blur->setImage(std::move(blurred));
         blur->setBackgroundColor(std::nullopt);
       });
+}
+
+void KZBlurView::refreshBlurImageAfterNextFrame(const std::shared_ptr<ui::View>& leftOut) {
+  leftOut_ = leftOut;
+  showTintOnly();
+  ui::afterNextFrame([weak = weakSelf()] {
+    if (auto blur = weak.lock()) blur->refreshBlurImage();
+  });
 }
 
 std::shared_ptr<ui::Image> KZBlurView::blurImage() const {

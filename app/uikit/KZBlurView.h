@@ -40,6 +40,11 @@ class KZBlurView : public ui::ImageView {
   // Photographs the captured view and shows the tint at 40 % at once, then the screenshot
   // blurred at the screen's scale, once a worker made it (never within this call).
   virtual void refreshBlurImage();
+  // The same once the screen as it stands is on screen, with `leftOut` (the screen this view
+  // backs, shown over what it blurs by then) left out of the picture, now and at later refreshes:
+  // the frame that opens the screen does not wait for the screenshot. Without a host of frames
+  // it is taken at once.
+  void refreshBlurImageAfterNextFrame(const std::shared_ptr<ui::View>& leftOut);
   // The last screenshot blurred with the view's radius, tint and saturation; nullptr without one.
   std::shared_ptr<ui::Image> blurImage() const;
 
@@ -53,6 +58,7 @@ class KZBlurView : public ui::ImageView {
                                          const ui::Color&, double);
 
   std::weak_ptr<ui::View> captureView_;
+  std::weak_ptr<ui::View> leftOut_;
   double radius_ = kDefaultRadius;
   ui::Color tintColor_ = defaultTintColor();
   double saturationFactor_ = kDefaultSaturationFactor;

@@ -11,6 +11,7 @@ class View;
 class KZScreenshot {
  public:
   // The view's bounds at `scale` pixels per point (the screen's when 0), opaque when the view
-  // is; nullptr for a view without area ("no screenshot").
-  static std::shared_ptr<ui::Image> kz_screenshot(ui::View& view, double scale = 0);
+  // is, without `leftOut` and what it holds; nullptr for a view without area ("no screenshot").
+  static std::shared_ptr<ui::Image> kz_screenshot(ui::View& view, double scale = 0,
+                                                  const ui::View* leftOut = nullptr);
 };

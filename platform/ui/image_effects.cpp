@@ -130,29 +130,36 @@ std::shared_ptr<Image> applyBlur(const Image& image, double radius,
 
 std::shared_ptr<Image> applyBlurAtScale(const Image& image, double radius,
                                         const std::optional<Color>& tintColor,
-                                        double saturationDeltaFactor, double resultScale) {
+                                        double saturationDeltaFactor, double resultScale,
+                                        const Size& resultSize) {
   auto effect = applyBlur(image, radius, tintColor, saturationDeltaFactor);
   if (!effect || !(resultScale > 0) || resultScale == effect->scale()) return effect;
   const Bitmap& from = effect->bitmap();
   const double f = resultScale / effect->scale();
+  auto pixels = [&](int reduced, double points) {
+    const int whole = static_cast<int>(std::ceil(reduced * f - 1e-9));
+    return points > 0 ? std::min(whole, static_cast<int>(std::ceil(points * resultScale - 1e-9)))
+                      : whole;
+  };
   // Resampled as a context draws a scaled image, without the context's shared scaled copies.
-  Bitmap to =
-      resampledBitmap(from, f, f, 0, 0, static_cast<int>(std::ceil(from.width() * f - 1e-9)),
-                      static_cast<int>(std::ceil(from.height() * f - 1e-9)));
+  Bitmap to = resampledBitmap(from, f, f, 0, 0, pixels(from.width(), resultSize.width),
+                              pixels(from.height(), resultSize.height));
   return Image::create(std::move(to), resultScale);
 }
 
 void applyBlurAtScaleInBackground(std::shared_ptr<const Image> image, double radius,
                                   const std::optional<Color>& tintColor,
                                   double saturationDeltaFactor, double resultScale,
+                                  const Size& resultSize,
                                   std::function<void(std::shared_ptr<Image>)> done) {
   static auto* queue =
       new std::shared_ptr<base::DispatchQueue>(base::DispatchQueue::createSerial("ui.blur"));
   (*queue)->async([image = std::move(image), radius, tintColor, saturationDeltaFactor, resultScale,
-                   done = std::move(done)]() mutable {
+                   resultSize, done = std::move(done)]() mutable {
     // The queue's own thread: the lowest priority stays with it.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
-    auto blurred = applyBlurAtScale(*image, radius, tintColor, saturationDeltaFactor, resultScale);
+    auto blurred =
+        applyBlurAtScale(*image, radius, tintColor, saturationDeltaFactor, resultScale, resultSize);
     base::dispatchMain([done = std::move(done), blurred = std::move(blurred)] { done(blurred); });
   });
 }

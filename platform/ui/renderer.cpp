@@ -347,6 +347,20 @@ class LayerRenderer {
         redrawn_(clipInPicture()),
         unclipped_{0, 0, context.size().width, context.size().height} {}
 
+  // Leaves `view` and what it holds out of the picture (a screen out of the capture that blurs
+  // what lies below it): the views that hold it are drawn afresh, as their kept pixels show it.
+  void leaveOut(const View* view) {
+    leftOut_ = view;
+    holdersOfLeftOut_.clear();
+    for (const View* holder = view; holder; holder = holder->superview().get())
+      holdersOfLeftOut_.push_back(holder);
+  }
+
+  bool holdsLeftOut(const View* view) const {
+    return view && std::find(holdersOfLeftOut_.begin(), holdersOfLeftOut_.end(), view) !=
+                       holdersOfLeftOut_.end();
+  }
+
   // A view in its superview's coordinates: placed by its centre and transform.
   void drawPlaced(View& view) {
     const Look look = lookOf(*view.layer(), view.center(), view.transform());
@@ -429,7 +443,7 @@ class LayerRenderer {
   }
 
   void drawAt(const Layer& layer, View* view, const Look& look, const Rect& bounds) {
-    if (!look.visible(layer)) return;
+    if (!look.visible(layer) || (view && view == leftOut_)) return;
     cairo_save(cr_);
     cairo_translate(cr_, look.position.x, look.position.y);
     const AffineTransform& t = look.transform;
@@ -537,7 +551,7 @@ class LayerRenderer {
   }
 
   KeptDrawing* drawKept(const Layer& layer, View* view, const Look& look) {
-    if (&layer == root_) return nullptr;
+    if (&layer == root_ || holdsLeftOut(view)) return nullptr;
     if (onlyPassesOnePictureOn(layer, view, look)) {
       if (layer.keptContent()) keptOf(layer).drawing = KeptDrawing{};
       return nullptr;
@@ -552,13 +566,16 @@ class LayerRenderer {
     }
     KeptDrawing* kept = &keptOf(layer).drawing;
     const bool unchanged = kept->lastSeen == *signature;
+    const double scale = context_.scale();
+    // A capture for a blur reads what the screen keeps and changes none of it, so that the
+    // screen's next frame is drawn from it as before.
+    if (scalesKeptDown_ && !(unchanged && kept->pixels && kept->scale > scale)) return nullptr;
     kept->lastSeen = *signature;
     if (!unchanged) {
       kept->pixels.reset();
       kept->shadow.reset();
       return nullptr;
     }
-    const double scale = context_.scale();
     // A picture at a lower scale than the kept one (a capture for a blur) leaves the kept pixels
     // for the screen's next frame: drawn from them scaled down, or drawn afresh.
     if (kept->pixels && kept->scale > scale) {
@@ -972,6 +989,7 @@ class LayerRenderer {
     const AffineTransform outer{ctm.xx, 0, 0, ctm.yy, ctm.x0, ctm.y0};
     std::vector<std::pair<size_t, Rect>> opaque;
     for (size_t i = subviews.size(); i-- > 0;) {
+      if (holdsLeftOut(subviews[i].get())) continue;
       const Rect r = opaqueFrame(*subviews[i], outer, reach, kCoverDepth, false);
       if (!r.isEmpty()) opaque.emplace_back(i, r);
     }
@@ -1478,6 +1496,9 @@ class LayerRenderer {
   cairo_t* cr_;
   bool scalesKeptDown_ = false;
   bool makesNewKeptPixels_ = true;
+  const View* leftOut_ = nullptr;
+  // The view left out and every view that holds it.
+  std::vector<const View*> holdersOfLeftOut_;
   // The layer a rendering starts from: its picture is the result, not something to keep.
   const Layer* root_ = nullptr;
   // In picture points: the area the rendering redraws (a frame's spoilt areas), and what the
@@ -1726,13 +1747,16 @@ void releaseKeptPixels() {
 
 namespace {
 
-std::shared_ptr<Image> snapshotOf(View& view, double scale, bool opaque, bool scalesKeptDown) {
+std::shared_ptr<Image> snapshotOf(View& view, double scale, bool opaque, bool scalesKeptDown,
+                                  const View* leftOut = nullptr) {
   const Size size = view.bounds().size;
   if (!(size.width > 0 && size.height > 0)) return nullptr;
   GraphicsContext context(size, opaque, scale > 0 ? scale : Screen::main().scale());
   // Content is drawn in bounds coordinates; move the bounds' origin to the image's corner.
   context.translate(-view.bounds().origin.x, -view.bounds().origin.y);
-  LayerRenderer(context, scalesKeptDown).drawRoot(view);
+  LayerRenderer renderer(context, scalesKeptDown);
+  renderer.leaveOut(leftOut);
+  renderer.drawRoot(view);
   return context.takeImage();
 }
 
@@ -1742,8 +1766,9 @@ std::shared_ptr<Image> snapshotView(View& view, double scale, bool opaque) {
   return snapshotOf(view, scale, opaque, false);
 }
 
-std::shared_ptr<Image> snapshotViewToBlur(View& view, double scale, bool opaque) {
-  return snapshotOf(view, scale, opaque, true);
+std::shared_ptr<Image> snapshotViewToBlur(View& view, double scale, bool opaque,
+                                          const View* leftOut) {
+  return snapshotOf(view, scale, opaque, true, leftOut);
 }
 
 std::shared_ptr<Image> snapshotScreen(double scale) {

@@ -1,6 +1,7 @@
 #include "platform/ui/view.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 
 #include "platform/base/associated_values.h"
@@ -66,6 +67,12 @@ void resizeAxis(double& origin, double& length, double oldSuper, double newSuper
 
 const Color kSystemTint{0, 122.0 / 255, 1, 1};
 
+// Grows whenever a tint is set or a view is added, removed or gone, which can change what tint a
+// view inherits; an inherited tint found in an earlier generation is found again.
+std::atomic<std::uint64_t> tintGeneration{1};
+
+void noteTintsMayChange() { tintGeneration.fetch_add(1, std::memory_order_relaxed); }
+
 }  // namespace
 
 QV_REGISTER_CLASS(View)
@@ -73,6 +80,8 @@ QV_REGISTER_CLASS(View)
 View::View() : layer_(Layer::create()) { layer_->view_ = this; }
 
 View::~View() {
+  // Its subviews, if they live on, no longer inherit its tint.
+  noteTintsMayChange();
   layer_->view_ = nullptr;
   // Extensions' state (handler tables, load slots) goes with the view, not at some later use.
   base::removeAssociatedValues(this);
@@ -206,6 +215,7 @@ void View::insertSubviewAt(const std::shared_ptr<View>& view, size_t index) {
   view->detachFromSuperview();
   subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
   view->superview_ = weakSelf();
+  noteTintsMayChange();
   layer_->noteContentChanged();
   if (oldWindow != newWindow) view->notifyWindowChange(oldWindow, newWindow, false);
   view->didMoveToSuperview();
@@ -223,6 +233,7 @@ void View::detachFromSuperview() {
       std::find_if(siblings.begin(), siblings.end(), [this](auto& s) { return s.get() == this; });
   if (it != siblings.end()) siblings.erase(it);
   superview_.reset();
+  noteTintsMayChange();
   parent->layer_->noteContentChanged();
   parent->setNeedsLayout();
 }
@@ -311,13 +322,19 @@ void View::setContentMode(ContentMode mode) {
 void View::setTintColor(std::optional<Color> color) {
   if (tintColor_ == color) return;
   tintColor_ = color;
+  noteTintsMayChange();
   layer_->noteContentChanged();
 }
 
 Color View::tintColor() const {
   if (tintColor_) return *tintColor_;
-  if (auto parent = superview()) return parent->tintColor();
-  return kSystemTint;
+  const std::uint64_t generation = tintGeneration.load(std::memory_order_relaxed);
+  if (inheritedTintGeneration_ != generation) {
+    auto parent = superview();
+    inheritedTint_ = parent ? parent->tintColor() : kSystemTint;
+    inheritedTintGeneration_ = generation;
+  }
+  return inheritedTint_;
 }
 
 // ---- Layout ----

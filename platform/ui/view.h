@@ -303,6 +303,10 @@ class View : public Responder {
   ContentMode contentMode_ = ContentMode::ScaleToFill;
   AutoresizingMask autoresizingMask_ = Autoresizing::None;
   std::optional<Color> tintColor_;
+  // The tint inherited from the superviews, valid while no tint was set, no view moved and none
+  // went since it was found (drawing asks every view for it at every frame).
+  mutable Color inheritedTint_;
+  mutable std::uint64_t inheritedTintGeneration_ = 0;
   std::string accessibilityLabel_;
   std::string accessibilityIdentifier_;
   int blockingAnimations_ = 0;

@@ -227,9 +227,13 @@ void UserInfoModel::setPublishtoolcookie() {
     auto parts = split(*user->publishtoolcookie, '=');
     if (parts.size() == 2 && !parts[0].empty()) pair.emplace(parts[0], parts[1]);
   }
-  if (!pair) pair = cachedPublishtoolcookie();
+  const auto cachedPair = cachedPublishtoolcookie();
+  if (!pair) pair = cachedPair;
   if (!pair) return;
   net::CookieStore::shared().setCookie(sessionCookie(pair->first, pair->second));
+  // Every save of the dealer comes here, mostly with the pair already cached: a write replaces
+  // the file, which costs the main thread more than reading it.
+  if (pair == cachedPair) return;
   const base::Json cached = base::Json::array({pair->first, pair->second});
   cache()->saveCacheWithDirName(KZCacheManager::kDataDir, kPublishtoolcookieKey,
                                 base::archivedData(cached));

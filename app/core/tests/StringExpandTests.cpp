@@ -45,6 +45,15 @@ TEST_F(StringExpandTest, DaysLeftAreWholeDaysTowardZero) {
   EXPECT_EQ(StringExpand::dateWithDifference(""), "");
 }
 
+// Read again after the device's zone changed, a server date is a time of the new zone.
+TEST_F(StringExpandTest, ServerDatesFollowAChangeOfTheDevicesZone) {
+  EXPECT_EQ(StringExpand::dateWithDifference("2024-03-08 06:00:00"), "0");  // 17.5 hours ahead
+  base::TimeZone::setSystem(zone("America/New_York"));
+  EXPECT_EQ(StringExpand::dateWithDifference("2024-03-08 06:00:00"), "1");  // 30.5 hours ahead
+  EXPECT_EQ(StringExpand::getCustomFormatterDate("2024-03-08 06:00:00", "MM-dd HH:mm"),
+            "03-08 06:00");
+}
+
 TEST_F(StringExpandTest, ServerDatesWrittenAgain) {
   EXPECT_EQ(StringExpand::getCustomFormatterDate("2024-03-07 12:30:45", "yyyy年MM月dd日"),
             "2024年03月07日");

@@ -112,18 +112,24 @@ TEST_F(UserInfoModelTest, AFailedSaveKeepsTheSavedUserAndType) {
 }
 
 // Screens save the dealer again with every answer about it: only a change reaches the disk, the
-// record's file for a change of the record, the user defaults (which wait for the disk) for a change
-// of the type.
+// record's file for a change of the record, the user defaults (which wait for the disk) for a
+// change of the type, the publish tool's cached cookie for a change of that cookie.
 TEST_F(UserInfoModelTest, OnlyASaveThatChangesSomethingWrites) {
   const std::string record = *TQCacheManager::sharedCacheManagerForApp()->getCacheFilePath(
       KZCacheManager::kDataDir, "kCacheUserInfoModel");
   const std::string defaults = base::UserDefaults::standardUserDefaults().path();
+  const std::string cookie = *TQCacheManager::sharedCacheManagerForApp()->getCacheFilePath(
+      KZCacheManager::kDataDir, "kCachePublishtoolcookie");
   std::vector<std::string> written;
   base::files::setBeforeRenameHookForTesting([&](const std::string& path) {
     written.push_back(path);
     return true;
   });
-  const Json dealer = {{"userid", 1}, {"userkey", "k"}, {"type", 1}, {"cname", "北京"}};
+  const Json dealer = {{"userid", 1},
+                       {"userkey", "k"},
+                       {"type", 1},
+                       {"cname", "北京"},
+                       {"publishtoolcookie", "2ruDealerInfo=abc"}};
   auto with = [&](const char* key, Json value) {
     Json fields = dealer;
     fields[key] = std::move(value);
@@ -132,15 +138,17 @@ TEST_F(UserInfoModelTest, OnlyASaveThatChangesSomethingWrites) {
   struct Case {
     const char* what;
     std::function<std::shared_ptr<UserInfoModel>()> model;
-    bool recordWritten, defaultsWritten;
+    bool recordWritten, defaultsWritten, cookieWritten;
   };
   const Case cases[] = {
-      {"first save", [&] { return user(dealer); }, true, true},
-      {"the same fields again", [&] { return user(dealer); }, false, false},
-      {"a loaded copy", [] { return UserInfoModel::loadModel(); }, false, false},
-      {"without its key, which it keeps", [&] { return with("userkey", ""); }, false, false},
-      {"another city", [&] { return with("cname", "上海"); }, true, false},
-      {"another type", [&] { return with("type", 2); }, true, true},
+      {"first save", [&] { return user(dealer); }, true, true, true},
+      {"the same fields again", [&] { return user(dealer); }, false, false, false},
+      {"a loaded copy", [] { return UserInfoModel::loadModel(); }, false, false, false},
+      {"without its key, which it keeps", [&] { return with("userkey", ""); }, false, false, false},
+      {"another city", [&] { return with("cname", "上海"); }, true, false, false},
+      {"another type", [&] { return with("type", 2); }, true, true, false},
+      {"another tool cookie", [&] { return with("publishtoolcookie", "2ruDealerInfo=xyz"); }, true,
+       true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,6 +157,7 @@ TEST_F(UserInfoModelTest, OnlyASaveThatChangesSomethingWrites) {
     ASSERT_TRUE(UserInfoModel::saveModel(model));
     EXPECT_EQ(std::count(written.begin(), written.end(), record), c.recordWritten);
     EXPECT_EQ(std::count(written.begin(), written.end(), defaults), c.defaultsWritten);
+    EXPECT_EQ(std::count(written.begin(), written.end(), cookie), c.cookieWritten);
     // The model saved is what a load gives, its save time included.
     EXPECT_EQ(model->dictionary(), UserInfoModel::loadModel()->dictionary());
   }

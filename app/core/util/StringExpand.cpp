@@ -1,13 +1,33 @@
 #include "app/core/util/StringExpand.h"
 
+#include <map>
+
 #include "platform/base/calendar.h"
 #include "platform/base/date_format.h"
+#include "platform/base/locale.h"
 #include "platform/base/text.h"
+#include "platform/base/time_zone.h"
 
 namespace {
 
+// A formatter of `format` for the device's locale and zone as they stand. Making one (ICU's
+// pattern compiled for the locale) costs far more than reading or writing a date with it, and a
+// list asks for a date of each row, so each thread keeps the formatters it used until the locale
+// or the zone changes.
+const base::DateFormatter& formatterFor(const std::string& format) {
+  thread_local std::map<std::string, base::DateFormatter, std::less<>> kept;
+  const std::string locale = base::currentLocale();
+  const base::TimeZone zone = base::TimeZone::system();
+  if (!kept.empty() &&
+      (kept.begin()->second.locale() != locale || !(kept.begin()->second.timeZone() == zone)))
+    kept.clear();
+  auto found = kept.find(format);
+  if (found == kept.end()) found = kept.emplace(format, base::DateFormatter(format)).first;
+  return found->second;
+}
+
 std::optional<base::Date> serverDate(const std::string& text) {
-  return base::DateFormatter(StringExpand::kServerDateFormat).dateFromString(text);
+  return formatterFor(StringExpand::kServerDateFormat).dateFromString(text);
 }
 
 }  // namespace
@@ -23,7 +43,7 @@ std::string StringExpand::getCustomFormatterDate(const std::string& text,
                                                  const std::string& format) {
   auto date = serverDate(text);
   if (!date) return {};
-  return base::DateFormatter(format).stringFromDate(*date);
+  return formatterFor(format).stringFromDate(*date);
 }
 
 std::string StringExpand::compareCurrentTime(base::Date date) {

@@ -7,6 +7,7 @@
 #include "app/uikit/TQBlurView.h"
 #include "platform/base/run_loop.h"
 #include "platform/device/services.h"
+#include "platform/ui/display_changes.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
 #include "platform/ui/screen.h"
@@ -16,7 +17,10 @@ namespace {
 
 class TQBlurViewTest : public ::testing::Test {
  protected:
-  void TearDown() override { device::Services::setProfile(device::DeviceProfile{}); }
+  void TearDown() override {
+    ui::setDisplayChangedHandler({});
+    device::Services::setProfile(device::DeviceProfile{});
+  }
   std::shared_ptr<ui::View> captured = [] {
     auto view = ui::View::create({0, 0, 100, 100});
     view->setBackgroundColor(ui::Color::red());
@@ -33,13 +37,6 @@ TEST_F(TQBlurViewTest, ARefreshShowsTheTintAtOnceAndThenTheCapturedViewBlurred) 
   EXPECT_EQ(blur->backgroundColor(), ui::Color::black().withAlpha(0.4));
   ASSERT_TRUE(qvtest::runUntil([&] { return blur->image() != nullptr; }));
   EXPECT_EQ(blur->backgroundColor(), std::nullopt);
-  // Made at the screen's scale, so that drawing it is a copy.
-  EXPECT_EQ(blur->image()->size(), (ui::Size{100, 100}));
-  EXPECT_EQ(blur->image()->scale(), ui::Screen::main().scale());
-  // The same picture as the reduced blur drawn at that scale.
-  ui::GraphicsContext drawn({100, 100}, false, ui::Screen::main().scale());
-  drawn.drawImage(*blur->blurImage(), {0, 0, 100, 100});
-  EXPECT_TRUE(drawn.bitmap() == blur->image()->bitmap());
   // Red under a quarter of black.
   auto middle = [&] {
     const ui::Bitmap& pixels = blur->image()->bitmap();
@@ -50,6 +47,47 @@ TEST_F(TQBlurViewTest, ARefreshShowsTheTintAtOnceAndThenTheCapturedViewBlurred) 
   // The picture does not follow the captured view.
   captured->setBackgroundColor(ui::Color::blue());
   EXPECT_NEAR(middle().r, 191, 12);
+}
+
+// Made at the screen's scale and the captured view's size, so that drawing it over that view is
+// a copy: a size of odd points, reduced to whole pixels, must not come back half a pixel larger.
+TEST_F(TQBlurViewTest, TheBlurredPictureIsTheCapturedViewsSizeAtTheScreensScale) {
+  for (const ui::Size size : {ui::Size{100, 100}, ui::Size{375, 667}, ui::Size{41, 18}}) {
+    SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+    captured->setFrame({{0, 0}, size});
+    auto blur = KZBlurView::create({{0, 0}, size}, captured);
+    blur->refreshBlurImage();
+    ASSERT_TRUE(qvtest::runUntil([&] { return blur->image() != nullptr; }));
+    EXPECT_EQ(blur->image()->size(), size);
+    EXPECT_EQ(blur->image()->scale(), ui::Screen::main().scale());
+    // The same pixels as the reduced blur drawn at that scale from the top left corner.
+    const auto reduced = blur->blurImage();
+    ui::GraphicsContext drawn(size, false, ui::Screen::main().scale());
+    drawn.drawImage(*reduced, {{0, 0}, reduced->size()});
+    EXPECT_TRUE(drawn.bitmap() == blur->image()->bitmap());
+  }
+}
+
+// A screen opening over what it blurs shows the tint in its first frame and takes the screenshot
+// once that frame is shown, itself left out of it.
+TEST_F(TQBlurViewTest, ARefreshAfterTheNextFrameWaitsForItAndLeavesItsScreenOut) {
+  auto screen = ui::View::create({0, 0, 100, 100});
+  screen->setBackgroundColor(ui::Color::blue());
+  captured->addSubview(screen);
+  auto blur = KZBlurView::create({0, 0, 100, 100}, captured);
+  screen->addSubview(blur);
+  ui::setDisplayChangedHandler([] {});  // a host drawing frames
+  blur->refreshBlurImageAfterNextFrame(screen);
+  base::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(blur->shot(), nullptr) << "the screenshot waits for the frame";
+  EXPECT_EQ(blur->backgroundColor(), ui::Color::black().withAlpha(0.4));
+  ui::noteFrameShown();
+  ASSERT_TRUE(qvtest::runUntil([&] { return blur->image() != nullptr; }));
+  // Red under a quarter of black: what lies below the screen, not the screen.
+  const ui::Bitmap& pixels = blur->image()->bitmap();
+  const ui::Rgba middle = pixels.rgba(pixels.width() / 2, pixels.height() / 2);
+  EXPECT_NEAR(middle.r, 191, 12);
+  EXPECT_LT(middle.b, 20);
 }
 
 TEST_F(TQBlurViewTest, APendingBlurDoesNotKeepItsViewAlive) {

@@ -366,6 +366,18 @@ TEST(KeptContent, AViewDrawsItselfAgainOnlyWhenMarkedForDisplay) {
   EXPECT_EQ(image->bitmap().rgba(2 * 40, 2 * 8), (Rgba{0, 0, 255, 255}));
 }
 
+// The largest difference of a colour channel between two pictures of one size.
+int largestChannelGap(const Bitmap& a, const Bitmap& b) {
+  int largest = 0;
+  for (int y = 0; y < b.height(); ++y) {
+    for (int x = 0; x < b.width(); ++x) {
+      const Rgba p = a.rgba(x, y), q = b.rgba(x, y);
+      largest = std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+    }
+  }
+  return largest;
+}
+
 // A picture at a lower scale (a capture for a blur) between frames leaves what the screen keeps:
 // the next frame is drawn from it, not drawn again; the capture scaled down from kept pixels
 // looks like one drawn afresh at that scale, and the plain snapshot at that scale is drawn afresh.
@@ -381,19 +393,47 @@ TEST(KeptContent, APictureAtALowerScaleLeavesTheKeptPixels) {
   EXPECT_EQ(meter->draws, draws);
   const Bitmap expected = snapshotView(*fresh.root, 0.5)->bitmap();
   // Scaled down from four pixels a side, an edge falls between pixels differently.
-  int largest = 0;
-  for (int y = 0; y < expected.height(); ++y) {
-    for (int x = 0; x < expected.width(); ++x) {
-      const Rgba p = blurred->bitmap().rgba(x, y), q = expected.rgba(x, y);
-      largest = std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
-    }
-  }
-  EXPECT_LE(largest, 96);
+  EXPECT_LE(largestChannelGap(blurred->bitmap(), expected), 96);
   EXPECT_TRUE(alike(snapshotView(*kept.root, 0.5)->bitmap(), expected));
   EXPECT_EQ(meter->draws, draws + 1);
 
   EXPECT_TRUE(alike(snapshotView(*kept.root, 2)->bitmap(), snapshotView(*fresh.root, 2)->bitmap()));
   EXPECT_EQ(meter->draws, draws + 1);
+}
+
+// A screen leaves itself out of the capture that blurs what lies below it once it is shown: the
+// picture is the tree without it, and the screen's next frame is still drawn from what the layers
+// that hold it kept.
+TEST(KeptContent, ACaptureLeavingAScreenOutLeavesTheKeptPixels) {
+  // The cards and a screen over part of them, in one holder below the root.
+  auto addScreen = [](Scene& scene) {
+    auto holder = View::create({0, 0, 160, 100});
+    for (const auto& card : scene.cards) holder->addSubview(card);
+    auto screen = View::create({100, 0, 60, 100});
+    screen->setBackgroundColor(Color::fromRGB(30, 60, 90));
+    holder->addSubview(screen);
+    scene.root->addSubview(holder);
+    return screen;
+  };
+  Scene kept, fresh;
+  auto leftOut = addScreen(kept);
+  auto freshScreen = addScreen(fresh);
+  // Frames until what is kept no longer changes.
+  std::size_t bytes = 0;
+  for (int frame = 0; frame < 10 && (frame < 3 || keptPixelBytes(*kept.root) != bytes); ++frame) {
+    bytes = keptPixelBytes(*kept.root);
+    snapshotView(*kept.root, 2);
+  }
+  ASSERT_GT(bytes, 0u);
+
+  const auto blurred = snapshotViewToBlur(*kept.root, 0.5, false, leftOut.get());
+  EXPECT_EQ(keptPixelBytes(*kept.root), bytes);
+  freshScreen->setHidden(true);
+  const Bitmap expected = snapshotView(*fresh.root, 0.5)->bitmap();
+  freshScreen->setHidden(false);
+  EXPECT_LE(largestChannelGap(blurred->bitmap(), expected), 96) << "the screen is left out";
+  EXPECT_TRUE(alike(snapshotView(*kept.root, 2)->bitmap(), snapshotView(*fresh.root, 2)->bitmap()));
+  EXPECT_EQ(keptPixelBytes(*kept.root), bytes);
 }
 
 // Like a web engine's picture: the level moves without the view being told.

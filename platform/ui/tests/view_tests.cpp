@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
@@ -132,6 +133,49 @@ TEST(ViewTreeTest, SubclassHooksRunInThePhonesOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"init {50, 20}", "willMoveToWindow",
                                            "didMoveToSuperview", "addSubview", "layoutSubviews",
                                            "willMoveToWindow(null)", "didMoveToSuperview"}));
+}
+
+// A view without a tint of its own shows its nearest superview's, or the system's; asked once
+// more after each change, it follows tints set anywhere above it and the moves of it or of them.
+TEST(ViewTreeTest, AnInheritedTintFollowsEveryChangeAbove) {
+  const Color system = View::create()->tintColor();
+  auto top = View::create(), middle = View::create(), other = View::create();
+  auto leaf = View::create();
+  top->addSubview(middle);
+  middle->addSubview(leaf);
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    Color expected;
+  };
+  const Step steps[] = {
+      {"nothing set", [] {}, system},
+      {"the top's tint", [&] { top->setTintColor(Color::red()); }, Color::red()},
+      {"the middle's tint", [&] { middle->setTintColor(Color::green()); }, Color::green()},
+      {"the middle's tint taken away", [&] { middle->setTintColor(std::nullopt); }, Color::red()},
+      {"moved under another", [&] { other->addSubview(leaf); }, system},
+      {"the other's tint", [&] { other->setTintColor(Color::blue()); }, Color::blue()},
+      {"the middle back under it", [&] { middle->addSubview(leaf); }, Color::red()},
+      {"the middle out of the top", [&] { middle->removeFromSuperview(); }, system},
+      {"its own tint", [&] { leaf->setTintColor(Color::black()); }, Color::black()},
+      {"the middle's again",
+       [&] {
+         leaf->setTintColor(std::nullopt);
+         middle->setTintColor(Color::white());
+       },
+       Color::white()},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    EXPECT_EQ(leaf->tintColor(), step.expected);
+    EXPECT_EQ(leaf->tintColor(), step.expected) << "asked again";
+  }
+  // A superview gone leaves the system's tint.
+  other->addSubview(leaf);
+  EXPECT_EQ(leaf->tintColor(), Color::blue());
+  other.reset();
+  EXPECT_EQ(leaf->tintColor(), system);
 }
 
 TEST(ViewLayoutTest, LayoutRunsOnceOnTheMainLoopOrWhenForced) {
