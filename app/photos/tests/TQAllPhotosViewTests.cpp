@@ -180,9 +180,16 @@ TEST(TQAllPhotosView, GridCentresItsRowsBehindTheCameraTile) {
 
 TEST(TQAllPhotosView, EachTileShowsItsOwnThumbnailOnceMadeAndGreyUntilThen) {
   AlbumScreen screen(qvtest::Phone::Standard, 6, MediaAuthorization::Authorized, 1);
-  ASSERT_TRUE(screen.thumbnailsLanded());
   const auto& assets = screen.album->photoAssets();
   ASSERT_EQ(assets.size(), 8u);
+  // The tiles ask for their thumbnails as they are laid out: wait for the six that can have one.
+  ASSERT_TRUE(qvtest::runUntil([&] {
+    for (size_t i = 2; i < assets.size(); ++i) {
+      if (!screen.tile(i) || !screen.tile(i)->image()) return false;
+    }
+    return true;
+  }));
+  ASSERT_TRUE(screen.thumbnailsLanded());
   // Newest first: the damaged photo's tile, which no thumbnail reaches, keeps the grey.
   EXPECT_FALSE(screen.tile(1)->image());
   EXPECT_TRUE(screen.tile(1)->backgroundColor());
