@@ -99,9 +99,11 @@ class SerialQueue final : public DispatchQueue {
 };
 
 // Two pools of threads for the global queues, a free thread taking the highest priority first:
-// one for high and default work, one for low and background work, whose few threads run at the
-// system's lowest priority, so that decoding photos on a busy core leaves the main thread its
-// frames: a dozen threads at a middle priority together took two thirds of a shared core.
+// one for high and default work, one for low and background work, whose few threads run at a
+// low system priority, so that decoding photos on a busy core leaves the main thread its frames:
+// a dozen threads at a middle priority together took two thirds of a shared core. Not the
+// lowest: beside other busy programs those threads got next to no time, and photos waited
+// for tens of seconds.
 class GlobalPool {
  public:
   static GlobalPool& forPriority(DispatchQueue::Priority priority) {
@@ -135,7 +137,7 @@ class GlobalPool {
   }
 
  private:
-  static constexpr int kBackgroundNice = 19;
+  static constexpr int kBackgroundNice = 10;
   static constexpr unsigned kBackgroundThreads = 4;
 
   GlobalPool(int nice, unsigned maxThreads) : nice_(nice), maxThreads_(maxThreads) {}

@@ -19,6 +19,7 @@
 #include "app/records/TQCarInfoEditModel.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
+#include "platform/base/dispatch_queue.h"
 #include "platform/base/sandbox.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
@@ -459,7 +460,10 @@ TEST_F(UploadPhotoStepTest, AResumedDraftKilledMidUploadOpensAgainWithItsPhotosA
   stage.navigator->closeView(again, 0);
   again.reset();
   qvtest::advanceFrameByFrame(0.6);
-  fs::remove_all(killed);
+  // Workers may still write the screen's log events into the sandbox in use.
+  ASSERT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+  std::error_code ignored;
+  fs::remove_all(killed, ignored);
 }
 
 // The step's pictures, written to <build>/gallery/photos/TQUploadPhotoViewController-<state>.png.
