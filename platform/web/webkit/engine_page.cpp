@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -341,16 +342,22 @@ void EnginePage::Impl::startEngine() {
   // WebKit tells every page of the process, the shared view among them, before it tidies them;
   // what comes next waits for that and for the shared process to run again. The page counts as
   // loading meanwhile.
-  g_signal_connect(view, "web-process-terminated",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, Impl* self) {
-                     self->processEndPending = true;
-                     base::RunLoop::main().post([weak = self->weak_from_this()] {
-                       engine::whenWebProcessRuns([weak] {
-                         if (auto page = weak.lock()) page->contentProcessEnded();
-                       });
-                     });
-                   }),
-                   this);
+  g_signal_connect(
+      view, "web-process-terminated",
+      G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, Impl* self) {
+        // Worth a line: a page that loads again, or fails, says no more of why.
+        std::fprintf(stderr, "web: WebKit's content process ended (%s)\n",
+                     reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "crashed"
+                     : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "out of memory"
+                                                                          : "ended by request");
+        self->processEndPending = true;
+        base::RunLoop::main().post([weak = self->weak_from_this()] {
+          engine::whenWebProcessRuns([weak] {
+            if (auto page = weak.lock()) page->contentProcessEnded();
+          });
+        });
+      }),
+      this);
   g_signal_connect(view, "load-changed",
                    G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, Impl* self) {
                      auto keep = self->shared_from_this();
@@ -924,8 +931,9 @@ void EnginePage::Impl::evaluate(std::string_view script, bool asText,
         } else if (auto read = jsonOf(value)) {
           json = std::move(*read);
         } else {
-          failure = evaluationError(Page::kEvaluationErrorUnsupportedResult,
-                                    "JavaScript execution returned a result of an unsupported type");
+          failure =
+              evaluationError(Page::kEvaluationErrorUnsupportedResult,
+                              "JavaScript execution returned a result of an unsupported type");
         }
         if (error) g_error_free(error);
         if (value) g_object_unref(value);
