@@ -4,11 +4,13 @@
 
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/util/TQUtitly.h"
+#include "app/photos/LocalPhotoFiles.h"
 #include "app/photos/TQPhotosCollectionModel.h"
 #include "app/stats/TQLogStatistics.h"
 #include "app/uikit/AMToastView.h"
 #include "app/uikit/ImageUtil.h"
 #include "platform/base/clock.h"
+#include "platform/base/dispatch_queue.h"
 #include "platform/device/services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/font.h"
@@ -310,7 +312,7 @@ void AMPhotoPickerController::onToggleCamera() {
 // ---- Shooting ----
 
 void AMPhotoPickerController::onTake() {
-  const size_t taken = photoInfos_ ? photoInfos_->size() : 0;
+  const size_t taken = (photoInfos_ ? photoInfos_->size() : 0) + shotsUnderWay_.size();
   const unsigned limit = maxPickerNumber_ ? maxPickerNumber_ : kDefaultLimit;
   if (taken >= limit) {
     auto delegate = photoDelegate_.lock();
@@ -322,37 +324,102 @@ void AMPhotoPickerController::onTake() {
     }
     return;
   }
-  if (isValidClick(kShutterInterval)) takePicture();
+  if (!isValidClick(kShutterInterval)) return;
+  if (auto shot = takePictureData()) developShot(std::move(*shot));
 }
 
 void AMPhotoPickerController::imagePickerController(device::ImagePickerController&,
                                                     const device::PickedMediaInfo& info) {
-  const auto& photo = info.originalImage;
-  if (!photo) return;
-  const double s = ui::Screen::main().scale();
-  std::shared_ptr<ui::Image> processed;
-  if (isGuided()) {
-    // The band of the picture that showed in the 4:3 window, in screen pixels.
-    const double width = view()->bounds().width();
-    const ui::Size size = photo->size();
-    auto redrawn = ImageUtil::scaleToSize(photo, {s * width, s * width * size.height / size.width});
-    processed = ImageUtil::imageAtRect(
-        redrawn, {0, s * (kTopBarHeight + coverTop_), s * width, s * width * 3 / 4});
-  } else {
-    processed = ImageUtil::imageTo4b3AtSize(photo, {400, 300});
-  }
-  if (!processed) return;
-  auto entry = std::make_shared<PhotoEntry>();
-  entry->previewImage = ImageUtil::imageToSize(processed, {80 * s, 60 * s});
+  if (!info.originalImage) return;
+  acceptShot(develop(info.originalImage, ui::Screen::main().scale(), shotBand(), imageSaver()));
+}
+
+std::optional<AMPhotoPickerController::ShotBand> AMPhotoPickerController::shotBand() {
+  if (!isGuided()) return std::nullopt;
+  return ShotBand{view()->bounds().width(), kTopBarHeight + coverTop_};
+}
+
+AMPhotoPickerControllerDelegate::ImageSaver AMPhotoPickerController::imageSaver() {
   auto delegate = photoDelegate_.lock();
-  if (delegate && delegate->respondsToDidFinishSaveImage()) {
-    entry->file = delegate->photoPickerControllerDidFinishSaveImage(*this, processed);
+  if (!delegate || !delegate->respondsToDidFinishSaveImage()) return nullptr;
+  return delegate->photoPickerControllerDidFinishSaveImage(*this);
+}
+
+AMPhotoPickerController::DevelopedShot AMPhotoPickerController::develop(
+    const std::shared_ptr<ui::Image>& photo, double s, const std::optional<ShotBand>& band,
+    const AMPhotoPickerControllerDelegate::ImageSaver& saver) {
+  DevelopedShot shot;
+  if (!photo) return shot;
+  if (band) {
+    // The band of the picture that showed in the 4:3 window, in screen pixels.
+    const ui::Size size = photo->size();
+    auto redrawn = ImageUtil::scaleToSize(
+        photo, {s * band->width, s * band->width * size.height / size.width});
+    shot.processed = ImageUtil::imageAtRect(
+        redrawn, {0, s * band->top, s * band->width, s * band->width * 3 / 4});
   } else {
-    entry->originalImage = processed;
+    shot.processed = ImageUtil::imageTo4b3AtSize(photo, {400, 300});
+  }
+  if (!shot.processed) return shot;
+  shot.preview = ImageUtil::imageToSize(shot.processed, {80 * s, 60 * s});
+  if (saver) {
+    shot.file = saver(shot.processed);
+    shot.stored = true;
+  }
+  return shot;
+}
+
+void AMPhotoPickerController::developShot(device::ImageData bytes) {
+  auto landing = std::make_shared<std::optional<DevelopedShot>>();
+  shotsUnderWay_.push_back(landing);
+  // Decoding, cutting and storing a full camera shot cost most of a frame: a worker does them
+  // while the camera stays live, and each lands in the order shot, however fast the next was.
+  std::weak_ptr<AMPhotoPickerController> weak =
+      std::static_pointer_cast<AMPhotoPickerController>(self());
+  base::DispatchQueue::global(base::DispatchQueue::Priority::Low)
+      .async([weak, landing, bytes = std::move(bytes), scale = ui::Screen::main().scale(),
+              band = shotBand(), saver = imageSaver()] {
+        // A camera closed before its shot was taken up stores nothing.
+        if (weak.expired()) return;
+        auto shot = develop(ui::Image::fromData(bytes), scale, band, saver);
+        base::dispatchMain([weak, landing, shot = std::move(shot)]() mutable {
+          auto camera = weak.lock();
+          if (!camera) {
+            // Nobody will name the stored file any more: it goes with its camera.
+            if (shot.file && LocalPhotoFiles::isLocalName(*shot.file))
+              TQCacheManager::deleteImageWhitName(shot.file);
+            return;
+          }
+          *landing = std::move(shot);
+          camera->landShots();
+        });
+      });
+}
+
+void AMPhotoPickerController::landShots() {
+  while (!shotsUnderWay_.empty() && shotsUnderWay_.front()->has_value()) {
+    auto shot = std::move(**shotsUnderWay_.front());
+    shotsUnderWay_.pop_front();
+    acceptShot(std::move(shot));
+  }
+  if (shotsUnderWay_.empty() && doneAwaitsShots_) {
+    doneAwaitsShots_ = false;
+    onDone();
+  }
+}
+
+void AMPhotoPickerController::acceptShot(DevelopedShot shot) {
+  if (!shot.processed) return;
+  auto entry = std::make_shared<PhotoEntry>();
+  entry->previewImage = std::move(shot.preview);
+  if (shot.stored) {
+    entry->file = std::move(shot.file);
+  } else {
+    entry->originalImage = shot.processed;
   }
   if (!photoInfos_) photoInfos_.emplace();
   photoInfos_->push_back(entry);
-  TQUtitly::shareTQUtitly().saveImageForPhoto(processed);
+  TQUtitly::shareTQUtitly().saveImageForPhoto(shot.processed);
 
   if (!isGuided()) {
     onDone();
@@ -373,6 +440,10 @@ void AMPhotoPickerController::onCancel() {
 }
 
 void AMPhotoPickerController::onDone() {
+  if (!shotsUnderWay_.empty()) {
+    doneAwaitsShots_ = true;
+    return;
+  }
   if (auto delegate = photoDelegate_.lock())
     delegate->photoPickerControllerDidFinishPickingMediaWithInfos(
         *this, photoInfos_ ? &*photoInfos_ : nullptr);

@@ -3,9 +3,11 @@
 // overlay of its own replaces the system's controls, with the sample strip above a 4:3 window on
 // the live picture, the current sample's picture or hint in the window, the shots as tiles in a
 // strip below and "取消", the shutter and "完成" at the bottom; each shot moves on to the next
-// sample while the guide is on. Any other type is the document camera: the system's controls,
-// each accepted shot cut to a centred 4:3 frame of 400 × 300 points and handed over at once. The
-// camera never closes itself: its photo delegate dismisses it.
+// sample while the guide is on. A guided shot is decoded, cut, previewed and stored by a worker
+// of low priority; the shots land in the strip in the order taken, and "完成" waits for those
+// under way. Any other type is the document camera: the system's controls, each accepted shot
+// cut to a centred 4:3 frame of 400 × 300 points and handed over at once. The camera never
+// closes itself: its photo delegate dismisses it.
 //
 //   auto camera = AMPhotoPickerController::create(0);
 //   camera->setPhotoDelegate(self());
@@ -13,6 +15,8 @@
 //   camera->setMaxPickerNumber(16 - taken);
 //   TQViewController::sharedNavigator()->presentViewController(camera, true);
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,12 +43,15 @@ class TQPhotosCollectionModel;
 class AMPhotoPickerControllerDelegate {
  public:
   virtual ~AMPhotoPickerControllerDelegate() = default;
+  // Stores a processed shot and answers what became of it (a local photo's name), kept in the
+  // entry's "file"; nothing leaves "file" out. It runs on a worker, so it reaches nothing of the
+  // main thread's (no screen, no view) and holds nothing of the delegate's strongly.
+  using ImageSaver =
+      std::function<std::optional<std::string>(const std::shared_ptr<ui::Image>& image)>;
   virtual bool respondsToDidFinishSaveImage() const { return false; }
-  // What became of the processed shot (a local file's path), kept in the entry's "file"; nothing
-  // leaves "file" out.
-  virtual std::optional<std::string> photoPickerControllerDidFinishSaveImage(
-      AMPhotoPickerController& /*camera*/, const std::shared_ptr<ui::Image>& /*image*/) {
-    return std::nullopt;
+  // Asked on the main loop as the shutter fires.
+  virtual ImageSaver photoPickerControllerDidFinishSaveImage(AMPhotoPickerController& /*camera*/) {
+    return nullptr;
   }
   // Guided: "完成"; document: right after the shot. `infos` is null before the first shot.
   virtual void photoPickerControllerDidFinishPickingMediaWithInfos(
@@ -103,6 +110,26 @@ class AMPhotoPickerController : public device::ImagePickerController,
   void viewDidLoad() override;
 
  private:
+  // What a shot becomes: the band under the window (the centre cut for documents), its preview
+  // and where the delegate stored it.
+  struct DevelopedShot {
+    std::shared_ptr<ui::Image> processed;
+    std::shared_ptr<ui::Image> preview;
+    std::optional<std::string> file;
+    // Whether the delegate stored it: the entry then keeps only its "file".
+    bool stored = false;
+  };
+  // Where a guided shot is cut, in screen points: the screen's width and the window's top.
+  struct ShotBand {
+    double width = 0;
+    double top = 0;
+  };
+
+  // Safe on any thread: it reaches only what it is given. Without a band, the document cut;
+  // `scale` is the screen's.
+  static DevelopedShot develop(const std::shared_ptr<ui::Image>& photo, double scale,
+                               const std::optional<ShotBand>& band,
+                               const AMPhotoPickerControllerDelegate::ImageSaver& saver);
   bool isGuided() const { return vieStyle_ == kGuided; }
   void buildOverlay();
   void showGuide();
@@ -117,6 +144,13 @@ class AMPhotoPickerController : public device::ImagePickerController,
   void onDone();
   void addPhotoTile(const std::shared_ptr<PhotoEntry>& entry);
   void onDeletePhoto(ui::Control& sender);
+  // Guided: the shot goes to a worker and lands through landShots.
+  void developShot(device::ImageData shot);
+  // Takes in, in the order shot, the developed shots at the front of those under way.
+  void landShots();
+  void acceptShot(DevelopedShot shot);
+  std::optional<ShotBand> shotBand();
+  AMPhotoPickerControllerDelegate::ImageSaver imageSaver();
   // Content width from the right edge of the last tile; `scroll` scrolls to a new last page.
   void adjustContentSize(double rightEdge, bool scroll);
   double tileX(size_t index) const;
@@ -129,6 +163,10 @@ class AMPhotoPickerController : public device::ImagePickerController,
   unsigned nextIndex_ = 0;
   bool isShowsExampleView_ = false;
   bool isShowFlashView_ = false;
+  // Shots under way, in the order taken; each is filled in on the main loop as it lands.
+  std::deque<std::shared_ptr<std::optional<DevelopedShot>>> shotsUnderWay_;
+  // "完成" was tapped while shots were under way: it is answered once they have landed.
+  bool doneAwaitsShots_ = false;
   // Height of the upper cover: the band of the redrawn shot starts below it and the top bar.
   double coverTop_ = 0;
 

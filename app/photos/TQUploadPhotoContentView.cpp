@@ -349,13 +349,15 @@ void TQUploadPhotoContentView::pickerPhoto() {
   navigator->presentViewController(picker, true);
 }
 
-std::optional<std::string> TQUploadPhotoContentView::photoPickerControllerDidFinishSaveImage(
-    AMPhotoPickerController&, const std::shared_ptr<ui::Image>& image) {
-  auto name = TQImageModel::saveImage(image);
-  if (!name) return std::nullopt;
-  auto model = TQImageModel::create();
-  model->setLocalImagePath(*name);
-  return model->getLocalImagePath();
+AMPhotoPickerControllerDelegate::ImageSaver
+TQUploadPhotoContentView::photoPickerControllerDidFinishSaveImage(AMPhotoPickerController&) {
+  return [](const std::shared_ptr<ui::Image>& image) -> std::optional<std::string> {
+    auto name = TQImageModel::saveImage(image);
+    if (!name) return std::nullopt;
+    auto model = TQImageModel::create();
+    model->setLocalImagePath(*name);
+    return model->getLocalImagePath();
+  };
 }
 
 void TQUploadPhotoContentView::photoPickerControllerDidFinishPickingMediaWithInfos(

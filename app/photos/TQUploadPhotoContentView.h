@@ -105,8 +105,7 @@ class TQUploadPhotoContentView : public ui::View,
                                   ui::LongPressGestureRecognizer& recognizer) override;
   // AMPhotoPickerControllerDelegate
   bool respondsToDidFinishSaveImage() const override { return true; }
-  std::optional<std::string> photoPickerControllerDidFinishSaveImage(
-      AMPhotoPickerController& camera, const std::shared_ptr<ui::Image>& image) override;
+  ImageSaver photoPickerControllerDidFinishSaveImage(AMPhotoPickerController& camera) override;
   void photoPickerControllerDidFinishPickingMediaWithInfos(AMPhotoPickerController& camera,
                                                            const PhotoEntries* infos) override;
   void photoPickerControllerDidCancel(AMPhotoPickerController& camera) override;

@@ -203,6 +203,12 @@ void ImagePickerController::takePicture() {
   }
 }
 
+std::optional<ImageData> ImagePickerController::takePictureData() {
+  auto bytes = Services::camera()->takePicture();
+  if (bytes) showLivePicture();
+  return bytes;
+}
+
 void ImagePickerController::hand(std::shared_ptr<ui::Image> shot) {
   PickedMediaInfo info;
   info.originalImage = std::move(shot);

@@ -95,6 +95,9 @@ class ImagePickerController : public ui::ViewController {
   // Shoots and hands the shot to the delegate at once, without the review; nothing happens
   // without a picture (no camera, refused access).
   void takePicture();
+  // Shoots without the review and without decoding: the shot as the camera stores it, for a
+  // picker that does its work on the shot off the main thread; none without a picture.
+  std::optional<ImageData> takePictureData();
 
   // ---- What shows (for tests and the gallery) ----
   // The camera's picture as it shows now; nullptr while there is none.

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "app/core/storage/TQCacheManager.h"
 #include "app/photos/AMPhotoPickerController.h"
+#include "app/photos/LocalPhotoFiles.h"
 #include "app/photos/TQPhotosCollectionModel.h"
 #include "platform/base/clock.h"
+#include "platform/base/dispatch_queue.h"
 #include "platform/device/device_profile.h"
 #include "platform/device/services.h"
 #include "platform/device/standin/media_stand_ins.h"
@@ -26,20 +31,24 @@ namespace {
 
 using device::MediaAuthorization;
 
-// A 3:4 upright picture whose rows get redder downwards (red = row ÷ 4), so a cut tells which
-// band of it was taken.
-std::string writeStripedShot() {
+// A 3:4 upright picture whose rows have the red of `redOfRow`.
+std::string writeShot(const std::string& name, const std::function<int(int)>& redOfRow) {
   constexpr double kWidth = 750, kHeight = 1000;
   ui::GraphicsContext context({kWidth, kHeight}, true, 1);
   for (int row = 0; row < int(kHeight); ++row) {
-    context.setFillColor(ui::Color::fromRGB(row / 4, 80, 160));
+    context.setFillColor(ui::Color::fromRGB(redOfRow(row), 80, 160));
     context.fillRect({0, double(row), kWidth, 1});
   }
-  const std::string path = qvtest::sandboxRoot() + "/striped.png";
+  const std::string path = qvtest::sandboxRoot() + "/" + name;
   auto png = context.takeImage()->pngData();
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
   return path;
+}
+
+// Rows get redder downwards (red = row ÷ 4), so a cut tells which band of it was taken.
+std::string writeStripedShot() {
+  return writeShot("striped.png", [](int row) { return row / 4; });
 }
 
 class CameraDelegate : public base::Object, public AMPhotoPickerControllerDelegate {
@@ -49,15 +58,21 @@ class CameraDelegate : public base::Object, public AMPhotoPickerControllerDelega
   enum class SaveAnswer { NotImplemented, Nothing, Path };
   SaveAnswer save = SaveAnswer::NotImplemented;
   bool answersBeyond = true;
+  // Stands in for the answers above when set.
+  ImageSaver saver;
   std::vector<std::string> calls;
   std::optional<PhotoEntries> handed;
 
-  bool respondsToDidFinishSaveImage() const override { return save != SaveAnswer::NotImplemented; }
-  std::optional<std::string> photoPickerControllerDidFinishSaveImage(
-      AMPhotoPickerController&, const std::shared_ptr<ui::Image>&) override {
+  bool respondsToDidFinishSaveImage() const override {
+    return saver || save != SaveAnswer::NotImplemented;
+  }
+  ImageSaver photoPickerControllerDidFinishSaveImage(AMPhotoPickerController&) override {
     calls.push_back("save");
-    if (save == SaveAnswer::Nothing) return std::nullopt;
-    return "/cache/Image/local1.jpg";
+    if (saver) return saver;
+    return [answer = save](const std::shared_ptr<ui::Image>&) -> std::optional<std::string> {
+      if (answer == SaveAnswer::Nothing) return std::nullopt;
+      return "/cache/Image/local1.jpg";
+    };
   }
   void photoPickerControllerDidFinishPickingMediaWithInfos(AMPhotoPickerController&,
                                                            const PhotoEntries* infos) override {
@@ -97,7 +112,7 @@ class CameraScreen {
                         bool guideSeen = true)
       : CameraScreen(qvtest::phoneProfile(phone), type, guideSeen) {}
   ~CameraScreen() {
-    if (camera->presentingViewController()) camera->dismissViewController(false);
+    if (camera && camera->presentingViewController()) camera->dismissViewController(false);
     camera.reset();
     presenter_.reset();
     ui::StatusBar::shared().setHidden(false);
@@ -113,9 +128,15 @@ class CameraScreen {
     press(title);
     driver().wait(0.3);
   }
-  // A shot past the debounce.
+  // Waits for the shots under way to land (and for their album copies).
+  static void landShots() {
+    ASSERT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+    qvtest::drainMainLoop();
+  }
+  // A shot, landed, past the debounce.
   void shoot() {
     tap("拍照");
+    landShots();
     qvtest::advance(AMPhotoPickerController::kShutterInterval);
   }
   std::shared_ptr<ui::View> overlayPart(size_t index) {
@@ -265,13 +286,16 @@ TEST(AMPhotoPickerController, ShutterStopsAtTheLimitAndIgnoresTapsWithinASecond)
   screen.press("拍照");
   qvtest::advance(0.9);
   screen.press("拍照");
+  screen.landShots();
   EXPECT_EQ(screen.camera->photoInfos()->size(), 1u);
   // A clock set back is as near as one running on.
   qvtest::clock().set(base::now() - 1.5);
   screen.press("拍照");
+  screen.landShots();
   EXPECT_EQ(screen.camera->photoInfos()->size(), 1u);
   qvtest::advance(2);
   screen.press("拍照");
+  screen.landShots();
   EXPECT_EQ(screen.camera->photoInfos()->size(), 2u);
 }
 
@@ -293,6 +317,82 @@ TEST(AMPhotoPickerController, GuidedShotKeepsTheBandUnderTheWindowAndSavesItToTh
   // Its PNG copy reaches the album once a worker has written it.
   EXPECT_TRUE(qvtest::runUntil(
       [] { return device::Services::photoLibrary()->assetsInAlbum("Marlento").size() == 1u; }));
+}
+
+TEST(AMPhotoPickerController, QuickShotsLandInTheOrderTakenAndDoneWaitsForThem) {
+  CameraScreen screen;
+  screen.camera->setMaxPickerNumber(2);
+  auto& camera = device::StandIns::camera();
+  camera.queuePicture(writeShot("dark.png", [](int) { return 20; }));
+  camera.queuePicture(writeShot("red.png", [](int) { return 220; }));
+  // The second shot is stored first: the first waits for it, and both wait for "完成".
+  std::promise<void> doneTapped, secondStored;
+  auto tapped = doneTapped.get_future().share();
+  auto stored = secondStored.get_future().share();
+  screen.delegate->saver = [&secondStored, tapped,
+                            stored](const std::shared_ptr<ui::Image>& image) {
+    const bool first = image->bitmap().rgba(0, 0).r < 100;
+    tapped.wait_for(std::chrono::seconds(10));
+    if (first) {
+      stored.wait_for(std::chrono::seconds(10));
+      return std::optional<std::string>("first");
+    }
+    secondStored.set_value();
+    return std::optional<std::string>("second");
+  };
+  screen.press("拍照");
+  qvtest::advance(AMPhotoPickerController::kShutterInterval);
+  screen.press("拍照");
+  qvtest::advance(AMPhotoPickerController::kShutterInterval);
+  screen.press("拍照");
+  EXPECT_EQ(screen.delegate->calls, (std::vector<std::string>{"save", "save", "beyond"}))
+      << "shots under way count towards the limit";
+  screen.press("完成");
+  EXPECT_FALSE(screen.camera->photoInfos());
+  doneTapped.set_value();
+  screen.landShots();
+
+  EXPECT_EQ(screen.delegate->calls,
+            (std::vector<std::string>{"save", "save", "beyond", "finish 2"}));
+  ASSERT_TRUE(screen.delegate->handed);
+  std::vector<std::optional<std::string>> files;
+  for (const auto& entry : *screen.delegate->handed) files.push_back(entry->file);
+  EXPECT_EQ(files, (std::vector<std::optional<std::string>>{"first", "second"}));
+  const auto& tiles = screen.camera->svPhotoPreview()->subviews();
+  ASSERT_EQ(tiles.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    auto preview = std::dynamic_pointer_cast<ui::ImageView>(tiles[i]->subviews().at(0));
+    EXPECT_EQ(preview->image(), screen.delegate->handed->at(i)->previewImage) << i;
+  }
+  EXPECT_EQ(screen.selectedSample(), 2u);
+}
+
+TEST(AMPhotoPickerController, CameraClosedMidShotIsFreedAndItsStoredShotRemoved) {
+  auto screen = std::make_unique<CameraScreen>();
+  std::promise<void> closed;
+  auto gate = closed.get_future().share();
+  std::atomic<bool> started = false;
+  screen->delegate->saver = [gate, &started](const std::shared_ptr<ui::Image>& image) {
+    started = true;
+    gate.wait_for(std::chrono::seconds(10));
+    return LocalPhotoFiles::save(image, true);
+  };
+  screen->press("拍照");
+  ASSERT_TRUE(qvtest::runUntil([&] { return started.load(); }));
+  std::weak_ptr<AMPhotoPickerController> gone = screen->camera;
+  screen.reset();
+  EXPECT_TRUE(gone.expired()) << "the worker holds the camera weakly";
+  closed.set_value();
+  CameraScreen::landShots();
+
+  const auto folder =
+      TQCacheManager::sharedCacheManagerForApp()->getCacheDirPath(TQCacheManager::kImageDir);
+  ASSERT_TRUE(folder);
+  std::vector<std::string> left;
+  std::error_code ignored;
+  for (const auto& file : std::filesystem::directory_iterator(*folder, ignored))
+    left.push_back(file.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{}) << "nothing names it any more";
 }
 
 TEST(AMPhotoPickerController, EntriesKeepWhatTheDelegateMadeOfTheShotOrElseTheShot) {

@@ -261,6 +261,8 @@ TEST(TQAllPhotosView, AlbumPhotosAndShotsAreHandedOverInOneFreshList) {
     screen.driver().tap(screen.driver().findByAccessibilityLabel("拍照"));
   }
   screen.driver().tap(screen.driver().findOne<ui::Button>("完成"));
+  // "完成" is answered once the shots, worked on off the main thread, have landed.
+  ASSERT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
   screen.driver().wait(0.5);
   EXPECT_FALSE(screen.camera()) << "dismissed before the hand-over";
   ASSERT_TRUE(screen.handedOver(1));
