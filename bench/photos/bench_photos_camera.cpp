@@ -1,16 +1,22 @@
 // What a person waits for in the camera and the album, against one 16.7 ms frame: a guided shot
-// from the shutter to its tile drawn in the strip (the cut of the band under the window, the
-// preview, the hand-off of the album save), and the album's first frame with 300 photos in the
-// library (the album read off the main thread, the grid's first rows of thumbnails decoded and
-// drawn). Counter "frameShare": the share of a frame each takes.
+// from the shutter to its tile drawn in the strip (the decoding, the cut of the band under the
+// window, the preview and, with "stores", the photo's file, all on a worker, then the tile and the
+// hand-off of the album save on the main thread), and the album's first frame with 300 photos in
+// the library (the album read off the main thread, the grid's first rows of thumbnails decoded
+// and drawn). Counter "frameShare": the share of a frame each takes, on the wall clock for the
+// shot; "mainFrameShare": the share of a frame the shot takes of the main thread.
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include "app/core/storage/TQCacheManager.h"
 #include "app/photos/AMPhotoPickerController.h"
+#include "app/photos/LocalPhotoFiles.h"
 #include "app/photos/TQAllPhotosView.h"
 #include "bench/support/frame_budget.h"
 #include "bench/support/frame_share.h"
@@ -36,11 +42,18 @@ void allowMedia() {
   device::StandIns::photoLibrary().setAuthorizationStatus(device::MediaAuthorization::Authorized);
 }
 
+double mainThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 class Camera : public benchsupport::ScreenStack {
  public:
-  Camera() {
+  explicit Camera(bool stores) {
     allowMedia();
     TQCacheManager::setTakePhotoGuideShow(true);
+    delegate_->stores = stores;
   }
   std::shared_ptr<AMPhotoPickerController> open() {
     auto camera = AMPhotoPickerController::create(AMPhotoPickerController::kGuided);
@@ -50,6 +63,9 @@ class Camera : public benchsupport::ScreenStack {
     navigator()->presentViewController(camera, false);
     advance(1);
     frame();
+    // Past the shutter's debounce, which the clock of an earlier run may have left ahead.
+    while (!AMPhotoPickerController::isValidClick(AMPhotoPickerController::kShutterInterval))
+      advance(AMPhotoPickerController::kShutterInterval);
     return camera;
   }
   void close(AMPhotoPickerController& camera) {
@@ -64,16 +80,27 @@ class Camera : public benchsupport::ScreenStack {
   }
 
  private:
+  // With `stores`, each shot is stored as the publish grid stores it.
   class Delegate : public base::Object, public AMPhotoPickerControllerDelegate {
     QV_CLASS(Delegate, base::Object)
+
+   public:
+    bool stores = false;
+    bool respondsToDidFinishSaveImage() const override { return stores; }
+    ImageSaver photoPickerControllerDidFinishSaveImage(AMPhotoPickerController&) override {
+      return [](const std::shared_ptr<ui::Image>& image) {
+        return LocalPhotoFiles::save(image, true);
+      };
+    }
   };
   std::shared_ptr<Delegate> delegate_ = std::make_shared<Delegate>();
 };
 
 void BM_GuidedShotFromShutterToTile(benchmark::State& state) {
-  Camera env;
+  Camera env(state.range(0) != 0);
   auto camera = env.open();
   int shots = 0;
+  double mainSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     if (shots == kShotsPerCamera) {
@@ -83,10 +110,20 @@ void BM_GuidedShotFromShutterToTile(benchmark::State& state) {
     }
     env.advance(AMPhotoPickerController::kShutterInterval);
     auto shutter = Camera::shutter(*camera);
+    const auto strip = camera->svPhotoPreview();
+    const size_t tiles = strip->subviews().size();
     state.ResumeTiming();
+    const double mainStart = mainThreadSeconds();
     shutter->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    // The main loop idles until the worker's shot lands and its tile is added.
+    base::RunLoop::main().runUntil([&] { return strip->subviews().size() > tiles; }, 10);
     env.frame();
+    mainSeconds += mainThreadSeconds() - mainStart;
     state.PauseTiming();
+    if (strip->subviews().size() == tiles) {
+      state.SkipWithError("a shot never reached the strip");
+      break;
+    }
     ++shots;
     // The album save, its PNG written by a worker and then stored from the main loop.
     base::RunLoop::main().runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }, 10);
@@ -94,8 +131,16 @@ void BM_GuidedShotFromShutterToTile(benchmark::State& state) {
     state.ResumeTiming();
   }
   reportFrameShare(state);
+  state.counters["mainFrameShare"] =
+      mainSeconds / double(std::max<benchmark::IterationCount>(state.iterations(), 1)) /
+      benchsupport::kFrameSeconds;
 }
-BENCHMARK(BM_GuidedShotFromShutterToTile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GuidedShotFromShutterToTile)
+    ->ArgName("stores")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 class Album : public benchsupport::ScreenStack {
  public:
