@@ -331,7 +331,10 @@ void AMPhotoPickerController::onTake() {
 void AMPhotoPickerController::imagePickerController(device::ImagePickerController&,
                                                     const device::PickedMediaInfo& info) {
   if (!info.originalImage) return;
-  acceptShot(develop(info.originalImage, ui::Screen::main().scale(), shotBand(), imageSaver()));
+  // Developed here, but taken in behind any shot still under way.
+  shotsUnderWay_.push_back(std::make_shared<std::optional<DevelopedShot>>(
+      develop(info.originalImage, ui::Screen::main().scale(), shotBand(), imageSaver())));
+  landShots();
 }
 
 std::optional<AMPhotoPickerController::ShotBand> AMPhotoPickerController::shotBand() {

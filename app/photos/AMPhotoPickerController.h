@@ -144,7 +144,7 @@ class AMPhotoPickerController : public device::ImagePickerController,
   void onDone();
   void addPhotoTile(const std::shared_ptr<PhotoEntry>& entry);
   void onDeletePhoto(ui::Control& sender);
-  // Guided: the shot goes to a worker and lands through landShots.
+  // The shot goes to a worker and lands through landShots.
   void developShot(device::ImageData shot);
   // Takes in, in the order shot, the developed shots at the front of those under way.
   void landShots();
