@@ -60,6 +60,11 @@ class AppDelegate : public base::Object,
   static constexpr const char* kUnknownPlaceText = "不详";
   static constexpr const char* kCityCheckEvent = "cityCheck";
   static constexpr const char* kRefreshLocationNotification = "refreshLocation";
+  // Posted once the city located at start is the current area, or none will be for now: location
+  // failed, the fix was invalid, the place is not in the region database, or no answer came within
+  // kCityWaitSeconds (the permission question left open, no fix).
+  static constexpr const char* kCityLocatingEndedNotification = "cityLocatingEnded";
+  static constexpr double kCityWaitSeconds = 5;
   // Sign-out and online switches.
   static constexpr const char* kLoginExpiredText = "登录失效，请重新登录";
   static constexpr const char* kSignInAgainText = "请重新登录";
@@ -149,6 +154,9 @@ class AppDelegate : public base::Object,
   const std::optional<std::string>& locationStr() const { return locationStr_; }
   // Whether start-up made a location manager (it does only without a current area).
   bool isLocating() const { return locationManager_ != nullptr; }
+  // Whether start-up is still finding the city: the home page waits for it rather than show the
+  // nationwide page first.
+  bool isLocatingCity() const { return locatingCity_; }
 
   // device::LocationManagerDelegate
   void didUpdateLocations(device::LocationManager& manager,
@@ -160,6 +168,7 @@ class AppDelegate : public base::Object,
   void startLocation();
   void startLogAgent(const device::LaunchOptions& options);
   void locateCity(const std::vector<device::Placemark>& placemarks);
+  void endLocatingCity();
   void onlineSwitchRurUdu(const std::string& text);
   void callEvent(device::CallState state, double moment);
 
@@ -190,4 +199,5 @@ class AppDelegate : public base::Object,
   std::shared_ptr<device::LocationManager> locationManager_;
   std::shared_ptr<device::Geocoder> geocoder_;
   std::optional<std::string> locationStr_;
+  bool locatingCity_ = false;
 };

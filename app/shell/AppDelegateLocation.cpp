@@ -1,9 +1,12 @@
 // Location at start: one fix, turned into a city of the region database, becomes the current area.
 
+#include <utility>
+
 #include "app/catalogue/TQCityModel.h"
 #include "app/core/session/TQAreaModel.h"
 #include "app/shell/AppDelegate.h"
 #include "platform/base/notification_center.h"
+#include "platform/base/timer.h"
 #include "platform/device/analytics.h"
 #include "platform/device/services.h"
 
@@ -12,6 +15,7 @@ namespace {
 // "Always" authorisation exists from this system version on.
 constexpr const char* kAlwaysAuthorisationSince = "8";
 constexpr std::string_view kCitySuffix = "市";
+constexpr const char* kCityWaitEnds = "cityWaitEnds";
 
 // The name without a trailing 市 (the platform's Chinese city names carry it, the database's not).
 std::string withoutCitySuffix(std::string name) {
@@ -29,6 +33,14 @@ void AppDelegate::startLocation() {
   locationManager_->setDesiredAccuracy(device::kLocationAccuracyBest);
   locationManager_->setDelegate(std::static_pointer_cast<AppDelegate>(self()));
   locationManager_->startUpdatingLocation();
+  locatingCity_ = true;
+  std::weak_ptr<AppDelegate> weak = weakSelf();
+  base::performAfterDelay(
+      weak, kCityWaitSeconds,
+      [weak] {
+        if (auto delegate = weak.lock()) delegate->endLocatingCity();
+      },
+      kCityWaitEnds);
 }
 
 void AppDelegate::didUpdateLocations(device::LocationManager& manager,
@@ -36,7 +48,7 @@ void AppDelegate::didUpdateLocations(device::LocationManager& manager,
   if (locations.empty()) return;
   manager.stopUpdatingLocation();
   const auto& first = locations.front();
-  if (first.horizontalAccuracy < 0) return;
+  if (first.horizontalAccuracy < 0) return endLocatingCity();
   if (!geocoder_) geocoder_ = device::Services::location()->createGeocoder();
   std::weak_ptr<AppDelegate> weak = weakSelf();
   geocoder_->reverseGeocodeLocation(first, [weak](const std::vector<device::Placemark>& placemarks,
@@ -46,10 +58,10 @@ void AppDelegate::didUpdateLocations(device::LocationManager& manager,
 }
 
 void AppDelegate::locateCity(const std::vector<device::Placemark>& placemarks) {
-  if (placemarks.empty()) return;
+  if (placemarks.empty()) return endLocatingCity();
   const auto& placemark = placemarks.front();
   const auto& place = placemark.locality ? placemark.locality : placemark.administrativeArea;
-  if (!place) return;
+  if (!place) return endLocatingCity();
   auto city = TQCityModel::loadModelByCityName(withoutCitySuffix(*place));
   auto area = city ? TQAreaModel::areaModelWithCityid(std::to_string(city->CI)) : nullptr;
   TQAreaModel::setCurrentArea(area);
@@ -59,6 +71,7 @@ void AppDelegate::locateCity(const std::vector<device::Placemark>& placemarks) {
         kCityCheckEvent, {{"province", *area->pName}, {"cityName", *area->cName}});
   }
   base::NotificationCenter::defaultCenter().postAfterCurrentTask(kRefreshLocationNotification);
+  endLocatingCity();
 }
 
 void AppDelegate::didFailWithError(device::LocationManager& manager, const base::Error&) {
@@ -66,4 +79,13 @@ void AppDelegate::didFailWithError(device::LocationManager& manager, const base:
   locationStr_ = kLocationFailedText;
   device::Services::analytics()->eventAttributes(
       kCityCheckEvent, {{"province", kUnknownPlaceText}, {"cityName", kUnknownPlaceText}});
+  endLocatingCity();
+}
+
+// Once only: a late fix after the wait still becomes the current area, and the pages follow it
+// through kRefreshLocationNotification.
+void AppDelegate::endLocatingCity() {
+  if (!std::exchange(locatingCity_, false)) return;
+  base::cancelPreviousPerformRequests(this, kCityWaitEnds);
+  base::NotificationCenter::defaultCenter().post(kCityLocatingEndedNotification);
 }

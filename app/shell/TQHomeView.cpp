@@ -1,5 +1,7 @@
 #include "app/shell/TQHomeView.h"
 
+#include <utility>
+
 #include "app/account/TQLoginViewController.h"
 #include "app/core/network/APIServers.h"
 #include "app/core/session/TQAreaModel.h"
@@ -53,6 +55,15 @@ void TQHomeView::initWithFrame(const ui::Rect& frame) {
     center.addObserver(self(), name, nullptr, [weak](const base::Notification&) {
       if (auto home = weak.lock()) home->refreshLocation();
     });
+  }
+  // At start the city may still be being located: the page waits for it rather than load the
+  // nationwide page first and the city's only after, which would show for a moment or more.
+  if (auto delegate = AppDelegate::sharedAppDelegate(); delegate && delegate->isLocatingCity()) {
+    waitsForCity_ = true;
+    center.addObserver(self(), AppDelegate::kCityLocatingEndedNotification, nullptr,
+                       [weak](const base::Notification&) {
+                         if (auto home = weak.lock()) home->cityLocatingEnded();
+                       });
   }
   for (const char* name :
        {TQLoginViewController::kLoginSuccessNotification, AppDelegate::kLogoutNotification}) {
@@ -112,9 +123,17 @@ bool TQHomeView::isStale() const {
 }
 
 void TQHomeView::reloadPage() {
+  if (waitsForCity_) return;
   pageUser_ = UserInfoModel::savedUserKey();
   stockChanged_ = false;
   vWeb_->loadWebPage(getCurrentUrl());
+}
+
+void TQHomeView::cityLocatingEnded() {
+  if (!waitsForCity_) return;
+  refreshLocation();
+  // No city was found: the page for what is known.
+  if (std::exchange(waitsForCity_, false)) reloadPage();
 }
 
 // A page out of sight waits until its tab shows again.
@@ -194,6 +213,7 @@ void TQHomeView::updateCity(const std::shared_ptr<TQAreaModel>& area) {
   if (!area || (mArea_ && area->isEqualToArea(*mArea_))) return;
   TQAreaModel::setCurrentArea(area);
   mArea_ = area;
+  waitsForCity_ = false;
   const std::string name = getCityName();
   device::Services::analytics()->eventAttributes("indexClick", {{"item", name}});
   setCityButtonTitle();

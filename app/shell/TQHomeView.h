@@ -3,7 +3,8 @@
 // a top bar whose left button shows the area and opens the city picker. A new area (picked here
 // or located) reloads the page, and so do a sign-in and a sign-out; a change of the dealer's cars
 // reloads it at once when it is on screen, else when its tab shows again, as does a user other
-// than the one it was loaded for.
+// than the one it was loaded for. Made while start-up locates the city, it loads nothing until the
+// city is known or known to stay unknown.
 
 #include <memory>
 #include <optional>
@@ -62,6 +63,7 @@ class TQHomeView : public TQView, public TQSelectCityViewControllerDelegate {
   void setCityButtonTitle();
   void stockDidChange();
   bool isStale() const;
+  void cityLocatingEnded();
 
   std::shared_ptr<ui::View> vStatusBar_;
   std::shared_ptr<ui::View> vHead_;
@@ -70,4 +72,5 @@ class TQHomeView : public TQView, public TQSelectCityViewControllerDelegate {
   std::shared_ptr<TQAreaModel> mArea_;
   std::optional<std::string> pageUser_;  // the user key the page was loaded for
   bool stockChanged_ = false;
+  bool waitsForCity_ = false;  // the first load waits for the city located at start
 };

@@ -31,7 +31,6 @@
 #include "platform/ui/label.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/renderer.h"
-#include "platform/ui/screen.h"
 #include "platform/ui/text_layout.h"
 #include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
@@ -103,9 +102,10 @@ TEST_F(IntakeTest, AMemoryWarningDropsThePicturesNoScreenHolds) {
   ASSERT_TRUE(downloads.imageFromMemoryCache("http://pictures/a.png"));
   ui::GraphicsContext({40, 40}, false, 2).drawImage(*named, {0.5, 0.5, 30, 30});
   ASSERT_GT(ui::GraphicsContext::scaledImageBytes(), 0u) << "a scaled copy kept for drawing";
-  ui::GraphicsContext screen(ui::Screen::main().bounds().size, true, 2);
-  ui::FrameRenderer frames(screen);
-  for (int frame = 0; frame < 3; ++frame) frames.renderScreen();
+  // Two whole pictures of the screen: the second keeps every layer unchanged since the first.
+  // Frames would keep only around what changed between them (the home page's spinner while it
+  // loads), which is nothing once the page is in.
+  for (int picture = 0; picture < 2; ++picture) ui::snapshotScreen();
   const auto keptBytes = [] {
     std::size_t bytes = 0;
     for (const auto& window : ui::Window::windows()) bytes += ui::keptPixelBytes(*window);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/account/TQLoginViewController.h"
 #include "app/core/network/APIServers.h"
 #include "app/core/session/TQAreaModel.h"
@@ -14,6 +16,8 @@
 #include "app/web/TQWebView.h"
 #include "app/web/TQWebViewController.h"
 #include "platform/base/notification_center.h"
+#include "platform/device/standin/location_stand_in.h"
+#include "platform/device/standin/stand_ins.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
@@ -161,6 +165,49 @@ TEST_F(HomeTabTest, TheCityButtonOpensOnePickerWhosePickReloadsThePage) {
   qvtest::advance(TQViewController::durationOfOption(0));
   qvtest::drainMainLoop();
   EXPECT_EQ(navigatorStack(), before);
+}
+
+// Made while start-up locates the city, the page loads nothing until the city is known, so that
+// the nationwide page never goes out first; without a city (refused, an invalid fix, no answer
+// in time) it loads the nationwide page, and a fix that comes later still moves it to its city.
+TEST_F(HomeTabTest, TheFirstPageWaitsForTheCityLocatedAtStart) {
+  const std::string beijing = page("cid=110100&pid=110000");
+  const std::string nationwide = page("cid=0&pid=0");
+  struct Case {
+    const char* name;
+    std::function<void(device::LocationStandIn&)> device;
+    const char* savedArea;  // "" none; else the saved area's province id
+    std::string atLaunch;   // the page asked for as the launch returns
+    std::string located;    // once the location's answers are in
+  } cases[] = {
+      {"a city located", [](auto&) {}, "", "", beijing},
+      {"permission refused", [](auto& l) { l.setUserAllowsLocation(false); }, "", "", nationwide},
+      {"an invalid fix", [](auto& l) { l.moveTo({39.9, 116.4}, -1); }, "", "", nationwide},
+      {"no fix in time", [](auto& l) { l.clearPosition(); }, "", "", ""},
+      {"an area saved before", [](auto&) {}, "5", page("cid=0&pid=5"), page("cid=0&pid=5")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshSandbox(c.name);
+    if (*c.savedArea) TQAreaModel::setCurrentArea(area({{"pid", c.savedArea}, {"pName", "河北"}}));
+    c.device(device::StandIns::location());
+    signIn(1);
+    launchApplication();
+    auto home = TQMainView::sharedMainView()->vHome();
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->vWeb()->url(), c.atLaunch);
+    qvtest::drainMainLoop();
+    EXPECT_EQ(home->vWeb()->url(), c.located);
+    qvtest::advance(AppDelegate::kCityWaitSeconds);
+    EXPECT_EQ(home->vWeb()->url(), c.located.empty() ? nationwide : c.located);
+    if (c.located.empty()) {
+      device::StandIns::location().moveTo({23.13, 113.26});
+      qvtest::drainMainLoop();
+      EXPECT_EQ(home->vWeb()->url(), page("cid=440100&pid=440000")) << "the late fix's city";
+    }
+    passLaunchHost();
+    ASSERT_TRUE(waitForAnswers());
+  }
 }
 
 // The page is the signed-in dealer's and current: a sign-in or a sign-out reloads it, a change of

@@ -246,6 +246,8 @@ TEST_F(PreLaunchTest, TheHomePageLoadsBehindTheAdvertAndShowsOnlyAfterIt) {
   ASSERT_TRUE(waitForAdvert());
   EXPECT_TRUE(web::PageHost::running()) << "the engine starts beside the launch";
   ASSERT_TRUE(waitForRequests(kHomePagePath)) << "the page's request goes out during the advert";
+  EXPECT_EQ(server.requestsFor(kHomePagePath).front().queryValue("cid"), "110100")
+      << "the located city's page, not the nationwide one first";
   auto root = AppDelegate::sharedAppDelegate()->vcRoot();
   std::weak_ptr<ui::View> home = TQMainView::sharedMainView()->vHome();
   EXPECT_TRUE(showsAdvert()) << "the page's arrival leaves the advert up";
