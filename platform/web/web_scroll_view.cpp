@@ -42,6 +42,11 @@ bool WebScrollView::isMoving() const {
   return isTracking() || isDragging() || isDecelerating() || isAnimatingScroll();
 }
 
+ui::Point WebScrollView::pagePosition() const {
+  auto page = page_.lock();
+  return page ? page->scrollPosition() : ui::Point{};
+}
+
 void WebScrollView::contentOffsetDidChange() {
   if (followingPage_) return;
   if (auto page = page_.lock()) page->scrollTo(contentOffset());
@@ -53,7 +58,7 @@ void WebScrollView::drawRect(const ui::Rect&) {
   if (!page || !context) return;
   // Drawn where the page's visible part lies in the content, so that content pulled past an
   // edge shows the gap.
-  page->draw(*context, page->scrollPosition());
+  page->draw(*context, pagePosition());
 }
 
 void WebScrollView::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
@@ -79,7 +84,7 @@ void WebScrollView::touchesEnded(const ui::TouchSet& touches, const ui::Event& e
   if (!page || touches.size() != 1 || isDragging() || dragged_ || wandered(*touches.front()))
     return;
   const ui::Point location = touches.front()->locationInView(this);
-  const ui::Point scrolled = page->scrollPosition();
+  const ui::Point scrolled = pagePosition();
   page->tap({location.x - scrolled.x, location.y - scrolled.y});
 }
 

@@ -21,6 +21,9 @@ class WebScrollView : public ui::ScrollView {
 
   // The page's size, scroll position or pixels changed.
   void pageDidChange();
+  // Where the page's picture lies in the content, and where a tap is taken to land: the page's
+  // scroll position as last heard, which trails an offset just set until the page gets there.
+  ui::Point pagePosition() const;
   // The engine repaints some changes (a new zoom among them) without a word.
   bool drawsLiveContent() const override { return true; }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/web/page_host.h"
 #include "platform/web/tests/web_support.h"
+#include "platform/web/web_scroll_view.h"
 #include "platform/web/web_view.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/scroll_driver.h"
@@ -174,6 +175,11 @@ TEST_F(WebDrawingTest, ADragThatEndsOverTheClickableBodyIsNoClick) {
     ASSERT_TRUE(qvtest::waitForScrollToSettle(driver, *scroll));
   }
   ASSERT_EQ(scroll->contentOffset().y, 0);
+  // A person taps what the screen shows: the page's picture back at its top, which trails the
+  // offset while the page catches up. A tap before that lands where the picture still lies.
+  auto pageScroll = std::dynamic_pointer_cast<web::WebScrollView>(scroll);
+  ASSERT_TRUE(pageScroll);
+  ASSERT_TRUE(qvtest::runUntil([&] { return pageScroll->pagePosition().y == 0; }, kPageTimeout));
   driver.tapAt({100, 100});
   ASSERT_TRUE(qvtest::runUntil(
       [&] { return eval("document.title").find("button") != std::string::npos; }, kPageTimeout))
