@@ -82,16 +82,21 @@ const char* KZDatabaseHelper::Columns::name(int column) const {
   return sqlite3_column_name(statement_, column);
 }
 
+// A column is fetched once and then read as a value: every sqlite3_column_* call pays for finding
+// the column and checking the statement's state again, a cost that shows over a thousand rows.
+// The value is SQLite's unprotected one, safe to read as a connection serves one thread at a time.
 std::optional<std::string_view> KZDatabaseHelper::Columns::text(int column) const {
+  sqlite3_value* value = sqlite3_column_value(statement_, column);
   // No text for NULL only (an empty text is ""): the type need not be asked first.
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
   if (!text) return std::nullopt;
-  return std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(statement_, column)));
+  return std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(value)));
 }
 
 std::optional<long long> KZDatabaseHelper::Columns::integer(int column) const {
-  if (sqlite3_column_type(statement_, column) != SQLITE_INTEGER) return std::nullopt;
-  return sqlite3_column_int64(statement_, column);
+  sqlite3_value* value = sqlite3_column_value(statement_, column);
+  if (sqlite3_value_type(value) != SQLITE_INTEGER) return std::nullopt;
+  return sqlite3_value_int64(value);
 }
 
 const char* KZDatabaseHelper::Columns::declaredType(int column) const {
