@@ -3,10 +3,13 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "platform/base/dispatch_queue.h"
 
 namespace base {
 namespace {
@@ -88,6 +91,15 @@ std::size_t releaseReadOnlyFilePages(std::size_t minimumBytes) {
   }
   if (inMapping) released += releaseMappingPages(mapping, minimumBytes);
   return released;
+}
+
+void releaseReadOnlyFilePagesSoon() {
+  static std::atomic<bool> waiting{false};
+  if (waiting.exchange(true)) return;
+  DispatchQueue::global(DispatchQueue::Priority::Background).async([] {
+    waiting = false;
+    releaseReadOnlyFilePages();
+  });
 }
 
 }  // namespace base

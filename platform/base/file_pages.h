@@ -19,4 +19,10 @@ inline constexpr std::size_t kReleasedFileMappingMinimumBytes = 1024 * 1024;
 // nothing that a touch cannot read again.
 std::size_t releaseReadOnlyFilePages(std::size_t minimumBytes = kReleasedFileMappingMinimumBytes);
 
+// The same release, of mappings of kReleasedFileMappingMinimumBytes or more, on a worker of
+// background priority soon: for a moment when what was read may not be read again for a while
+// (a screen closed), since the pages once touched stay while nothing releases them: a day of
+// screens maps most of a font's file. Asks made while one waits to start are that one.
+void releaseReadOnlyFilePagesSoon();
+
 }  // namespace base

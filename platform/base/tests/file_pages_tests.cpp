@@ -1,71 +1,15 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <string>
-
+#include "platform/base/dispatch_queue.h"
 #include "platform/base/file_pages.h"
-#include "platform/base/files.h"
-#include "platform/base/sandbox.h"
+#include "tests/support/base/mapped_file_pages.h"
+#include "tests/support/base/test_environment.h"
 
 namespace {
 
-constexpr std::size_t kFilePagesPage = 4096;
-
-// Resident kB of the mapping that starts at `start`, from this process's smaps.
-long residentKbOfMapping(const void* start) {
-  char prefix[32];
-  std::snprintf(prefix, sizeof prefix, "%lx-", reinterpret_cast<unsigned long>(start));
-  std::ifstream smaps("/proc/self/smaps");
-  bool inMapping = false;
-  for (std::string line; std::getline(smaps, line);) {
-    if (line.rfind(prefix, 0) == 0) inMapping = true;
-    if (inMapping && line.rfind("Rss:", 0) == 0) return std::stol(line.substr(4));
-  }
-  return -1;
-}
-
-// A file of `bytes` whose every page starts with its own number, mapped and read through.
-class MappedFilePages {
- public:
-  MappedFilePages(std::size_t bytes, int protection) : bytes_(bytes) {
-    std::string contents(bytes, '\0');
-    for (std::size_t page = 0; page < bytes / kFilePagesPage; ++page)
-      contents[page * kFilePagesPage] = static_cast<char>('a' + page % 26);
-    const std::string path = base::Sandbox::documents() + "/mapped.data";
-    base::files::writeAtomically(path, std::string_view(contents));
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    data_ = static_cast<char*>(::mmap(nullptr, bytes, protection, MAP_PRIVATE, fd, 0));
-    ::close(fd);
-    if (data_ == MAP_FAILED) data_ = nullptr;
-    touch();
-  }
-  ~MappedFilePages() {
-    if (data_) ::munmap(data_, bytes_);
-  }
-
-  char* data() const { return data_; }
-  long residentKb() const { return residentKbOfMapping(data_); }
-  // Whether every page reads as written into the file.
-  bool holdsTheFile() const {
-    for (std::size_t page = 0; page < bytes_ / kFilePagesPage; ++page) {
-      if (data_[page * kFilePagesPage] != static_cast<char>('a' + page % 26)) return false;
-    }
-    return true;
-  }
-  void touch() const {
-    volatile char sink = 0;
-    for (std::size_t at = 0; data_ && at < bytes_; at += kFilePagesPage) sink = sink + data_[at];
-  }
-
- private:
-  std::size_t bytes_;
-  char* data_ = nullptr;
-};
+using qvtest::MappedFilePages;
+constexpr std::size_t kFilePagesPage = MappedFilePages::kPageBytes;
 
 // Pages that only copy a file go, and come back as the file when read; a mapping too small or
 // holding pages of its own (written, copied on write) keeps them: releasing those would lose
@@ -116,6 +60,23 @@ TEST(FilePages, ReleasesOnlyBigReadOnlyMappingsAndTheyStillReadAsTheFile) {
     } else {
       EXPECT_TRUE(mapped.holdsTheFile());
     }
+  }
+}
+
+// Asked for soon, the release comes from a worker, once for asks made before it starts, and
+// again for the next ask after it.
+TEST(FilePages, AReleaseAskedForSoonComesFromAWorkerEachTimeAgain) {
+  MappedFilePages mapped(2 * base::kReleasedFileMappingMinimumBytes, PROT_READ);
+  ASSERT_TRUE(mapped.data());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    mapped.touch();
+    ASSERT_GT(mapped.residentKb(), 0);
+    base::releaseReadOnlyFilePagesSoon();
+    base::releaseReadOnlyFilePagesSoon();
+    EXPECT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+    EXPECT_EQ(mapped.residentKb(), 0);
+    EXPECT_TRUE(mapped.holdsTheFile());
   }
 }
 
