@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+
 #include "platform/base/dispatch_queue.h"
 #include "platform/base/file_pages.h"
 #include "tests/support/base/mapped_file_pages.h"
@@ -61,6 +68,80 @@ TEST(FilePages, ReleasesOnlyBigReadOnlyMappingsAndTheyStillReadAsTheFile) {
       EXPECT_TRUE(mapped.holdsTheFile());
     }
   }
+}
+
+// The largest mapping, read-only and holding only copies of its file, of a program or library
+// this process runs (ICU's data, a program's constants): start and length, or a null start.
+std::pair<const char*, std::size_t> runFilesReadOnlyPart() {
+  std::ifstream file("/proc/self/smaps");
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string smaps = text.str();
+  // Calls `header` with each mapping's fields and `field` with each key and its kB.
+  const auto each = [&smaps](const auto& header, const auto& field) {
+    std::istringstream lines(smaps);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream fields(line);
+      std::string first, permissions, offset, device, inode, name;
+      if (!(fields >> first)) continue;
+      long kb = 0;
+      if (first.back() == ':') {
+        fields >> kb;
+        field(first, kb);
+      } else {
+        fields >> permissions >> offset >> device >> inode >> name;
+        header(first, permissions, name);
+      }
+    }
+  };
+  std::set<std::string> run;
+  each(
+      [&run](const std::string&, const std::string& permissions, const std::string& name) {
+        if (permissions[2] == 'x') run.insert(name);
+      },
+      [](const std::string&, long) {});
+  std::pair<const char*, std::size_t> largest{nullptr, 0}, mapping{nullptr, 0};
+  bool candidate = false;
+  each(
+      [&](const std::string& range, const std::string& permissions, const std::string& name) {
+        const auto dash = range.find('-');
+        const auto start = std::stoull(range.substr(0, dash), nullptr, 16);
+        mapping = {reinterpret_cast<const char*>(start),
+                   std::stoull(range.substr(dash + 1), nullptr, 16) - start};
+        candidate = permissions == "r--p" && name.starts_with('/') && run.contains(name);
+      },
+      [&](const std::string& key, long kb) {
+        if ((key == "Anonymous:" || key == "Private_Dirty:") && kb > 0) candidate = false;
+        if (key == "VmFlags:" && candidate && mapping.second > largest.second) largest = mapping;
+      });
+  return largest;
+}
+
+// Only data files for a release of data: a program's or library's read-only part (its file also
+// mapped to run) keeps its pages, which its code reads again with nearly every frame.
+TEST(FilePages, AReleaseOfDataLeavesWhatProgramsRun) {
+  const auto [part, length] = runFilesReadOnlyPart();
+  if (length < base::kReleasedFileMappingMinimumBytes)
+    GTEST_SKIP() << "no program or library with a read-only part big enough to be released";
+  const auto touchPart = [part, length] {
+    volatile char sink = 0;
+    for (std::size_t at = 0; at < length; at += kFilePagesPage) sink = sink + part[at];
+  };
+  MappedFilePages data(2 * base::kReleasedFileMappingMinimumBytes, PROT_READ);
+  touchPart();
+  const long partKb = qvtest::residentKbOfMapping(part);
+  ASSERT_GE(partKb, static_cast<long>(length / 1024));
+
+  base::releaseReadOnlyFilePages(base::kReleasedFileMappingMinimumBytes,
+                                 base::ReleasedFiles::DataOnly);
+  EXPECT_EQ(data.residentKb(), 0);
+  EXPECT_EQ(qvtest::residentKbOfMapping(part), partKb);
+
+  data.touch();
+  base::releaseReadOnlyFilePages();
+  EXPECT_EQ(data.residentKb(), 0);
+  EXPECT_EQ(qvtest::residentKbOfMapping(part), 0) << "released with everything else";
+  touchPart();
 }
 
 // Asked for soon, the release comes from a worker, once for asks made before it starts, and

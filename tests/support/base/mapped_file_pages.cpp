@@ -30,9 +30,9 @@ MappedFilePages::~MappedFilePages() {
   if (data_) ::munmap(data_, bytes_);
 }
 
-long MappedFilePages::residentKb() const {
+long residentKbOfMapping(const void* start) {
   char prefix[32];
-  std::snprintf(prefix, sizeof prefix, "%lx-", reinterpret_cast<unsigned long>(data_));
+  std::snprintf(prefix, sizeof prefix, "%lx-", reinterpret_cast<unsigned long>(start));
   std::ifstream smaps("/proc/self/smaps");
   bool inMapping = false;
   for (std::string line; std::getline(smaps, line);) {
@@ -41,6 +41,8 @@ long MappedFilePages::residentKb() const {
   }
   return -1;
 }
+
+long MappedFilePages::residentKb() const { return residentKbOfMapping(data_); }
 
 bool MappedFilePages::holdsTheFile() const {
   for (std::size_t page = 0; page < bytes_ / kPageBytes; ++page) {

@@ -5,6 +5,9 @@
 
 namespace qvtest {
 
+// Resident kB of this process's mapping that starts at `start`, from its smaps; -1 for none.
+long residentKbOfMapping(const void* start);
+
 // A file of `bytes` in the sandbox's documents whose every page starts with its own number,
 // mapped privately with `protection` and read through.
 class MappedFilePages {
