@@ -184,14 +184,16 @@ void AppDelegate::didReceiveMemoryWarning() {
   // As the phone's own caches do: pictures no screen holds go, to be read or fetched again, and
   // the heap gives its free pages back (a screen's pictures leave megabytes of them). What the
   // renderer kept of each layer goes too: covered screens and hidden tabs (out of the window)
-  // hold screenfuls of it, and what shows is drawn again in the next frame. The pinyin rules
-  // and the texts kept shaped are megabytes made again when next asked. Last, the pages of
-  // fonts and ICU's data go back to the system's cache, to be mapped again as they are read.
+  // hold screenfuls of it, and what shows is drawn again in the next frame. The pinyin rules,
+  // the texts kept shaped and the fonts they alone used (with their glyph images) are megabytes
+  // made again when next asked. Last, the pages of fonts and ICU's data go back to the system's
+  // cache, to be mapped again as they are read.
   net::ImageCache::shared().clearMemory();
   ui::ImageCatalog::main().purge();
   ui::GraphicsContext::purgeScaledImages();
   ui::releaseKeptPixels();
   ui::releaseShapedLayouts();
+  ui::releaseUnusedFonts();
   ui::releaseFreedPixelBlocks();
   base::releasePinyinRules();
   malloc_trim(0);

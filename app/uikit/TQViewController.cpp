@@ -5,6 +5,7 @@
 
 #include "app/core/util/CoreHelpers.h"
 #include "app/uikit/TQView.h"
+#include "platform/base/file_pages.h"
 #include "platform/ui/gesture_recognizers.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/touch.h"
@@ -215,6 +216,8 @@ void TQViewController::closeView(const std::shared_ptr<ui::View>& view, int anim
           closing->viewWillClose(true);
         }
         gone->removeFromSuperview();
+        // What the screen alone read of fonts and ICU's data need not stay mapped.
+        base::releaseReadOnlyFilePagesSoon();
       });
 }
 

@@ -16,7 +16,7 @@
 //    once three tabs are drawn again after the warning, with the web
 //    engine's processes beside it (proportional set size, so memory they share is counted once),
 //    against a bare WebKitGTK window's processes showing the same home page, measured in the same
-//    way beside it.
+//    way beside it; and how many of the screens the tour closed are still alive.
 //  - FullScreenFrameWhileScrolling: a full-screen redraw at scale 2 after each scroll step of the
 //    tallest scroll view on screen after the tour, median and worst against the 16.7 ms a frame
 //    may take. While no screen of the tour scrolls, a list of car rows in a window over the
@@ -335,6 +335,18 @@ std::string everyScreenTour(std::string& missing) {
          "screenshot redrawn-shop\ntap 37 642\nwait 3\nscreenshot redrawn-home\nmemory redrawn\n";
 }
 
+// What a "<prefix>memory closed_alive: <count> <class> …" line of `report` says after its colon:
+// the screens closed during the tour that are still alive.
+std::string closedScreensAlive(const std::string& report, const std::string& prefix) {
+  std::istringstream lines(report);
+  const std::string key = prefix + "memory closed_alive: ";
+  for (std::string line; std::getline(lines, line);) {
+    if (const auto at = line.find(key); at != std::string::npos)
+      return line.substr(at + key.size());
+  }
+  return {};
+}
+
 // The application's memory in a few measures, as counters named `<name>_<measure>_MB`: resident,
 // anonymous and file-backed; proportional; file pages shared and clean; and written pages
 // (anonymous or of files), what a phone counts against an application.
@@ -405,6 +417,10 @@ void EveryScreenTourMemory(benchmark::State& state) {
   state.counters["web_engine_dirty_ratio"] =
       bare.webDirtyKb > 0 ? toured.webDirtyKb / bare.webDirtyKb : 0;
   state.counters["other_helpers_pss_MB"] = toured.othersKb / 1024.0;
+  // Closed screens that something still holds, each with its views and models: none, by class.
+  const std::string closedAlive = closedScreensAlive(report, "toured ");
+  state.counters["closed_screens_alive"] = std::atof(closedAlive.c_str());
+  if (std::atof(closedAlive.c_str()) > 0) state.SetLabel("closed yet alive: " + closedAlive);
 }
 BENCHMARK(EveryScreenTourMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -3,10 +3,14 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdint>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+
+#include "platform/base/dispatch_queue.h"
 
 namespace base {
 namespace {
@@ -16,7 +20,9 @@ struct FilePagesMapping {
   std::uintptr_t start = 0, end = 0;
   std::string range;
   unsigned long inode = 0;
+  std::string file;  // "device inode"
   bool readOnlyFile = false;
+  bool executable = false;
   long residentKb = 0;
   // Pages that are no clean copy of the file: copied on write, or written (shared memory).
   long ownPagesKb = 0;
@@ -33,6 +39,8 @@ bool readMappingHeader(const std::string& line, FilePagesMapping& mapping) {
   mapping = {};
   mapping.range = range;
   mapping.inode = inode;
+  mapping.file = device + " " + std::to_string(inode);
+  mapping.executable = permissions[2] == 'x';
   mapping.start = std::stoull(range.substr(0, dash), nullptr, 16);
   mapping.end = std::stoull(range.substr(dash + 1), nullptr, 16);
   std::string name;
@@ -43,10 +51,26 @@ bool readMappingHeader(const std::string& line, FilePagesMapping& mapping) {
   return true;
 }
 
-std::size_t releaseMappingPages(const FilePagesMapping& mapping, std::size_t minimumBytes) {
+// The files of which some mapping is executable: programs and libraries.
+std::set<std::string> filesRun(const std::string& smaps) {
+  std::set<std::string> run;
+  std::istringstream lines(smaps);
+  FilePagesMapping mapping;
+  for (std::string line; std::getline(lines, line);) {
+    // A field's line starts with its key ("Rss:"), a mapping's with its range.
+    const std::string first = line.substr(0, line.find(' '));
+    if (!first.empty() && first.back() != ':' && readMappingHeader(line, mapping) &&
+        mapping.executable && mapping.inode != 0)
+      run.insert(mapping.file);
+  }
+  return run;
+}
+
+std::size_t releaseMappingPages(const FilePagesMapping& mapping, std::size_t minimumBytes,
+                                const std::set<std::string>& kept) {
   const std::size_t length = mapping.end - mapping.start;
   if (!mapping.readOnlyFile || mapping.ownPagesKb > 0 || mapping.residentKb == 0 ||
-      length < minimumBytes)
+      length < minimumBytes || kept.contains(mapping.file))
     return 0;
   // Another thread may have unmapped the file since the list was read (a font closed) and mapped
   // something else there, which the release would wipe: the range must still map the same file.
@@ -62,11 +86,15 @@ std::size_t releaseMappingPages(const FilePagesMapping& mapping, std::size_t min
 
 }  // namespace
 
-std::size_t releaseReadOnlyFilePages(std::size_t minimumBytes) {
+std::size_t releaseReadOnlyFilePages(std::size_t minimumBytes, ReleasedFiles files) {
   // Read whole before any release, so that the list does not change under the reading.
   std::ifstream file("/proc/self/smaps");
-  std::stringstream text;
-  text << file.rdbuf();
+  std::stringstream read;
+  read << file.rdbuf();
+  const std::string smaps = read.str();
+  const std::set<std::string> kept =
+      files == ReleasedFiles::DataOnly ? filesRun(smaps) : std::set<std::string>{};
+  std::istringstream text(smaps);
   std::size_t released = 0;
   FilePagesMapping mapping;
   bool inMapping = false;
@@ -77,7 +105,7 @@ std::size_t releaseReadOnlyFilePages(std::size_t minimumBytes) {
     fields >> key;
     if (key.empty()) continue;
     if (key.back() != ':') {
-      if (inMapping) released += releaseMappingPages(mapping, minimumBytes);
+      if (inMapping) released += releaseMappingPages(mapping, minimumBytes, kept);
       inMapping = readMappingHeader(line, mapping);
     } else if (inMapping && (fields >> kb)) {
       if (key == "Rss:")
@@ -86,8 +114,17 @@ std::size_t releaseReadOnlyFilePages(std::size_t minimumBytes) {
         mapping.ownPagesKb += kb;
     }
   }
-  if (inMapping) released += releaseMappingPages(mapping, minimumBytes);
+  if (inMapping) released += releaseMappingPages(mapping, minimumBytes, kept);
   return released;
+}
+
+void releaseReadOnlyFilePagesSoon() {
+  static std::atomic<bool> waiting{false};
+  if (waiting.exchange(true)) return;
+  DispatchQueue::global(DispatchQueue::Priority::Background).async([] {
+    waiting = false;
+    releaseReadOnlyFilePages(kReleasedFileMappingMinimumBytes, ReleasedFiles::DataOnly);
+  });
 }
 
 }  // namespace base

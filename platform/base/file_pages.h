@@ -17,6 +17,18 @@ inline constexpr std::size_t kReleasedFileMappingMinimumBytes = 1024 * 1024;
 // anything in use; a later touch maps them again (from the cache, else from the file). Returns
 // the bytes that were resident in the mappings released. Safe on any thread: such a mapping has
 // nothing that a touch cannot read again.
-std::size_t releaseReadOnlyFilePages(std::size_t minimumBytes = kReleasedFileMappingMinimumBytes);
+//
+// With DataOnly, files the process runs code of (programs and libraries, ICU's data among them)
+// keep their pages: their code reads their read-only parts again with nearly every frame.
+enum class ReleasedFiles { All, DataOnly };
+std::size_t releaseReadOnlyFilePages(std::size_t minimumBytes = kReleasedFileMappingMinimumBytes,
+                                     ReleasedFiles files = ReleasedFiles::All);
+
+// The same release, of data files only (fonts) in mappings of kReleasedFileMappingMinimumBytes or
+// more, on a worker of background priority soon: for a moment when what was read may not be read
+// again for a while (a screen closed), since the pages once touched stay while nothing releases
+// them: a day of screens maps half of a font's file. Asks made while one waits to start are that
+// one.
+void releaseReadOnlyFilePagesSoon();
 
 }  // namespace base

@@ -2,6 +2,7 @@
 
 #include <unicode/translit.h>
 #include <unicode/uchar.h>
+#include <unicode/ures.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
@@ -268,6 +269,30 @@ std::string trimWhitespace(std::string_view text) {
 
 namespace {
 
+// Han to pinyin, accents dropped. Made from the rules in ICU's data rather than by its ID: by ID,
+// ICU keeps the compiled rules (megabytes) in its registry for the rest of the process, so that
+// releasing the transliterator would free nothing; made from rules, the transliterator owns them.
+std::unique_ptr<icu::Transliterator> makePinyinTransliterator() {
+  UErrorCode status = U_ZERO_ERROR;
+  UResourceBundle* rules = ures_openDirect(U_ICUDATA_NAME "-translit", "root", &status);
+  // "Han-Latin" is an alias of these rules.
+  for (const char* key : {"RuleBasedTransliteratorIDs", "Hani-Latn", "file", "resource"})
+    rules = ures_getByKey(rules, key, rules, &status);
+  int32_t length = 0;
+  const UChar* text = ures_getString(rules, &length, &status);
+  std::unique_ptr<icu::Transliterator> made;
+  if (U_SUCCESS(status)) {
+    UParseError where;
+    icu::UnicodeString all(text, length);
+    all += u"\n::[:Latin:] NFD; ::[:Nonspacing Mark:] Remove; ::NFC;";
+    made.reset(
+        icu::Transliterator::createFromRules("Han-Latin", all, UTRANS_FORWARD, where, status));
+    if (U_FAILURE(status)) made.reset();
+  }
+  ures_close(rules);
+  return made;
+}
+
 // One set of rules for every thread: each is megabytes, and a transliterator is not to be used by
 // two threads at once.
 struct PinyinRules {
@@ -289,10 +314,7 @@ std::string pinyin(std::string_view text) {
   {
     const std::lock_guard lock(rules.mutex);
     if (!rules.transliterator && !rules.failed) {
-      UErrorCode status = U_ZERO_ERROR;
-      rules.transliterator.reset(icu::Transliterator::createInstance(
-          "Han-Latin; [:Latin:] NFD; [:Nonspacing Mark:] Remove; NFC", UTRANS_FORWARD, status));
-      if (U_FAILURE(status)) rules.transliterator.reset();
+      rules.transliterator = makePinyinTransliterator();
       rules.failed = !rules.transliterator;
     }
     if (!rules.transliterator) return std::string(text);

@@ -1,6 +1,7 @@
 #include "platform/ui/text_layout.h"
 
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 #include <cmath>
@@ -358,5 +359,27 @@ Rect boundingRectOfText(const std::string& text, const Size& size, std::uint32_t
 }
 
 std::size_t releaseShapedLayouts() { return ShapedLayouts::ofThisThread().release(); }
+
+void releaseUnusedFonts() {
+  // Pango keeps the font sets of recent descriptions, each holding its fonts; a layout made here
+  // finds its fonts again when next drawn or measured.
+  pango_fc_font_map_cache_clear(
+      PANGO_FC_FONT_MAP(pango_context_get_font_map(sharedPangoContext())));
+  // cairo keeps the last fonts nobody holds any more, glyph images and all, for their reuse: as
+  // many fonts of sizes nobody draws, made and let go at once, push them out and free them.
+  constexpr int kCairoHeldOverFonts = 256;
+  cairo_font_face_t* face =
+      cairo_toy_font_face_create("", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_matrix_t identity;
+  cairo_matrix_init_identity(&identity);
+  for (int font = 0; font < kCairoHeldOverFonts; ++font) {
+    cairo_matrix_t size;
+    cairo_matrix_init_scale(&size, 10007 + font, 10007 + font);
+    cairo_scaled_font_destroy(cairo_scaled_font_create(face, &size, &identity, options));
+  }
+  cairo_font_options_destroy(options);
+  cairo_font_face_destroy(face);
+}
 
 }  // namespace ui

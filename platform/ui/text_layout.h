@@ -82,4 +82,9 @@ Rect boundingRectOfText(const std::string& text, const Size& size, std::uint32_t
 // megabytes after a day of screens); layouts in use keep what they shaped. Returns how many went.
 std::size_t releaseShapedLayouts();
 
+// Lets go of the fonts no text of the calling thread uses, and with them the glyph images cairo
+// keeps for each (megabytes after a day of screens; fonts in use keep theirs). Texts laid out
+// before find their fonts again when next drawn or measured.
+void releaseUnusedFonts();
+
 }  // namespace ui

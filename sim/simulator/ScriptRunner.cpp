@@ -269,14 +269,30 @@ std::string openScreen(const std::string& className, const std::string& argument
 }
 
 // Closes what was presented over the navigator and every screen opened above its bottom one (the
-// tabs), at once: a tour made of others goes back to where each of them starts.
-std::string closeScreens() {
+// tabs), at once: a tour made of others goes back to where each of them starts. What it closed
+// goes into `closed`, so that a memory report can name what outlived its closing.
+std::string closeScreens(std::vector<std::weak_ptr<base::Object>>& closed) {
   auto navigator = TQViewController::sharedNavigator();
   if (!navigator) return "closeall: no navigator";
-  if (navigator->presentedViewController()) navigator->dismissViewController(false);
+  if (auto presented = navigator->presentedViewController()) {
+    closed.push_back(presented);
+    navigator->dismissViewController(false);
+  }
   const auto screens = navigator->vMain()->subviews();
+  closed.insert(closed.end(), screens.begin() + std::min<size_t>(screens.size(), 1), screens.end());
   if (screens.size() > 1) navigator->closeView(screens[1], 0);
   return {};
+}
+
+// "memory closed_alive: <count> <class> …": the screens closed by the script's closeall steps
+// that are still alive (a screen someone keeps holds its views, pictures and models).
+std::string describeClosedAlive(std::vector<std::weak_ptr<base::Object>>& closed) {
+  std::erase_if(closed, [](const auto& screen) { return screen.expired(); });
+  std::string names;
+  for (const auto& screen : closed) {
+    if (auto alive = screen.lock()) names += std::string(" ") + alive->className();
+  }
+  return "memory closed_alive: " + std::to_string(closed.size()) + names + "\n";
 }
 
 }  // namespace
@@ -400,10 +416,10 @@ std::string ScriptRunner::perform(const Words& words) {
   }
   if (step == "open" && (arguments == 1 || arguments == 2))
     return openScreen(words[1], arguments == 2 ? words[2] : "{}", serverAddress_);
-  if (step == "closeall" && arguments == 0) return closeScreens();
+  if (step == "closeall" && arguments == 0) return closeScreens(closed_);
   if (step == "memory" && arguments == 1) {
     std::istringstream lines(describeMemory(processTreeMemory()) + describeResidentParts() +
-                             describeHeldMemory());
+                             describeHeldMemory() + describeClosedAlive(closed_));
     for (std::string line; std::getline(lines, line);) {
       if (progress_) progress_(words[1] + " " + line);
     }

@@ -20,7 +20,8 @@
 //   closeall                closes what was presented and every screen opened over the tabs, at
 //                           once (a tour made of others goes back to where each starts)
 //   memory LABEL            tells what the processes hold in memory (MemoryReport.h), each line
-//                           after LABEL, as a step's line
+//                           after LABEL, as a step's line, and names the screens closed by
+//                           closeall that are still alive
 //   kill                    ends the application as a kill does, mid-work, and starts it again
 //                           on the sandbox it left (the simulator says how: setKill)
 //   push 3 4 123, link URL, background, …   the device events of DeviceEvents.h
@@ -44,6 +45,9 @@
 #include <string_view>
 #include <vector>
 
+namespace base {
+class Object;
+}
 namespace ui {
 class Image;
 }
@@ -112,6 +116,8 @@ class ScriptRunner {
   std::function<std::shared_ptr<ui::Image>()> shownPicture_;
   // The last tap went to a web page, and no wait has ended since.
   bool pageTouched_ = false;
+  // What closeall steps closed, to be named by a memory step while it lives on.
+  std::vector<std::weak_ptr<base::Object>> closed_;
 };
 
 }  // namespace sim

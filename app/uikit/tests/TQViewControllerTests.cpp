@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <functional>
 #include <map>
@@ -6,8 +7,11 @@
 #include "app/uikit/TQView.h"
 #include "app/uikit/TQViewController.h"
 #include "app/uikit/tests/LogScreen.h"
+#include "platform/base/dispatch_queue.h"
+#include "platform/base/file_pages.h"
 #include "platform/ui/event_dispatcher.h"
 #include "platform/ui/window.h"
+#include "tests/support/base/mapped_file_pages.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/view_driver.h"
 
@@ -316,6 +320,18 @@ TEST_F(StackTest, AClosedScreenIsFreedWhenItsCloseCompletes) {
   nav.reset();
   EXPECT_TRUE(weakNav.expired()) << "a running animation must not keep the stack";
   qvtest::advance(0.2);
+}
+
+// What a closed screen alone read of big files mapped read-only (fonts, ICU's data) need not stay
+// mapped: a worker gives the pages back once the close completes.
+TEST_F(StackTest, AClosedScreensReadOfBigFilesIsGivenBack) {
+  stackOf({"A", "B"});
+  qvtest::MappedFilePages font(2 * base::kReleasedFileMappingMinimumBytes, PROT_READ);
+  ASSERT_GT(font.residentKb(), 0);
+  nav->closeView(screen("B"), 1);
+  qvtest::advance(TQViewController::kLongDuration);
+  EXPECT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+  EXPECT_EQ(font.residentKb(), 0);
 }
 
 class SwipeTest : public StackTest {

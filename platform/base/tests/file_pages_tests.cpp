@@ -1,71 +1,22 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 
+#include "platform/base/dispatch_queue.h"
 #include "platform/base/file_pages.h"
-#include "platform/base/files.h"
-#include "platform/base/sandbox.h"
+#include "tests/support/base/mapped_file_pages.h"
+#include "tests/support/base/test_environment.h"
 
 namespace {
 
-constexpr std::size_t kFilePagesPage = 4096;
-
-// Resident kB of the mapping that starts at `start`, from this process's smaps.
-long residentKbOfMapping(const void* start) {
-  char prefix[32];
-  std::snprintf(prefix, sizeof prefix, "%lx-", reinterpret_cast<unsigned long>(start));
-  std::ifstream smaps("/proc/self/smaps");
-  bool inMapping = false;
-  for (std::string line; std::getline(smaps, line);) {
-    if (line.rfind(prefix, 0) == 0) inMapping = true;
-    if (inMapping && line.rfind("Rss:", 0) == 0) return std::stol(line.substr(4));
-  }
-  return -1;
-}
-
-// A file of `bytes` whose every page starts with its own number, mapped and read through.
-class MappedFilePages {
- public:
-  MappedFilePages(std::size_t bytes, int protection) : bytes_(bytes) {
-    std::string contents(bytes, '\0');
-    for (std::size_t page = 0; page < bytes / kFilePagesPage; ++page)
-      contents[page * kFilePagesPage] = static_cast<char>('a' + page % 26);
-    const std::string path = base::Sandbox::documents() + "/mapped.data";
-    base::files::writeAtomically(path, std::string_view(contents));
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    data_ = static_cast<char*>(::mmap(nullptr, bytes, protection, MAP_PRIVATE, fd, 0));
-    ::close(fd);
-    if (data_ == MAP_FAILED) data_ = nullptr;
-    touch();
-  }
-  ~MappedFilePages() {
-    if (data_) ::munmap(data_, bytes_);
-  }
-
-  char* data() const { return data_; }
-  long residentKb() const { return residentKbOfMapping(data_); }
-  // Whether every page reads as written into the file.
-  bool holdsTheFile() const {
-    for (std::size_t page = 0; page < bytes_ / kFilePagesPage; ++page) {
-      if (data_[page * kFilePagesPage] != static_cast<char>('a' + page % 26)) return false;
-    }
-    return true;
-  }
-  void touch() const {
-    volatile char sink = 0;
-    for (std::size_t at = 0; data_ && at < bytes_; at += kFilePagesPage) sink = sink + data_[at];
-  }
-
- private:
-  std::size_t bytes_;
-  char* data_ = nullptr;
-};
+using qvtest::MappedFilePages;
+constexpr std::size_t kFilePagesPage = MappedFilePages::kPageBytes;
 
 // Pages that only copy a file go, and come back as the file when read; a mapping too small or
 // holding pages of its own (written, copied on write) keeps them: releasing those would lose
@@ -116,6 +67,97 @@ TEST(FilePages, ReleasesOnlyBigReadOnlyMappingsAndTheyStillReadAsTheFile) {
     } else {
       EXPECT_TRUE(mapped.holdsTheFile());
     }
+  }
+}
+
+// The largest mapping, read-only and holding only copies of its file, of a program or library
+// this process runs (ICU's data, a program's constants): start and length, or a null start.
+std::pair<const char*, std::size_t> runFilesReadOnlyPart() {
+  std::ifstream file("/proc/self/smaps");
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string smaps = text.str();
+  // Calls `header` with each mapping's fields and `field` with each key and its kB.
+  const auto each = [&smaps](const auto& header, const auto& field) {
+    std::istringstream lines(smaps);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream fields(line);
+      std::string first, permissions, offset, device, inode, name;
+      if (!(fields >> first)) continue;
+      long kb = 0;
+      if (first.back() == ':') {
+        fields >> kb;
+        field(first, kb);
+      } else {
+        fields >> permissions >> offset >> device >> inode >> name;
+        header(first, permissions, name);
+      }
+    }
+  };
+  std::set<std::string> run;
+  each(
+      [&run](const std::string&, const std::string& permissions, const std::string& name) {
+        if (permissions[2] == 'x') run.insert(name);
+      },
+      [](const std::string&, long) {});
+  std::pair<const char*, std::size_t> largest{nullptr, 0}, mapping{nullptr, 0};
+  bool candidate = false;
+  each(
+      [&](const std::string& range, const std::string& permissions, const std::string& name) {
+        const auto dash = range.find('-');
+        const auto start = std::stoull(range.substr(0, dash), nullptr, 16);
+        mapping = {reinterpret_cast<const char*>(start),
+                   std::stoull(range.substr(dash + 1), nullptr, 16) - start};
+        candidate = permissions == "r--p" && name.starts_with('/') && run.contains(name);
+      },
+      [&](const std::string& key, long kb) {
+        if ((key == "Anonymous:" || key == "Private_Dirty:") && kb > 0) candidate = false;
+        if (key == "VmFlags:" && candidate && mapping.second > largest.second) largest = mapping;
+      });
+  return largest;
+}
+
+// Only data files for a release of data: a program's or library's read-only part (its file also
+// mapped to run) keeps its pages, which its code reads again with nearly every frame.
+TEST(FilePages, AReleaseOfDataLeavesWhatProgramsRun) {
+  const auto [part, length] = runFilesReadOnlyPart();
+  if (length < base::kReleasedFileMappingMinimumBytes)
+    GTEST_SKIP() << "no program or library with a read-only part big enough to be released";
+  const auto touchPart = [part, length] {
+    volatile char sink = 0;
+    for (std::size_t at = 0; at < length; at += kFilePagesPage) sink = sink + part[at];
+  };
+  MappedFilePages data(2 * base::kReleasedFileMappingMinimumBytes, PROT_READ);
+  touchPart();
+  const long partKb = qvtest::residentKbOfMapping(part);
+  ASSERT_GE(partKb, static_cast<long>(length / 1024));
+
+  base::releaseReadOnlyFilePages(base::kReleasedFileMappingMinimumBytes,
+                                 base::ReleasedFiles::DataOnly);
+  EXPECT_EQ(data.residentKb(), 0);
+  EXPECT_EQ(qvtest::residentKbOfMapping(part), partKb);
+
+  data.touch();
+  base::releaseReadOnlyFilePages();
+  EXPECT_EQ(data.residentKb(), 0);
+  EXPECT_EQ(qvtest::residentKbOfMapping(part), 0) << "released with everything else";
+  touchPart();
+}
+
+// Asked for soon, the release comes from a worker, once for asks made before it starts, and
+// again for the next ask after it.
+TEST(FilePages, AReleaseAskedForSoonComesFromAWorkerEachTimeAgain) {
+  MappedFilePages mapped(2 * base::kReleasedFileMappingMinimumBytes, PROT_READ);
+  ASSERT_TRUE(mapped.data());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    mapped.touch();
+    ASSERT_GT(mapped.residentKb(), 0);
+    base::releaseReadOnlyFilePagesSoon();
+    base::releaseReadOnlyFilePagesSoon();
+    EXPECT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+    EXPECT_EQ(mapped.residentKb(), 0);
+    EXPECT_TRUE(mapped.holdsTheFile());
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -172,6 +173,21 @@ TEST(Pinyin, ReadsAlikeOnSeveralThreadsAndAfterItsRulesAreReleased) {
   base::releasePinyinRules();
   base::releasePinyinRules();
   for (const auto& [name, latin] : names) EXPECT_EQ(base::pinyin(name), latin);
+}
+
+// By a transliterator's ID, ICU would keep the compiled rules for the process's life, and a
+// release would free nothing of them.
+TEST(Pinyin, ReleasedRulesGiveTheirMegabytesBack) {
+  const auto heapInUse = [] {
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+  };
+  ASSERT_EQ(base::pinyin("张三"), "zhang san");
+  const std::size_t built = heapInUse();
+  base::releasePinyinRules();
+  const std::size_t released = heapInUse();
+  EXPECT_GT(built, released + 1024 * 1024) << built << " then " << released;
+  EXPECT_EQ(base::pinyin("张三"), "zhang san");
 }
 
 TEST(PercentEncoding, KeepsUnreservedAndEncodesEveryOtherByte) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
 #include <cmath>
 #include <string>
@@ -227,6 +228,66 @@ TEST(TextMeasureTest, ReleasedLayoutsAreShapedAnewWhileLayoutsInUseStayWhole) {
   EXPECT_NE(pangoLayoutOf(again), pangoLayoutOf(held));
   EXPECT_EQ(again.size(), held.size());
   EXPECT_EQ(shownText(held), shownText(again));
+}
+
+// The font of a layout's first run, as cairo holds it with its glyph images.
+cairo_scaled_font_t* scaledFontOf(const TextLayout& layout) {
+  PangoLayoutLine* line = pango_layout_get_line_readonly(pangoLayoutOf(layout), 0);
+  auto* run = static_cast<PangoGlyphItem*>(line->runs->data);
+  return pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));
+}
+
+// Sets `*freed` once cairo frees `font`; `freed` must outlive the font.
+void watchFontFreed(cairo_scaled_font_t* font, bool* freed) {
+  static const cairo_user_data_key_t key{};
+  cairo_scaled_font_set_user_data(font, &key, freed,
+                                  [](void* flag) { *static_cast<bool*>(flag) = true; });
+}
+
+// The layout's pixels, drawn at scale 2 (where the glyph images are made and kept).
+std::vector<unsigned char> pixelsOf(const TextLayout& layout) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 240, 80);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, 2, 2);
+  pango_cairo_show_layout(cr, pangoLayoutOf(layout));
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  std::vector<unsigned char> pixels(data, data + cairo_image_surface_get_stride(surface) * 80);
+  cairo_surface_destroy(surface);
+  return pixels;
+}
+
+// A memory warning frees the fonts no text uses, glyph images and all (Pango keeps recent fonts,
+// and cairo keeps fonts let go for their reuse), while a text in use keeps its font and draws as
+// before, and a text laid out again measures and draws as it did.
+TEST(TextMeasureTest, FontsNoTextUsesAreFreedWithTheirGlyphs) {
+  // Static: the held font outlives the test, and with it the flag it sets when freed.
+  static bool unusedFreed, heldFreed;
+  unusedFreed = heldFreed = false;
+  const TextLayoutSpec unusedSpec{.text = AttributedString("车况良好"),
+                                  .font = Font::systemFont(37.25)};
+  const TextLayout held(
+      {.text = AttributedString("保存草稿"), .font = Font::boldSystemFont(33.75)});
+  std::vector<unsigned char> unusedPixels;
+  Size unusedSize;
+  {
+    const TextLayout unused(unusedSpec);
+    unusedPixels = pixelsOf(unused), unusedSize = unused.size();
+    watchFontFreed(scaledFontOf(unused), &unusedFreed);
+  }
+  const auto heldPixels = pixelsOf(held);
+  watchFontFreed(scaledFontOf(held), &heldFreed);
+  releaseShapedLayouts();
+  EXPECT_FALSE(unusedFreed);
+
+  releaseUnusedFonts();
+  EXPECT_TRUE(unusedFreed);
+  EXPECT_FALSE(heldFreed);
+  EXPECT_EQ(pixelsOf(held), heldPixels);
+  const TextLayout again(unusedSpec);
+  EXPECT_EQ(again.size(), unusedSize);
+  EXPECT_EQ(pixelsOf(again), unusedPixels);
 }
 
 // A long text is shaped in short runs (one long run cost the square of its length); where the

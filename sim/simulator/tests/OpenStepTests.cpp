@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "app/records/ScreenArguments.h"
 #include "app/uikit/TQView.h"
 #include "app/uikit/TQViewController.h"
@@ -100,6 +104,26 @@ TEST_F(OpenStepTest, WhatCannotBeOpenedFailsTheStepAndOpensNothing) {
               "tour.txt:1: open OpenStepScreen: open: no navigator to open OpenStepScreen on", 0),
       0u);
   EXPECT_EQ(top(), home);
+}
+
+// A memory step names the screens closed by closeall that something still holds: a screen kept
+// alive keeps its views, pictures and models.
+TEST_F(OpenStepTest, AMemoryStepNamesClosedScreensStillAlive) {
+  std::vector<std::string> said;
+  sim::ScriptRunner runner(base::Sandbox::tmp(), 1, [&said](const std::string& line) {
+    if (line.find("closed_alive") != std::string::npos) said.push_back(line);
+  });
+  ASSERT_TRUE(runner.run("open OpenStepScreen\n", "tour.txt").passed);
+  const std::weak_ptr<TQView> first = top();
+  ASSERT_TRUE(runner.run("open OpenStepScreen\n", "tour.txt").passed);
+  std::shared_ptr<TQView> held = top();
+  ASSERT_TRUE(runner.run("closeall\nwait 1\nmemory closed\n", "tour.txt").passed);
+  EXPECT_EQ(top(), home);
+  EXPECT_TRUE(first.expired());
+  held.reset();
+  ASSERT_TRUE(runner.run("memory released\n", "tour.txt").passed);
+  EXPECT_EQ(said, (std::vector<std::string>{"closed memory closed_alive: 1 OpenStepScreen",
+                                            "released memory closed_alive: 0"}));
 }
 
 }  // namespace
