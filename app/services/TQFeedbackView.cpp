@@ -9,11 +9,13 @@
 #include "app/uikit/AMToastView.h"
 #include "app/uikit/ImageUtil.h"
 #include "app/uikit/TQTopBar.h"
+#include "platform/base/dispatch_queue.h"
 #include "platform/base/text.h"
 #include "platform/base/timer.h"
 #include "platform/base/value.h"
 #include "platform/device/services.h"
 #include "platform/ui/button.h"
+#include "platform/ui/display_changes.h"
 #include "platform/ui/gesture_recognizers.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_view.h"
@@ -111,7 +113,6 @@ void TQFeedbackView::initWithFrame(const ui::Rect& frame) {
   auto feedback = device::Services::feedback();
   feedback->setDataDelegate(std::static_pointer_cast<TQFeedbackView>(self()));
   recorder_ = &feedback->recorder();
-  getData();
 
   ageArray_ = {"小于18岁", "18～24岁", "25～30岁", "31～35岁",
                "36～40岁", "41～50岁", "51～59岁", "大于60岁"};
@@ -128,7 +129,11 @@ void TQFeedbackView::initWithFrame(const ui::Rect& frame) {
   bringSubviewToFront(vSelect_.get());
   bringSubviewToFront(topBar().get());
   bringSubviewToFront(vBottom_.get());
-  feedback->get();
+  getData();
+  // The fetch's work is the package's, not the first frame's.
+  ui::afterNextFrame([weak = weakSelf()] {
+    if (weak.lock()) device::Services::feedback()->get();
+  });
 }
 
 void TQFeedbackView::createSelectBar(double width) {
@@ -266,7 +271,7 @@ void TQFeedbackView::createTable(double width) {
     return cell;
   };
   rows->heightForRow = [this](ui::TableView&, ui::IndexPath path) {
-    return heightOfRecord(dataArray_.at(std::size_t(path.row)));
+    return rowHeights_.at(std::size_t(path.row));
   };
   rows->didSelectRow = [this](ui::TableView&, ui::IndexPath) {
     hidePanel(kPanelUpDuration);
@@ -286,7 +291,6 @@ void TQFeedbackView::createTable(double width) {
   tvFeedback_->setDataSource(rows_);
   tvFeedback_->setDelegate(rows_);
   addSubview(tvFeedback_);
-  scrollToBottomAnimated(false);
 }
 
 void TQFeedbackView::createPanel(double width) {
@@ -322,14 +326,40 @@ void TQFeedbackView::createRecordingOverlay() {
 // ---- The conversation ----
 
 void TQFeedbackView::getData() {
-  const base::Json conversation = device::Services::feedback()->topicAndReplies();
-  dataArray_.clear();
-  if (conversation.is_array()) dataArray_.assign(conversation.begin(), conversation.end());
-  if (dataArray_.empty() ||
-      !base::stringValue(base::member(dataArray_.front(), "datetime")).empty()) {
-    const base::Json greeting = {{"type", "dev_reply"}, {"content", kGreeting}, {"datetime", ""}};
-    dataArray_.insert(dataArray_.begin(), greeting);
-  }
+  const unsigned load = ++loadsAsked_;
+  base::DispatchQueue::global(base::DispatchQueue::Priority::Low)
+      .async([weak = weakSelf(), feedback = device::Services::feedback(), load] {
+        const base::Json conversation = feedback->topicAndReplies();
+        std::vector<base::Json> records;
+        if (conversation.is_array()) records.assign(conversation.begin(), conversation.end());
+        if (records.empty() ||
+            !base::stringValue(base::member(records.front(), "datetime")).empty()) {
+          const base::Json greeting = {
+              {"type", "dev_reply"}, {"content", kGreeting}, {"datetime", ""}};
+          records.insert(records.begin(), greeting);
+        }
+        std::vector<double> heights;
+        heights.reserve(records.size());
+        for (const auto& record : records) heights.push_back(heightOfRecord(record));
+        base::dispatchMain([weak, load, records = std::move(records),
+                            heights = std::move(heights)]() mutable {
+          if (auto self = std::static_pointer_cast<TQFeedbackView>(weak.lock()))
+            self->showConversation(load, std::move(records), std::move(heights));
+        });
+      });
+}
+
+void TQFeedbackView::showConversation(unsigned load, std::vector<base::Json> records,
+                                      std::vector<double> heights) {
+  // Reads may come back out of order; an older one never replaces what a later one showed.
+  if (load <= loadsShown_) return;
+  loadsShown_ = load;
+  // A fetch that brought nothing new leaves the rows, and where the user scrolled, as they are.
+  if (records == dataArray_) return;
+  dataArray_ = std::move(records);
+  rowHeights_ = std::move(heights);
+  tvFeedback_->reloadData();
+  scrollToBottomAnimated(false);
 }
 
 void TQFeedbackView::scrollToBottomAnimated(bool animated) {
@@ -346,10 +376,7 @@ double TQFeedbackView::heightOfRecord(const base::Json& record) {
 }
 
 void TQFeedbackView::getFinishedWithError(const std::optional<base::Error>& error) {
-  if (error) return;
-  getData();
-  tvFeedback_->reloadData();
-  scrollToBottomAnimated(false);
+  if (!error) getData();
 }
 
 base::Json TQFeedbackView::messageRecord(const std::optional<std::string>& content) const {

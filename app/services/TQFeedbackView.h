@@ -57,8 +57,12 @@ class TQFeedbackView : public TQTabPageView,
   void initWithFrame(const ui::Rect& frame) override;
   void viewWillClose(bool animated) override;
 
-  // The conversation as the package holds it, with the greeting in front when it has none.
+  // Reads the conversation as the package holds it, with the greeting in front when it has none,
+  // and measures its rows, on a worker: a long conversation costs the main thread no frame. The
+  // table shows it once it is back, unless a later read was shown already.
   void getData();
+  // A read of the conversation is under way.
+  bool isLoadingConversation() const { return loadsShown_ < loadsAsked_; }
   void scrollToBottomAnimated(bool animated);
   // The height of a message's row.
   static double heightOfRecord(const base::Json& record);
@@ -141,8 +145,16 @@ class TQFeedbackView : public TQTabPageView,
   void hidePanel(double duration);
   void showOverlay(bool cancelArmed);
   void postRecord(const base::Json& record, std::optional<std::string> text);
+  // The records and their rows' heights of read `load`, shown unless a later read was.
+  void showConversation(unsigned load, std::vector<base::Json> records,
+                        std::vector<double> heights);
 
   std::vector<base::Json> dataArray_;
+  // The height of each record's row, measured with the records.
+  std::vector<double> rowHeights_;
+  // Reads of the conversation asked for, and the last of them shown.
+  unsigned loadsAsked_ = 0;
+  unsigned loadsShown_ = 0;
   std::vector<std::string> ageArray_;
   std::vector<std::string> genderArray_;
   int ageIndex_ = 1;

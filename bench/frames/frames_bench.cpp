@@ -332,8 +332,11 @@ class FrameClock {
   std::uint64_t changes_ = ui::displayChangeCount();
 };
 
-// Back to the tabs: every screen above them closed, as a case that starts from a tab needs.
+// Back to the tabs: every alert a case left unanswered dismissed (it would take the taps meant
+// for the tabs) and every screen above them closed, as a case that starts from a tab needs.
 void closeScreensAboveTabs(benchmark::State& state) {
+  for (const auto& alert : ui::AlertView::shownAlerts())
+    alert->dismissWithClickedButtonIndex(-1, false);
   auto navigator = TQViewController::sharedNavigator();
   for (int i = 0; navigator && i < 10; ++i) {
     auto top = navigator->vTop();
@@ -1561,6 +1564,8 @@ void AlbumPhotosLandingFrames(benchmark::State& state) {
     if (!tapped) return state.SkipWithError("the picker did not tick every photo");
   }
   frames.report(state);
+  // The step asks whether to cover the number plates once its photos are in.
+  walk(state, "waitfor \"不用了\" 5\ntap \"不用了\"\nwait 0.5\n");
   closeScreen(state, "TQUploadPhotoViewController");
 }
 BENCHMARK(AlbumPhotosLandingFrames)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -46,7 +46,7 @@ class Feedback {
   virtual void setDataDelegate(std::weak_ptr<FeedbackDataDelegate> delegate) = 0;
   // The conversation as the package holds it, oldest first: an array of message records
   // ("type" "user_reply" or "dev_reply", "content", "datetime", voice messages with "audio",
-  // "audio_length" and "reply_id").
+  // "audio_length" and "reply_id"). May be read on any thread.
   virtual base::Json topicAndReplies() const = 0;
   // Fetches new replies; getFinishedWithError follows.
   virtual void get() = 0;

@@ -114,10 +114,7 @@ class FeedbackPlaybackTest : public servicestest::ServicesScreenTest {
                          {"audio_length", 5},
                          {"reply_id", "reply-" + std::to_string(i)}});
     std::ofstream(device::FeedbackStandIn::conversationPath()) << records.dump();
-    screen = TQFeedbackView::create(navigator->vMain()->bounds());
-    open(screen);
-    qvtest::drainMainLoop();
-    harness->settle();
+    screen = openFeedback();
   }
   void TearDown() override {
     if (screen) closeAndCheckFreed(std::move(screen));

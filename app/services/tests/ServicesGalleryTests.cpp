@@ -185,10 +185,7 @@ TEST_F(ServicesGalleryTest, FeedbackConversation) {
       {{"type", "dev_reply"}, {"content", "好的，谢谢"}, {"datetime", "2026-12-13 09:25:00"}},
   });
   std::ofstream(device::FeedbackStandIn::conversationPath()) << conversation.dump();
-  auto screen = TQFeedbackView::create(navigator->vMain()->bounds());
-  open(screen);
-  qvtest::drainMainLoop();
-  harness->settle();
+  auto screen = openFeedback();
   auto voice = std::static_pointer_cast<FeedbackCell>(
       screen->tvFeedback()->cellForRowAtIndexPath(ui::IndexPath::forRow(3, 0)));
   driver().tap(voice->audioBtn());

@@ -4,6 +4,7 @@
 #include "app/core/network/APIServers.h"
 #include "app/core/network/KZNetworkManager.h"
 #include "app/core/session/UserInfoModel.h"
+#include "app/services/TQFeedbackView.h"
 #include "app/uikit/TQView.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/base/value.h"
@@ -67,6 +68,14 @@ void ServicesScreenTest::open(const std::shared_ptr<TQView>& screen, int animate
   navigator->openView(screen, animateOption, 0);
   qvtest::advance(TQViewController::durationOfOption(animateOption));
   harness->settle();
+}
+
+std::shared_ptr<TQFeedbackView> ServicesScreenTest::openFeedback() {
+  auto screen = TQFeedbackView::create(navigator->vMain()->bounds());
+  open(screen);
+  EXPECT_TRUE(qvtest::runUntil([&] { return !screen->isLoadingConversation(); }));
+  harness->settle();
+  return screen;
 }
 
 void ServicesScreenTest::closeAndCheckFreed(std::shared_ptr<TQView> screen) {

@@ -17,6 +17,8 @@
 #include "tests/support/ui/analytics_record.h"
 #include "tests/support/ui/screen_harness.h"
 
+class TQFeedbackView;
+
 namespace servicestest {
 
 inline constexpr long long kDealer = 88;
@@ -37,6 +39,8 @@ class ServicesScreenTest : public qvtest::NetTest {
   static void signIn(int type);
   // Opens `screen` on the navigator with the animation option and lets the animation end.
   void open(const std::shared_ptr<TQView>& screen, int animateOption = 1);
+  // The feedback conversation opened, once its records are shown.
+  std::shared_ptr<TQFeedbackView> openFeedback();
   // Closes `screen`, whose last hold the caller hands over, and checks that it is freed.
   void closeAndCheckFreed(std::shared_ptr<TQView> screen);
   // The class names of the navigator's stack, bottom first.

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <optional>
 
 #include "app/services/FeedbackCell.h"
 #include "app/services/TQFeedbackView.h"
@@ -38,17 +40,35 @@ class TQFeedbackViewTest : public servicestest::ServicesScreenTest {
     ServicesScreenTest::SetUp();
     qvtest::clock().set(kFeedbackNow);
   }
-  std::shared_ptr<TQFeedbackView> openFeedback() {
-    auto screen = TQFeedbackView::create(navigator->vMain()->bounds());
-    open(screen);
-    qvtest::drainMainLoop();
-    harness->settle();
-    return screen;
-  }
   static device::FeedbackStandIn& package() { return device::StandIns::feedback(); }
   static base::Json conversation() { return device::Services::feedback()->topicAndReplies(); }
   static void storeConversation(const base::Json& records) {
     std::ofstream(device::FeedbackStandIn::conversationPath()) << records.dump();
+  }
+  // A conversation longer than the screen: texts of one to six sentences, every fifth message
+  // a voice one.
+  static base::Json longConversation(int count) {
+    base::Json records = base::Json::array();
+    for (int i = 0; i < count; ++i) {
+      base::Json record = {{"type", i % 2 ? "dev_reply" : "user_reply"},
+                           {"datetime", "2026-12-13 09:" + std::to_string(10 + i) + ":00"},
+                           {"reply_id", "reply-" + std::to_string(i)}};
+      if (i % 5 == 4) {
+        record["audio"] = "recording-" + std::to_string(i);
+        record["audio_length"] = 3;
+      } else {
+        std::string content;
+        for (int n = 0; n <= i % 6; ++n) content += "车源同步到外站时提示失败。";
+        record["content"] = content;
+      }
+      records.push_back(record);
+    }
+    return records;
+  }
+  // The conversation's end is in view.
+  static bool showsItsEnd(const ui::TableView& table) {
+    return std::abs(table.contentOffset().y + table.bounds().height() -
+                    table.contentSize().height) < 0.5;
   }
   void typeAndSend(TQFeedbackView& screen, const std::string& text) {
     driver().tap(screen.tvInput());
@@ -378,6 +398,79 @@ TEST_F(TQFeedbackViewTest, TheContactDialogRefusesABlankContactAndKeeps50Charact
   qvtest::advance(0.3);
   EXPECT_FALSE(screen->isShowContactView()) << "a tap beside the dialog closes it";
   closeAndCheckFreed(std::move(screen));
+}
+
+TEST_F(TQFeedbackViewTest, TheConversationArrivesAfterTheFirstFrameAtItsEndWithRowsItsOwnHeight) {
+  storeConversation(longConversation(40));
+  auto screen = TQFeedbackView::create(navigator->vMain()->bounds());
+  navigator->openView(screen, 1, 0);
+  screen->layoutIfNeeded();
+  EXPECT_EQ(screen->tvFeedback()->numberOfRowsInSection(0), 0)
+      << "the first frame does not wait for the conversation";
+  EXPECT_TRUE(screen->isLoadingConversation());
+
+  qvtest::advance(0.2);
+  ASSERT_TRUE(qvtest::runUntil([&] { return !screen->isLoadingConversation(); }));
+  harness->settle();
+  const auto& records = screen->dataArray();
+  ASSERT_EQ(records.size(), 41u) << "the greeting, then the 40 messages";
+  ASSERT_EQ(screen->tvFeedback()->numberOfRowsInSection(0), 41);
+  for (int row = 0; row < 41; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(screen->tvFeedback()->rectForRowAtIndexPath(ui::IndexPath::forRow(row, 0)).height(),
+              TQFeedbackView::heightOfRecord(records[std::size_t(row)]));
+  }
+  EXPECT_GT(screen->tvFeedback()->contentSize().height, 3 * screen->tvFeedback()->bounds().height());
+  EXPECT_TRUE(showsItsEnd(*screen->tvFeedback()));
+  auto last = std::static_pointer_cast<FeedbackCell>(
+      screen->tvFeedback()->cellForRowAtIndexPath(ui::IndexPath::forRow(40, 0)));
+  ASSERT_TRUE(last) << "the last message is on screen";
+  EXPECT_EQ(last->textLabel()->text().value_or(""),
+            base::stringValue(base::member(records.back(), "content")));
+  closeAndCheckFreed(std::move(screen));
+}
+
+TEST_F(TQFeedbackViewTest, AFetchMovesTheConversationToItsEndOnlyWhenItBringsSomethingNew) {
+  const struct {
+    const char* name;
+    std::optional<std::string> reply;
+    bool atEnd;
+  } cases[] = {
+      {"nothing new", std::nullopt, false},
+      {"a reply", "您好，已记录", true},
+  };
+  storeConversation(longConversation(40));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto screen = openFeedback();
+    const auto& table = *screen->tvFeedback();
+    const ui::Point middle = driver().screenPointOf(table);
+    driver().drag({middle, {middle.x, middle.y + 200}}, 0.3);
+    qvtest::advance(3);
+    harness->settle();
+    const double scrolled = table.contentOffset().y;
+    ASSERT_FALSE(showsItsEnd(table));
+
+    if (c.reply) package().addSupportReply(*c.reply);
+    package().get();
+    qvtest::drainMainLoop();
+    ASSERT_TRUE(qvtest::runUntil([&] { return !screen->isLoadingConversation(); }));
+    harness->settle();
+    EXPECT_EQ(showsItsEnd(table), c.atEnd);
+    if (!c.atEnd) EXPECT_EQ(table.contentOffset().y, scrolled);
+    EXPECT_EQ(screen->dataArray().size(), c.reply ? 42u : 41u);
+    EXPECT_EQ(screen->dataArray().back(), conversation().back());
+    closeAndCheckFreed(std::move(screen));
+  }
+}
+
+TEST_F(TQFeedbackViewTest, AScreenClosedBeforeItsConversationArrivesIsFreed) {
+  storeConversation(longConversation(40));
+  auto screen = TQFeedbackView::create(navigator->vMain()->bounds());
+  navigator->openView(screen, 0, 0);
+  ASSERT_TRUE(screen->isLoadingConversation());
+  closeAndCheckFreed(std::move(screen));
+  EXPECT_EQ(conversation().size(), 40u);
 }
 
 TEST_F(TQFeedbackViewTest, ClosingCancelsTheRecordingAndStopsPlayback) {
