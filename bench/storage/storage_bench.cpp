@@ -128,8 +128,12 @@ constexpr const char* kInsertFavourite =
     "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 constexpr const char* kDeleteFavourite =
     "DELETE FROM Favorite WHERE ID = ? AND CollectionUserid = ?";
+// The application's statement, on the same upgraded database (its index gives the rows in order).
 constexpr const char* kListFavourites =
-    "SELECT * FROM Favorite WHERE CollectionUserid = ? ORDER BY Hid DESC";
+    "SELECT Hid, ID, Name, CompleteSale, Price, Image, Mileage, SeriesId, RegistrationDate, "
+    "IsDealer, PublishDate, HasCard, LevelId, CollectionDate, Tips, CollectionType, SeriesName, "
+    "Userid, UserPhone, UserType, UserLocation, UserName, BookPrice FROM Favorite WHERE "
+    "CollectionUserid = ? ORDER BY Hid DESC";
 constexpr long long kUser = 7;
 
 // The raw side's connection to `path`, opened as the application opens its own (one thread at a
