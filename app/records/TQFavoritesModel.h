@@ -1,8 +1,8 @@
 #pragma once
 // One entry of the dealer's local purchase list: a row of the table Favorite of the database
 // "Cache". Rows and archives use the column names as keys. Number fields hold a number when a
-// screen set them and a text when the entry was read from the table; readers take their integer
-// value, so both forms do.
+// screen set them or the listed column held one, and a text when the entry was mapped from a row
+// of texts (or the column held a text); readers take their integer value, so both forms do.
 
 #include <optional>
 #include <string>

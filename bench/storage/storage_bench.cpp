@@ -22,7 +22,6 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -129,9 +128,22 @@ constexpr const char* kInsertFavourite =
     "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 constexpr const char* kDeleteFavourite =
     "DELETE FROM Favorite WHERE ID = ? AND CollectionUserid = ?";
+// The application's statement, on the same upgraded database (its index gives the rows in order).
 constexpr const char* kListFavourites =
-    "SELECT * FROM Favorite WHERE CollectionUserid = ? ORDER BY Hid DESC";
+    "SELECT Hid, ID, Name, CompleteSale, Price, Image, Mileage, SeriesId, RegistrationDate, "
+    "IsDealer, PublishDate, HasCard, LevelId, CollectionDate, Tips, CollectionType, SeriesName, "
+    "Userid, UserPhone, UserType, UserLocation, UserName, BookPrice FROM Favorite WHERE "
+    "CollectionUserid = ? ORDER BY Hid DESC";
 constexpr long long kUser = 7;
+
+// The raw side's connection to `path`, opened as the application opens its own (one thread at a
+// time, without SQLite's lock around every call), so that the raw side pays nothing the
+// application does not.
+sqlite3* openAsTheApplication(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  return db;
+}
 
 // A fresh sandbox with user 7 signed in and the favourites database ready; its path.
 std::string favouritesSandbox() {
@@ -197,8 +209,7 @@ BENCHMARK(BM_FavouritePair_Storage)->Unit(benchmark::kMicrosecond);
 void BM_FavouritePair_Raw(benchmark::State& state) {
   const std::string path = favouritesSandbox();
   const TQFavoritesModel f = favourite(1);
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3* db = openAsTheApplication(path);
   sqlite3_exec(db, "begin transaction", nullptr, nullptr, nullptr);
   sqlite3_stmt *insert = nullptr, *remove = nullptr;
   sqlite3_prepare_v2(db, kInsertFavourite, -1, &insert, nullptr);
@@ -221,8 +232,7 @@ BENCHMARK(BM_FavouritePair_Raw)->Unit(benchmark::kMicrosecond);
 // 1,000 favourites filed (untimed) in one transaction.
 std::string thousandFavourites() {
   const std::string path = favouritesSandbox();
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3* db = openAsTheApplication(path);
   sqlite3_exec(db, "begin transaction", nullptr, nullptr, nullptr);
   sqlite3_stmt* insert = nullptr;
   sqlite3_prepare_v2(db, kInsertFavourite, -1, &insert, nullptr);
@@ -240,20 +250,25 @@ void BM_FavouritesList1000_Storage(benchmark::State& state) {
 }
 BENCHMARK(BM_FavouritesList1000_Storage)->Unit(benchmark::kMillisecond);
 
-// Every column's text of every row, on a prepared statement: the least any list could read.
+// Every column of every row as what it holds, an integer as an integer and a text as its bytes, on
+// a prepared statement: the least any list could read.
 void BM_FavouritesList1000_Raw(benchmark::State& state) {
   const std::string path = thousandFavourites();
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3* db = openAsTheApplication(path);
   sqlite3_stmt* s = nullptr;
   sqlite3_prepare_v2(db, kListFavourites, -1, &s, nullptr);
+  const int columns = sqlite3_column_count(s);
   for (auto _ : state) {
     sqlite3_bind_int64(s, 1, kUser);
     size_t bytes = 0;
     while (sqlite3_step(s) == SQLITE_ROW) {
-      for (int c = 0; c < sqlite3_column_count(s); ++c) {
-        if (auto* v = sqlite3_column_text(s, c))
-          bytes += std::strlen(reinterpret_cast<const char*>(v));
+      for (int c = 0; c < columns; ++c) {
+        sqlite3_value* v = sqlite3_column_value(s, c);
+        if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+          bytes += static_cast<size_t>(sqlite3_value_int64(v));
+        } else if (const unsigned char* text = sqlite3_value_text(v)) {
+          bytes += static_cast<size_t>(sqlite3_value_bytes(v)) + text[0];
+        }
       }
     }
     sqlite3_reset(s);
@@ -370,4 +385,3 @@ void BM_ImageFolderBareWalk(benchmark::State& state) {
 BENCHMARK(BM_ImageFolderBareWalk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

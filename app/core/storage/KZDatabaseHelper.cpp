@@ -93,14 +93,19 @@ std::optional<std::string_view> KZDatabaseHelper::Columns::text(int column) cons
   return std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(value)));
 }
 
-std::optional<long long> KZDatabaseHelper::Columns::integer(int column) const {
+KZDatabaseHelper::Columns::Held KZDatabaseHelper::Columns::value(int column) const {
   sqlite3_value* value = sqlite3_column_value(statement_, column);
-  if (sqlite3_value_type(value) != SQLITE_INTEGER) return std::nullopt;
-  return sqlite3_value_int64(value);
-}
-
-const char* KZDatabaseHelper::Columns::declaredType(int column) const {
-  return sqlite3_column_decltype(statement_, column);
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+      return std::monostate{};
+    case SQLITE_INTEGER:
+      return static_cast<long long>(sqlite3_value_int64(value));
+    default: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+      if (!text) return std::monostate{};  // out of memory
+      return std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(value)));
+    }
+  }
 }
 
 KZDatabaseHelper::KZDatabaseHelper(std::string dbPath) : dbPath_(std::move(dbPath)) {}

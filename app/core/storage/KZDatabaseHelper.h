@@ -88,11 +88,10 @@ class KZDatabaseHelper {
     const char* name(int column) const;
     // The column as text; none for NULL.
     std::optional<std::string_view> text(int column) const;
-    // The column's value when it holds an integer (not NULL, a text or a real): read so, it is not
-    // turned into text first.
-    std::optional<long long> integer(int column) const;
-    // The type the table declares for the column ("INTEGER"), or none for an expression.
-    const char* declaredType(int column) const;
+    // The column as it is held: nothing for NULL, an integer as an integer (not turned into text
+    // first), anything else as its text (a real as SQLite writes it).
+    using Held = std::variant<std::monostate, long long, std::string_view>;
+    Held value(int column) const;
 
    private:
     friend class KZDatabaseHelper;

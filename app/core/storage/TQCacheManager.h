@@ -211,8 +211,10 @@ class TQCacheManager : public KZCacheManager {
   // The signed-in user's row for the car (column name to text), or none.
   static std::optional<base::Json> existInFavourites(const std::string& carId);
   static bool existInCollectionListWithinFavourites(const std::string& carId);
-  // Adds the columns IsNewCar and Invoice to a table still at user version 0, in one transaction;
-  // the shell calls it at every start. True when the table is (now) at version 1.
+  // Brings the table to the latest user version, a step at a time: version 0 gets the columns
+  // IsNewCar and Invoice, version 1 the index that lists a user's rows in order. The shell calls it
+  // at every start. True when the table is (now) at the latest version or at one this application
+  // does not know.
   static bool upgradeFavouritesDatabase();
 
   // ---------------------------------------------------------------- Drafts of unpublished cars

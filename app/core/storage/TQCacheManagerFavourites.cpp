@@ -89,21 +89,26 @@ std::string twoDecimals(std::string_view value) {
   return std::string(buffer, end.ptr);
 }
 
-// How a listed row's columns fill an entry, as TQFavoritesModel::initWithJson maps a row, read
-// in place rather than through a row of JSON: a list of a thousand cars is read on the main thread.
+// How the list's columns fill an entry, as TQFavoritesModel::initWithJson maps a row, read in
+// place rather than through a row of JSON: a list of a thousand cars is read on the main thread.
+// The number fields take an integer as SQLite holds it, so that no text is made of it. IsNewCar
+// and Invoice are not read: both come back as 0.
 using TextField = std::optional<std::string> TQFavoritesModel::*;
 using NumberField = base::Json TQFavoritesModel::*;
 struct FavouriteColumn {
   const char* name;
   TextField text = nullptr;
   NumberField number = nullptr;
+  bool decimals = false;  // a price or mileage, read back with two decimals
 };
 const FavouriteColumn kFavouriteColumns[] = {
     {"Hid", &TQFavoritesModel::hid},
     {"ID", &TQFavoritesModel::quoteID},
     {"Name", &TQFavoritesModel::name},
     {"CompleteSale", nullptr, &TQFavoritesModel::completeSale},
+    {"Price", &TQFavoritesModel::price, nullptr, true},
     {"Image", &TQFavoritesModel::image},
+    {"Mileage", &TQFavoritesModel::mileage, nullptr, true},
     {"SeriesId", nullptr, &TQFavoritesModel::seriesId},
     {"RegistrationDate", &TQFavoritesModel::registrationDate},
     {"IsDealer", nullptr, &TQFavoritesModel::isDealer},
@@ -121,65 +126,47 @@ const FavouriteColumn kFavouriteColumns[] = {
     {"UserName", &TQFavoritesModel::userName},
     {"BookPrice", &TQFavoritesModel::bookPrice},
 };
-// Price and mileage are read back with two decimals; the two flags always as 0.
-constexpr std::string_view kPriceColumn = "Price";
-constexpr std::string_view kMileageColumn = "Mileage";
 
-// Each column of the statement's rows: the field it fills, and whether it is one of the two
-// numbers read back with two decimals (a null column: neither, it is not read); whether the table
-// declares it an integer.
-struct ColumnPlan {
-  const FavouriteColumn* field = nullptr;
-  TextField decimals = nullptr;
-  bool integer = false;
-};
-
-std::vector<ColumnPlan> planColumns(const KZDatabaseHelper::Columns& columns) {
-  std::vector<ColumnPlan> plan(static_cast<size_t>(columns.count()));
-  for (size_t i = 0; i < plan.size(); ++i) {
-    const std::string_view name = columns.name(static_cast<int>(i));
-    if (name == kPriceColumn) plan[i].decimals = &TQFavoritesModel::price;
-    if (name == kMileageColumn) plan[i].decimals = &TQFavoritesModel::mileage;
-    for (const auto& column : kFavouriteColumns) {
-      if (name == column.name) plan[i].field = &column;
-    }
-    const char* type = columns.declaredType(static_cast<int>(i));
-    plan[i].integer = type != nullptr && std::string_view(type) == "INTEGER";
-  }
-  return plan;
+// The signed-in user's favourites, newest first, with the columns above in their order. The index
+// FavoriteList gives a user's rows in Hid order, so they are not sorted.
+const std::string& listStatement() {
+  static const std::string statement = [] {
+    std::string sql = "SELECT ";
+    for (const auto& column : kFavouriteColumns) sql.append(column.name).append(", ");
+    sql.resize(sql.size() - 2);
+    return sql + " FROM Favorite WHERE CollectionUserid = ? ORDER BY Hid DESC";
+  }();
+  return statement;
 }
 
-// The column's text as SQLite would write it, an integer written here rather than by SQLite, which
-// would keep a text of it in the row; `digits` holds what the answer points to.
-std::optional<std::string_view> columnText(const KZDatabaseHelper::Columns& columns, int column,
-                                           bool integer, std::array<char, 24>& digits) {
-  if (integer) {
-    if (auto value = columns.integer(column)) {
-      const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), *value).ptr;
-      return std::string_view(digits.data(), static_cast<size_t>(end - digits.data()));
-    }
-  }
-  return columns.text(column);
+void fill(TQFavoritesModel& entry, const FavouriteColumn& column, std::string_view text) {
+  if (column.decimals)
+    entry.*column.text = twoDecimals(text);
+  else if (column.text)
+    (entry.*column.text).emplace(text);
+  else
+    entry.*column.number = std::string(text);
 }
 
-std::shared_ptr<TQFavoritesModel> favouriteOfRow(const KZDatabaseHelper::Columns& columns,
-                                                 const std::vector<ColumnPlan>& plan) {
+std::shared_ptr<TQFavoritesModel> favouriteOfRow(const KZDatabaseHelper::Columns& columns) {
   auto made = std::make_shared<TQFavoritesModel>();
   TQFavoritesModel& entry = *made;
-  std::array<char, 24> digits;
-  for (size_t i = 0; i < plan.size(); ++i) {
-    const auto& column = plan[i];
-    if (!column.field && !column.decimals) continue;
-    const auto text = columnText(columns, static_cast<int>(i), column.integer, digits);
-    if (!text) continue;
-    if (column.decimals)
-      entry.*column.decimals = twoDecimals(*text);
-    else if (column.field->text)
-      (entry.*column.field->text).emplace(*text);
-    else
-      entry.*column.field->number = std::string(*text);
+  for (size_t i = 0; i < std::size(kFavouriteColumns); ++i) {
+    const auto& column = kFavouriteColumns[i];
+    const auto value = columns.value(static_cast<int>(i));
+    if (const auto* text = std::get_if<std::string_view>(&value)) {
+      fill(entry, column, *text);
+    } else if (const auto* integer = std::get_if<long long>(&value)) {
+      if (column.number) {
+        entry.*column.number = *integer;
+      } else {
+        std::array<char, 24> digits;
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), *integer).ptr;
+        fill(entry, column, std::string_view(digits.data(), static_cast<size_t>(end - digits.data())));
+      }
+    }
   }
-  // A column that is missing or NULL reads as 0.00, as a missing text would.
+  // A NULL price or mileage reads as 0.00, as a missing text would.
   for (auto field : {&TQFavoritesModel::price, &TQFavoritesModel::mileage}) {
     if (!(entry.*field)) entry.*field = twoDecimals("");
   }
@@ -267,13 +254,9 @@ std::vector<std::shared_ptr<TQFavoritesModel>> TQCacheManager::currentFavourites
   std::vector<std::shared_ptr<TQFavoritesModel>> favourites;
   auto database = favouritesDatabase();
   if (!database) return favourites;
-  std::vector<ColumnPlan> plan;
   const bool ok = database->forEachRow(
-      "SELECT * FROM Favorite WHERE CollectionUserid = ? ORDER BY Hid DESC", {signedInUser()},
-      [&](const KZDatabaseHelper::Columns& row) {
-        if (plan.empty()) plan = planColumns(row);
-        favourites.push_back(favouriteOfRow(row, plan));
-      });
+      listStatement(), {signedInUser()},
+      [&](const KZDatabaseHelper::Columns& row) { favourites.push_back(favouriteOfRow(row)); });
   if (!ok) favourites.clear();
   return favourites;
 }
@@ -297,17 +280,29 @@ bool TQCacheManager::existInCollectionListWithinFavourites(const std::string& ca
 }
 
 bool TQCacheManager::upgradeFavouritesDatabase() {
+  // Each step brings the table from the version of its place to the next, in a transaction of its
+  // own, so that a step that fails is tried again at the next start from where it stopped.
+  static const std::vector<std::vector<const char*>> kSteps = {
+      {"alter table Favorite add IsNewCar INTEGER", "alter table Favorite add Invoice INTEGER"},
+      // A user's rows in Hid order (the row id follows every entry of an index), so that the list,
+      // newest first, is read without sorting every row.
+      {"CREATE INDEX IF NOT EXISTS FavoriteList ON Favorite (CollectionUserid)"},
+  };
   auto database = favouritesDatabase();
   if (!database) return false;
   auto version = database->querryTable("PRAGMA user_version");
   if (!version || version->empty()) return false;
-  if (base::integerValue(version->front().value("user_version", base::Json())) != 0) return true;
+  const long long found = base::integerValue(version->front().value("user_version", base::Json()));
+  // A version this application does not know (a later one's) is left as it is.
+  if (found < 0 || found >= static_cast<long long>(kSteps.size())) return true;
   if (!database->openOrCreateDatabase()) return false;
-  bool ok = database->beginTransaction() &&
-            database->insertTable("alter table Favorite add IsNewCar INTEGER", {}, false) &&
-            database->insertTable("alter table Favorite add Invoice INTEGER", {}, false) &&
-            database->insertTable("PRAGMA user_version = 1", {}, false);
-  ok = ok ? database->commitTransaction() : (database->rollbackTransaction(), false);
+  bool ok = true;
+  for (size_t step = static_cast<size_t>(found); ok && step < kSteps.size(); ++step) {
+    ok = database->beginTransaction();
+    for (const char* statement : kSteps[step]) ok = ok && database->insertTable(statement, {}, false);
+    ok = ok && database->insertTable("PRAGMA user_version = " + std::to_string(step + 1), {}, false);
+    ok = ok ? database->commitTransaction() : (database->rollbackTransaction(), false);
+  }
   database->closeDatabase();
   return ok;
 }

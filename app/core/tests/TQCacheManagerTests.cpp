@@ -372,9 +372,57 @@ class FavouritesTest : public TQCacheManagerTest {
 
 TEST_F(FavouritesTest, TheUpgradeAddsTwoColumnsOnce) {
   KZDatabaseHelper db(*TQCacheManager::cacheDbPathForResource("Cache"));
-  EXPECT_EQ((*db.querryTable("PRAGMA user_version"))[0]["user_version"], "1");
+  EXPECT_EQ((*db.querryTable("PRAGMA user_version"))[0]["user_version"], "2");
   EXPECT_TRUE(db.isExistColumn("SELECT IsNewCar, Invoice FROM Favorite LIMIT 0", true));
   EXPECT_TRUE(TQCacheManager::upgradeFavouritesDatabase());
+}
+
+// Rows of two users in a table an earlier release left, at its version: upgraded, they stay, and
+// a user's list is read newest first without sorting. A version this release does not know is
+// left as it is.
+TEST_F(FavouritesTest, TheUpgradeKeepsTheRowsOfEarlierVersionsAndLeavesUnknownOnesAlone) {
+  const struct Case {
+    const char* name;
+    const char* prepare;
+    const char* version;
+    bool sorts;
+  } cases[] = {
+      {"as first shipped", "", "2", false},
+      {"version 1",
+       "alter table Favorite add IsNewCar INTEGER; alter table Favorite add Invoice INTEGER; "
+       "PRAGMA user_version = 1",
+       "2", false},
+      {"a later release's", "PRAGMA user_version = 7", "7", true},
+      {"below any", "PRAGMA user_version = -1", "-1", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(TQCacheManager::sharedCacheManagerForApp()->clearCacheWithDirName(
+        KZCacheManager::kDataDir, "Cache.sqlite"));
+    KZDatabaseHelper db(*TQCacheManager::cacheDbPathForResource("Cache"));
+    if (*c.prepare) {
+      ASSERT_TRUE(db.updataTable(c.prepare));
+    }
+    for (const auto& [id, user] : {std::pair{"1", 31LL}, {"2", 32LL}, {"3", 31LL}}) {
+      ASSERT_TRUE(db.insertTable("INSERT INTO Favorite (ID, CollectionUserid) VALUES (?, ?)",
+                                 {std::string(id), user}));
+    }
+
+    EXPECT_TRUE(TQCacheManager::upgradeFavouritesDatabase());
+    EXPECT_EQ((*db.querryTable("PRAGMA user_version"))[0]["user_version"], c.version);
+    const auto plan = db.querryTable(
+        "EXPLAIN QUERY PLAN SELECT Hid FROM Favorite WHERE CollectionUserid = ? ORDER BY Hid DESC",
+        {31LL});
+    ASSERT_TRUE(plan);
+    bool sorts = false;
+    for (const auto& step : *plan)
+      sorts = sorts || step.value("detail", "").find("TEMP B-TREE") != std::string::npos;
+    EXPECT_EQ(sorts, c.sorts);
+    signIn(31);
+    std::vector<std::string> listed;
+    for (const auto& entry : TQCacheManager::currentFavourites()) listed.push_back(*entry->quoteID);
+    EXPECT_EQ(listed, (std::vector<std::string>{"3", "1"}));
+  }
 }
 
 TEST_F(FavouritesTest, StatementsAffectOnlyTheSignedInUsersRows) {
@@ -492,8 +540,8 @@ TEST_F(FavouritesTest, ReadBackFormsPriceAndMileageAndDropsTheTwoFlags) {
   EXPECT_FALSE(TQCacheManager::existInFavourites("20")->contains("UserName"));
 }
 
-// The list reads every column as the row's generic mapping does, whatever its type, with price
-// and mileage as "%.2f" writes the number at their start.
+// The list reads every column as the row's generic mapping does, with price and mileage as "%.2f"
+// writes the number at their start, and a number field as the integer its column holds.
 TEST_F(FavouritesTest, ListedEntriesMatchTheirRowsColumnByColumn) {
   signIn(8);
   const struct {
@@ -538,10 +586,44 @@ TEST_F(FavouritesTest, ListedEntriesMatchTheirRowsColumnByColumn) {
     auto expected = TQFavoritesModel::initWithJson(*TQCacheManager::existInFavourites(*list[i]->quoteID));
     expected.price = numbers[filed].listed;
     expected.mileage = numbers[list.size() - 1 - filed].listed;
+    for (auto field : {&TQFavoritesModel::seriesId, &TQFavoritesModel::levelId,
+                       &TQFavoritesModel::hasCard, &TQFavoritesModel::completeSale,
+                       &TQFavoritesModel::userid, &TQFavoritesModel::isDealer}) {
+      expected.*field = base::integerValue(expected.*field);
+    }
     EXPECT_TRUE(list[i]->isEqualToModel(expected))
         << list[i]->dictionary().dump() << "\n" << expected.dictionary().dump();
-    EXPECT_EQ(list[i]->seriesId, "164");
+    EXPECT_EQ(list[i]->seriesId, 164);
     EXPECT_TRUE(list[i]->hid);
+  }
+}
+
+// A number field takes an integer its column holds as a number, and anything else as the text
+// the row's mapping gives.
+TEST_F(FavouritesTest, NumberFieldsKeepWhatTheirColumnHolds) {
+  signIn(12);
+  const struct {
+    const char* stored;  // SQL of the SeriesId column's value
+    Json listed;
+  } cases[] = {{"164", 164},
+               {"'164'", 164},  // the column's integer affinity makes it a number
+               {"-9223372036854775808", std::numeric_limits<long long>::min()},
+               {"'abc'", "abc"},
+               {"''", ""},
+               {"1.5", "1.5"},
+               {"NULL", Json()}};
+  KZDatabaseHelper db(*TQCacheManager::cacheDbPathForResource("Cache"));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    ASSERT_TRUE(db.insertTable(std::string("INSERT INTO Favorite (ID, SeriesId, CollectionUserid) "
+                                           "VALUES (?, ") + cases[i].stored + ", 12)",
+                               {std::to_string(i)}));
+  }
+  const auto list = TQCacheManager::currentFavourites();
+  ASSERT_EQ(list.size(), std::size(cases));
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto& c = cases[list.size() - 1 - i];  // newest first
+    SCOPED_TRACE(c.stored);
+    EXPECT_EQ(list[i]->seriesId, c.listed);
   }
 }
 

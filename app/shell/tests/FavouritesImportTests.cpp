@@ -117,9 +117,10 @@ TEST_F(FavouritesImportTest, UpgradesFromVersionZeroFirstAndCountsTheImportDoneO
     bool invoice;
     std::vector<std::string> stored;
   } cases[] = {
-      {"as shipped", "", "1", true, true, {"A@1001"}},
-      // Nothing is altered at version 1, so a table that lacks the columns refuses the rows.
-      {"version 1 without the columns", "PRAGMA user_version = 1", "1", false, false, {}},
+      {"as shipped", "", "2", true, true, {"A@1001"}},
+      // From version 1 on only the index is made, so a table that lacks the columns refuses the
+      // rows.
+      {"version 1 without the columns", "PRAGMA user_version = 1", "2", false, false, {}},
       {"version 0 with IsNewCar",
        "alter table Favorite add IsNewCar INTEGER",
        "0",
