@@ -727,7 +727,16 @@ bool EnginePage::Impl::loadAgain(bool underWay) {
   } else if (underWay && !currentCommitted && refetchableLoad) {
     loadInView(view, *refetchableLoad);
   } else if (refetchableDocument && (currentCommitted || !underWay)) {
-    webkit_web_view_reload(view);
+    // Gone to again rather than reloaded: a reload asked of a page whose content process had
+    // just ended sometimes never started (WebKit held it at a tenth loaded for good), in about
+    // one of ten runs on a slow, busy machine; going to the entry shown has not stalled.
+    WebKitBackForwardListItem* shown =
+        webkit_back_forward_list_get_current_item(webkit_web_view_get_back_forward_list(view));
+    if (shown) {
+      webkit_web_view_go_to_back_forward_list_item(view, shown);
+    } else {
+      webkit_web_view_reload(view);
+    }
   } else {
     ownNavigationExpected = false;
     return false;
