@@ -13,6 +13,20 @@
 #include "platform/base/text.h"
 #include "platform/base/text_encoding.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_TEXT_TESTS_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_TEXT_TESTS_UNDER_ASAN 1
+#endif
+#endif
+#ifndef QV_TEXT_TESTS_UNDER_ASAN
+#define QV_TEXT_TESTS_UNDER_ASAN 0
+#endif
+#if QV_TEXT_TESTS_UNDER_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
+
 namespace {
 
 TEST(Utf16, CountsUnitsAsThePhoneDoes) {
@@ -178,9 +192,14 @@ TEST(Pinyin, ReadsAlikeOnSeveralThreadsAndAfterItsRulesAreReleased) {
 // By a transliterator's ID, ICU would keep the compiled rules for the process's life, and a
 // release would free nothing of them.
 TEST(Pinyin, ReleasedRulesGiveTheirMegabytesBack) {
-  const auto heapInUse = [] {
+  const auto heapInUse = []() -> std::size_t {
+#if QV_TEXT_TESTS_UNDER_ASAN
+    // The sanitizer's allocator stands in for glibc's, which then counts nothing.
+    return __sanitizer_get_current_allocated_bytes();
+#else
     const struct mallinfo2 heap = mallinfo2();
     return heap.uordblks + heap.hblkhd;
+#endif
   };
   ASSERT_EQ(base::pinyin("张三"), "zhang san");
   const std::size_t built = heapInUse();
