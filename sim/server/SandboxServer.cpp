@@ -721,6 +721,8 @@ struct SandboxServer::State {
       const std::string ownAddress = "http://127.0.0.1:" + std::to_string(port);
       if (found) logged.refusal = missingCookie(*found, request);
       if (found) {
+        // A slow network holds pages and files as it holds answers.
+        delay = found->delay;
         for (const auto& [name, value] : found->setCookies.items())
           response.set_header("Set-Cookie", name + "=" + value.get<std::string>() + "; Path=/");
       }
@@ -755,7 +757,6 @@ struct SandboxServer::State {
             type);
       } else {
         const Route& route = *found;
-        delay = route.delay;
         const Params params = paramsOf(request);
         if (route.signedRoute) logged.refusal = refusalReason(params);
         Json answer = !logged.refusal.empty() ? envelope(kRefusedCode, "签名校验失败")

@@ -499,6 +499,23 @@ TEST_F(SandboxServerTest, UploadVariantsRefuseEverySecondUploadOrAnswerSlowlyBut
   }
 }
 
+// A slow network holds a page as it holds an answer: the sync tour's site 3 stays sending long
+// enough for a person to tap its close.
+TEST_F(SandboxServerTest, APageOfASlowRouteComesAfterItsDelay) {
+  sandbox::SandboxServer other({.fixtures = fs::path(QV_SOURCE_DIR) / "resources/sandbox",
+                                .dataFolder = data / "sync-codes",
+                                .variant = "sync-codes"});
+  httplib::Client variantClient("127.0.0.1", other.start());
+  const auto asked = std::chrono::steady_clock::now();
+  auto answer = variantClient.Post(
+      "/post", {{"Host", "passport.site3.localhost"}, {"Cookie", "s3=qvdemo"}}, "car=3100999",
+      "application/x-www-form-urlencoded");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 200);
+  EXPECT_NE(answer->body.find("需要图片验证码"), std::string::npos) << answer->body;
+  EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::seconds(3));
+}
+
 // The start-up advert names pictures and pages on the server itself; the "no-advert" variant
 // answers that there is none.
 TEST_F(SandboxServerTest, AdvertNamesTheServerItselfUnlessItsVariantSaysNone) {
