@@ -109,9 +109,11 @@ TEST_F(StaffFormTest, AddMirrorsTheLoginMobileAndSendsTheRows) {
 
   ASSERT_TRUE(driver().tap(form->jobButton(2)));
   ASSERT_TRUE(driver().tap(form->jobButton(1)));
-  answerPost(kAddMemberPath, R"({"returncode":0,"message":""})");
+  // Held until the overlay is looked at: a quick answer would take it down first.
+  answerPost(kAddMemberPath, R"({"returncode":0,"message":""})", "add");
   ASSERT_TRUE(driver().tap(form->tbTop()->btnRight()));
   EXPECT_EQ(overlay(), "正在提交...");
+  server.openGate("add");
   ASSERT_TRUE(networkIdle());
   settle();
   const auto sent = server.requestsFor(kAddMemberPath);
