@@ -1470,7 +1470,7 @@ bool staffReady(benchmark::State& state) {
 }
 
 const std::string kStaffListShown =
-    "tap 337 642\nwaitfor \"员工管理\" 5\nwait 1\ntap \"员工管理\"\nwaitgone \"正在加载...\" 10\n"
+    "tap 337 642\nwaitfor \"员工管理\" 10\nwait 1\ntap \"员工管理\"\nwaitgone \"正在加载...\" 10\n"
     "wait 1\n";
 
 // The list's first show from the shop tab's tile: the screen slides in and its members arrive.
