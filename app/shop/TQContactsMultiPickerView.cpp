@@ -33,8 +33,8 @@ void showPickerError(const std::string& text) {
   AMToastView::toastView()->showMessage(text, ui::Image::named(AMToastView::kErrorIconName), 2);
 }
 
-// Runs on the store's queue: the entries in their sections. A large address book takes longer
-// than a frame to section, so the main loop only shows them.
+// Runs on a worker: the entries in their sections. A large address book takes longer than a
+// frame to section, so the main loop only shows them.
 std::optional<std::vector<TQContactEntries>> readSections(device::ContactStore& store) {
   auto fetched = store.fetchAllContacts();
   if (fetched.error) return std::nullopt;
@@ -136,15 +136,20 @@ void TQContactsMultiPickerView::readContacts() {
   }
   auto weak = weakSelf();
   store->requestAccess([weak, store](bool granted, const std::optional<base::Error>&) {
-    auto sections = granted ? readSections(*store) : std::nullopt;
-    base::dispatchMain([weak, sections = std::move(sections)]() mutable {
-      auto picker = weak.lock();
-      if (!picker) return;
-      if (sections) {
-        picker->reloadContacts(std::move(*sections));
-      } else {
-        picker->showUserDenied();
-      }
+    // The store answers on a thread of ordinary priority, which takes turns with the main thread
+    // on a busy core; reading and sectioning thousands of contacts goes to a worker that yields.
+    base::DispatchQueue::global(base::DispatchQueue::Priority::Low).async([weak, store, granted] {
+      if (weak.expired()) return;
+      auto sections = granted ? readSections(*store) : std::nullopt;
+      base::dispatchMain([weak, sections = std::move(sections)]() mutable {
+        auto picker = weak.lock();
+        if (!picker) return;
+        if (sections) {
+          picker->reloadContacts(std::move(*sections));
+        } else {
+          picker->showUserDenied();
+        }
+      });
     });
   });
 }

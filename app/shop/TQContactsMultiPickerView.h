@@ -3,8 +3,9 @@
 // mobile or a 400 number, cleaned of separators and the country prefix) in the collation's
 // sections with an index. Only contacts with a number can be ticked; "保存" hands the ticked ones,
 // in display order, to the delegate and closes the picker downwards. Without access it shows why
-// and a way to the settings. The contacts are read and sectioned off the main loop: the access
-// answer comes on the store's queue and the sections reach the screen through the main loop.
+// and a way to the settings. The contacts are read and sectioned off the main loop, by a worker of
+// low priority once the store has answered; the sections reach the screen through the main loop,
+// and go nowhere once the picker is gone.
 
 #include <memory>
 #include <optional>

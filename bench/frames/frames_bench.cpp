@@ -1520,7 +1520,7 @@ void staffSheetOpeningCase(benchmark::State& state, const std::string& sheet, co
 }
 
 // The address-book picker over 2,000 contacts from the list's "添加" sheet: its slide from the
-// bottom and the sections arriving from the store's queue.
+// bottom and the sections arriving from the worker that reads and sorts them.
 void ContactsPickerOpeningFrames(benchmark::State& state) {
   staffSheetOpeningCase(state, "tap \"添加\"\nwait 0.5\n", "从通讯录导入", "TQContactsMultiPickerView",
                         1.5);

@@ -6,9 +6,11 @@
 #include "app/stats/log/KZLogManager.h"
 #include "app/uikit/TQView.h"
 #include "app/uikit/TQViewController.h"
+#include "platform/base/dispatch_queue.h"
 #include "platform/base/locale.h"
 #include "platform/device/standin/analytics_stand_in.h"
 #include "platform/device/standin/application_stand_in.h"
+#include "platform/device/standin/contacts_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
 #include "platform/net/reachability.h"
 #include "platform/ui/progress_hud.h"
@@ -153,6 +155,12 @@ bool ShopScreenTest::waitForRequests(const std::string& path, size_t count) {
 void ShopScreenTest::settle(double seconds) {
   qvtest::advance(seconds);
   harness->settle();
+}
+
+void ShopScreenTest::awaitAddressBook() {
+  device::StandIns::contacts().flush();
+  EXPECT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+  settle();
 }
 
 }  // namespace shoptest

@@ -65,6 +65,9 @@ class ShopScreenTest : public qvtest::NetTest {
   static bool networkIdle();
   qvtest::ViewDriver& driver() { return harness->driver(); }
   void settle(double seconds = 1);
+  // Lets the address book's answers given so far, and the work they set off on the queues, reach
+  // the screens that asked.
+  void awaitAddressBook();
 
   qvtest::TestServer server;
   std::unique_ptr<qvtest::ScreenHarness> harness;

@@ -86,8 +86,7 @@ TEST_F(StaffGalleryTest, PickerWithTicksAndRefused) {
   });
   auto picker = TQContactsMultiPickerView::create(navigator->view()->bounds());
   open(picker);
-  device::StandIns::contacts().flush();
-  settle();
+  awaitAddressBook();
   picker->toggle({0, 0});
   for (size_t s = 0; s < picker->listContent().size(); ++s) {
     for (size_t r = 0; r < picker->listContent()[s].size(); ++r) {
@@ -101,8 +100,7 @@ TEST_F(StaffGalleryTest, PickerWithTicksAndRefused) {
   device::StandIns::contacts().setAuthorizationStatus(device::ContactsAuthorization::Denied);
   auto refused = TQContactsMultiPickerView::create(navigator->view()->bounds());
   open(refused);
-  device::StandIns::contacts().flush();
-  settle();
+  awaitAddressBook();
   gallery.addScreen("TQContactsMultiPickerView", "refused");
   closeAndCheckFreed(std::move(refused));
 }

@@ -1,5 +1,5 @@
 // The address-book picker: which numbers count and how they are cleaned, the sections, ticking
-// and saving, and the denial.
+// and saving, the denial, and sections that arrive late or after the picker closed.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,9 @@
 #include "app/shop/TQContactsMultiPickerView.h"
 #include "app/shop/tests/ShopScreenTest.h"
 #include "app/uikit/TQTopBar.h"
+#include "platform/base/dispatch_queue.h"
 #include "platform/device/indexed_collation.h"
+#include "platform/device/services.h"
 #include "platform/device/standin/application_stand_in.h"
 #include "platform/device/standin/contacts_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
@@ -51,8 +53,7 @@ class PickerTest : public ShopScreenTest {
   std::shared_ptr<TQContactsMultiPickerView> openPicker() {
     auto picker = TQContactsMultiPickerView::create(navigator->vMain()->bounds());
     open(picker);
-    device::StandIns::contacts().flush();
-    settle();
+    awaitAddressBook();
     return picker;
   }
   static const TQContactEntry* find(const TQContactsMultiPickerView& picker,
@@ -239,6 +240,102 @@ TEST_F(PickerTest, EveryRoadToNoAccessShowsTheTwoSizeExplanationOverAnEmptyTable
     EXPECT_NEAR(picker->deniedLabel()->center().y, picker->bounds().height() / 2, 0.5);
     closeAndCheckFreed(std::move(picker));
   }
+}
+
+// The address book in the stand-in, its access answers held until the test lets them go, as a
+// slow store answers while the picker is already on screen.
+class HeldContactStore : public device::ContactStore {
+ public:
+  device::ContactsAuthorization authorizationStatus() const override {
+    return device::StandIns::contacts().authorizationStatus();
+  }
+  void requestAccess(AccessCompletion completion) override {
+    held_.push_back(std::move(completion));
+  }
+  FetchResult fetchAllContacts() const override {
+    return device::StandIns::contacts().fetchAllContacts();
+  }
+  // Answers every held question with access granted, from a thread of its own as a store does.
+  void grant() {
+    auto held = std::move(held_);
+    held_.clear();
+    base::DispatchQueue::createSerial("held.contacts")->async([held = std::move(held)] {
+      for (const auto& completion : held) completion(true, std::nullopt);
+    });
+  }
+  size_t heldCount() const { return held_.size(); }
+
+ private:
+  std::vector<AccessCompletion> held_;
+};
+
+class HeldPickerTest : public PickerTest {
+ protected:
+  void SetUp() override {
+    PickerTest::SetUp();
+    device::StandIns::contacts().setAuthorizationStatus(device::ContactsAuthorization::Authorized);
+    device::Services::setContacts(store);
+  }
+  void TearDown() override {
+    device::Services::setContacts(nullptr);
+    PickerTest::TearDown();
+  }
+  // The names of the rows the table shows, under their section titles ("# A", "Amy", …).
+  static std::vector<std::string> shownRows(TQContactsMultiPickerView& picker) {
+    std::vector<std::string> rows;
+    auto& table = *picker.tableView();
+    for (int s = 0; s < table.numberOfSections(); ++s) {
+      if (table.numberOfRowsInSection(s) == 0) continue;
+      rows.push_back("# " + picker.tableViewTitleForHeaderInSection(table, s).value_or("?"));
+      for (int r = 0; r < table.numberOfRowsInSection(s); ++r) {
+        auto cell = table.cellForRowAtIndexPath({s, r});
+        rows.push_back(cell ? cell->textLabel()->text().value_or("") : "(not shown)");
+      }
+    }
+    return rows;
+  }
+
+  std::shared_ptr<HeldContactStore> store = std::make_shared<HeldContactStore>();
+};
+
+TEST_F(HeldPickerTest, SectionsArriveAfterTheFirstFrameInTheirOrder) {
+  device::StandIns::contacts().setContacts({
+      {"", "五", "王", "", "", {{"mobile", "13700000001"}}},
+      {"", "Carl", "", "", "", {{"mobile", "13700000002"}}},
+      {"", "Amy", "", "", "", {{"mobile", "13700000003"}}},
+      {"", "四", "李", "", "", {{"mobile", "13700000004"}}},
+      {"", "Bob", "", "", "", {{"mobile", "13700000005"}}},
+  });
+  auto picker = TQContactsMultiPickerView::create(navigator->vMain()->bounds());
+  open(picker);
+  ASSERT_EQ(store->heldCount(), 1u);
+  EXPECT_EQ(picker->tableView()->numberOfSections(), 0) << "shown before the address book is read";
+  EXPECT_FALSE(picker->deniedLabel());
+
+  store->grant();
+  awaitAddressBook();
+  EXPECT_EQ(shownRows(*picker), (std::vector<std::string>{"# A", "Amy", "# B", "Bob", "# C",
+                                                          "Carl", "# L", "李四", "# W", "王五"}));
+  picker->toggle(pathOf(*picker, "李四"));
+  EXPECT_TRUE(find(*picker, "李四")->selected);
+  closeAndCheckFreed(std::move(picker));
+}
+
+TEST_F(HeldPickerTest, APickerClosedBeforeItsSectionsArriveIsFreedAndTheyGoNowhere) {
+  device::StandIns::contacts().setContacts({{"", "Amy", "", "", "", {{"m", "13700000002"}}}});
+  auto list = std::make_shared<PickerRecorder>();
+  auto picker = TQContactsMultiPickerView::create(navigator->vMain()->bounds());
+  picker->setDelegate(list);
+  open(picker);
+  ASSERT_EQ(store->heldCount(), 1u);
+  ASSERT_TRUE(driver().tap(picker->tbTop()->btnLeft()));
+  checkGoneAndFreed(std::move(picker));
+
+  store->grant();
+  awaitAddressBook();
+  EXPECT_EQ(stack(), (std::vector<std::string>{"TQView"}));
+  EXPECT_EQ(list->cancels, 1);
+  EXPECT_TRUE(list->picked.empty());
 }
 
 }  // namespace
