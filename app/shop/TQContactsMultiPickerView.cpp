@@ -15,6 +15,7 @@
 #include "platform/ui/attributed_string.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color.h"
+#include "platform/ui/display_changes.h"
 #include "platform/ui/font.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -127,17 +128,24 @@ void TQContactsMultiPickerView::initView() {
 }
 
 void TQContactsMultiPickerView::readContacts() {
-  auto store = device::Services::contacts();
-  const auto status = store->authorizationStatus();
+  const auto status = device::Services::contacts()->authorizationStatus();
   if (status == device::ContactsAuthorization::Restricted ||
       status == device::ContactsAuthorization::Denied) {
     showUserDenied();
     return;
   }
-  auto weak = weakSelf();
-  store->requestAccess([weak, store](bool granted, const std::optional<base::Error>&) {
+  // Reading thousands of contacts is none of the first frame's work, and even a worker of low
+  // priority, once running, holds a busy core for a while: the picker asks once it is on screen.
+  ui::afterNextFrame([weak = weakSelf()] {
+    if (auto picker = weak.lock()) picker->askForContacts();
+  });
+}
+
+void TQContactsMultiPickerView::askForContacts() {
+  auto store = device::Services::contacts();
+  store->requestAccess([weak = weakSelf(), store](bool granted, const std::optional<base::Error>&) {
     // The store answers on a thread of ordinary priority, which takes turns with the main thread
-    // on a busy core; reading and sectioning thousands of contacts goes to a worker that yields.
+    // on a busy core; the reading and sectioning go to a worker that yields.
     base::DispatchQueue::global(base::DispatchQueue::Priority::Low).async([weak, store, granted] {
       if (weak.expired()) return;
       auto sections = granted ? readSections(*store) : std::nullopt;

@@ -3,9 +3,9 @@
 // mobile or a 400 number, cleaned of separators and the country prefix) in the collation's
 // sections with an index. Only contacts with a number can be ticked; "保存" hands the ticked ones,
 // in display order, to the delegate and closes the picker downwards. Without access it shows why
-// and a way to the settings. The contacts are read and sectioned off the main loop, by a worker of
-// low priority once the store has answered; the sections reach the screen through the main loop,
-// and go nowhere once the picker is gone.
+// and a way to the settings. Once its first frame is on screen it asks the store; the contacts
+// are read and sectioned by a worker of low priority and reach the screen through the main loop,
+// or go nowhere once the picker is gone.
 
 #include <memory>
 #include <optional>
@@ -108,6 +108,8 @@ class TQContactsMultiPickerView : public TQView,
  private:
   void initView();
   void readContacts();
+  // Asks the store for access and has the contacts read and sectioned off the main loop.
+  void askForContacts();
   void checkButtonTapped(ui::Control& button);
   void close();
 

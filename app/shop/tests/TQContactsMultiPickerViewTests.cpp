@@ -16,6 +16,7 @@
 #include "platform/device/standin/stand_ins.h"
 #include "platform/ui/attributed_string.h"
 #include "platform/ui/button.h"
+#include "platform/ui/display_changes.h"
 #include "platform/ui/font.h"
 #include "platform/ui/label.h"
 #include "platform/ui/table_view_cell.h"
@@ -277,6 +278,7 @@ class HeldPickerTest : public PickerTest {
     device::Services::setContacts(store);
   }
   void TearDown() override {
+    ui::setDisplayChangedHandler({});
     device::Services::setContacts(nullptr);
     PickerTest::TearDown();
   }
@@ -318,6 +320,22 @@ TEST_F(HeldPickerTest, SectionsArriveAfterTheFirstFrameInTheirOrder) {
                                                           "Carl", "# L", "李四", "# W", "王五"}));
   picker->toggle(pathOf(*picker, "李四"));
   EXPECT_TRUE(find(*picker, "李四")->selected);
+  closeAndCheckFreed(std::move(picker));
+}
+
+TEST_F(HeldPickerTest, TheAddressBookIsAskedOnlyOnceTheFirstFrameIsOnScreen) {
+  device::StandIns::contacts().setContacts({{"", "Amy", "", "", "", {{"m", "13700000002"}}}});
+  ui::setDisplayChangedHandler([] {});  // a host drawing frames
+  auto picker = TQContactsMultiPickerView::create(navigator->vMain()->bounds());
+  open(picker);
+  EXPECT_EQ(store->heldCount(), 0u) << "asked before the first frame";
+  ui::noteFrameShown();
+  qvtest::drainMainLoop();
+  EXPECT_EQ(store->heldCount(), 1u);
+  ui::setDisplayChangedHandler({});
+  store->grant();
+  awaitAddressBook();
+  EXPECT_TRUE(find(*picker, "Amy"));
   closeAndCheckFreed(std::move(picker));
 }
 
