@@ -580,14 +580,8 @@ class LayerRenderer {
     // for the screen's next frame: drawn from them scaled down, or drawn afresh.
     if (kept->pixels && kept->scale > scale) {
       if (!scalesKeptDown_) return nullptr;
-      cairo_save(cr_);
-      cairo_identity_matrix(cr_);
-      cairo_set_source_surface(cr_,
-                               cairo_get_target(static_cast<cairo_t*>(kept->pixels->cairoHandle())),
-                               ctm.x0 + (kept->offsetX - kept->phaseX) / kept->scale,
-                               ctm.y0 + (kept->offsetY - kept->phaseY) / kept->scale);
-      cairo_paint(cr_);
-      cairo_restore(cr_);
+      paintScaledDown(*kept, ctm.x0 + (kept->offsetX - kept->phaseX) / kept->scale,
+                      ctm.y0 + (kept->offsetY - kept->phaseY) / kept->scale);
       return kept;
     }
     // The layer's origin in pixels: a whole part, and a phase that rasterisation depends on.
@@ -624,6 +618,35 @@ class LayerRenderer {
     cairo_paint(cr_);
     cairo_restore(cr_);
     return kept;
+  }
+
+  // Paints kept pixels at (x, y) in points, at the picture's lower scale: halved first while
+  // they are twice its scale or more, each pixel the mean of two by two (bilinear sampling midway
+  // between them), so that they come down as a box filter takes them. Cairo's own filter for a
+  // large reduction, its general convolution, cost several milliseconds for a screenful.
+  void paintScaledDown(const KeptDrawing& kept, double x, double y) {
+    cairo_surface_t* pixels = cairo_surface_reference(
+        cairo_get_target(static_cast<cairo_t*>(kept.pixels->cairoHandle())));
+    for (double scale = kept.scale; scale >= 2 * context_.scale(); scale /= 2) {
+      cairo_surface_t* half = cairo_image_surface_create(
+          CAIRO_FORMAT_ARGB32, (cairo_image_surface_get_width(pixels) + 1) / 2,
+          (cairo_image_surface_get_height(pixels) + 1) / 2);
+      cairo_surface_set_device_scale(half, scale / 2, scale / 2);
+      cairo_t* halver = cairo_create(half);
+      cairo_set_source_surface(halver, pixels, 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(halver), CAIRO_FILTER_BILINEAR);
+      cairo_set_operator(halver, CAIRO_OPERATOR_SOURCE);
+      cairo_paint(halver);
+      cairo_destroy(halver);
+      cairo_surface_destroy(pixels);
+      pixels = half;
+    }
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_source_surface(cr_, pixels, x, y);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+    cairo_surface_destroy(pixels);
   }
 
   // What a layer draws besides what it holds: nothing, one picture (an image view's image, whose
