@@ -405,9 +405,12 @@ void TQCarDetailView::buildBottomBar(double top) {
     helper->setCenter({helper->center().x, collect->center().y});
     for (const auto& button : {collect, ignore, helper}) bvOptions_->addSubview(button);
     if (!sheetView_) {
+      sheetHost_ = ui::View::create(bounds());
+      sheetHost_->setHidden(true);
       sheetView_ = ui::View::create();
       sheetView_->setBackgroundColor(ui::Color::white());
-      addSubview(sheetView_);
+      sheetHost_->addSubview(sheetView_);
+      addSubview(sheetHost_);
     }
   } else {
     labName_ = detailLabel(ui::Font::systemFont(14), kDark);
@@ -612,16 +615,21 @@ void TQCarDetailView::releaseCarFinish(std::shared_ptr<TQCarInfoEditModel> car) 
 // ---- The bottom sheet and the keyboard ----
 
 void TQCarDetailView::openSheet() {
+  sheetHost_->setFrame(bounds());
+  sheetHost_->setHidden(false);
+  sheetHost_->setUserInteractionEnabled(true);
   sheetView_->setHidden(false);
   for (auto view : std::vector(sheetView_->subviews())) view->removeFromSuperview();
   sheetView_->setFrame({0, bounds().height(), bounds().width(), kSheetHeight});
   if (blurView_) blurView_->removeFromSuperview();
   blurView_ = TQBlurView::create(bounds(), self());
-  blurView_->refreshBlurImage();
+  // The screenshot of the detail waits until the sheet's first frame is shown, which then only
+  // dims what the screen already shows; the sheet and its backdrop stay out of the picture.
+  blurView_->refreshBlurImageAfterNextFrame(sheetHost_);
   blurView_->setAlpha(0);
   // The backdrop takes the taps that close the sheet; nothing below it hears them.
   blurView_->setUserInteractionEnabled(true);
-  insertSubviewBelow(blurView_, sheetView_.get());
+  sheetHost_->insertSubviewBelow(blurView_, sheetView_.get());
   blurView_->addGestureRecognizer(ui::TapGestureRecognizer::create(
       [weak = weakSelf()](ui::GestureRecognizer&) {
         if (auto self = weak.lock()) self->onTap();
@@ -643,11 +651,18 @@ void TQCarDetailView::onTap() {
     blurView_.reset();
   }
   if (!sheetView_) return;
+  // Taps reach the detail again while the sheet slides away.
+  sheetHost_->setUserInteractionEnabled(false);
   const ui::Rect below{0, bounds().height(), bounds().width(), kSheetHeight};
-  std::weak_ptr<ui::View> sheet = sheetView_;
-  ui::View::animate(kSheetSlide, [&] { sheetView_->setFrame(below); }, [sheet](bool) {
-    if (auto view = sheet.lock()) view->setHidden(true);
-  });
+  ui::View::animate(
+      kSheetSlide, [&] { sheetView_->setFrame(below); },
+      [weak = weakSelf()](bool) {
+        // A sheet opened again meanwhile stays.
+        if (auto self = weak.lock(); self && !self->blurView_) {
+          self->sheetView_->setHidden(true);
+          self->sheetHost_->setHidden(true);
+        }
+      });
 }
 
 void TQCarDetailView::followKeyboard(double keyboardHeight, ui::View* responder) {
