@@ -405,12 +405,9 @@ void TQCarDetailView::buildBottomBar(double top) {
     helper->setCenter({helper->center().x, collect->center().y});
     for (const auto& button : {collect, ignore, helper}) bvOptions_->addSubview(button);
     if (!sheetView_) {
-      sheetHost_ = ui::View::create(bounds());
-      sheetHost_->setHidden(true);
       sheetView_ = ui::View::create();
       sheetView_->setBackgroundColor(ui::Color::white());
-      sheetHost_->addSubview(sheetView_);
-      addSubview(sheetHost_);
+      addSubview(sheetView_);
     }
   } else {
     labName_ = detailLabel(ui::Font::systemFont(14), kDark);
@@ -615,9 +612,6 @@ void TQCarDetailView::releaseCarFinish(std::shared_ptr<TQCarInfoEditModel> car) 
 // ---- The bottom sheet and the keyboard ----
 
 void TQCarDetailView::openSheet() {
-  sheetHost_->setFrame(bounds());
-  sheetHost_->setHidden(false);
-  sheetHost_->setUserInteractionEnabled(true);
   sheetView_->setHidden(false);
   for (auto view : std::vector(sheetView_->subviews())) view->removeFromSuperview();
   sheetView_->setFrame({0, bounds().height(), bounds().width(), kSheetHeight});
@@ -625,11 +619,11 @@ void TQCarDetailView::openSheet() {
   blurView_ = TQBlurView::create(bounds(), self());
   // The screenshot of the detail waits until the sheet's first frame is shown, which then only
   // dims what the screen already shows; the sheet and its backdrop stay out of the picture.
-  blurView_->refreshBlurImageAfterNextFrame(sheetHost_);
+  blurView_->refreshBlurImageAfterNextFrame(sheetView_);
   blurView_->setAlpha(0);
   // The backdrop takes the taps that close the sheet; nothing below it hears them.
   blurView_->setUserInteractionEnabled(true);
-  sheetHost_->insertSubviewBelow(blurView_, sheetView_.get());
+  insertSubviewBelow(blurView_, sheetView_.get());
   blurView_->addGestureRecognizer(ui::TapGestureRecognizer::create(
       [weak = weakSelf()](ui::GestureRecognizer&) {
         if (auto self = weak.lock()) self->onTap();
@@ -651,17 +645,12 @@ void TQCarDetailView::onTap() {
     blurView_.reset();
   }
   if (!sheetView_) return;
-  // Taps reach the detail again while the sheet slides away.
-  sheetHost_->setUserInteractionEnabled(false);
   const ui::Rect below{0, bounds().height(), bounds().width(), kSheetHeight};
   ui::View::animate(
       kSheetSlide, [&] { sheetView_->setFrame(below); },
       [weak = weakSelf()](bool) {
         // A sheet opened again meanwhile stays.
-        if (auto self = weak.lock(); self && !self->blurView_) {
-          self->sheetView_->setHidden(true);
-          self->sheetHost_->setHidden(true);
-        }
+        if (auto self = weak.lock(); self && !self->blurView_) self->sheetView_->setHidden(true);
       });
 }
 

@@ -217,9 +217,6 @@ class TQCarDetailView : public TQView,
   std::shared_ptr<ui::Label> labName_;
   std::shared_ptr<ui::Label> labKind_;
   std::shared_ptr<ui::Label> labTelephone_;
-  // Holds the backdrop and the sheet over the detail, so that the backdrop's screenshot of the
-  // detail leaves both out.
-  std::shared_ptr<ui::View> sheetHost_;
   std::shared_ptr<ui::View> sheetView_;
   std::shared_ptr<TQBlurView> blurView_;
   std::shared_ptr<ui::Button> btnReload_;

@@ -26,8 +26,10 @@ std::shared_ptr<KZBlurView> KZBlurView::create(const ui::Rect& frame,
 
 void KZBlurView::refreshBlurImage() {
   auto capture = captureView();
-  shot_ = capture ? KZScreenshot::kz_screenshot(*capture, kCaptureScale, leftOut_.lock().get())
-                  : nullptr;
+  // Never in its own picture, whether it lies inside the captured view already or not.
+  shot_ = capture
+              ? KZScreenshot::kz_screenshot(*capture, kCaptureScale, {leftOut_.lock().get(), this})
+              : nullptr;
   // The tint shows at once; the blurred picture is made on a worker, at the screen's scale so
   // that drawing it is a copy, and shown when ready: the screen asking for it is not held back.
   showTintOnly();

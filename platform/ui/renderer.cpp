@@ -347,13 +347,17 @@ class LayerRenderer {
         redrawn_(clipInPicture()),
         unclipped_{0, 0, context.size().width, context.size().height} {}
 
-  // Leaves `view` and what it holds out of the picture (a screen out of the capture that blurs
-  // what lies below it): the views that hold it are drawn afresh, as their kept pixels show it.
-  void leaveOut(const View* view) {
-    leftOut_ = view;
+  // Leaves the views and what they hold out of the picture (a screen out of the capture that
+  // blurs what lies below it): the views that hold them are drawn afresh, as their kept pixels
+  // show them.
+  void leaveOut(const std::vector<const View*>& views) {
+    leftOut_.clear();
     holdersOfLeftOut_.clear();
-    for (const View* holder = view; holder; holder = holder->superview().get())
-      holdersOfLeftOut_.push_back(holder);
+    for (const View* view : views) {
+      if (view) leftOut_.push_back(view);
+      for (const View* holder = view; holder; holder = holder->superview().get())
+        holdersOfLeftOut_.push_back(holder);
+    }
   }
 
   bool holdsLeftOut(const View* view) const {
@@ -443,7 +447,9 @@ class LayerRenderer {
   }
 
   void drawAt(const Layer& layer, View* view, const Look& look, const Rect& bounds) {
-    if (!look.visible(layer) || (view && view == leftOut_)) return;
+    if (!look.visible(layer) ||
+        (view && std::find(leftOut_.begin(), leftOut_.end(), view) != leftOut_.end()))
+      return;
     cairo_save(cr_);
     cairo_translate(cr_, look.position.x, look.position.y);
     const AffineTransform& t = look.transform;
@@ -1519,8 +1525,8 @@ class LayerRenderer {
   cairo_t* cr_;
   bool scalesKeptDown_ = false;
   bool makesNewKeptPixels_ = true;
-  const View* leftOut_ = nullptr;
-  // The view left out and every view that holds it.
+  std::vector<const View*> leftOut_;
+  // The views left out and every view that holds them.
   std::vector<const View*> holdersOfLeftOut_;
   // The layer a rendering starts from: its picture is the result, not something to keep.
   const Layer* root_ = nullptr;
@@ -1771,7 +1777,7 @@ void releaseKeptPixels() {
 namespace {
 
 std::shared_ptr<Image> snapshotOf(View& view, double scale, bool opaque, bool scalesKeptDown,
-                                  const View* leftOut = nullptr) {
+                                  const std::vector<const View*>& leftOut = {}) {
   const Size size = view.bounds().size;
   if (!(size.width > 0 && size.height > 0)) return nullptr;
   GraphicsContext context(size, opaque, scale > 0 ? scale : Screen::main().scale());
@@ -1790,7 +1796,7 @@ std::shared_ptr<Image> snapshotView(View& view, double scale, bool opaque) {
 }
 
 std::shared_ptr<Image> snapshotViewToBlur(View& view, double scale, bool opaque,
-                                          const View* leftOut) {
+                                          const std::vector<const View*>& leftOut) {
   return snapshotOf(view, scale, opaque, true, leftOut);
 }
 

@@ -92,6 +92,16 @@ TEST_F(TQBlurViewTest, ARefreshAfterTheNextFrameWaitsForItAndLeavesItsScreenOut)
   EXPECT_LT(middle.b, 20);
 }
 
+// A backdrop inside the view it captures is not in its own picture.
+TEST_F(TQBlurViewTest, ABackdropInsideTheCapturedViewLeavesItselfOutOfThePicture) {
+  auto blur = KZBlurView::create({0, 0, 100, 100}, captured);
+  captured->addSubview(blur);
+  blur->refreshBlurImage();
+  ASSERT_NE(blur->shot(), nullptr);
+  const ui::Bitmap& pixels = blur->shot()->bitmap();
+  EXPECT_GT(pixels.rgba(pixels.width() / 2, pixels.height() / 2).r, 240) << "red, not tinted";
+}
+
 // Counts its drawings: what lies below a backdrop.
 class BlurUnderneathMeter : public ui::View {
   QV_CLASS(BlurUnderneathMeter, ui::View)

@@ -463,7 +463,7 @@ TEST(KeptContent, ACaptureLeavingAScreenOutLeavesTheKeptPixels) {
   }
   ASSERT_GT(bytes, 0u);
 
-  const auto blurred = snapshotViewToBlur(*kept.root, 0.5, false, leftOut.get());
+  const auto blurred = snapshotViewToBlur(*kept.root, 0.5, false, {leftOut.get()});
   EXPECT_EQ(keptPixelBytes(*kept.root), bytes);
   freshScreen->setHidden(true);
   const Bitmap expected = snapshotView(*fresh.root, 0.5)->bitmap();
