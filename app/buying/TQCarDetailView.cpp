@@ -617,7 +617,9 @@ void TQCarDetailView::openSheet() {
   sheetView_->setFrame({0, bounds().height(), bounds().width(), kSheetHeight});
   if (blurView_) blurView_->removeFromSuperview();
   blurView_ = TQBlurView::create(bounds(), self());
-  blurView_->refreshBlurImage();
+  // The screenshot of the detail waits until the sheet's first frame is shown, which then only
+  // dims what the screen already shows; the sheet and its backdrop stay out of the picture.
+  blurView_->refreshBlurImageAfterNextFrame(sheetView_);
   blurView_->setAlpha(0);
   // The backdrop takes the taps that close the sheet; nothing below it hears them.
   blurView_->setUserInteractionEnabled(true);
@@ -644,10 +646,12 @@ void TQCarDetailView::onTap() {
   }
   if (!sheetView_) return;
   const ui::Rect below{0, bounds().height(), bounds().width(), kSheetHeight};
-  std::weak_ptr<ui::View> sheet = sheetView_;
-  ui::View::animate(kSheetSlide, [&] { sheetView_->setFrame(below); }, [sheet](bool) {
-    if (auto view = sheet.lock()) view->setHidden(true);
-  });
+  ui::View::animate(
+      kSheetSlide, [&] { sheetView_->setFrame(below); },
+      [weak = weakSelf()](bool) {
+        // A sheet opened again meanwhile stays.
+        if (auto self = weak.lock(); self && !self->blurView_) self->sheetView_->setHidden(true);
+      });
 }
 
 void TQCarDetailView::followKeyboard(double keyboardHeight, ui::View* responder) {

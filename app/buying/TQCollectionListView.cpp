@@ -421,10 +421,14 @@ void TQCollectionListView::onTap() {
   if (backGroundView_) backGroundView_->setHidden(true);
   if (!sheetView_) return;
   const ui::Rect below{0, bounds().height(), bounds().width(), kSheetHeight};
-  std::weak_ptr<ui::View> sheet = sheetView_;
-  ui::View::animate(kSheetSlide, [&] { sheetView_->setFrame(below); }, [sheet](bool) {
-    if (auto view = sheet.lock()) view->setHidden(true);
-  });
+  ui::View::animate(
+      kSheetSlide, [&] { sheetView_->setFrame(below); },
+      [weak = weakSelf()](bool) {
+        // A menu opened again meanwhile stays.
+        auto self = weak.lock();
+        if (self && (!self->backGroundView_ || self->backGroundView_->isHidden()))
+          self->sheetView_->setHidden(true);
+      });
 }
 
 void TQCollectionListView::onDetailBtn() {

@@ -26,8 +26,10 @@ std::shared_ptr<KZBlurView> KZBlurView::create(const ui::Rect& frame,
 
 void KZBlurView::refreshBlurImage() {
   auto capture = captureView();
-  shot_ = capture ? KZScreenshot::kz_screenshot(*capture, kCaptureScale, leftOut_.lock().get())
-                  : nullptr;
+  // Never in its own picture, whether it lies inside the captured view already or not.
+  shot_ = capture
+              ? KZScreenshot::kz_screenshot(*capture, kCaptureScale, {leftOut_.lock().get(), this})
+              : nullptr;
   // The tint shows at once; the blurred picture is made on a worker, at the screen's scale so
   // that drawing it is a copy, and shown when ready: the screen asking for it is not held back.
   showTintOnly();
@@ -35,12 +37,16 @@ void KZBlurView::refreshBlurImage() {
   ui::applyBlurAtScaleInBackground(
       shot_, radius_, tintColor_, saturationFactor_, ui::Screen::main().scale(),
       capture->bounds().size,
-      [weak = weakSelf(), shot = shot_](std::shared_ptr<ui::Image> blurred) {
+      [weak = weakSelf(), shot = shot_,
+       opaque = capture->isOpaque()](std::shared_ptr<ui::Image> blurred) {
         auto blur = weak.lock();
         // A later refresh took another picture, which its own blur will show.
         if (!blur || blur->shot_ != shot) return;
         blur->setImage(std::move(blurred));
-        blur->setBackgroundColor(std::nullopt);
+        // The picture of an opaque view has no see-through pixel: an opaque colour behind it
+        // changes none and tells the screen that nothing below needs drawing.
+        blur->setBackgroundColor(opaque ? std::optional(blur->tintColor_.withAlpha(1))
+                                        : std::nullopt);
       });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A captured blurred picture: a screenshot of another view at reduced resolution, blurred once
 // per refresh and shown as this image view's image. Without a screenshot it shows the tint at 40 %
-// instead. The picture does not follow later changes of the captured view.
+// instead. The picture does not follow later changes of the captured view, and never shows this
+// view itself, which may lie inside the captured one.
 //
 //   auto blur = KZBlurView::create(bounds, screen);
 //   blur->refreshBlurImage();

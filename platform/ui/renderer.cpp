@@ -347,13 +347,17 @@ class LayerRenderer {
         redrawn_(clipInPicture()),
         unclipped_{0, 0, context.size().width, context.size().height} {}
 
-  // Leaves `view` and what it holds out of the picture (a screen out of the capture that blurs
-  // what lies below it): the views that hold it are drawn afresh, as their kept pixels show it.
-  void leaveOut(const View* view) {
-    leftOut_ = view;
+  // Leaves the views and what they hold out of the picture (a screen out of the capture that
+  // blurs what lies below it): the views that hold them are drawn afresh, as their kept pixels
+  // show them.
+  void leaveOut(const std::vector<const View*>& views) {
+    leftOut_.clear();
     holdersOfLeftOut_.clear();
-    for (const View* holder = view; holder; holder = holder->superview().get())
-      holdersOfLeftOut_.push_back(holder);
+    for (const View* view : views) {
+      if (view) leftOut_.push_back(view);
+      for (const View* holder = view; holder; holder = holder->superview().get())
+        holdersOfLeftOut_.push_back(holder);
+    }
   }
 
   bool holdsLeftOut(const View* view) const {
@@ -443,7 +447,9 @@ class LayerRenderer {
   }
 
   void drawAt(const Layer& layer, View* view, const Look& look, const Rect& bounds) {
-    if (!look.visible(layer) || (view && view == leftOut_)) return;
+    if (!look.visible(layer) ||
+        (view && std::find(leftOut_.begin(), leftOut_.end(), view) != leftOut_.end()))
+      return;
     cairo_save(cr_);
     cairo_translate(cr_, look.position.x, look.position.y);
     const AffineTransform& t = look.transform;
@@ -580,14 +586,8 @@ class LayerRenderer {
     // for the screen's next frame: drawn from them scaled down, or drawn afresh.
     if (kept->pixels && kept->scale > scale) {
       if (!scalesKeptDown_) return nullptr;
-      cairo_save(cr_);
-      cairo_identity_matrix(cr_);
-      cairo_set_source_surface(cr_,
-                               cairo_get_target(static_cast<cairo_t*>(kept->pixels->cairoHandle())),
-                               ctm.x0 + (kept->offsetX - kept->phaseX) / kept->scale,
-                               ctm.y0 + (kept->offsetY - kept->phaseY) / kept->scale);
-      cairo_paint(cr_);
-      cairo_restore(cr_);
+      paintScaledDown(*kept, ctm.x0 + (kept->offsetX - kept->phaseX) / kept->scale,
+                      ctm.y0 + (kept->offsetY - kept->phaseY) / kept->scale);
       return kept;
     }
     // The layer's origin in pixels: a whole part, and a phase that rasterisation depends on.
@@ -624,6 +624,35 @@ class LayerRenderer {
     cairo_paint(cr_);
     cairo_restore(cr_);
     return kept;
+  }
+
+  // Paints kept pixels at (x, y) in points, at the picture's lower scale: halved first while
+  // they are twice its scale or more, each pixel the mean of two by two (bilinear sampling midway
+  // between them), so that they come down as a box filter takes them. Cairo's own filter for a
+  // large reduction, its general convolution, cost several milliseconds for a screenful.
+  void paintScaledDown(const KeptDrawing& kept, double x, double y) {
+    cairo_surface_t* pixels = cairo_surface_reference(
+        cairo_get_target(static_cast<cairo_t*>(kept.pixels->cairoHandle())));
+    for (double scale = kept.scale; scale >= 2 * context_.scale(); scale /= 2) {
+      cairo_surface_t* half = cairo_image_surface_create(
+          CAIRO_FORMAT_ARGB32, (cairo_image_surface_get_width(pixels) + 1) / 2,
+          (cairo_image_surface_get_height(pixels) + 1) / 2);
+      cairo_surface_set_device_scale(half, scale / 2, scale / 2);
+      cairo_t* halver = cairo_create(half);
+      cairo_set_source_surface(halver, pixels, 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(halver), CAIRO_FILTER_BILINEAR);
+      cairo_set_operator(halver, CAIRO_OPERATOR_SOURCE);
+      cairo_paint(halver);
+      cairo_destroy(halver);
+      cairo_surface_destroy(pixels);
+      pixels = half;
+    }
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_source_surface(cr_, pixels, x, y);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+    cairo_surface_destroy(pixels);
   }
 
   // What a layer draws besides what it holds: nothing, one picture (an image view's image, whose
@@ -1496,8 +1525,8 @@ class LayerRenderer {
   cairo_t* cr_;
   bool scalesKeptDown_ = false;
   bool makesNewKeptPixels_ = true;
-  const View* leftOut_ = nullptr;
-  // The view left out and every view that holds it.
+  std::vector<const View*> leftOut_;
+  // The views left out and every view that holds them.
   std::vector<const View*> holdersOfLeftOut_;
   // The layer a rendering starts from: its picture is the result, not something to keep.
   const Layer* root_ = nullptr;
@@ -1748,7 +1777,7 @@ void releaseKeptPixels() {
 namespace {
 
 std::shared_ptr<Image> snapshotOf(View& view, double scale, bool opaque, bool scalesKeptDown,
-                                  const View* leftOut = nullptr) {
+                                  const std::vector<const View*>& leftOut = {}) {
   const Size size = view.bounds().size;
   if (!(size.width > 0 && size.height > 0)) return nullptr;
   GraphicsContext context(size, opaque, scale > 0 ? scale : Screen::main().scale());
@@ -1767,7 +1796,7 @@ std::shared_ptr<Image> snapshotView(View& view, double scale, bool opaque) {
 }
 
 std::shared_ptr<Image> snapshotViewToBlur(View& view, double scale, bool opaque,
-                                          const View* leftOut) {
+                                          const std::vector<const View*>& leftOut) {
   return snapshotOf(view, scale, opaque, true, leftOut);
 }
 

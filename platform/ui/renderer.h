@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/geometry.h"
 
@@ -29,10 +30,10 @@ void renderView(View& view, GraphicsContext& context);
 std::shared_ptr<Image> snapshotView(View& view, double scale = 0, bool opaque = false);
 // The same for a picture about to be blurred: layers the screen keeps at a higher scale are
 // scaled down from what it kept instead of drawn again, which the blur cannot tell apart, and
-// nothing the screen keeps is changed. `leftOut` and what it holds are not in the picture (a
-// screen already shown over what it blurs).
+// nothing the screen keeps is changed. The views `leftOut` and what they hold are not in the
+// picture (a screen already shown over what it blurs, the blurred backdrop itself).
 std::shared_ptr<Image> snapshotViewToBlur(View& view, double scale = 0, bool opaque = false,
-                                          const View* leftOut = nullptr);
+                                          const std::vector<const View*>& leftOut = {});
 
 // Frames of one view tree into one surface kept from frame to frame, as a screen gets them: each
 // frame redraws only where something changed since the one before (everything the first time),

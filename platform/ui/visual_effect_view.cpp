@@ -91,16 +91,24 @@ void BlurredBackdrop::draw(GraphicsContext& context, const Rect& rect, double ra
   const double sigma = radius * scale / 2;
   const int step = sigma >= 8 ? 4 : sigma >= 4 ? 2 : 1;
   Bitmap part = reducedCopy(below, x0, y0, x1, y1, step);
-  if (!blurred_ || sigma != sigma_ || part != reduced_) {
+  std::shared_ptr<Image> blurred = blurred_;
+  if (blurred_ && scale < scale_) {
+    // A picture at a lower scale than the kept blur's (a capture for a blur) blurs a copy of its
+    // own and leaves the kept one for the screen's next frame.
+    blurred = Image::create(fastGaussianBlur(part, sigma / step), scale / step);
+    ++backdropBlurs;
+  } else if (!blurred_ || sigma != sigma_ || part != reduced_) {
     blurred_ = Image::create(fastGaussianBlur(part, sigma / step), scale / step);
+    blurred = blurred_;
     reduced_ = std::move(part);
     sigma_ = sigma;
+    scale_ = scale;
     ++backdropBlurs;
   }
-  if (!blurred_) return;
+  if (!blurred) return;
   context.saveGState();
   context.concat(toDevice.inverted());
-  context.drawImage(*blurred_, {x0 / scale, y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale});
+  context.drawImage(*blurred, {x0 / scale, y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale});
   context.restoreGState();
 }
 

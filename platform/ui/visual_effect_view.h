@@ -20,7 +20,8 @@ class Image;
 // the pixels below again (a reduced copy, cheap) and blurs them again only when they differ from
 // those it blurred last, so a bar over a page that is drawn afresh but looks the same costs no
 // blur. A blur this wide hides detail finer than a few pixels, so it works on a copy reduced by
-// up to four in each direction and is stretched back when drawn.
+// up to four in each direction and is stretched back when drawn. A picture at a lower scale (a
+// capture for a blur) leaves what is kept to the screen.
 class BlurredBackdrop {
  public:
   // Puts back the pixels already drawn below `rect` (the context's coordinates), blurred by
@@ -32,6 +33,8 @@ class BlurredBackdrop {
  private:
   Bitmap reduced_;
   double sigma_ = 0;
+  // The scale of the picture the kept blur was made for.
+  double scale_ = 0;
   std::shared_ptr<Image> blurred_;
 };
 

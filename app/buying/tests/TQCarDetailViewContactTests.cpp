@@ -63,6 +63,22 @@ TEST(CarDetailFilingRule, StateFollowsTheSenderAndTheIgnoreSetting) {
         << (c.tag ? *c.tag : -1) << " " << c.isIgnore;
 }
 
+// A sheet opened again while the last one still slides away stays open over its backdrop, and
+// the next tap beside it closes it.
+TEST_F(CarDetailContactTest, ASheetOpenedAgainWhileTheLastSlidesAwayStaysOpen) {
+  auto screen = openLoaded();
+  tap("收车");
+  driver().tapAt({187, 150});
+  ASSERT_TRUE(driver().tap(driver().findOne<ui::Button>("收车")));
+  settle();
+  EXPECT_FALSE(screen->sheetView()->isHidden());
+  EXPECT_TRUE(driver().find<ui::Label>("稍后联系"));
+  driver().tapAt({187, 150});
+  settle();
+  EXPECT_TRUE(screen->sheetView()->isHidden());
+  EXPECT_EQ(navigator->vMain()->subviews().back(), screen);
+}
+
 TEST_F(CarDetailContactTest, FilesTheCarOnceAndTakesItOutWithoutDeletingIt) {
   auto screen = openLoaded();
   // A tap beside the sheet closes it, files nothing and opens nothing below it.

@@ -170,6 +170,21 @@ TEST_F(PurchaseListTest, AnEmptyTabShowsItsEmptyViewUntilAnEntryIsFiledElsewhere
   closeAndCheckFreed(std::move(list));
 }
 
+// A row tapped again while its menu still slides away opens the menu again, and it stays.
+TEST_F(PurchaseListTest, AMenuOpenedAgainWhileTheLastSlidesAwayStaysOpen) {
+  file(filedCar("1", "2016年03月05日", "宝马3系"));
+  auto list = openList();
+  tapRow("车1");
+  list->onTap();
+  tapRow("车1");
+  EXPECT_FALSE(list->sheetView()->isHidden());
+  EXPECT_TRUE(driver().find<ui::Button>("拨打电话"));
+  list->onTap();
+  settle();
+  EXPECT_TRUE(list->sheetView()->isHidden());
+  closeAndCheckFreed(std::move(list));
+}
+
 TEST_F(PurchaseListTest, RecordsItsOwnCallsKeepingWhatTheLastOutcomeNoted) {
   file(filedCar("1", "2016年03月05日", "宝马3系"));
   file(filedCar("2", "2016年03月05日", "宝马3系"));

@@ -10,6 +10,7 @@
 #include "platform/ui/display_changes.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/screen.h"
 #include "tests/support/base/test_environment.h"
 
@@ -36,7 +37,8 @@ TEST_F(TQBlurViewTest, ARefreshShowsTheTintAtOnceAndThenTheCapturedViewBlurred) 
   EXPECT_EQ(blur->image(), nullptr) << "the blur is made on a worker, not within the refresh";
   EXPECT_EQ(blur->backgroundColor(), ui::Color::black().withAlpha(0.4));
   ASSERT_TRUE(qvtest::runUntil([&] { return blur->image() != nullptr; }));
-  EXPECT_EQ(blur->backgroundColor(), std::nullopt);
+  // The tint's colour, opaque, behind the picture of an opaque view.
+  EXPECT_EQ(blur->backgroundColor(), ui::Color::black());
   // Red under a quarter of black.
   auto middle = [&] {
     const ui::Bitmap& pixels = blur->image()->bitmap();
@@ -88,6 +90,57 @@ TEST_F(TQBlurViewTest, ARefreshAfterTheNextFrameWaitsForItAndLeavesItsScreenOut)
   const ui::Rgba middle = pixels.rgba(pixels.width() / 2, pixels.height() / 2);
   EXPECT_NEAR(middle.r, 191, 12);
   EXPECT_LT(middle.b, 20);
+}
+
+// A backdrop inside the view it captures is not in its own picture.
+TEST_F(TQBlurViewTest, ABackdropInsideTheCapturedViewLeavesItselfOutOfThePicture) {
+  auto blur = KZBlurView::create({0, 0, 100, 100}, captured);
+  captured->addSubview(blur);
+  blur->refreshBlurImage();
+  ASSERT_NE(blur->shot(), nullptr);
+  const ui::Bitmap& pixels = blur->shot()->bitmap();
+  EXPECT_GT(pixels.rgba(pixels.width() / 2, pixels.height() / 2).r, 240) << "red, not tinted";
+}
+
+// Counts its drawings: what lies below a backdrop.
+class BlurUnderneathMeter : public ui::View {
+  QV_CLASS(BlurUnderneathMeter, ui::View)
+
+ public:
+  static std::shared_ptr<BlurUnderneathMeter> create(const ui::Rect& frame) {
+    return ui::makeView<BlurUnderneathMeter>(frame);
+  }
+  int draws = 0;
+
+ protected:
+  void drawRect(const ui::Rect&) override {
+    ++draws;
+    ui::GraphicsContext::current()->setFillColor(ui::Color::green());
+    ui::GraphicsContext::current()->fillRect({0, 0, 10, 10});
+  }
+};
+
+// The blurred picture of an opaque view hides all that lies below it, so a change there is not
+// drawn again; below that of a see-through view it is.
+TEST_F(TQBlurViewTest, ThePictureOfAnOpaqueViewHidesWhatLiesBelowIt) {
+  for (const bool opaque : {true, false}) {
+    SCOPED_TRACE(opaque ? "opaque" : "see-through");
+    auto root = ui::View::create({0, 0, 100, 100});
+    auto below = BlurUnderneathMeter::create({10, 10, 30, 30});
+    root->addSubview(below);
+    captured->setOpaque(opaque);
+    auto blur = KZBlurView::create({0, 0, 100, 100}, captured);
+    root->addSubview(blur);
+    blur->refreshBlurImage();
+    ASSERT_TRUE(qvtest::runUntil([&] { return blur->image() != nullptr; }));
+    ui::GraphicsContext surface(root->bounds().size, true, 2);
+    ui::FrameRenderer frames(surface);
+    frames.renderFrame(*root);
+    const int draws = below->draws;
+    below->setNeedsDisplay();
+    frames.renderFrame(*root);
+    EXPECT_EQ(below->draws - draws, opaque ? 0 : 1);
+  }
 }
 
 TEST_F(TQBlurViewTest, APendingBlurDoesNotKeepItsViewAlive) {

@@ -112,6 +112,9 @@ TEST(BlurredBackdrop, BlursAgainOnlyWhenWhatLiesBelowChanged) {
          s.under->setFrame({120, 60, 40, 30});
        },
        1},
+      // Its own blur at its scale; the screen's is still the one it kept.
+      {"a capture for a blur between frames",
+       [](BlurScene& s) { snapshotViewToBlur(*s.root, 0.5); }, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -401,6 +401,43 @@ TEST(KeptContent, APictureAtALowerScaleLeavesTheKeptPixels) {
   EXPECT_EQ(meter->draws, draws + 1);
 }
 
+// Hairlines one pixel wide at scale 2, every fourth pixel: a quarter of the ink in every block
+// of four.
+class Hairlines : public View {
+  QV_CLASS(Hairlines, View)
+
+ public:
+  static std::shared_ptr<Hairlines> create(const Rect& frame) { return makeView<Hairlines>(frame); }
+
+ protected:
+  void drawRect(const Rect&) override {
+    auto& context = *GraphicsContext::current();
+    context.setFillColor(Color::black());
+    for (double x = 1.5; x < bounds().width(); x += 2)
+      context.fillRect({x, 0, 0.5, bounds().height()});
+  }
+};
+
+// A capture scaled down from kept pixels takes the mean of all that each of its pixels covers, as
+// drawing afresh at its scale would, and misses no detail between sampled pixels.
+TEST(KeptContent, ACaptureScaledDownFromKeptPixelsAveragesWhatEachPixelCovers) {
+  auto root = View::create({0, 0, 40, 8});
+  root->setBackgroundColor(Color::white());
+  root->addSubview(Hairlines::create(root->bounds()));
+  for (int frame = 0; frame < 3; ++frame) snapshotView(*root, 2);
+
+  const Bitmap captured = snapshotViewToBlur(*root, 0.5)->bitmap();
+  int lightest = 0, darkest = 255;
+  for (int y = 0; y < captured.height(); ++y) {
+    for (int x = 0; x < captured.width(); ++x) {
+      lightest = std::max<int>(lightest, captured.rgba(x, y).g);
+      darkest = std::min<int>(darkest, captured.rgba(x, y).g);
+    }
+  }
+  EXPECT_NEAR(lightest, 191, 6);
+  EXPECT_NEAR(darkest, 191, 6);
+}
+
 // A screen leaves itself out of the capture that blurs what lies below it once it is shown: the
 // picture is the tree without it, and the screen's next frame is still drawn from what the layers
 // that hold it kept.
@@ -426,7 +463,7 @@ TEST(KeptContent, ACaptureLeavingAScreenOutLeavesTheKeptPixels) {
   }
   ASSERT_GT(bytes, 0u);
 
-  const auto blurred = snapshotViewToBlur(*kept.root, 0.5, false, leftOut.get());
+  const auto blurred = snapshotViewToBlur(*kept.root, 0.5, false, {leftOut.get()});
   EXPECT_EQ(keptPixelBytes(*kept.root), bytes);
   freshScreen->setHidden(true);
   const Bitmap expected = snapshotView(*fresh.root, 0.5)->bitmap();
