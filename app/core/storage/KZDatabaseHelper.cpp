@@ -93,17 +93,23 @@ std::optional<std::string_view> KZDatabaseHelper::Columns::text(int column) cons
   return std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(value)));
 }
 
-KZDatabaseHelper::Columns::Held KZDatabaseHelper::Columns::value(int column) const {
-  sqlite3_value* value = sqlite3_column_value(statement_, column);
-  switch (sqlite3_value_type(value)) {
-    case SQLITE_NULL:
-      return std::monostate{};
-    case SQLITE_INTEGER:
-      return static_cast<long long>(sqlite3_value_int64(value));
-    default: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-      if (!text) return std::monostate{};  // out of memory
-      return std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(value)));
+void KZDatabaseHelper::Columns::values(std::span<Held> out) const {
+  for (size_t column = 0; column < out.size(); ++column) {
+    sqlite3_value* value = sqlite3_column_value(statement_, static_cast<int>(column));
+    Held& held = out[column];
+    switch (sqlite3_value_type(value)) {
+      case SQLITE_NULL:
+        held.kind = Held::kNull;
+        break;
+      case SQLITE_INTEGER:
+        held.kind = Held::kInteger;
+        held.integer = sqlite3_value_int64(value);
+        break;
+      default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        held.kind = text ? Held::kText : Held::kNull;  // none: out of memory
+        if (text) held.text = std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(value)));
+      }
     }
   }
 }

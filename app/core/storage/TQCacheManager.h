@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/core/storage/KZCacheManager.h"
+#include "app/core/storage/TQFavouritesList.h"
 #include "platform/base/json_fwd.h"
 #include "platform/base/object.h"
 
@@ -207,7 +208,9 @@ class TQCacheManager : public KZCacheManager {
                                      const std::string& tips, const base::Json& collectionType,
                                      const std::string& bookPrice);
   // The signed-in user's entries, newest first, price and mileage with two decimals.
-  static std::vector<std::shared_ptr<TQFavoritesModel>> currentFavourites();
+  static TQFavouritesList currentFavourites();
+  // How many of the signed-in user's entries are in the state (0 to contact, 1 contacted).
+  static long long favouritesCount(long long collectionType);
   // The signed-in user's row for the car (column name to text), or none.
   static std::optional<base::Json> existInFavourites(const std::string& carId);
   static bool existInCollectionListWithinFavourites(const std::string& carId);
