@@ -90,15 +90,18 @@ class KZDatabaseHelper {
     // The column as text; none for NULL.
     std::optional<std::string_view> text(int column) const;
     // A column as it is held: NULL, an integer as an integer (not turned into text first), or
-    // anything else as its text (a real as SQLite writes it).
+    // anything else as its text (a real as SQLite writes it). values() sets every member (0 and
+    // an empty text where the kind has none); left unset before, so that a row's worth costs no
+    // clearing.
     struct Held {
       enum Kind : unsigned char { kNull, kInteger, kText };
-      Kind kind = kNull;
-      long long integer = 0;
+      Kind kind;
+      long long integer;
       std::string_view text;
     };
     // The first out.size() columns, in one call: a long list pays a call per row, not per column.
-    void values(std::span<Held> out) const;
+    // The bytes of their texts, all told.
+    size_t values(std::span<Held> out) const;
 
    private:
     friend class KZDatabaseHelper;

@@ -46,6 +46,33 @@ char* writeTwoDecimals(char* out, std::string_view value) {
   return std::fill_n(out, 2 - (value.size() - std::min(point + 1, value.size())), '0');
 }
 
+// Copies `text` to `out`; its end. Most columns are a few bytes long, which a call of memcpy
+// costs more to copy than moves of fixed size that overlap.
+char* copyBytes(char* out, std::string_view text) {
+  const char* in = text.data();
+  const size_t n = text.size();
+  if (n > 16) {
+    std::memcpy(out, in, n);
+  } else if (n >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, in, 8);
+    std::memcpy(&tail, in + n - 8, 8);
+    std::memcpy(out, &head, 8);
+    std::memcpy(out + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, in, 4);
+    std::memcpy(&tail, in + n - 4, 4);
+    std::memcpy(out, &head, 4);
+    std::memcpy(out + n - 4, &tail, 4);
+  } else if (n > 0) {
+    out[0] = in[0];
+    out[n / 2] = in[n / 2];
+    out[n - 1] = in[n - 1];
+  }
+  return out + n;
+}
+
 // How the listed columns fill a record, as TQFavoritesModel::initWithJson maps a row. A number
 // field takes an integer as SQLite holds it, so that no text is made of it. IsNewCar and Invoice
 // are not read: both come back as 0.
@@ -109,14 +136,9 @@ char* TQFavouritesList::textsEnd(size_t more) {
 void TQFavouritesList::append(const KZDatabaseHelper::Columns& row) {
   using Held = KZDatabaseHelper::Columns::Held;
   std::array<Held, kListedColumns> values;
-  row.values(values);
-  size_t most = 0;
-  for (size_t i = 0; i < kListedColumns; ++i) {
-    most += kFavouriteColumns[i].decimals ? kMostTwoDecimals + values[i].text.size()
-            : values[i].kind == Held::kText ? values[i].text.size()
-                                            : kMostDigits;
-  }
-  char* const start = textsEnd(most);
+  const size_t textBytes = row.values(values);
+  // Every column at its longest: its text padded with decimals, or the digits of an integer.
+  char* const start = textsEnd(textBytes + kListedColumns * kMostTwoDecimals);
   char* out = start;
   std::array<Cell, kListedColumns> cells;
   for (size_t i = 0; i < kListedColumns; ++i) {
@@ -142,8 +164,7 @@ void TQFavouritesList::append(const KZDatabaseHelper::Columns& row) {
     if (column.decimals) {
       out = writeTwoDecimals(out, text);
     } else {
-      std::memcpy(out, text.data(), text.size());
-      out += text.size();
+      out = copyBytes(out, text);
     }
     cells[i] = {begin, static_cast<std::uint32_t>(textsSize_ + static_cast<size_t>(out - start) - begin)};
   }

@@ -649,6 +649,26 @@ TEST_F(FavouritesTest, ListedEntriesMatchTheirRowsColumnByColumn) {
   }
 }
 
+// Texts are copied into the list by pieces of fixed size that overlap: every length comes back
+// whole and in order, the empty one as empty rather than missing.
+TEST_F(FavouritesTest, TextsOfEveryLengthListUnchanged) {
+  signIn(14);
+  const std::string letters = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (size_t length = 0; length <= 40; ++length) {
+    auto f = favourite(std::to_string(length), letters.substr(0, length));
+    f.tips = letters.substr(letters.size() - length);
+    ASSERT_TRUE(TQCacheManager::saveCarToFavourite(f));
+  }
+  const auto list = TQCacheManager::currentFavourites();
+  ASSERT_EQ(list.size(), 41u);
+  for (size_t row = 0; row < list.size(); ++row) {
+    const size_t length = 40 - row;  // newest first
+    SCOPED_TRACE(length);
+    EXPECT_EQ(list.text(row, &TQFavoritesModel::name), letters.substr(0, length));
+    EXPECT_EQ(list.entry(row)->tips, letters.substr(letters.size() - length));
+  }
+}
+
 // A number field takes an integer its column holds as a number, and anything else as the text
 // the row's mapping gives.
 TEST_F(FavouritesTest, NumberFieldsKeepWhatTheirColumnHolds) {
