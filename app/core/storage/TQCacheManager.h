@@ -207,7 +207,8 @@ class TQCacheManager : public KZCacheManager {
   static bool updateCarFromFavourite(const std::string& carId, const std::string& collectionDate,
                                      const std::string& tips, const base::Json& collectionType,
                                      const std::string& bookPrice);
-  // The signed-in user's entries, newest first, price and mileage with two decimals.
+  // The signed-in user's entries, newest first, price and mileage with two decimals; empty when
+  // the table cannot be read.
   static TQFavouritesList currentFavourites();
   // How many of the signed-in user's entries are in the state (0 to contact, 1 contacted).
   static long long favouritesCount(long long collectionType);

@@ -27,11 +27,12 @@ class TQFavouritesList {
 
   size_t size() const { return rows_; }
   bool empty() const { return rows_ == 0; }
-  // Row `row`'s text field as its record holds it (price and mileage with two decimals); none
-  // when the column is NULL. Valid while the list lives.
+  // Row `row` (below size()): a text field as its record holds it (price and mileage with two
+  // decimals); none when the column is NULL. Valid while the list lives.
   std::optional<std::string_view> text(size_t row, TextField field) const;
-  // The record of row `row`, as TQFavoritesModel::initWithJson maps the row, but for price and
-  // mileage with two decimals and number fields holding the integer their column holds.
+  // A new record of row `row` (below size()), as TQFavoritesModel::initWithJson maps the row, but
+  // for price and mileage with two decimals and number fields holding the integer their column
+  // holds.
   std::shared_ptr<TQFavoritesModel> entry(size_t row) const;
 
  private:
