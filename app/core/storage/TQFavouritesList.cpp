@@ -46,6 +46,16 @@ char* writeTwoDecimals(char* out, std::string_view value) {
   return std::fill_n(out, 2 - (value.size() - std::min(point + 1, value.size())), '0');
 }
 
+// Copies n bytes, from one to two words, as a word from the start and one ending at the end.
+template <class Word>
+void copyOverlapping(char* out, const char* in, size_t n) {
+  Word head, tail;
+  std::memcpy(&head, in, sizeof head);
+  std::memcpy(&tail, in + n - sizeof tail, sizeof tail);
+  std::memcpy(out, &head, sizeof head);
+  std::memcpy(out + n - sizeof tail, &tail, sizeof tail);
+}
+
 // Copies `text` to `out`; its end. Most columns are a few bytes long, which a call of memcpy
 // costs more to copy than moves of fixed size that overlap.
 char* copyBytes(char* out, std::string_view text) {
@@ -54,17 +64,9 @@ char* copyBytes(char* out, std::string_view text) {
   if (n > 16) {
     std::memcpy(out, in, n);
   } else if (n >= 8) {
-    std::uint64_t head, tail;
-    std::memcpy(&head, in, 8);
-    std::memcpy(&tail, in + n - 8, 8);
-    std::memcpy(out, &head, 8);
-    std::memcpy(out + n - 8, &tail, 8);
+    copyOverlapping<std::uint64_t>(out, in, n);
   } else if (n >= 4) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, in, 4);
-    std::memcpy(&tail, in + n - 4, 4);
-    std::memcpy(out, &head, 4);
-    std::memcpy(out + n - 4, &tail, 4);
+    copyOverlapping<std::uint32_t>(out, in, n);
   } else if (n > 0) {
     out[0] = in[0];
     out[n / 2] = in[n / 2];
