@@ -16,7 +16,6 @@
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/util/ConfigValues.h"
 #include "app/market/TQSearchView.h"
-#include "app/records/TQFavoritesModel.h"
 #include "app/records/TQFilterBaseModel.h"
 #include "app/stats/AnalyticsStatistics.h"
 #include "app/uikit/ShellSlots.h"
@@ -253,14 +252,8 @@ void TQCollectionHomeView::creatDetailList() {
 }
 
 void TQCollectionHomeView::refreshCollectionNum() {
-  long counts[2] = {0, 0};
-  for (const auto& entry : TQCacheManager::currentFavourites()) {
-    const std::string state = entry->collectionType.value_or("");
-    if (state == "0") ++counts[0];
-    if (state == "1") ++counts[1];
-  }
-  if (contactNumLb_) contactNumLb_->setText(std::to_string(counts[0]));
-  if (contactedNumLb_) contactedNumLb_->setText(std::to_string(counts[1]));
+  if (contactNumLb_) contactNumLb_->setText(std::to_string(TQCacheManager::favouritesCount(0)));
+  if (contactedNumLb_) contactedNumLb_->setText(std::to_string(TQCacheManager::favouritesCount(1)));
 }
 
 void TQCollectionHomeView::getAttentionCount() {

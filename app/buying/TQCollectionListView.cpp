@@ -164,19 +164,20 @@ void TQCollectionListView::initView() {
 
 std::vector<TQCollectionListView::Group> TQCollectionListView::getListData() {
   const std::string state = std::to_string(collectionType_);
-  std::vector<std::shared_ptr<TQFavoritesModel>> remaining;
-  for (auto& entry : TQCacheManager::currentFavourites())
-    if (entry->collectionType == state) remaining.push_back(std::move(entry));
+  const TQFavouritesList list = TQCacheManager::currentFavourites();
+  // Rows of the tab, by their place in the list; records are made only for these.
+  std::vector<size_t> remaining;
+  for (size_t row = 0; row < list.size(); ++row)
+    if (list.text(row, &TQFavoritesModel::collectionType) == state) remaining.push_back(row);
   collectionArr_.clear();
   std::vector<Group> groups;
-  auto keyOf = [this](const TQFavoritesModel& entry) {
-    return (type_ == 0 ? entry.collectionDate : entry.seriesName).value_or("");
-  };
+  const auto keyField = type_ == 0 ? &TQFavoritesModel::collectionDate : &TQFavoritesModel::seriesName;
+  auto keyOf = [&](size_t row) { return list.text(row, keyField).value_or(""); };
   while (!remaining.empty()) {
-    Group group{keyOf(*remaining.front()), {}};
-    std::erase_if(remaining, [&](const std::shared_ptr<TQFavoritesModel>& entry) {
-      if (keyOf(*entry) != group.first) return false;
-      group.second.push_back(entry);
+    Group group{std::string(keyOf(remaining.front())), {}};
+    std::erase_if(remaining, [&](size_t row) {
+      if (keyOf(row) != group.first) return false;
+      group.second.push_back(list.entry(row));
       return true;
     });
     for (const auto& entry : group.second)

@@ -8,7 +8,8 @@
 // and deleting it again (a pair, so the table stays as it was) inside one transaction opened
 // around the timed loop, so that what each statement costs shows rather than the disk's flush of
 // a commit; the storage side runs within a turn of the main loop, as a handler of the application
-// does. And listing 1,000 filed cars.
+// does. And listing 1,000 filed cars into the list the screens read (every column of every row,
+// texts copied out; a screen makes records only of the rows it shows).
 //
 // Loading the signed-in user, which nearly every screen does: loadModel of a full record with ten
 // salespersons, against reading its file and decoding the archive alone (the floor any load pays;

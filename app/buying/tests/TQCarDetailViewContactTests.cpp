@@ -94,14 +94,15 @@ TEST_F(CarDetailContactTest, FilesTheCarOnceAndTakesItOutWithoutDeletingIt) {
   EXPECT_TRUE(driver().find<ui::Label>("13900000000（广州）"));
   tap("加入收车单（收藏）");
   EXPECT_EQ(stored(), "0 [] []");
-  auto entries = TQCacheManager::currentFavourites();
+  const auto entries = TQCacheManager::currentFavourites();
   ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0]->quoteID, "5200046");
-  EXPECT_EQ(entries[0]->userType, "（个人）");
-  EXPECT_EQ(entries[0]->userName, "王五");
-  EXPECT_EQ(entries[0]->userPhone, "13900000000");
-  EXPECT_EQ(entries[0]->userLocation, "广州");
-  EXPECT_EQ(entries[0]->image, "http://photos.test/1s.jpg");
+  const auto entry = entries.entry(0);
+  EXPECT_EQ(entry->quoteID, "5200046");
+  EXPECT_EQ(entry->userType, "（个人）");
+  EXPECT_EQ(entry->userName, "王五");
+  EXPECT_EQ(entry->userPhone, "13900000000");
+  EXPECT_EQ(entry->userLocation, "广州");
+  EXPECT_EQ(entry->image, "http://photos.test/1s.jpg");
   EXPECT_EQ(notices, (std::vector<std::string>{"refreshCollectionNum", "reloadList"}));
 
   tap("收车");

@@ -93,19 +93,28 @@ std::optional<std::string_view> KZDatabaseHelper::Columns::text(int column) cons
   return std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(value)));
 }
 
-KZDatabaseHelper::Columns::Held KZDatabaseHelper::Columns::value(int column) const {
-  sqlite3_value* value = sqlite3_column_value(statement_, column);
-  switch (sqlite3_value_type(value)) {
-    case SQLITE_NULL:
-      return std::monostate{};
-    case SQLITE_INTEGER:
-      return static_cast<long long>(sqlite3_value_int64(value));
-    default: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-      if (!text) return std::monostate{};  // out of memory
-      return std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(value)));
+size_t KZDatabaseHelper::Columns::values(std::span<Held> out) const {
+  size_t textBytes = 0;
+  for (size_t column = 0; column < out.size(); ++column) {
+    sqlite3_value* value = sqlite3_column_value(statement_, static_cast<int>(column));
+    Held& held = out[column];
+    held = {Held::kNull, 0, {}};
+    switch (sqlite3_value_type(value)) {
+      case SQLITE_NULL:
+        break;
+      case SQLITE_INTEGER:
+        held.kind = Held::kInteger;
+        held.integer = sqlite3_value_int64(value);
+        break;
+      default:
+        if (const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value))) {
+          held.kind = Held::kText;
+          held.text = std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(value)));
+          textBytes += held.text.size();
+        }  // else out of memory: read as NULL
     }
   }
+  return textBytes;
 }
 
 KZDatabaseHelper::KZDatabaseHelper(std::string dbPath) : dbPath_(std::move(dbPath)) {}

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -88,10 +89,19 @@ class KZDatabaseHelper {
     const char* name(int column) const;
     // The column as text; none for NULL.
     std::optional<std::string_view> text(int column) const;
-    // The column as it is held: nothing for NULL, an integer as an integer (not turned into text
-    // first), anything else as its text (a real as SQLite writes it).
-    using Held = std::variant<std::monostate, long long, std::string_view>;
-    Held value(int column) const;
+    // A column as it is held: NULL, an integer as an integer (not turned into text first), or
+    // anything else as its text (a real as SQLite writes it). values() sets every member (0 and
+    // an empty text where the kind has none); left unset before, so that a row's worth costs no
+    // clearing.
+    struct Held {
+      enum Kind : unsigned char { kNull, kInteger, kText };
+      Kind kind;
+      long long integer;
+      std::string_view text;
+    };
+    // The first out.size() columns, in one call: a long list pays a call per row, not per column.
+    // The bytes of their texts, all told.
+    size_t values(std::span<Held> out) const;
 
    private:
     friend class KZDatabaseHelper;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/core/storage/KZCacheManager.h"
+#include "app/core/storage/TQFavouritesList.h"
 #include "platform/base/json_fwd.h"
 #include "platform/base/object.h"
 
@@ -206,8 +207,11 @@ class TQCacheManager : public KZCacheManager {
   static bool updateCarFromFavourite(const std::string& carId, const std::string& collectionDate,
                                      const std::string& tips, const base::Json& collectionType,
                                      const std::string& bookPrice);
-  // The signed-in user's entries, newest first, price and mileage with two decimals.
-  static std::vector<std::shared_ptr<TQFavoritesModel>> currentFavourites();
+  // The signed-in user's entries, newest first, price and mileage with two decimals; empty when
+  // the table cannot be read.
+  static TQFavouritesList currentFavourites();
+  // How many of the signed-in user's entries are in the state (0 to contact, 1 contacted).
+  static long long favouritesCount(long long collectionType);
   // The signed-in user's row for the car (column name to text), or none.
   static std::optional<base::Json> existInFavourites(const std::string& carId);
   static bool existInCollectionListWithinFavourites(const std::string& carId);

@@ -4,16 +4,13 @@
 // bound; a missing text goes in as NULL and comes back missing. The statements share one
 // connection kept open on the file (see KZDatabaseHelper::keptOpen).
 
-#include <algorithm>
-#include <array>
-#include <charconv>
 #include <cstdint>
-#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "app/core/session/TQAreaModel.h"
 #include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
+#include "app/core/storage/TQFavouritesList.h"
 #include "app/records/TQCarDetailInfoModel.h"
 #include "app/records/TQCarInfoEditModel.h"
 #include "app/records/TQFavoritesModel.h"
@@ -54,125 +51,6 @@ KZDatabaseHelper::Value integer(const base::Json& value) { return base::integerV
 
 KZDatabaseHelper::Value integerOfText(const std::optional<std::string>& value) {
   return base::integerValueOfText(value.value_or(""));
-}
-
-// A price or mileage as it is mostly filed, "9.8" or "12.50": a sign, an integer part without
-// leading zeros, up to two decimals and at most 15 digits in all, which a double keeps exactly.
-// Such a text is its own "%.2f" once its decimals are padded; none, when the value is not one.
-std::optional<std::string> paddedDecimals(std::string_view value) {
-  constexpr size_t kExactDigits = 15;
-  const size_t sign = !value.empty() && value.front() == '-' ? 1 : 0;
-  const size_t point = std::min(value.find('.'), value.size());
-  const std::string_view whole = value.substr(sign, point - sign);
-  const std::string_view decimals = value.substr(std::min(point + 1, value.size()));
-  const auto digits = [](std::string_view part) {
-    return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-  };
-  if (whole.empty() || (whole.size() > 1 && whole.front() == '0') || !digits(whole) ||
-      !digits(decimals) || decimals.size() > 2 || (point < value.size() && decimals.empty()) ||
-      whole.size() + decimals.size() > kExactDigits) {
-    return std::nullopt;
-  }
-  std::string padded;
-  padded.reserve(point + 3);
-  padded.append(value.substr(0, point)).push_back('.');
-  padded.append(decimals).append(2 - decimals.size(), '0');
-  return padded;
-}
-
-// As "%.2f" writes it.
-std::string twoDecimals(std::string_view value) {
-  if (auto padded = paddedDecimals(value)) return std::move(*padded);
-  char buffer[400];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, base::doubleValueOfText(value),
-                                 std::chars_format::fixed, 2);
-  return std::string(buffer, end.ptr);
-}
-
-// How the list's columns fill an entry, as TQFavoritesModel::initWithJson maps a row, read in
-// place rather than through a row of JSON: a list of a thousand cars is read on the main thread.
-// The number fields take an integer as SQLite holds it, so that no text is made of it. IsNewCar
-// and Invoice are not read: both come back as 0.
-using TextField = std::optional<std::string> TQFavoritesModel::*;
-using NumberField = base::Json TQFavoritesModel::*;
-struct FavouriteColumn {
-  const char* name;
-  TextField text = nullptr;
-  NumberField number = nullptr;
-  bool decimals = false;  // a price or mileage, read back with two decimals
-};
-const FavouriteColumn kFavouriteColumns[] = {
-    {"Hid", &TQFavoritesModel::hid},
-    {"ID", &TQFavoritesModel::quoteID},
-    {"Name", &TQFavoritesModel::name},
-    {"CompleteSale", nullptr, &TQFavoritesModel::completeSale},
-    {"Price", &TQFavoritesModel::price, nullptr, true},
-    {"Image", &TQFavoritesModel::image},
-    {"Mileage", &TQFavoritesModel::mileage, nullptr, true},
-    {"SeriesId", nullptr, &TQFavoritesModel::seriesId},
-    {"RegistrationDate", &TQFavoritesModel::registrationDate},
-    {"IsDealer", nullptr, &TQFavoritesModel::isDealer},
-    {"PublishDate", &TQFavoritesModel::publishDate},
-    {"HasCard", nullptr, &TQFavoritesModel::hasCard},
-    {"LevelId", nullptr, &TQFavoritesModel::levelId},
-    {"CollectionDate", &TQFavoritesModel::collectionDate},
-    {"Tips", &TQFavoritesModel::tips},
-    {"CollectionType", &TQFavoritesModel::collectionType},
-    {"SeriesName", &TQFavoritesModel::seriesName},
-    {"Userid", nullptr, &TQFavoritesModel::userid},
-    {"UserPhone", &TQFavoritesModel::userPhone},
-    {"UserType", &TQFavoritesModel::userType},
-    {"UserLocation", &TQFavoritesModel::userLocation},
-    {"UserName", &TQFavoritesModel::userName},
-    {"BookPrice", &TQFavoritesModel::bookPrice},
-};
-
-// The signed-in user's favourites, newest first, with the columns above in their order. The index
-// FavoriteList gives a user's rows in Hid order, so they are not sorted.
-const std::string& listStatement() {
-  static const std::string statement = [] {
-    std::string sql = "SELECT ";
-    for (const auto& column : kFavouriteColumns) sql.append(column.name).append(", ");
-    sql.resize(sql.size() - 2);
-    return sql + " FROM Favorite WHERE CollectionUserid = ? ORDER BY Hid DESC";
-  }();
-  return statement;
-}
-
-void fill(TQFavoritesModel& entry, const FavouriteColumn& column, std::string_view text) {
-  if (column.decimals)
-    entry.*column.text = twoDecimals(text);
-  else if (column.text)
-    (entry.*column.text).emplace(text);
-  else
-    entry.*column.number = std::string(text);
-}
-
-std::shared_ptr<TQFavoritesModel> favouriteOfRow(const KZDatabaseHelper::Columns& columns) {
-  auto made = std::make_shared<TQFavoritesModel>();
-  TQFavoritesModel& entry = *made;
-  for (size_t i = 0; i < std::size(kFavouriteColumns); ++i) {
-    const auto& column = kFavouriteColumns[i];
-    const auto value = columns.value(static_cast<int>(i));
-    if (const auto* text = std::get_if<std::string_view>(&value)) {
-      fill(entry, column, *text);
-    } else if (const auto* integer = std::get_if<long long>(&value)) {
-      if (column.number) {
-        entry.*column.number = *integer;
-      } else {
-        std::array<char, 24> digits;
-        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), *integer).ptr;
-        fill(entry, column, std::string_view(digits.data(), static_cast<size_t>(end - digits.data())));
-      }
-    }
-  }
-  // A NULL price or mileage reads as 0.00, as a missing text would.
-  for (auto field : {&TQFavoritesModel::price, &TQFavoritesModel::mileage}) {
-    if (!(entry.*field)) entry.*field = twoDecimals("");
-  }
-  entry.isnewcar = 0;
-  entry.invoice = 0;
-  return made;
 }
 
 bool run(const std::string& sql, const KZDatabaseHelper::Params& params) {
@@ -250,15 +128,29 @@ bool TQCacheManager::updateCarFromFavourite(const std::string& carId,
   return ok;
 }
 
-std::vector<std::shared_ptr<TQFavoritesModel>> TQCacheManager::currentFavourites() {
-  std::vector<std::shared_ptr<TQFavoritesModel>> favourites;
+TQFavouritesList TQCacheManager::currentFavourites() {
+  TQFavouritesList favourites;
   auto database = favouritesDatabase();
   if (!database) return favourites;
   const bool ok = database->forEachRow(
-      listStatement(), {signedInUser()},
-      [&](const KZDatabaseHelper::Columns& row) { favourites.push_back(favouriteOfRow(row)); });
-  if (!ok) favourites.clear();
+      TQFavouritesList::statement(), {signedInUser()},
+      [&](const KZDatabaseHelper::Columns& row) { favourites.append(row); });
+  if (!ok) return {};
   return favourites;
+}
+
+long long TQCacheManager::favouritesCount(long long collectionType) {
+  auto database = favouritesDatabase();
+  long long count = 0;
+  if (!database) return count;
+  const bool ok = database->forEachRow(
+      "SELECT count(*) FROM Favorite WHERE CollectionUserid = ? AND CollectionType = ?",
+      {signedInUser(), collectionType}, [&](const KZDatabaseHelper::Columns& row) {
+        KZDatabaseHelper::Columns::Held counted;
+        row.values({&counted, 1});
+        count = counted.integer;
+      });
+  return ok ? count : 0;
 }
 
 std::optional<base::Json> TQCacheManager::existInFavourites(const std::string& carId) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <tuple>
 #include <nlohmann/json.hpp>
 
 #include "app/core/session/TQAreaModel.h"
@@ -420,7 +421,8 @@ TEST_F(FavouritesTest, TheUpgradeKeepsTheRowsOfEarlierVersionsAndLeavesUnknownOn
     EXPECT_EQ(sorts, c.sorts);
     signIn(31);
     std::vector<std::string> listed;
-    for (const auto& entry : TQCacheManager::currentFavourites()) listed.push_back(*entry->quoteID);
+    const auto list = TQCacheManager::currentFavourites();
+    for (size_t row = 0; row < list.size(); ++row) listed.push_back(*list.entry(row)->quoteID);
     EXPECT_EQ(listed, (std::vector<std::string>{"3", "1"}));
   }
 }
@@ -460,22 +462,59 @@ TEST_F(FavouritesTest, StatementsAffectOnlyTheSignedInUsersRows) {
   signIn(1);
   auto mine = TQCacheManager::currentFavourites();
   ASSERT_EQ(mine.size(), 1u);
-  EXPECT_EQ(mine[0]->collectionType, "0");
+  EXPECT_EQ(mine.entry(0)->collectionType, "0");
   EXPECT_TRUE(TQCacheManager::existInCollectionListWithinFavourites("10"));
 
   signIn(2);
   auto theirs = TQCacheManager::currentFavourites();
   ASSERT_EQ(theirs.size(), 2u);
-  EXPECT_EQ(theirs[0]->quoteID, "11");  // newest first
-  EXPECT_EQ(theirs[0]->tips, "急售,砍价");
-  EXPECT_EQ(theirs[0]->collectionType, "2");
-  EXPECT_EQ(theirs[0]->bookPrice, "11");
-  EXPECT_EQ(theirs[1]->collectionType, "1");
+  EXPECT_EQ(theirs.entry(0)->quoteID, "11");  // newest first
+  EXPECT_EQ(theirs.entry(0)->tips, "急售,砍价");
+  EXPECT_EQ(theirs.entry(0)->collectionType, "2");
+  EXPECT_EQ(theirs.entry(0)->bookPrice, "11");
+  EXPECT_EQ(theirs.entry(1)->collectionType, "1");
   EXPECT_FALSE(TQCacheManager::existInCollectionListWithinFavourites("10"));
   EXPECT_FALSE(TQCacheManager::existInCollectionListWithinFavourites("11"));
   EXPECT_TRUE(TQCacheManager::deleteCarFromFavourite("11"));
   EXPECT_FALSE(TQCacheManager::existInFavourites("11"));
   EXPECT_TRUE(TQCacheManager::existInFavourites("10"));
+}
+
+// The purchase counts are counted in SQL and agree with the listed entries' states: only the
+// signed-in user's rows, a row without a state counted nowhere, a changed state moved over.
+TEST_F(FavouritesTest, CountsTheSignedInUsersEntriesPerStateAsTheListShowsThem) {
+  for (const auto& [user, id, state] : {std::tuple{1LL, "1", "0"}, {1LL, "2", "0"}, {1LL, "3", "1"},
+                                        {1LL, "4", "2"}, {2LL, "5", "1"}}) {
+    signIn(user);
+    auto f = favourite(id);
+    f.collectionType = state;
+    ASSERT_TRUE(TQCacheManager::saveCarToFavourite(f));
+  }
+  KZDatabaseHelper db(*TQCacheManager::cacheDbPathForResource("Cache"));
+  ASSERT_TRUE(db.insertTable("INSERT INTO Favorite (ID, CollectionUserid) VALUES ('6', 1)"));
+  signIn(1);
+  ASSERT_TRUE(TQCacheManager::updateCarFromFavourite("2", Json("1")));
+
+  const struct {
+    long long user;
+    long long counts[4];  // states 0 to 3
+  } cases[] = {{1, {1, 2, 1, 0}}, {2, {0, 1, 0, 0}}, {3, {0, 0, 0, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user);
+    signIn(c.user);
+    const auto list = TQCacheManager::currentFavourites();
+    for (long long state = 0; state < 4; ++state) {
+      long long listed = 0;
+      for (size_t row = 0; row < list.size(); ++row)
+        listed += list.text(row, &TQFavoritesModel::collectionType) == std::to_string(state);
+      EXPECT_EQ(TQCacheManager::favouritesCount(state), c.counts[state]) << state;
+      EXPECT_EQ(listed, c.counts[state]) << state;
+    }
+  }
+  signIn(1);
+  ASSERT_TRUE(TQCacheManager::sharedCacheManagerForApp()->clearCacheWithDirName(
+      KZCacheManager::kDataDir, "Cache.sqlite"));
+  EXPECT_EQ(TQCacheManager::favouritesCount(0), 0);
 }
 
 TEST_F(FavouritesTest, FavouritesFollowTheDatabaseFileThroughAClearedCache) {
@@ -511,7 +550,7 @@ TEST_F(FavouritesTest, WithinATurnStatementsFollowTheSignedInUserAndTheDatabaseF
     signIn(1);
     auto mine = TQCacheManager::currentFavourites();
     ASSERT_EQ(mine.size(), 1u);
-    EXPECT_EQ(mine[0]->quoteID, "50");
+    EXPECT_EQ(mine.entry(0)->quoteID, "50");
     // The working copy replaced by the shipped one.
     ASSERT_TRUE(TQCacheManager::sharedCacheManagerForApp()->clearCacheWithDirName(
         KZCacheManager::kDataDir, "Cache.sqlite"));
@@ -531,12 +570,12 @@ TEST_F(FavouritesTest, ReadBackFormsPriceAndMileageAndDropsTheTwoFlags) {
   ASSERT_TRUE(TQCacheManager::saveCarToFavourite(f));
   auto list = TQCacheManager::currentFavourites();
   ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(list[0]->price, "0.00");
-  EXPECT_EQ(list[0]->mileage, "12.00");
-  EXPECT_EQ(list[0]->isnewcar, 0);
-  EXPECT_EQ(list[0]->invoice, 0);
+  EXPECT_EQ(list.entry(0)->price, "0.00");
+  EXPECT_EQ(list.entry(0)->mileage, "12.00");
+  EXPECT_EQ(list.entry(0)->isnewcar, 0);
+  EXPECT_EQ(list.entry(0)->invoice, 0);
   // A missing text is stored as NULL, so it reads back missing rather than as a "(null)" text.
-  EXPECT_FALSE(list[0]->userName);
+  EXPECT_FALSE(list.entry(0)->userName);
   EXPECT_FALSE(TQCacheManager::existInFavourites("20")->contains("UserName"));
 }
 
@@ -583,7 +622,8 @@ TEST_F(FavouritesTest, ListedEntriesMatchTheirRowsColumnByColumn) {
   for (size_t i = 0; i < list.size(); ++i) {
     const size_t filed = list.size() - 1 - i;  // newest first
     SCOPED_TRACE(numbers[filed].stored);
-    auto expected = TQFavoritesModel::initWithJson(*TQCacheManager::existInFavourites(*list[i]->quoteID));
+    const auto entry = list.entry(i);
+    auto expected = TQFavoritesModel::initWithJson(*TQCacheManager::existInFavourites(*entry->quoteID));
     expected.price = numbers[filed].listed;
     expected.mileage = numbers[list.size() - 1 - filed].listed;
     for (auto field : {&TQFavoritesModel::seriesId, &TQFavoritesModel::levelId,
@@ -591,10 +631,41 @@ TEST_F(FavouritesTest, ListedEntriesMatchTheirRowsColumnByColumn) {
                        &TQFavoritesModel::userid, &TQFavoritesModel::isDealer}) {
       expected.*field = base::integerValue(expected.*field);
     }
-    EXPECT_TRUE(list[i]->isEqualToModel(expected))
-        << list[i]->dictionary().dump() << "\n" << expected.dictionary().dump();
-    EXPECT_EQ(list[i]->seriesId, 164);
-    EXPECT_TRUE(list[i]->hid);
+    EXPECT_TRUE(entry->isEqualToModel(expected))
+        << entry->dictionary().dump() << "\n" << expected.dictionary().dump();
+    EXPECT_EQ(entry->seriesId, 164);
+    EXPECT_TRUE(entry->hid);
+    // What screens filter and group by without a record is what the record holds.
+    for (auto field : {&TQFavoritesModel::hid, &TQFavoritesModel::quoteID, &TQFavoritesModel::name,
+                       &TQFavoritesModel::price, &TQFavoritesModel::image, &TQFavoritesModel::mileage,
+                       &TQFavoritesModel::registrationDate, &TQFavoritesModel::publishDate,
+                       &TQFavoritesModel::collectionDate, &TQFavoritesModel::tips,
+                       &TQFavoritesModel::collectionType, &TQFavoritesModel::seriesName,
+                       &TQFavoritesModel::userType, &TQFavoritesModel::userPhone,
+                       &TQFavoritesModel::userLocation, &TQFavoritesModel::userName,
+                       &TQFavoritesModel::bookPrice}) {
+      EXPECT_EQ(list.text(i, field), (*entry).*field);
+    }
+  }
+}
+
+// Texts are copied into the list by pieces of fixed size that overlap: every length comes back
+// whole and in order, the empty one as empty rather than missing.
+TEST_F(FavouritesTest, TextsOfEveryLengthListUnchanged) {
+  signIn(14);
+  const std::string letters = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (size_t length = 0; length <= 40; ++length) {
+    auto f = favourite(std::to_string(length), letters.substr(0, length));
+    f.tips = letters.substr(letters.size() - length);
+    ASSERT_TRUE(TQCacheManager::saveCarToFavourite(f));
+  }
+  const auto list = TQCacheManager::currentFavourites();
+  ASSERT_EQ(list.size(), 41u);
+  for (size_t row = 0; row < list.size(); ++row) {
+    const size_t length = 40 - row;  // newest first
+    SCOPED_TRACE(length);
+    EXPECT_EQ(list.text(row, &TQFavoritesModel::name), letters.substr(0, length));
+    EXPECT_EQ(list.entry(row)->tips, letters.substr(letters.size() - length));
   }
 }
 
@@ -623,7 +694,7 @@ TEST_F(FavouritesTest, NumberFieldsKeepWhatTheirColumnHolds) {
   for (size_t i = 0; i < list.size(); ++i) {
     const auto& c = cases[list.size() - 1 - i];  // newest first
     SCOPED_TRACE(c.stored);
-    EXPECT_EQ(list[i]->seriesId, c.listed);
+    EXPECT_EQ(list.entry(i)->seriesId, c.listed);
   }
 }
 
@@ -636,10 +707,10 @@ TEST_F(FavouritesTest, QuotesAndStatementTextRoundTripUnchanged) {
                                                      Json(1), "1'2"));
   auto list = TQCacheManager::currentFavourites();
   ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(list[0]->quoteID, id);
-  EXPECT_EQ(list[0]->name, name);
-  EXPECT_EQ(list[0]->tips, "'; DROP TABLE Favorite; --");
-  EXPECT_EQ(list[0]->bookPrice, "1'2");
+  EXPECT_EQ(list.entry(0)->quoteID, id);
+  EXPECT_EQ(list.entry(0)->name, name);
+  EXPECT_EQ(list.entry(0)->tips, "'; DROP TABLE Favorite; --");
+  EXPECT_EQ(list.entry(0)->bookPrice, "1'2");
 }
 
 TEST_F(FavouritesTest, WithoutTheUpgradeTheInsertFailsButStillNotifies) {
