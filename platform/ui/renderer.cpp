@@ -375,7 +375,11 @@ class LayerRenderer {
   // Leaves out layers that this frame's survey placed wholly outside where drawing reaches (rows
   // of a form below the screen's edge): their text would be shaped and their pixels kept unseen.
   // Animated layers are drawn where their animations put them, which the survey does not know.
-  void leaveOutUnseen(const SurveyedLayers& surveyed) { surveyed_ = &surveyed; }
+  // `shift` moves the survey's picture points to this context's (the kept pixels of a layer).
+  void leaveOutUnseen(const SurveyedLayers& surveyed, Point shift = {}) {
+    surveyed_ = &surveyed;
+    surveyShift_ = shift;
+  }
 
   bool holdsLeftOut(const View* view) const {
     return view && std::find(holdersOfLeftOut_.begin(), holdersOfLeftOut_.end(), view) !=
@@ -483,7 +487,8 @@ class LayerRenderer {
     if (!surveyed_ || underAnimation_ || layer.hasAnimations()) return false;
     const auto found = surveyed_->find(&layer);
     if (found == surveyed_->end() || found->second.extent.isNull()) return false;
-    const Rect shown = found->second.extent.intersection(clipInPicture());
+    const Rect shown =
+        found->second.extent.offsetBy(surveyShift_.x, surveyShift_.y).intersection(clipInPicture());
     return shown.isNull() || shown.width() <= 0 || shown.height() <= 0;
   }
 
@@ -641,7 +646,8 @@ class LayerRenderer {
       }
       if (!worthKeeping(layer, view, ctm) ||
           !keep(*kept, layer, view, look, scale, phaseX, phaseY, makesNewKeptPixels_,
-                context_.isInMotion())) {
+                context_.isInMotion(), underAnimation_ ? nullptr : surveyed_,
+                {surveyShift_.x - ctm.x0, surveyShift_.y - ctm.y0})) {
         return nullptr;
       }
     }
@@ -746,8 +752,11 @@ class LayerRenderer {
   // are cleared and drawn again: a layer sliding by fractions of a pixel comes here every frame,
   // and a fresh screen-sized bitmap costs its mapping and a fault on every page. False when
   // nothing was kept: no ink, too large, or new pixels needed and not to be made.
+  // What lies wholly outside the kept pixels is left out by `surveyed`, placed by the survey at
+  // its picture points plus `shift` in the layer's bounds coordinates.
   static bool keep(KeptDrawing& kept, const Layer& layer, View* view, const Look& look,
-                   double scale, double phaseX, double phaseY, bool makesNew, bool inMotion) {
+                   double scale, double phaseX, double phaseY, bool makesNew, bool inMotion,
+                   const SurveyedLayers* surveyed, Point shift) {
     auto previous = std::move(kept.pixels);
     kept.shadow.reset();
     // A layer drawing nothing of its own keeps only where what it holds puts ink (an index down
@@ -797,7 +806,9 @@ class LayerRenderer {
     // content, list and table besides); the parts are kept once the layer changes and they do
     // not. Pixels drawn again (a layer sliding by fractions) are drawn from kept parts.
     kept.pixels->setInMotion(inMotion);
-    LayerRenderer(*kept.pixels, false, reused).drawContent(layer, view, look);
+    LayerRenderer inKept(*kept.pixels, false, reused);
+    if (surveyed) inKept.leaveOutUnseen(*surveyed, {shift.x + placed.x0, shift.y + placed.y0});
+    inKept.drawContent(layer, view, look);
     kept.scale = scale, kept.phaseX = phaseX, kept.phaseY = phaseY, kept.inMotion = inMotion;
     kept.offsetX = x0, kept.offsetY = y0;
     return true;
@@ -1564,6 +1575,7 @@ class LayerRenderer {
   Rect redrawn_;
   Rect unclipped_;
   const SurveyedLayers* surveyed_ = nullptr;
+  Point surveyShift_;
   bool underAnimation_ = false;  // drawing what an animated layer holds
 };
 

@@ -953,8 +953,13 @@ TEST(FrameRenderer, WhatLiesOutsideTheFrameIsNotDrawnUntilItComesIntoView) {
   root->addSubview(sliding);
   GraphicsContext surface(root->bounds().size, true, 2);
   FrameRenderer frames(surface);
-  frames.renderFrame(*root);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(meters[i]->draws > 0, i * 40.0 < 100) << "row " << i;
+  // The second time the list is drawn unchanged its pixels are kept: still without those rows.
+  for (const Color& background : {Color::white(), Color::fromRGB(250, 250, 250)}) {
+    root->setBackgroundColor(background);
+    frames.renderFrame(*root);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(meters[i]->draws > 0, i * 40.0 < 100) << "row " << i;
+  }
+  ASSERT_GT(keptPixelBytes(*list), 0u);
   EXPECT_EQ(sliding->draws, 0);
 
   auto slide = BasicAnimation::create("position.x");
