@@ -333,6 +333,18 @@ AffineTransform placedIn(const AffineTransform& outer, Point center,
       .concat(outer);
 }
 
+// What a frame's survey found of a layer before drawing it.
+struct SurveyedLayer {
+  std::uint64_t own = 0, whole = 0;
+  Rect extent;  // where the layer and what it holds may draw, in picture points; null if unseen
+  // The layer's own content, and where it puts ink in its bounds coordinates (measuring a
+  // label's text every frame would cost more than the rest of the survey).
+  std::uint64_t content = 0;
+  Rect ownInk;
+  bool measured = false;
+};
+using SurveyedLayers = std::unordered_map<const Layer*, SurveyedLayer>;
+
 class LayerRenderer {
  public:
   // `scalesKeptDown`: layers kept at a higher scale than the context's are drawn from their kept
@@ -358,6 +370,15 @@ class LayerRenderer {
       for (const View* holder = view; holder; holder = holder->superview().get())
         holdersOfLeftOut_.push_back(holder);
     }
+  }
+
+  // Leaves out layers that this frame's survey placed wholly outside where drawing reaches (rows
+  // of a form below the screen's edge): their text would be shaped and their pixels kept unseen.
+  // Animated layers are drawn where their animations put them, which the survey does not know.
+  // `shift` moves the survey's picture points to this context's (the kept pixels of a layer).
+  void leaveOutUnseen(const SurveyedLayers& surveyed, Point shift = {}) {
+    surveyed_ = &surveyed;
+    surveyShift_ = shift;
   }
 
   bool holdsLeftOut(const View* view) const {
@@ -448,7 +469,8 @@ class LayerRenderer {
 
   void drawAt(const Layer& layer, View* view, const Look& look, const Rect& bounds) {
     if (!look.visible(layer) ||
-        (view && std::find(leftOut_.begin(), leftOut_.end(), view) != leftOut_.end()))
+        (view && std::find(leftOut_.begin(), leftOut_.end(), view) != leftOut_.end()) ||
+        unseen(layer))
       return;
     cairo_save(cr_);
     cairo_translate(cr_, look.position.x, look.position.y);
@@ -459,6 +481,15 @@ class LayerRenderer {
                     -bounds.size.height / 2 - bounds.origin.y);
     drawComposited(layer, view, look);
     cairo_restore(cr_);
+  }
+
+  bool unseen(const Layer& layer) const {
+    if (!surveyed_ || underAnimation_ || layer.hasAnimations()) return false;
+    const auto found = surveyed_->find(&layer);
+    if (found == surveyed_->end() || found->second.extent.isNull()) return false;
+    const Rect shown =
+        found->second.extent.offsetBy(surveyShift_.x, surveyShift_.y).intersection(clipInPicture());
+    return shown.isNull() || shown.width() <= 0 || shown.height() <= 0;
   }
 
   // Whether the layer moves from frame to frame: animated in flight, or a list dragged or
@@ -479,9 +510,12 @@ class LayerRenderer {
   // the group covers only where the layer and its shadow can reach, not the whole picture.
   void drawComposited(const Layer& layer, View* view, const Look& look) {
     const bool moving = context_.isInMotion();
+    const bool animated = underAnimation_;
     if (inMotion(layer, view)) context_.setInMotion(true);
+    if (layer.hasAnimations()) underAnimation_ = true;
     drawCompositedNow(layer, view, look);
     context_.setInMotion(moving);
+    underAnimation_ = animated;
   }
 
   void drawCompositedNow(const Layer& layer, View* view, const Look& look) {
@@ -612,7 +646,8 @@ class LayerRenderer {
       }
       if (!worthKeeping(layer, view, ctm) ||
           !keep(*kept, layer, view, look, scale, phaseX, phaseY, makesNewKeptPixels_,
-                context_.isInMotion())) {
+                context_.isInMotion(), underAnimation_ ? nullptr : surveyed_,
+                {surveyShift_.x - ctm.x0, surveyShift_.y - ctm.y0})) {
         return nullptr;
       }
     }
@@ -717,8 +752,11 @@ class LayerRenderer {
   // are cleared and drawn again: a layer sliding by fractions of a pixel comes here every frame,
   // and a fresh screen-sized bitmap costs its mapping and a fault on every page. False when
   // nothing was kept: no ink, too large, or new pixels needed and not to be made.
+  // What lies wholly outside the kept pixels is left out by `surveyed`, placed by the survey at
+  // its picture points plus `shift` in the layer's bounds coordinates.
   static bool keep(KeptDrawing& kept, const Layer& layer, View* view, const Look& look,
-                   double scale, double phaseX, double phaseY, bool makesNew, bool inMotion) {
+                   double scale, double phaseX, double phaseY, bool makesNew, bool inMotion,
+                   const SurveyedLayers* surveyed, Point shift) {
     auto previous = std::move(kept.pixels);
     kept.shadow.reset();
     // A layer drawing nothing of its own keeps only where what it holds puts ink (an index down
@@ -768,7 +806,9 @@ class LayerRenderer {
     // content, list and table besides); the parts are kept once the layer changes and they do
     // not. Pixels drawn again (a layer sliding by fractions) are drawn from kept parts.
     kept.pixels->setInMotion(inMotion);
-    LayerRenderer(*kept.pixels, false, reused).drawContent(layer, view, look);
+    LayerRenderer inKept(*kept.pixels, false, reused);
+    if (surveyed) inKept.leaveOutUnseen(*surveyed, {shift.x + placed.x0, shift.y + placed.y0});
+    inKept.drawContent(layer, view, look);
     kept.scale = scale, kept.phaseX = phaseX, kept.phaseY = phaseY, kept.inMotion = inMotion;
     kept.offsetX = x0, kept.offsetY = y0;
     return true;
@@ -1534,6 +1574,9 @@ class LayerRenderer {
   // layers drawn now clip to, left alone by their masking superlayers.
   Rect redrawn_;
   Rect unclipped_;
+  const SurveyedLayers* surveyed_ = nullptr;
+  Point surveyShift_;
+  bool underAnimation_ = false;  // drawing what an animated layer holds
 };
 
 // Where a frame differs from the one before: each layer's look and own content, its place in
@@ -1542,16 +1585,8 @@ class LayerRenderer {
 // descendants changed leaves them to tell.
 class DamageSurvey {
  public:
-  struct Record {
-    std::uint64_t own = 0, whole = 0;
-    Rect extent;  // picture points
-    // The layer's own content, and where it puts ink in its bounds coordinates (measuring a
-    // label's text every frame would cost more than the rest of the survey).
-    std::uint64_t content = 0;
-    Rect ownInk;
-    bool measured = false;
-  };
-  using Records = std::unordered_map<const Layer*, Record>;
+  using Record = SurveyedLayer;
+  using Records = SurveyedLayers;
 
   DamageSurvey(const Records& previous, Records& current, std::uint64_t frame)
       : previous_(previous), current_(current), frame_(frame) {}
@@ -1581,9 +1616,12 @@ class DamageSurvey {
       record.measured = true;
       Rect extent = placement.apply(record.ownInk);
       const bool childCovered = covered || changed;
+      // Where running animations show the sublayer now, as it is drawn, not where its model is.
       auto place = [&](const Layer& sub, View* subView, Point center, const AffineTransform& t,
                        const Rect& subBounds) {
-        whole.add(survey(sub, subView, placedIn(placement, center, t, subBounds), childCovered));
+        const R::Look shown = R::lookOf(sub, center, t);
+        whole.add(survey(sub, subView, placedIn(placement, shown.position, shown.transform, subBounds),
+                         childCovered));
         const Rect reach = current_[&sub].extent;
         if (!reach.isNull()) extent = extent.unionWith(reach);
       };
@@ -1699,11 +1737,13 @@ void drawStatusBar(GraphicsContext& context, double width) {
 
 // Every window back to front where its frame puts it, and the status bar above ordinary windows
 // and below those at its level or higher.
-void drawScreen(GraphicsContext& context, const std::vector<std::shared_ptr<Window>>& windows) {
+void drawScreen(GraphicsContext& context, const std::vector<std::shared_ptr<Window>>& windows,
+                const SurveyedLayers* surveyed = nullptr) {
   const Rect screen = Screen::main().bounds();
   context.saveGState();
   context.translate(-screen.origin.x, -screen.origin.y);
   LayerRenderer renderer(context);
+  if (surveyed) renderer.leaveOutUnseen(*surveyed);
   bool statusBarDrawn = false;
   for (const auto& window : windows) {
     if (!statusBarDrawn && window->windowLevel() >= kWindowLevelStatusBar) {
@@ -1881,7 +1921,9 @@ Rect FrameRenderer::renderFrame(View& view) {
       [&] {
         auto* cr = static_cast<cairo_t*>(impl.surface.cairoHandle());
         cairo_translate(cr, -bounds.origin.x, -bounds.origin.y);
-        LayerRenderer(impl.surface).drawRoot(view);
+        LayerRenderer renderer(impl.surface);
+        renderer.leaveOutUnseen(impl.records);
+        renderer.drawRoot(view);
       },
       [&](const Rect& area) {
         return LayerRenderer::fillsAsRoot(view, area);
@@ -1913,7 +1955,7 @@ Rect FrameRenderer::renderScreen() {
   if (bar.style() != impl.statusBarStyle) damage.push_back(bar.frame());
   impl.statusBarStyle = bar.style();
   return impl.present(
-      scene.value(), damage, [&] { drawScreen(impl.surface, windows); },
+      scene.value(), damage, [&] { drawScreen(impl.surface, windows, &impl.records); },
       [&](const Rect& area) {
         return std::any_of(windows.begin(), windows.end(), [&](const auto& window) {
           return LayerRenderer::fills(*window, onScreen, area);

@@ -15,6 +15,7 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/layer.h"
+#include "platform/ui/layer_animation.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/scroll_view.h"
@@ -926,6 +927,56 @@ TEST(FrameRenderer, ACoveredScreenDrawsNothing) {
     EXPECT_FALSE(frames.renderFrame(*root).isNull());
     EXPECT_TRUE(samePixels(surface.bitmap(), snapshotView(*root, 2, true)->bitmap()));
   }
+}
+
+// A frame draws nothing of what lies wholly outside it (rows of a list below its edge), yet what an
+// animation still shows on its way out, or a scroll brings into view, shows as a fresh picture
+// would.
+TEST(FrameRenderer, WhatLiesOutsideTheFrameIsNotDrawnUntilItComesIntoView) {
+  auto root = View::create({0, 0, 160, 100});
+  root->setBackgroundColor(Color::white());
+  auto list = ScrollView::create(root->bounds());
+  list->setShowsVerticalScrollIndicator(false);
+  std::vector<std::shared_ptr<Meter>> meters;
+  for (int i = 0; i < 6; ++i) {
+    auto row = View::create({0, i * 40.0, 160, 38});
+    row->setBackgroundColor(Color::fromRGB(242, 242, 242));
+    auto meter = Meter::create({6, 4, 40, 20});
+    row->addSubview(meter);
+    list->addSubview(row);
+    meters.push_back(meter);
+  }
+  list->setContentSize({160, 240});
+  root->addSubview(list);
+  // Beyond the right edge; later sliding out there, its model already beyond the edge.
+  auto sliding = Meter::create({200, 70, 40, 20});
+  root->addSubview(sliding);
+  GraphicsContext surface(root->bounds().size, true, 2);
+  FrameRenderer frames(surface);
+  // The second time the list is drawn unchanged its pixels are kept: still without those rows.
+  for (const Color& background : {Color::white(), Color::fromRGB(250, 250, 250)}) {
+    root->setBackgroundColor(background);
+    frames.renderFrame(*root);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(meters[i]->draws > 0, i * 40.0 < 100) << "row " << i;
+  }
+  ASSERT_GT(keptPixelBytes(*list), 0u);
+  EXPECT_EQ(sliding->draws, 0);
+
+  auto slide = BasicAnimation::create("position.x");
+  slide->setFromValue(80.0);
+  slide->setToValue(320.0);
+  slide->setDuration(1.0);
+  slide->setTimingFunction(TimingFunction::Linear);
+  sliding->layer()->addAnimation(slide, "slide");
+  qvtest::advance(0.1);
+  frames.renderFrame(*root);
+  EXPECT_GT(sliding->draws, 0);
+  EXPECT_TRUE(samePixels(surface.bitmap(), snapshotView(*root, 2, true)->bitmap()));
+
+  list->setContentOffset({0, 130});
+  frames.renderFrame(*root);
+  EXPECT_GT(meters[5]->draws, 0);
+  EXPECT_TRUE(samePixels(surface.bitmap(), snapshotView(*root, 2, true)->bitmap()));
 }
 
 // A screen seen unchanged is kept once a frame redraws all of it: a frame that spoils only part
