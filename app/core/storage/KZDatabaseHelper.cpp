@@ -193,6 +193,9 @@ bool KZDatabaseHelper::openOrCreateDatabase() {
     closeDatabase();
     return false;
   }
+  // A commit leaves its rollback journal in place, emptied, rather than deleting it: on a disk
+  // told of every freed block the delete waited on the disk, in whichever thread committed.
+  if (!readOnly_) sqlite3_exec(sql_, "PRAGMA journal_mode=PERSIST", nullptr, nullptr, nullptr);
   openedFile_ = *identity;
   return true;
 }

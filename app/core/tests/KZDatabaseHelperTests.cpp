@@ -51,6 +51,19 @@ TEST_F(KZDatabaseHelperTest, BoundTextsRoundTripUnchanged) {
   EXPECT_EQ((*rows)[0]["Name"], hostile);
 }
 
+// Commits free no file (the journal stays, emptied), and what they wrote stays committed for the
+// next connection, which finds no journal to roll back.
+TEST_F(KZDatabaseHelperTest, CommitsKeepTheirJournalAndWhatTheyWrote) {
+  for (long long id : {1LL, 2LL}) {
+    KZDatabaseHelper helper(path_);
+    ASSERT_TRUE(helper.insertTable("INSERT INTO People (Id) VALUES (?)", {id}));
+    EXPECT_TRUE(std::filesystem::exists(path_ + "-journal"));
+  }
+  auto rows = KZDatabaseHelper(path_).querryTable("SELECT Id FROM People ORDER BY Id");
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(rows->size(), 2u);
+}
+
 TEST_F(KZDatabaseHelperTest, WritesWithoutOpenAndCloseNeedTheCallersConnection) {
   KZDatabaseHelper helper(path_);
   EXPECT_FALSE(helper.insertTable("INSERT INTO People (Id) VALUES (1)", {}, false));
