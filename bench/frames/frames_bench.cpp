@@ -17,7 +17,9 @@
 //   median_cpu_ms, worst_cpu_ms  the same in the main thread's processor time, which a busy
 //                              machine inflates less
 //   frames                     how many frames counted
-// and, for a glide, worst_interval_ms: the longest time between two frames that moved the list.
+// and, for a glide, worst_interval_ms: the longest time between the ticks of two frames that moved
+// the list (the tick a frame's animations step at; a frame whose work overruns its tick delays the
+// next one, so an overrun shows here too).
 
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
@@ -250,14 +252,14 @@ class FrameClock {
     bool changed = false;
     bool animating = false;
     bool drew = false;
-    Clock::time_point end;
+    Clock::time_point start, end;
   };
 
   // One frame, with `action` (a tap, a scroll step) at its start.
   Frame frame(const std::function<void()>& action = {}) {
     FrameHost host;
     Frame made;
-    const auto start = Clock::now();
+    const auto start = made.start = Clock::now();
     const double startCpu = threadCpuMs();
     if (action) action();
     base::RunLoop::main().runUntilIdle();
@@ -288,8 +290,9 @@ class FrameClock {
       cpuTimes_.push_back(made.cpuMs);
       if (!made.drew || !made.animating) continue;
       if (lastMoved)
-        intervals_.push_back(std::chrono::duration<double, std::milli>(made.end - *lastMoved).count());
-      lastMoved = made.end;
+        intervals_.push_back(
+            std::chrono::duration<double, std::milli>(made.start - *lastMoved).count());
+      lastMoved = made.start;
     }
   }
   // Frames for `seconds` that are not recorded: what settles after a case.
