@@ -11,10 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <mutex>
 
-#include "platform/base/dispatch_queue.h"
 #include "platform/base/file_changes.h"
 #include "platform/base/file_descriptor.h"
 
@@ -30,7 +28,6 @@ namespace fs = std::filesystem;
 std::mutex g_hookMutex;
 BeforeRenameHook g_beforeRename;
 WriteFaultHook g_writeFault;
-ReplacedFileReleasedHook g_replacedFileReleased;
 // Counts a change once it has happened (or failed), never before: a reader that saw the old count
 // and then read the file must find the count moved if the file changed behind its read.
 struct CountChange {
@@ -44,22 +41,6 @@ bool fail(Error* error, long code, const std::string& path, int errorNumber) {
 
 long codeForErrno(int errorNumber, long otherwise) {
   return errorNumber == ENOENT || errorNumber == ENOTDIR ? kNoSuchFileError : otherwise;
-}
-
-// Closes the last hold on a file that a rename replaced, off the caller's thread: that close gives
-// its storage back, and where the disk is told of every freed block at once (a virtual disk mounted
-// with discard) it waits on the disk: 150 ms measured on the main thread.
-void releaseReplaced(FileDescriptor replaced) {
-  DispatchQueue::global(DispatchQueue::Priority::Background)
-      .async([fd = std::make_shared<FileDescriptor>(std::move(replaced))] {
-        fd->reset();
-        ReplacedFileReleasedHook hook;
-        {
-          std::lock_guard lock(g_hookMutex);
-          hook = g_replacedFileReleased;
-        }
-        if (hook) hook();
-      });
 }
 
 void syncFolder(const std::string& folder) {
@@ -123,14 +104,11 @@ bool writeAtomically(const std::string& path, std::span<const std::uint8_t> cont
   }
   if (hook && !hook(path)) return fail(error, kWriteError, path, EIO);
 
-  // Held across the rename so that the old file is not freed inside it (see releaseReplaced).
-  FileDescriptor replaced(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     int renameErrno = errno;
     ::unlink(temporary.c_str());
     return fail(error, kWriteError, path, renameErrno);
   }
-  if (replaced) releaseReplaced(std::move(replaced));
   if (durable) syncFolder(folder);
   return true;
 }
@@ -303,11 +281,6 @@ void setBeforeRenameHookForTesting(BeforeRenameHook hook) {
 void setWriteFaultHookForTesting(WriteFaultHook hook) {
   std::lock_guard lock(g_hookMutex);
   g_writeFault = std::move(hook);
-}
-
-void setReplacedFileReleasedHookForTesting(ReplacedFileReleasedHook hook) {
-  std::lock_guard lock(g_hookMutex);
-  g_replacedFileReleased = std::move(hook);
 }
 
 }  // namespace base::files

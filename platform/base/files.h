@@ -36,8 +36,7 @@ enum class Durability { Durable, Cached };
 
 // Replaces the file at `path` with `contents`: written in full to a temporary file beside it,
 // given `permissions` (the owner's alone unless asked), then renamed over the old one. A failure at
-// any step leaves the old file as it was. The folder must exist. The replaced file's storage is
-// given back on a background thread, so the caller never waits for the disk to free it.
+// any step leaves the old file as it was. The folder must exist.
 bool writeAtomically(const std::string& path, std::span<const std::uint8_t> contents,
                      Error* error = nullptr, mode_t permissions = 0600,
                      Durability durability = Durability::Durable);
@@ -91,10 +90,5 @@ void setBeforeRenameHookForTesting(BeforeRenameHook hook);
 // the system would; 0 lets it go on. An empty function removes the hook.
 using WriteFaultHook = std::function<int(const std::string& path)>;
 void setWriteFaultHookForTesting(WriteFaultHook hook);
-
-// Test hook, called on the thread that closed the last hold on a file that writeAtomically replaced,
-// right after it did. An empty function removes the hook.
-using ReplacedFileReleasedHook = std::function<void()>;
-void setReplacedFileReleasedHookForTesting(ReplacedFileReleasedHook hook);
 
 }  // namespace base::files

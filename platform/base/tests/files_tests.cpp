@@ -6,11 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <mutex>
-#include <thread>
-#include <vector>
 
-#include "platform/base/dispatch_queue.h"
 #include "platform/base/file_changes.h"
 #include "platform/base/files.h"
 #include "platform/base/run_loop.h"
@@ -24,10 +20,7 @@ namespace files = base::files;
 
 class Files : public ::testing::Test {
  protected:
-  void TearDown() override {
-    files::setBeforeRenameHookForTesting(nullptr);
-    files::setReplacedFileReleasedHookForTesting(nullptr);
-  }
+  void TearDown() override { files::setBeforeRenameHookForTesting(nullptr); }
   std::string path(const std::string& name) const {
     return base::Sandbox::documents() + "/" + name;
   }
@@ -44,40 +37,6 @@ TEST_F(Files, WriteReplacesTheWholeFileWithTheGivenPermissions) {
   // No temporary file is left beside it.
   EXPECT_EQ(files::contentsOfDirectory(base::Sandbox::documents()),
             std::vector<std::string>{"a.txt"});
-}
-
-// Descriptors of this process still open on a file that is gone ("… (deleted)") named `name`.
-int descriptorsOnDeletedFile(const std::string& name) {
-  int count = 0;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-    const auto target = std::filesystem::read_symlink(entry.path(), ec).string();
-    if (target.ends_with("/" + name + " (deleted)")) ++count;
-  }
-  return count;
-}
-
-// Freeing a replaced file's storage can wait on the disk, so the writer hands it to another
-// thread: once per file replaced (a new file replaces nothing), and nothing stays open after it.
-TEST_F(Files, ReplacedFilesAreFreedOffTheWritingThread) {
-  std::mutex mutex;
-  std::vector<std::thread::id> releasers;
-  files::setReplacedFileReleasedHookForTesting([&] {
-    std::lock_guard lock(mutex);
-    releasers.push_back(std::this_thread::get_id());
-  });
-  const std::string big(1 << 20, 'x');
-  for (const auto durability : {files::Durability::Durable, files::Durability::Cached}) {
-    for (int i = 0; i < 3; ++i)
-      ASSERT_TRUE(files::writeAtomically(path("big.bin"), big + std::to_string(i), nullptr, 0600,
-                                         durability));
-  }
-  ASSERT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
-  std::lock_guard lock(mutex);
-  EXPECT_EQ(releasers.size(), 5u);
-  for (const auto& releaser : releasers) EXPECT_NE(releaser, std::this_thread::get_id());
-  EXPECT_EQ(descriptorsOnDeletedFile("big.bin"), 0);
-  EXPECT_EQ(files::readTextFile(path("big.bin")), big + "2");
 }
 
 TEST_F(Files, InterruptedWriteKeepsTheOldContentReadable) {
