@@ -13,8 +13,9 @@ constexpr int kQuietModules = 3;
 }  // namespace
 
 std::optional<QRMatrix> encodeQRCode(const std::string& text) {
-  // Version 0 lets the encoder pick the smallest symbol that holds the data.
-  QRcode* code = QRcode_encodeString8bit(text.c_str(), 0, QR_ECLEVEL_L);
+  // Version 0 lets the encoder pick the smallest symbol that holds the data; the string encoder
+  // puts runs of digits and capitals in their denser modes and the rest in 8-bit bytes.
+  QRcode* code = QRcode_encodeString(text.c_str(), 0, QR_ECLEVEL_L, QR_MODE_8, 1);
   if (!code) return std::nullopt;
   QRMatrix matrix;
   matrix.width = code->width;

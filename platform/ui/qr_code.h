@@ -21,8 +21,9 @@ struct QRMatrix {
   }
 };
 
-// The smallest symbol of level L that holds the text's bytes as 8-bit data, case kept; none when
-// the text does not fit any symbol.
+// The smallest symbol of level L that holds the text's bytes, case kept: runs of digits and of
+// capitals go in the numeric and alphanumeric modes where that saves room, the rest as 8-bit data.
+// None when the text does not fit any symbol.
 std::optional<QRMatrix> encodeQRCode(const std::string& text);
 
 // A square picture of `side` pixels at scale 1: every dark module a black square of side

@@ -31,7 +31,9 @@ TEST(QRCode, TheSmallestSymbolHoldsTheTextWithFindersInThreeCorners) {
   };
   const Case cases[] = {
       {"https://m.example.com/dealershare/list/?dealerid=88", 29},  // 51 bytes: version 3
-      {std::string(17, 'a'), 21},                                  // the most version 1 holds
+      // 54 bytes, more than version 3 holds as bytes alone; its digits go in numeric mode.
+      {"http://127.0.0.1:8765/dealershare/list/?dealerid=66001", 29},
+      {std::string(17, 'a'), 21},  // the most version 1 holds
       {std::string(18, 'a'), 25},
       {"店铺分享", 21},  // 12 bytes of UTF-8
   };
