@@ -202,11 +202,13 @@ double TQAdditionalView::addOptionRow(ui::View& panel, int row) {
     button->titleLabel()->setFont(ui::Font::systemFont(15));
     button->setTitle(options.options[i], ui::ControlState::Normal);
     button->setTitleColor(ui::Color::fromRGB(141, 142, 144), ui::ControlState::Normal);
-    button->setTitleColor(ui::Color::white(),
-                          ui::ControlState::Highlighted | ui::ControlState::Selected);
     button->setBackgroundImage(ui::Image::named("butten_corner"), ui::ControlState::Normal);
-    button->setBackgroundImage(ui::Image::named("butten_corner_blue_h"),
-                               ui::ControlState::Highlighted | ui::ControlState::Selected);
+    // White on blue while pressed or chosen, and while a chosen one is pressed.
+    for (auto state : {ui::ControlState::Highlighted, ui::ControlState::Selected,
+                       ui::ControlState::Highlighted | ui::ControlState::Selected}) {
+      button->setTitleColor(ui::Color::white(), state);
+      button->setBackgroundImage(ui::Image::named("butten_corner_blue_h"), state);
+    }
     button->addTarget(this, &TQAdditionalView::onClickOption, ui::ControlEvent::TouchUpInside);
     button->setSelected(std::string_view(options.options[i]) == options.chosen);
     strip->addSubview(button);

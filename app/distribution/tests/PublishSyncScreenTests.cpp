@@ -24,6 +24,7 @@
 #include "platform/device/standin/speech_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/switch_control.h"
@@ -282,6 +283,34 @@ TEST_F(PublishSyncTest, TheFormSubmitsItsOptionsAndStartsTheSyncOnlyOnAnAccepted
   EXPECT_EQ(server.requestsFor(kAddonPath).back().queryValue("dealerid"), "88");
   settleRows(*sync);
   closeAndCheckFreed(std::move(sync));
+  closeAndCheckFreed(std::move(form));
+}
+
+// Every option shows white on blue exactly while it is chosen or pressed, the others grey on
+// white: the preselected ones, one chosen by a tap and the one it replaced.
+TEST_F(PublishSyncTest, ChosenAndPressedOptionsShowWhiteOnBlue) {
+  auto preView = TQView::create(navigator->vMain()->bounds());
+  navigator->openView(preView, 1, 0);
+  auto form = openAdditional(preView);
+  tapText("深色");
+  const auto blue = ui::Image::named("butten_corner_blue_h");
+  int chosen = 0;
+  for (const char* title : {"浅色", "深色", "极好", "崭新", "一般", "较差", "完好", "有破损"}) {
+    SCOPED_TRACE(title);
+    auto button = driver().findOne<ui::Button>(title);
+    ASSERT_NE(button, nullptr);
+    auto& option = *button;
+    chosen += option.isSelected();
+    for (bool pressed : {false, true}) {
+      option.setHighlighted(pressed);
+      const bool looksChosen = option.isSelected() || pressed;
+      EXPECT_EQ(option.currentTitleColor() == ui::Color::white(), looksChosen) << pressed;
+      EXPECT_EQ(option.currentBackgroundImage() == blue, looksChosen) << pressed;
+    }
+    option.setHighlighted(false);
+  }
+  EXPECT_EQ(chosen, 3);
+  EXPECT_TRUE(std::dynamic_pointer_cast<ui::Button>(driver().findByText("深色"))->isSelected());
   closeAndCheckFreed(std::move(form));
 }
 

@@ -10,6 +10,7 @@
 #include "app/distribution/TQThirdAccountBindingViewController.h"
 #include "app/distribution/tests/SiteAccountTest.h"
 #include "app/uikit/TQViewController.h"
+#include "platform/ui/button.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/switch_control.h"
 #include "tests/support/base/test_environment.h"
@@ -72,6 +73,9 @@ TEST_F(SiteAccountGalleryTest, PublishSyncScreens) {
   navigator->openView(form, 1, 0);
   settle(3);
   gallery.addScreen("TQAdditionalView", "switch-off");
+  ASSERT_TRUE(driver().tap(driver().findOne<ui::Button>("深色")));
+  settle(1);
+  gallery.addScreen("TQAdditionalView", "dark-chosen");
   auto toggle = driver().findOne<ui::Switch>([](auto&) { return true; });
   ASSERT_TRUE(driver().tap(toggle));
   ASSERT_TRUE(qvtest::runUntil([&] { return !requestsOf("/LoginCheckCode.ashx").empty(); }));
