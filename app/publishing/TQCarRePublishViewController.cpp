@@ -18,6 +18,7 @@
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
 #include "app/uikit/ViewUtil.h"
+#include "platform/base/notification_center.h"
 #include "platform/base/text.h"
 #include "platform/base/value.h"
 #include "platform/device/image_picker_controller.h"
@@ -342,8 +343,13 @@ void TQCarRePublishViewController::submitted(bool accepted, const std::string& p
   } else {
     toastRepublish(kFailed);
   }
-  if (auto delegate = delegate_.lock())
+  if (auto delegate = delegate_.lock()) {
     delegate->carRePublishViewController(*this, mCarSource_, accepted);
+  } else if (accepted) {
+    // The list that hears the outcome tells the tabs that count the dealer's cars; without one,
+    // the screen tells them itself.
+    base::NotificationCenter::defaultCenter().post("refreshCarStatus", nullptr, {{"style", 1}});
+  }
 }
 
 // ---- The keyboard

@@ -13,6 +13,7 @@
 #include "app/uikit/AMToastView.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/base/dispatch_queue.h"
+#include "platform/base/notification_center.h"
 #include "platform/base/timer.h"
 #include "platform/base/value.h"
 #include "platform/ui/progress_alert_view.h"
@@ -237,6 +238,8 @@ void TQSalesCarInfoSubmitController::handleReleaseCarCallBackFromJS(const base::
   const long long status = base::integerValue(base::member(outcome, "status"));
   TQLogStatistics::c_app_qvn_publicar_submitwithpagename(className(), status != 0);
   if (status != 1) return;
+  // The tabs that count the dealer's cars (the inventory's figures, the home page) follow.
+  base::NotificationCenter::defaultCenter().post("refreshCarStatus", nullptr, {{"style", 1}});
   if (carInfoModel_ && carInfoModel_->localImgurls) {
     // The list is copied here; the queue works on its own copy.
     base::DispatchQueue::global(base::DispatchQueue::Priority::Low)

@@ -12,6 +12,7 @@
 #include "app/records/TQCarInfoEditModel.h"
 #include "app/records/TQCarRePublishViewControllerDelegate.h"
 #include "app/uikit/TQTopBar.h"
+#include "platform/base/notification_center.h"
 #include "platform/base/value.h"
 #include "platform/device/image_loading.h"
 #include "platform/ui/action_sheet.h"
@@ -265,6 +266,45 @@ TEST_F(TQCarRePublishTest, AcceptedRepublishChangesTheListsCarAndCloses) {
   EXPECT_EQ(shownToast(), "重新发布成功，库存车需要审核，请耐心等待");
   phone->settle();
   EXPECT_EQ(phone->stack(), std::vector<std::string>{"TQView"});
+}
+
+// The list that opens the screen with a delegate tells the tabs that count the dealer's cars
+// itself; opened without one, as the own-car search opens it, the screen tells them once accepted.
+TEST_F(TQCarRePublishTest, AnAcceptedRepublishWithoutADelegateTellsTheCarCounts) {
+  std::vector<base::Json> statuses;
+  auto token = base::NotificationCenter::defaultCenter().observe(
+      &statuses, "refreshCarStatus", nullptr,
+      [&](const base::Notification& note) { statuses.push_back(note.userInfo()); });
+  struct Case {
+    const char* name;
+    const char* answer;
+    bool withDelegate;
+    std::vector<base::Json> told;
+  } cases[] = {
+      {"accepted, no delegate", R"({"returncode":0})", false, {{{"style", 1}}}},
+      {"accepted, the list's delegate", R"({"returncode":0})", true, {}},
+      {"refused, no delegate", R"({"returncode":3,"message":"审核中"})", false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.on("POST", kUpdatePath, qvtest::Reply::json(c.answer));
+    statuses.clear();
+    outcomes->heard.clear();
+    auto& view = open(onSaleCar(true, true));
+    if (!c.withDelegate) view.setDelegate(nullptr);
+    uploadPlate();
+    tapSubmit();
+    ASSERT_TRUE(
+        qvtest::runUntil([&] { return shownToast() && *shownToast() != "正在提交中..."; }, 5));
+    phone->settle();
+    EXPECT_EQ(statuses, c.told);
+    EXPECT_EQ(outcomes->heard.size(), c.withDelegate ? 1u : 0u);
+    ui::ProgressHUD::dismiss();
+    qvtest::advance(3);
+    screen.reset();
+    phone.reset();
+    server.clearRequests();
+  }
 }
 
 TEST_F(TQCarRePublishTest, RefusedOrUnansweredRepublishKeepsTheScreen) {

@@ -14,6 +14,7 @@
 #include "app/uikit/AMToastView.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/base/files.h"
+#include "platform/base/notification_center.h"
 #include "platform/base/sandbox.h"
 #include "platform/device/standin/media_stand_ins.h"
 #include "platform/device/standin/stand_ins.h"
@@ -516,8 +517,14 @@ TEST_F(SalesCarFormTest, BackClosesOnceWhateverThePageAnswers) {
   }
 }
 
+// A publication also tells the tabs that count the dealer's cars, whether the car was new or a
+// draft resumed.
 TEST_F(SalesCarFormTest, APublicationIsCountedAndOpensTheSyncScreenOverTheForm) {
   KZLogManager::shareManage()->afterDelay(-1);  // records go to the files
+  std::vector<base::Json> statuses;
+  auto token = base::NotificationCenter::defaultCenter().observe(
+      &statuses, "refreshCarStatus", nullptr,
+      [&](const base::Notification& note) { statuses.push_back(note.userInfo()); });
   struct Case {
     unsigned fromType;
     int status;
@@ -551,6 +558,7 @@ TEST_F(SalesCarFormTest, APublicationIsCountedAndOpensTheSyncScreenOverTheForm) 
     phone->open(form, 1, 0);
     ASSERT_TRUE(waitForPage("window.ready"));
     const size_t eventsBefore = inHouseEvents().size();
+    statuses.clear();
 
     eval("call('saleCar', {status: " + std::to_string(c.status) +
          ", carid: 8801, salesphone: '13800000003', extra: 'x'})");
@@ -560,6 +568,9 @@ TEST_F(SalesCarFormTest, APublicationIsCountedAndOpensTheSyncScreenOverTheForm) 
                                           std::to_string(c.status) + ",\"channelid\":\"qvn\"}");
     EXPECT_EQ(photoStep->told, c.told);
     EXPECT_EQ(phone->stack(), c.stack);
+    const std::vector<base::Json> told =
+        c.status == 1 ? std::vector<base::Json>{{{"style", 1}}} : std::vector<base::Json>{};
+    EXPECT_EQ(statuses, told);
     if (c.status == 1) {
       auto sync = phone->navigator->vTop();
       EXPECT_EQ(
