@@ -11,6 +11,7 @@
 #include "app/records/ScreenArguments.h"
 #include "app/stats/AnalyticsStatistics.h"
 #include "app/uikit/AMToastView.h"
+#include "app/uikit/ScreenFrame.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
 #include "app/uikit/VoiceInput.h"
@@ -78,8 +79,7 @@ TQAdditionalView::~TQAdditionalView() {
 }
 
 void TQAdditionalView::initWithFrame(const ui::Rect& frame) {
-  // Made by name, the page gets its frame after it is built.
-  TQTabPageView::initWithFrame(frame.isEmpty() ? ui::Screen::main().bounds() : frame);
+  TQTabPageView::initWithFrame(uikit::frameOrScreen(frame));
   AnalyticsStatistics::event("addCarAdditionView");
   setBackgroundColor(ui::Color::fromRGB(236, 238, 240));
   topBar()->setLetfTitle("返回");

@@ -4,18 +4,17 @@
 #include "app/core/session/UserInfoModel.h"
 #include "app/records/ScreenArguments.h"
 #include "app/stats/AnalyticsStatistics.h"
+#include "app/uikit/ScreenFrame.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
 #include "app/web/TQWebViewController.h"
 #include "platform/base/value.h"
 #include "platform/ui/button.h"
-#include "platform/ui/screen.h"
 
 QV_REGISTER_CLASS(TQSaleCarHelperView)
 
 void TQAssistantPage::initWithFrame(const ui::Rect& frame) {
-  // Made by name, the page gets its frame after it is built.
-  TQTabPageView::initWithFrame(frame.isEmpty() ? ui::Screen::main().bounds() : frame);
+  TQTabPageView::initWithFrame(uikit::frameOrScreen(frame));
   setBackgroundColor(ui::Color::fromRGB(236, 238, 240));
   if (!hasBackButton()) return;
   topBar()->setLetfTitle("返回");

@@ -16,6 +16,7 @@
 #include "app/records/TQCarInfoModel.h"
 #include "app/uikit/AMToastView.h"
 #include "app/uikit/ImageUtil.h"
+#include "app/uikit/ScreenFrame.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/ui/button.h"
@@ -44,18 +45,18 @@ std::shared_ptr<ui::Image> colourImage(int r, int g, int b) {
 }  // namespace
 
 std::shared_ptr<TQDealerShareCarView> TQDealerShareCarView::create(const ui::Rect& frame) {
-  auto screen = ui::makeView<TQDealerShareCarView>(frame);
-  screen->refreshTableList();
-  return screen;
+  return ui::makeView<TQDealerShareCarView>(frame);
 }
 
 TQDealerShareCarView::~TQDealerShareCarView() {
   if (apiCars_) apiCars_->cancel(false);
 }
 
+// Made by name too, the screen is built and asks for its first page.
 void TQDealerShareCarView::initWithFrame(const ui::Rect& frame) {
-  TQView::initWithFrame(frame);
+  TQView::initWithFrame(uikit::frameOrScreen(frame));
   initView();
+  refreshTableList();
 }
 
 void TQDealerShareCarView::initView() {

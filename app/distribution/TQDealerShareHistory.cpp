@@ -11,6 +11,7 @@
 #include "app/distribution/TQShareHistoryModel.h"
 #include "app/inventory/OwnCarListParts.h"
 #include "app/stats/AnalyticsStatistics.h"
+#include "app/uikit/ScreenFrame.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/ui/font.h"
@@ -43,19 +44,19 @@ std::shared_ptr<ShareHistoryViewCell> dequeueCell(ui::TableView& table, long typ
 }  // namespace
 
 std::shared_ptr<TQDealerShareHistory> TQDealerShareHistory::create(const ui::Rect& frame) {
-  auto screen = ui::makeView<TQDealerShareHistory>(frame);
-  AnalyticsStatistics::event("mineShareHistoryView");
-  screen->refreshCarList();
-  return screen;
+  return ui::makeView<TQDealerShareHistory>(frame);
 }
 
 TQDealerShareHistory::~TQDealerShareHistory() {
   if (apiShareHistories_) apiShareHistories_->cancel(false);
 }
 
+// Made by name too, the screen is built and asks for its first page.
 void TQDealerShareHistory::initWithFrame(const ui::Rect& frame) {
-  TQView::initWithFrame(frame);
+  TQView::initWithFrame(uikit::frameOrScreen(frame));
   initView();
+  AnalyticsStatistics::event("mineShareHistoryView");
+  refreshCarList();
 }
 
 void TQDealerShareHistory::initView() {

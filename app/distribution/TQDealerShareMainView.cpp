@@ -11,6 +11,7 @@
 #include "app/stats/AnalyticsStatistics.h"
 #include "app/uikit/AMToastView.h"
 #include "app/uikit/ImageUtil.h"
+#include "app/uikit/ScreenFrame.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/ui/button.h"
@@ -48,19 +49,12 @@ bool hasDealer(const base::Json& dealerid) {
 }  // namespace
 
 void TQDealerShareMainView::initWithFrame(const ui::Rect& frame) {
-  TQView::initWithFrame(frame);
+  TQView::initWithFrame(uikit::frameOrScreen(frame));
   AnalyticsStatistics::event("mineShareView");
-  // Made by name the screen has no size yet: it is built when the stack loads it.
-  if (!frame.isEmpty()) createSubviews();
-}
-
-void TQDealerShareMainView::viewdidLoad() {
-  TQView::viewdidLoad();
-  if (!built_) createSubviews();
+  createSubviews();
 }
 
 void TQDealerShareMainView::createSubviews() {
-  built_ = true;
   const double width = bounds().width();
   const double height = bounds().height();
   setBackgroundColor(share_parts::background());

@@ -32,7 +32,6 @@ class TQDealerShareMainView : public TQView, public TQSNSHelperDelegate {
     return ui::makeView<TQDealerShareMainView>(frame);
   }
   void initWithFrame(const ui::Rect& frame) override;
-  void viewdidLoad() override;
 
   void createSubviews();
   // The rows titled `titles` from `origin`, tagged by their index; the list's view.
@@ -61,7 +60,6 @@ class TQDealerShareMainView : public TQView, public TQSNSHelperDelegate {
   unsigned channelType() const { return channelType_; }
 
  private:
-  bool built_ = false;
   std::shared_ptr<TQTopBar> tbTop_;
   std::shared_ptr<ui::ScrollView> vScroll_;
   std::shared_ptr<ui::ImageView> ivQRcode_;

@@ -1,13 +1,13 @@
 #include "app/distribution/TQSaleCarAssistantViewController.h"
 
 #include "app/distribution/AccountToasts.h"
+#include "app/uikit/ScreenFrame.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/ui/attributed_string.h"
 #include "platform/ui/button.h"
 #include "platform/ui/font.h"
 #include "platform/ui/label.h"
-#include "platform/ui/screen.h"
 #include "platform/ui/scroll_view.h"
 
 QV_REGISTER_CLASS(TQSaleCarAssistantViewController)
@@ -22,8 +22,7 @@ TQSaleCarAssistantViewController::~TQSaleCarAssistantViewController() {
 }
 
 void TQSaleCarAssistantViewController::initWithFrame(const ui::Rect& frame) {
-  // Made by name, the screen gets its frame after it is built.
-  TQView::initWithFrame(frame.isEmpty() ? ui::Screen::main().bounds() : frame);
+  TQView::initWithFrame(uikit::frameOrScreen(frame));
   setBackgroundColor(kAssistantBackground);
   createSubViews();
   loadPlatformData();

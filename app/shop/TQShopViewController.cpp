@@ -352,6 +352,8 @@ void openByName(const char* className, const Json& arguments = Json::object()) {
   open(account::neighbourScreen(className, account::navigatorBounds(), arguments));
 }
 
+constexpr const char* kShareMarketingTitle = "分享营销";
+
 struct Tap {
   const char* title;
   const tqstats::InHouseEvent& event;
@@ -361,7 +363,14 @@ struct Tap {
 const Tap kTileTaps[] = {
     {"店铺分享", TQLogStatistics::c_app_qvn_shopsharewithpagename,
      [](const UserInfoModel* user) {
-       open(TQShopDetailViewController::create(account::navigatorBounds(), dealerIdText(user)));
+       auto page =
+           TQShopDetailViewController::create(account::navigatorBounds(), dealerIdText(user));
+       // Where the dealer shares the shop, the bar leads on to its share marketing: the QR code,
+       // the car shares and their history.
+       page->setRightTitle(kShareMarketingTitle);
+       page->topButton(TQWebViewController::kTopButtonRight, page.get(),
+                       [](ui::Control&, const ui::Event*) { openByName("TQDealerShareMainView"); });
+       open(page);
      }},
     {"保养查询", TQLogStatistics::c_app_qvn_shopbaoyangQuerywithpagename,
      [](const UserInfoModel*) {

@@ -3,7 +3,8 @@
 // caption "店铺工具", the shop's own tools, the services the member's role allows, and a bar that
 // calls the dealer's adviser. Every show reloads the signed-in record, asks for the dealer's and
 // the member's data side by side, stores what comes back, rebuilds both grids and asks for the
-// counters. Each tile and header control records its event and opens a screen from the right.
+// counters. Each tile and header control records its event and opens a screen from the right;
+// the storefront that "店铺分享" opens leads on to the share marketing ("分享营销" in its bar).
 //
 // The main screen keeps one as its shop tab; the router's "tool" opens another as a page
 // (`isRouter`), whose header's back button closes it.

@@ -10,6 +10,7 @@
 #include "app/distribution/TQShareCarListView.h"
 #include "app/distribution/TQShareHistoryModel.h"
 #include "app/distribution/tests/ShareScreenTest.h"
+#include "app/records/ScreenArguments.h"
 #include "app/uikit/TQTopBar.h"
 #include "platform/device/standin/application_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
@@ -89,6 +90,16 @@ TEST_F(ShareGalleryTest, PanelMarketingCarShareHistoryAndCarList) {
     closeAndCheckFreed(std::move(history));
   }
 
+  // Made by name, as links and scripts open it.
+  serveHistory(6);
+  auto named =
+      std::dynamic_pointer_cast<TQView>(base::ClassRegistry::create("TQDealerShareHistory"));
+  named->setFrame(navigator->vMain()->bounds());
+  screen_arguments::set(*named, base::Json::object());
+  open(named);
+  gallery.addScreen("TQDealerShareHistory", "made-by-name");
+  closeAndCheckFreed(std::move(named));
+
   base::Json shared = base::Json::array();
   for (int i = 0; i < 5; ++i)
     shared.push_back({{"carid", 5000 + i}, {"carname", "宝马3系 2015款 320i"}, {"price", 18.8},
@@ -100,6 +111,15 @@ TEST_F(ShareGalleryTest, PanelMarketingCarShareHistoryAndCarList) {
   open(list);
   gallery.addScreen("TQShareCarListView", "cars");
   closeAndCheckFreed(std::move(list));
+}
+
+// The way in: the storefront that the shop tab's "店铺分享" opens, with "分享营销" in its bar.
+TEST_F(ShareGalleryTest, TheStorefrontLeadsToTheShareMarketing) {
+  auto [shop, storefront] = openShopShare();
+  ASSERT_TRUE(storefront->isKindOfClass("TQShopDetailViewController"));
+  gallery.addScreen("TQShopDetailViewController", "from-shop-share");
+  closeAndCheckFreed(std::move(storefront));
+  closeAndCheckFreed(std::move(shop));
 }
 
 }  // namespace

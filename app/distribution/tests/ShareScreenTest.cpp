@@ -5,6 +5,7 @@
 #include "app/core/network/APIHelper.h"
 #include "app/core/network/KZNetworkManager.h"
 #include "app/distribution/TQSNSHelper.h"
+#include "app/shop/TQShopViewController.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/device/standin/application_stand_in.h"
 #include "platform/device/standin/share_stand_in.h"
@@ -42,6 +43,15 @@ void ShareScreenTest::idle(double seconds) {
 void ShareScreenTest::open(const std::shared_ptr<TQView>& screen) {
   navigator->openView(screen, 1, 0);
   idle();
+}
+
+std::pair<std::shared_ptr<TQView>, std::shared_ptr<TQView>> ShareScreenTest::openShopShare() {
+  auto shop = TQShopViewController::create(navigator->vMain()->bounds());
+  open(shop);
+  // The tile's title takes no touch: the tap lands on its tile.
+  if (auto title = driver().findByText("店铺分享")) driver().tapAt(driver().screenPointOf(*title));
+  idle();
+  return {shop, std::dynamic_pointer_cast<TQView>(navigator->vMain()->subviews().back())};
 }
 
 std::optional<std::string> ShareScreenTest::toast() {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/distribution/tests/SyncDriverTest.h"
@@ -26,6 +27,8 @@ class ShareScreenTest : public synctest::SyncDriverTest {
   void idle(double seconds = 1);
   // Opens `screen` from the right over the home screen and lets it settle.
   void open(const std::shared_ptr<TQView>& screen);
+  // Opens the shop tab and taps its "店铺分享" tile: the tab, then the screen the tile opened.
+  std::pair<std::shared_ptr<TQView>, std::shared_ptr<TQView>> openShopShare();
   // The toast's text now; none when no toast shows.
   static std::optional<std::string> toast();
   // Ends the toast and lets the tap debounce pass.

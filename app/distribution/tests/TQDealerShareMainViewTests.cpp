@@ -11,6 +11,8 @@
 #include "app/distribution/TQDealerShareMainView.h"
 #include "app/distribution/TQSNSHelper.h"
 #include "app/distribution/tests/ShareScreenTest.h"
+#include "app/records/ScreenArguments.h"
+#include "app/shop/TQShopDetailViewController.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/device/standin/share_stand_in.h"
@@ -212,6 +214,59 @@ TEST_F(ShareMainViewTest, RowsOpenTheCarShareAndHistoryOnceAndBackCloses) {
   settle(3);
   EXPECT_TRUE(weak.expired());
   EXPECT_EQ(takeAnalytics(), std::vector<std::string>{"mineShareBack"});
+}
+
+// The shop tab's "店铺分享" opens the storefront, whose bar leads on to the share marketing.
+TEST_F(ShareMainViewTest, TheShopShareTileLeadsThroughTheStorefrontToTheShareMarketing) {
+  auto [shop, opened] = openShopShare();
+  auto storefront = std::dynamic_pointer_cast<TQShopDetailViewController>(opened);
+  opened.reset();
+  ASSERT_TRUE(storefront);
+  EXPECT_EQ(storefront->dealerId(), "88");
+  auto opener = driver().findOne<ui::Button>("分享营销");
+  ASSERT_TRUE(opener);
+  EXPECT_EQ(opener, storefront->tbTop()->btnRight());
+  takeAnalytics();
+  ASSERT_TRUE(driver().tap(opener));
+  idle();
+  auto main =
+      std::dynamic_pointer_cast<TQDealerShareMainView>(navigator->vMain()->subviews().back());
+  ASSERT_TRUE(main);
+  EXPECT_EQ(main->frame(), navigator->vMain()->bounds());
+  EXPECT_TRUE(row("分享记录"));
+  EXPECT_EQ(takeAnalytics(), std::vector<std::string>{"mineShareView"});
+  closeAndCheckFreed(std::move(main));
+  closeAndCheckFreed(std::move(storefront));
+  closeAndCheckFreed(std::move(shop));
+}
+
+// Made by name, as links and scripts open them, the share screens fill the screen and ask for
+// their first page.
+TEST_F(ShareMainViewTest, ShareScreensMadeByNameFillTheScreenAndLoad) {
+  const ui::Rect bounds = navigator->vMain()->bounds();
+  struct Case {
+    const char* name;
+    const char* firstPage;  // nullptr: the saved dealer suffices
+  } cases[] = {
+      {"TQDealerShareMainView", nullptr},
+      {"TQDealerShareCarView", "/wdx/v1/car/getcarinfolist_new.ashx"},
+      {"TQDealerShareHistory", "/wdx/v1/dealer/getsharehistory.ashx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto screen = std::dynamic_pointer_cast<TQView>(base::ClassRegistry::create(c.name));
+    ASSERT_TRUE(screen);
+    screen->setFrame(bounds);
+    screen_arguments::set(*screen, base::Json::object());
+    open(screen);
+    ui::Rect content;
+    for (const auto& view : screen->subviews()) content = content.unionWith(view->frame());
+    EXPECT_TRUE(content.contains(bounds)) << content.width() << " x " << content.height();
+    if (c.firstPage) {
+      EXPECT_EQ(server.requestsFor(c.firstPage).size(), 1u);
+    }
+    closeAndCheckFreed(std::move(screen));
+  }
 }
 
 }  // namespace
