@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -21,7 +22,11 @@
 #include "app/shell/LaunchApplication.h"
 #include "app/stats/log/KZCollectAgent.h"
 #include "platform/base/clock.h"
+#include "platform/base/dispatch_queue.h"
+#include "platform/base/run_loop.h"
 #include "platform/base/sandbox.h"
+#include "platform/device/standin/analytics_stand_in.h"
+#include "platform/device/standin/stand_ins.h"
 #include "platform/net/connection.h"
 #include "platform/ui/window.h"
 #include "sim/server/SandboxServer.h"
@@ -152,6 +157,20 @@ int runScript(const sim::SimulatorOptions& options, const sandbox::SandboxServer
   return 0;
 }
 
+// The analytics package's online parameters come from the sandbox server, asked beside the start
+// (a server in this process answers once its fixtures are read); once they arrive, the
+// application fetches them again, as it does when it becomes active.
+void fetchOnlineParameters(const std::string& address) {
+  base::DispatchQueue::global().async([address] {
+    auto parameters = base::Json::parse(sandbox::onlineParameters(address));
+    base::RunLoop::main().post([parameters = std::move(parameters)] {
+      auto& analytics = device::StandIns::analytics();
+      analytics.setOnlineParameters(parameters);
+      analytics.updateOnlineConfig();
+    });
+  });
+}
+
 int runWindow(sim::WindowHost& host, const sim::SimulatorOptions& options) {
   host.show();
   if (options.verbose) noteFirstFrame();
@@ -232,6 +251,7 @@ int main(int argc, char** argv) {
   }
   APIServers::useSandbox(address);
   KZCollectAgent::setServerAddress(address);
+  fetchOnlineParameters(address);
   if (options.verbose) logExchanges();
 
   // The window comes first: what the launch leaves for after the first frame waits for it.

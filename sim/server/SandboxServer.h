@@ -52,6 +52,12 @@ struct LoggedRequest {
   std::string host;     // as the request named it, without the port
 };
 
+// The online parameters a sandbox server at `address` ("http://127.0.0.1:8765") hands out, as the
+// analytics package's server hands out its own ({"turnOnRurUdu": "{\"minver\":…}"}): the answer
+// of its "/sandbox/online-parameters", or an empty object when it answers none. Waits for the
+// answer.
+std::string onlineParameters(const std::string& address);
+
 class SandboxServer {
  public:
   // Reads the fixtures (unless loadWhenStarted); throws std::runtime_error naming the file and the
