@@ -543,23 +543,26 @@ struct SandboxServer::State {
     if (!route.fill.is_null()) {
       static const RecordSet none;
       const RecordSet* set = recordsOf(route.fill["records"].get<std::string>(), account);
-      // What the path names comes before what the query says.
-      Params params = captured;
-      for (const auto& each : paramsOf(request)) params.insert(each);
-      for (const Json& record : (set ? *set : none).records) {
-        if (route.fill.contains("key")) {
-          const std::string key = route.fill["key"].get<std::string>();
+      const std::vector<Json>& records = (set ? *set : none).records;
+      if (route.fill.contains("key")) {
+        // What the path names comes before what the query says.
+        Params params = captured;
+        for (const auto& each : paramsOf(request)) params.insert(each);
+        const std::string key = route.fill["key"].get<std::string>();
+        const std::string wanted = param(params, key.c_str());
+        const auto found = std::ranges::find_if(records, [&](const Json& record) {
           const Json& value = fieldValue(record, key);
-          if (!value.is_null() && (value.is_string() ? value.get<std::string>() : value.dump()) ==
-                                      param(params, key.c_str()))
-            values.record = &record;
-        } else if (std::ranges::all_of(route.fill["where"].items(), [&](const auto& condition) {
-                     return fieldValue(record, condition.key()) == condition.value();
-                   })) {
-          values.records.push_back(&record);
-        }
+          return !value.is_null() && textOf(value) == wanted;
+        });
+        if (found == records.end()) return std::nullopt;
+        values.record = &*found;
+      } else {
+        for (const Json& record : records)
+          if (std::ranges::all_of(route.fill["where"].items(), [&](const auto& condition) {
+                return fieldValue(record, condition.key()) == condition.value();
+              }))
+            values.records.push_back(&record);
       }
-      if (route.fill.contains("key") && !values.record) return std::nullopt;
     }
     return fillPage(page, values);
   }

@@ -336,7 +336,7 @@ bool opensAScreen(const std::string& link) {
 // Every page the application can open is the sandbox's, and so is every page those pages link
 // to: the addresses the application builds and its screens declare, the pages of the routes (a
 // car's by one of its cars), and the links of those pages, followed on. A dealer never meets the
-// text the sandbox answers an address it holds nothing for.
+// text the sandbox answers an address it holds nothing for, nor the sandbox named as such.
 TEST_F(ApplicationAgainstSandboxTest, EveryPageTheApplicationOpensIsServed) {
   signIn();
   const std::string own = "3100007", listing = "5200054";
@@ -383,7 +383,9 @@ TEST_F(ApplicationAgainstSandboxTest, EveryPageTheApplicationOpensIsServed) {
       continue;
     auto page = fromPage("GET", address);
     ASSERT_TRUE(page) << address;
-    if (page->body.starts_with("no fixture for")) unserved.push_back(address);
+    // Neither the sandbox's answer for what it does not hold nor its name reaches a dealer.
+    if (page->body.starts_with("no fixture for") || page->body.find("沙盒") != std::string::npos)
+      unserved.push_back(address);
     if (page->get_header_value("Content-Type").starts_with("text/html"))
       for (std::sregex_iterator at(page->body.begin(), page->body.end(), link), end; at != end;
            ++at) {
