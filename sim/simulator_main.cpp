@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/core/network/APIHelper.h"
 #include "app/core/network/APIServers.h"
@@ -22,8 +22,7 @@
 #include "app/shell/LaunchApplication.h"
 #include "app/stats/log/KZCollectAgent.h"
 #include "platform/base/clock.h"
-#include "platform/base/dispatch_queue.h"
-#include "platform/base/run_loop.h"
+#include "platform/base/value.h"
 #include "platform/base/sandbox.h"
 #include "platform/device/standin/analytics_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
@@ -157,18 +156,22 @@ int runScript(const sim::SimulatorOptions& options, const sandbox::SandboxServer
   return 0;
 }
 
-// The analytics package's online parameters come from the sandbox server, asked beside the start
-// (a server in this process answers once its fixtures are read); once they arrive, the
-// application fetches them again, as it does when it becomes active.
+// The analytics package's online parameters come from the sandbox server, asked beside the start;
+// once they arrive, the application fetches them again, as it does when it becomes active.
 void fetchOnlineParameters(const std::string& address) {
-  base::DispatchQueue::global().async([address] {
-    auto parameters = base::Json::parse(sandbox::onlineParameters(address));
-    base::RunLoop::main().post([parameters = std::move(parameters)] {
-      auto& analytics = device::StandIns::analytics();
-      analytics.setOnlineParameters(parameters);
-      analytics.updateOnlineConfig();
-    });
-  });
+  net::Request request;
+  request.url = address + sandbox::kOnlineParametersPath;
+  auto reply = std::make_shared<std::string>();
+  net::ConnectionHandlers handlers;
+  handlers.data = [reply](std::string_view chunk) { reply->append(chunk); };
+  handlers.finish = [reply] {
+    const auto parameters = base::parseJson(*reply);
+    if (!parameters || !parameters->is_object()) return;
+    auto& analytics = device::StandIns::analytics();
+    analytics.setOnlineParameters(*parameters);
+    analytics.updateOnlineConfig();
+  };
+  net::Connection::start(std::move(request), std::move(handlers));
 }
 
 int runWindow(sim::WindowHost& host, const sim::SimulatorOptions& options) {

@@ -811,16 +811,6 @@ struct SandboxServer::State {
   }
 };
 
-std::string onlineParameters(const std::string& address) {
-  httplib::Client client(address);
-  client.set_connection_timeout(5);
-  client.set_read_timeout(30);  // a server in this process reads its fixtures first
-  const auto answer = client.Get("/sandbox/online-parameters");
-  if (!answer || answer->status != 200) return "{}";
-  const Json parameters = Json::parse(answer->body, nullptr, false);
-  return parameters.is_object() ? parameters.dump() : "{}";
-}
-
 SandboxServer::SandboxServer(ServerOptions options) : state_(std::make_unique<State>()) {
   state_->options = std::move(options);
   if (!state_->options.loadWhenStarted) state_->loadFixtures();

@@ -59,11 +59,10 @@ struct LoggedRequest {
   std::string host;     // as the request named it, without the port
 };
 
-// The online parameters a sandbox server at `address` ("http://127.0.0.1:8765") hands out, as the
-// analytics package's server hands out its own ({"turnOnRurUdu": "{\"minver\":…}"}): the answer
-// of its "/sandbox/online-parameters", or an empty object when it answers none. Waits for the
-// answer.
-std::string onlineParameters(const std::string& address);
+// Where the sandbox hands out the analytics package's online parameters, as that package's own
+// server would ({"turnOnRurUdu": "{\"minver\":\"3.2\",\"on\":true}"}): a route of
+// routes/shop.json, whose variant "no-transport" switches the car transport off.
+inline constexpr const char* kOnlineParametersPath = "/sandbox/online-parameters";
 
 class SandboxServer {
  public:

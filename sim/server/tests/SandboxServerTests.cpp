@@ -2283,12 +2283,13 @@ TEST_F(SandboxServerTest, OnlineParametersTurnTheCarTransportOnAndItsVariantOff)
     sandbox::SandboxServer own({.fixtures = fs::path(QV_SOURCE_DIR) / "resources/sandbox",
                                 .dataFolder = data / variant,
                                 .variant = variant});
-    own.start();
-    const Json parameters = Json::parse(sandbox::onlineParameters(own.address()));
+    httplib::Client asking("127.0.0.1", own.start());
+    const auto answer = asking.Get(sandbox::kOnlineParametersPath);
+    ASSERT_TRUE(answer) << variant;
+    const Json parameters = Json::parse(answer->body);
     ASSERT_TRUE(parameters.contains("turnOnRurUdu")) << variant;
     const Json transport = Json::parse(parameters["turnOnRurUdu"].get<std::string>());
     EXPECT_EQ(transport["on"], on) << variant;
     EXPECT_TRUE(transport.contains("minver")) << variant;
   }
-  EXPECT_EQ(sandbox::onlineParameters("http://127.0.0.1:1"), "{}") << "no server";
 }
