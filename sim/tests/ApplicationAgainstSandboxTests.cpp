@@ -336,7 +336,8 @@ bool opensAScreen(const std::string& link) {
 // Every page the application can open is the sandbox's, and so is every page those pages link
 // to: the addresses the application builds and its screens declare, the pages of the routes (a
 // car's by one of its cars), and the links of those pages, followed on. A dealer never meets the
-// text the sandbox answers an address it holds nothing for, nor the sandbox named as such.
+// text the sandbox answers an address it holds nothing for, nor the sandbox named as such, and
+// every page has the title the page screen's bar shows.
 TEST_F(ApplicationAgainstSandboxTest, EveryPageTheApplicationOpensIsServed) {
   signIn();
   const std::string own = "3100007", listing = "5200054";
@@ -372,7 +373,7 @@ TEST_F(ApplicationAgainstSandboxTest, EveryPageTheApplicationOpensIsServed) {
   }
   const std::regex link(R"((?:href|src)=["']([^"'#]+))");
   std::set<std::string> seen;
-  std::vector<std::string> unserved;
+  std::vector<std::string> unserved, untitled;
   while (!waiting.empty()) {
     std::string address = waiting.front();
     waiting.pop_front();
@@ -386,22 +387,29 @@ TEST_F(ApplicationAgainstSandboxTest, EveryPageTheApplicationOpensIsServed) {
     // Neither the sandbox's answer for what it does not hold nor its name reaches a dealer.
     if (page->body.starts_with("no fixture for") || page->body.find("沙盒") != std::string::npos)
       unserved.push_back(address);
-    if (page->get_header_value("Content-Type").starts_with("text/html"))
-      for (std::sregex_iterator at(page->body.begin(), page->body.end(), link), end; at != end;
-           ++at) {
-        std::string target = (*at)[1];
-        const std::string page = address.substr(0, address.find('?'));
-        if (target.starts_with("?"))
-          target = page + target;
-        else if (!target.starts_with("/") && target.find(':') == std::string::npos)
-          target = page.substr(0, page.rfind('/') + 1) + target;
-        waiting.push_back(target);
-      }
+    if (!page->get_header_value("Content-Type").starts_with("text/html")) continue;
+    // The page screen's bar shows the document's title.
+    if (!std::regex_search(page->body, std::regex("<title>[^<]+</title>")))
+      untitled.push_back(address);
+    const std::string document = address.substr(0, address.find('?'));
+    for (std::sregex_iterator at(page->body.begin(), page->body.end(), link), end; at != end;
+         ++at) {
+      std::string target = (*at)[1];
+      if (target.starts_with("?"))
+        target = document + target;
+      else if (!target.starts_with("/") && target.find(':') == std::string::npos)
+        target = document.substr(0, document.rfind('/') + 1) + target;
+      waiting.push_back(target);
+    }
   }
   EXPECT_GT(seen.size(), 30u);
-  std::string list;
-  for (const auto& address : unserved) list += "\n  " + address;
-  EXPECT_TRUE(unserved.empty()) << "not served:" << list;
+  auto listed = [](const std::vector<std::string>& addresses) {
+    std::string list;
+    for (const auto& address : addresses) list += "\n  " + address;
+    return list;
+  };
+  EXPECT_TRUE(unserved.empty()) << "not served:" << listed(unserved);
+  EXPECT_TRUE(untitled.empty()) << "without a title:" << listed(untitled);
   EXPECT_EQ(server->refusedCount(), 0);
 }
 
