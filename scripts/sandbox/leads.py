@@ -41,6 +41,7 @@ untreated leads, the collection of an offer message and the rules page.
 import json
 import pathlib
 import random
+import re
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 SANDBOX = ROOT / "resources" / "sandbox"
@@ -154,36 +155,38 @@ def customers(rng, chances, salespeople):
         record["tracecount"] += calls
     book.sort(key=lambda record: (record["days"], record["time"]))
     for record in book:
-        record["createdate"] = f"$now-{record['days']}d@{record['time']}"
+        days, time = record.pop("days"), record.pop("time")
+        record["createdate"] = f"$now-{days}d@{time}"
     return book
 
 
 def follow_ups(rng, book, salespeople):
     """Each customer's follow-ups, as many as it counts, between its first day and today, newest
-    first; the last one leaves the customer in its state. Takes the days and times the customers
-    were drawn with off their records."""
+    first; the last one leaves the customer in its state."""
     names = [person["salesname"] for person in salespeople]
     drawn = []
     for customer in book:
-        first_day, first_time = customer.pop("days"), customer.pop("time")
-        first = int(first_time[:2]) * 60 + int(first_time[3:])
+        days_back, hours, minutes = re.fullmatch(r"\$now-(\d+)d@(\d\d):(\d\d)",
+                                                 customer["createdate"]).groups()
+        first_day, first = int(days_back), int(hours) * 60 + int(minutes)
         count = customer["tracecount"]
         # Minutes into their day; one on the customer's first day comes after the customer did.
         moments = sorted(((days, rng.randint(first if days == first_day else 8 * 60, 22 * 60))
                           for days in (rng.randint(0, first_day) for _ in range(count))),
                          key=lambda moment: (-moment[0], moment[1]))
         for n, (days, minute) in enumerate(moments):
-            drawn.append((days, minute, {
+            drawn.append((days, minute, len(drawn), {
                 "cdrid": customer["cdrid"],
                 "tracestate": customer["tracestate"] if n == count - 1
                 else rng.choice(FOLLOW_UP_STATES),
                 "salesname": customer["tracesalesname"] or rng.choice(names),
                 "remark": rng.choice(FOLLOW_UP_NOTES),
                 "tracetime": f"$now-{days}d@{minute // 60:02d}:{minute % 60:02d}"}))
-    drawn.sort(key=lambda entry: (entry[0], -entry[1]))
-    for number, (_, _, record) in enumerate(drawn):
+    # Of two at one time, the one drawn later is the newer.
+    drawn.sort(key=lambda entry: (entry[0], -entry[1], -entry[2]))
+    for number, (*_, record) in enumerate(drawn):
         record["followid"] = 990000 + len(drawn) - number
-    return [record for _, _, record in drawn]
+    return [record for *_, record in drawn]
 
 
 def traced(records, optional):
