@@ -642,7 +642,8 @@ def main():
     listings = market(rng, specs, cities, today, depreciation)
     write_json(args.data / "market.json", listings)
     write_json(args.data / "new-prices.json",
-               [{"specid": spec["specid"], "newprice": spec["newprice"]} for spec in specs])
+               [{"specid": spec["specid"], "seriesid": spec["seriesid"], "newprice": spec["newprice"]}
+                for spec in specs])
     write_subsystems(args.seed, {"today": today, "specs": specs, "cities": cities, "cars": cars,
                                  "salespeople": salespeople, "market": listings}, args.data)
     if not args.skip_photos:

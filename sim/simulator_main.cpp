@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/core/network/APIHelper.h"
 #include "app/core/network/APIServers.h"
@@ -21,7 +22,10 @@
 #include "app/shell/LaunchApplication.h"
 #include "app/stats/log/KZCollectAgent.h"
 #include "platform/base/clock.h"
+#include "platform/base/value.h"
 #include "platform/base/sandbox.h"
+#include "platform/device/standin/analytics_stand_in.h"
+#include "platform/device/standin/stand_ins.h"
 #include "platform/net/connection.h"
 #include "platform/ui/window.h"
 #include "sim/server/SandboxServer.h"
@@ -152,6 +156,24 @@ int runScript(const sim::SimulatorOptions& options, const sandbox::SandboxServer
   return 0;
 }
 
+// The analytics package's online parameters come from the sandbox server, asked beside the start;
+// once they arrive, the application fetches them again, as it does when it becomes active.
+void fetchOnlineParameters(const std::string& address) {
+  net::Request request;
+  request.url = address + sandbox::kOnlineParametersPath;
+  auto reply = std::make_shared<std::string>();
+  net::ConnectionHandlers handlers;
+  handlers.data = [reply](std::string_view chunk) { reply->append(chunk); };
+  handlers.finish = [reply] {
+    const auto parameters = base::parseJson(*reply);
+    if (!parameters || !parameters->is_object()) return;
+    auto& analytics = device::StandIns::analytics();
+    analytics.setOnlineParameters(*parameters);
+    analytics.updateOnlineConfig();
+  };
+  net::Connection::start(std::move(request), std::move(handlers));
+}
+
 int runWindow(sim::WindowHost& host, const sim::SimulatorOptions& options) {
   host.show();
   if (options.verbose) noteFirstFrame();
@@ -232,6 +254,7 @@ int main(int argc, char** argv) {
   }
   APIServers::useSandbox(address);
   KZCollectAgent::setServerAddress(address);
+  fetchOnlineParameters(address);
   if (options.verbose) logExchanges();
 
   // The window comes first: what the launch leaves for after the first frame waits for it.

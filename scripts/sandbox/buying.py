@@ -4,16 +4,20 @@
 A car detail (part "cardetail") for every market listing and for every car the demo dealer has
 on sale, drawn from that car: the detail answer's keys, its salesperson and its seller, some
 sellers with a service hotline ("phone400"), so that a detail agrees with the list row it is
-opened from.
+opened from; "_priceband" is the filter's price band of its price, which its information page's
+similar cars ask for.
 
 The demo dealer's subscriptions (part "subscriptions", the list answer's keys): four saved
-searches, one of them without brand, each with a "lastdate" such that its "count" (3, 1, 0 and 1)
-is the number of market listings matching it that were published on or after that date.
+searches, one of them without brand, each with a "lastdate" such that its "count" (3, 1, 0 and 1,
+or fewer where the market holds fewer matching listings or several of one time) is the number of
+market listings matching it that were published on or after that date.
 
 Run by itself, it writes the routes (resources/sandbox/routes/buying.json) for the details
-scripts/make_sandbox_data.py wrote: a detail by its "carid", the views, the call statistics and
-the purchase assistant, and every detail's information page (resources/sandbox/pages/carinfo.html)
-at the address the detail screen builds, "/carinfo/<carid>.html".
+scripts/make_sandbox_data.py wrote: a detail by its "carid", its views, the call statistics and
+the purchase assistant (handlers "carViews" and "purchaseAssistant", from the details, the market
+and the new-car prices), and every detail's information page (resources/sandbox/pages/carinfo.html,
+filled from the detail) at the address the detail screen builds, "/carinfo/<carid>.html", and at
+those of its shares; the emission standards' page of the detail's share.
 
     scripts/sandbox/buying.py
 """
@@ -23,15 +27,19 @@ import pathlib
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 SANDBOX = ROOT / "resources" / "sandbox"
-DATA = SANDBOX / "data"
 # A refusal of the detail for a car id it does not hold.
 NO_DETAIL = {"code": 2049011, "message": "该车源不存在或已下架"}
-ASSISTANT = {"QuotePriceCount": 36, "Focus": 1208, "localselledcount": 14, "minpriceselled": 8.6,
-             "maxpriceselled": 11.2, "newcarprice": 159800}
 DEMO_DEALER = {"userid": 66001, "username": "海淀诚信二手车", "cname": "北京", "pname": "北京",
                "phone": "010-62881234", "address": "北京市海淀区西三环北路19号"}
 CONFIGS = ["ABS", "ESP", "GPS", "倒车雷达", "倒车影像", "天窗", "真皮座椅", "定速巡航", "无钥匙启动"]
 GEARBOXES = {1: "手动", 2: "自动"}
+# The filter's price bands (10,000 yuan, from inclusive; a high end of 0 is open).
+PRICE_BANDS = ((0, 3), (3, 5), (5, 8), (8, 10), (10, 15), (15, 20), (20, 30), (30, 50), (50, 0))
+
+
+def price_band(price):
+    low, high = next(band for band in PRICE_BANDS if price < band[1] or band[1] == 0)
+    return f"{low}-{high}"
 
 
 def thumbnails(imgurls):
@@ -74,6 +82,7 @@ def listing_detail(rng, car):
                    "isbailcar": car["isbailcar"]},
     }
     detail.update(papers(rng))
+    detail["_priceband"] = price_band(detail["bookprice"])
     # A few shops answer on a service hotline instead of their salesperson's phone.
     if not private and rng.random() < 0.3:
         detail["dealer"]["phone400"] = f"400-{rng.randint(100, 999)}-{rng.randint(1000, 9999)}"
@@ -99,6 +108,7 @@ def stock_detail(rng, car):
         "dealer": dict(DEMO_DEALER, kindid=3, isbailcar=0, phone400="400-800-6600"),
     })
     del detail["dealer"]["userid"]
+    detail["_priceband"] = price_band(detail["bookprice"])
     return detail
 
 
@@ -135,15 +145,17 @@ def matches(car, conditions):
     return True
 
 
-def subscription(number, conditions, count, market):
-    """A saved search whose last date leaves exactly `count` of its listings newer."""
+def subscription(number, conditions, wanted, market, today):
+    """A saved search whose last date leaves `wanted` of its listings newer, or as many fewer as
+    one date can leave: the market may hold fewer, or several of one time."""
     dates = sorted((car["publishdate"] for car in market if matches(car, conditions)), reverse=True)
-    if len(dates) <= count or (count and dates[count - 1] == dates[count]):
-        raise ValueError(f"no last date gives {conditions} {count} new listings")
+    count = next(n for n in range(min(wanted, len(dates)), -1, -1)
+                 if n == 0 or n == len(dates) or dates[n - 1] != dates[n])
     if count:
         lastdate = dates[count - 1]
     else:
-        newest = datetime.datetime.strptime(dates[0], "%Y-%m-%d %H:%M:%S")
+        newest = (datetime.datetime.strptime(dates[0], "%Y-%m-%d %H:%M:%S") if dates
+                  else datetime.datetime.combine(today, datetime.time()))
         lastdate = (newest + datetime.timedelta(minutes=1)).strftime("%Y-%m-%d %H:%M:%S")
     record = {"id": 70100 + number, "Name": "", "brandId": 0, "seriesId": 0, "specId": 0,
               "areaid": 0, "pid": 0, "cid": 0, "province": "", "city": "", "areaname": "",
@@ -159,7 +171,7 @@ def subscription(number, conditions, count, market):
 def generate(rng, drawn):
     records = [listing_detail(rng, car) for car in drawn["market"]]
     records += [stock_detail(rng, car) for car in drawn["cars"] if car["state"] == 1]
-    subscriptions = [subscription(number, conditions, count, drawn["market"])
+    subscriptions = [subscription(number, conditions, count, drawn["market"], drawn["today"])
                      for number, (conditions, count) in enumerate(SUBSCRIPTIONS, 1)]
     return {"cardetail": records, "subscriptions": subscriptions}
 
@@ -168,7 +180,7 @@ def answer(result):
     return {"returncode": 0, "message": "", "result": result}
 
 
-def routes(records):
+def routes():
     return {
         "records": {"cardetail": "data/buying-cardetail.json"},
         "accounts": {"qvdemo": {"records": {"subscriptions": "data/buying-subscriptions.json"}}},
@@ -191,20 +203,23 @@ def routes(records):
              "query": {"records": "cardetail",
                        "answer": {"shape": "one", "param": "carid", "field": "carid",
                                   "refusal": NO_DETAIL}}},
-            {"path": "/phone/v38/Cars/GetCarPv.ashx", "answer": answer({"views": 128})},
+            {"path": "/phone/v38/Cars/GetCarPv.ashx", "handler": "carViews"},
             {"path": "/wdx/v1/statistics/callstatistics.ashx", "answer": answer(None)},
-            {"path": "/n/qvn/v1/Dealer/GetLocalAnalysisData.ashx", "answer": answer(ASSISTANT)},
-            {"path": [f"/carinfo/{record['carid']}.html" for record in records],
-             "page": "pages/carinfo.html"},
+            {"path": "/n/qvn/v1/Dealer/GetLocalAnalysisData.ashx", "handler": "purchaseAssistant"},
+            # A car's information page, and the pages its shares lead to.
+            *({"path": path, "page": "pages/carinfo.html",
+               "fill": {"records": "cardetail", "key": "carid"}}
+              for path in ("/carinfo/{carid}.html", "/dealer/{userid}/{carid}.html",
+                           "/personal/{carid}.html")),
+            {"path": ["/guobiao/searchresult/", "/guobiao/arealist/"], "page": "pages/emission.html"},
         ],
     }
 
 
 def main():
-    records = json.loads((DATA / "buying-cardetail.json").read_text(encoding="utf-8"))
     (SANDBOX / "routes").mkdir(exist_ok=True)
     (SANDBOX / "routes" / "buying.json").write_text(
-        json.dumps(routes(records), ensure_ascii=False, separators=(",", ":")) + "\n",
+        json.dumps(routes(), ensure_ascii=False, indent=1) + "\n",
         encoding="utf-8")
 
 

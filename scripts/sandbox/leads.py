@@ -15,6 +15,10 @@ salesperson who follows it or none; "createdate" is the server's "yyyy/MM/dd HH:
 them came from chances (their "cdrid", name and phone), one of them a call whose calls count in
 its "tracecount".
 
+The customers' follow-ups (part "followups"), newest first: as many for each customer as its
+"tracecount", from its first day to the server's today, the last of them in the customer's state,
+each with the salesperson who made it and a note for some; the customer page lists them.
+
 The sales leads (part "salesleads"): about 45 customers who asked about one to three market
 listings each, one record a (customer, listing) pair with the listing's "carid", "carname",
 "mileage", "registdate", "price" and "image"; enquiries ("OfferType" 0), appointments (5, with
@@ -25,9 +29,10 @@ the answers leave out.
 
 Run by itself, it writes the routes (resources/sandbox/routes/leads.json) for the records
 scripts/make_sandbox_data.py wrote: a page of one clue type with the flags of the types that
-have a chance of the last day, the saves of a follow-up (both set the customer's state and count
-the follow-up), and the count of today's chances; a page of customers by state, key word and
-order, and the customer page; a page of 20 customers of one lead list with their cars, a
+have a chance of the last day, the saves of a follow-up (both set the customer's state, count
+the follow-up and add it to the follow-ups), and the count of today's chances; a page of customers
+by state, key word and order, the customer page and what it asks for (the customer, its
+follow-ups); a page of 20 customers of one lead list with their cars, a
 customer's remark, the change of a customer's untreated leads to treated or ignored, the count of
 untreated leads, the collection of an offer message and the rules page.
 
@@ -36,6 +41,7 @@ untreated leads, the collection of an offer message and the rules page.
 import json
 import pathlib
 import random
+import re
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 SANDBOX = ROOT / "resources" / "sandbox"
@@ -51,6 +57,11 @@ CUSTOMER_STATES = [0, 1, 5, 10, 15, 20, 25, 30]
 CUSTOMERS = 40
 CUSTOMER_DAYS = 60
 SERVER_TIME = "yyyy/MM/dd HH:mm:ss"
+FOLLOW_UP_TIME = "yyyy-MM-dd HH:mm"
+# The states a follow-up moves a customer to, and what the salesperson noted, some of them.
+FOLLOW_UP_STATES = [5, 5, 10, 15, 20, 25]
+FOLLOW_UP_NOTES = ["电话沟通，客户想周末看车", "已发车辆照片和报价", "客户在对比其他车行", "约好明天到店",
+                   "客户预算不够，继续跟进", "", ""]
 
 
 def customer(rng):
@@ -111,9 +122,11 @@ def generate(rng, drawn):
         fork.setstate(after_chances)
         return fork
 
-    return {"chances": chances,
-            "customers": customers(drawn_after_chances(), chances, drawn["salespeople"]),
-            "salesleads": sales_leads(drawn_after_chances(), drawn["market"])}
+    book = customers(drawn_after_chances(), chances, drawn["salespeople"])
+    return {"chances": chances, "customers": book,
+            "salesleads": sales_leads(drawn_after_chances(), drawn["market"]),
+            "followups": follow_ups(random.Random(drawn_after_chances().getrandbits(64)), book,
+                                    drawn["salespeople"])}
 
 
 def customers(rng, chances, salespeople):
@@ -147,9 +160,42 @@ def customers(rng, chances, salespeople):
     return book
 
 
+def follow_ups(rng, book, salespeople):
+    """Each customer's follow-ups, as many as it counts, between its first day and today, newest
+    first; the last one leaves the customer in its state."""
+    names = [person["salesname"] for person in salespeople]
+    drawn = []
+    for customer in book:
+        days_back, hours, minutes = re.fullmatch(r"\$now-(\d+)d@(\d\d):(\d\d)",
+                                                 customer["createdate"]).groups()
+        first_day, first = int(days_back), int(hours) * 60 + int(minutes)
+        count = customer["tracecount"]
+        # Minutes into their day; one on the customer's first day comes after the customer did.
+        moments = sorted(((days, rng.randint(first if days == first_day else 8 * 60, 22 * 60))
+                          for days in (rng.randint(0, first_day) for _ in range(count))),
+                         key=lambda moment: (-moment[0], moment[1]))
+        for n, (days, minute) in enumerate(moments):
+            drawn.append((days, minute, len(drawn), {
+                "cdrid": customer["cdrid"],
+                "tracestate": customer["tracestate"] if n == count - 1
+                else rng.choice(FOLLOW_UP_STATES),
+                "salesname": customer["tracesalesname"] or rng.choice(names),
+                "remark": rng.choice(FOLLOW_UP_NOTES),
+                "tracetime": f"$now-{days}d@{minute // 60:02d}:{minute % 60:02d}"}))
+    # Of two at one time, the one drawn later is the newer.
+    drawn.sort(key=lambda entry: (entry[0], -entry[1], -entry[2]))
+    for number, (*_, record) in enumerate(drawn):
+        record["followid"] = 990000 + len(drawn) - number
+    return [record for *_, record in drawn]
+
+
 def traced(records, optional):
     """A saved follow-up: the record's state becomes the one sent; a customer counts it. The
-    follow-up form saves chances and customers alike, so neither needs the other."""
+    follow-up form saves chances and customers alike, so neither needs the other; the follow-up
+    itself joins the follow-ups."""
+    if records == "followups":
+        return {"records": records, "key": "followid", "insert": {"numbers": ["cdrid", "statue"]},
+                "set": {"tracestate": "#statue", "tracetime": "$now", "salesname": "$linkmanname"}}
     change = {"records": records, "key": "cdrid", "set": {"tracestate": "#statue"}}
     if records == "customers":
         change["set"]["tracecount"] = "+1"
@@ -209,6 +255,8 @@ def routes():
             "chances": "data/leads-chances.json",
             "customers": {"file": "data/leads-customers.json",
                           "formats": {"createdate": SERVER_TIME}},
+            "followups": {"file": "data/leads-followups.json",
+                          "formats": {"tracetime": FOLLOW_UP_TIME}},
             "salesleads": {"file": "data/leads-salesleads.json",
                            "formats": {"appointmenttime": "yyyy-MM-dd HH:mm:ssZ"}}}}},
         "routes": [
@@ -223,7 +271,8 @@ def routes():
                                              "misscount": had_today(MISSED),
                                              "answeredcount": had_today(ANSWERED)}}}},
             {"path": "/wdx/v146/clue/SaveTraceRecord.ashx",
-             "change": {"all": [traced("chances", True), traced("customers", True)]}},
+             "change": {"all": [traced("chances", True), traced("customers", True),
+                                traced("followups", False)]}},
             {"path": "/wdx/v14/clue/GetClueCount.ashx", "handler": "clueCount"},
             {"path": "/wdx/v14/clue/MyClueList.ashx",
              "query": {"records": "customers",
@@ -236,8 +285,21 @@ def routes():
                        "answer": {"shape": "page", "list": "cluelist", "index": "pageindex",
                                   "size": "pagesize", "defaultSize": 24}}},
             {"path": "/wdx/v14/clue/SaveTraceRecord.ashx",
-             "change": {"all": [traced("customers", False), traced("chances", True)]}},
+             "change": {"all": [traced("customers", False), traced("chances", True),
+                                traced("followups", False)]}},
             {"path": "/clue/trailuser.html", "page": "pages/trailuser.html"},
+            # What the customer page asks for the customer the application names to it.
+            {"path": "/clue/customerinfo.ashx", "account": "cookie",
+             "query": {"records": "customers",
+                       "answer": {"shape": "one", "param": "cdrid", "field": "cdrid",
+                                  "refusal": {"code": 2049011, "message": "该客户不存在"}}}},
+            {"path": "/clue/followuplist.ashx", "account": "cookie",
+             "query": {"records": "followups",
+                       "filters": [{"param": "cdrid", "field": "cdrid", "how": "in"}],
+                       "order": {"param": "orderby", "default": "0",
+                                 "orders": {"0": ["-tracetime"]}},
+                       "answer": {"shape": "page", "list": "followlist", "index": "pageindex",
+                                  "size": "pagesize", "defaultSize": 100}}},
             {"path": "/wdx/v12/CarOfferByDealerId.ashx",
              "query": {"records": "salesleads",
                        "filters": [{"param": "state", "field": "_leadstate", "how": "in"}],

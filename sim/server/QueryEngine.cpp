@@ -33,29 +33,6 @@ std::vector<std::string> split(const std::string& text, char separator) {
   return parts;
 }
 
-// Numbers travel as numbers or as numeric texts ("12.80"); both compare as numbers.
-std::optional<double> numberOf(const Json& value) {
-  if (value.is_number()) return value.get<double>();
-  if (!value.is_string()) return std::nullopt;
-  const std::string& text = value.get_ref<const std::string&>();
-  if (text.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double number = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size()) return std::nullopt;
-  return number;
-}
-
-// The text a parameter would carry for this value: 3 and 3.0 are "3".
-std::string textOf(const Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number()) {
-    const double number = value.get<double>();
-    if (number == std::floor(number) && std::abs(number) < 1e15)
-      return std::to_string(static_cast<long long>(number));
-  }
-  return value.dump();
-}
-
 // The values a field holds: its entries when it is a list.
 std::vector<Json> valuesOf(const Json& field) {
   if (field.is_array()) return {field.begin(), field.end()};
@@ -179,6 +156,29 @@ bool sameText(const Json& accepted, const Json& held) {
 }
 
 }  // namespace
+
+// Numbers travel as numbers or as numeric texts ("12.80"); both compare as numbers.
+std::optional<double> numberOf(const Json& value) {
+  if (value.is_number()) return value.get<double>();
+  if (!value.is_string()) return std::nullopt;
+  const std::string& text = value.get_ref<const std::string&>();
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double number = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return std::nullopt;
+  return number;
+}
+
+// The text a parameter would carry for this value: 3 and 3.0 are "3".
+std::string textOf(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number()) {
+    const double number = value.get<double>();
+    if (number == std::floor(number) && std::abs(number) < 1e15)
+      return std::to_string(static_cast<long long>(number));
+  }
+  return value.dump();
+}
 
 Outcome signInExpired() { return {2049005, "登录已过期，请重新登录", nullptr}; }
 

@@ -188,6 +188,12 @@ Json publicRecord(const Json& record);
 // `format` (see FieldFormats); other values unchanged.
 Json relativeTime(const Json& value, TimePoint now, const std::string& format = {});
 
+// Numbers travel as numbers or as numeric texts ("12.80"); both read as numbers, anything else as
+// none.
+std::optional<double> numberOf(const Json& value);
+// The text a parameter would carry for this value: 3 and 3.0 are "3".
+std::string textOf(const Json& value);
+
 // The value at a field path ("salesperson.salesid"), or null.
 const Json& fieldValue(const Json& record, const std::string& path);
 

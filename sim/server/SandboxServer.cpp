@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "sim/server/MultipartFront.h"
+#include "sim/server/PageFill.h"
 #include "sim/server/QueryEngine.h"
 #include "sim/server/RequestCheck.h"
 #include "sim/server/SandboxHandlers.h"
@@ -33,6 +34,13 @@ using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 constexpr int kRefusedCode = 1001;
+
+// A page whose record (a car, say) the sandbox does not hold.
+constexpr const char* kNoRecordPage =
+    "<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
+    "<meta name=\"viewport\" content=\"width=device-width\"><title>页面不存在</title></head>"
+    "<body><p style=\"margin-top:40%;text-align:center;color:#8d8e90\">该信息不存在或已下架</p>"
+    "</body></html>";
 
 Json envelope(int code, const std::string& message, Json result = nullptr) {
   return Json{{"returncode", code}, {"message", message}, {"result", std::move(result)}};
@@ -166,53 +174,11 @@ std::optional<std::string> cookieOf(const httplib::Request& request, const std::
   return std::nullopt;
 }
 
-// Whether `at` lies in a script block of `page`: after a "<script" with no "</script" since.
-bool insideScript(const std::string& page, size_t at) {
-  const auto opened = page.rfind("<script", at);
-  if (opened == std::string::npos) return false;
-  const auto closed = page.rfind("</script", at);
-  return closed == std::string::npos || closed < opened;
-}
-
-std::string escapedForPage(const std::string& text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&#39;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
-}
-
-// Characters that could end a quoted string or the script become \u escapes; the rest of the text,
-// multi-byte characters included, stays as it is.
-std::string escapedForScript(const std::string& text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || c == '\'' || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&') {
-      char code[7];
-      std::snprintf(code, sizeof code, "\\u%04x", byte);
-      escaped += code;
-    } else {
-      escaped += c;
-    }
-  }
-  return escaped;
-}
-
 // The handlers of the server's own state; other names are registered by subsystems.
 const std::set<std::string>& ownHandlers() {
-  static const std::set<std::string> names = {
-      "registerDevice", "signIn",        "userInfo",       "changePassword", "recommendLeft",
-      "signOut",        "photoUpload",   "referencePrice", "specEquipment",  "upload"};
+  static const std::set<std::string> names = {"registerDevice", "signIn",        "userInfo",
+                                              "changePassword", "signOut",       "photoUpload",
+                                              "referencePrice", "specEquipment", "upload"};
   return names;
 }
 
@@ -233,7 +199,44 @@ struct Route {
   Json setCookies;                     // name → value, set by the answer
   Json requireCookies;                 // name → value, without which the request is refused
   std::string redirect;                // where a 302 sends the request
+  // A page's records: {"records": set, "key": field} the one whose field is the request's
+  // parameter of that name, {"records": set, "where": {field: value}} those that match.
+  Json fill;
 };
+
+// The route a request found, with what its path gave: the file under a folder route, the
+// parameters named in a path pattern ("/carinfo/{carid}.html").
+struct RouteMatch {
+  const Route* route = nullptr;
+  fs::path folderFile;
+  Params captured;
+};
+
+// The parameters a path pattern's "{name}" parts take from a path, or nothing when it does not fit.
+// A part takes one segment of the path at least one character long.
+std::optional<Params> matchPattern(const std::string& pattern, const std::string& path) {
+  Params captured;
+  size_t p = 0, at = 0;
+  while (p < pattern.size()) {
+    if (pattern[p] != '{') {
+      if (at >= path.size() || path[at] != pattern[p]) return std::nullopt;
+      ++p, ++at;
+      continue;
+    }
+    const auto close = pattern.find('}', p);
+    if (close == std::string::npos) return std::nullopt;
+    const std::string name = pattern.substr(p + 1, close - p - 1);
+    p = close + 1;
+    const char next = p < pattern.size() ? pattern[p] : '/';
+    size_t end = at;
+    while (end < path.size() && path[end] != next && path[end] != '/') ++end;
+    if (end == at) return std::nullopt;
+    captured.emplace(name, path.substr(at, end - at));
+    at = end;
+  }
+  if (at != path.size()) return std::nullopt;
+  return captured;
+}
 
 // The routes of one host, by path.
 using Routes = std::map<std::string, Route>;
@@ -424,6 +427,10 @@ struct SandboxServer::State {
     route.setCookies = entry.value("setCookies", Json::object());
     route.requireCookies = entry.value("requireCookies", Json::object());
     route.redirect = entry.value("redirect", "");
+    route.fill = entry.value("fill", Json());
+    if (!route.fill.is_null() && (route.file.empty() || !route.fill.contains("records") ||
+                                  route.fill.contains("key") == route.fill.contains("where")))
+      throw std::runtime_error("a page's fill names its records and either a key or a where");
     if (!route.redirect.empty()) route.signedRoute = false;
     if (!route.setCookies.is_object() || !route.requireCookies.is_object())
       throw std::runtime_error("cookies are given as {name: value}");
@@ -500,48 +507,64 @@ struct SandboxServer::State {
   }
 
   Json change(const Route& route, const Params& params, Account* account) {
-    return envelope(route.change->apply(scopeOf(account), params, std::chrono::system_clock::now()));
-  }
-
-  // A page names the values of the dealer its request's cookie names ("{user:carsaleing}"), so
-  // that its figures are the counters the application shows; without a dealer each takes the
-  // neutral text after its "|" ("{user:username|车商首页}"), or none. The values are the dealer's
-  // own typing (a shop name, an address), so each is escaped for where it lands: page text, or a
-  // quoted string in a script, where an apostrophe would end the string and "</" the script.
-  std::string fillPage(std::string page, Account* account) {
-    const Json user = account ? userRecord(*account) : Json::object();
-    for (auto at = page.find("{user:"); at != std::string::npos; at = page.find("{user:", at)) {
-      const auto end = page.find('}', at);
-      if (end == std::string::npos) break;
-      const std::string placeholder = page.substr(at + 6, end - at - 6);
-      const auto bar = placeholder.find('|');
-      std::string text = bar == std::string::npos ? std::string() : placeholder.substr(bar + 1);
-      if (account) {
-        const Json& value = fieldValue(user, placeholder.substr(0, bar));
-        text = value.is_string() ? value.get<std::string>() : value.dump();
-      }
-      text = insideScript(page, at) ? escapedForScript(text) : escapedForPage(text);
-      page.replace(at, end - at + 1, text);
-      at += text.size();
-    }
-    return page;
+    return envelope(
+        route.change->apply(scopeOf(account), params, std::chrono::system_clock::now()));
   }
 
   // The route of a path on a host: its own, or the folder route whose path it starts with. A host
   // with routes of its own answers only those.
-  std::pair<const Route*, fs::path> routeOf(const std::string& host,
-                                            const std::string& path) const {
+  RouteMatch routeOf(const std::string& host, const std::string& path) const {
     const auto hostRoutes = routesByHost.find(host);
     const Routes& routes =
         hostRoutes != routesByHost.end() && !host.empty() ? hostRoutes->second : plainRoutes();
-    if (auto found = routes.find(path); found != routes.end()) return {&found->second, {}};
+    if (auto found = routes.find(path); found != routes.end()) return {&found->second, {}, {}};
     for (const auto& [prefix, route] : routes) {
       if (route.folder.empty() || !path.starts_with(prefix)) continue;
       const fs::path relative = fs::path(path.substr(prefix.size())).lexically_normal();
       if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") break;
-      return {&route, route.folder / relative};
+      return {&route, route.folder / relative, {}};
     }
-    return {nullptr, {}};
+    for (const auto& [pattern, route] : routes) {
+      if (pattern.find('{') == std::string::npos) continue;
+      if (auto captured = matchPattern(pattern, path)) return {&route, {}, std::move(*captured)};
+    }
+    return {};
+  }
+
+  // A page with the values of the dealer its request's cookie names ("{user:carsaleing}", so that
+  // its figures are the counters the application shows) and the records its route fills it
+  // with; null when the record its key names is not there.
+  std::optional<std::string> filledPage(const Route& route, const std::string& page,
+                                        const httplib::Request& request, const Params& captured,
+                                        const std::string& ownAddress) {
+    Account* account = accountOfCookie(request);
+    const Json user = account ? userRecord(*account) : Json();
+    PageValues values{account ? &user : nullptr, nullptr, {}, ownAddress};
+    if (!route.fill.is_null()) {
+      static const RecordSet none;
+      const RecordSet* set = recordsOf(route.fill["records"].get<std::string>(), account);
+      const std::vector<Json>& records = (set ? *set : none).records;
+      if (route.fill.contains("key")) {
+        // What the path names comes before what the query says.
+        Params params = captured;
+        for (const auto& each : paramsOf(request)) params.insert(each);
+        const std::string key = route.fill["key"].get<std::string>();
+        const std::string wanted = param(params, key.c_str());
+        const auto found = std::ranges::find_if(records, [&](const Json& record) {
+          const Json& value = fieldValue(record, key);
+          return !value.is_null() && textOf(value) == wanted;
+        });
+        if (found == records.end()) return std::nullopt;
+        values.record = &*found;
+      } else {
+        for (const Json& record : records)
+          if (std::ranges::all_of(route.fill["where"].items(), [&](const auto& condition) {
+                return fieldValue(record, condition.key()) == condition.value();
+              }))
+            values.records.push_back(&record);
+      }
+    }
+    return fillPage(page, values);
   }
 
   // A photo upload: the part "imagefile" is kept in the folder of uploaded photos, whose route
@@ -659,11 +682,6 @@ struct SandboxServer::State {
       signedIn->user["islogin"] = "1";
       return envelope(0, "修改成功");
     }
-    // A paying dealer has what its package leaves (the route's answer); any other has none.
-    if (handler == "recommendLeft") {
-      if (!isSignedIn(params)) return envelope(signInExpired());
-      return envelope(0, "", signedIn->user.value("ispaydealer", 0) == 1 ? route.answer : Json(0));
-    }
     if (handler == "signOut") {
       signedIn = nullptr;
       return envelope(0, "");
@@ -691,7 +709,7 @@ struct SandboxServer::State {
     }
     return envelope(
         (*registeredHandler(handler))({params, scopeOf(isSignedIn(params) ? signedIn : nullptr),
-                                     std::chrono::system_clock::now()}));
+                                       std::chrono::system_clock::now()}));
   }
 
   const Routes& plainRoutes() const {
@@ -717,7 +735,7 @@ struct SandboxServer::State {
     std::chrono::milliseconds delay{0};
     {
       std::lock_guard lock(mutex);
-      const auto [found, folderFile] = routeOf(host, request.path);
+      const auto [found, folderFile, captured] = routeOf(host, request.path);
       const std::string ownAddress = "http://127.0.0.1:" + std::to_string(port);
       if (found) logged.refusal = missingCookie(*found, request);
       if (found) {
@@ -752,9 +770,17 @@ struct SandboxServer::State {
       } else if (!found->file.empty()) {
         const std::string content = readFile(found->file);
         const std::string type = contentTypeOf(found->file);
-        response.set_content(
-            type.starts_with("text/html") ? fillPage(content, accountOfCookie(request)) : content,
-            type);
+        const auto page = type.starts_with("text/html")
+                              ? filledPage(*found, content, request, captured, ownAddress)
+                              : content;
+        if (page) {
+          response.set_content(*page, type);
+        } else {
+          // As the platform answers a car gone from it: a page, not the sandbox's own text.
+          logged.status = 404;
+          response.status = 404;
+          response.set_content(kNoRecordPage, type);
+        }
       } else {
         const Route& route = *found;
         const Params params = paramsOf(request);

@@ -13,6 +13,13 @@
 // answered 302 with its Location; "{server}" is the server's own address). Texts of JSON answers
 // (a handler's too) may name "{server}" and "{port}" as well.
 //
+// A page (a route's "page") shows the values of the dealer whose cookie the request carries and
+// the records its "fill" names (sim/server/PageFill.h): {"records": "cardetail", "key": "carid"}
+// the record whose "carid" is the request's parameter of that name (a page of a record nobody
+// holds is answered 404 with a page saying so), {"records": "owncars", "where": {"state": 1}} the
+// records that match. A path may name parameters in braces ("/carinfo/{carid}.html"): it answers
+// every path of that form that no plain or folder route answers, each part one segment long.
+//
 // The fixtures are routes.json and every routes/<subsystem>.json beside it, in the order of their
 // names: each brings its routes, record sets and additions to an account of routes.json
 // ("accounts": {"qvdemo": {"user": {fields}, "records": {set: file}}}). A path defined twice for
@@ -51,6 +58,11 @@ struct LoggedRequest {
   std::string refusal;  // empty when the request passed its checks
   std::string host;     // as the request named it, without the port
 };
+
+// Where the sandbox hands out the analytics package's online parameters, as that package's own
+// server would ({"turnOnRurUdu": "{\"minver\":\"3.2\",\"on\":true}"}): a route of
+// routes/shop.json, whose variant "no-transport" switches the car transport off.
+inline constexpr const char* kOnlineParametersPath = "/sandbox/online-parameters";
 
 class SandboxServer {
  public:

@@ -4,17 +4,23 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <vector>
 
 #include "app/core/api/AccountEndpoints.h"
 #include "app/core/api/CarPublishEndpoints.h"
 #include "app/core/api/CarSourceEndpoints.h"
 #include "app/core/api/DeviceEndpoints.h"
 #include "app/core/api/MarketEndpoints.h"
+#include "app/core/api/PageAddresses.h"
 #include "app/core/network/APIHelper.h"
 #include "app/core/network/APIServers.h"
 #include "app/core/network/BaseModel.h"
@@ -280,6 +286,130 @@ TEST_F(ApplicationAgainstSandboxTest, TheSaleCarPagePublishesForTheSignedInDeale
   EXPECT_NE(base::Json::parse(refused->body)["returncode"], 0);
   signIn();
   EXPECT_EQ(counter("carchecking"), reviewing + 1);
+  EXPECT_EQ(server->refusedCount(), 0);
+}
+
+// The sandbox's fixture files of routes, routes.json first.
+std::vector<base::Json> routeTables() {
+  const fs::path fixtures = fs::path(QV_SOURCE_DIR) / "resources/sandbox";
+  std::vector<fs::path> files{fixtures / "routes.json"};
+  for (const auto& entry : fs::directory_iterator(fixtures / "routes"))
+    files.push_back(entry.path());
+  std::vector<base::Json> tables;
+  for (const auto& file : files) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    tables.push_back(base::Json::parse(text.str()));
+  }
+  return tables;
+}
+
+// The page paths the application's screens declare ("kPagePath = \"/wallet/detail.html\""), read
+// from its sources: a screen added with a page of its own is walked without a word here.
+std::vector<std::string> screensPagePaths() {
+  const std::regex declared(R"re(k\w*(?:Path|Page)\w*\s*=\s*"(/[^"]*\.(?:html|aspx)[^"]*)")re");
+  std::vector<std::string> paths;
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(QV_SOURCE_DIR) / "app")) {
+    const std::string file = entry.path().string();
+    if (file.find("/tests/") != std::string::npos ||
+        !(file.ends_with(".h") || file.ends_with(".cpp")))
+      continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string source = text.str();
+    for (std::sregex_iterator at(source.begin(), source.end(), declared), end; at != end; ++at)
+      paths.push_back((*at)[1]);
+  }
+  return paths;
+}
+
+// Whether the application opens a page's link as a screen of its own instead of loading it.
+bool opensAScreen(const std::string& link) {
+  for (const char* word :
+       {"webview", "search", "similarview", "shopview", "reportview", "subscribeview"})
+    if (link.find(word) != std::string::npos) return true;
+  return false;
+}
+
+// Every page the application can open is the sandbox's, and so is every page those pages link
+// to: the addresses the application builds and its screens declare, the pages of the routes (a
+// car's by one of its cars), and the links of those pages, followed on. A dealer never meets the
+// text the sandbox answers an address it holds nothing for, nor the sandbox named as such, and
+// every page has the title the page screen's bar shows.
+TEST_F(ApplicationAgainstSandboxTest, EveryPageTheApplicationOpensIsServed) {
+  signIn();
+  const std::string own = "3100007", listing = "5200054";
+  std::deque<std::string> waiting = {api::getSaleHelp(),
+                                     api::getCarDetailContentWebURL(own),
+                                     api::getCarDetailContentWebURL(listing),
+                                     api::getShareDealerStore() + "66001",
+                                     api::getShareDealerCar("66001", own),
+                                     api::getSharePersonalCar(listing),
+                                     api::getShareEmissionResult() + "110100",
+                                     api::getShareEmissionArea() + "1",
+                                     api::getToolExchangeWebURL(),
+                                     api::getToolExchangeHelpWebURL(),
+                                     api::getToolClaimWebURL(),
+                                     api::getToolClaimHelpWebURL(),
+                                     api::getAddPhotoRuleWebURL(),
+                                     api::getAddCarRuleWebURL(),
+                                     api::getClueTrailUserWebURL(),
+                                     api::getLeadsRuleWebURL()};
+  for (const auto& path : screensPagePaths()) waiting.push_back(path);
+  EXPECT_GE(waiting.size(), 26u) << "the screens' page paths are not found";
+  for (const auto& table : routeTables()) {
+    for (const auto& route : table["routes"]) {
+      if (!route.contains("page") || route.contains("host") || route.contains("variant")) continue;
+      const base::Json paths =
+          route["path"].is_array() ? route["path"] : base::Json::array({route["path"]});
+      for (const auto& each : paths) {
+        std::string path = each.get<std::string>();
+        if (const auto at = path.find("{carid}"); at != std::string::npos) path.replace(at, 7, own);
+        waiting.push_back(path);
+      }
+    }
+  }
+  const std::regex link(R"((?:href|src)=["']([^"'#]+))");
+  std::set<std::string> seen;
+  std::vector<std::string> unserved, untitled;
+  while (!waiting.empty()) {
+    std::string address = waiting.front();
+    waiting.pop_front();
+    if (address.starts_with(server->address())) address.erase(0, server->address().size());
+    for (auto at = address.find("&amp;"); at != std::string::npos; at = address.find("&amp;"))
+      address.replace(at, 5, "&");
+    if (!address.starts_with("/") || opensAScreen(address) || !seen.insert(address).second)
+      continue;
+    auto page = fromPage("GET", address);
+    ASSERT_TRUE(page) << address;
+    // Neither the sandbox's answer for what it does not hold nor its name reaches a dealer.
+    if (page->body.starts_with("no fixture for") || page->body.find("沙盒") != std::string::npos)
+      unserved.push_back(address);
+    if (!page->get_header_value("Content-Type").starts_with("text/html")) continue;
+    // The page screen's bar shows the document's title.
+    if (!std::regex_search(page->body, std::regex("<title>[^<]+</title>")))
+      untitled.push_back(address);
+    const std::string document = address.substr(0, address.find('?'));
+    for (std::sregex_iterator at(page->body.begin(), page->body.end(), link), end; at != end;
+         ++at) {
+      std::string target = (*at)[1];
+      if (target.starts_with("?"))
+        target = document + target;
+      else if (!target.starts_with("/") && target.find(':') == std::string::npos)
+        target = document.substr(0, document.rfind('/') + 1) + target;
+      waiting.push_back(target);
+    }
+  }
+  EXPECT_GT(seen.size(), 30u);
+  auto listed = [](const std::vector<std::string>& addresses) {
+    std::string list;
+    for (const auto& address : addresses) list += "\n  " + address;
+    return list;
+  };
+  EXPECT_TRUE(unserved.empty()) << "not served:" << listed(unserved);
+  EXPECT_TRUE(untitled.empty()) << "without a title:" << listed(untitled);
   EXPECT_EQ(server->refusedCount(), 0);
 }
 

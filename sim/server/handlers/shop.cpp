@@ -6,17 +6,21 @@
 
 #include "sim/server/SandboxHandlers.h"
 
+using sandbox::textOf;
+
 namespace {
 
-// A value the records hold as a number or as its text, as text.
-std::string textOf(const sandbox::Json& value) {
-  return value.is_string() ? value.get<std::string>() : value.dump();
+// The recommendations of a kind ("localrec", "remoterec") the dealer has left: those its
+// packages bought ("localrecbought") less those it used ("localrecused"), as the wallet's
+// consumption page lists them.
+long recommendationsLeft(const sandbox::Json& user, const std::string& kind) {
+  return std::max(0L, user.value(kind + "bought", 0L) - user.value(kind + "used", 0L));
 }
 
 }  // namespace
 
-// The shop tab's counters: the dealer's points and remote recommendations left, from its user
-// record, and its unread system notices.
+// The shop tab's counters: the dealer's points and recommendations left, from its user record,
+// and its unread system notices.
 QV_SANDBOX_HANDLER(shopNumberInfo) {
   const sandbox::Json* user = request.scope.user;
   if (!user) return sandbox::signInExpired();
@@ -31,8 +35,50 @@ QV_SANDBOX_HANDLER(shopNumberInfo) {
   }
   return {0, "",
           sandbox::Json{{"availableintegral", user->value("availableintegral", 0)},
-                        {"remotereccount", user->value("remotereccount", 0)},
+                        {"localreccount", recommendationsLeft(*user, "localrec")},
+                        {"remotereccount", recommendationsLeft(*user, "remoterec")},
                         {"unreadnoticecount", unread}}};
+}
+
+QV_SANDBOX_HANDLER(shopLocalRecommendationsLeft) {
+  if (!request.scope.user) return sandbox::signInExpired();
+  return {0, "", recommendationsLeft(*request.scope.user, "localrec")};
+}
+
+namespace {
+
+const sandbox::ChangeRule& takeDown() {
+  static const sandbox::ChangeRule rule(sandbox::Json::parse(
+      R"({"records": "owncars", "from": [1], "set": {"state": 5, "soldout": 1}})"));
+  return rule;
+}
+
+}  // namespace
+
+// A car's status: "type" 10 takes a car on sale down; 20 recommends it locally, which uses one of
+// the shop's local recommendations, refused as the platform refuses it when none is left, when
+// the car is not one of the dealer's on sale or when it is recommended already.
+QV_SANDBOX_HANDLER(shopCarStatus) {
+  sandbox::Json* user = request.scope.user;
+  sandbox::RecordSet* cars = request.scope.sets("owncars");
+  if (!user || !cars) return sandbox::signInExpired();
+  const auto type = request.params.find("type");
+  const std::string kind = type == request.params.end() ? "" : type->second;
+  if (kind == "10") return takeDown().apply(request.scope, request.params, request.now);
+  if (kind != "20") return {2049010, "操作失败请稍后再试", sandbox::Json()};
+  if (recommendationsLeft(*user, "localrec") < 1)
+    return {2049044, "无推荐权限或无剩余推荐次数", sandbox::Json()};
+  const auto carid = request.params.find("carid");
+  const auto car = std::ranges::find_if(cars->records, [&](const sandbox::Json& record) {
+    return carid != request.params.end() &&
+           textOf(record.value("carid", sandbox::Json())) == carid->second;
+  });
+  if (car == cars->records.end() || car->value("state", 0) != 1)
+    return {2049045, "没有此车源操作权限", sandbox::Json()};
+  if (car->value("isrecommend", "0") == "10") return {2049061, "您已推荐此车", sandbox::Json()};
+  (*car)["isrecommend"] = "10";
+  (*user)["localrecused"] = user->value("localrecused", 0L) + 1;
+  return {0, "", sandbox::Json()};
 }
 
 // The base information form's save: the texts it sent go into the signed-in account's record as

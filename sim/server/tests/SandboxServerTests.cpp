@@ -282,7 +282,7 @@ TEST_F(SandboxServerTest, UploadsAreKeptPagesServedAndUnknownPathsLogged) {
   auto page = client->Get("/");
   ASSERT_TRUE(page);
   EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
-  EXPECT_NE(page->body.find("沙盒服务器"), std::string::npos);
+  EXPECT_NE(page->body.find("二手车交易平台"), std::string::npos);
   // The sale-car page the publishing form hosts, under its query.
   auto saleCar = client->Get("/car/salecar.html?channelid=qvn");
   ASSERT_TRUE(saleCar);
@@ -1347,7 +1347,8 @@ TEST_F(OwnFixturesTest, SiteRoutesAnswerOnTheirHostWithCookiesRedirectsAndPictur
 // are still unread, whichever way a record writes its numbers.
 TEST_F(OwnFixturesTest, ShopCountersCountOnlyTheDealersUnreadNotices) {
   write("user.json", R"({"userid": 1, "userkey": "key-1", "dealerid": 66001,
-      "availableintegral": 12, "remotereccount": 3})");
+      "availableintegral": 12, "localrecbought": 30, "localrecused": 18, "remoterecbought": 10,
+      "remoterecused": 7})");
   write("notices.json", R"([{"dealerid": 66001, "isread": 0}, {"dealerid": "66001", "isread": "0"},
       {"dealerid": 66001, "isread": 1}, {"dealerid": 66002, "isread": 0}])");
   write("routes/shop.json", R"({"records": {"sysnotices": "notices.json"},
@@ -1356,13 +1357,15 @@ TEST_F(OwnFixturesTest, ShopCountersCountOnlyTheDealersUnreadNotices) {
   EXPECT_EQ(post("/count", signedParams({}))["returncode"], 2049005) << "nobody signed in";
   const std::string userkey = signIn();
   EXPECT_EQ(post("/count", signedParams({{"userkey", userkey}}))["result"],
-            Json::parse(R"({"availableintegral": 12, "remotereccount": 3, "unreadnoticecount": 2})"));
+            Json::parse(R"({"availableintegral": 12, "localreccount": 12, "remotereccount": 3,
+                            "unreadnoticecount": 2})"));
 
   SetUp();
   write("routes/shop.json", R"({"routes": [{"path": "/count", "handler": "shopNumberInfo"}]})");
   start();
   EXPECT_EQ(post("/count", signedParams({{"userkey", signIn()}}))["result"],
-            Json::parse(R"({"availableintegral": 0, "remotereccount": 0, "unreadnoticecount": 0})"))
+            Json::parse(R"({"availableintegral": 0, "localreccount": 0, "remotereccount": 0,
+                            "unreadnoticecount": 0})"))
       << "no notices at all";
 }
 
@@ -1812,8 +1815,9 @@ TEST_F(SandboxServerTest, SalesLeadsAreGroupedByCustomerAndMoveBetweenLists) {
 }
 
 TEST_F(SandboxServerTest, TheStorefrontAndTheCarTransportPagesAreServedWithTheDealersData) {
-  const Json user = post("/wdx/v1/dealer/userlogin.ashx",
-                         signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}))["result"];
+  const Json user =
+      post("/wdx/v1/dealer/userlogin.ashx",
+           signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}))["result"];
   auto page = client->Get("/pages/phone/v483/dealershop.aspx?dealerid=66001",
                           {{"Cookie", user["publishtoolcookie"].get<std::string>()}});
   ASSERT_TRUE(page);
@@ -1823,15 +1827,31 @@ TEST_F(SandboxServerTest, TheStorefrontAndTheCarTransportPagesAreServedWithTheDe
   EXPECT_NE(page->body.find("latitude: '40.0571'"), std::string::npos);
   EXPECT_NE(page->body.find("longtitude: '116.3486'"), std::string::npos);
   EXPECT_EQ(page->body.find("{user:"), std::string::npos);
-  size_t cars = 0;
-  for (auto at = page->body.find("class=\"car\""); at != std::string::npos;
-       at = page->body.find("class=\"car\"", at + 1))
-    ++cars;
-  EXPECT_EQ(cars, 3u);
+  EXPECT_EQ(page->body.find("{record:"), std::string::npos);
+  // The dealer's own cars on sale, each once, and no other.
+  std::set<std::string> onSale;
+  for (const auto& car : readData("demo-cars.json"))
+    if (car["state"] == 1) onSale.insert(car["carid"].dump());
+  const std::regex listed("data-carid=\"(\\d+)\"");
+  std::multiset<std::string> cars;
+  for (std::sregex_iterator at(page->body.begin(), page->body.end(), listed), end; at != end; ++at)
+    cars.insert((*at)[1]);
+  EXPECT_EQ(cars, std::multiset<std::string>(onSale.begin(), onSale.end()));
+  EXPECT_EQ(cars.size(), user["carsaleing"].get<size_t>());
+  // The second dealer has none on sale.
+  const Json other =
+      post("/wdx/v1/dealer/userlogin.ashx",
+           signedParams({{"user", "qvnew"}, {"pass", kDemoPasswordEncrypted}}))["result"];
+  auto empty = client->Get("/pages/phone/v483/dealershop.aspx?dealerid=66002",
+                           {{"Cookie", other["publishtoolcookie"].get<std::string>()}});
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->body.find("data-carid="), std::string::npos);
+  EXPECT_NE(empty->body.find("<h1>" + other["username"].get<std::string>() + "</h1>"),
+            std::string::npos);
 
   auto get = [&](const std::string& path) {
-    auto result = client->Get(path, signedParams({{"userkey", user["userkey"]}}),
-                              httplib::Headers{});
+    auto result =
+        client->Get(path, signedParams({{"userkey", user["userkey"]}}), httplib::Headers{});
     if (!result) throw std::runtime_error("no answer from the sandbox server");
     return Json::parse(result->body);
   };
@@ -1983,4 +2003,293 @@ TEST_F(SandboxServerTest, CustomersAreFilteredSearchedOrderedAndFollowedUp) {
   EXPECT_EQ(page->status, 200);
   EXPECT_NE(page->body.find("clueFollowUp"), std::string::npos);
   EXPECT_EQ(server->refusedCount(), 0);
+}
+
+// A car's information page is its own: its city's name, its photos and similar cars of its own
+// price band, series and level; a car the sandbox does not hold has no page.
+TEST_F(SandboxServerTest, EachCarsInformationPageShowsItsOwnRecord) {
+  const Json details = readData("buying-cardetail.json");
+  const Json market = readData("market.json");
+  auto detailOf = [&](const Json& carid) {
+    for (const auto& detail : details)
+      if (detail["carid"] == carid) return detail;
+    return Json();
+  };
+  auto listingWhere = [&](const std::function<bool(const Json&)>& wanted) {
+    for (const auto& listing : market)
+      if (wanted(listing)) return listing;
+    return Json();
+  };
+  struct Case {
+    const char* what;
+    Json carid;
+    std::string city;
+  };
+  const Json withPhotos = listingWhere([](const Json& car) { return car["imgurls"] != ""; });
+  const Json withoutPhotos = listingWhere([](const Json& car) { return car["imgurls"] == ""; });
+  Json own;
+  for (const auto& car : readData("demo-cars.json"))
+    if (car["state"] == 1 && own.is_null()) own = car;
+  for (const Case& c : {Case{"a listing", withPhotos["carid"], withPhotos["cname"]},
+                        Case{"one without photos", withoutPhotos["carid"], withoutPhotos["cname"]},
+                        Case{"the dealer's own", own["carid"], "北京"}}) {
+    SCOPED_TRACE(c.what);
+    const Json detail = detailOf(c.carid);
+    ASSERT_FALSE(detail.is_null());
+    auto page = client->Get("/carinfo/" + c.carid.dump() + ".html");
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->status, 200);
+    const std::string& body = page->body;
+    EXPECT_NE(body.find("<dd id=\"carid\">" + c.carid.dump() + "</dd>"), std::string::npos);
+    EXPECT_NE(body.find("<dd id=\"city\">" + c.city + "</dd>"), std::string::npos);
+    EXPECT_EQ(body.find("{record:"), std::string::npos);
+    std::string photos = detail["imgurls"];
+    size_t shown = 0;
+    for (auto at = body.find("<img src="); at != std::string::npos;
+         at = body.find("<img src=", at + 1))
+      ++shown;
+    std::stringstream list(photos);
+    size_t listed = 0;
+    for (std::string photo; std::getline(list, photo, ',');) {
+      ++listed;
+      photo.replace(0, std::string("{server}").size(), server->address());
+      EXPECT_NE(body.find("<img src=\"" + photo + "\""), std::string::npos) << photo;
+    }
+    EXPECT_EQ(shown, listed);
+    EXPECT_EQ(body.find("车辆图片") != std::string::npos, listed > 0);
+    // The similar cars: a band holding the car's price, its series and level.
+    std::smatch similar;
+    ASSERT_TRUE(std::regex_search(
+        body, similar,
+        std::regex(R"(similarview\?price=(\d+)-(\d+)&amp;seriesid=(\d+)&amp;levelid=(\d+))")));
+    const double price = detail["bookprice"];
+    EXPECT_LE(std::stod(similar[1]), price);
+    if (similar[2] != "0") {
+      EXPECT_LT(price, std::stod(similar[2]));
+    }
+    EXPECT_EQ(similar[3], detail["seriesid"].dump());
+    EXPECT_EQ(similar[4], detail["levelid"].dump());
+  }
+  auto missing = client->Get("/carinfo/1.html");
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->status, 404);
+  EXPECT_EQ(missing->body.find("no fixture"), std::string::npos);
+}
+
+// The purchase assistant counts the market's cars of the car's series in the dealer's city (by
+// province without one): on sale, the people who viewed those, sold and their prices; the new-car
+// price is the spec's. A car's views are its detail's.
+TEST_F(SandboxServerTest, PurchaseAssistantAndViewsComeFromTheRecords) {
+  const std::string userkey = post(
+      "/wdx/v1/dealer/userlogin.ashx",
+      signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}))["result"]["userkey"];
+  const Json details = readData("buying-cardetail.json");
+  const Json market = readData("market.json");
+  std::map<long long, long long> viewsOf;
+  for (const auto& detail : details) viewsOf[detail["carid"]] = detail["views"];
+  // The series of Beijing with the most sold cars, and one without any car there.
+  std::map<long long, int> soldInBeijing;
+  std::set<long long> inBeijing;
+  for (const auto& car : market) {
+    if (car["cid"] != 110100) continue;
+    inBeijing.insert(car["Seriesid"].get<long long>());
+    if (car["state"] == 2) ++soldInBeijing[car["Seriesid"]];
+  }
+  ASSERT_FALSE(soldInBeijing.empty());
+  const long long busiest = std::ranges::max_element(soldInBeijing, {}, [](const auto& entry) {
+                              return entry.second;
+                            })->first;
+  Json busySpec, quietSpec;
+  for (const auto& spec : readData("new-prices.json")) {
+    if (spec["seriesid"] == busiest && busySpec.is_null()) busySpec = spec;
+    if (!inBeijing.contains(spec["seriesid"].get<long long>()) && quietSpec.is_null())
+      quietSpec = spec;
+  }
+  ASSERT_FALSE(busySpec.is_null());
+  ASSERT_FALSE(quietSpec.is_null());
+
+  struct Case {
+    const char* what;
+    Json spec;
+    httplib::Params place;
+    std::string field;  // of a listing, for the place
+    long long value;
+  };
+  for (const Case& c :
+       {Case{"a busy series in the city",
+             busySpec,
+             {{"pid", "110000"}, {"cid", "110100"}},
+             "cid",
+             110100},
+        Case{"by province", busySpec, {{"pid", "440000"}}, "pid", 440000},
+        Case{"no car there", quietSpec, {{"pid", "110000"}, {"cid", "110100"}}, "cid", 110100}}) {
+    SCOPED_TRACE(c.what);
+    long long onSale = 0, viewers = 0, sold = 0;
+    double lowest = 1e9, highest = 0;
+    for (const auto& car : market) {
+      if (car["Seriesid"] != c.spec["seriesid"] || car[c.field] != c.value) continue;
+      if (car["state"] == 1) {
+        ++onSale;
+        viewers += viewsOf[car["carid"]];
+      } else {
+        ++sold;
+        lowest = std::min(lowest, std::stod(car["price"].get<std::string>()));
+        highest = std::max(highest, std::stod(car["price"].get<std::string>()));
+      }
+    }
+    httplib::Params params = c.place;
+    params.emplace("specid", c.spec["specid"].dump());
+    params.emplace("userkey", userkey);
+    const Json result =
+        post("/n/qvn/v1/Dealer/GetLocalAnalysisData.ashx", signedParams(params))["result"];
+    EXPECT_EQ(result["QuotePriceCount"], onSale);
+    EXPECT_EQ(result["Focus"], viewers);
+    EXPECT_EQ(result["localselledcount"], sold);
+    EXPECT_DOUBLE_EQ(result["minpriceselled"].get<double>(), sold ? lowest : 0);
+    EXPECT_DOUBLE_EQ(result["maxpriceselled"].get<double>(), sold ? highest : 0);
+    EXPECT_EQ(result["newcarprice"], std::lround(c.spec["newprice"].get<double>() * 10000));
+  }
+  EXPECT_EQ(post("/n/qvn/v1/Dealer/GetLocalAnalysisData.ashx",
+                 signedParams({{"specid", "1"}, {"userkey", userkey}}))["result"],
+            Json::object())
+      << "an unknown spec has no analysis";
+
+  for (const Json& detail : {details[0], details.back()}) {
+    const Json views =
+        post("/phone/v38/Cars/GetCarPv.ashx", signedParams({{"id", detail["carid"].dump()}}));
+    EXPECT_EQ(views["result"]["views"], detail["views"]) << detail["carid"];
+  }
+  EXPECT_EQ(server->refusedCount(), 0);
+}
+
+// The local recommendations left are one figure: the shop header's, the recommendation screen's
+// and the wallet's bought less used; a recommendation uses one, and none is left to a dealer
+// without a package. Every dealer has an adviser to buy one from.
+TEST_F(SandboxServerTest, OneLocalRecommendationFigureIsShownEverywhereAndUsedByARecommendation) {
+  const Json demo =
+      post("/wdx/v1/dealer/userlogin.ashx",
+           signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}))["result"];
+  auto ask = [&](const Json& user, const std::string& path, httplib::Params params = {}) {
+    params.emplace("userkey", user["userkey"].get<std::string>());
+    return post(path, signedParams(params));
+  };
+  auto figures = [&](const Json& user) {
+    auto page = client->Get("/wallet/consumption.html",
+                            {{"Cookie", user["publishtoolcookie"].get<std::string>()}});
+    std::smatch used;
+    const std::string body = page ? page->body : "";
+    EXPECT_TRUE(
+        std::regex_search(body, used, std::regex(R"(本地推荐包（(\d+)次）.*?已用 (\d+) 次)")));
+    return std::vector<long long>{
+        ask(user, "/wdx/v14/Dealer/GetNumberInfo.ashx")["result"]["localreccount"].get<long long>(),
+        ask(user, "/wdx/v1/car/GetRecommendPackageLeftTimes.ashx")["result"].get<long long>(),
+        used.empty() ? -1 : std::stoll(used[1]) - std::stoll(used[2])};
+  };
+  EXPECT_EQ(figures(demo), (std::vector<long long>{12, 12, 12}));
+
+  std::vector<std::string> notRecommended, sold;
+  for (const auto& car : readData("demo-cars.json")) {
+    if (car["state"] == 1 && car["isrecommend"] == "0")
+      notRecommended.push_back(car["carid"].dump());
+    if (car["state"] == 2) sold.push_back(car["carid"].dump());
+  }
+  ASSERT_GE(notRecommended.size(), 2u);
+  ASSERT_FALSE(sold.empty());
+  auto recommend = [&](const Json& user, const std::string& carid) {
+    return ask(
+        user, "/wdx/v1/car/UpdateCarStatus.ashx",
+        {{"type", "20"}, {"carid", carid}, {"dealerid", user["dealerid"].dump()}})["returncode"];
+  };
+  EXPECT_EQ(recommend(demo, notRecommended[0]), 0);
+  EXPECT_EQ(figures(demo), (std::vector<long long>{11, 11, 11}));
+  EXPECT_EQ(recommend(demo, notRecommended[0]), 2049061) << "recommended already";
+  EXPECT_EQ(recommend(demo, sold[0]), 2049045) << "not on sale";
+  EXPECT_EQ(figures(demo), (std::vector<long long>{11, 11, 11}));
+  // Taking a car down is the same route's other type.
+  EXPECT_EQ(ask(demo, "/wdx/v1/car/UpdateCarStatus.ashx",
+                {{"type", "10"}, {"carid", notRecommended[1]}})["returncode"],
+            0);
+  EXPECT_EQ(ask(demo, "/wdx/v14/car/GetCarCount.ashx")["result"]["carinvalid"],
+            demo["carinvalid"].get<int>() + 1);
+
+  const Json other =
+      post("/wdx/v1/dealer/userlogin.ashx",
+           signedParams({{"user", "qvnew"}, {"pass", kDemoPasswordEncrypted}}))["result"];
+  EXPECT_EQ(figures(other), (std::vector<long long>{0, 0, 0}));
+  EXPECT_EQ(recommend(other, notRecommended[1]), 2049044) << "none left";
+  for (const Json* user : {&demo, &other})
+    EXPECT_FALSE(user->value("/responsibleperson/mobile"_json_pointer, "").empty())
+        << (*user)["username"] << " has no adviser";
+}
+
+// The customer page has its title, asks for the customer's state and follow-ups and hands the
+// state to the follow-up form; the follow-ups are those the customer counts, newest first, and
+// a saved follow-up joins them.
+TEST_F(SandboxServerTest, TheCustomerPageShowsTheCustomersFollowUpsAndState) {
+  const Json user =
+      post("/wdx/v1/dealer/userlogin.ashx",
+           signedParams({{"user", "qvdemo"}, {"pass", kDemoPasswordEncrypted}}))["result"];
+  const httplib::Headers cookie{{"Cookie", user["publishtoolcookie"].get<std::string>()}};
+  auto page = client->Get("/clue/trailuser.html", cookie);
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->body.find("<title>客户资料</title>"), std::string::npos);
+  for (const char* asked : {"/clue/customerinfo.ashx", "/clue/followuplist.ashx", "tracestate"})
+    EXPECT_NE(page->body.find(asked), std::string::npos) << asked;
+
+  auto pageOf = [&](const std::string& path, const Json& cdrid) {
+    auto answer = client->Get(path + "?cdrid=" + cdrid.dump(), cookie);
+    return answer ? Json::parse(answer->body) : Json();
+  };
+  for (const auto& customer : readData("leads-customers.json")) {
+    SCOPED_TRACE(customer["cdrid"].dump());
+    const Json follows = pageOf("/clue/followuplist.ashx", customer["cdrid"])["result"];
+    EXPECT_EQ(follows["rowcount"], customer["tracecount"]);
+    if (customer["tracecount"] > 0) {
+      EXPECT_EQ(follows["followlist"][0]["tracestate"], customer["tracestate"]) << "the newest";
+    }
+    std::string newer = "9999";
+    for (const auto& follow : follows["followlist"]) {
+      EXPECT_LE(follow["tracetime"].get<std::string>(), newer);
+      newer = follow["tracetime"];
+    }
+  }
+
+  const Json someone = readData("leads-customers.json")[5];
+  ASSERT_EQ(post("/wdx/v14/clue/SaveTraceRecord.ashx",
+                 signedParams({{"cdrid", someone["cdrid"].dump()},
+                               {"statue", "10"},
+                               {"linkmanname", "王建国"},
+                               {"userkey", user["userkey"]}}))["returncode"],
+            0);
+  const Json follows = pageOf("/clue/followuplist.ashx", someone["cdrid"])["result"];
+  EXPECT_EQ(follows["rowcount"], someone["tracecount"].get<int>() + 1);
+  // The saved one is numbered after every other.
+  const auto saved = std::ranges::max_element(follows["followlist"], {}, [](const Json& follow) {
+    return follow["followid"].get<long long>();
+  });
+  ASSERT_NE(saved, follows["followlist"].end());
+  EXPECT_EQ((*saved)["tracestate"], 10);
+  EXPECT_EQ((*saved)["salesname"], "王建国");
+  const Json record = pageOf("/clue/customerinfo.ashx", someone["cdrid"]);
+  EXPECT_EQ(record["result"]["tracestate"], 10);
+  EXPECT_EQ(pageOf("/clue/customerinfo.ashx", Json(1))["returncode"], 2049011);
+  EXPECT_EQ(server->refusedCount(), 0);
+}
+
+// The car-transport tile of the shop tab follows the online parameter the sandbox hands out: on,
+// and off in its variant.
+TEST_F(SandboxServerTest, OnlineParametersTurnTheCarTransportOnAndItsVariantOff) {
+  for (const auto& [variant, on] : {std::pair{"", true}, std::pair{"no-transport", false}}) {
+    sandbox::SandboxServer own({.fixtures = fs::path(QV_SOURCE_DIR) / "resources/sandbox",
+                                .dataFolder = data / variant,
+                                .variant = variant});
+    httplib::Client asking("127.0.0.1", own.start());
+    const auto answer = asking.Get(sandbox::kOnlineParametersPath);
+    ASSERT_TRUE(answer) << variant;
+    const Json parameters = Json::parse(answer->body);
+    ASSERT_TRUE(parameters.contains("turnOnRurUdu")) << variant;
+    const Json transport = Json::parse(parameters["turnOnRurUdu"].get<std::string>());
+    EXPECT_EQ(transport["on"], on) << variant;
+    EXPECT_TRUE(transport.contains("minver")) << variant;
+  }
 }
