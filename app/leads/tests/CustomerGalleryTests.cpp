@@ -11,6 +11,7 @@
 #include "app/core/network/APIServers.h"
 #include "app/leads/TQSalesCustomerDetailWebViewController.h"
 #include "app/leads/TQSalesMyCustomerViewController.h"
+#include "app/leads/TQTrackCustomerViewController.h"
 #include "app/leads/TQTrackChanceViewController.h"
 #include "app/leads/tests/CustomerScreenTest.h"
 #include "app/leads/tests/LeadsGallery.h"
@@ -62,8 +63,14 @@ TEST_F(CustomerGalleryTest, MyCustomers) {
   closeAndCheckFreed(std::move(screen));
 }
 
-TEST_F(CustomerGalleryTest, CustomerPageOverTheSandboxPage) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "web views need a display: run under xvfb-run";
+class SandboxCustomerPageTest : public CustomerGalleryTest {
+ protected:
+  // The customer page over the sandbox's own page, shown once the page has named the customer.
+  std::shared_ptr<TQSalesCustomerDetailWebViewController> openSandboxCustomerPage();
+};
+
+std::shared_ptr<TQSalesCustomerDetailWebViewController>
+SandboxCustomerPageTest::openSandboxCustomerPage() {
   KZJBResetWebViewKind();
   APIServers::setAddress(APIServers::kMobilePages, server.baseUrl());
   std::ifstream file(std::filesystem::path(QV_SOURCE_DIR) /
@@ -76,13 +83,47 @@ TEST_F(CustomerGalleryTest, CustomerPageOverTheSandboxPage) {
   auto page = TQSalesCustomerDetailWebViewController::create(ui::Screen::main().bounds(), model);
   open(page, 1);
   auto& web = *page->wvMain()->wvBaseMain();
-  ASSERT_TRUE(qvtest::runUntil(
+  EXPECT_TRUE(qvtest::runUntil(
       [&] {
         return web.stringByEvaluatingJavaScriptFromString(
                    "document.getElementById('name').textContent") == "客户7";
       },
       30));
+  return page;
+}
+
+TEST_F(SandboxCustomerPageTest, CustomerPageOverTheSandboxPage) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "web views need a display: run under xvfb-run";
+  auto page = openSandboxCustomerPage();
   picture("TQSalesCustomerDetailWebViewController", "sandbox-page");
+  closeAndCheckFreed(std::move(page));
+  KZJBResetWebViewKind();
+}
+
+// A person may tap 跟进 while the page still waits for the application to name the customer: the
+// tap is carried out once the customer is known, not lost.
+TEST_F(SandboxCustomerPageTest, KeepsAFollowUpTappedBeforeItKnowsTheCustomer) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "web views need a display: run under xvfb-run";
+  auto page = openSandboxCustomerPage();
+  auto& web = *page->wvMain()->wvBaseMain();
+  const auto formShown = [&] {
+    return std::dynamic_pointer_cast<TQTrackCustomerViewController>(
+               navigator->vMain()->subviews().back()) != nullptr;
+  };
+  // The page as it is before its first answer, tapped then.
+  web.stringByEvaluatingJavaScriptFromString(
+      "var named = customer; customer = null; document.getElementById('follow').click();");
+  settle();
+  EXPECT_FALSE(formShown()) << "nothing to follow up before the customer is known";
+  web.stringByEvaluatingJavaScriptFromString("show(named)");
+  ASSERT_TRUE(qvtest::runUntil(formShown, 30));
+  settle();
+  auto form =
+      std::dynamic_pointer_cast<TQTrackCustomerViewController>(navigator->vMain()->subviews().back());
+  EXPECT_EQ(form->model()->cdrID, "770007");
+  for (const auto& alert : ui::AlertView::shownAlerts())
+    alert->dismissWithClickedButtonIndex(0, false);
+  closeAndCheckFreed(std::move(form));
   closeAndCheckFreed(std::move(page));
   KZJBResetWebViewKind();
 }
