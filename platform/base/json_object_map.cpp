@@ -64,7 +64,7 @@ std::uint64_t memberNameHash(std::string_view name) {
   std::size_t whole = name.size() / 8 * 8;
   for (std::size_t i = 0; i < whole; i += 8) s.absorb(littleEndianWord(bytes + i));
   std::array<unsigned char, 8> last{};
-  std::memcpy(last.data(), bytes + whole, name.size() - whole);
+  if (name.size() > whole) std::memcpy(last.data(), bytes + whole, name.size() - whole);
   last[7] = static_cast<unsigned char>(name.size());
   s.absorb(littleEndianWord(last.data()));
   s.v2 ^= 0xff;
