@@ -24,16 +24,7 @@ std::shared_ptr<TQSalesLeadsModel> TQSalesLeadsModel::initWithJson(const base::J
   auto lead = std::make_shared<TQSalesLeadsModel>();
   if (!json) return lead;
   lead->mapJson(*json);
-  base::Json car = base::Json::object();
-  for (const auto& [key, field] : kCarKeys) {
-    const base::Json& value = base::member(*json, key);
-    if (!base::isAbsentOrNull(value)) car[field] = value;
-  }
-  lead->carInfo = std::make_shared<TQCarInfoModel>();
-  lead->carInfo->mapJson(car);
-  // The server writes appointments in UTC with one "Z"; only that one goes.
-  if (lead->appointmenttime && lead->appointmenttime->ends_with('Z'))
-    lead->appointmenttime->pop_back();
+  lead->takeCar(*json, base::absent());
   return lead;
 }
 
@@ -44,15 +35,32 @@ std::vector<std::shared_ptr<TQSalesLeadsModel>> TQSalesLeadsModel::recordsOfGrou
   for (const auto& group : groups) {
     const base::Json& cars = base::member(group, "carlist");
     if (!group.is_object() || !cars.is_array()) continue;
+    // The customer's facts are mapped once and copied to each car: merging the group into every
+    // car's dictionary copied the whole car list once per car.
+    TQSalesLeadsModel customer;
+    customer.mapJson(group);
     for (const auto& car : cars) {
       if (!car.is_object()) continue;
-      base::Json lead = group;
-      lead.erase("carlist");
-      for (const auto& [key, value] : car.items()) lead[key] = value;
-      records.push_back(initWithJson(&lead));
+      auto lead = base::copyModel(customer);
+      lead->mapJson(car);
+      lead->takeCar(car, group);
+      records.push_back(std::move(lead));
     }
   }
   return records;
+}
+
+void TQSalesLeadsModel::takeCar(const base::Json& car, const base::Json& group) {
+  base::Json item = base::Json::object();
+  for (const auto& [key, field] : kCarKeys) {
+    const base::Json& own = base::member(car, key);
+    const base::Json& value = base::isAbsent(own) ? base::member(group, key) : own;
+    if (!base::isAbsentOrNull(value)) item[field] = value;
+  }
+  carInfo = std::make_shared<TQCarInfoModel>();
+  carInfo->mapJson(item);
+  // The server writes appointments in UTC with one "Z"; only that one goes.
+  if (appointmenttime && appointmenttime->ends_with('Z')) appointmenttime->pop_back();
 }
 
 std::string TQSalesLeadsModel::description() const {

@@ -40,4 +40,9 @@ struct TQSalesLeadsModel : base::Model {
   static std::vector<std::shared_ptr<TQSalesLeadsModel>> recordsOfGroups(const base::Json& groups);
   // Name, mobile, car count and remark, one "key : value" line each; "" for a field without one.
   std::string description() const;
+
+ private:
+  // The car item of the flat dictionary `car` (a key it lacks read from `group`), and the
+  // appointment's time as shown.
+  void takeCar(const base::Json& car, const base::Json& group);
 };

@@ -488,6 +488,9 @@ void AMPhotoPickerController::onDeletePhoto(ui::Control& sender) {
   });
   if (found == photoTiles_.end() || !photoInfos_) return;
   const size_t index = size_t(found - photoTiles_.begin());
+  // Nobody names a deleted shot's stored copy any more.
+  if (const auto& file = (*photoInfos_)[index]->file; file && LocalPhotoFiles::isLocalName(*file))
+    TQCacheManager::deleteImageWhitName(file);
   photoInfos_->erase(photoInfos_->begin() + std::ptrdiff_t(index));
   // Each later tile takes the place of the one before it.
   std::vector<ui::Rect> places;

@@ -4,7 +4,8 @@
 // every edit and deletion on screen until the draft is stored without it: the application may be
 // killed in between, and the stored draft is then all that is left of the work.
 //
-//   if (auto before = storeCarDraft(car)) deleteDroppedPhotos(*before);
+//   auto result = storeCarDraft(car);
+//   if (result.replaced) deleteDroppedPhotos(*result.replaced);
 
 #include <algorithm>
 #include <memory>
@@ -41,38 +42,50 @@ inline bool draftsName(const TQCacheManager::Drafts& drafts, const std::string& 
 
 }  // namespace car_drafts
 
-// Stores the draft; answers the entry it replaced (none for a car stored the first time, or when
-// the list could not be written: the old list and its files then stay as they were).
-inline std::shared_ptr<TQCarInfoEditModel> storeCarDraft(
-    const std::shared_ptr<TQCarInfoEditModel>& car) {
+// What storing a draft came to.
+struct StoredCarDraft {
+  // False when the list could not be written (a full disk): the old list and its files stay as
+  // they were, and the draft exists nowhere but on screen.
+  bool stored = false;
+  // The entry the draft replaced; none for a car stored the first time.
+  std::shared_ptr<TQCarInfoEditModel> replaced;
+};
+
+// Stores the draft in place of the car's earlier entry, or first for a new car.
+[[nodiscard]] inline StoredCarDraft storeCarDraft(const std::shared_ptr<TQCarInfoEditModel>& car) {
   auto drafts = TQCacheManager::currentCarInfoEditDrafts();
   const double carid = base::doubleValue(car->carid);
   auto same = std::find_if(drafts.begin(), drafts.end(), [carid](const auto& draft) {
     return draft && base::doubleValue(draft->carid) == carid;
   });
-  std::shared_ptr<TQCarInfoEditModel> replaced;
+  StoredCarDraft result;
   if (same != drafts.end()) {
-    replaced = std::exchange(*same, car);
+    result.replaced = std::exchange(*same, car);
   } else {
     drafts.insert(drafts.begin(), car);
   }
-  if (!TQCacheManager::setCurrentCarInfoEditDrafts(drafts)) return nullptr;
-  return replaced;
+  result.stored = TQCacheManager::setCurrentCarInfoEditDrafts(drafts);
+  if (!result.stored) result.replaced = nullptr;
+  return result;
 }
 
-// Deletes a local photo file that no stored draft names (in its addresses or its local names);
-// one a draft names stays for deleteDroppedPhotos to take once that draft is stored without it.
-inline void deletePhotoUnlessDrafted(const std::string& name) {
-  if (!LocalPhotoFiles::isLocalName(name) ||
-      car_drafts::draftsName(TQCacheManager::currentCarInfoEditDrafts(), name))
-    return;
-  TQCacheManager::deleteImageWhitName(name);
+// What a screen says when a draft could not be stored; the screen stays, so nothing typed is lost.
+inline constexpr const char* kDraftNotStoredMessage = "存储空间不足，草稿未保存";
+
+// Deletes the local photo files of `names` that no stored draft names; one a draft names stays
+// for deleteDroppedPhotos to take once that draft is stored without it.
+inline void deletePhotosUnlessDrafted(const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  const auto drafts = TQCacheManager::currentCarInfoEditDrafts();
+  for (const auto& name : names) {
+    if (LocalPhotoFiles::isLocalName(name) && !car_drafts::draftsName(drafts, name))
+      TQCacheManager::deleteImageWhitName(name);
+  }
 }
+
+inline void deletePhotoUnlessDrafted(const std::string& name) { deletePhotosUnlessDrafted({name}); }
 
 // Deletes the local photo files `before` named that no stored draft names any longer.
 inline void deleteDroppedPhotos(const TQCarInfoEditModel& before) {
-  const auto drafts = TQCacheManager::currentCarInfoEditDrafts();
-  for (const auto& name : car_drafts::draftPhotoNames(before)) {
-    if (!car_drafts::draftsName(drafts, name)) TQCacheManager::deleteImageWhitName(name);
-  }
+  deletePhotosUnlessDrafted(car_drafts::draftPhotoNames(before));
 }

@@ -833,7 +833,7 @@ void TQCheckPhotosView::onClickTopBar(ui::Control& sender) {
 
 void TQCheckPhotosView::alertViewClickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
   if (&alert != draftPrompt_.lock().get()) return;
-  if (buttonIndex != alert.cancelButtonIndex()) saveDraft();
+  if (buttonIndex != alert.cancelButtonIndex() && !saveDraft()) return;
   leave();
 }
 
@@ -865,13 +865,19 @@ std::string TQCheckPhotosView::photoReferences() const {
   return text;
 }
 
-void TQCheckPhotosView::saveDraft() {
+bool TQCheckPhotosView::saveDraft() {
   // Before the price-area answer the form has no model yet: the screen's car is stored.
   auto car = saleCar_ ? saleCar_->mCarInfoEdit() : nullptr;
   if (!car) car = mCarInfo_;
   car->imgurls = photoReferences();
-  storeCarDraft(car);
+  if (!storeCarDraft(car).stored) {
+    // The screen stays, so that nothing of the work is lost.
+    AMToastView::toastView()->showMessage(kDraftNotStoredMessage,
+                                          ui::Image::named(AMToastView::kErrorIconName), 2);
+    return false;
+  }
   base::NotificationCenter::defaultCenter().post("refreshCarStatus", nullptr, {{"style", 0}});
+  return true;
 }
 
 void TQCheckPhotosView::leave() {

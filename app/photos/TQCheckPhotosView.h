@@ -165,7 +165,8 @@ class TQCheckPhotosView : public TQView,
   void uploadCarImages();
   void resetUploadButtonState();
   void getPrice();
-  void saveDraft();
+  // False when the draft could not be stored (the user is told).
+  bool saveDraft();
   void leave();
   std::string photoReferences() const;
 

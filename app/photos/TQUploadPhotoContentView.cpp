@@ -375,6 +375,12 @@ void TQUploadPhotoContentView::photoPickerControllerDidFinishPickingMediaWithInf
 }
 
 void TQUploadPhotoContentView::photoPickerControllerDidCancel(AMPhotoPickerController& camera) {
+  // The shots stored for this camera go with it: none of them reaches the grid.
+  std::vector<std::string> names;
+  for (const auto& entry : camera.photoInfos().value_or(PhotoEntries())) {
+    if (entry && entry->file) names.push_back(*entry->file);
+  }
+  deletePhotosUnlessDrafted(names);
   camera.dismissViewController(true);
 }
 
@@ -414,10 +420,15 @@ void TQUploadPhotoContentView::saveImages(std::vector<NewPhoto> photos) {
             return;
           }
           photo.model->setLocalImage(*name, stored);
-          // The camera's own copy is not needed once the photo is stored again.
-          if (previous && *previous != *name && previous->find('/') != std::string::npos) {
-            std::error_code ignored;
-            std::filesystem::remove(*previous, ignored);
+          // The camera's own copy (a local name or a path) is not needed once the photo is
+          // stored again.
+          if (previous && *previous != *name) {
+            if (LocalPhotoFiles::isLocalName(*previous)) {
+              deletePhotoUnlessDrafted(*previous);
+            } else if (previous->find('/') != std::string::npos) {
+              std::error_code ignored;
+              std::filesystem::remove(*previous, ignored);
+            }
           }
           if (adding)
             self->displayPhoto(photo.model);

@@ -373,31 +373,45 @@ void TQUploadPhotoViewController::onClickBtnBack() {
     auto ask = ui::ProgressAlertView::alert("提示", "是否保存至草稿箱");
     auto weak = weakSelf();
     // The car is given up: its photo files go with it, save those a stored draft still names.
+    // The car given up takes its photo files with it as the screen closes.
     ask->addCancelButton("取消", [weak](ui::ProgressAlertView&) {
-      auto self = weak.lock();
-      if (!self) return;
-      deleteDroppedPhotos(*self->car_);
-      self->close();
+      if (auto self = weak.lock()) self->close();
     });
     ask->addButton("保存", [weak](ui::ProgressAlertView&) {
       auto self = weak.lock();
-      if (!self) return;
-      self->saveDraft();
-      self->close();
+      if (self && self->saveDraft()) self->close();
     });
     ask->show();
     return;
   }
-  if (car_) saveDraft();
+  if (car_ && !saveDraft()) return;
   if (fromType_ == 2) {
     if (auto owner = delegate()) owner->uploadPhotoViewControllerCloseView(*this, car_);
   }
   close();
 }
 
-// Files of photos deleted or edited here go once the draft no longer names them.
-void TQUploadPhotoViewController::saveDraft() {
-  if (auto before = storeCarDraft(car_)) deleteDroppedPhotos(*before);
+// Files of photos deleted or edited here go once the draft no longer names them. A draft that
+// cannot be stored keeps the screen open: it is all there is of the work.
+bool TQUploadPhotoViewController::saveDraft() {
+  auto result = storeCarDraft(car_);
+  if (!result.stored) {
+    toast(kDraftNotStoredMessage, true);
+    return false;
+  }
+  if (result.replaced) deleteDroppedPhotos(*result.replaced);
+  return true;
+}
+
+void TQUploadPhotoViewController::viewWillClose(bool animated) {
+  // Given up, published or kept as a draft, the car is done with here: the files its photos made
+  // go, save those a stored draft names.
+  std::vector<std::string> names;
+  for (const auto& tile : vUploads_ ? vUploads_->arrPhotoView() : arrPhotos_) {
+    if (auto local = tile->getImageLocal()) names.push_back(*local);
+  }
+  deletePhotosUnlessDrafted(names);
+  TQView::viewWillClose(animated);
 }
 
 void TQUploadPhotoViewController::close() {

@@ -72,6 +72,7 @@ class TQUploadPhotoViewController : public TQView,
 
   // The step is left through its back button only, which keeps the draft.
   void viewWillShow(bool animated) override;
+  void viewWillClose(bool animated) override;
   void onClickBtnUpload();
   void onClickBtnBack();
   void updateUploadBtnState(int state);
@@ -107,7 +108,8 @@ class TQUploadPhotoViewController : public TQView,
   bool canUploadImages() const;
   bool allUploaded() const;
   void openSubmitForm();
-  void saveDraft();
+  // False when the draft could not be stored (the user is told).
+  bool saveDraft();
   void close();
 
   std::shared_ptr<TQCarInfoEditModel> car_;

@@ -77,11 +77,12 @@ TQCarAttenModel TQCarAttenModel::initWithJson(const Json& record) {
   TQCarAttenModel model;
   model.filterParams = Json::object();
   if (!record.is_object()) return model;
-  // Only the server's own keys: a record never sets a display text or the conditions.
-  Json own = record;
-  own.erase("filterParams");
+  // Only the server's own keys: a record never sets a display text or the conditions. They are
+  // left out as the record is copied: taking each out after moved every later key, the square of
+  // a record that is mostly texts.
+  Json own = Json::object();
   for (const auto& [key, value] : record.items()) {
-    if (key.size() > 4 && key.ends_with("Text")) own.erase(key);
+    if (key != "filterParams" && !(key.size() > 4 && key.ends_with("Text"))) own[key] = value;
   }
   model.mapJson(own);
   if (!model.city || model.city->empty()) {

@@ -1,7 +1,9 @@
 #include "app/shell/UrlSchemeParser.h"
 
 #include <charconv>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/core/util/ReflectData.h"
 #include "platform/base/model.h"
@@ -49,7 +51,15 @@ base::Json UrlSchemeParser::parseUrl(std::string_view url) {
 }
 
 base::Json UrlSchemeParser::dictionaryFromUrlParams(std::string_view query) {
-  base::Json pairs = base::Json::object();
+  // A value that does not decode takes its key out; set again, the key goes last. Taking a member
+  // out of a dictionary moves every later one, so that a link of many such pairs would cost the
+  // square of its length: the pairs are collected first, and the dictionary built once.
+  struct Pair {
+    std::string key;
+    std::optional<std::string> value;  // none once taken out
+  };
+  std::vector<Pair> pairs;
+  base::Json liveIndex = base::Json::object();  // key → index of its pair in `pairs`
   while (!query.empty()) {
     auto amp = query.find('&');
     std::string_view piece = query.substr(0, amp);
@@ -58,13 +68,23 @@ base::Json UrlSchemeParser::dictionaryFromUrlParams(std::string_view query) {
     if (piece.empty() || equals == std::string_view::npos || equals == 0) continue;
     std::string_view value = piece.substr(equals + 1);
     value = value.substr(0, value.find('='));
-    if (auto decoded = base::percentDecode(value)) {
-      pairs[std::string(piece.substr(0, equals))] = std::move(*decoded);
-    } else {
-      pairs.erase(std::string(piece.substr(0, equals)));
+    std::string key(piece.substr(0, equals));
+    base::Json& live = liveIndex[key];
+    auto decoded = base::percentDecode(value);
+    if (live.is_number()) {
+      auto& pair = pairs[live.get<std::size_t>()];
+      pair.value = std::move(decoded);
+      if (!pair.value) live = nullptr;
+    } else if (decoded) {
+      live = pairs.size();
+      pairs.push_back({std::move(key), std::move(decoded)});
     }
   }
-  return pairs;
+  base::Json dictionary = base::Json::object();
+  for (auto& pair : pairs) {
+    if (pair.value) dictionary.emplace(std::move(pair.key), std::move(*pair.value));
+  }
+  return dictionary;
 }
 
 bool UrlSchemeParser::reflectDataFromOtherObject(const base::Json& dictionary,

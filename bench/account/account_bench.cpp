@@ -19,7 +19,7 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = base::Json;
 
 // Removed when the program ends.
 const std::filesystem::path& root() {

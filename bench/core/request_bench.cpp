@@ -33,7 +33,7 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = base::Json;
 
 struct CarProbeModel : TQBaseModel {
   QV_MODEL(CarProbeModel, TQBaseModel)

@@ -26,7 +26,7 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = base::Json;
 
 constexpr int kBrands = 50;
 constexpr int kSeriesPerBrand = 5;

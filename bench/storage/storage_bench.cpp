@@ -284,7 +284,7 @@ BENCHMARK(BM_FavouritesList1000_Raw)->Unit(benchmark::kMillisecond);
 // A full signed-in user with ten salespersons, saved in a fresh sandbox.
 void saveFullUser() {
   openFreshSandbox();
-  nlohmann::ordered_json answer = {{"apa", 1},
+  base::Json answer = {{"apa", 1},
                                    {"userid", 1001},
                                    {"username", "诚信车行"},
                                    {"userkey", "UK-7f3a"},
@@ -326,7 +326,7 @@ void saveFullUser() {
                                    {"buyflag", 10},
                                    {"roler", 3},
                                    {"responsibleperson", {{"mobile", "13700000000"}}}};
-  answer["salespersonlist"] = nlohmann::ordered_json::array();
+  answer["salespersonlist"] = base::Json::array();
   for (int i = 0; i < 10; ++i) {
     answer["salespersonlist"].push_back({{"salesid", 100 + i},
                                          {"salesname", "销售" + std::to_string(i)},

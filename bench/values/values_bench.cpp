@@ -5,13 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
-#include <type_traits>
 
 #include "platform/base/keyed_archive.h"
 #include "platform/base/model.h"
 #include "platform/base/value.h"
-
-static_assert(std::is_same_v<base::Json, nlohmann::ordered_json>);
 
 namespace {
 
@@ -138,7 +135,7 @@ void recordsProcessed(benchmark::State& state) {
 }
 
 void BM_PlainNlohmannParse(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text()));
+  for (auto _ : state) benchmark::DoNotOptimize(base::Json::parse(text()));
   recordsProcessed(state);
 }
 BENCHMARK(BM_PlainNlohmannParse)->Unit(benchmark::kMillisecond);

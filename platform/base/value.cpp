@@ -9,7 +9,7 @@
 
 #include "platform/base/text.h"
 
-template class nlohmann::basic_json<nlohmann::ordered_map>;
+template class nlohmann::basic_json<base::JsonObjectMap>;
 
 namespace base {
 namespace {

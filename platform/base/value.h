@@ -1,6 +1,6 @@
 #pragma once
-// Reading and writing the project's dynamic value, base::Json (nlohmann's ordered JSON: insertion
-// order kept; numbers, texts, booleans and null apart), with the lenient readings the phone applied
+// Reading and writing the project's dynamic value, base::Json (nlohmann's JSON with ordered
+// objects: insertion order kept; numbers, texts, booleans and null apart), with the lenient readings the phone applied
 // to server values that may be a number one day and a numeric text the next.
 //
 // Absent is not null: a lookup that finds nothing answers absent() (nlohmann's "discarded" value),
@@ -22,7 +22,7 @@
 
 // Json's members are compiled once, in value.cpp: hundreds of sources and tests use them, and
 // compiling them anew in each was a large share of an unoptimised test build.
-extern template class nlohmann::basic_json<nlohmann::ordered_map>;
+extern template class nlohmann::basic_json<base::JsonObjectMap>;
 
 namespace base {
 

@@ -1,7 +1,6 @@
 #include "platform/device/resources.h"
 
-#include <filesystem>
-
+#include "platform/base/files.h"
 #include "platform/base/sandbox.h"
 
 namespace device {
@@ -10,8 +9,7 @@ std::string resourcesDirectory() { return QV_DEVICE_RESOURCES; }
 
 std::string deviceDataDirectory() {
   std::string directory = base::Sandbox::root() + "/Device";
-  std::error_code ignored;
-  std::filesystem::create_directories(directory, ignored);
+  base::files::createDirectories(directory);
   return directory;
 }
 

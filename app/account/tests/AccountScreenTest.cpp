@@ -72,7 +72,7 @@ std::vector<std::string> AccountScreenTest::stack() const {
 
 void expectSigned(const qvtest::ReceivedRequest& request) {
   const bool get = request.method == "GET";
-  nlohmann::ordered_json unsigned_ = nlohmann::ordered_json::object();
+  base::Json unsigned_ = base::Json::object();
   for (const auto& [key, value] : get ? request.queryItems : request.form)
     if (key != "_sign") unsigned_[key] = value;
   EXPECT_EQ(get ? request.queryValue("_sign") : request.formValue("_sign"),

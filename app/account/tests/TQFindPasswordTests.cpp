@@ -24,7 +24,7 @@
 namespace accounttest {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = base::Json;
 using qvtest::Reply;
 
 constexpr const char* kCodePath = "/public/getmobilecode.ashx";

@@ -32,7 +32,7 @@
 namespace accounttest {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = base::Json;
 using qvtest::Reply;
 using Row = TQRegisterDealerView::Row;
 

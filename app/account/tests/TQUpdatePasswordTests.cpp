@@ -21,7 +21,7 @@
 namespace accounttest {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = base::Json;
 using Lines = qvtest::EventLog::Lines;
 using qvtest::Reply;
 

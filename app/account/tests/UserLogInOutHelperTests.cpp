@@ -30,7 +30,7 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = base::Json;
 using qvtest::Reply;
 
 // "secret1" as MD5, then triple DES.

@@ -67,7 +67,7 @@ TEST(TQCarCatalogueTest, SpecsOfACommaListOfIds) {
 
 TEST(TQCarCatalogueTest, FilterRecordsFallBackToTheCatalogueName) {
   struct Case {
-    nlohmann::ordered_json json;
+    base::Json json;
     const char* name;  // null: none
   };
   const Case cases[] = {

@@ -81,7 +81,7 @@ TEST(TQSelectedCarModelTest, SpecLevelByYearNewestFirst) {
 }
 
 TEST(TQSelectedCarModelTest, LevelsFromASourceListFollowItsOrder) {
-  auto source = nlohmann::ordered_json::parse(R"([
+  auto source = base::Json::parse(R"([
     {"brandid": 33, "Serieslist": [{"seriesid": "692", "Speclist": [{"specid": 11480}]}]},
     {"brandid": "1", "Serieslist": [
        {"seriesid": 164, "Speclist": [{"specid": "11204"}, {"specid": 12005}, {"specid": 1}]},
@@ -100,7 +100,7 @@ TEST(TQSelectedCarModelTest, LevelsFromASourceListFollowItsOrder) {
   EXPECT_EQ(titles(specs), (Names{"", "2016", "2018"}));  // the catalogue's years, no all-year rows
 
   EXPECT_EQ(titles(TQSelectedCarModel::carsArrayWithModel(nullptr, 0, 0,
-                                                          nlohmann::ordered_json::array())),
+                                                          base::Json::array())),
             Names{"*"});
 }
 

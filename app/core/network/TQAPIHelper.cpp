@@ -14,9 +14,6 @@ std::string TQAPIHelper::urlWithHost(std::string_view host, std::string_view pat
 
 namespace {
 
-// The common parameters (at most five) and the signature.
-constexpr std::size_t kMostAddedParams = 6;
-
 // Writes the common parameters the options ask for into `params`, over any of the same name.
 void addCommonData(base::Json& params, unsigned options) {
   using namespace RequestSigning;
@@ -50,14 +47,7 @@ base::Json& TQAPIHelper::getCommonSignParams(base::Json& params) {
 }
 
 base::Json TQAPIHelper::signParams(const base::Json& params, unsigned options) {
-  base::Json signedParams = base::Json::object();
-  if (params.is_object()) {
-    // Room for the common parameters and the signature, so adding them never moves the entries.
-    auto& entries = signedParams.get_ref<base::Json::object_t&>();
-    entries.reserve(params.size() + kMostAddedParams);
-    // The keys of an object are already unique: no look-up per entry.
-    for (const auto& entry : params.get_ref<const base::Json::object_t&>()) entries.emplace_back(entry);
-  }
+  base::Json signedParams = params.is_object() ? params : base::Json::object();
   addCommonData(signedParams, options);
   getCommonSignParams(signedParams);
   return signedParams;

@@ -23,7 +23,7 @@ namespace {
 
 using qvtest::ReceivedRequest;
 using qvtest::Reply;
-using Json = nlohmann::ordered_json;
+using Json = base::Json;
 
 constexpr const char* kNoNetworkText = "网络连接失败，请稍后重试";
 constexpr const char* kRegistrationText = "网络连接错误，请稍后重试…";

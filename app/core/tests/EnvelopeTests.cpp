@@ -18,7 +18,7 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = base::Json;
 using qvtest::Reply;
 
 struct EnvelopeProbeModel : TQBaseModel {

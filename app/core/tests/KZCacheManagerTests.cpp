@@ -233,7 +233,7 @@ TEST_F(KZCacheManagerTest, GroupInstanceKeepsItsFirstIdentifier) {
 }
 
 TEST_F(KZCacheManagerTest, PropertyListDictionariesRoundTrip) {
-  const auto dictionary = nlohmann::ordered_json{{"a", 1}, {"b", "文字"}, {"c", {true, 2.5}}};
+  const auto dictionary = base::Json{{"a", 1}, {"b", "文字"}, {"c", {true, 2.5}}};
   ASSERT_TRUE(cache->saveCacheWithDirNameFileNameDictionary("Config", "dict", dictionary));
   EXPECT_EQ(cache->loadCacheDictionaryWithDirName("Config", "dict"), dictionary);
   ASSERT_TRUE(cache->saveCacheWithDirName("Config", "junk", bytesOf("not a plist")));

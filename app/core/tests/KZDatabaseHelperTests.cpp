@@ -27,7 +27,7 @@ TEST_F(KZDatabaseHelperTest, QueryLeavesNullColumnsOutAndNamesAliases) {
   auto rows = helper.querryTable("SELECT Id AS pid, Name, Note FROM People");
   ASSERT_TRUE(rows);
   ASSERT_EQ(rows->size(), 1u);
-  EXPECT_EQ((*rows)[0], (nlohmann::ordered_json{{"pid", "1"}, {"Name", "甲"}}));
+  EXPECT_EQ((*rows)[0], (base::Json{{"pid", "1"}, {"Name", "甲"}}));
 }
 
 TEST_F(KZDatabaseHelperTest, NoMatchGivesEmptyListAndBadStatementGivesNothing) {

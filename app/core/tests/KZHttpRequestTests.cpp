@@ -13,7 +13,7 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = base::Json;
 using qvtest::Reply;
 
 class KZHttpRequestTest : public coretest::CoreNetworkTest {

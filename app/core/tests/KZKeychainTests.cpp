@@ -7,7 +7,7 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = base::Json;
 
 class KZKeychainTest : public ::testing::Test {
  protected:

@@ -19,7 +19,7 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = base::Json;
 
 constexpr const char* kDeviceIdentifier = "0123456789abcdef0123456789abcdef01234567";
 

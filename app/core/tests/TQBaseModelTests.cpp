@@ -21,7 +21,7 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = base::Json;
 using qvtest::Reply;
 
 struct TestWalletModel : TQBaseModel {

@@ -29,7 +29,7 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = base::Json;
 
 void signIn(long long userId, Json counters = Json::object()) {
   auto user = std::make_shared<UserInfoModel>();

@@ -15,7 +15,7 @@
 namespace apitest {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = base::Json;
 using qvtest::Reply;
 
 struct Answer {

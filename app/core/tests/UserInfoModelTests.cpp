@@ -19,7 +19,7 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = base::Json;
 
 std::shared_ptr<UserInfoModel> user(Json fields) {
   auto model = std::make_shared<UserInfoModel>();

@@ -83,6 +83,24 @@ TEST(SalesLeadRecordTest, GroupsGiveOneRecordPerCarWithTheCarWinning) {
   EXPECT_EQ(records[1]->carInfo->state, 9) << "the group's where the car has none";
 }
 
+// A customer with tens of thousands of cars: each record costs the same however many cars the
+// group holds (copying the group per car took the square of its size).
+TEST(SalesLeadRecordTest, AGroupOfFiftyThousandCarsGivesEachItsRecord) {
+  constexpr int kCars = 50'000;
+  Json cars = Json::array();
+  for (int i = 0; i < kCars; ++i) cars.push_back({{"carid", i + 1}, {"remark", "车" + std::to_string(i)}});
+  const Json groups = Json::array(
+      {{{"name", "王先生"}, {"mobile", "138"}, {"remark", "客户"}, {"carlist", std::move(cars)}}});
+  auto records = Lead::recordsOfGroups(groups);
+  ASSERT_EQ(records.size(), size_t(kCars));
+  for (int i = 0; i < kCars; ++i) {
+    const auto& record = *records[size_t(i)];
+    if (record.mobile != "138" || record.name != "王先生" || record.carInfo->carid != i + 1 ||
+        record.remark != "车" + std::to_string(i))
+      FAIL() << "record " << i;
+  }
+}
+
 TEST(SalesLeadRecordTest, DescribesTheCustomerInFourLines) {
   const Json json = leadJson();
   EXPECT_EQ(Lead::initWithJson(&json)->description(),

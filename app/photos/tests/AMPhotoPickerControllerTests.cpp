@@ -466,6 +466,22 @@ TEST(AMPhotoPickerController, PhotoStripPagesByFourAndShrinksBackAfterADelete) {
   EXPECT_EQ(screen.selectedSample(), 5u) << "deleting never moves the sample back";
 }
 
+TEST(AMPhotoPickerController, ADeletedShotTakesItsStoredCopyAlong) {
+  CameraScreen screen;
+  screen.delegate->saver = [](const std::shared_ptr<ui::Image>& image) {
+    return LocalPhotoFiles::save(image, true);
+  };
+  screen.shoot();
+  screen.shoot();
+  const PhotoEntries entries = *screen.camera->photoInfos();
+  ASSERT_EQ(entries.size(), 2u);
+  screen.driver().tap(screen.camera->svPhotoPreview()->subviews().at(0)->subviews().at(1));
+  screen.driver().wait(0.2);
+  ASSERT_EQ(screen.camera->photoInfos()->size(), 1u);
+  EXPECT_FALSE(TQCacheManager::isExistsImage(*entries[0]->file));
+  EXPECT_TRUE(TQCacheManager::isExistsImage(*entries[1]->file));
+}
+
 TEST(AMPhotoPickerControllerGallery, GuidedAndDocumentCamera) {
   qvtest::Gallery gallery("camera");
   const std::string name = "AMPhotoPickerController";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -15,6 +17,7 @@
 #include "app/records/ScreenArguments.h"
 #include "app/records/TQCarInfoEditModel.h"
 #include "app/uikit/TQTopBar.h"
+#include "platform/base/files.h"
 #include "platform/base/notification_center.h"
 #include "platform/device/standin/analytics_stand_in.h"
 #include "platform/device/standin/stand_ins.h"
@@ -428,6 +431,26 @@ TEST_F(CheckPhotosTest, SavesADraftWithThePhotoReferencesInListOrder) {
   EXPECT_EQ(drafts[1]->imgurls,
             "http://img/up.jpg,http://img/up.jpg," + *screen.grid(1)->imageName());
   EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(CheckPhotosTest, ADraftThatCannotBeStoredKeepsTheScreenAndSaysSo) {
+  CheckScreen screen(2);
+  TQCacheManager::setCurrentCarInfoEditDrafts(TQCacheManager::Drafts{});
+  int refreshes = 0;
+  auto observer = base::NotificationCenter::defaultCenter().observe(
+      this, "refreshCarStatus", nullptr, [&](const base::Notification&) { ++refreshes; });
+  auto& driver = screen.stage.driver();
+  base::files::setWriteFaultHookForTesting([](const std::string&) { return ENOSPC; });
+  driver.tap(screen.check->mTopBar()->btnLeft());
+  qvtest::advanceFrameByFrame(0.5);
+  driver.tap(driver.find<ui::Button>("确定"));
+  qvtest::advanceFrameByFrame(0.5);
+  base::files::setWriteFaultHookForTesting({});
+  EXPECT_NE(driver.findByText("存储空间不足，草稿未保存"), nullptr);
+  EXPECT_TRUE(screen.check->superview()) << "the screen and its photos stay";
+  EXPECT_TRUE(TQCacheManager::currentCarInfoEditDrafts().empty());
+  EXPECT_EQ(refreshes, 0);
+  qvtest::advanceFrameByFrame(3);
 }
 
 TEST_F(CheckPhotosTest, ADraftBeforeThePriceAnswerKeepsTheScreensCar) {

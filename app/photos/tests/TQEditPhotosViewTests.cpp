@@ -218,7 +218,7 @@ TEST(TQEditPhotosView, AnEditedPhotoKeepsTheOldFileWhileAStoredDraftNamesIt) {
   StickerScreen screen(1);
   auto draft = TQCarInfoEditModel::create();
   draft->imgurls = draft->localImgurls = screen.names[0];
-  storeCarDraft(draft);
+  ASSERT_TRUE(storeCarDraft(draft).stored);
   screen.tapPage(0, {160, 120});
   screen.done();
   ASSERT_EQ(screen.delegate->edited.size(), 1u);

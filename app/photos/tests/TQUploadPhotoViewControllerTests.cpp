@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 
 #include "app/catalogue/TQBrandModel.h"
@@ -12,6 +13,7 @@
 #include "app/core/network/APIHelper.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/util/TQUtitly.h"
+#include "app/photos/AMPhotoPickerController.h"
 #include "app/photos/TQUploadPhotoViewController.h"
 #include "app/photos/tests/NavigatorStage.h"
 #include "app/photos/tests/PhotosTest.h"
@@ -20,7 +22,11 @@
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/base/dispatch_queue.h"
+#include "platform/base/files.h"
 #include "platform/base/sandbox.h"
+#include "platform/device/image_picker_controller.h"
+#include "platform/device/standin/media_stand_ins.h"
+#include "platform/device/standin/stand_ins.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -276,6 +282,52 @@ TEST_F(UploadPhotoStepTest, LeavingKeepsOneDraftPerCarAndAnEmptyGridClearsThePho
   EXPECT_EQ(TQCacheManager::currentCarInfoEditDrafts().size(), 2u);
 }
 
+// On a full disk a draft cannot be stored: the user is told, and the screen stays with the car,
+// its photos and their files, so that leaving again once there is room keeps it.
+TEST_F(UploadPhotoStepTest, ADraftThatCannotBeStoredKeepsTheScreenOpenAndSaysSo) {
+  struct Case {
+    const char* name;
+    unsigned fromType;
+  };
+  const Case cases[] = {{"a new car's 保存", 1}, {"a resumed draft", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TQCacheManager::setCurrentCarInfoEditDrafts(TQCacheManager::Drafts{});
+    const std::string photo = storedPhoto();
+    auto car = namedCar(photo);
+    car->localImgurls = photo;
+    if (c.fromType == 2) {
+      ASSERT_TRUE(TQCacheManager::setCurrentCarInfoEditDrafts(TQCacheManager::Drafts{car}));
+    }
+    const auto draftsBefore = TQCacheManager::currentCarInfoEditDrafts().size();
+    auto list = std::make_shared<DraftsList>();
+    auto screen = open(car, c.fromType);
+    screen->setDelegate(list);
+    auto leave = [&] {
+      tapBack(*screen);
+      if (c.fromType == 1) tapAlertButton("保存");
+    };
+    base::files::setWriteFaultHookForTesting([](const std::string&) { return ENOSPC; });
+    leave();
+    base::files::setWriteFaultHookForTesting({});
+    EXPECT_NE(stage.driver().findByText("存储空间不足，草稿未保存"), nullptr);
+    EXPECT_EQ(stage.navigator->vTop(), screen);
+    EXPECT_EQ(list->closed, nullptr);
+    EXPECT_EQ(screen->arrPhotos().size(), 1u);
+    EXPECT_FALSE(fileBytes(photo).empty());
+    EXPECT_EQ(TQCacheManager::currentCarInfoEditDrafts().size(), draftsBefore);
+
+    qvtest::advanceFrameByFrame(3);
+    leave();
+    EXPECT_NE(stage.navigator->vTop(), screen);
+    screen.reset();
+    const auto drafts = TQCacheManager::currentCarInfoEditDrafts();
+    ASSERT_EQ(drafts.size(), 1u);
+    EXPECT_EQ(drafts[0]->localImgurls, photo);
+    EXPECT_FALSE(fileBytes(photo).empty());
+  }
+}
+
 TEST_F(UploadPhotoStepTest, WithoutACarNameTheButtonStartsNothing) {
   auto screen = open(nullptr, 1);
   screen->onClickBtnUpload();
@@ -418,6 +470,101 @@ TEST_F(UploadPhotoStepTest, ACancelledNewCarTakesItsPhotoFilesButNoneADraftNames
   EXPECT_TRUE(fileBytes(own).empty());
   EXPECT_FALSE(fileBytes(kept).empty());
   EXPECT_EQ(TQCacheManager::currentCarInfoEditDrafts().size(), 1u);
+}
+
+// Everything a new car's photos made on the disk, the camera's own copies included: the car given
+// up or published takes it all along, a stored draft keeps exactly the files it names.
+TEST_F(UploadPhotoStepTest, ACarGoneTakesEveryFileItsPhotosMadeAndADraftKeepsItsOwn) {
+  enum class Ending { CameraCancelled, Cancelled, Drafted, Published };
+  struct Case {
+    const char* name;
+    Ending ending;
+  };
+  const Case cases[] = {{"camera cancelled", Ending::CameraCancelled},
+                        {"car cancelled", Ending::Cancelled},
+                        {"kept as a draft", Ending::Drafted},
+                        {"published", Ending::Published}};
+  const auto folder =
+      *TQCacheManager::sharedCacheManagerForApp()->getCacheDirPath(TQCacheManager::kImageDir);
+  auto imageFiles = [&folder] {
+    std::vector<std::string> files;
+    std::error_code ignored;
+    for (const auto& file : std::filesystem::directory_iterator(folder, ignored))
+      files.push_back(file.path().filename().string());
+    return files;
+  };
+  answerUploads(acceptedAnswer("http://img.qv.test/sent.jpg"));
+  device::StandIns::camera().setAuthorizationStatus(device::MediaAuthorization::Authorized);
+  device::StandIns::photoLibrary().setAuthorizationStatus(device::MediaAuthorization::Authorized);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TQCacheManager::setCurrentCarInfoEditDrafts(TQCacheManager::Drafts{});
+    auto screen = open(namedCar(std::nullopt), 1);
+    auto grid = screen->vUploads();
+    grid->uploadPhotoViewDidPickingPhoto(*grid->vAddPhoto());
+    tapAlertButton("拍照");
+    auto camera =
+        std::dynamic_pointer_cast<AMPhotoPickerController>(stage.navigator->presentedViewController());
+    ASSERT_NE(camera, nullptr);
+    for (int shot = 0; shot < 2; ++shot)
+      camera->imagePickerController(*camera, {device::kMediaTypeImage, picture(400, 300)});
+    ASSERT_EQ(imageFiles().size(), 2u) << "the camera's copies";
+    if (c.ending == Ending::CameraCancelled) {
+      grid->photoPickerControllerDidCancel(*camera);
+    } else {
+      // "完成", then "不用了" to the plate prompt.
+      grid->photoPickerControllerDidFinishPickingMediaWithInfos(*camera, &*camera->photoInfos());
+      qvtest::advanceFrameByFrame(ui::AlertView::kFadeDuration);
+      auto processing =
+          std::dynamic_pointer_cast<ui::ProgressAlertView>(ui::AlertView::shownAlerts().at(0));
+      ASSERT_NE(processing, nullptr);
+      ASSERT_TRUE(qvtest::runUntil([&] { return processing->message() == "图片处理完成"; }));
+      processing.reset();
+      qvtest::advanceFrameByFrame(1.5);
+      tapAlertButton("不用了");
+      ASSERT_EQ(screen->arrPhotos().size(), 2u);
+    }
+    camera.reset();
+    qvtest::advanceFrameByFrame(0.6);
+    switch (c.ending) {
+      case Ending::CameraCancelled:
+        EXPECT_TRUE(screen->arrPhotos().empty());
+        EXPECT_EQ(imageFiles(), std::vector<std::string>{});
+        tapBack(*screen);
+        tapAlertButton("取消");
+        break;
+      case Ending::Cancelled:
+        tapBack(*screen);
+        tapAlertButton("取消");
+        break;
+      case Ending::Drafted:
+        tapBack(*screen);
+        tapAlertButton("保存");
+        break;
+      case Ending::Published:
+        // Uploaded and handed to the form; the published car's screens close together.
+        screen->onClickBtnUpload();
+        ASSERT_TRUE(qvtest::runUntil([&] { return screen->buttonState() == 3; }));
+        screen->onClickBtnUpload();
+        qvtest::advanceFrameByFrame(0.6);
+        ASSERT_NE(std::dynamic_pointer_cast<StandInWebForm>(stage.navigator->vTop()), nullptr);
+        stage.navigator->closeView(screen, 0);
+        qvtest::advanceFrameByFrame(0.6);
+        break;
+    }
+    screen.reset();
+    grid.reset();
+    std::vector<std::string> drafted;
+    if (c.ending == Ending::Drafted) {
+      drafted = names(TQCacheManager::currentCarInfoEditDrafts().at(0));
+      EXPECT_EQ(drafted.size(), 2u);
+    }
+    EXPECT_EQ(imageFiles().size(), drafted.size());
+    for (const auto& name : drafted) {
+      EXPECT_TRUE(TQCacheManager::isExistsImage(name)) << name;
+      TQCacheManager::deleteImageWhitName(name);
+    }
+  }
 }
 
 TEST_F(UploadPhotoStepTest, AResumedDraftKilledMidUploadOpensAgainWithItsPhotosAndSendsThem) {

@@ -61,6 +61,17 @@ TEST(TQCarAttenModel, ReadsTheServerKeysAndGivesMunicipalitiesTheirCity) {
   EXPECT_TRUE(none.attenID.is_null() || base::isAbsentOrNull(none.attenID));
 }
 
+// A record of an answer at its size cap, nearly all of it display texts, which it never takes.
+TEST(TQCarAttenModel, ReadsARecordOfHundredsOfThousandsOfTextKeysInTimeThatGrowsWithIt) {
+  Json record = {{"id", 31}, {"brandidText", "别的"}};
+  for (int i = 0; i < 300'000; ++i) record["k" + std::to_string(i) + "Text"] = "x";
+  record["count"] = 3;
+  const auto model = TQCarAttenModel::initWithJson(record);
+  EXPECT_EQ(model.attenID, 31);
+  EXPECT_EQ(model.count, 3);
+  EXPECT_FALSE(model.brandidText);
+}
+
 TEST(TQCarAttenModel, KeepsOnlyConditionsInItsRequestParameters) {
   const auto model = TQCarAttenModel::initWithJson(
       {{"id", 9},        {"brandId", 33},     {"Name", "奥迪"},     {"count", 2},

@@ -153,7 +153,7 @@ class SetUpCacheTest : public SetUpTest {
     draft->carid = -1700000000;
     draft->imgurls = "local1700000000001.jpg,http://img.example/a.jpg";
     draft->localImgurls = "local1700000000002.jpg";
-    ASSERT_TRUE(storeCarDraft(draft) == nullptr);
+    ASSERT_TRUE(storeCarDraft(draft).stored);
   }
   std::vector<std::string> imageFiles() {
     auto files = base::files::contentsOfDirectory(base::Sandbox::caches() + "/Image");

@@ -14,7 +14,7 @@
 namespace {
 
 using qvtest::Reply;
-using Json = nlohmann::ordered_json;
+using Json = base::Json;
 
 constexpr const char* kNewCars = "/phone/v34/product/getnewcars.ashx";
 // The highest spec id of the shipped catalogue.

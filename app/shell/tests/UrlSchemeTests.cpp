@@ -78,6 +78,8 @@ TEST(UrlSchemeTest, ParsingSplitsFunctionPortAndQuery) {
        R"({"a":"2","b":"你","d":"1","f":"a+b"})"},
       {"tesmarin://h/f?%ZZ=1&k=%4", "tesmarin", "f", {}, R"({"%ZZ":"1"})"},
       {"tesmarin://h/f?&&c", "tesmarin", "f", {}, "null"},
+      {"tesmarin://h/f?a=1&b=2&a=%FF&c=3&a=4", "tesmarin", "f", {}, R"({"b":"2","c":"3","a":"4"})"},
+      {"tesmarin://h/f?a=1&a=%FF", "tesmarin", "f", {}, "null"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
@@ -89,6 +91,29 @@ TEST(UrlSchemeTest, ParsingSplitsFunctionPortAndQuery) {
     EXPECT_EQ(port.is_number() ? std::optional(port.get<long long>()) : std::nullopt, c.port);
     const auto& params = base::member(parts, "params");
     EXPECT_EQ(params.is_object() ? params.dump() : std::string("null"), c.params);
+  }
+}
+
+// A link's query is as long as its sender makes it: pairs set, taken out by a value that does not
+// decode, and set again, each kind by the hundred thousand, read in a time that grows with the
+// link, not with its square.
+TEST(UrlSchemeTest, ReadsALinkOfHundredsOfThousandsOfPairs) {
+  constexpr int kPairs = 600'000;
+  std::string url = "tesmarin://h/f?";
+  for (int i = 0; i < kPairs; ++i) url += std::to_string(i) + "=" + std::to_string(i) + "&";
+  for (int i = 1; i < kPairs; i += 2) url += std::to_string(i) + "=%FF&";
+  for (int i = 1; i < kPairs; i += 4) url += std::to_string(i) + "=again&";
+  const auto model = TQUrlSchemeModel::fromUrl(url);
+  ASSERT_EQ(model.params.size(), size_t(kPairs / 2 + kPairs / 4));
+  auto member = model.params.begin();
+  for (int i = 0; i < kPairs; i += 2, ++member) {
+    if (member.key() != std::to_string(i) || *member != std::to_string(i)) FAIL() << "pair " << i;
+  }
+  for (int i = 1; i < kPairs; i += 4, ++member) {
+    if (member.key() != std::to_string(i) || *member != "again") FAIL() << "pair " << i;
+  }
+  for (int i = 3; i < kPairs; i += 4) {
+    if (model.params.contains(std::to_string(i))) FAIL() << "pair " << i << " was taken out";
   }
 }
 

@@ -11,6 +11,7 @@
 #include "app/web/KZJBWebViewKind.h"
 #include "app/web/KZJavascriptBridge.h"
 #include "platform/base/bundle.h"
+#include "platform/base/value.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/net/net_test.h"
 #include "tests/support/net/test_server.h"
@@ -266,6 +267,25 @@ TEST(KZJavascriptBridgeQueue, ReadsAQueueWithinItsSizeAndDepthOrNothingOfIt) {
     std::vector<std::string> methods;
     for (const auto& command : *commands) methods.push_back(command.methodName.value_or("-"));
     EXPECT_EQ(methods, *c.methods);
+  }
+}
+
+// A page may fill its whole queue with one call's arguments; they arrive whole and in order.
+TEST(KZJavascriptBridgeQueue, ReadsAQueueOfAsManyArgumentsAsItsSizeHolds) {
+  std::string text = R"([{"methodName":"a","methodArgs":{)";
+  int members = 0;
+  for (; text.size() < KZJavascriptBridge::kMaxQueueBytes - 16; ++members)
+    text += "\"" + std::to_string(members) + "\":" + std::to_string(members % 7) + ",";
+  text.back() = '}';
+  text += "}]";
+  const auto commands = KZJavascriptBridge::readCommands(text);
+  ASSERT_TRUE(commands);
+  ASSERT_EQ(commands->size(), 1u);
+  const auto& args = *commands->front().methodArgs;
+  ASSERT_EQ(args.size(), size_t(members));
+  EXPECT_EQ(args.begin().key(), "0");
+  for (int i = 0; i < members; ++i) {
+    if (base::member(args, std::to_string(i)) != base::Json(i % 7)) FAIL() << "argument " << i;
   }
 }
 

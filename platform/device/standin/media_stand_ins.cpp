@@ -10,6 +10,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/dispatch_queue.h"
+#include "platform/base/files.h"
 #include "platform/base/run_loop.h"
 #include "platform/device/resources.h"
 #include "platform/device/services.h"
@@ -88,16 +89,9 @@ nlohmann::json readAlbums() {
   return albums.is_object() ? albums : nlohmann::json::object();
 }
 
-// Writes beside and renames, so a failed write keeps the old album list.
+// A failed write keeps the old album list.
 bool writeAlbums(const nlohmann::json& albums) {
-  std::string temporary = albumsPath() + ".tmp";
-  {
-    std::ofstream out(temporary);
-    if (!(out << albums.dump(2))) return false;
-  }
-  std::error_code error;
-  fs::rename(temporary, albumsPath(), error);
-  return !error;
+  return base::files::writeAtomically(albumsPath(), albums.dump(2));
 }
 
 base::Error albumDeniedError() {
@@ -145,9 +139,9 @@ PhotoLibraryStandIn::~PhotoLibraryStandIn() {
 }
 
 std::string PhotoLibraryStandIn::folder() {
+  // The user's photos are the owner's alone, like the rest of the sandbox.
   std::string path = deviceDataDirectory() + "/Photos";
-  std::error_code ignored;
-  fs::create_directories(path, ignored);
+  base::files::createDirectories(path);
   return path;
 }
 
@@ -169,14 +163,12 @@ void PhotoLibraryStandIn::saveImage(const ImageData& image, const std::string& a
     const base::Error failed(kAssetsLibraryErrorDomain, kAssetsLibraryWriteFailedError, "写入失败");
     if (writeFails_) return failed;
     const std::string name = nextPhotoName(extensionFor(image));
-    std::ofstream out(folder() + "/" + name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(image.data()),
-              static_cast<std::streamsize>(image.size()));
+    if (!base::files::writeAtomically(folder() + "/" + name, std::span(image))) return failed;
     nlohmann::json albums = readAlbums();
     if (!albums.contains(album) || !albums[album].is_array())
       albums[album] = nlohmann::json::array();
     albums[album].push_back(name);
-    if (!out || !writeAlbums(albums)) return failed;
+    if (!writeAlbums(albums)) return failed;
     return std::nullopt;
   };
   Services::permissions()->request(
@@ -255,6 +247,7 @@ std::optional<PhotoAsset> PhotoLibraryStandIn::addPhoto(const std::string& path)
   std::error_code error;
   fs::copy_file(path, added, error);
   if (error) return std::nullopt;
+  fs::permissions(added, fs::perms::owner_read | fs::perms::owner_write, error);
   const auto taken = std::chrono::system_clock::time_point(
       std::chrono::duration_cast<std::chrono::system_clock::duration>(
           std::chrono::duration<double>(base::now())));

@@ -13,6 +13,7 @@
 #include "platform/device/services.h"
 #include "platform/device/standin/media_stand_ins.h"
 #include "platform/device/standin/stand_ins.h"
+#include "tests/support/base/file_modes.h"
 #include "tests/support/base/test_environment.h"
 
 namespace {
@@ -120,6 +121,14 @@ TEST(PhotoLibrary, AddedPhotoIsTheNewestTakenNowOnTheClock) {
     EXPECT_FALSE(device::StandIns::photoLibrary().addPhoto(path)) << path;
   }
   EXPECT_EQ(device::Services::photoLibrary()->assets().size(), 2u);
+}
+
+TEST(PhotoLibrary, PhotosAndAlbumsAreTheOwnersAlone) {
+  device::StandIns::photoLibrary().setUserAllowsAccess(true);
+  ASSERT_FALSE(save(kJpeg, "Marlento"));
+  ASSERT_TRUE(device::StandIns::photoLibrary().addPhoto(device::resourcesDirectory() +
+                                                        "/camera/sample_02_side.png"));
+  EXPECT_EQ(qvtest::entriesOpenToOthers(device::deviceDataDirectory()), std::vector<std::string>{});
 }
 
 TEST(Camera, TakesTheSamplesInTurnAndQueuedPicturesFirst) {

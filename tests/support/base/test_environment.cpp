@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -56,7 +58,19 @@ void advanceFrameByFrame(double seconds) {
 }
 
 bool runUntil(const std::function<bool()>& done, double timeoutSeconds) {
-  return base::RunLoop::main().runUntil(done, timeoutSeconds);
+  // The limit counts only time in which no dispatched block was under way: a loaded machine runs
+  // the workers late, and a verdict must not depend on how fast they run. A block that never
+  // ends is a hang, for the test program's timeout.
+  constexpr double kSliceSeconds = 0.1;
+  double waited = 0;
+  while (true) {
+    const bool working = base::DispatchQueue::blocksUnderWay() > 0;
+    const auto start = std::chrono::steady_clock::now();
+    if (base::RunLoop::main().runUntil(done, std::min(kSliceSeconds, timeoutSeconds))) return true;
+    if (!working && base::DispatchQueue::blocksUnderWay() == 0)
+      waited += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (waited >= timeoutSeconds) return false;
+  }
 }
 
 void drainMainLoop() { base::RunLoop::main().runUntilIdle(); }

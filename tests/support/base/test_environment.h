@@ -16,7 +16,8 @@ void advance(double seconds);
 // The same, one 60 Hz frame at a time, so that each step of a chained animation starts when the
 // one before ends.
 void advanceFrameByFrame(double seconds);
-// Pumps the main loop until `done` is true or `timeoutSeconds` of real time pass.
+// Pumps the main loop until `done` is true or `timeoutSeconds` of real time pass in which no block
+// handed to a dispatch queue was under way: work off the main thread is waited for, however slow.
 bool runUntil(const std::function<bool()>& done, double timeoutSeconds = 10.0);
 // Runs everything already queued on the main loop.
 void drainMainLoop();
