@@ -6,6 +6,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
+#include "platform/ui/renderer.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/view_tree_dump.h"
 
@@ -68,6 +69,54 @@ TEST(LabelTest, DrawingPlacesTheTextVerticallyCentred) {
   auto placed = label->layoutForDrawing();
   EXPECT_NEAR(placed.origin.y, (60 - Font::systemFont(15).lineHeight()) / 2, 1e-6);
   EXPECT_EQ(label->textRectForBounds(label->bounds(), 1).origin.y, placed.origin.y);
+}
+
+// A one-line label or button title shows one line of its text: of a title of megabytes it lays
+// out no more than its line can show (the whole line took minutes), and it shows what a short
+// text with the same two ends shows, cut as its mode says.
+TEST(LabelTest, AOneLineTextOfMegabytesShowsWhatAShortTextWithItsEndsShows) {
+  const auto textOf = [](std::size_t repeats) {
+    std::string text = "开头";
+    for (std::size_t i = 0; i < repeats; ++i) text += "车况良好";
+    return text + "结尾";
+  };
+  const std::string huge = textOf(700'000), brief = textOf(40);
+  ASSERT_GT(huge.size(), 8'000'000u);
+  const auto draw = [](const std::shared_ptr<View>& view) {
+    auto page = View::create({0, 0, 240, 40});
+    page->setBackgroundColor(Color::white());
+    page->addSubview(view);
+    return snapshotView(*page, 2)->bitmap();
+  };
+  for (auto mode : {LineBreakMode::TruncateTail, LineBreakMode::TruncateHead,
+                    LineBreakMode::TruncateMiddle, LineBreakMode::Clip}) {
+    SCOPED_TRACE(int(mode));
+    const auto labelOf = [mode](const std::string& text) {
+      auto label = Label::create({10, 5, 200, 30});
+      label->setFont(Font::systemFont(15));
+      label->setLineBreakMode(mode);
+      label->setText(text);
+      return label;
+    };
+    auto long_ = labelOf(huge);
+    const auto placed = long_->layoutForDrawing();
+    EXPECT_EQ(placed.layout.lineCount(), 1);
+    EXPECT_TRUE(placed.layout.isTruncated());
+    EXPECT_EQ(draw(long_), draw(labelOf(brief)));
+    const Size whole = long_->sizeThatFits({200, 0});
+    EXPECT_GT(whole.width, 200);
+    EXPECT_EQ(whole.height, std::ceil(Font::systemFont(15).lineHeight()));
+  }
+  const auto buttonOf = [](const std::string& title) {
+    auto button = Button::create({10, 5, 200, 30});
+    button->setTitle(title, ControlState::Normal);
+    button->setTitleColor(Color::black(), ControlState::Normal);
+    button->layoutIfNeeded();
+    return button;
+  };
+  auto button = buttonOf(huge);
+  EXPECT_GT(button->sizeThatFits({}).width, 200);
+  EXPECT_EQ(draw(button), draw(buttonOf(brief)));
 }
 
 TEST(LabelTest, ShrinksTheFontToFitTheWidthDownToTheMinimumScale) {
