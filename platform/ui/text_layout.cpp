@@ -178,14 +178,18 @@ PangoAlignment pangoAlignment(TextAlignment alignment) {
   }
 }
 
-// How many lines, from the top, end within `height`; at least one.
-int linesWithinHeight(PangoLayout* layout, double height) {
+// How many lines, from the top, fit `height` with their glyphs; at least one. A line of this
+// platform's font is half as tall again as its glyphs, more than the phone's fonts: a height
+// given for lines of those holds our glyphs but not all of our lines' space above and below
+// them, which may then reach beyond it.
+int linesWithinHeight(PangoLayout* layout, double height, const Font& font) {
+  const double spaceAroundGlyphs = std::max(font.lineHeight() - font.pointSize(), 0.0);
   int fitting = 0;
   PangoLayoutIter* iter = pango_layout_get_iter(layout);
   do {
     PangoRectangle logical;
     pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-    if (layoutFromPango(logical.y + logical.height) > height + 1e-6) break;
+    if (layoutFromPango(logical.y + logical.height) - spaceAroundGlyphs > height + 1e-6) break;
     ++fitting;
   } while (pango_layout_iter_next_line(iter));
   pango_layout_iter_free(iter);
@@ -337,7 +341,9 @@ TextLayout::TextLayout(const TextLayoutSpec& spec) : spec_(spec) {
   int total = pango_layout_get_line_count(layout);
   int allowed = total;
   if (spec.maximumLines > 0) allowed = std::min(allowed, spec.maximumLines);
-  if (isLimited(spec.height)) allowed = std::min(allowed, linesWithinHeight(layout, spec.height));
+  if (isLimited(spec.height)) {
+    allowed = std::min(allowed, linesWithinHeight(layout, spec.height, spec.font));
+  }
   bool wantsEllipsis = isTruncating(mode) && isLimited(spec.width);
   if (wantsEllipsis) {
     // An ellipsis also shortens a single line that is wider than the width.

@@ -71,6 +71,42 @@ TEST(LabelTest, DrawingPlacesTheTextVerticallyCentred) {
   EXPECT_EQ(label->textRectForBounds(label->bounds(), 1).origin.y, placed.origin.y);
 }
 
+// A height is met by the lines whose glyphs fit it: a font's line keeps space above and below
+// its glyphs (this platform's nearly half the size, more than the phone's fonts), which may stand
+// out of the label, the text centred on it, so that a height given for two lines holds two.
+TEST(LabelTest, AHeightShowsTheLinesWhoseGlyphsFitItCentredOnIt) {
+  struct Case {
+    const char* name;
+    double fontSize;
+    double lineSpacing;
+    double height;
+    int lines;
+  };
+  const Font twelve = Font::systemFont(12);
+  const double glyphsOfTwoLines = 2 * twelve.lineHeight() + 10 - (twelve.lineHeight() - 12);
+  ASSERT_GT(2 * twelve.lineHeight() + 10, 40);  // the two lines themselves are taller
+  const Case cases[] = {
+      {"two lines of 12 with spacing 10 in 40", 12, 10, 40, 2},
+      {"their glyphs just fit", 12, 10, glyphsOfTwoLines, 2},
+      {"a point less holds one", 12, 10, glyphsOfTwoLines - 1, 1},
+      {"three whole lines of 15", 15, 0, 3 * Font::systemFont(15).lineHeight(), 3},
+      {"a line taller than the label still shows", 15, 0, 12, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto label = Label::create({0, 0, 100, c.height});
+    label->setFont(Font::systemFont(c.fontSize));
+    label->setNumberOfLines(0);
+    ParagraphStyle paragraph{.lineSpacing = c.lineSpacing};
+    label->setAttributedText(
+        AttributedString("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十",
+                         {.paragraphStyle = paragraph}));
+    const auto placed = label->layoutForDrawing();
+    EXPECT_EQ(placed.layout.lineCount(), c.lines);
+    EXPECT_NEAR(placed.origin.y + placed.layout.size().height / 2, c.height / 2, 1e-6);
+  }
+}
+
 // A one-line label or button title shows one line of its text: of a title of megabytes it lays
 // out no more than its line can show (the whole line took minutes), and it shows what a short
 // text with the same two ends shows, cut as its mode says.
