@@ -371,6 +371,13 @@ TextLayout::TextLayout(const TextLayoutSpec& spec) : spec_(spec) {
   shaped.keep(*this);
 }
 
+Rect TextLayout::inkExtent() const {
+  PangoRectangle ink;
+  pango_layout_get_extents(impl_->layout, &ink, nullptr);
+  return Rect(layoutFromPango(ink.x), layoutFromPango(ink.y), layoutFromPango(ink.width),
+              layoutFromPango(ink.height));
+}
+
 Size sizeOfText(const std::string& text, const Font& font) {
   return TextLayout({.text = AttributedString(text), .font = font}).size();
 }

@@ -47,6 +47,9 @@ class TextLayout {
   double firstBaseline() const { return firstBaseline_; }
   // True when lines were left out or a line was shortened with an ellipsis.
   bool isTruncated() const { return truncated_; }
+  // Where the glyphs put ink, from the layout's top-left corner (it may reach beyond the size:
+  // a font's glyphs can stand out of its lines). Empty for a text that draws nothing.
+  Rect inkExtent() const;
   const TextLayoutSpec& spec() const { return spec_; }
 
   struct Impl;
