@@ -153,6 +153,7 @@ TEST(LabelTest, AOneLineTextOfMegabytesShowsWhatAShortTextWithItsEndsShows) {
   auto button = buttonOf(huge);
   EXPECT_GT(button->sizeThatFits({}).width, 200);
   EXPECT_EQ(draw(button), draw(buttonOf(brief)));
+  releaseShapedLayouts();  // their inputs hold the megabytes, kept for the rest of the run
 }
 
 TEST(LabelTest, ShrinksTheFontToFitTheWidthDownToTheMinimumScale) {
