@@ -193,6 +193,11 @@ void TQSalesChanceAnswerCell::setChanceModel(std::shared_ptr<TQSalesChanceModel>
     labPrice_->setText(price);
     labPrice_->sizeToFit();
     ViewUtil::setMaxX(*labPrice_, width - 10);
+    // The car line leaves the price the room below the icon's top, less than this platform's
+    // line of 15 points: centred on that room, the price shows whole within the clipping line.
+    const double room = kLineHeight - ivCar_->frame().minY();
+    ViewUtil::setMinY(*labPrice_,
+                      ivCar_->frame().minY() + (room - labPrice_->frame().height()) / 2);
   } else {
     ViewUtil::setHeight(*vCarDesContainer_, kCollapsedLine);
   }

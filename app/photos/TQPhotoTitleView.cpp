@@ -98,7 +98,14 @@ void TQPhotoTitleView::adjustViewSize() {
   const float need = w + 12 + 10 + 10 + 15;
   // Room on neither side of the point: the caption wraps into two lines.
   const bool twoLines = location_.x + need > photoWidth && need > location_.x;
-  const double labelWidth = twoLines ? w * 0.5f + 5 : w;
+  double labelWidth = twoLines ? w * 0.5f + 5 : w;
+  // Half the caption and a margin makes two lines of it unless a line breaks early enough for a
+  // third to begin (an odd count of characters wider than the margin): widen until two hold it.
+  const auto linesAt = [&](double width) {
+    return ui::TextLayout({.text = ui::AttributedString(caption), .font = lText_->font(),
+                           .width = width}).lineCount();
+  };
+  while (twoLines && linesAt(labelWidth) > 2) labelWidth += 1;
   const double bubbleHeight = twoLines ? kTwoLineHeight : kOneLineHeight;
   const double bubbleWidth = labelWidth + kBubblePadding;
   lText_->setNumberOfLines(twoLines ? 2 : 1);

@@ -1,5 +1,6 @@
 #include "app/shop/TQShopModuleViewCell.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/base/value.h"
@@ -61,7 +62,11 @@ void TQShopModuleViewCell::layoutSubviews() {
   const double nameHeight = labName_->frame().height();
   labName_->setFrame({0, iconFrame.maxY() + kTitleGap, width, nameHeight});
   labNew_->sizeToFit();
-  labNew_->setFrame({0, labName_->frame().maxY() + kNewGap, width, labNew_->frame().height()});
+  // This platform's lines are taller than the phone's: 3 below the title the mark would run out
+  // of a tile 85 high, so it rises as far as it needs to show whole within the tile.
+  const double newHeight = labNew_->frame().height();
+  const double newTop = std::min(labName_->frame().maxY() + kNewGap, bounds().height() - newHeight);
+  labNew_->setFrame({0, newTop, width, newHeight});
   labBadge_->setFrame({iconFrame.maxX() - kBadgeOverlap, iconFrame.minY() - kBadgeHeight / 2,
                        labBadge_->frame().width(), kBadgeHeight});
 }

@@ -108,6 +108,8 @@ std::shared_ptr<ui::Button> InfoBarView::creatBarButtonWithFrame(const ui::Rect&
     value->setFont(ui::Font::systemFont(15));
     value->setTextColor(kValueColor);
     value->setTextAlignment(ui::TextAlignment::Right);
+    // A value longer than its fixed place (a car's full name) ends in an ellipsis.
+    value->setLineBreakMode(ui::LineBreakMode::TruncateTail);
     value->setTag(tag + kAccessoryTagOffset);
     row->addSubview(value);
   } else if (buttonStyle == kBadgeStyle) {

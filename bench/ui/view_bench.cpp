@@ -117,4 +117,24 @@ BENCHMARK(BM_LayoutLongParagraph)
     ->ArgsProduct({{10 * 1024, 100 * 1024}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
+// A one-line label sized to fit a title of 100 KB and of 1 MB (the step editor's title, unit and
+// button labels): the time stays that of the part of the line a label can show.
+void BM_SizeOneLineLabelToLongTitle(benchmark::State& state) {
+  std::string title;
+  while (title.size() < std::size_t(state.range(0))) title += "车况良好 Marlento ";
+  auto label = ui::Label::create({0, 0, 200, 20});
+  label->setFont(ui::Font::systemFont(15));
+  label->setText(title);
+  for (auto _ : state) {
+    // Shaped layouts are kept by their inputs: let them go so that each size is laid out anew.
+    ui::releaseShapedLayouts();
+    label->sizeToFit();
+    benchmark::DoNotOptimize(label->frame());
+  }
+}
+BENCHMARK(BM_SizeOneLineLabelToLongTitle)
+    ->Arg(100 * 1024)
+    ->Arg(1024 * 1024)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

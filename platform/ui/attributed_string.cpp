@@ -94,6 +94,21 @@ void AttributedString::append(const AttributedString& other) {
   joinEqualNeighbours();
 }
 
+AttributedString AttributedString::substring(Range range) const {
+  const size_t end = std::min(range.end(), length_);
+  const size_t start = std::min(range.location, end);
+  const size_t from = utf8OffsetOfUtf16Index(text_, start);
+  AttributedString part;
+  part.text_ = text_.substr(from, utf8OffsetOfUtf16Index(text_, end) - from);
+  part.length_ = end - start;
+  for (const Run& run : runs_) {
+    const size_t first = std::max(run.range.location, start);
+    const size_t last = std::min(run.range.end(), end);
+    if (first < last) part.runs_.push_back({{first - start, last - first}, run.attributes});
+  }
+  return part;
+}
+
 void AttributedString::joinEqualNeighbours() {
   std::vector<Run> joined;
   for (Run& run : runs_) {

@@ -69,6 +69,8 @@ class AttributedString {
   // Replaces every attribute in the range.
   void setAttributes(const TextAttributes& attributes, Range range);
   void append(const AttributedString& other);
+  // The part in `range` (clamped to the text) with its attributes.
+  AttributedString substring(Range range) const;
 
   // Runs cover the whole text in order; neighbours with equal attributes are joined.
   const std::vector<Run>& runs() const { return runs_; }

@@ -105,7 +105,7 @@ std::shared_ptr<Label> Button::titleLabel() {
   if (!titleLabel_) {
     titleLabel_ = Label::create();
     titleLabel_->setFont(Font::systemFont(kTitleFontSize));
-    titleLabel_->setLineBreakMode(LineBreakMode::TruncateMiddle);
+    titleLabel_->setDefaultLineBreakMode(LineBreakMode::TruncateMiddle);
     addSubview(titleLabel_);
     updateContent();
   }

@@ -66,8 +66,21 @@ void Label::setNumberOfLines(int lines) {
 }
 
 void Label::setLineBreakMode(LineBreakMode mode) {
+  setDefaultLineBreakMode(mode);
+  lineBreakModeChosen_ = true;
+}
+
+void Label::setDefaultLineBreakMode(LineBreakMode mode) {
   lineBreakMode_ = mode;
   textChanged();
+}
+
+bool Label::hasChosenLineBreakMode() const {
+  if (lineBreakModeChosen_) return true;
+  if (!attributed_) return false;
+  const auto& runs = content_.runs();
+  return std::any_of(runs.begin(), runs.end(),
+                     [](const auto& run) { return run.attributes.paragraphStyle.has_value(); });
 }
 
 void Label::textChanged() { setNeedsDisplay(); }

@@ -44,6 +44,9 @@ class Label : public View {
   void setNumberOfLines(int lines);
   LineBreakMode lineBreakMode() const { return lineBreakMode_; }
   void setLineBreakMode(LineBreakMode mode);
+  // Whether the screen chose how the text breaks: set the mode, or gave an attributed text with a
+  // paragraph style. A screen that chose to truncate means its text to be cut where it is long.
+  bool hasChosenLineBreakMode() const;
 
   // One-line labels only: a text wider than the bounds is drawn in a smaller font, at least
   // minimumScaleFactor of the label's (0: no limit), and truncated below that. Runs of an
@@ -75,6 +78,9 @@ class Label : public View {
   std::optional<std::string> displayedText() const override { return text(); }
 
  private:
+  friend class Button;
+  // A mode of the label's own kind, which is no choice of the screen's.
+  void setDefaultLineBreakMode(LineBreakMode mode);
   TextLayoutSpec layoutSpec(double width, double height, int lines) const;
   Font fontForWidth(double width) const;
   void textChanged();
@@ -89,6 +95,7 @@ class Label : public View {
   TextAlignment alignment_ = TextAlignment::Natural;
   int numberOfLines_ = 1;
   LineBreakMode lineBreakMode_ = LineBreakMode::TruncateTail;
+  bool lineBreakModeChosen_ = false;
   bool adjustsFontSizeToFitWidth_ = false;
   double minimumScaleFactor_ = 0;
 };

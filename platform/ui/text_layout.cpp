@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -82,26 +83,60 @@ PangoUnderline pangoUnderline(UnderlineStyle style) {
 // character that joins nothing before it, and texts of usual length stay one run.
 constexpr std::size_t kShapedRunBytes = 256;
 
-void boundShapedRuns(PangoAttrList* list, const std::string& text) {
-  if (text.size() <= 4 * kShapedRunBytes) return;
+// The first byte at or after `at` that starts a character joining nothing before it (not inside
+// a character, not a combining mark, joiner or variation selector): where a text may be split.
+std::size_t splitPointFrom(const std::string& text, std::size_t at) {
   const auto joinsPrevious = [&text](std::size_t at) {
     if ((static_cast<unsigned char>(text[at]) & 0xc0) == 0x80) return true;
     const gunichar c = g_utf8_get_char_validated(text.c_str() + at, gssize(text.size() - at));
     return c < gunichar(-2) && (g_unichar_ismark(c) || c == 0x200d || c == 0xfe0f);
   };
+  while (at < text.size() && joinsPrevious(at)) ++at;
+  return std::min(at, text.size());
+}
+
+void boundShapedRuns(PangoAttrList* list, const std::string& text) {
+  if (text.size() <= 4 * kShapedRunBytes) return;
   for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = std::min(start + kShapedRunBytes, text.size());
-    while (end < text.size() && joinsPrevious(end)) ++end;
+    const std::size_t end = splitPointFrom(text, start + kShapedRunBytes);
     insertAttribute(list, pango_attr_fallback_new(TRUE), guint(start), guint(end));
     start = end;
   }
 }
 
-PangoAttrList* attributesFor(const TextLayoutSpec& spec) {
+// One line shows what fits its width, and no label is as wide as this much text even in the
+// narrowest characters, while Pango lays a line out in time growing with the square of its
+// length (a title of a megabyte measured on one line took 18 s). So a one-line layout of a
+// longer text lays out only the part its line can show: the start, the end for a truncated
+// head, both for a truncated middle, with an ellipsis where the text was cut.
+constexpr std::size_t kOneLineBytes = 16 * 1024;
+
+AttributedString oneLineExcerpt(const AttributedString& text, LineBreakMode mode) {
+  const std::string& bytes = text.string();
+  const bool keepsEnd =
+      mode == LineBreakMode::TruncateHead || mode == LineBreakMode::TruncateMiddle;
+  const bool keepsStart = mode != LineBreakMode::TruncateHead;
+  const std::size_t share = keepsStart && keepsEnd ? kOneLineBytes / 2 : kOneLineBytes;
+  const std::size_t startBytes = keepsStart ? splitPointFrom(bytes, share) : 0;
+  const std::size_t endFrom =
+      keepsEnd ? splitPointFrom(bytes, bytes.size() - share) : bytes.size();
+  const std::size_t startUnits = utf16Length(bytes.substr(0, startBytes));
+  const std::size_t endUnits = utf16Length(bytes.substr(endFrom));
+  AttributedString excerpt = text.substring({0, startUnits});
+  if (isTruncating(mode)) {
+    const std::size_t cut = startUnits > 0 ? startUnits - 1 : text.length() - endUnits;
+    excerpt.append(AttributedString("…", text.attributesAt(cut)));
+  }
+  excerpt.append(text.substring({text.length() - endUnits, endUnits}));
+  return excerpt;
+}
+
+// `color` for runs without one.
+PangoAttrList* attributesFor(const AttributedString& attributed, const Color& color) {
   PangoAttrList* list = pango_attr_list_new();
-  const std::string& text = spec.text.string();
-  insertColor(list, spec.color, false, 0, G_MAXUINT);
-  for (const auto& run : spec.text.runs()) {
+  const std::string& text = attributed.string();
+  insertColor(list, color, false, 0, G_MAXUINT);
+  for (const auto& run : attributed.runs()) {
     guint start = guint(utf8OffsetOfUtf16Index(text, run.range.location));
     guint end = guint(utf8OffsetOfUtf16Index(text, run.range.end()));
     const TextAttributes& a = run.attributes;
@@ -143,14 +178,18 @@ PangoAlignment pangoAlignment(TextAlignment alignment) {
   }
 }
 
-// How many lines, from the top, end within `height`; at least one.
-int linesWithinHeight(PangoLayout* layout, double height) {
+// How many lines, from the top, fit `height` with their glyphs; at least one. A line of this
+// platform's font is half as tall again as its glyphs, more than the phone's fonts: a height
+// given for lines of those holds our glyphs but not all of our lines' space above and below
+// them, which may then reach beyond it.
+int linesWithinHeight(PangoLayout* layout, double height, const Font& font) {
+  const double spaceAroundGlyphs = std::max(font.lineHeight() - font.pointSize(), 0.0);
   int fitting = 0;
   PangoLayoutIter* iter = pango_layout_get_iter(layout);
   do {
     PangoRectangle logical;
     pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-    if (layoutFromPango(logical.y + logical.height) > height + 1e-6) break;
+    if (layoutFromPango(logical.y + logical.height) - spaceAroundGlyphs > height + 1e-6) break;
     ++fitting;
   } while (pango_layout_iter_next_line(iter));
   pango_layout_iter_free(iter);
@@ -289,15 +328,22 @@ TextLayout::TextLayout(const TextLayoutSpec& spec) : spec_(spec) {
                         mode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
   if (isLimited(spec.width)) pango_layout_set_width(layout, toPango(spec.width));
 
-  const std::string& text = spec.text.string();
-  PangoAttrList* attributes = attributesFor(spec);
+  std::optional<AttributedString> excerpt;
+  if (spec.maximumLines == 1 && spec.text.string().size() > kOneLineBytes) {
+    excerpt = oneLineExcerpt(spec.text, mode);
+  }
+  const AttributedString& laidOut = excerpt ? *excerpt : spec.text;
+  const std::string& text = laidOut.string();
+  PangoAttrList* attributes = attributesFor(laidOut, spec.color);
   pango_layout_set_attributes(layout, attributes);
   pango_layout_set_text(layout, text.c_str(), int(text.size()));
 
   int total = pango_layout_get_line_count(layout);
   int allowed = total;
   if (spec.maximumLines > 0) allowed = std::min(allowed, spec.maximumLines);
-  if (isLimited(spec.height)) allowed = std::min(allowed, linesWithinHeight(layout, spec.height));
+  if (isLimited(spec.height)) {
+    allowed = std::min(allowed, linesWithinHeight(layout, spec.height, spec.font));
+  }
   bool wantsEllipsis = isTruncating(mode) && isLimited(spec.width);
   if (wantsEllipsis) {
     // An ellipsis also shortens a single line that is wider than the width.
@@ -312,7 +358,7 @@ TextLayout::TextLayout(const TextLayoutSpec& spec) : spec_(spec) {
   pango_attr_list_unref(attributes);
 
   lineCount_ = pango_layout_get_line_count(layout);
-  truncated_ = allowed < total || pango_layout_is_ellipsized(layout);
+  truncated_ = excerpt || allowed < total || pango_layout_is_ellipsized(layout);
   if (!text.empty()) {
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
@@ -323,6 +369,13 @@ TextLayout::TextLayout(const TextLayoutSpec& spec) : spec_(spec) {
   }
   impl_ = std::move(impl);
   shaped.keep(*this);
+}
+
+Rect TextLayout::inkExtent() const {
+  PangoRectangle ink;
+  pango_layout_get_extents(impl_->layout, &ink, nullptr);
+  return Rect(layoutFromPango(ink.x), layoutFromPango(ink.y), layoutFromPango(ink.width),
+              layoutFromPango(ink.height));
 }
 
 Size sizeOfText(const std::string& text, const Font& font) {

@@ -24,8 +24,9 @@ struct TextLayoutSpec {
   AttributedString text;
   Font font = Font::systemFont(Font::kLabelFontSize);  // for runs without a font
   Color color = Color::black();                        // for runs without a colour
-  // Limits; 0 (or a huge value) is no limit. Lines that do not fit the height whole are left
-  // out, but the first line always stays.
+  // Limits; 0 (or a huge value) is no limit. Lines whose glyphs do not fit the height are left
+  // out, but the first line always stays; the space the font's lines keep above and below their
+  // glyphs may reach beyond the height.
   double width = 0;
   double height = 0;
   int maximumLines = 0;
@@ -46,6 +47,9 @@ class TextLayout {
   double firstBaseline() const { return firstBaseline_; }
   // True when lines were left out or a line was shortened with an ellipsis.
   bool isTruncated() const { return truncated_; }
+  // Where the glyphs put ink, from the layout's top-left corner (it may reach beyond the size:
+  // a font's glyphs can stand out of its lines). Empty for a text that draws nothing.
+  Rect inkExtent() const;
   const TextLayoutSpec& spec() const { return spec_; }
 
   struct Impl;

@@ -78,9 +78,17 @@ TEST(TQPhotoTitleView, BubbleTakesTheSideWithRoomOrWrapsWhenNeitherHasIt) {
     TagOnPhoto f(c.at, c.caption);
     EXPECT_EQ(f.tag->isLeft(), c.dotLeft);
     EXPECT_NEAR(f.tag->frame().minX(), c.frame.minX(), 0.01);
-    EXPECT_NEAR(f.tag->frame().width(), c.frame.width(), 0.01);
     EXPECT_EQ(f.tag->frame().height(), c.frame.height());
-    EXPECT_NEAR(f.tag->bubble()->frame().width(), c.frame.width() - 15, 0.01) << "label + 22";
+    EXPECT_NEAR(f.tag->bubble()->frame().width(), f.tag->frame().width() - 15, 0.01)
+        << "label + 22";
+    if (c.frame.height() == 45) {
+      // Half the caption and a margin, widened by whole points until its two lines hold it all.
+      EXPECT_GE(f.tag->frame().width(), c.frame.width() - 0.01);
+      EXPECT_LT(f.tag->frame().width(), c.frame.width() + 12);
+      EXPECT_FALSE(f.tag->lText()->layoutForDrawing().layout.isTruncated());
+    } else {
+      EXPECT_NEAR(f.tag->frame().width(), c.frame.width(), 0.01);
+    }
     EXPECT_EQ(f.tag->lText()->numberOfLines(), c.frame.height() == 45 ? 2 : 1);
     // The dot sits beside the bubble, on its side.
     const double dotX = f.tag->dot()->frame().minX();

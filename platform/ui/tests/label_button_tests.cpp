@@ -6,6 +6,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
+#include "platform/ui/renderer.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/view_tree_dump.h"
 
@@ -68,6 +69,91 @@ TEST(LabelTest, DrawingPlacesTheTextVerticallyCentred) {
   auto placed = label->layoutForDrawing();
   EXPECT_NEAR(placed.origin.y, (60 - Font::systemFont(15).lineHeight()) / 2, 1e-6);
   EXPECT_EQ(label->textRectForBounds(label->bounds(), 1).origin.y, placed.origin.y);
+}
+
+// A height is met by the lines whose glyphs fit it: a font's line keeps space above and below
+// its glyphs (this platform's nearly half the size, more than the phone's fonts), which may stand
+// out of the label, the text centred on it, so that a height given for two lines holds two.
+TEST(LabelTest, AHeightShowsTheLinesWhoseGlyphsFitItCentredOnIt) {
+  struct Case {
+    const char* name;
+    double fontSize;
+    double lineSpacing;
+    double height;
+    int lines;
+  };
+  const Font twelve = Font::systemFont(12);
+  const double glyphsOfTwoLines = 2 * twelve.lineHeight() + 10 - (twelve.lineHeight() - 12);
+  ASSERT_GT(2 * twelve.lineHeight() + 10, 40);  // the two lines themselves are taller
+  const Case cases[] = {
+      {"two lines of 12 with spacing 10 in 40", 12, 10, 40, 2},
+      {"their glyphs just fit", 12, 10, glyphsOfTwoLines, 2},
+      {"a point less holds one", 12, 10, glyphsOfTwoLines - 1, 1},
+      {"three whole lines of 15", 15, 0, 3 * Font::systemFont(15).lineHeight(), 3},
+      {"a line taller than the label still shows", 15, 0, 12, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto label = Label::create({0, 0, 100, c.height});
+    label->setFont(Font::systemFont(c.fontSize));
+    label->setNumberOfLines(0);
+    ParagraphStyle paragraph{.lineSpacing = c.lineSpacing};
+    label->setAttributedText(
+        AttributedString("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十",
+                         {.paragraphStyle = paragraph}));
+    const auto placed = label->layoutForDrawing();
+    EXPECT_EQ(placed.layout.lineCount(), c.lines);
+    EXPECT_NEAR(placed.origin.y + placed.layout.size().height / 2, c.height / 2, 1e-6);
+  }
+}
+
+// A one-line label or button title shows one line of its text: of a title of megabytes it lays
+// out no more than its line can show (the whole line took minutes), and it shows what a short
+// text with the same two ends shows, cut as its mode says.
+TEST(LabelTest, AOneLineTextOfMegabytesShowsWhatAShortTextWithItsEndsShows) {
+  const auto textOf = [](std::size_t repeats) {
+    std::string text = "开头";
+    for (std::size_t i = 0; i < repeats; ++i) text += "车况良好";
+    return text + "结尾";
+  };
+  const std::string huge = textOf(700'000), brief = textOf(40);
+  ASSERT_GT(huge.size(), 8'000'000u);
+  const auto draw = [](const std::shared_ptr<View>& view) {
+    auto page = View::create({0, 0, 240, 40});
+    page->setBackgroundColor(Color::white());
+    page->addSubview(view);
+    return snapshotView(*page, 2)->bitmap();
+  };
+  for (auto mode : {LineBreakMode::TruncateTail, LineBreakMode::TruncateHead,
+                    LineBreakMode::TruncateMiddle, LineBreakMode::Clip}) {
+    SCOPED_TRACE(int(mode));
+    const auto labelOf = [mode](const std::string& text) {
+      auto label = Label::create({10, 5, 200, 30});
+      label->setFont(Font::systemFont(15));
+      label->setLineBreakMode(mode);
+      label->setText(text);
+      return label;
+    };
+    auto long_ = labelOf(huge);
+    const auto placed = long_->layoutForDrawing();
+    EXPECT_EQ(placed.layout.lineCount(), 1);
+    EXPECT_TRUE(placed.layout.isTruncated());
+    EXPECT_EQ(draw(long_), draw(labelOf(brief)));
+    const Size whole = long_->sizeThatFits({200, 0});
+    EXPECT_GT(whole.width, 200);
+    EXPECT_EQ(whole.height, std::ceil(Font::systemFont(15).lineHeight()));
+  }
+  const auto buttonOf = [](const std::string& title) {
+    auto button = Button::create({10, 5, 200, 30});
+    button->setTitle(title, ControlState::Normal);
+    button->setTitleColor(Color::black(), ControlState::Normal);
+    button->layoutIfNeeded();
+    return button;
+  };
+  auto button = buttonOf(huge);
+  EXPECT_GT(button->sizeThatFits({}).width, 200);
+  EXPECT_EQ(draw(button), draw(buttonOf(brief)));
+  releaseShapedLayouts();  // their inputs hold the megabytes, kept for the rest of the run
 }
 
 TEST(LabelTest, ShrinksTheFontToFitTheWidthDownToTheMinimumScale) {

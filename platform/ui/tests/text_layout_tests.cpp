@@ -98,7 +98,8 @@ TEST(TextMeasureTest, LimitsLinesByCountAndHeightAndTruncates) {
   EXPECT_EQ(two.lineCount(), 2);
   EXPECT_TRUE(two.isTruncated());
   spec.maximumLines = 0;
-  spec.height = kFont.lineHeight() * 3 - 1;  // room for two whole lines
+  // Room for the glyphs of two lines, not of three (the space above and below them may stand out).
+  spec.height = kFont.lineHeight() * 3 - (kFont.lineHeight() - kFont.pointSize()) - 1;
   EXPECT_EQ(TextLayout(spec).lineCount(), 2);
   spec.height = 1;  // the first line always stays
   EXPECT_EQ(TextLayout(spec).lineCount(), 1);

@@ -1,7 +1,9 @@
 #pragma once
 // The gallery of the application's views: pictures of each view in its typical states, written
 // for people to look at, not compared by tests. A picture goes to
-// <build>/gallery/<section>/<Class>-<state>.png at scale 2.
+// <build>/gallery/<section>/<Class>-<state>.png at scale 2. Every picture must show each label's
+// and button title's text whole (see gallery_texts.h): the running test fails naming the texts
+// that are not, and what a screen cuts on purpose is listed in <section>/cut-on-purpose.txt.
 //
 //   qvtest::Gallery gallery("uikit");
 //   gallery.add("TQTopBar", "back", topBar);          // the view on a white page of its size
@@ -9,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ui {
 class View;
@@ -32,6 +35,8 @@ class Gallery {
 
  private:
   std::string pathFor(const std::string& className, const std::string& state) const;
+  void checkTexts(const std::string& className, const std::string& state,
+                  const std::vector<const ui::View*>& roots) const;
   std::string section_;
 };
 
