@@ -249,6 +249,7 @@ void View::removeFromSuperview() {
   willMoveToSuperview(nullptr);
   if (oldWindow) notifyWindowChange(oldWindow, nullptr, true);
   detachFromSuperview();
+  removeBlockAnimations();
   if (oldWindow) notifyWindowChange(oldWindow, nullptr, false);
   didMoveToSuperview();
 }
