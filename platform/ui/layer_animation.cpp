@@ -105,7 +105,9 @@ AnimationValue scale(const AnimationValue& a, double factor) {
 }
 
 double applyTiming(TimingFunction timing, double t) {
-  t = std::clamp(t, 0.0, 1.0);
+  // The ends exactly, as a curve's bisection only comes near them.
+  if (t <= 0) return 0;
+  if (t >= 1) return 1;
   switch (timing) {
     case TimingFunction::Linear:
       return t;
