@@ -236,7 +236,8 @@ class View : public Responder {
   // ("position", "opacity", "backgroundColor", "transform"); a changed size shows at once, the
   // origin going the way. Views changed in the block take no touches until the completion,
   // unless AllowUserInteraction is given. A repeating animation never completes by itself. Zero
-  // duration still completes asynchronously, on the main loop.
+  // duration still completes asynchronously, on the main loop. A view outside any superview
+  // when the block changes it, or put into one in the block, shows its new values at once.
   using Completion = std::function<void(bool finished)>;
   static void animate(double duration, double delay, AnimationOptions options,
                       const std::function<void()>& animations, Completion completion = {});
@@ -295,6 +296,8 @@ class View : public Responder {
   void noteAnimatedChange();
   // Takes off what running blocks draw of this view (it left its superview).
   void removeBlockAnimations();
+  // Tells a running animation block that this view was put into a superview.
+  void noteEnteredSuperview();
 
   std::weak_ptr<View> superview_;
   std::vector<std::shared_ptr<View>> subviews_;

@@ -55,6 +55,8 @@ struct ChangedView {
   std::weak_ptr<View> view;
   ViewValues before;
   ViewValues shown;
+  // Outside any superview then (made in the block, say): it had no place on screen to go from.
+  bool fromNowhere = false;
 };
 
 // A layer animation a block made, found again by its key while it is still the one running.
@@ -66,6 +68,9 @@ struct MadeAnimation {
 
 struct RunningBlock {
   std::vector<ChangedView> changed;
+  // Views put into a superview during the block (a cell taken for a row): they show at their
+  // new place at once.
+  std::vector<const View*> entered;
   bool allowsInteraction = false;
   // A repeating block runs until ended.
   bool endless = false;
@@ -112,7 +117,7 @@ TimingFunction timingOf(AnimationOptions options) {
 void animateChanges(const ChangedView& changed, double duration, double delay,
                     AnimationOptions options) {
   auto view = changed.view.lock();
-  if (!view) return;
+  if (!view || changed.fromNowhere) return;
   const ViewValues after = modelValues(*view);
   const ViewValues& before = changed.before;
   auto add = [&](const char* keyPath, bool differs, AnimationValue from, AnimationValue to) {
@@ -190,6 +195,9 @@ void run(double duration, double delay, AnimationOptions options,
   // A transition's own changes show at once, as its new content does.
   if (!transitionView && duration > 0) {
     for (const auto& changed : block->changed) {
+      if (std::find(block->entered.begin(), block->entered.end(), changed.view.lock().get()) !=
+          block->entered.end())
+        continue;
       animateChanges(changed, duration, std::max(0.0, delay), options);
     }
   }
@@ -252,9 +260,14 @@ void View::noteAnimatedChange() {
   auto& block = *s.collecting.back();
   if (block.hasChanged(this)) return;
   if (auto self = weak_from_this().lock()) {
-    block.changed.push_back(
-        {std::static_pointer_cast<View>(self), modelValues(*this), shownValues(*this)});
+    block.changed.push_back({std::static_pointer_cast<View>(self), modelValues(*this),
+                             shownValues(*this), superview() == nullptr});
   }
+}
+
+void View::noteEnteredSuperview() {
+  auto& s = state();
+  if (!s.collecting.empty()) s.collecting.back()->entered.push_back(this);
 }
 
 void View::removeBlockAnimations() { removeMadeAnimations(this); }

@@ -127,7 +127,9 @@ TEST(ViewAnimationTest, ChangesShowOnTheirWayFromWhatShowedWithTheBlocksTiming) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    auto root = View::create({0, 0, 375, 667});
     auto view = View::create({0, 0, 100, 100});
+    root->addSubview(view);
     view->setBackgroundColor(Color::white());
     View::animate(1, c.delay, c.options, [&] {
       view->setFrame({200, 0, 100, 100});
@@ -149,7 +151,9 @@ TEST(ViewAnimationTest, ChangesShowOnTheirWayFromWhatShowedWithTheBlocksTiming) 
 }
 
 TEST(ViewAnimationTest, AnInterruptedAnimationGoesOnFromWhereItShows) {
+  auto root = View::create({0, 0, 375, 667});
   auto view = View::create({0, 0, 10, 10});
+  root->addSubview(view);
   View::animate(1, 0, AnimationOption::CurveLinear, [&] { view->setCenter({100, 5}); });
   qvtest::advance(0.5);
   ASSERT_NEAR(shown<Point>(*view, "position").x, 52.5, 1e-6);
@@ -166,7 +170,9 @@ TEST(ViewAnimationTest, AnInterruptedAnimationGoesOnFromWhereItShows) {
 }
 
 TEST(ViewAnimationTest, AGrowingViewShowsItsNewSizeAtOnceAndMovesItsOrigin) {
+  auto root = View::create({0, 0, 375, 667});
   auto panel = View::create({0, 0, 100, 0});
+  root->addSubview(panel);
   View::animate(1, 0, AnimationOption::CurveLinear, [&] { panel->setFrame({0, 0, 100, 300}); });
   EXPECT_EQ(shown<Point>(*panel, "position"), Point(50, 150)) << "stays at its top";
   View::animate(1, 0, AnimationOption::CurveLinear, [&] { panel->setFrame({0, 200, 100, 100}); });
@@ -202,40 +208,59 @@ TEST(ViewAnimationTest, CancelledOrRemovedViewsStopAnimatingWhileOthersGoOn) {
   EXPECT_FALSE(other->layer()->hasAnimations());
 }
 
-TEST(ViewAnimationTest, NothingIsDrawnOnItsWayWithoutAnimationOrDuration) {
+TEST(ViewAnimationTest, NothingIsDrawnOnItsWayWithoutAnimationOrDurationOrAPlaceToGoFrom) {
+  using Fade = std::function<void()>;
   struct Case {
     const char* what;
-    std::function<void(const std::function<void()>&)> run;
+    // Runs `fade` (which halves the view's alpha) as the case says; the view lies in `root`.
+    std::function<void(View& root, View& view, const Fade& fade)> run;
   };
   const Case cases[] = {
-      {"zero duration", [](auto& change) { View::animate(0, change); }},
+      {"zero duration", [](View&, View&, const Fade& fade) { View::animate(0, fade); }},
       {"without animation",
-       [](auto& change) {
-         View::animate(1, [&] { View::performWithoutAnimation(change); });
+       [](View&, View&, const Fade& fade) {
+         View::animate(1, [&] { View::performWithoutAnimation(fade); });
        }},
       {"animations off",
-       [](auto& change) {
+       [](View&, View&, const Fade& fade) {
          View::setAnimationsEnabled(false);
-         View::animate(1, change);
+         View::animate(1, fade);
          View::setAnimationsEnabled(true);
        }},
       {"a transition's content",
-       [](auto& change) {
-         View::transition(View::create(), 1, AnimationOption::TransitionCrossDissolve, change);
+       [](View&, View&, const Fade& fade) {
+         View::transition(View::create(), 1, AnimationOption::TransitionCrossDissolve, fade);
+       }},
+      {"outside any superview",
+       [](View&, View& view, const Fade& fade) {
+         view.removeFromSuperview();
+         View::animate(1, fade);
+       }},
+      {"put into its superview in the block",
+       [](View& root, View& view, const Fade& fade) {
+         view.removeFromSuperview();
+         View::animate(1, [&] {
+           root.addSubview(view.sharedFromThis());
+           fade();
+         });
        }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    auto root = View::create({0, 0, 375, 667});
     auto view = View::create({0, 0, 10, 10});
-    c.run([&] { view->setAlpha(0.2); });
+    root->addSubview(view);
+    c.run(*root, *view, [&] { view->setAlpha(0.5); });
     EXPECT_FALSE(view->layer()->hasAnimations());
-    EXPECT_DOUBLE_EQ(shown<double>(*view, "opacity"), 0.2);
+    EXPECT_DOUBLE_EQ(shown<double>(*view, "opacity"), 0.5);
     qvtest::advance(1);
   }
 }
 
 TEST(ViewAnimationTest, AnimationsInFlightUntilTheLastEndingOneIsOver) {
+  auto root = View::create({0, 0, 375, 667});
   auto view = View::create({0, 0, 10, 10});
+  root->addSubview(view);
   auto spin = BasicAnimation::create("transform.rotation.z");
   spin->setToValue(M_PI);
   spin->setRepeatCount(INFINITY);
