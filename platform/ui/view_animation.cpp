@@ -55,7 +55,8 @@ struct ChangedView {
   std::weak_ptr<View> view;
   ViewValues before;
   ViewValues shown;
-  // Outside any superview then (made in the block, say): it had no place on screen to go from.
+  // Outside any superview then (made in the block, say), or put into one in the block: it had
+  // no place on screen to go from.
   bool fromNowhere = false;
 };
 
@@ -194,10 +195,9 @@ void run(double duration, double delay, AnimationOptions options,
 
   // A transition's own changes show at once, as its new content does.
   if (!transitionView && duration > 0) {
-    for (const auto& changed : block->changed) {
-      if (std::find(block->entered.begin(), block->entered.end(), changed.view.lock().get()) !=
-          block->entered.end())
-        continue;
+    for (auto& changed : block->changed) {
+      if (std::ranges::find(block->entered, changed.view.lock().get()) != block->entered.end())
+        changed.fromNowhere = true;
       animateChanges(changed, duration, std::max(0.0, delay), options);
     }
   }
