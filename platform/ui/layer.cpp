@@ -80,7 +80,7 @@ Rect Layer::bounds() const {
   return view_ ? view_->bounds() : Rect(0, 0, frame_.size.width, frame_.size.height);
 }
 
-Point Layer::position() const { return frame().center(); }
+Point Layer::position() const { return view_ ? view_->center() : frame().center(); }
 
 std::optional<Color> Layer::backgroundColor() const { return backgroundColor_; }
 
@@ -220,6 +220,19 @@ bool Layer::hasAnimationInFlight(double now) const {
   });
 }
 
+bool Layer::endingAnimationsInFlight() {
+  const double now = base::Clock::current().monotonic();
+  const auto& layers = animationFrames().layers;
+  return std::any_of(layers.begin(), layers.end(), [now](const auto& weak) {
+    const auto layer = weak.lock();
+    return layer && std::any_of(layer->animations_.begin(), layer->animations_.end(),
+                                [now](const RunningAnimation& running) {
+                                  const double end = running.animation->activeDuration();
+                                  return std::isfinite(end) && now < running.start + end;
+                                });
+  });
+}
+
 std::shared_ptr<const LayerAnimation> Layer::animationForKey(const std::string& key) const {
   for (const auto& running : animations_) {
     if (running.named && running.key == key) return running.animation;
@@ -268,6 +281,7 @@ std::optional<AnimationValue> Layer::modelValue(const std::string& keyPath) cons
     return std::atan2(t.b, t.a);
   }
   if (keyPath == "transform.scale") return std::hypot(t.a, t.b);
+  if (keyPath == "transform") return t;
   if (keyPath == "cornerRadius") return cornerRadius_;
   if (keyPath == "bounds.size") return f.size;
   if (keyPath == "backgroundColor") return backgroundColor().value_or(Color::clear());
@@ -284,7 +298,8 @@ std::optional<AnimationValue> Layer::presentationValue(const std::string& keyPat
   double now = base::Clock::current().monotonic();
   for (auto it = animations_.rbegin(); it != animations_.rend(); ++it) {
     const auto& animation = *it->animation;
-    if (animation.keyPath() != keyPath || now < it->start) continue;
+    if (animation.keyPath() != keyPath) continue;
+    if (now < it->start && !animation.fillsBackwards()) continue;
     return animation.valueAt(now - it->start, *model);
   }
   return model;

@@ -38,7 +38,9 @@ class Layer : public base::Object {
   Rect frame() const;
   void setFrame(const Rect& frame);
   Rect bounds() const;
-  Point position() const;  // the centre of the frame
+  // Where the layer's centre sits in the superlayer (a backing layer's: the view's centre, which
+  // its transform turns and scales about).
+  Point position() const;
 
   std::optional<Color> backgroundColor() const;
   void setBackgroundColor(std::optional<Color> color);
@@ -124,6 +126,9 @@ class Layer : public base::Object {
   bool hasAnimations() const { return !animations_.empty(); }
   // True while an animation added to the layer has not yet reached its end at `now`.
   bool hasAnimationInFlight(double now) const;
+  // True while some layer still runs an animation that ends by itself (endless repeats left out):
+  // what the screen shows is still on its way.
+  static bool endingAnimationsInFlight();
 
  protected:
   // Sets a property that shows on screen; a different value counts as a change.

@@ -20,6 +20,9 @@ AnimationValue combine(const AnimationValue& a, const AnimationValue& b, F f) {
           return Point{f(x.x, y.x), f(x.y, y.y)};
         } else if constexpr (std::is_same_v<T, Size>) {
           return Size{f(x.width, y.width), f(x.height, y.height)};
+        } else if constexpr (std::is_same_v<T, AffineTransform>) {
+          return AffineTransform{f(x.a, y.a), f(x.b, y.b),   f(x.c, y.c),
+                                 f(x.d, y.d), f(x.tx, y.tx), f(x.ty, y.ty)};
         } else {
           return Color{f(x.r, y.r), f(x.g, y.g), f(x.b, y.b), f(x.a, y.a)};
         }
@@ -45,9 +48,47 @@ double bezierAt(double x1, double y1, double x2, double y2, double x) {
   return coordinate(y1, y2, s);
 }
 
+// A transform as a turn of a scaled and sheared plane, then moved: the parts that go linearly
+// from one transform to another.
+struct TransformParts {
+  double angle, scaleX, scaleY, shear, tx, ty;
+
+  explicit TransformParts(const AffineTransform& t)
+      : angle(std::atan2(t.b, t.a)), scaleX(std::hypot(t.a, t.b)), tx(t.tx), ty(t.ty) {
+    const double cos = std::cos(angle), sin = std::sin(angle);
+    shear = t.c * cos + t.d * sin;
+    scaleY = -t.c * sin + t.d * cos;
+  }
+
+  AffineTransform transform() const {
+    const double cos = std::cos(angle), sin = std::sin(angle);
+    return {scaleX * cos, scaleX * sin, shear * cos - scaleY * sin, shear * sin + scaleY * cos,
+            tx, ty};
+  }
+};
+
+AffineTransform lerpTransform(const AffineTransform& a, const AffineTransform& b, double t) {
+  TransformParts from(a);
+  const TransformParts to(b);
+  // The shorter way round.
+  double turn = to.angle - from.angle;
+  if (turn > M_PI) turn -= 2 * M_PI;
+  if (turn < -M_PI) turn += 2 * M_PI;
+  from.angle += turn * t;
+  from.scaleX += (to.scaleX - from.scaleX) * t;
+  from.scaleY += (to.scaleY - from.scaleY) * t;
+  from.shear += (to.shear - from.shear) * t;
+  from.tx += (to.tx - from.tx) * t;
+  from.ty += (to.ty - from.ty) * t;
+  return from.transform();
+}
+
 }  // namespace
 
 AnimationValue lerp(const AnimationValue& a, const AnimationValue& b, double t) {
+  if (std::holds_alternative<AffineTransform>(a) && std::holds_alternative<AffineTransform>(b)) {
+    return lerpTransform(std::get<AffineTransform>(a), std::get<AffineTransform>(b), t);
+  }
   return combine(a, b, [t](double x, double y) { return x + (y - x) * t; });
 }
 
@@ -64,7 +105,9 @@ AnimationValue scale(const AnimationValue& a, double factor) {
 }
 
 double applyTiming(TimingFunction timing, double t) {
-  t = std::clamp(t, 0.0, 1.0);
+  // The ends exactly, as a curve's bisection only comes near them.
+  if (t <= 0) return 0;
+  if (t >= 1) return 1;
   switch (timing) {
     case TimingFunction::Linear:
       return t;

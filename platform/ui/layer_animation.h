@@ -25,9 +25,9 @@
 namespace ui {
 
 // Key paths the presentation knows: "opacity", "position", "position.x", "position.y",
-// "transform.rotation.z" (also "transform.rotation"), "transform.scale", "strokeEnd",
-// "strokeStart", "cornerRadius", "backgroundColor", "bounds.size".
-using AnimationValue = std::variant<double, Point, Size, Color>;
+// "transform" (the whole transform), "transform.rotation.z" (also "transform.rotation"),
+// "transform.scale", "strokeEnd", "strokeStart", "cornerRadius", "backgroundColor", "bounds.size".
+using AnimationValue = std::variant<double, Point, Size, Color, AffineTransform>;
 
 enum class TimingFunction { Linear, EaseIn, EaseOut, EaseInEaseOut, Default };
 
@@ -52,6 +52,10 @@ class LayerAnimation {
   void setRemovedOnCompletion(bool value) { removedOnCompletion_ = value; }
   TimingFunction timingFunction() const { return timing_; }
   void setTimingFunction(TimingFunction timing) { timing_ = timing; }
+  // When true, the animation shows its first value from the moment it is added, through its
+  // begin offset, instead of leaving the model value showing until it starts.
+  bool fillsBackwards() const { return fillsBackwards_; }
+  void setFillsBackwards(bool value) { fillsBackwards_ = value; }
   // Called once when the animation stops: finished is false when it was removed early.
   std::function<void(bool finished)> didStop;
 
@@ -74,6 +78,7 @@ class LayerAnimation {
   double repeatCount_ = 0;
   bool autoreverses_ = false;
   bool removedOnCompletion_ = true;
+  bool fillsBackwards_ = false;
   TimingFunction timing_ = TimingFunction::Default;
 };
 
@@ -130,7 +135,9 @@ class KeyframeAnimation : public LayerAnimation {
   bool cumulative_ = false;
 };
 
-// Arithmetic on animation values of the same kind (a mismatch answers `a`).
+// Arithmetic on animation values of the same kind (a mismatch answers `a`). Transforms go
+// between their ends by translation, turn, scales and shear, so that a turn or a growth from
+// nearly nothing keeps its shape on the way; their sums and differences are entry by entry.
 AnimationValue lerp(const AnimationValue& a, const AnimationValue& b, double t);
 AnimationValue add(const AnimationValue& a, const AnimationValue& b);
 AnimationValue subtract(const AnimationValue& a, const AnimationValue& b);

@@ -432,8 +432,13 @@ class LayerRenderer {
     if (auto p = layer.presentationValue("position"); p && std::holds_alternative<Point>(*p)) {
       look.position = std::get<Point>(*p);
     }
-    look.position.x = number("position.x", look.position.x);
-    look.position.y = number("position.y", look.position.y);
+    // A move along one axis adds to where the whole position shows.
+    look.position.x += number("position.x", position.x) - position.x;
+    look.position.y += number("position.y", position.y) - position.y;
+    if (auto t = layer.presentationValue("transform");
+        t && std::holds_alternative<AffineTransform>(*t)) {
+      look.transform = std::get<AffineTransform>(*t);
+    }
     // Turns and scales the animations add to the model's.
     const double modelAngle = std::atan2(transform.b, transform.a);
     double angle = number("transform.rotation", modelAngle);

@@ -215,6 +215,7 @@ void View::insertSubviewAt(const std::shared_ptr<View>& view, size_t index) {
   view->detachFromSuperview();
   subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
   view->superview_ = weakSelf();
+  view->noteEnteredSuperview();
   noteTintsMayChange();
   layer_->noteContentChanged();
   if (oldWindow != newWindow) view->notifyWindowChange(oldWindow, newWindow, false);
@@ -249,6 +250,7 @@ void View::removeFromSuperview() {
   willMoveToSuperview(nullptr);
   if (oldWindow) notifyWindowChange(oldWindow, nullptr, true);
   detachFromSuperview();
+  removeBlockAnimations();
   if (oldWindow) notifyWindowChange(oldWindow, nullptr, false);
   didMoveToSuperview();
 }

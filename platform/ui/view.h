@@ -228,17 +228,23 @@ class View : public Responder {
   virtual bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer);
 
   // ---- Block animations ----
-  // Runs `animations` at once (the model values change immediately) and calls `completion` after
-  // delay + duration on the active clock, with finished = true, or false when the animation was
-  // ended early (removeAllAnimations on a view's layer). Views changed in the block take no
-  // touches until then, unless AllowUserInteraction is given. A repeating animation never
-  // completes by itself. Zero duration still completes asynchronously, on the main loop.
+  // Runs `animations` at once (the model values change immediately, hit-testing and layout read
+  // them) and calls `completion` after delay + duration on the active clock, with finished =
+  // true, or false when the animation was ended early (removeAllAnimations on a view's layer).
+  // On screen each changed centre, alpha, background colour and transform goes from what showed
+  // to its new value with the options' curve, through layer animations under those key paths
+  // ("position", "opacity", "backgroundColor", "transform"); a changed size shows at once, the
+  // origin going the way. Views changed in the block take no touches until the completion,
+  // unless AllowUserInteraction is given. A repeating animation never completes by itself. Zero
+  // duration still completes asynchronously, on the main loop. A view outside any superview
+  // when the block changes it, or put into one in the block, shows its new values at once.
   using Completion = std::function<void(bool finished)>;
   static void animate(double duration, double delay, AnimationOptions options,
                       const std::function<void()>& animations, Completion completion = {});
   static void animate(double duration, const std::function<void()>& animations,
                       Completion completion = {});
   // The same for a transition of `view` (a cross dissolve, a flip); `view` counts as changed.
+  // The block's changes show at once, as the new content does.
   static void transition(const std::shared_ptr<View>& view, double duration,
                          AnimationOptions options, const std::function<void()>& animations,
                          Completion completion = {});
@@ -247,7 +253,11 @@ class View : public Responder {
   static bool areAnimationsEnabled();
   static void setAnimationsEnabled(bool enabled);
   // Ends the block animations that changed this view; their completions hear finished = false.
+  // What they drew of this view stops at once; other views in them go on to their ends.
   void cancelAnimations();
+  // True while a block animation (not a repeating one) or a layer animation that ends by itself
+  // runs: what a person sees is still on its way to rest.
+  static bool animationsInFlight();
 
   // ---- Animation bookkeeping (used by the animation engine) ----
   // True while an animation that does not allow interaction runs on this view.
@@ -284,6 +294,10 @@ class View : public Responder {
   const View* topmostAncestor() const;
   // Tells a running animation block that this view changed.
   void noteAnimatedChange();
+  // Takes off what running blocks draw of this view (it left its superview).
+  void removeBlockAnimations();
+  // Tells a running animation block that this view was put into a superview.
+  void noteEnteredSuperview();
 
   std::weak_ptr<View> superview_;
   std::vector<std::shared_ptr<View>> subviews_;

@@ -42,7 +42,8 @@ constexpr double kPollSeconds = 0.1;
 // The clock's step in the waits: short enough that what one animation starts when another ends
 // starts close to its time.
 constexpr double kStepSeconds = 0.05;
-// How long a tap waits for its view to stop moving in.
+// How long a tap waits for its view to stop moving in, and a screenshot for the screen's
+// animations to end.
 constexpr double kStillSeconds = 2;
 // Real time granted to the application's input and output before the clock moves on: the
 // server's answers and pages loading, however busy the machine.
@@ -412,7 +413,9 @@ std::string ScriptRunner::perform(const Words& words) {
   if (step == "screenshot" && arguments == 1) {
     if (words[1].empty() || words[1].find('/') != std::string::npos)
       return "screenshot takes a name without folders";
-    return capture(output_ / (words[1] + ".png"));
+    // A person looks at the screen once it has come to rest, not half-way through a slide.
+    std::string failure = passTime(kStillSeconds, [] { return !ui::View::animationsInFlight(); });
+    return failure.empty() ? capture(output_ / (words[1] + ".png")) : failure;
   }
   if (step == "open" && (arguments == 1 || arguments == 2))
     return openScreen(words[1], arguments == 2 ? words[2] : "{}", serverAddress_);

@@ -13,7 +13,8 @@
 //   waitgone "text" [S]     until no visible view shows the text (a screen or a message went)
 //   waitpage [S]            until a web page is on screen and every one there has loaded its
 //                           document and the engine has drawn it
-//   screenshot NAME         NAME.png and NAME.txt (the view tree) in the output folder
+//   screenshot NAME         NAME.png and NAME.txt (the view tree) in the output folder, once
+//                           the screen's animations have ended (at most 2 s on the clock)
 //   open CLASS [{JSON}]     the screen registered as CLASS, opened from the right on the navigator
 //                           and handed the JSON object as its arguments (screen_arguments);
 //                           "{server}" in it stands for the sandbox server's address
@@ -27,8 +28,9 @@
 //   push 3 4 123, link URL, background, …   the device events of DeviceEvents.h
 //
 // Time moves on the active clock, which the simulator makes a manual one for scripts: it moves
-// only in the waits (and while a tap waits for its view to stand still, and during a drag), so a
-// screenshot or a tap takes no time of the application's, however slow the machine is. Before the
+// only in the waits (and while a tap waits for its view to stand still, a screenshot for the
+// screen's animations to end, and during a drag), so a screenshot of a screen at rest or a tap
+// takes no time of the application's, however slow the machine is. Before the
 // clock moves on, what the application awaits in real time (the server's answers, pages loading,
 // work on the queues off the main thread) is awaited, up to a minute; otherwise the clock moves as
 // fast as the main loop keeps up, except that while a page is on screen a wait lets it run no

@@ -187,6 +187,43 @@ TEST_F(NavigatorTest, LeadsBadgeFollowsTheServerAtAppearanceAndAfterLogin) {
   qvtest::advance(0.3);
 }
 
+// Half-way through the navigator's slides what shows is half-way too: the opening screen from
+// the right edge, the one below moving off to the left by half as much; then the closing one out
+// to the right again. Touches and the tree read where the screens end.
+TEST_F(NavigatorTest, OpeningAndClosingScreensSlideOnScreen) {
+  signIn(1);
+  launchApplication();
+  passLaunchHost();
+  auto navigator = MainViewController::sharedVCMain();
+  const double width = navigator->vMain()->bounds().size.width;
+  auto below = navigator->vMain()->subviews().back();
+  auto shownMinX = [](const ui::View& view) {
+    const auto position = view.layer()->presentationValue("position");
+    return std::get<ui::Point>(*position).x - view.bounds().size.width / 2;
+  };
+  std::weak_ptr<TQShopViewController> weak;
+  {
+    auto page = TQShopViewController::create(navigator->vMain()->bounds(), true);
+    weak = page;
+    navigator->openView(page, 1, 0);
+    EXPECT_EQ(page->frame().origin.x, 0) << "in place in the model at once";
+    EXPECT_NEAR(shownMinX(*page), width, 0.01);
+    qvtest::advance(0.1);
+    EXPECT_NEAR(shownMinX(*page), width / 2, 0.01);
+    EXPECT_NEAR(shownMinX(*below), -width / 4, 0.01);
+    qvtest::advance(0.15);
+    EXPECT_EQ(shownMinX(*page), 0);
+  }
+  navigator->closeView(weak.lock(), 1);
+  qvtest::advance(0.1);
+  ASSERT_FALSE(weak.expired());
+  EXPECT_NEAR(shownMinX(*weak.lock()), width / 2, 0.01);
+  EXPECT_NEAR(shownMinX(*below), -width / 4, 0.01);
+  qvtest::advance(0.15);
+  EXPECT_EQ(shownMinX(*below), 0);
+  EXPECT_TRUE(weak.expired()) << "freed once it slid out";
+}
+
 // A tab screen opened as a page closes with its back button and is freed when the close ends.
 TEST_F(NavigatorTest, TabScreenOpenedAsAPageClosesWithItsBackButtonAndIsFreed) {
   signIn(1);

@@ -53,5 +53,29 @@ TEST(ActionSheetTest, IndicesRunDestructiveOthersCancelAndTheBackdropCancels) {
   EXPECT_EQ(driver.findByText("编辑"), nullptr);
 }
 
+// Half-way through its rise the sheet shows half-way up, and half-way down as it goes; taps and
+// the tree read where it rests.
+TEST(ActionSheetTest, TheSheetShowsOnItsWayUpAndDown) {
+  qvtest::ScreenHarness harness;
+  auto root = View::create();
+  harness.show(root);
+  auto screen = std::make_shared<SheetScreen>();
+  auto& driver = harness.driver();
+  auto sheet = ActionSheet::create("操作", screen, "取消", std::nullopt, {"编辑"});
+  sheet->showInView(root);
+  const Rect rest = sheet->frame();
+  auto shownY = [&] { return std::get<Point>(*sheet->layer()->presentationValue("position")).y; };
+  EXPECT_NEAR(shownY(), rest.center().y + rest.height(), 1e-6) << "starts below the screen";
+  driver.wait(ActionSheet::kSlideDuration / 2);
+  EXPECT_NEAR(shownY(), rest.center().y + rest.height() / 2, 0.01);
+  driver.wait(ActionSheet::kSlideDuration / 2 + 0.01);
+  EXPECT_EQ(shownY(), rest.center().y);
+  sheet->dismissWithClickedButtonIndex(1, true);
+  driver.wait(ActionSheet::kSlideDuration / 2);
+  EXPECT_NEAR(shownY(), rest.center().y + rest.height() / 2, 0.01);
+  driver.wait(ActionSheet::kSlideDuration / 2 + 0.01);
+  EXPECT_FALSE(sheet->isVisible());
+}
+
 }  // namespace
 }  // namespace ui

@@ -65,6 +65,25 @@ TEST(AlertViewTest, ButtonTapTellsTheIndexThenDismissesAfterTheFade) {
   EXPECT_EQ(f.driver.findByText("确定要删除吗？"), nullptr);
 }
 
+// The alert fades in and out: half-way through either, half of it shows.
+TEST(AlertViewTest, TheAlertShowsHalfFadedHalfWayThroughItsFades) {
+  AlertFixture f;
+  auto alert = AlertView::create("提示", "确定要删除吗？", f.screen, "取消", {"删除"});
+  auto shownAlpha = [&] { return std::get<double>(*alert->layer()->presentationValue("opacity")); };
+  alert->show();
+  EXPECT_EQ(alert->alpha(), 1);
+  EXPECT_EQ(shownAlpha(), 0);
+  f.driver.wait(AlertView::kFadeDuration / 2);
+  EXPECT_NEAR(shownAlpha(), 0.5, 0.01);
+  f.driver.wait(AlertView::kFadeDuration / 2 + 0.01);
+  EXPECT_EQ(shownAlpha(), 1);
+  alert->dismissWithClickedButtonIndex(0, true);
+  f.driver.wait(AlertView::kFadeDuration / 2);
+  EXPECT_NEAR(shownAlpha(), 0.5, 0.01);
+  f.driver.wait(AlertView::kFadeDuration / 2 + 0.01);
+  EXPECT_FALSE(alert->isVisible());
+}
+
 TEST(AlertViewTest, TouchesOutsideDoNothingAndProgrammaticDismissalSkipsTheClick) {
   AlertFixture f;
   int taps = 0;

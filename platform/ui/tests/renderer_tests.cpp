@@ -389,5 +389,32 @@ TEST(Renderer, AHostedBackingLayerDrawsWithItsViewsContent) {
   EXPECT_EQ(pixelAt(*image, 35, 5), kRed);  // the host's subview stays above
 }
 
+// A block animation's frames show each changed view on its way: slid, faded, grown.
+TEST(Renderer, DrawsABlockAnimationsChangesOnTheirWay) {
+  auto root = box({0, 0, 100, 40}, Color::white());
+  auto slid = box({0, 0, 10, 10}, Color::red());
+  auto faded = box({0, 20, 10, 10}, Color::red());
+  auto grown = box({50, 20, 10, 10}, Color::blue());
+  for (auto& v : {slid, faded, grown}) root->addSubview(v);
+  View::animate(1, 0, AnimationOption::CurveLinear, [&] {
+    slid->setFrame({80, 0, 10, 10});
+    faded->setAlpha(0);
+    grown->setTransform(AffineTransform::makeScale(3, 1));
+  });
+  qvtest::advance(0.5);
+  auto image = snapshotView(*root, 2);
+  EXPECT_EQ(pixelAt(*image, 45, 5), kRed) << "half-way";
+  EXPECT_EQ(pixelAt(*image, 5, 5), kWhite);
+  EXPECT_EQ(pixelAt(*image, 85, 5), kWhite);
+  EXPECT_NEAR(pixelAt(*image, 5, 25).g, 127, 2) << "half faded";
+  EXPECT_EQ(pixelAt(*image, 46, 25), kBlue) << "twice as wide";
+  EXPECT_EQ(pixelAt(*image, 44, 25), kWhite);
+  qvtest::advance(0.5);
+  image = snapshotView(*root, 2);
+  EXPECT_EQ(pixelAt(*image, 85, 5), kRed);
+  EXPECT_EQ(pixelAt(*image, 5, 25), kWhite);
+  EXPECT_EQ(pixelAt(*image, 41, 25), kBlue);
+}
+
 }  // namespace
 }  // namespace ui

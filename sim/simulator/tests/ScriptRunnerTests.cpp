@@ -13,6 +13,7 @@
 #include "platform/net/connection.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text_field.h"
@@ -189,6 +190,23 @@ TEST_F(ScriptRunnerTest, ATapWaitsForItsViewToStopMovingIn) {
   auto result = run("tap \"保存\"\n");
   EXPECT_TRUE(result.passed) << result.failure;
   EXPECT_EQ(form.taps, 1);
+}
+
+// A screenshot shows the screen at rest: a sheet sliding in when it is asked for is taken once
+// it has arrived, on the script's clock.
+TEST_F(ScriptRunnerTest, AScreenshotWaitsForTheScreensAnimationsToEnd) {
+  auto sheet = ui::View::create({0, 667, 375, 200});
+  sheet->setBackgroundColor(ui::Color::red());
+  form.root->addSubview(sheet);
+  const double start = base::now();
+  ui::View::animate(0.3, [&] { sheet->setFrame({0, 467, 375, 200}); });
+  auto result = run("screenshot sheet\n");
+  ASSERT_TRUE(result.passed) << result.failure;
+  EXPECT_GE(base::now() - start, 0.3);
+  EXPECT_LT(base::now() - start, 0.4);
+  auto shot = ui::Image::fromFile((output / "sheet.png").string());
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->bitmap().rgba(187, 480), (ui::Rgba{255, 0, 0, 255})) << "the sheet in place";
 }
 
 // An opaque view in front hides the text (a screen that slid over another); a see-through one does
