@@ -90,18 +90,45 @@ def run(command, directory):
     return result.stdout if result.returncode else ""
 
 
+UNITY_GROUP = re.compile(r"/CMakeFiles/([^/]+)\.dir/Unity/")
+
+
+def whole_targets(entries, scratch):
+    """The entries with each target's compiled groups read as one file: a group's check spent
+    about half its time on what every group of the target parses and instantiates again. Such a
+    file keeps its groups as `members`, checked one by one when it fails, since file-local names
+    need only be unique within a group."""
+    groups = {}
+    for entry in entries:
+        match = UNITY_GROUP.search(entry["file"])
+        groups.setdefault(match.group(1) if match else entry["file"], []).append(entry)
+    whole = []
+    for name, members in groups.items():
+        first = members[0]
+        if len(members) == 1:
+            whole.append(first)
+            continue
+        file = Path(scratch) / f"{name}.cxx"
+        file.write_text("".join(f'#include "{member["file"]}"\n' for member in members))
+        arguments = first.get("arguments") or shlex.split(first["command"])
+        whole.append({"directory": first["directory"], "file": str(file),
+                      "arguments": [str(file) if a == first["file"] else a for a in arguments],
+                      "members": members})
+    return whole
+
+
 def check(entries, compiler, jobs):
     """The files clang rejects, each with its complaints. A header the build precompiles is
-    precompiled here too for each set of options several groups share: parsing it was about a
+    precompiled here too for each set of options several targets share: parsing it was about a
     third of a group's check, and making it costs about two."""
-    checks = []
-    users = Counter()
-    for entry in entries:
-        command, header = clang_command(entry, compiler)
-        key = (header, header_options(command, entry["file"])) if header else None
-        users[key] += 1
-        checks.append((entry, command, key))
     with tempfile.TemporaryDirectory() as scratch, ThreadPoolExecutor(jobs) as pool:
+        checks = []
+        users = Counter()
+        for entry in whole_targets(entries, scratch):
+            command, header = clang_command(entry, compiler)
+            key = (header, header_options(command, entry["file"])) if header else None
+            users[key] += 1
+            checks.append((entry, command, key))
         shared = [key for key, count in users.items() if key and count >= 3]
         precompiled = {key: str(Path(scratch) / f"{number}.pch")
                        for number, key in enumerate(shared)}
@@ -112,13 +139,17 @@ def check(entries, compiler, jobs):
             if output:
                 return [(header, output)]
 
-        def syntax_check(item):
-            entry, command, key = item
+        def syntax_check(entry, command, key):
             if key in precompiled:
                 command = [command[0], "-include-pch", precompiled[key], *command[1:]]
-            return entry["file"], run(command, entry["directory"])
+            output = run(command, entry["directory"])
+            if not output or "members" not in entry:
+                return [(entry["file"], output)] if output else []
+            return [problem for member in entry["members"]
+                    for problem in syntax_check(member, clang_command(member, compiler)[0], key)]
 
-        return [(file, output) for file, output in pool.map(syntax_check, checks) if output]
+        return [problem for problems in pool.map(lambda item: syntax_check(*item), checks)
+                for problem in problems]
 
 
 # Accepted by GCC 12, rejected by clang 14: a structured binding named in a lambda's captures.
@@ -135,17 +166,24 @@ int plantedSum() {
 
 
 def self_test(database, compiler):
-    """Adds the planted file to a module's first compiled group, as a unity build would."""
-    module = next(entry for entry in checked_entries(database) if "/Unity/" in entry["file"])
-    arguments = module.get("arguments") or shlex.split(module["command"])
+    """Adds a group holding the planted file to a target of several groups, as a unity build
+    would, and expects that group alone reported."""
+    entries = checked_entries(database)
+    groups = Counter(match.group(1) for entry in entries
+                     if (match := UNITY_GROUP.search(entry["file"])))
+    target = next(name for name, count in groups.items() if count > 1)
+    members = [entry for entry in entries if f"/CMakeFiles/{target}.dir/Unity/" in entry["file"]]
+    arguments = members[0].get("arguments") or shlex.split(members[0]["command"])
     with tempfile.TemporaryDirectory() as scratch:
         planted = Path(scratch) / "planted_capture.cpp"
         planted.write_text(PLANTED)
-        group = Path(scratch) / "unity_planted.cxx"
-        group.write_text(f'#include "{module["file"]}"\n#include "{planted}"\n')
-        problems = check([{"directory": module["directory"], "file": str(group),
-                           "arguments": [str(group) if a == module["file"] else a
-                                         for a in arguments]}], compiler, 1)
+        group = Path(scratch) / "CMakeFiles" / f"{target}.dir" / "Unity" / "unity_planted.cxx"
+        group.parent.mkdir(parents=True)
+        group.write_text(f'#include "{planted}"\n')
+        problems = check(members + [{
+            "directory": members[0]["directory"], "file": str(group),
+            "arguments": [str(group) if a == members[0]["file"] else a for a in arguments]}],
+            compiler, 2)
         # The build's own compiler accepts it, so only the check can find it.
         build_compiler = subprocess.run(
             [arguments[0], "-std=c++20", "-fsyntax-only", "-x", "c++", str(planted)],
@@ -154,11 +192,11 @@ def self_test(database, compiler):
         print("self-test: the build's compiler rejects the planted file too:",
               build_compiler.stderr, file=sys.stderr)
         return 1
-    if problems and "planted_capture.cpp:6" in problems[0][1]:
-        print(f"self-test: the planted capture was found in a copy of {module['file']}")
+    if [file for file, _ in problems] == [str(group)] and "planted_capture.cpp:6" in problems[0][1]:
+        print(f"self-test: the planted capture was found among the groups of {target}")
         return 0
-    print("self-test: expected an error at planted_capture.cpp:6, got:",
-          *(output for _, output in problems), sep="\n", file=sys.stderr)
+    print("self-test: expected an error at planted_capture.cpp:6 alone, got:",
+          *(f"{file}:\n{output}" for file, output in problems), sep="\n", file=sys.stderr)
     return 1
 
 
@@ -177,7 +215,7 @@ def main():
     for file, output in problems:
         print(f"{file}:\n{output}", file=sys.stderr)
     if problems:
-        print(f"{len(problems)} of {len(entries)} compiled groups rejected by {args.compiler}",
+        print(f"{args.compiler} rejects {len(problems)} of the folders and files above",
               file=sys.stderr)
         return 1
     print(f"{args.compiler} accepts all {len(entries)} compiled groups")
