@@ -11,7 +11,9 @@
 #     <target>, labelled with the module name.
 #   qv_bench(<name> [DEPS <targets>...] [SOURCES <files>...])
 #     One Google Benchmark program from the folder's .cpp files, or from the SOURCES named (a
-#     folder of several programs).
+#     folder of several programs). Built by the target `bench` (the build preset `bench`) or by
+#     its own name, not by a plain build: no test runs them, and they were a third of the test
+#     command's compile time.
 #
 # Modules are linked whole into programs: classes register themselves for creation by name from
 # their own object files, which a plain static link would leave out when nothing else refers to
@@ -111,7 +113,8 @@ set(QV_MODULE_PCH <nlohmann/json.hpp> <algorithm> <functional> <map> <memory> <o
     <string_view> <vector>)
 function(qv_module_pch target)
   if(NOT TARGET qv_module_pch)
-    file(WRITE ${PROJECT_BINARY_DIR}/qv_module_pch.cpp "// Owner of the shared module header.\n")
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/qv_module_pch.cpp
+                   CONTENT "// Owner of the shared module header.\n")
     add_library(qv_module_pch STATIC ${PROJECT_BINARY_DIR}/qv_module_pch.cpp)
     target_link_libraries(qv_module_pch PUBLIC Deps::json)
     qv_target_defaults(qv_module_pch)
@@ -169,7 +172,8 @@ set(QV_TEST_OPTIONS -O0 $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-g0>
     $<$<CXX_COMPILER_ID:GNU>:--param=ggc-min-heapsize=1048576>)
 function(qv_test_defaults target)
   if(NOT TARGET qv_test_pch)
-    file(WRITE ${PROJECT_BINARY_DIR}/qv_test_pch.cpp "// Owner of the shared test header.\n")
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/qv_test_pch.cpp
+                   CONTENT "// Owner of the shared test header.\n")
     add_library(qv_test_pch STATIC ${PROJECT_BINARY_DIR}/qv_test_pch.cpp)
     target_link_libraries(qv_test_pch PUBLIC GTest::gmock Deps::json)
     target_compile_options(qv_test_pch PRIVATE ${QV_WARNINGS} ${QV_TEST_OPTIONS})
@@ -212,7 +216,11 @@ function(qv_bench name)
   else()
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
-  add_executable(${name} ${srcs})
+  add_executable(${name} EXCLUDE_FROM_ALL ${srcs})
+  if(NOT TARGET bench)
+    add_custom_target(bench)
+  endif()
+  add_dependencies(bench ${name})
   # A folder's benchmark sources share their fixtures and the code under test's headers, so they
   # compile in groups as module sources do.
   qv_unity(${name} ${QV_MODULE_UNITY_BATCH})

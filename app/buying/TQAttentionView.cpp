@@ -68,8 +68,9 @@ void TQAttentionView::creatTopBarView(const ui::Rect& frame) {
   for (const auto& [button, tag] : {std::pair{navBar_->btnLeft(), kBackTag},
                                     std::pair{navBar_->btnRight(), kAddTag}}) {
     button->setTag(tag);
+    // Copied into the capture by name: clang before 16 cannot capture a structured binding.
     button->addTarget(
-        this, [this, tag](ui::Control&, const ui::Event*) { onClickTopBar(tag); },
+        this, [this, tag = tag](ui::Control&, const ui::Event*) { onClickTopBar(tag); },
         ui::ControlEvent::TouchUpInside);
   }
   navBar_->btnTitle()->setTitle(kTitle, ui::ControlState::Normal);

@@ -1,6 +1,6 @@
 #include "app/distribution/ShareHistoryViewCarCell.h"
 
-#include <ranges>
+#include <algorithm>
 
 #include "app/distribution/TQShareHistoryModel.h"
 #include "platform/ui/font.h"
@@ -40,9 +40,10 @@ void ShareHistoryViewCarCell::makeViewWithModel(const TQShareHistoryModel& share
   for (const auto& view : thumbnails_) view->setHidden(true);
   std::size_t shown = 0;
   const std::string urls = base::stringValue(share.thumbnailurls);
-  for (const auto piece : std::views::split(urls, ',')) {
-    const std::string url(piece.begin(), piece.end());
-    if (shown == thumbnails_.size()) break;
+  for (std::size_t start = 0; start <= urls.size() && shown < thumbnails_.size();) {
+    const std::size_t comma = std::min(urls.find(',', start), urls.size());
+    const std::string url = urls.substr(start, comma - start);
+    start = comma + 1;
     if (url.empty()) continue;
     thumbnails_[shown]->setHidden(false);
     loadThumbnail(*thumbnails_[shown], url);

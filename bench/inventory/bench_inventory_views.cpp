@@ -42,7 +42,7 @@ std::vector<std::shared_ptr<TQCarInfoEditModel>> carPage() {
     car->viewsText = std::to_string(10 * i);
     car->isrecommend = i % 3 == 0 ? "10" : "0";
     car->validdateText = *OMG::stringFromDateWithFormat(
-        StringExpand::kServerDateFormat, base::Date(base::now() + (i % 4 == 0 ? 5 : 40) * 86400.0));
+        StringExpand::kServerDateFormat, base::Date{base::now() + (i % 4 == 0 ? 5 : 40) * 86400.0});
     car->salesPerson = std::make_shared<SalesPersonModel>();
     car->salesPerson->salesname = "王五";
     cars.push_back(car);

@@ -660,8 +660,7 @@ Outcome ChangeRule::applyOne(const Alternative& change, const ChangeScope& scope
     if (found.size() == before) return missing();
   }
   std::ranges::sort(found);
-  const auto [duplicates, end] = std::ranges::unique(found);
-  found.erase(duplicates, end);
+  found.erase(std::unique(found.begin(), found.end()), found.end());
   for (std::size_t i : found) {
     const Json& state = fieldValue(records[i], "state");
     if (!change.from.is_null() && std::ranges::none_of(change.from, [&](const Json& allowed) {

@@ -292,9 +292,9 @@ struct SandboxServer::State {
     const fs::path file = options.fixtures / "routes.json";
     const Json table = readJson(file);
     for (const auto& account : table.at("accounts")) {
-      Account& added = accounts.emplace_back(
+      Account& added = accounts.emplace_back(Account{
           account.at("name").get<std::string>(), md5Hex(account.at("password").get<std::string>()),
-          readJson(options.fixtures / account.at("user").get<std::string>()));
+          readJson(options.fixtures / account.at("user").get<std::string>())});
       const Json own = account.value("records", Json::object());
       for (const auto& [set, spec] : own.items())
         added.records[set] = readRecords(options.fixtures, spec);
@@ -337,8 +337,7 @@ struct SandboxServer::State {
   // Additions of a subsystem to the accounts: user fields over the account's, and record sets.
   void addToAccounts(const fs::path& from, const Json& additions) {
     for (const auto& [name, addition] : additions.items()) {
-      const auto account =
-          std::ranges::find_if(accounts, [&](const Account& a) { return a.name == name; });
+      const auto account = std::ranges::find(accounts, name, &Account::name);
       if (account == accounts.end())
         throw std::runtime_error(from.string() + ": no account " + name);
       const Json fields = addition.value("user", Json::object());

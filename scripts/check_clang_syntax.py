@@ -1,0 +1,226 @@
+#!/usr/bin/env python3
+"""Checks that clang accepts every module, benchmark and fuzz entry point a GCC build compiles.
+
+The fuzz preset builds with clang; every other preset with GCC, which accepts some C++ that clang
+of the same Debian release rejects (a lambda capturing a structured binding, for one). So each of
+the build's compiled groups and single sources, apart from the test programs', goes through
+clang's syntax check with the build's own flags: no code is generated, which makes it a fraction
+of a compile. Reads compile_commands.json of the build folder; run after the build.
+
+  scripts/check_clang_syntax.py [--build DIR] [--compiler CLANG] [--jobs N]
+  scripts/check_clang_syntax.py --self-test ...   plants a construct only GCC accepts and expects
+                                                  it found
+"""
+
+import argparse
+import json
+import os
+import re
+import shlex
+import subprocess
+import sys
+import tempfile
+from collections import Counter
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+# Test programs are built by GCC alone; the fuzz entry points' replay is the exception, since its
+# sources are the fuzz preset's own.
+TEST_PROGRAM = re.compile(r"/CMakeFiles/(?!fuzz_replay\.dir/)[^/]+_tests\.dir/")
+# The owners of the precompiled headers compile nothing of ours.
+PCH_OWNER = re.compile(r"/(qv_\w+_pch\.cpp|cmake_pch\.hxx\.cxx)$")
+# GCC's options clang does not know, with the number of arguments each takes.
+GCC_ONLY = {"-Wno-subobject-linkage": 0, "-Winvalid-pch": 0}
+# What makes an object rather than a check. The optimisation level and NDEBUG go too, so that the
+# check reads the code as the fuzz preset's debug build does, assertions included.
+DROPPED = {"-c": 0, "-o": 1, "-MD": 0, "-MF": 1, "-MT": 1, "-DNDEBUG": 0, **GCC_ONLY}
+
+
+def checked_entries(database):
+    return [entry for entry in database
+            if not TEST_PROGRAM.search(entry["file"]) and not PCH_OWNER.search(entry["file"])]
+
+
+def clang_command(entry, compiler):
+    """The entry's compile command as a syntax check by `compiler`, and the precompiled header
+    the build forced on it (None without)."""
+    arguments = entry.get("arguments") or shlex.split(entry["command"])
+    command = [compiler]
+    header = None
+    index = 1
+    while index < len(arguments):
+        argument = arguments[index]
+        if argument in DROPPED:
+            index += 1 + DROPPED[argument]
+            continue
+        # GCC's precompiled header beside it would be read by clang as its own and rejected; the
+        # check makes clang's own of the same header.
+        if argument == "-include" and arguments[index + 1].endswith("cmake_pch.hxx"):
+            header = arguments[index + 1]
+            index += 2
+            continue
+        if argument == "-D" and arguments[index + 1] == "NDEBUG":
+            index += 2
+            continue
+        if not argument.startswith(("-O", "-g", "--param")):
+            command.append(argument)
+        index += 1
+    return command + ["-fsyntax-only", "-w"], header
+
+
+def header_options(command, source):
+    """What a precompiled header must share with its users: the command but for the source, the
+    include folders and the check's own options."""
+    options = []
+    index = 1
+    while index < len(command):
+        argument = command[index]
+        if argument in ("-I", "-isystem"):
+            index += 2
+            continue
+        if argument != source and not argument.startswith("-I"):
+            options.append(argument)
+        index += 1
+    return tuple(option for option in options if option not in ("-fsyntax-only", "-w"))
+
+
+def run(command, directory):
+    result = subprocess.run(command, cwd=directory, stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, text=True)
+    return result.stdout if result.returncode else ""
+
+
+UNITY_GROUP = re.compile(r"/CMakeFiles/([^/]+)\.dir/Unity/")
+
+
+def whole_targets(entries, scratch):
+    """The entries with each target's compiled groups read as one file: a group's check spent
+    about half its time on what every group of the target parses and instantiates again. Such a
+    file keeps its groups as `members`, checked one by one when it fails, since file-local names
+    need only be unique within a group."""
+    groups = {}
+    for entry in entries:
+        match = UNITY_GROUP.search(entry["file"])
+        groups.setdefault(match.group(1) if match else entry["file"], []).append(entry)
+    whole = []
+    for name, members in groups.items():
+        first = members[0]
+        if len(members) == 1:
+            whole.append(first)
+            continue
+        file = Path(scratch) / f"{name}.cxx"
+        file.write_text("".join(f'#include "{member["file"]}"\n' for member in members))
+        arguments = first.get("arguments") or shlex.split(first["command"])
+        whole.append({"directory": first["directory"], "file": str(file),
+                      "arguments": [str(file) if a == first["file"] else a for a in arguments],
+                      "members": members})
+    return whole
+
+
+def check(entries, compiler, jobs):
+    """The files clang rejects, each with its complaints. A header the build precompiles is
+    precompiled here too for each set of options several targets share: parsing it was about a
+    third of a group's check, and making it costs about two."""
+    with tempfile.TemporaryDirectory() as scratch, ThreadPoolExecutor(jobs) as pool:
+        checks = []
+        users = Counter()
+        for entry in whole_targets(entries, scratch):
+            command, header = clang_command(entry, compiler)
+            key = (header, header_options(command, entry["file"])) if header else None
+            users[key] += 1
+            checks.append((entry, command, key))
+        shared = [key for key, count in users.items() if key and count >= 3]
+        precompiled = {key: str(Path(scratch) / f"{number}.pch")
+                       for number, key in enumerate(shared)}
+        directory = entries[0]["directory"]
+        for (header, _), output in zip(shared, pool.map(
+                lambda key: run([compiler, *key[1], "-w", "-x", "c++-header", key[0], "-o",
+                                 precompiled[key]], directory), shared)):
+            if output:
+                return [(header, output)]
+
+        def syntax_check(entry, command, key):
+            if key in precompiled:
+                command = [command[0], "-include-pch", precompiled[key], *command[1:]]
+            output = run(command, entry["directory"])
+            if not output or "members" not in entry:
+                return [(entry["file"], output)] if output else []
+            return [problem for member in entry["members"]
+                    for problem in syntax_check(member, clang_command(member, compiler)[0], key)]
+
+        return [problem for problems in pool.map(lambda item: syntax_check(*item), checks)
+                for problem in problems]
+
+
+# Accepted by GCC 12, rejected by clang 14: a structured binding named in a lambda's captures.
+PLANTED = """
+#include <utility>
+int plantedSum() {
+  int sum = 0;
+  for (const auto& [key, value] : {std::pair{1, 2}, std::pair{3, 4}}) {
+    sum += [key, value] { return key * value; }();
+  }
+  return sum;
+}
+"""
+
+
+def self_test(database, compiler):
+    """Adds a group holding the planted file to a target of several groups, as a unity build
+    would, and expects that group alone reported."""
+    entries = checked_entries(database)
+    groups = Counter(match.group(1) for entry in entries
+                     if (match := UNITY_GROUP.search(entry["file"])))
+    target = next(name for name, count in groups.items() if count > 1)
+    members = [entry for entry in entries if f"/CMakeFiles/{target}.dir/Unity/" in entry["file"]]
+    arguments = members[0].get("arguments") or shlex.split(members[0]["command"])
+    with tempfile.TemporaryDirectory() as scratch:
+        planted = Path(scratch) / "planted_capture.cpp"
+        planted.write_text(PLANTED)
+        group = Path(scratch) / "CMakeFiles" / f"{target}.dir" / "Unity" / "unity_planted.cxx"
+        group.parent.mkdir(parents=True)
+        group.write_text(f'#include "{planted}"\n')
+        problems = check(members + [{
+            "directory": members[0]["directory"], "file": str(group),
+            "arguments": [str(group) if a == members[0]["file"] else a for a in arguments]}],
+            compiler, 2)
+        # The build's own compiler accepts it, so only the check can find it.
+        build_compiler = subprocess.run(
+            [arguments[0], "-std=c++20", "-fsyntax-only", "-x", "c++", str(planted)],
+            capture_output=True, text=True)
+    if build_compiler.returncode != 0:
+        print("self-test: the build's compiler rejects the planted file too:",
+              build_compiler.stderr, file=sys.stderr)
+        return 1
+    if [file for file, _ in problems] == [str(group)] and "planted_capture.cpp:6" in problems[0][1]:
+        print(f"self-test: the planted capture was found among the groups of {target}")
+        return 0
+    print("self-test: expected an error at planted_capture.cpp:6 alone, got:",
+          *(f"{file}:\n{output}" for file, output in problems), sep="\n", file=sys.stderr)
+    return 1
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", type=Path, default=Path("build/default"))
+    parser.add_argument("--compiler", default="clang++-14")
+    parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
+    parser.add_argument("--self-test", action="store_true")
+    args = parser.parse_args()
+    database = json.loads((args.build / "compile_commands.json").read_text())
+    if args.self_test:
+        return self_test(database, args.compiler)
+    entries = checked_entries(database)
+    problems = check(entries, args.compiler, args.jobs)
+    for file, output in problems:
+        print(f"{file}:\n{output}", file=sys.stderr)
+    if problems:
+        print(f"{args.compiler} rejects {len(problems)} of the folders and files above",
+              file=sys.stderr)
+        return 1
+    print(f"{args.compiler} accepts all {len(entries)} compiled groups")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
