@@ -824,7 +824,7 @@ class LayerRenderer {
   static std::optional<std::uint64_t> signatureOf(const Layer& layer, View* view,
                                                   const Look& look) {
     Signature sig;
-    if (!addOwn(sig, layer, view, look)) return std::nullopt;
+    if ((view && view->drawsLiveContent()) || !addOwn(sig, layer, view, look)) return std::nullopt;
     for (const auto& sublayer : layer.sublayers()) {
       const Rect frame = sublayer->frame();
       const Look subLook = lookOf(*sublayer, frame.center(), sublayer->affineTransform());
@@ -845,11 +845,9 @@ class LayerRenderer {
   }
 
   // The layer's own part of its signature, its sublayers and subviews left out; false while it is
-  // animated, draws from what lies below it or shows live content.
+  // animated or draws from what lies below it.
   static bool addOwn(Signature& sig, const Layer& layer, View* view, const Look& look) {
-    if (layer.hasAnimations() ||
-        (view && (view->drawsFromWhatLiesBelow() || view->drawsLiveContent())))
-      return false;
+    if (layer.hasAnimations() || (view && view->drawsFromWhatLiesBelow())) return false;
     sig.add(&layer).add(layer.displayGeneration()).add(view ? view->bounds() : layer.bounds());
     sig.add(look.background).add(look.cornerRadius).add(look.strokeStart).add(look.strokeEnd);
     sig.add(inMotion(layer, view));

@@ -180,8 +180,9 @@ class View : public Responder {
   // True for a view whose drawing reads the picture beneath it (a blur of what lies below): it
   // and whatever holds it are drawn afresh in every frame, never from kept content.
   virtual bool drawsFromWhatLiesBelow() const { return false; }
-  // True for a view showing pixels that change without its being told (a web engine's picture):
-  // it is drawn afresh in every frame, never from kept content.
+  // True for a view showing pixels kept outside the view tree (a web engine's picture): it is
+  // drawn afresh wherever a frame redraws it, never from kept content, and marks itself for
+  // display when they change.
   virtual bool drawsLiveContent() const { return false; }
   // Called by the renderer with a current drawing context, in the view's coordinates.
   void draw(const Rect& rect) {

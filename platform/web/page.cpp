@@ -146,9 +146,13 @@ struct Page::Impl : std::enable_shared_from_this<Impl>, PageHostClient {
   bool currentCommitted = false;
   bool documentDrawn = false;
 
+  std::uint64_t picturesPainted = 0;
+  std::uint64_t pictureGeneration = 0;
+
   ui::Size viewport;
   double pixelScale = 1;
   bool scalesToFit = false;
+  bool shown = true;
   Frame frame;
 };
 
@@ -172,6 +176,7 @@ void Page::Impl::connect() {
     send({{"t", "viewport"}, {"size", {viewport.width, viewport.height}}, {"scale", pixelScale}});
   }
   if (scalesToFit) send({{"t", "fit"}, {"fit", true}});
+  if (!shown) send({{"t", "shown"}, {"shown", false}});
 }
 
 void Page::Impl::shutdown() {
@@ -252,6 +257,7 @@ void Page::Impl::applyState(const base::Json& state) {
     contentSize = {size.x, size.y};
   }
   if (state.contains("scroll")) scrollPosition = pointFrom(state["scroll"]);
+  picturesPainted = state.value("paints", picturesPainted);
 }
 
 void Page::Impl::report(LoadReport report) {
@@ -391,6 +397,7 @@ void Page::Impl::showFrame(const base::Json& message, base::files::FileDescripto
             MADV_DONTNEED);
   }
   frame.slot = slot;
+  ++pictureGeneration;
   if (currentCommitted) documentDrawn = true;
   // From now on this slot is the one read; the host may paint the other.
   send({{"t", "frameTaken"}});
@@ -403,6 +410,7 @@ void Page::Impl::hostDied() {
   auto keep = shared_from_this();
   host = nullptr;
   frame.unmap();
+  ++pictureGeneration;
   loading = false;
   loadsAsked = 0;
   loadsTaken = 0;
@@ -596,7 +604,18 @@ void Page::scrollTo(const ui::Point& position) {
   impl_->send({{"t", "scroll"}, {"to", {position.x, position.y}}});
 }
 
+void Page::setShown(bool shown) {
+  if (shown == impl_->shown) return;
+  impl_->shown = shown;
+  impl_->send({{"t", "shown"}, {"shown", shown}});
+}
+
+std::uint64_t Page::picturesPainted() const { return impl_->picturesPainted; }
+
+std::uint64_t Page::pictureGeneration() const { return impl_->pictureGeneration; }
+
 void Page::draw(ui::GraphicsContext& context, const ui::Point& origin) const {
+  if (!impl_->shown) impl_->send({{"t", "paint"}});
   const Frame& frame = impl_->frame;
   if (!frame.pixels || frame.slot < 0) return;
   auto* pixels = static_cast<unsigned char*>(frame.pixels) +

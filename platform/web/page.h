@@ -155,7 +155,16 @@ class Page {
   // Scrolls the page; the change comes back through pageDidChange.
   void scrollTo(const ui::Point& position);
   // Paints what the page shows now, its top-left corner at `origin` of the current user space.
+  // A page not shown asks for its latest picture here, which comes as a change.
   void draw(ui::GraphicsContext& context, const ui::Point& origin) const;
+  // Whether the page is on screen. A page that is not gets no new pictures (the engine still
+  // runs it) until it is shown again or drawn; it is shown until told otherwise.
+  void setShown(bool shown);
+  // Grows with every new picture of the page that reaches the application.
+  std::uint64_t pictureGeneration() const;
+  // How many pictures the engine's host has painted of the page, as last heard: an unchanged
+  // page, or one not shown, costs none.
+  std::uint64_t picturesPainted() const;
   // A tap at a point of the view (points from its top-left corner): press and release.
   void tap(const ui::Point& point);
 

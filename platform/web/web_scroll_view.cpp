@@ -27,15 +27,20 @@ void WebScrollView::pageDidChange() {
   // where it was sent); an offset just set waits for the page to get there. A finger or a running
   // scroll leads, and the page catches up with it.
   const ui::Point position = page->scrollPosition();
+  bool moved = false;
   if (position != lastPagePosition_) {
     lastPagePosition_ = position;
+    moved = true;
     if (!isMoving() && position != contentOffset()) {
       followingPage_ = true;
       setContentOffset(position);
       followingPage_ = false;
     }
   }
-  setNeedsDisplay();
+  // A title or a load's state changes no pixel: only a new picture or a new place is drawn.
+  const std::uint64_t picture = page->pictureGeneration();
+  if (moved || picture != shownPicture_) setNeedsDisplay();
+  shownPicture_ = picture;
 }
 
 bool WebScrollView::isMoving() const {

@@ -4,6 +4,7 @@
 // moves the offset. It draws what the page shows, and a tap on it (not a drag) is a tap on the
 // page.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/ui/scroll_view.h"
@@ -24,7 +25,7 @@ class WebScrollView : public ui::ScrollView {
   // Where the page's picture lies in the content, and where a tap is taken to land: the page's
   // scroll position as last heard, which trails an offset just set until the page gets there.
   ui::Point pagePosition() const;
-  // The engine repaints some changes (a new zoom among them) without a word.
+  // Its pictures lie in memory shared with the engine's host; each new one marks it for display.
   bool drawsLiveContent() const override { return true; }
 
  protected:
@@ -42,8 +43,9 @@ class WebScrollView : public ui::ScrollView {
   std::weak_ptr<Page> page_;
   // Set while the offset follows the page, so that the change is not sent back to it.
   bool followingPage_ = false;
-  // The page's scroll position when it last reported.
+  // The page's scroll position when it last reported, and its picture then.
   ui::Point lastPagePosition_;
+  std::uint64_t shownPicture_ = 0;
   // Where the first finger landed (window points), and whether the touches since then dragged
   // the content or wandered off: their lift is no tap. A drag is over by the time the lift
   // reaches the view.

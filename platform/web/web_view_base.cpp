@@ -48,6 +48,13 @@ const std::string& WebViewBase::userAgent() const { return page_->userAgent(); }
 
 std::shared_ptr<ui::ScrollView> WebViewBase::scrollView() const { return scrollView_; }
 
+std::uint64_t WebViewBase::picturesPainted() const { return page_->picturesPainted(); }
+
+void WebViewBase::didMoveToWindow() {
+  ui::View::didMoveToWindow();
+  page_->setShown(window() != nullptr);
+}
+
 void WebViewBase::layoutSubviews() {
   ui::View::layoutSubviews();
   updateViewport();

@@ -57,6 +57,8 @@ class WebViewBase : public ui::View, protected PageClient {
   // The page's scroll view: its content size is the document's, its offset the page's scroll
   // position; its delegate and background belong to the application.
   std::shared_ptr<ui::ScrollView> scrollView() const;
+  // How many pictures of the page the engine has painted (Page::picturesPainted).
+  std::uint64_t picturesPainted() const;
 
  protected:
   WebViewBase() = default;
@@ -64,6 +66,8 @@ class WebViewBase : public ui::View, protected PageClient {
   const Page& page() const { return *page_; }
 
   void layoutSubviews() override;
+  // A page taken out of every window (a tab not shown, a screen closed) paints nothing.
+  void didMoveToWindow() override;
   void pageDidChange() override;
 
  private:

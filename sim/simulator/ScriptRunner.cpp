@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <span>
 #include <sstream>
 
@@ -135,22 +136,29 @@ std::shared_ptr<ui::View> visibleViewShowing(const qvtest::ViewDriver& driver,
   return found.empty() ? nullptr : found.front();
 }
 
+// Runs `script` in the page `view` shows (either kind of web view) and answers its result as
+// text once the engine has answered; none when the view shows no page.
+std::optional<std::string> runInPage(ui::View& view, const std::string& script) {
+  if (auto* page = dynamic_cast<web::WebView*>(&view))
+    return page->stringByEvaluatingJavaScriptFromString(script);
+  if (auto* page = dynamic_cast<web::WKWebView*>(&view)) {
+    auto answer = std::make_shared<std::optional<std::string>>();
+    page->evaluateJavaScript(script, [answer](const base::Json& result, const auto&) {
+      *answer = result.is_string() ? result.get<std::string>() : std::string();
+    });
+    base::RunLoop::main().runUntil([&answer] { return answer->has_value(); }, kRealWorkSeconds);
+    return answer->value_or(std::string());
+  }
+  return std::nullopt;
+}
+
 // A touch on a page is handled in the web engine's own process, and what the page makes of it (a
 // link of the application's scheme, say) comes back later with nothing under way meanwhile. A
 // script round trip behind the touch returns once the engine has handled it. True when the touch
 // went to a page.
 bool letPageHandleTouch(std::shared_ptr<ui::View> touched) {
   for (auto view = std::move(touched); view; view = view->superview()) {
-    if (auto page = std::dynamic_pointer_cast<web::WebView>(view)) {
-      page->stringByEvaluatingJavaScriptFromString("0");
-      return true;
-    }
-    if (auto page = std::dynamic_pointer_cast<web::WKWebView>(view)) {
-      auto answered = std::make_shared<bool>(false);
-      page->evaluateJavaScript("0", [answered](const auto&, const auto&) { *answered = true; });
-      base::RunLoop::main().runUntil([&answered] { return *answered; }, kRealWorkSeconds);
-      return true;
-    }
+    if (runInPage(*view, "0")) return true;
   }
   return false;
 }
@@ -169,14 +177,21 @@ bool pageInSight(const qvtest::ViewDriver& driver) {
 
 // Whether a page is on screen and every page on screen has loaded its document and drawn it: its
 // content is what the window shows of it.
-bool pagesDrawn(const qvtest::ViewDriver& driver) {
+// Every page on screen has loaded its document and the engine has drawn it; with `text`, one of
+// them also shows it, as its scripts may fill a page in after it is drawn.
+bool pagesDrawn(const qvtest::ViewDriver& driver, const std::string& text = {}) {
   const auto pages = driver.findAll([](const ui::View& view) {
     return dynamic_cast<const web::WebViewBase*>(&view) != nullptr && isOnScreen(view);
   });
-  return !pages.empty() && std::all_of(pages.begin(), pages.end(), [](const auto& view) {
-    const auto& page = static_cast<const web::WebViewBase&>(*view);
-    return !page.isLoading() && page.hasDrawnDocument();
-  });
+  const bool drawn =
+      !pages.empty() && std::all_of(pages.begin(), pages.end(), [](const auto& view) {
+        const auto& page = static_cast<const web::WebViewBase&>(*view);
+        return !page.isLoading() && page.hasDrawnDocument();
+      });
+  return drawn && (text.empty() || std::any_of(pages.begin(), pages.end(), [&](const auto& view) {
+                     const auto shown = runInPage(*view, "document.body ? document.body.innerText : ''");
+                     return shown && shown->find(text) != std::string::npos;
+                   }));
 }
 
 // What a failed wait says of the pages in the windows: whether the clock could have outrun one.
@@ -404,11 +419,17 @@ std::string ScriptRunner::perform(const Words& words) {
         "\"" + text + (shown ? "\" did not show within" : "\" still shows after"),
         "the screen with" + std::string(shown ? " \"" : "out \"") + text + "\"");
   }
-  if (step == "waitpage" && arguments <= 1) {
-    auto seconds = arguments == 1 ? numberWord(words[1]) : kDefaultWaitForSeconds;
-    if (!seconds || *seconds < 0) return "waitpage [SECONDS] takes a number of seconds";
-    return waitUntil([&] { return pagesDrawn(driver); }, *seconds,
-                     "no page on screen drew its loaded document within", "the drawn page");
+  if (step == "waitpage" && arguments <= 2) {
+    // An argument that is no number is the text the page must show.
+    const bool hasText = arguments == 2 || (arguments == 1 && !numberWord(words[1]));
+    const std::string text = hasText ? words[1] : std::string();
+    auto seconds = arguments > (hasText ? 1u : 0u) ? numberWord(words[arguments])
+                                                   : std::optional(kDefaultWaitForSeconds);
+    if (!seconds || *seconds < 0) return "waitpage [\"text\"] [SECONDS] takes a number of seconds";
+    return waitUntil([&] { return pagesDrawn(driver, text); }, *seconds,
+                     hasText ? "no page on screen drew \"" + text + "\" within"
+                             : "no page on screen drew its loaded document within",
+                     "the drawn page");
   }
   if (step == "screenshot" && arguments == 1) {
     if (words[1].empty() || words[1].find('/') != std::string::npos)

@@ -11,8 +11,9 @@
 //                           that only the application counts, like a call's length
 //   waitfor "text" [S]      until a visible view shows the text, at most S seconds (10)
 //   waitgone "text" [S]     until no visible view shows the text (a screen or a message went)
-//   waitpage [S]            until a web page is on screen and every one there has loaded its
-//                           document and the engine has drawn it
+//   waitpage ["text"] [S]   until a web page is on screen and every one there has loaded its
+//                           document and the engine has drawn it; with a text, until one of them
+//                           also shows it (what its scripts fill in after it is drawn)
 //   screenshot NAME         NAME.png and NAME.txt (the view tree) in the output folder, once
 //                           the screen's animations have ended (at most 2 s on the clock)
 //   open CLASS [{JSON}]     the screen registered as CLASS, opened from the right on the navigator

@@ -39,6 +39,7 @@
 #include "platform/ui/table_view.h"
 #include "platform/ui/text_field.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_frames.h"
 
 namespace buyingtest {
 namespace {
@@ -357,6 +358,33 @@ TEST_F(BrowsePageTest, TheHeaderAndTheTabBarSlideAwayReadingOnAndComeBackReading
   ASSERT_GT(end, 400);
   scrollThrough(*page, {end + 200, end + 400});
   EXPECT_EQ(page->vHead()->frame().minY(), 0) << "bouncing past the end moves nothing";
+  closeAndCheckFreed(std::move(page));
+}
+
+// Rows scrolled under the top bar, and under the status strip once the header is away, show no
+// more than the bars' alpha lets through, in the frames the window draws.
+TEST_F(BrowsePageTest, RowsUnderTheBarsShowOnlyWhatTheirAlphaLetsThrough) {
+  auto page = openPage({{"pid", "110000"}, {"cid", "110100"}}, "北京新车源");
+  qvtest::ScreenFrames frames;
+  frames.render();
+  const auto overEmptyPage = [&] {
+    page->vCarList()->setHidden(true);
+    auto empty = frames.render();
+    page->vCarList()->setHidden(false);
+    return empty;
+  };
+  const struct {
+    std::initializer_list<double> offsets;
+    std::shared_ptr<ui::View> bar;
+    double alpha;
+  } cases[] = {{{40, 100}, page->tbTop(), 0.94}, {{200, 300, 400}, page->vStatusBar(), 0.9}};
+  for (const auto& c : cases) {
+    scrollThrough(*page, c.offsets);
+    ASSERT_FALSE(c.bar->window() == nullptr || c.bar->isHidden());
+    const auto seen = frames.render();
+    EXPECT_EQ(qvtest::pixelsDarkerThanAlphaLets(*seen, *overEmptyPage(), *c.bar, c.alpha), "")
+        << c.bar->className();
+  }
   closeAndCheckFreed(std::move(page));
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/pull_refresh_control.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_frames.h"
 #include "tests/support/ui/screen_harness.h"
 
 namespace leadstest {
@@ -204,6 +205,27 @@ TEST(SalesChanceListTest, EmptyListHasNoHeadersAndItsPullAsksForARefresh) {
   EXPECT_EQ(phone.list->tableView()->numberOfSections(), 0);
   phone.list->pullRefresh()->sendActionsForControlEvents(ui::ControlEvent::ValueChanged);
   EXPECT_EQ(phone.delegate->asked, (std::vector<std::string>{"refresh"}));
+}
+
+// The day's header floats over the rows scrolled under it and shows no more of them than its
+// alpha lets through, in the frames the window draws.
+TEST(SalesChanceListTest, RowsUnderTheDaysHeaderShowOnlyWhatItsAlphaLetsThrough) {
+  ChanceListPhone phone;
+  phone.fill({chance("2016-05-03 14:20:00"), chance("2016-05-03 12:20:00"),
+              chance("2016-05-03 10:20:00"), chance("2016-05-03 08:20:00")});
+  qvtest::ScreenFrames frames;
+  frames.render();
+  auto& table = *phone.list->tableView();
+  table.setContentOffset({0, 160});
+  phone.harness.settle();
+  const auto header = table.headerViewForSection(0);
+  ASSERT_TRUE(header && header->window());
+  const auto seen = frames.render();
+  const auto cells = table.visibleCells();
+  for (const auto& cell : cells) cell->setHidden(true);
+  const auto empty = frames.render();
+  for (const auto& cell : cells) cell->setHidden(false);
+  EXPECT_EQ(qvtest::pixelsDarkerThanAlphaLets(*seen, *empty, *header, 0.9), "");
 }
 
 }  // namespace

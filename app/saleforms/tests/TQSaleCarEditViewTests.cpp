@@ -27,6 +27,7 @@
 #include "tests/support/base/test_environment.h"
 #include "tests/support/net/net_test.h"
 #include "tests/support/net/test_server.h"
+#include "tests/support/ui/screen_frames.h"
 #include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/view_driver.h"
 
@@ -68,6 +69,22 @@ TEST(TQSaleCarEditViewTests, TopBarAndCardChainFollowTheModeAndTheBar) {
     EXPECT_EQ(form.vCarPhoto()->frame().height(), 97);
     EXPECT_EQ(form.svMain()->contentSize().height, form.vCarConect()->frame().maxY() + 15);
   }
+}
+
+// The form scrolled under its top bar shows through it only as far as the bar's alpha lets, in
+// the frames the window draws.
+TEST(TQSaleCarEditViewTests, RowsUnderTheTopBarShowOnlyWhatItsAlphaLetsThrough) {
+  SaleCarEditScreen screen(Account::Dealer);
+  auto& form = screen.open(fullCar());
+  qvtest::ScreenFrames frames;
+  frames.render();
+  form.svMain()->setContentOffset({0, 120});
+  screen.harness.settle();
+  const auto seen = frames.render();
+  form.svMain()->setHidden(true);
+  const auto empty = frames.render();
+  form.svMain()->setHidden(false);
+  EXPECT_EQ(qvtest::pixelsDarkerThanAlphaLets(*seen, *empty, *form.tbTop(), 0.94), "");
 }
 
 TEST(TQSaleCarEditViewTests, RowsFollowTheAccount) {

@@ -474,7 +474,7 @@ TEST(KeptContent, ACaptureLeavingAScreenOutLeavesTheKeptPixels) {
   EXPECT_EQ(keptPixelBytes(*kept.root), bytes);
 }
 
-// Like a web engine's picture: the level moves without the view being told.
+// Like a web engine's picture: never kept, drawn afresh wherever a frame redraws it.
 class LiveMeter : public Meter {
   QV_CLASS(LiveMeter, Meter)
 
@@ -840,7 +840,10 @@ TEST(FrameRenderer, AChangeUnderAnOpaqueViewIsNotDrawn) {
   FrameRenderer frames(surface);
   frames.renderFrame(*root);
   EXPECT_EQ(below->draws, 1) << "the first frame draws all of the picture";
-  for (int frame = 0; frame < 3; ++frame) EXPECT_FALSE(frames.renderFrame(*root).isNull());
+  for (int frame = 0; frame < 3; ++frame) {
+    below->setNeedsDisplay();
+    EXPECT_FALSE(frames.renderFrame(*root).isNull());
+  }
   EXPECT_EQ(below->draws, 1) << "the meter changes in every frame, wholly under the cover";
   below->removeFromSuperview();
   EXPECT_TRUE(samePixels(surface.bitmap(), snapshotView(*root, 2, true)->bitmap()));
@@ -919,6 +922,7 @@ TEST(FrameRenderer, ACoveredScreenDrawsNothing) {
     const int draws = meter->draws;
     for (int frame = 0; frame < 3; ++frame) {
       label->setText("北京 " + std::to_string(frame));
+      meter->setNeedsDisplay();
       EXPECT_EQ(frames.renderFrame(*root).isNull(), !drawn) << frame;
     }
     EXPECT_EQ(meter->draws > draws, drawn);

@@ -7,9 +7,11 @@
 #include <string>
 #include <utility>
 
+#include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/window.h"
 #include "platform/web/page_host.h"
 #include "platform/web/tests/web_support.h"
 #include "platform/web/web_scroll_view.h"
@@ -185,6 +187,58 @@ TEST_F(WebDrawingTest, ADragThatEndsOverTheClickableBodyIsNoClick) {
       [&] { return eval("document.title").find("button") != std::string::npos; }, kPageTimeout))
       << eval("document.title");
   EXPECT_EQ(eval("document.title"), "button");
+}
+
+// Waits until the engine's host has told the page's state once more, and answers how many
+// pictures of it the host has painted by then.
+std::uint64_t picturesPaintedNow(web::WebView& view) {
+  bool answered = false;
+  view.evaluateJavaScriptFromString("0", [&](const std::string&) { answered = true; });
+  EXPECT_TRUE(qvtest::runUntil([&] { return answered; }, kPageTimeout));
+  return view.picturesPainted();
+}
+
+// An unchanged page costs the window nothing while it runs: no picture of it comes and its frames
+// leave it alone, a new title included; a change comes and is drawn.
+TEST_F(WebDrawingTest, AnUnchangedPageIsNotDrawnAgain) {
+  load(kBandsPage);
+  auto window = qvtest::showInWindow(webView);
+  ASSERT_TRUE(showsColours({{{150, 50}, kRed}}));
+  ui::GraphicsContext surface(window->bounds().size, true, 2);
+  ui::FrameRenderer frames(surface);
+  frames.renderFrame(*window);
+  // The page's own second, with nothing to draw: a timer, then a new title.
+  eval("setTimeout(function () { document.title = 'waited'; }, 1000); 1");
+  ASSERT_TRUE(qvtest::runUntil([&] { return webView->title() == "waited"; }, kPageTimeout));
+  EXPECT_TRUE(frames.renderFrame(*window).isNull());
+
+  eval("document.getElementById('top').style.background = '#00f'");
+  EXPECT_TRUE(showsColours({{{150, 50}, kBlue}}));
+  EXPECT_FALSE(frames.renderFrame(*window).isNull());
+}
+
+// A page out of every window (a tab not shown) is not painted while it changes; back in one, its
+// picture is brought up to date.
+TEST_F(WebDrawingTest, APageOutOfTheWindowIsPaintedOnlyOnceBackInIt) {
+  load(kBandsPage);
+  auto window = qvtest::showInWindow(webView);
+  ASSERT_TRUE(showsColours({{{150, 50}, kRed}}));
+  webView->removeFromSuperview();
+  const auto painted = picturesPaintedNow(*webView);
+  // Half a second of the page's own time for the engine to draw the change.
+  eval("document.getElementById('top').style.background = '#0f0';"
+       "setTimeout(function () { document.title = 'changed'; }, 500); 1");
+  ASSERT_TRUE(qvtest::runUntil([&] { return webView->title() == "changed"; }, kPageTimeout));
+  EXPECT_EQ(picturesPaintedNow(*webView), painted);
+
+  window->addSubview(webView);
+  EXPECT_TRUE(qvtest::runUntil(
+      [&] {
+        const auto shot = ui::snapshotView(*window, 2);
+        return shot && shot->bitmap().rgba(300, 100) == ui::Rgba{0, 255, 0, 255};
+      },
+      kPageTimeout));
+  EXPECT_GT(picturesPaintedNow(*webView), painted);
 }
 
 // A page gone still keeps one frame in the memory it shares with the host, not two; its next

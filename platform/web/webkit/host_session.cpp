@@ -10,6 +10,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <utility>
 
 #include "platform/base/run_loop.h"
 #include "platform/net/reachability.h"
@@ -20,8 +21,9 @@ namespace web::host {
 namespace {
 
 // After a change the engine may still change pixels with no signal, so frames are looked at again
-// this often for a while: a second after most changes, much longer after a new zoom, whose pixels
-// come seconds later on a busy machine.
+// this often for a while: a second after most changes, much longer after a new zoom of pixels
+// already painted, whose new pixels come seconds later on a busy machine. A zoom set before the
+// first picture (a page's start) changes no pixel painted: its pages come drawn at it.
 constexpr unsigned kSettleIntervalMs = 200;
 constexpr int kSettleLooks = 5;
 constexpr int kSettleLooksAfterZoom = 100;
@@ -38,7 +40,8 @@ std::string decodedBase64(const std::string& text) {
 
 // One page: forwards its reports with the state the application mirrors, and keeps two frame
 // slots in shared memory. A frame goes out only once the application has taken the last one, into
-// the slot it is not reading.
+// the slot it is not reading. While the application does not show the page, it is painted only
+// when asked, and once it is shown again.
 struct Session::HostedPage final : PageClient {
   HostedPage(wire::Channel& channel, std::uint64_t id, std::string userAgent)
       : channel(channel), id(id), page(*this, std::move(userAgent)) {}
@@ -64,8 +67,19 @@ struct Session::HostedPage final : PageClient {
   void pageDidChange() override {
     // The geometry goes out when it changed; new pixels go out as a frame.
     if (state() != lastState) send({{"t", "changed"}});
+    if (!shown) {
+      changedUnseen = true;
+      return;
+    }
     retakeSoon();
     settle();
+  }
+  void setShown(bool isShown) {
+    shown = isShown;
+    if (shown && std::exchange(changedUnseen, false)) {
+      retakeSoon();
+      settle();
+    }
   }
 
   base::Json state() const {
@@ -86,6 +100,7 @@ struct Session::HostedPage final : PageClient {
     lastState = state();
     message["page"] = id;
     message["state"] = lastState;
+    message["state"]["paints"] = paints;
     channel.send(message);
   }
 
@@ -111,7 +126,7 @@ struct Session::HostedPage final : PageClient {
   }
   void settle() {
     const double zoom = page.zoomLevel();
-    const int looks = zoom != lastZoom ? kSettleLooksAfterZoom : kSettleLooks;
+    const int looks = zoom != lastZoom && pixels ? kSettleLooksAfterZoom : kSettleLooks;
     lastZoom = zoom;
     settleLooks = std::max(settleLooks, looks);
     if (settleTimer) return;
@@ -119,8 +134,13 @@ struct Session::HostedPage final : PageClient {
         kSettleIntervalMs,
         +[](gpointer data) -> gboolean {
           auto* self = static_cast<HostedPage*>(data);
-          self->retake();
-          if (--self->settleLooks > 0) return G_SOURCE_CONTINUE;
+          if (!self->shown) {
+            // Looked at again once shown.
+            self->changedUnseen = true;
+          } else {
+            self->retake();
+            if (--self->settleLooks > 0) return G_SOURCE_CONTINUE;
+          }
           self->settleTimer = 0;
           self->releaseIdleSlot();
           return G_SOURCE_REMOVE;
@@ -159,6 +179,7 @@ struct Session::HostedPage final : PageClient {
         cairo_image_surface_create_for_data(target, CAIRO_FORMAT_ARGB32, width, height, stride);
     cairo_t* cr = cairo_create(surface);
     const bool drawn = page.drawPixels(cr);
+    if (drawn) ++paints;
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
@@ -212,6 +233,11 @@ struct Session::HostedPage final : PageClient {
   unsigned settleTimer = 0;
   int settleLooks = 0;
   double lastZoom = 0;
+  // Whether the application shows the page, and whether it changed while it did not.
+  bool shown = true;
+  bool changedUnseen = false;
+  // The pictures painted into a slot, the same as the last one or not.
+  std::uint64_t paints = 0;
   // Last: gone first, while what its reports reach is still there.
   EnginePage page;
 };
@@ -339,6 +365,10 @@ void Session::receivedForPage(const std::string& kind, const base::Json& message
   } else if (kind == "fit") {
     page.setScalesToFit(message.value("fit", false));
     hosted->settle();
+  } else if (kind == "shown") {
+    hosted->setShown(message.value("shown", true));
+  } else if (kind == "paint") {
+    hosted->retakeSoon();
   } else if (kind == "scroll") {
     page.scrollTo(point("to"));
   } else if (kind == "tap") {

@@ -18,7 +18,9 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/window.h"
+#include "platform/web/web_view.h"
 #include "sim/simulator/ScriptRunner.h"
+#include "tests/support/base/test_environment.h"
 #include "tests/support/net/test_server.h"
 #include "tests/support/ui/screen_harness.h"
 
@@ -104,6 +106,7 @@ TEST_F(ScriptRunnerTest, StepThatCannotBeDoneFailsTheRunAtItsLine) {
       {"waitfor \"已保存\" 0.5", "waitfor \"已保存\" 0.5: \"已保存\" did not show within 0.5 s"},
       {"waitgone \"保存\" 0.5", "waitgone \"保存\" 0.5: \"保存\" still shows after 0.5 s"},
       {"waitpage 0.5", "waitpage 0.5: no page on screen drew its loaded document within 0.5 s"},
+      {"waitpage \"徐先生\" 0.5", "waitpage \"徐先生\" 0.5: no page on screen drew \"徐先生\" within 0.5 s"},
       {"wait soon", "wait soon: wait takes a number of seconds"},
       {"advance -1", "advance -1: advance takes a number of seconds"},
       {"erase 1.5", "erase 1.5: erase takes a number of characters"},
@@ -127,6 +130,28 @@ TEST_F(ScriptRunnerTest, StepThatCannotBeDoneFailsTheRunAtItsLine) {
     EXPECT_TRUE(fs::exists(output / "failed-line-2.txt"));
   }
   EXPECT_EQ(form.taps, 0) << "nothing runs after the failing step";
+}
+
+// A page whose script fills it in after it is drawn, and only then lets its button take taps: a
+// wait for what it shows lets the tap after it land.
+TEST_F(ScriptRunnerTest, AWaitForWhatAPageShowsEndsOnceItsScriptsShowIt) {
+  qvtest::TestServer server;
+  server.on("GET", "/customer.html", qvtest::Reply::text(R"(<html><body style="margin: 0">
+      <button id="follow" disabled style="width: 300px; height: 100px"
+              onclick="document.title = 'followed'">跟进</button><p id="name"></p>
+      <script>setTimeout(function () {
+        document.getElementById('name').textContent = '徐先生';
+        document.getElementById('follow').disabled = false;
+      }, 300);</script></body></html>)", "text/html; charset=utf-8"));
+  auto page = web::WebView::create({0, 300, 320, 200});
+  form.root->addSubview(page);
+  page->loadRequest({.url = server.url("/customer.html")});
+  auto result = run("waitpage \"徐先生\" 60\ntap 150 350\n");
+  EXPECT_TRUE(result.passed) << result.failure;
+  EXPECT_TRUE(qvtest::runUntil(
+      [&] { return page->stringByEvaluatingJavaScriptFromString("document.title") == "followed"; },
+      60));
+  server.stop();
 }
 
 // The simulator does the kill and the relaunch; the run goes on after it, or stops at its reason.
