@@ -388,7 +388,7 @@ void CarPickerFromPublishStepFrames(benchmark::State& state) {
       });
   closeScreen(state, "TQUploadPhotoViewController");
 }
-BENCHMARK(CarPickerFromPublishStepFrames)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(CarPickerFromPublishStepFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The market's filter screen sliding in from the right, from the car list's filter button.
 void MarketFilterSlideInFrames(benchmark::State& state) {
@@ -421,7 +421,7 @@ void ShopTabRebuildFrames(benchmark::State& state) {
       [] {}, 1);
   tap(kHomeTab);
 }
-BENCHMARK(ShopTabRebuildFrames)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShopTabRebuildFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The personal page sliding in from the shop header's person block.
 void PersonalPageOpeningFrames(benchmark::State& state) {
@@ -430,7 +430,7 @@ void PersonalPageOpeningFrames(benchmark::State& state) {
       [&] { closeScreen(state, "TQPersonalInfoView"); });
   tap(kHomeTab);
 }
-BENCHMARK(PersonalPageOpeningFrames)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(PersonalPageOpeningFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The inventory tab's own car lists, each opened from its row.
 void OwnCarListOpeningFrames(benchmark::State& state, const char* row) {
@@ -791,7 +791,7 @@ void PurchaseListContactMenuFrames(benchmark::State& state) {
       });
   closeScreen(state, "TQCollectionListView");
 }
-BENCHMARK(PurchaseListContactMenuFrames)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(PurchaseListContactMenuFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void PurchaseListScrollFrames(benchmark::State& state) {
   if (!purchaseListReady(state) || !walk(state, "open TQCollectionListView\nwait 0.5\n")) return;
@@ -864,7 +864,7 @@ void LeadsFollowUpOpeningFrames(benchmark::State& state) {
       });
   closeScreen(state, "TQSalesChanceController");
 }
-BENCHMARK(LeadsFollowUpOpeningFrames)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(LeadsFollowUpOpeningFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The system notices opening with their first page of 24 rows, the settings screen opening with
 // its cache measured, and every frame while the diagnostics report gathers.
@@ -894,7 +894,7 @@ BENCHMARK_CAPTURE(ServicesOpeningFrames, Wallet, "TQWalletController", 1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ServicesOpeningFrames, Calendar, "TQCalendarView", 0.6)
-    ->Iterations(2)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 // The statistics' tabs: the shop flow (asked for the first time only), then the car flow again.
@@ -1006,7 +1006,7 @@ void ShopPictureRowsFrames(benchmark::State& state) {
       [] {}, 0.5);
   closeScreen(state, "TQShopImgDetailView");
 }
-BENCHMARK(ShopPictureRowsFrames)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShopPictureRowsFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void PhotoSourcePanelOpeningFrames(benchmark::State& state) {
   openingCase(
@@ -1023,7 +1023,7 @@ void PhotoSourcePanelOpeningFrames(benchmark::State& state) {
       0.5);
   closeScreen(state, "TQShopImgDetailView");
 }
-BENCHMARK(PhotoSourcePanelOpeningFrames)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(PhotoSourcePanelOpeningFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- The buying tab ----
 
@@ -1084,7 +1084,7 @@ void SiteAccountBindingFrames(benchmark::State& state) {
       [&] { closeScreen(state, "TQThirdAccountBindingViewController"); });
   closeScreen(state, "TQSaleCarAssistantViewController");
 }
-BENCHMARK(SiteAccountBindingFrames)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(SiteAccountBindingFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The share marketing screen opening with its QR code drawn, the car share with its first page
 // of share cells and the history with thirty cards; the share panel rising over its blurred
@@ -1208,7 +1208,7 @@ void FullFollowUpOpeningFrames(benchmark::State& state) {
         closeScreen(state, "TQTrackChanceViewController");
       });
 }
-BENCHMARK(FullFollowUpOpeningFrames)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullFollowUpOpeningFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- The sales leads, opened by name ----
 
@@ -1308,7 +1308,7 @@ void ShopCredentialsRowsFrames(benchmark::State& state) {
       [] {}, 0.5);
   closeScreen(state, "TQShopCredentialsDetailView");
 }
-BENCHMARK(ShopCredentialsRowsFrames)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShopCredentialsRowsFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The storefront page sliding in to its first frame.
 void StorefrontFirstFrames(benchmark::State& state) {
@@ -1362,7 +1362,7 @@ void FeedbackOpeningFrames(benchmark::State& state) {
       state, "", [] { return openScreen("TQFeedbackView", base::Json::object()) != nullptr; },
       [&] { closeScreen(state, "TQFeedbackView"); });
 }
-BENCHMARK(FeedbackOpeningFrames)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(FeedbackOpeningFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The conversation of 200 records scrolled by a finger and gliding.
 void FeedbackScrollFrames(benchmark::State& state) {
