@@ -35,6 +35,7 @@
 #include "platform/device/services.h"
 #include "platform/device/share.h"
 #include "platform/net/image_cache.h"
+#include "platform/ui/display_changes.h"
 #include "platform/ui/freed_pixel_blocks.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
@@ -187,7 +188,8 @@ void AppDelegate::didReceiveMemoryWarning() {
   // hold screenfuls of it, and what shows is drawn again in the next frame. The pinyin rules,
   // the texts kept shaped and the fonts they alone used (with their glyph images) are megabytes
   // made again when next asked. Last, the pages of fonts and ICU's data go back to the system's
-  // cache, to be mapped again as they are read.
+  // cache, to be mapped again as they are read; and once more after the next frame, whose fonts
+  // made again read through much of their files.
   net::ImageCache::shared().clearMemory();
   ui::ImageCatalog::main().purge();
   ui::GraphicsContext::purgeScaledImages();
@@ -198,6 +200,7 @@ void AppDelegate::didReceiveMemoryWarning() {
   base::releasePinyinRules();
   malloc_trim(0);
   base::releaseReadOnlyFilePages();
+  ui::afterNextFrame([] { base::releaseReadOnlyFilePagesSoon(); });
 }
 
 bool AppDelegate::openURL(const std::string& url, const std::string&) {

@@ -1,29 +1,25 @@
-// Frames of the real application as a person meets them (run under a display, e.g. xvfb-run -a,
-// pinned to one core with taskset): the application launched in this process against the sandbox
+// Frames of the real application as a person meets them (run under a display of 1024 × 768 or
+// taller, e.g. an Xvfb, pinned to two cores with taskset as the window measure in scripts/perf
+// is): the application launched in this process in the simulator's window against the sandbox
 // server, signed in, the advert skipped by tapping its countdown; then, at scale 2, each case an
-// input (a tap, a screen opened, a finger on a list) and the frames it brings: screens opening and
-// sliding in, content arriving on a shown screen, lists scrolled and gliding.
+// input (a tap, a screen opened, a finger on a list) and the frames the window shows after it:
+// screens opening and sliding in, content arriving on a shown screen, lists scrolled and gliding.
 //
-// The benchmark is the host of the window's frame clock, as the simulator's window is: a frame
-// comes every 16.7 ms of wall time, animations step on it just before it is drawn, and it draws
-// what changed into a screen-sized picture kept from frame to frame. A frame's time is the main
-// loop's work since the frame before (the tap, the screen's building, timers, answers) plus the
-// layout and the drawing.
-//
-// Only the frames a person waits for count: the input's own frame, and after it those that draw
-// something or step an animation; idle frames do not. Counters of a case:
-//   input_ms, input_worst_ms   input to its frame on screen (median and worst of the iterations)
-//   median_ms, worst_ms        the counted frames, against 16.7 ms and 33 ms
-//   median_cpu_ms, worst_cpu_ms  the same in the main thread's processor time, which a busy
-//                              machine inflates less
-//   frames                     how many frames counted
-// and, for a glide, worst_interval_ms: the longest time between the ticks of two frames that moved
-// the list (the tick a frame's animations step at; a frame whose work overruns its tick delays the
-// next one, so an overrun shows here too).
+// The frames are the window's own, drawn on GTK's frame clock when something changed, and they
+// are counted as the window measure counts them: a frame's work is the main thread's time outside
+// the main loop's poll since the frame before. Counters of a case (median and worst over its
+// inputs):
+//   input_ms, input_worst_ms   input to the first frame that draws the whole screen (the first
+//                              frame when none does)
+//   first_ms                   input to its first frame of any size (a highlight, say)
+//   worst_frame_ms, worst_frame_max_ms  the main thread's work in an input's worst frame within
+//                              1.5 s, against 16.7 ms and 33 ms
+//   median_ms, frames          every frame's work, and how many frames came
+// and, for a glide, the intervals between the frames of a motion (the tick before asked for the
+// next frame): interval_ms, worst_interval_ms, intervals and intervals_over_33.
 
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,7 +30,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "app/buying/TQCarDetailView.h"
@@ -54,7 +49,6 @@
 #include "app/leads/TQTrackCustomerViewController.h"
 #include "app/photos/TQAllPhotosView.h"
 #include "app/records/ScreenArguments.h"
-#include "app/shell/TQHomeView.h"
 #include "app/services/TQDataCount.h"
 #include "app/services/TQFeedbackView.h"
 #include "app/services/TQLineChartView.h"
@@ -75,6 +69,7 @@
 #include "bench/support/frame_budget.h"
 #include "bench/support/sandboxed_application.h"
 #include "bench/support/scroll_views.h"
+#include "bench/frames/window_frames.h"
 #include "platform/base/object.h"
 #include "platform/base/run_loop.h"
 #include "platform/base/value.h"
@@ -84,17 +79,15 @@
 #include "platform/device/standin/media_stand_ins.h"
 #include "platform/device/standin/stand_ins.h"
 #include "platform/ui/collection_view.h"
-#include "platform/ui/display_changes.h"
-#include "platform/ui/display_link.h"
 #include "platform/ui/event_dispatcher.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/renderer.h"
-#include "platform/ui/screen.h"
 #include "platform/ui/text_layout.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/window.h"
 #include "sim/simulator/ScriptRunner.h"
+#include "sim/simulator/WindowHost.h"
 #include "tests/support/ui/view_driver.h"
 
 namespace {
@@ -104,6 +97,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kWorstFrameMs = 33;
 constexpr double kScale = 2;
+// The time after an input whose frames belong to the opening it brings, as the window measure
+// takes it.
+constexpr double kOpeningSeconds = 1.5;
+// What settles after a case's input before the next: a slide, a close, an answer on its way.
+constexpr double kSettleSeconds = 0.3;
+constexpr const char* kSettle = "wait 0.3\n";
 
 // The demo dealer signs in past the advert, as the first-run tour does.
 constexpr const char* kSignIn = R"(
@@ -125,6 +124,18 @@ constexpr ui::Point kHomeTab{37, 642};
 constexpr ui::Point kBuyingTab{112, 642};
 constexpr ui::Point kInventoryTab{187, 642};
 constexpr ui::Point kShopTab{337, 642};
+// The home tab's city button; the car lists' filter button.
+constexpr ui::Point kCityButton{30, 42};
+constexpr ui::Point kFilterButton{340, 42};
+// The home page's list of private sellers' cars, as the car-detail tour opens it.
+constexpr const char* kPrivateCarList = R"(
+tap 37 642
+wait 0.5
+tap 187 249
+waitfor "个人车源" 10
+wait 1
+)";
+
 // The publish step's tile that adds photos.
 constexpr ui::Point kAddPhotoTile{71, 203};
 // A finger's drag over a list: moves, one a frame, of so many points.
@@ -133,20 +144,32 @@ constexpr double kDragStep = 12;
 // Photos the album holds, as many as a publish step takes at once.
 constexpr int kAlbumPhotos = 8;
 
-// The application of this process, launched and signed in once; its folders go at exit.
+// The application of this process in the simulator's window, launched and signed in once; its
+// folders go at exit. The window is made before the launch, as the simulator makes it.
 struct SignedIn {
   benchsupport::ScratchFolder folder{"qv-bench-frames"};
+  sim::WindowHost window{kScale};
   benchsupport::SandboxedApplication application{folder.path()};
+  std::unique_ptr<benchsupport::WindowFrames> frames;
   bool ready = false;
 
   SignedIn() {
-    sim::ScriptRunner runner(folder.path() / "shots", kScale);
-    ready = runner.run(kSignIn, "sign-in").passed;
+    window.show();
+    frames = std::make_unique<benchsupport::WindowFrames>();
+    ready = runner().run(kSignIn, "sign-in").passed;
   }
   static SignedIn& shared() {
     static SignedIn signedIn;
     return signedIn;
   }
+  // A runner of script steps that, as the simulator's, counts a step done once the window shows it.
+  sim::ScriptRunner runner() {
+    sim::ScriptRunner steps(folder.path() / "shots", kScale);
+    steps.setAwaitShown([this] { return window.awaitCurrentShown(kShownSeconds); });
+    steps.setShownPicture([this] { return window.shownPicture(); });
+    return steps;
+  }
+  static constexpr double kShownSeconds = 5;
 };
 
 bool signedIn(benchmark::State& state) {
@@ -157,17 +180,13 @@ bool signedIn(benchmark::State& state) {
 
 // Steps a person takes to reach a case's screen, not timed: the simulator's script lines.
 bool walk(benchmark::State& state, std::string_view steps) {
-  sim::ScriptRunner runner(SignedIn::shared().folder.path() / "shots", kScale);
-  const auto result = runner.run(steps, "steps");
+  const auto result = SignedIn::shared().runner().run(steps, "steps");
   if (!result.passed) state.SkipWithError(result.failure.c_str());
   return result.passed;
 }
 
-void tap(ui::Point at) {
-  auto& touches = ui::EventDispatcher::shared();
-  touches.touchDown(0, at);
-  touches.touchUp(0, at);
-}
+// A finger's tap, the loop run between its touches as a script's tap runs it.
+void tap(ui::Point at) { qvtest::ViewDriver().tapAt(at); }
 
 // The visible views showing `text` (a label, a button's title).
 std::vector<std::shared_ptr<ui::View>> showing(std::string_view text) {
@@ -213,7 +232,7 @@ std::shared_ptr<TQView> openScreen(const std::string& className, const base::Jso
 }
 
 // The screen on top of the navigator's stack of class `className`, closed without animation,
-// and a second for what that sets off to settle.
+// and a moment for what that sets off to settle.
 void closeScreen(benchmark::State& state, const std::string& className) {
   auto navigator = TQViewController::sharedNavigator();
   if (!navigator) return;
@@ -224,80 +243,50 @@ void closeScreen(benchmark::State& state, const std::string& className) {
     navigator->closeView(views.back(), 0);
     break;
   }
-  walk(state, "wait 1\n");
+  walk(state, kSettle);
 }
 
-// The benchmark as the host of the window's frame clock for as long as it lives.
-class FrameHost {
- public:
-  FrameHost() {
-    ui::setHostStepsDisplayLinks(true);
-    ui::setDisplayChangedHandler([] {});
-  }
-  ~FrameHost() {
-    ui::setDisplayChangedHandler({});
-    ui::setHostStepsDisplayLinks(false);
-  }
-  FrameHost(const FrameHost&) = delete;
-  FrameHost& operator=(const FrameHost&) = delete;
-};
-
-// Frames into one screen-sized picture, each timed from the loop's pending work to the drawn
-// picture; the frames a person waits for are recorded.
+// Frames of the window after inputs, as the window measure counts them. For each input (a tap, a
+// screen opened, a move of a finger) the main loop runs for the input's time and its frames are
+// kept: input to the first frame on the display, to the first that draws the whole screen (a
+// button's highlight alone is not the answer), and the main thread's work in its worst frame.
+// Between frames of a motion (the tick before asked for another frame, and no tick came between
+// that drew nothing) the intervals are kept too.
 class FrameClock {
  public:
-  struct Frame {
-    double ms = 0, cpuMs = 0;
-    // Something on the screen changed, an animation stepped, something was drawn.
-    bool changed = false;
-    bool animating = false;
-    bool drew = false;
-    Clock::time_point start, end;
-  };
-
-  // One frame, with `action` (a tap, a scroll step) at its start.
-  Frame frame(const std::function<void()>& action = {}) {
-    FrameHost host;
-    Frame made;
-    const auto start = made.start = Clock::now();
-    const double startCpu = threadCpuMs();
-    if (action) action();
-    base::RunLoop::main().runUntilIdle();
-    made.animating = ui::displayLinksActive();
-    ui::stepDisplayLinks();
-    for (const auto& window : ui::Window::windows()) window->layoutIfNeeded();
-    made.changed = ui::displayChangeCount() != changes_;
-    made.drew = !renderer_.renderScreen().isNull();
-    changes_ = ui::displayChangeCount();
-    made.end = Clock::now();
-    made.ms = std::chrono::duration<double, std::milli>(made.end - start).count();
-    made.cpuMs = threadCpuMs() - startCpu;
-    // What waited for the screen as it stood to be shown may run now.
-    if (made.drew) ui::noteFrameShown();
-    std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
-    return made;
-  }
-  // The action's frame and, for `seconds` after it, those that draw a change or a step of an
-  // animation: a web page drawn afresh in every frame, changed or not, and changes under a
-  // covering screen, which draw nothing, do not count.
+  // `action` and then the main loop for `seconds` (a frame's time at least).
   void record(const std::function<void()>& action, double seconds) {
-    std::optional<Clock::time_point> lastMoved;
-    for (int i = 0; i == 0 || i < seconds / benchsupport::kFrameSeconds; ++i) {
-      const Frame made = frame(i == 0 ? action : std::function<void()>());
-      if (i == 0) inputTimes_.push_back(made.ms);
-      if (i > 0 && !(made.drew && (made.changed || made.animating))) continue;
-      times_.push_back(made.ms);
-      cpuTimes_.push_back(made.cpuMs);
-      if (!made.drew || !made.animating) continue;
-      if (lastMoved)
-        intervals_.push_back(
-            std::chrono::duration<double, std::milli>(made.start - *lastMoved).count());
-      lastMoved = made.start;
+    auto& window = *SignedIn::shared().frames;
+    const double start = benchsupport::WindowFrames::now();
+    if (action) action();
+    base::RunLoop::main().runUntil([] { return false; },
+                                   std::max(seconds, benchsupport::kFrameSeconds) -
+                                       (benchsupport::WindowFrames::now() - start));
+    const auto frames = window.between(start, benchsupport::WindowFrames::now());
+    window.forgetBefore(start);
+    if (frames.empty()) return;
+    const auto whole = std::find_if(frames.begin(), frames.end(), [](const auto& frame) {
+      return frame.drawn.y <= kScreenTop + 1 && frame.drawn.height >= kScreenHeight - 7;
+    });
+    firstTimes_.push_back(1000 * (frames.front().end - start));
+    inputTimes_.push_back(1000 * ((whole != frames.end() ? *whole : frames.front()).end - start));
+    double worst = 0, previous = start;
+    for (const auto& frame : frames) {
+      // Work before the input belongs to what came before it.
+      const double work = std::min(frame.workMs, 1000 * (frame.end - previous));
+      previous = frame.end;
+      if (frame.end - start <= kOpeningSeconds) worst = std::max(worst, work);
+      times_.push_back(work);
     }
+    worstTimes_.push_back(worst);
+    for (std::size_t i = 1; i < frames.size(); ++i)
+      if (frames[i - 1].moving && frames[i].tick == frames[i - 1].tick + 1)
+        intervals_.push_back(1000 * (frames[i].end - frames[i - 1].end));
   }
-  // Frames for `seconds` that are not recorded: what settles after a case.
+  // The main loop for `seconds`, its frames not recorded: what settles after a case.
   void settle(double seconds) {
-    for (int i = 0; i < seconds / benchsupport::kFrameSeconds; ++i) frame();
+    base::RunLoop::main().runUntil([] { return false; }, seconds);
+    SignedIn::shared().frames->forgetBefore(benchsupport::WindowFrames::now());
   }
   void report(benchmark::State& state, bool intervals = false) {
     if (times_.empty()) return;
@@ -307,32 +296,28 @@ class FrameClock {
     };
     state.counters["input_ms"] = median(inputTimes_);
     state.counters["input_worst_ms"] = inputTimes_.back();
+    state.counters["first_ms"] = median(firstTimes_);
+    state.counters["worst_frame_ms"] = median(worstTimes_);
+    state.counters["worst_frame_max_ms"] = worstTimes_.back();
     state.counters["median_ms"] = median(times_);
-    state.counters["worst_ms"] = times_.back();
-    state.counters["median_cpu_ms"] = median(cpuTimes_);
-    state.counters["worst_cpu_ms"] = cpuTimes_.back();
     state.counters["frames"] = static_cast<double>(times_.size());
     state.counters["budget_ms"] = 1000 * benchsupport::kFrameSeconds;
     state.counters["worst_budget_ms"] = kWorstFrameMs;
     if (intervals && !intervals_.empty()) {
-      median(intervals_);
+      state.counters["interval_ms"] = median(intervals_);
       state.counters["worst_interval_ms"] = intervals_.back();
+      state.counters["intervals"] = static_cast<double>(intervals_.size());
+      state.counters["intervals_over_33"] = static_cast<double>(std::count_if(
+          intervals_.begin(), intervals_.end(), [](double ms) { return ms > kWorstFrameMs; }));
     }
   }
 
  private:
-  // The main thread's processor time: on a busy machine, the frame's own work without the time
-  // the thread waited for a core.
-  static double threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-  }
+  // The phone's screen in the window, below its menu bar.
+  static constexpr int kScreenTop = 25;
+  static constexpr int kScreenHeight = 667;
 
-  ui::GraphicsContext surface_{ui::Screen::main().bounds().size, true, kScale};
-  ui::FrameRenderer renderer_{surface_};
-  std::vector<double> inputTimes_, times_, cpuTimes_, intervals_;
-  std::uint64_t changes_ = ui::displayChangeCount();
+  std::vector<double> inputTimes_, firstTimes_, worstTimes_, times_, intervals_;
 };
 
 // Back to the tabs: every alert a case left unanswered dismissed (it would take the taps meant
@@ -346,16 +331,16 @@ void closeScreensAboveTabs(benchmark::State& state) {
     if (!top || top->isKindOfClass("TQMainView")) break;
     navigator->closeView(top, 0);
   }
-  walk(state, "wait 1\n");
+  walk(state, kSettle);
 }
 
 // A screen's opening, `iterations` times: `walk` (steps before the input, not timed), the input,
 // its frames for `seconds`, then `close` and the frames that settle after it.
 void openingCase(benchmark::State& state, std::string_view steps, std::function<bool()> input,
-                 std::function<void()> close, double seconds = 0.6) {
+                 std::function<void()> close, double seconds = 0.5) {
   if (!signedIn(state) || !walk(state, steps)) return;
   FrameClock frames;
-  frames.settle(0.5);
+  frames.settle(kSettleSeconds);
   for (auto _ : state) {
     bool done = true;
     frames.record([&] { done = input(); }, seconds);
@@ -364,7 +349,7 @@ void openingCase(benchmark::State& state, std::string_view steps, std::function<
       return;
     }
     close();
-    frames.settle(1);
+    frames.settle(kSettleSeconds);
   }
   frames.report(state);
 }
@@ -378,39 +363,41 @@ void TabSwitchFrames(benchmark::State& state) {
   }
   frames.report(state);
 }
-BENCHMARK(TabSwitchFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(TabSwitchFrames)->Iterations(2)->Unit(benchmark::kMillisecond);
 
+// The city picker from the home tab's city button, closed again by a tap on its backdrop.
 void CityPickerOpeningFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
   openingCase(
-      state, "",
-      [] {
-        auto home = onScreen<TQHomeView>();
-        if (home) home->openSelectCity();
-        return home != nullptr;
+      state, "tap 37 642\nwait 0.5\n", [] { tap(kCityButton); return true; },
+      [&] {
+        if (!onScreen<TQSelectCityViewController>()) state.SkipWithError("the picker did not open");
+        walk(state, "tap 20 300\nwait 0.5\n");
       },
-      [] {
-        if (auto picker = onScreen<TQSelectCityViewController>()) picker->closeSelf();
-      });
+      kOpeningSeconds);
 }
 BENCHMARK(CityPickerOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The car picker from the publish step's car name row.
 void CarPickerFromPublishStepFrames(benchmark::State& state) {
   openingCase(
-      state, "open TQUploadPhotoViewController\nwait 1\n", [] { return tapText("车辆名称"); },
+      state, "open TQUploadPhotoViewController\nwait 0.5\n", [] { return tapText("车辆名称"); },
       [] {
         if (auto picker = onScreen<TQSelectCarViewController>()) picker->closeSelf();
       });
   closeScreen(state, "TQUploadPhotoViewController");
 }
-BENCHMARK(CarPickerFromPublishStepFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(CarPickerFromPublishStepFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The market's filter screen sliding in from the right, as the buying tab's "按条件找车" opens it.
+// The market's filter screen sliding in from the right, from the car list's filter button.
 void MarketFilterSlideInFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
   openingCase(
-      state, "",
-      [] { return openScreen("TQMultiFilterView", {{"style", 6}}) != nullptr; },
-      [&] { closeScreen(state, "TQMultiFilterView"); });
+      state, kPrivateCarList, [] { tap(kFilterButton); return true; },
+      [&] { closeScreen(state, "TQMultiFilterView"); }, kOpeningSeconds);
+  closeScreensAboveTabs(state);
 }
 BENCHMARK(MarketFilterSlideInFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -420,12 +407,12 @@ void ShopTabShowFrames(benchmark::State& state) {
   openingCase(
       state, "", [] { tap(kShopTab); return true; }, [] { tap(kHomeTab); });
 }
-BENCHMARK(ShopTabShowFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShopTabShowFrames)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The shop tab's grids rebuilt and its counters filled when the dealer's answer to a pull comes.
 void ShopTabRebuildFrames(benchmark::State& state) {
   openingCase(
-      state, "tap 337 642\nwait 1\n",
+      state, "tap 337 642\nwait 0.5\n",
       [] {
         auto shop = onScreen<TQShopViewController>();
         if (shop) shop->refreshData();
@@ -434,16 +421,16 @@ void ShopTabRebuildFrames(benchmark::State& state) {
       [] {}, 1);
   tap(kHomeTab);
 }
-BENCHMARK(ShopTabRebuildFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShopTabRebuildFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The personal page sliding in from the shop header's person block.
 void PersonalPageOpeningFrames(benchmark::State& state) {
   openingCase(
-      state, "tap 337 642\nwait 1\n", [] { return tapText("王建国"); },
+      state, "tap 337 642\nwait 0.5\n", [] { return tapText("王建国"); },
       [&] { closeScreen(state, "TQPersonalInfoView"); });
   tap(kHomeTab);
 }
-BENCHMARK(PersonalPageOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(PersonalPageOpeningFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The inventory tab's own car lists, each opened from its row.
 void OwnCarListOpeningFrames(benchmark::State& state, const char* row) {
@@ -451,14 +438,14 @@ void OwnCarListOpeningFrames(benchmark::State& state, const char* row) {
   closeScreensAboveTabs(state);
   openingCase(
       state, "tap 187 642\nwaitfor \"在售车源\" 5\nwait 0.5\n", [row] { return tapText(row); },
-      [&] { closeScreen(state, "TQCarStatusListView"); }, 1);
+      [&] { closeScreen(state, "TQCarStatusListView"); }, kOpeningSeconds);
   tap(kHomeTab);
 }
 BENCHMARK_CAPTURE(OwnCarListOpeningFrames, OnSale, "在售车源")
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OwnCarListOpeningFrames, Rejected, "审核未通过车源")
-    ->Iterations(5)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 // The finger's drag over `list` up and down, a move a frame, each lifted while moving so that
@@ -490,22 +477,18 @@ void dragFrames(benchmark::State& state, const std::shared_ptr<ui::ScrollView>& 
 // it, then the same back down.
 void ListScrollFrames(benchmark::State& state) {
   if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
   FrameClock frames;
-  auto home = onScreen<TQHomeView>();
-  if (!home) {
-    state.SkipWithError("the home tab is not on screen");
-    return;
-  }
-  frames.record([&] { home->openSelectCity(); }, 1);
+  frames.record([] { tap(kCityButton); }, 1);
   if (auto list = benchsupport::tallestScrollView()) {
     dragFrames(state, list);
   } else {
     state.SkipWithError("the city picker showed no list that scrolls");
   }
   if (auto picker = onScreen<TQSelectCityViewController>()) picker->closeSelf();
-  frames.settle(1);
+  frames.settle(kSettleSeconds);
 }
-BENCHMARK(ListScrollFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListScrollFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A car of the demo dealer's with three photos on the sandbox server and every value the
 // reference price asks for, as the stock list hands it to the edit form.
@@ -552,7 +535,7 @@ void SyncRunFrames(benchmark::State& state) {
       state, "", [&] { return openScreen("TQSyncViewController", arguments) != nullptr; },
       [&state] { closeScreen(state, "TQSyncViewController"); }, 1.5);
 }
-BENCHMARK(SyncRunFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SyncRunFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The edit form's opening and, on the shown form, its photos and reference price arriving.
 void EditFormFrames(benchmark::State& state) {
@@ -560,7 +543,7 @@ void EditFormFrames(benchmark::State& state) {
       state, "", [] { return openScreen("TQSaleCarEditView", editedCar()) != nullptr; },
       [&] { closeScreen(state, "TQSaleCarEditView"); }, 2.5);
 }
-BENCHMARK(EditFormFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditFormFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The edit form, its content arrived, scrolled by a finger.
 void EditFormScrollFrames(benchmark::State& state) {
@@ -573,7 +556,7 @@ void EditFormScrollFrames(benchmark::State& state) {
   }
   closeScreen(state, "TQSaleCarEditView");
 }
-BENCHMARK(EditFormScrollFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditFormScrollFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The photo library holds the album photos once, the album's permission given.
 bool albumReady(benchmark::State& state) {
@@ -605,19 +588,12 @@ void AlbumOpeningFrames(benchmark::State& state) {
       state, kPublishStepSheet, [] { return tapText("相册选择"); },
       [&] {
         if (showing("相机胶卷").empty()) state.SkipWithError("the album did not open");
-        walk(state, "tap \"取消\"\nwait 1\ntap 71 203\nwaitfor \"相册选择\" 5\nwait 0.5\n");
+        walk(state, "tap \"取消\"\nwait 0.5\ntap 71 203\nwaitfor \"相册选择\" 5\nwait 0.5\n");
       });
   walk(state, "tap \"取消\"\nwait 0.5\n");
   closeScreen(state, "TQUploadPhotoViewController");
 }
-BENCHMARK(AlbumOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
-
-// The home page's list of private sellers' cars, as the car-detail tour opens it.
-constexpr const char* kPrivateCarList = R"(
-tap 187 249
-waitfor "个人车源" 10
-wait 1
-)";
+BENCHMARK(AlbumOpeningFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A car of the list, as the tour taps it: the detail's page to its bar, the answer and the
 // information page drawn on it.
@@ -626,6 +602,18 @@ constexpr ui::Point kListedCar{187, 400};
 // The detail of that car, shown with its bar.
 std::string openedDetail() {
   return std::string(kPrivateCarList) + "tap 187 400\nwaitfor \"收车\" 10\nwait 2\n";
+}
+
+// That detail on top, opened unless the case before left it so: the detail's cases follow each
+// other and leave it open, the last closes it.
+bool detailShown(benchmark::State& state) {
+  if (!signedIn(state)) return false;
+  auto navigator = TQViewController::sharedNavigator();
+  const auto top = navigator ? navigator->vTop() : nullptr;
+  if (top && top->isKindOfClass("TQCarDetailView") && ui::AlertView::shownAlerts().empty())
+    return walk(state, kSettle);
+  closeScreensAboveTabs(state);
+  return walk(state, openedDetail());
 }
 
 // A car tapped in the market list to its laid-out page.
@@ -641,15 +629,13 @@ void CarDetailOpeningFrames(benchmark::State& state) {
       2.5);
   closeScreensAboveTabs(state);
 }
-BENCHMARK(CarDetailOpeningFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(CarDetailOpeningFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The shown detail's page loaded again, its content arriving on a shown screen: the frames from
 // the load's start through its finish (the bridge's script put in, the title read) to the page
 // grown to its content.
 void CarDetailPageArrivalFrames(benchmark::State& state) {
-  if (!signedIn(state)) return;
-  closeScreensAboveTabs(state);
-  if (!walk(state, openedDetail())) return;
+  if (!detailShown(state)) return;
   const auto detail = onScreen<TQCarDetailView>();
   const auto page = detail ? find<TQWebViewController>(detail) : nullptr;
   if (!page) {
@@ -666,17 +652,15 @@ void CarDetailPageArrivalFrames(benchmark::State& state) {
     }
   }
   frames.report(state);
-  closeScreensAboveTabs(state);
 }
-BENCHMARK(CarDetailPageArrivalFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(CarDetailPageArrivalFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The car detail's bottom sheets, each opened from its bar button over a shown detail and closed
 // by a tap on the backdrop: "收车", "没兴趣" and the purchase assistant (its answer on the first).
 void CarDetailSheetFrames(benchmark::State& state, const char* button, const char* shows) {
-  if (!signedIn(state)) return;
-  closeScreensAboveTabs(state);
+  if (!detailShown(state)) return;
   openingCase(
-      state, openedDetail(),
+      state, "",
       [button] {
         if (std::string_view(button) == "helper") {
           tap({345, 642});
@@ -686,28 +670,25 @@ void CarDetailSheetFrames(benchmark::State& state, const char* button, const cha
       },
       [&state, shows] {
         if (showing(shows).empty()) state.SkipWithError("the sheet did not open");
-        walk(state, "tap 187 100\nwait 1\n");
+        walk(state, "tap 187 100\nwait 0.5\n");
       },
       1);
-  closeScreensAboveTabs(state);
 }
 BENCHMARK_CAPTURE(CarDetailSheetFrames, Collect, "收车", "拨打电话")
-    ->Iterations(5)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CarDetailSheetFrames, Ignore, "没兴趣", "以后别问我")
-    ->Iterations(5)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CarDetailSheetFrames, Assistant, "helper",
                   "收车助手分析基于当地市场数据，仅供参考")
-    ->Iterations(5)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 // The detail's carousel swiped by a finger twelve photos on, a move a frame: it wraps past its
 // last photo to the first, so every car's photos do.
 void CarDetailCarouselFrames(benchmark::State& state) {
-  if (!signedIn(state)) return;
-  closeScreensAboveTabs(state);
-  if (!walk(state, openedDetail())) return;
+  if (!detailShown(state)) return;
   constexpr int kPhotos = 12;
   constexpr int kMoves = 10;
   auto& touches = ui::EventDispatcher::shared();
@@ -718,13 +699,13 @@ void CarDetailCarouselFrames(benchmark::State& state) {
       frames.record([&] { touches.touchDown(0, at); }, 0);
       for (int i = 0; i < kMoves; ++i)
         frames.record([&] { at.x -= 22; touches.touchMove(0, at); }, 0);
-      frames.record([&] { touches.touchUp(0, at); }, 0.5);
+      frames.record([&] { touches.touchUp(0, at); }, kSettleSeconds);
     }
   }
   frames.report(state, true);
   closeScreensAboveTabs(state);
 }
-BENCHMARK(CarDetailCarouselFrames)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(CarDetailCarouselFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The signed-in dealer's purchase list holds 200 entries, filed once: three in four to contact,
 // over ten days and a dozen series, some with a quote and tags.
@@ -767,12 +748,12 @@ void PurchaseListOpeningFrames(benchmark::State& state) {
       state, "", [] { return openScreen("TQCollectionListView", base::Json::object()) != nullptr; },
       [&] { closeScreen(state, "TQCollectionListView"); }, 1);
 }
-BENCHMARK(PurchaseListOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(PurchaseListOpeningFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Over the opened list: its tabs switched, a row's contact menu opened (and closed on its
 // backdrop), and the list dragged by a finger.
 void PurchaseListTabSwitchFrames(benchmark::State& state) {
-  if (!purchaseListReady(state) || !walk(state, "open TQCollectionListView\nwait 1\n")) return;
+  if (!purchaseListReady(state) || !walk(state, "open TQCollectionListView\nwait 0.5\n")) return;
   FrameClock frames;
   for (auto _ : state) {
     frames.record([] { tapText("已联系"); }, 0.5);
@@ -781,18 +762,18 @@ void PurchaseListTabSwitchFrames(benchmark::State& state) {
   frames.report(state);
   closeScreen(state, "TQCollectionListView");
 }
-BENCHMARK(PurchaseListTabSwitchFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(PurchaseListTabSwitchFrames)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The menu belongs to the entries still to contact: their tab is chosen on the opened list,
 // whichever it showed last, and the tap goes to the topmost row wherever the list laid it out.
 void PurchaseListContactMenuFrames(benchmark::State& state) {
-  if (!purchaseListReady(state) || !walk(state, "open TQCollectionListView\nwait 1\n")) return;
+  if (!purchaseListReady(state) || !walk(state, "open TQCollectionListView\nwait 0.5\n")) return;
   if (!tapText("待联系")) {
     state.SkipWithError("the purchase list showed no tabs");
     return;
   }
   openingCase(
-      state, "wait 1\n",
+      state, "wait 0.5\n",
       [] {
         const qvtest::ViewDriver driver;
         auto rows = driver.findAll(
@@ -806,14 +787,14 @@ void PurchaseListContactMenuFrames(benchmark::State& state) {
       },
       [&] {
         if (showing("拨打电话").empty()) state.SkipWithError("the contact menu did not open");
-        walk(state, "tap 187 100\nwait 1\n");
+        walk(state, "tap 187 100\nwait 0.5\n");
       });
   closeScreen(state, "TQCollectionListView");
 }
-BENCHMARK(PurchaseListContactMenuFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(PurchaseListContactMenuFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void PurchaseListScrollFrames(benchmark::State& state) {
-  if (!purchaseListReady(state) || !walk(state, "open TQCollectionListView\nwait 1\n")) return;
+  if (!purchaseListReady(state) || !walk(state, "open TQCollectionListView\nwait 0.5\n")) return;
   if (auto list = benchsupport::tallestScrollView()) {
     dragFrames(state, list);
   } else {
@@ -821,7 +802,7 @@ void PurchaseListScrollFrames(benchmark::State& state) {
   }
   closeScreen(state, "TQCollectionListView");
 }
-BENCHMARK(PurchaseListScrollFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(PurchaseListScrollFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- The new sales chances, as a page of their own over the tabs ----
 
@@ -841,13 +822,13 @@ void LeadsFirstShowFrames(benchmark::State& state) {
       state, "", [] { return openLeads() != nullptr; },
       [&] { closeScreen(state, "TQSalesChanceController"); }, 1.5);
 }
-BENCHMARK(LeadsFirstShowFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LeadsFirstShowFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The lists switched: the missed calls (loaded the first time), then the enquiries again.
 void LeadsListSwitchFrames(benchmark::State& state) {
   if (!signedIn(state)) return;
   closeScreensAboveTabs(state);
-  if (!openLeads() || !walk(state, "waitfor \"我来跟进\" 10\nwait 1\n")) return;
+  if (!openLeads() || !walk(state, "waitfor \"我来跟进\" 10\nwait 0.5\n")) return;
   FrameClock frames;
   for (auto _ : state) {
     frames.record([] { tapText("未接听电话"); }, 1);
@@ -856,24 +837,24 @@ void LeadsListSwitchFrames(benchmark::State& state) {
   frames.report(state);
   closeScreen(state, "TQSalesChanceController");
 }
-BENCHMARK(LeadsListSwitchFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LeadsListSwitchFrames)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The enquiries scrolled by a finger and gliding.
 void LeadsScrollFrames(benchmark::State& state) {
   if (!signedIn(state)) return;
   closeScreensAboveTabs(state);
   auto leads = openLeads();
-  if (!leads || !walk(state, "waitfor \"我来跟进\" 10\nwait 1\n")) return;
+  if (!leads || !walk(state, "waitfor \"我来跟进\" 10\nwait 0.5\n")) return;
   dragFrames(state, leads->vCurrentList()->tableView());
   closeScreen(state, "TQSalesChanceController");
 }
-BENCHMARK(LeadsScrollFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LeadsScrollFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The follow-up form opening from a row's "我来跟进", its call alert up at once.
 void LeadsFollowUpOpeningFrames(benchmark::State& state) {
   if (!signedIn(state)) return;
   closeScreensAboveTabs(state);
-  if (!openLeads() || !walk(state, "waitfor \"我来跟进\" 10\nwait 1\n")) return;
+  if (!openLeads() || !walk(state, "waitfor \"我来跟进\" 10\nwait 0.5\n")) return;
   openingCase(
       state, "", [] { return tapText("我来跟进"); },
       [&] {
@@ -883,7 +864,7 @@ void LeadsFollowUpOpeningFrames(benchmark::State& state) {
       });
   closeScreen(state, "TQSalesChanceController");
 }
-BENCHMARK(LeadsFollowUpOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(LeadsFollowUpOpeningFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The system notices opening with their first page of 24 rows, the settings screen opening with
 // its cache measured, and every frame while the diagnostics report gathers.
@@ -893,13 +874,13 @@ void ServicesOpeningFrames(benchmark::State& state, const char* className, doubl
       [&] { closeScreen(state, className); }, seconds);
 }
 BENCHMARK_CAPTURE(ServicesOpeningFrames, Notices, "TQSysNotiList", 1.5)
-    ->Iterations(3)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ServicesOpeningFrames, Settings, "TQSetUpView", 1)
-    ->Iterations(3)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ServicesOpeningFrames, ReportGathering, "TQTestView", 4)
-    ->Iterations(2)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 // ---- The statistics and the wallet ----
@@ -907,13 +888,13 @@ BENCHMARK_CAPTURE(ServicesOpeningFrames, ReportGathering, "TQTestView", 4)
 // The statistics of the demo dealer (tier 11) opening with its first car chart, 31 days; the
 // wallet with its summary; the calendar of a custom range.
 BENCHMARK_CAPTURE(ServicesOpeningFrames, Statistics, "TQDataCount", 1.5)
-    ->Iterations(3)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ServicesOpeningFrames, Wallet, "TQWalletController", 1)
-    ->Iterations(3)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ServicesOpeningFrames, Calendar, "TQCalendarView", 0.6)
-    ->Iterations(5)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 // The statistics' tabs: the shop flow (asked for the first time only), then the car flow again.
@@ -921,7 +902,7 @@ void StatisticsTabFrames(benchmark::State& state) {
   if (!signedIn(state)) return;
   closeScreensAboveTabs(state);
   if (!openScreen("TQDataCount", base::Json::object()) ||
-      !walk(state, "waitgone \"正在加载...\" 10\nwait 1\n"))
+      !walk(state, "waitgone \"正在加载...\" 10\nwait 0.5\n"))
     return;
   FrameClock frames;
   for (auto _ : state) {
@@ -931,7 +912,7 @@ void StatisticsTabFrames(benchmark::State& state) {
   frames.report(state);
   closeScreen(state, "TQDataCount");
 }
-BENCHMARK(StatisticsTabFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(StatisticsTabFrames)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // A flow chart of 31 days drawn whole (labels, grid, two lines) against its two lines stroked
 // bare into the same picture: "ratio" is what the chart costs over the lines alone.
@@ -993,7 +974,7 @@ void ShopBaseInfoOpeningFrames(benchmark::State& state) {
       state, "", [] { return openScreen("TQShopBaseInfoDetailView", base::Json::object()) != nullptr; },
       [&] { closeScreen(state, "TQShopBaseInfoDetailView"); }, 1);
 }
-BENCHMARK(ShopBaseInfoOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShopBaseInfoOpeningFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void ShopMapFirstFrames(benchmark::State& state) {
   openingCase(
@@ -1008,7 +989,7 @@ void ShopMapFirstFrames(benchmark::State& state) {
       },
       [&] { closeScreen(state, "TQShopMapView"); }, 1);
 }
-BENCHMARK(ShopMapFirstFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShopMapFirstFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void ShopPictureRowsFrames(benchmark::State& state) {
   const std::string picture =
@@ -1016,7 +997,7 @@ void ShopPictureRowsFrames(benchmark::State& state) {
   std::string nine;
   for (int i = 0; i < 9; ++i) nine += (i ? "," : "") + picture;
   openingCase(
-      state, "open TQShopImgDetailView\nwait 1\n",
+      state, "open TQShopImgDetailView\nwait 0.5\n",
       [&] {
         auto pictures = onScreen<TQShopImgDetailView>();
         if (pictures) pictures->createList(nine);
@@ -1025,11 +1006,11 @@ void ShopPictureRowsFrames(benchmark::State& state) {
       [] {}, 0.5);
   closeScreen(state, "TQShopImgDetailView");
 }
-BENCHMARK(ShopPictureRowsFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShopPictureRowsFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void PhotoSourcePanelOpeningFrames(benchmark::State& state) {
   openingCase(
-      state, "open TQShopImgDetailView\nwait 1\n",
+      state, "open TQShopImgDetailView\nwait 0.5\n",
       [] {
         auto pictures = onScreen<TQShopImgDetailView>();
         if (pictures) pictures->panel()->setShowChoosePhotoView(nullptr);
@@ -1042,7 +1023,7 @@ void PhotoSourcePanelOpeningFrames(benchmark::State& state) {
       0.5);
   closeScreen(state, "TQShopImgDetailView");
 }
-BENCHMARK(PhotoSourcePanelOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(PhotoSourcePanelOpeningFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- The buying tab ----
 
@@ -1057,7 +1038,7 @@ void BuyingTabShowFrames(benchmark::State& state) {
   }
   frames.report(state);
 }
-BENCHMARK(BuyingTabShowFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuyingTabShowFrames)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The city's browse page dragged toward the end by a finger: its header slides away on the way.
 void BuyingBrowseHeaderFrames(benchmark::State& state) {
@@ -1073,7 +1054,7 @@ void BuyingBrowseHeaderFrames(benchmark::State& state) {
   page.reset();
   closeScreen(state, "TQCollectionView");
 }
-BENCHMARK(BuyingBrowseHeaderFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuyingBrowseHeaderFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- The dealer's site accounts ----
 
@@ -1084,7 +1065,7 @@ void SiteAccountsListFrames(benchmark::State& state) {
   closeScreensAboveTabs(state);
   tap(kInventoryTab);
   openingCase(
-      state, "wait 1\n", [] { return tapText("发车助手"); },
+      state, "wait 0.5\n", [] { return tapText("发车助手"); },
       [&] {
         if (showing("搜狐二手车").empty()) state.SkipWithError("the platform list did not fill");
         closeScreen(state, "TQSaleCarAssistantViewController");
@@ -1092,18 +1073,18 @@ void SiteAccountsListFrames(benchmark::State& state) {
       1);
   tap(kHomeTab);
 }
-BENCHMARK(SiteAccountsListFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SiteAccountsListFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void SiteAccountBindingFrames(benchmark::State& state) {
   if (!signedIn(state)) return;
   closeScreensAboveTabs(state);
   openingCase(
-      state, "open TQSaleCarAssistantViewController\nwait 1\n",
+      state, "open TQSaleCarAssistantViewController\nwait 0.5\n",
       [] { return tapText("赶集好车"); },
       [&] { closeScreen(state, "TQThirdAccountBindingViewController"); });
   closeScreen(state, "TQSaleCarAssistantViewController");
 }
-BENCHMARK(SiteAccountBindingFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(SiteAccountBindingFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The share marketing screen opening with its QR code drawn, the car share with its first page
 // of share cells and the history with thirty cards; the share panel rising over its blurred
@@ -1126,21 +1107,21 @@ BENCHMARK_CAPTURE(ShareScreenOpeningFrames, Marketing,
                     return TQDealerShareMainView::create(frame);
                   },
                   "TQDealerShareMainView")
-    ->Iterations(3)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShareScreenOpeningFrames, CarShareCells,
                   [](const ui::Rect& frame) -> std::shared_ptr<TQView> {
                     return TQDealerShareCarView::create(frame);
                   },
                   "TQDealerShareCarView")
-    ->Iterations(3)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShareScreenOpeningFrames, HistoryCards,
                   [](const ui::Rect& frame) -> std::shared_ptr<TQView> {
                     return TQDealerShareHistory::create(frame);
                   },
                   "TQDealerShareHistory")
-    ->Iterations(3)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 void SharePanelOpeningFrames(benchmark::State& state) {
@@ -1148,18 +1129,18 @@ void SharePanelOpeningFrames(benchmark::State& state) {
   closeScreensAboveTabs(state);
   auto helper = std::make_shared<TQSNSHelper>();
   openingCase(
-      state, "open TQDealerShareMainView {}\nwait 1\n",
+      state, "open TQDealerShareMainView {}\nwait 0.5\n",
       [&] {
         helper->openShareViewForAllPlatform();
         return helper->isShareViewOpen();
       },
       [&] {
         helper->handleTap();
-        walk(state, "wait 1\n");
+        walk(state, "wait 0.5\n");
       });
   closeScreen(state, "TQDealerShareMainView");
 }
-BENCHMARK(SharePanelOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(SharePanelOpeningFrames)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // ---- The dealer's own customers, as a page of their own over the tabs ----
 
@@ -1171,7 +1152,7 @@ std::shared_ptr<TQSalesMyCustomerViewController> openCustomers() {
   return customers;
 }
 
-constexpr const char* kCustomersLoaded = "waitgone \"正在加载中\" 10\nwait 1\n";
+constexpr const char* kCustomersLoaded = "waitgone \"正在加载中\" 10\nwait 0.5\n";
 
 // "我的客户" opening: the list slides in, its first 24 customers come and lay out.
 void CustomersOpeningFrames(benchmark::State& state) {
@@ -1181,7 +1162,7 @@ void CustomersOpeningFrames(benchmark::State& state) {
       state, "", [] { return openCustomers() != nullptr; },
       [&] { closeScreen(state, "TQSalesMyCustomerViewController"); }, 1.5);
 }
-BENCHMARK(CustomersOpeningFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(CustomersOpeningFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The state drop-down opening over the list, and closing again.
 void CustomersDropDownFrames(benchmark::State& state) {
@@ -1196,7 +1177,7 @@ void CustomersDropDownFrames(benchmark::State& state) {
   frames.report(state);
   closeScreen(state, "TQSalesMyCustomerViewController");
 }
-BENCHMARK(CustomersDropDownFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(CustomersDropDownFrames)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The customers scrolled by a finger and gliding.
 void CustomersScrollFrames(benchmark::State& state) {
@@ -1207,7 +1188,7 @@ void CustomersScrollFrames(benchmark::State& state) {
   dragFrames(state, customers->vCustomerList());
   closeScreen(state, "TQSalesMyCustomerViewController");
 }
-BENCHMARK(CustomersScrollFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(CustomersScrollFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The full follow-up form opening by name with a chance, its call alert up at once.
 void FullFollowUpOpeningFrames(benchmark::State& state) {
@@ -1227,7 +1208,7 @@ void FullFollowUpOpeningFrames(benchmark::State& state) {
         closeScreen(state, "TQTrackChanceViewController");
       });
 }
-BENCHMARK(FullFollowUpOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullFollowUpOpeningFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- The sales leads, opened by name ----
 
@@ -1243,7 +1224,7 @@ void SalesLeadsFirstShowFrames(benchmark::State& state) {
       [] { return openScreen("TQSalesLeadViewController", base::Json::object()) != nullptr; },
       [&] { closeScreen(state, "TQSalesLeadViewController"); }, 1.5);
 }
-BENCHMARK(SalesLeadsFirstShowFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SalesLeadsFirstShowFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The lists switched: the treated list (loaded the first time), then the untreated one again.
 void SalesLeadsListSwitchFrames(benchmark::State& state) {
@@ -1258,7 +1239,7 @@ void SalesLeadsListSwitchFrames(benchmark::State& state) {
   frames.report(state);
   closeScreen(state, "TQSalesLeadViewController");
 }
-BENCHMARK(SalesLeadsListSwitchFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SalesLeadsListSwitchFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The untreated leads scrolled by a finger and gliding.
 void SalesLeadsScrollFrames(benchmark::State& state) {
@@ -1272,7 +1253,7 @@ void SalesLeadsScrollFrames(benchmark::State& state) {
   }
   closeScreen(state, "TQSalesLeadViewController");
 }
-BENCHMARK(SalesLeadsScrollFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SalesLeadsScrollFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The remark box opening from a row's sheet, the keyboard rising with it; closed with "取消"
 // and the sheet opened again for the next time.
@@ -1280,12 +1261,12 @@ void SalesLeadsRemarkBoxFrames(benchmark::State& state) {
   if (!signedIn(state)) return;
   closeScreensAboveTabs(state);
   openingCase(
-      state, std::string(kSalesLeadsShown) + "tap 187 190\nwait 1\n",
+      state, std::string(kSalesLeadsShown) + "tap 187 190\nwait 0.5\n",
       [] { return tapText("备注"); },
-      [&] { walk(state, "tap \"取消\"\nwait 1\ntap 187 190\nwait 1\n"); });
+      [&] { walk(state, "tap \"取消\"\nwait 0.5\ntap 187 190\nwait 0.5\n"); });
   closeScreen(state, "TQSalesLeadViewController");
 }
-BENCHMARK(SalesLeadsRemarkBoxFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(SalesLeadsRemarkBoxFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- The shop's credentials and storefront ----
 
@@ -1312,13 +1293,13 @@ void ShopCredentialsOpeningFrames(benchmark::State& state) {
       },
       [&] { closeScreen(state, "TQShopCredentialsDetailView"); }, 1);
 }
-BENCHMARK(ShopCredentialsOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShopCredentialsOpeningFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The form's organisation-code rows rebuilt from the four photos.
 void ShopCredentialsRowsFrames(benchmark::State& state) {
   const std::string four = fourCodePhotos();
   openingCase(
-      state, "open TQShopCredentialsDetailView\nwait 1\n",
+      state, "open TQShopCredentialsDetailView\nwait 0.5\n",
       [&] {
         auto form = onScreen<TQShopCredentialsDetailView>();
         if (form) form->createList(four);
@@ -1327,7 +1308,7 @@ void ShopCredentialsRowsFrames(benchmark::State& state) {
       [] {}, 0.5);
   closeScreen(state, "TQShopCredentialsDetailView");
 }
-BENCHMARK(ShopCredentialsRowsFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShopCredentialsRowsFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The storefront page sliding in to its first frame.
 void StorefrontFirstFrames(benchmark::State& state) {
@@ -1342,7 +1323,7 @@ void StorefrontFirstFrames(benchmark::State& state) {
       },
       [&] { closeScreen(state, "TQShopDetailViewController"); }, 1);
 }
-BENCHMARK(StorefrontFirstFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(StorefrontFirstFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- The feedback conversation and a programme page ----
 
@@ -1381,7 +1362,7 @@ void FeedbackOpeningFrames(benchmark::State& state) {
       state, "", [] { return openScreen("TQFeedbackView", base::Json::object()) != nullptr; },
       [&] { closeScreen(state, "TQFeedbackView"); });
 }
-BENCHMARK(FeedbackOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(FeedbackOpeningFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The conversation of 200 records scrolled by a finger and gliding.
 void FeedbackScrollFrames(benchmark::State& state) {
@@ -1390,11 +1371,11 @@ void FeedbackScrollFrames(benchmark::State& state) {
   storeFeedbackConversation(200);
   auto screen =
       std::dynamic_pointer_cast<TQFeedbackView>(openScreen("TQFeedbackView", base::Json::object()));
-  if (!screen || !walk(state, "waitfor \"用户反馈\" 5\nwait 1\n")) return;
+  if (!screen || !walk(state, "waitfor \"用户反馈\" 5\nwait 0.5\n")) return;
   dragFrames(state, screen->tvFeedback());
   closeScreen(state, "TQFeedbackView");
 }
-BENCHMARK(FeedbackScrollFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(FeedbackScrollFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The health index page opening by name, its page loading into it.
 void ProgrammePageOpeningFrames(benchmark::State& state) {
@@ -1407,7 +1388,7 @@ void ProgrammePageOpeningFrames(benchmark::State& state) {
       },
       [&] { closeScreen(state, "TQPromiseView"); }, 1.5);
 }
-BENCHMARK(ProgrammePageOpeningFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProgrammePageOpeningFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The row heights of a conversation of 200 records against the bare measurement of their texts
 // within the bubble's width: `ratio` is what the rows cost beyond measuring.
@@ -1473,19 +1454,19 @@ bool staffReady(benchmark::State& state) {
 }
 
 const std::string kStaffListShown =
-    "tap 337 642\nwaitfor \"员工管理\" 10\nwait 1\ntap \"员工管理\"\nwaitgone \"正在加载...\" 10\n"
-    "wait 1\n";
+    "tap 337 642\nwaitfor \"员工管理\" 10\nwait 0.5\ntap \"员工管理\"\nwaitgone \"正在加载...\" 10\n"
+    "wait 0.5\n";
 
 // The list's first show from the shop tab's tile: the screen slides in and its members arrive.
 void StaffListFirstShowFrames(benchmark::State& state) {
   if (!signedIn(state) || !staffReady(state)) return;
   closeScreensAboveTabs(state);
   openingCase(
-      state, "tap 337 642\nwaitfor \"员工管理\" 5\nwait 1\n", [] { return tapText("员工管理"); },
+      state, "tap 337 642\nwaitfor \"员工管理\" 5\nwait 0.5\n", [] { return tapText("员工管理"); },
       [&] { closeScreen(state, "TQShopSalesListView"); }, 1.5);
   tap(kHomeTab);
 }
-BENCHMARK(StaffListFirstShowFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(StaffListFirstShowFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The shown list of 100 members loaded again, its table reloaded with the answer.
 void StaffListReloadFrames(benchmark::State& state) {
@@ -1502,7 +1483,7 @@ void StaffListReloadFrames(benchmark::State& state) {
   closeScreen(state, "TQShopSalesListView");
   tap(kHomeTab);
 }
-BENCHMARK(StaffListReloadFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(StaffListReloadFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A screen opened by `button` of the sheet that `sheet` (steps) brings up over the shown list;
 // closed again, and the sheet brought up anew for the next time.
@@ -1528,13 +1509,13 @@ void ContactsPickerOpeningFrames(benchmark::State& state) {
   staffSheetOpeningCase(state, "tap \"添加\"\nwait 0.5\n", "从通讯录导入", "TQContactsMultiPickerView",
                         1.5);
 }
-BENCHMARK(ContactsPickerOpeningFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ContactsPickerOpeningFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The edit form of the first member from its row's sheet.
 void StaffEditFormOpeningFrames(benchmark::State& state) {
   staffSheetOpeningCase(state, "tap 187 111\nwait 0.5\n", "编辑", "TQShopEditSalesView", 0.6);
 }
-BENCHMARK(StaffEditFormOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(StaffEditFormOpeningFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- Album photos landing on the publish step ----
 
@@ -1607,11 +1588,11 @@ void AlbumScreenOpeningFrames(benchmark::State& state) {
       [&] {
         if (auto navigator = TQViewController::sharedNavigator()) navigator->closeView(album, 0);
         album.reset();
-        walk(state, "wait 1\n");
+        walk(state, "wait 0.5\n");
       },
       1.5);
 }
-BENCHMARK(AlbumScreenOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(AlbumScreenOpeningFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- The own car list scrolled ----
 
@@ -1619,7 +1600,7 @@ BENCHMARK(AlbumScreenOpeningFrames)->Iterations(5)->Unit(benchmark::kMillisecond
 void OwnCarListScrollFrames(benchmark::State& state) {
   if (!signedIn(state)) return;
   closeScreensAboveTabs(state);
-  if (!walk(state, "tap 187 642\nwaitfor \"在售车源\" 5\nwait 0.5\ntap \"在售车源\"\nwait 1\n")) return;
+  if (!walk(state, "tap 187 642\nwaitfor \"在售车源\" 5\nwait 0.5\ntap \"在售车源\"\nwait 0.5\n")) return;
   if (auto list = benchsupport::tallestScrollView()) {
     dragFrames(state, list);
   } else {
@@ -1628,7 +1609,7 @@ void OwnCarListScrollFrames(benchmark::State& state) {
   closeScreen(state, "TQCarStatusListView");
   tap(kHomeTab);
 }
-BENCHMARK(OwnCarListScrollFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(OwnCarListScrollFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

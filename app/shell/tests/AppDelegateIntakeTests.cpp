@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
+
 #include "app/account/TQUpdatePassword.h"
 #include "app/core/session/TQLoginModel.h"
 #include "app/core/session/UserInfoModel.h"
@@ -15,6 +19,7 @@
 #include "app/shell/tests/ShellTest.h"
 #include "app/uikit/TQTabBar.h"
 #include "platform/base/bundle.h"
+#include "platform/base/file_pages.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/user_defaults.h"
 #include "platform/base/value.h"
@@ -25,6 +30,7 @@
 #include "platform/net/image_cache.h"
 #include "platform/ui/banner_view.h"
 #include "platform/ui/color.h"
+#include "platform/ui/display_changes.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_view.h"
@@ -154,6 +160,42 @@ TEST_F(IntakeTest, AMemoryWarningReleasesWhatLayersOutOfEveryWindowKept) {
     EXPECT_TRUE(ui::snapshotView(*tab, 2)->bitmap() == drawn);
   }
   EXPECT_GT(ui::keptPixelBytes(*tab), 0u) << "kept again";
+}
+
+// Resident kB of the font files mapped large enough for a release of file pages to take.
+long residentFontFileKb() {
+  std::ifstream smaps("/proc/self/smaps");
+  long kb = 0;
+  bool font = false;
+  for (std::string line; std::getline(smaps, line);) {
+    unsigned long start = 0, end = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx ", &start, &end) == 2) {
+      font = line.find("/fonts/") != std::string::npos &&
+             end - start >= base::kReleasedFileMappingMinimumBytes;
+    } else if (font && line.rfind("Rss:", 0) == 0) {
+      kb += std::stol(line.substr(4));
+    }
+  }
+  return kb;
+}
+
+// The frame after a warning makes its fonts again and reads through much of their files
+// (megabytes of the Chinese one): those pages go back once that frame is on screen.
+TEST_F(IntakeTest, AMemoryWarningGivesBackTheFontPagesTheFrameAfterItReads) {
+  launchApplication();
+  passLaunchHost();
+  struct DrawingHost {
+    DrawingHost() { ui::setDisplayChangedHandler([] {}); }
+    ~DrawingHost() { ui::setDisplayChangedHandler({}); }
+  } host;
+  intake().receiveMemoryWarning();
+  auto title = ui::Label::create({0, 0, 200, 20});
+  title->setText("丰田卡罗拉 2017款 1.5L");
+  ui::snapshotView(*title, 2);
+  ASSERT_GT(residentFontFileKb(), 0) << "the frame read its fonts' files";
+
+  ui::noteFrameShown();
+  EXPECT_TRUE(qvtest::runUntil([] { return residentFontFileKb() == 0; }, 5));
 }
 
 TEST_F(IntakeTest, ShortcutsRouteOnlyAfterTheFirstTripToTheBackground) {
