@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include "app/account/TQUpdatePassword.h"
 #include "app/core/session/TQLoginModel.h"
@@ -15,6 +16,7 @@
 #include "app/shell/tests/ShellTest.h"
 #include "app/uikit/TQTabBar.h"
 #include "platform/base/bundle.h"
+#include "platform/base/file_pages.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/user_defaults.h"
 #include "platform/base/value.h"
@@ -33,6 +35,7 @@
 #include "platform/ui/renderer.h"
 #include "platform/ui/text_layout.h"
 #include "platform/ui/window.h"
+#include "tests/support/base/mapped_file_pages.h"
 #include "tests/support/base/test_environment.h"
 
 namespace {
@@ -113,8 +116,13 @@ TEST_F(IntakeTest, AMemoryWarningDropsThePicturesNoScreenHolds) {
   };
   ASSERT_GT(keptBytes(), 0u) << "the screen's layers keep what they drew";
   const ui::TextLayout shaped({.text = ui::AttributedString("宝马3系")});
+  // As a library's code is mapped: read and run, never written.
+  const qvtest::MappedFilePages code(2 * base::kReleasedFileMappingMinimumBytes,
+                                     PROT_READ | PROT_EXEC);
+  if (code.data()) ASSERT_GT(code.residentKb(), 0);
 
   intake().receiveMemoryWarning();
+  if (code.data()) EXPECT_EQ(code.residentKb(), 0) << "code goes back to the system's cache";
   EXPECT_EQ(ui::releaseShapedLayouts(), 0u) << "the texts kept shaped went";
   EXPECT_FALSE(downloads.imageFromMemoryCache("http://pictures/a.png"));
   EXPECT_EQ(ui::GraphicsContext::scaledImageBytes(), 0u) << "though its picture is still held";
