@@ -35,6 +35,7 @@
 #include "platform/device/services.h"
 #include "platform/device/share.h"
 #include "platform/net/image_cache.h"
+#include "platform/ui/display_changes.h"
 #include "platform/ui/freed_pixel_blocks.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
@@ -200,6 +201,10 @@ void AppDelegate::didReceiveMemoryWarning() {
   malloc_trim(0);
   base::releaseReadOnlyFilePages(base::kReleasedFileMappingMinimumBytes,
                                  base::ReleasedFiles::AllAndCode);
+  // The frame that draws the screen again opens the fonts of its texts anew, which reads
+  // megabytes of their files (more than the screen had mapped before the warning): those go too,
+  // once it is on screen.
+  ui::afterNextFrame([] { base::releaseReadOnlyFilePagesSoon(); });
 }
 
 bool AppDelegate::openURL(const std::string& url, const std::string&) {

@@ -16,6 +16,7 @@
 #include "app/shell/tests/ShellTest.h"
 #include "app/uikit/TQTabBar.h"
 #include "platform/base/bundle.h"
+#include "platform/base/dispatch_queue.h"
 #include "platform/base/file_pages.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/user_defaults.h"
@@ -27,6 +28,7 @@
 #include "platform/net/image_cache.h"
 #include "platform/ui/banner_view.h"
 #include "platform/ui/color.h"
+#include "platform/ui/display_changes.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_view.h"
@@ -131,6 +133,26 @@ TEST_F(IntakeTest, AMemoryWarningDropsThePicturesNoScreenHolds) {
   ASSERT_TRUE(again);
   EXPECT_NE(again, named) << "read anew";
   EXPECT_EQ(again->size(), named->size());
+}
+
+// The frame after a warning draws the screen's texts again, which reads their fonts' files anew:
+// their pages go again once that frame is on screen, not before.
+TEST_F(IntakeTest, AMemoryWarningReleasesWhatTheNextFrameReadsOfDataFiles) {
+  launchApplication();
+  passLaunchHost();
+  const qvtest::MappedFilePages font(2 * base::kReleasedFileMappingMinimumBytes, PROT_READ);
+  ASSERT_TRUE(font.data());
+  ui::setDisplayChangedHandler([] {});  // a host drawing frames
+
+  intake().receiveMemoryWarning();
+  EXPECT_EQ(font.residentKb(), 0);
+  font.touch();  // the next frame's texts
+  EXPECT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+  EXPECT_GT(font.residentKb(), 0) << "kept while the frame is not on screen";
+  ui::noteFrameShown();
+  EXPECT_TRUE(qvtest::runUntil([&font] { return font.residentKb() == 0; }));
+  EXPECT_TRUE(font.holdsTheFile());
+  ui::setDisplayChangedHandler({});
 }
 
 // A tab not shown lies in no window, yet its layers keep what they drew: a warning lets go of
