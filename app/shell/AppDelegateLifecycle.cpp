@@ -187,9 +187,9 @@ void AppDelegate::didReceiveMemoryWarning() {
   // renderer kept of each layer goes too: covered screens and hidden tabs (out of the window)
   // hold screenfuls of it, and what shows is drawn again in the next frame. The pinyin rules,
   // the texts kept shaped and the fonts they alone used (with their glyph images) are megabytes
-  // made again when next asked. Last, the pages of fonts and ICU's data go back to the system's
-  // cache, to be mapped again as they are read; and once more after the next frame, whose fonts
-  // made again read through much of their files.
+  // made again when next asked. Last, the pages of fonts, ICU's data and code go back to the
+  // system's cache, to be mapped again as they are read or run: most of the code of the screens
+  // toured runs again only when they open again.
   net::ImageCache::shared().clearMemory();
   ui::ImageCatalog::main().purge();
   ui::GraphicsContext::purgeScaledImages();
@@ -199,7 +199,11 @@ void AppDelegate::didReceiveMemoryWarning() {
   ui::releaseFreedPixelBlocks();
   base::releasePinyinRules();
   malloc_trim(0);
-  base::releaseReadOnlyFilePages();
+  base::releaseReadOnlyFilePages(base::kReleasedFileMappingMinimumBytes,
+                                 base::ReleasedFiles::AllAndCode);
+  // The frame that draws the screen again opens the fonts of its texts anew, which reads
+  // megabytes of their files (more than the screen had mapped before the warning): those go too,
+  // once it is on screen.
   ui::afterNextFrame([] { base::releaseReadOnlyFilePagesSoon(); });
 }
 

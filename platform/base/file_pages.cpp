@@ -23,6 +23,8 @@ struct FilePagesMapping {
   std::string file;  // "device inode"
   bool readOnlyFile = false;
   bool executable = false;
+  // Readable and executable, never writable: a program's or library's code.
+  bool codeFile = false;
   long residentKb = 0;
   // Pages that are no clean copy of the file: copied on write, or written (shared memory).
   long ownPagesKb = 0;
@@ -46,8 +48,10 @@ bool readMappingHeader(const std::string& line, FilePagesMapping& mapping) {
   std::string name;
   std::getline(fields >> std::ws, name);
   // A file of a file system (not "[heap]" or "[vvar]"), neither written nor executed.
-  mapping.readOnlyFile = inode != 0 && !name.empty() && name.front() == '/' &&
-                         permissions[0] == 'r' && permissions[1] == '-' && permissions[2] == '-';
+  const bool fileReadable = inode != 0 && !name.empty() && name.front() == '/' &&
+                            permissions[0] == 'r' && permissions[1] == '-';
+  mapping.readOnlyFile = fileReadable && permissions[2] == '-';
+  mapping.codeFile = fileReadable && permissions[2] == 'x';
   return true;
 }
 
@@ -67,9 +71,11 @@ std::set<std::string> filesRun(const std::string& smaps) {
 }
 
 std::size_t releaseMappingPages(const FilePagesMapping& mapping, std::size_t minimumBytes,
-                                const std::set<std::string>& kept) {
+                                const std::set<std::string>& kept, ReleasedFiles files) {
   const std::size_t length = mapping.end - mapping.start;
-  if (!mapping.readOnlyFile || mapping.ownPagesKb > 0 || mapping.residentKb == 0 ||
+  const bool released =
+      mapping.readOnlyFile || (files == ReleasedFiles::AllAndCode && mapping.codeFile);
+  if (!released || mapping.ownPagesKb > 0 || mapping.residentKb == 0 ||
       length < minimumBytes || kept.contains(mapping.file))
     return 0;
   // Another thread may have unmapped the file since the list was read (a font closed) and mapped
@@ -105,7 +111,7 @@ std::size_t releaseReadOnlyFilePages(std::size_t minimumBytes, ReleasedFiles fil
     fields >> key;
     if (key.empty()) continue;
     if (key.back() != ':') {
-      if (inMapping) released += releaseMappingPages(mapping, minimumBytes, kept);
+      if (inMapping) released += releaseMappingPages(mapping, minimumBytes, kept, files);
       inMapping = readMappingHeader(line, mapping);
     } else if (inMapping && (fields >> kb)) {
       if (key == "Rss:")
@@ -114,7 +120,7 @@ std::size_t releaseReadOnlyFilePages(std::size_t minimumBytes, ReleasedFiles fil
         mapping.ownPagesKb += kb;
     }
   }
-  if (inMapping) released += releaseMappingPages(mapping, minimumBytes, kept);
+  if (inMapping) released += releaseMappingPages(mapping, minimumBytes, kept, files);
   return released;
 }
 

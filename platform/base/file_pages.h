@@ -12,15 +12,18 @@ namespace base {
 inline constexpr std::size_t kReleasedFileMappingMinimumBytes = 1024 * 1024;
 
 // Unmaps the resident pages of every mapping of a file that is readable only (neither written
-// nor executed), at least `minimumBytes` long and without a private copy of any of its pages.
+// nor executed, unless AllAndCode), at least `minimumBytes` long and without a private copy of any of its pages.
 // Their contents stay in the system's page cache, where memory pressure drops them before
 // anything in use; a later touch maps them again (from the cache, else from the file). Returns
 // the bytes that were resident in the mappings released. Safe on any thread: such a mapping has
 // nothing that a touch cannot read again.
 //
 // With DataOnly, files the process runs code of (programs and libraries, ICU's data among them)
-// keep their pages: their code reads their read-only parts again with nearly every frame.
-enum class ReleasedFiles { All, DataOnly };
+// keep their pages: their code reads their read-only parts again with nearly every frame. With
+// AllAndCode the code itself goes too (mappings readable and executable, never written): a
+// screen's code is run again only when the screen is, and what runs meanwhile maps its pages
+// back from the system's cache, without reading the disk.
+enum class ReleasedFiles { All, DataOnly, AllAndCode };
 std::size_t releaseReadOnlyFilePages(std::size_t minimumBytes = kReleasedFileMappingMinimumBytes,
                                      ReleasedFiles files = ReleasedFiles::All);
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstdio>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "app/shell/tests/ShellTest.h"
 #include "app/uikit/TQTabBar.h"
 #include "platform/base/bundle.h"
+#include "platform/base/dispatch_queue.h"
 #include "platform/base/file_pages.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/user_defaults.h"
@@ -39,6 +41,7 @@
 #include "platform/ui/renderer.h"
 #include "platform/ui/text_layout.h"
 #include "platform/ui/window.h"
+#include "tests/support/base/mapped_file_pages.h"
 #include "tests/support/base/test_environment.h"
 
 namespace {
@@ -119,8 +122,13 @@ TEST_F(IntakeTest, AMemoryWarningDropsThePicturesNoScreenHolds) {
   };
   ASSERT_GT(keptBytes(), 0u) << "the screen's layers keep what they drew";
   const ui::TextLayout shaped({.text = ui::AttributedString("宝马3系")});
+  // As a library's code is mapped: read and run, never written.
+  const qvtest::MappedFilePages code(2 * base::kReleasedFileMappingMinimumBytes,
+                                     PROT_READ | PROT_EXEC);
+  if (code.data()) ASSERT_GT(code.residentKb(), 0);
 
   intake().receiveMemoryWarning();
+  if (code.data()) EXPECT_EQ(code.residentKb(), 0) << "code goes back to the system's cache";
   EXPECT_EQ(ui::releaseShapedLayouts(), 0u) << "the texts kept shaped went";
   EXPECT_FALSE(downloads.imageFromMemoryCache("http://pictures/a.png"));
   EXPECT_EQ(ui::GraphicsContext::scaledImageBytes(), 0u) << "though its picture is still held";
@@ -129,6 +137,26 @@ TEST_F(IntakeTest, AMemoryWarningDropsThePicturesNoScreenHolds) {
   ASSERT_TRUE(again);
   EXPECT_NE(again, named) << "read anew";
   EXPECT_EQ(again->size(), named->size());
+}
+
+// The frame after a warning draws the screen's texts again, which reads their fonts' files anew:
+// their pages go again once that frame is on screen, not before.
+TEST_F(IntakeTest, AMemoryWarningReleasesWhatTheNextFrameReadsOfDataFiles) {
+  launchApplication();
+  passLaunchHost();
+  const qvtest::MappedFilePages font(2 * base::kReleasedFileMappingMinimumBytes, PROT_READ);
+  ASSERT_TRUE(font.data());
+  ui::setDisplayChangedHandler([] {});  // a host drawing frames
+
+  intake().receiveMemoryWarning();
+  EXPECT_EQ(font.residentKb(), 0);
+  font.touch();  // the next frame's texts
+  EXPECT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+  EXPECT_GT(font.residentKb(), 0) << "kept while the frame is not on screen";
+  ui::noteFrameShown();
+  EXPECT_TRUE(qvtest::runUntil([&font] { return font.residentKb() == 0; }));
+  EXPECT_TRUE(font.holdsTheFile());
+  ui::setDisplayChangedHandler({});
 }
 
 // A tab not shown lies in no window, yet its layers keep what they drew: a warning lets go of

@@ -144,6 +144,34 @@ TEST(FilePages, AReleaseOfDataLeavesWhatProgramsRun) {
   touchPart();
 }
 
+// Code (a file mapped to run, never written) keeps its pages through a release of data, and goes
+// only when code is asked for; it still reads as the file after, as the program's own code, also
+// released here, goes on running.
+TEST(FilePages, CodeGoesOnlyWithAReleaseOfCodeAndReadsAsTheFileAfter) {
+  constexpr std::size_t kBig = 2 * base::kReleasedFileMappingMinimumBytes;
+  MappedFilePages code(kBig, PROT_READ | PROT_EXEC);
+  if (!code.data()) GTEST_SKIP() << "files here cannot be mapped to run";
+  MappedFilePages written(kBig, PROT_READ | PROT_WRITE | PROT_EXEC);
+  ASSERT_TRUE(written.data());
+  written.data()[kFilePagesPage] = '!';
+  written.touch();
+  const long codeKb = code.residentKb();
+  const long writtenKb = written.residentKb();
+  ASSERT_GE(codeKb, static_cast<long>(kBig / 1024));
+
+  for (const auto files : {base::ReleasedFiles::DataOnly, base::ReleasedFiles::All}) {
+    base::releaseReadOnlyFilePages(base::kReleasedFileMappingMinimumBytes, files);
+    EXPECT_EQ(code.residentKb(), codeKb);
+  }
+  const std::size_t released = base::releaseReadOnlyFilePages(
+      base::kReleasedFileMappingMinimumBytes, base::ReleasedFiles::AllAndCode);
+  EXPECT_EQ(code.residentKb(), 0);
+  EXPECT_GE(released, kBig);
+  EXPECT_EQ(written.residentKb(), writtenKb) << "written pages are no copy of the file";
+  EXPECT_TRUE(code.holdsTheFile());
+  EXPECT_EQ(written.data()[kFilePagesPage], '!');
+}
+
 // Asked for soon, the release comes from a worker, once for asks made before it starts, and
 // again for the next ask after it.
 TEST(FilePages, AReleaseAskedForSoonComesFromAWorkerEachTimeAgain) {
