@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -70,6 +71,25 @@ class WebDrawingTest : public webtest::WebTest {
           return true;
         },
         kPageTimeout);
+  }
+  // Whether the page has taken every scroll sent to it, stands at its top, and the view has heard
+  // so. The view's mirror alone may still show a position the page has left (the one before the
+  // first report, or one passed on the way), with reports of later ones on their way: a scroll
+  // event fired in the page makes it report where it stands, and the answer of an evaluation in
+  // order comes after that report.
+  bool pageRestsAtTheTop() {
+    auto pageScroll = std::dynamic_pointer_cast<web::WebScrollView>(webView->scrollView());
+    return pageScroll && qvtest::runUntil(
+                             [&] {
+                               auto answer = std::make_shared<std::optional<std::string>>();
+                               webView->evaluateJavaScriptFromString(
+                                   "dispatchEvent(new Event('scroll')); String(scrollY)",
+                                   [answer](const std::string& text) { *answer = text; });
+                               return qvtest::runUntil([&] { return answer->has_value(); },
+                                                       kPageTimeout) &&
+                                      **answer == "0" && pageScroll->pagePosition().y == 0;
+                             },
+                             kPageTimeout);
   }
   std::string eval(const std::string& script) {
     return webView->stringByEvaluatingJavaScriptFromString(script);
@@ -179,9 +199,7 @@ TEST_F(WebDrawingTest, ADragThatEndsOverTheClickableBodyIsNoClick) {
   ASSERT_EQ(scroll->contentOffset().y, 0);
   // A person taps what the screen shows: the page's picture back at its top, which trails the
   // offset while the page catches up. A tap before that lands where the picture still lies.
-  auto pageScroll = std::dynamic_pointer_cast<web::WebScrollView>(scroll);
-  ASSERT_TRUE(pageScroll);
-  ASSERT_TRUE(qvtest::runUntil([&] { return pageScroll->pagePosition().y == 0; }, kPageTimeout));
+  ASSERT_TRUE(pageRestsAtTheTop());
   driver.tapAt({100, 100});
   ASSERT_TRUE(qvtest::runUntil(
       [&] { return eval("document.title").find("button") != std::string::npos; }, kPageTimeout))

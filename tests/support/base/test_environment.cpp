@@ -15,7 +15,7 @@
 namespace qvtest {
 namespace {
 
-constexpr double kLeftWorkSeconds = 5;
+constexpr double kLeftWorkSliceSeconds = 1;
 
 std::shared_ptr<base::ManualClock> g_clock;
 std::string g_sandbox;
@@ -32,9 +32,12 @@ class PerTestSetup : public ::testing::EmptyTestEventListener {
 
   void OnTestEnd(const ::testing::TestInfo&) override {
     // Work the test left on the queues (a photo being written, a thumbnail) lands in its own
-    // sandbox, not in the next test's; a block held for good does not hold the run for long.
-    base::RunLoop::main().runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; },
-                                   kLeftWorkSeconds);
+    // sandbox, not in the next test's, however slowly a loaded machine runs it: low-priority
+    // workers beside busy programs took up to nine seconds. A block that never ends is a hang,
+    // for the program's timeout.
+    while (!base::RunLoop::main().runUntil(
+        [] { return base::DispatchQueue::blocksUnderWay() == 0; }, kLeftWorkSliceSeconds)) {
+    }
     drainMainLoop();
     base::Clock::install(nullptr);
     g_clock.reset();
