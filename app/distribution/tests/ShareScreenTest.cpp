@@ -31,13 +31,20 @@ bool networkIdle() {
 
 }  // namespace
 
-void ShareScreenTest::idle(double seconds) {
+void ShareScreenTest::waitForNetwork() {
   for (int round = 0; round < 5; ++round) {
     EXPECT_TRUE(qvtest::runUntil(networkIdle));
     settle(0.1);
     if (networkIdle()) break;
   }
+}
+
+void ShareScreenTest::idle(double seconds) {
+  waitForNetwork();
   settle(seconds);
+  // A screen asks for its data once its slide has ended, which may be within that settle: its
+  // answers must be in before the next tap, or they reload what the finger is on.
+  if (!networkIdle()) waitForNetwork();
 }
 
 void ShareScreenTest::open(const std::shared_ptr<TQView>& screen) {

@@ -23,8 +23,10 @@ class ShareScreenTest : public synctest::SyncDriverTest {
  protected:
   void SetUp() override;
 
-  // Lets the running exchanges and those their answers start end, then `seconds` pass.
+  // Lets the running exchanges and those their answers start end, then `seconds` pass, and then
+  // the exchanges started in that time end.
   void idle(double seconds = 1);
+  void waitForNetwork();
   // Opens `screen` from the right over the home screen and lets it settle.
   void open(const std::shared_ptr<TQView>& screen);
   // Opens the shop tab and taps its "店铺分享" tile: the tab, then the screen the tile opened.
