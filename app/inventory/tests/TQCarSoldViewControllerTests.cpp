@@ -115,7 +115,7 @@ class SoldScreenTest : public InventoryScreenTest {
     tapTitle("完成(" + std::to_string(count) + ")");
     driver().wait(0.5);
     // The picks land once workers have decoded them.
-    ASSERT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+    ASSERT_TRUE(qvtest::finishWork());
     driver().wait(0.5);
   }
   // Closes the keyboard and scrolls the button into sight, then taps it past the debounce.

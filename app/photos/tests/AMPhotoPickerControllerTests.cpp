@@ -130,7 +130,7 @@ class CameraScreen {
   }
   // Waits for the shots under way to land (and for their album copies).
   static void landShots() {
-    ASSERT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+    ASSERT_TRUE(qvtest::finishWork());
     qvtest::drainMainLoop();
   }
   // A shot, landed, past the debounce.

@@ -262,7 +262,7 @@ TEST(TQAllPhotosView, AlbumPhotosAndShotsAreHandedOverInOneFreshList) {
   }
   screen.driver().tap(screen.driver().findOne<ui::Button>("完成"));
   // "完成" is answered once the shots, worked on off the main thread, have landed.
-  ASSERT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+  ASSERT_TRUE(qvtest::finishWork());
   screen.driver().wait(0.5);
   EXPECT_FALSE(screen.camera()) << "dismissed before the hand-over";
   ASSERT_TRUE(screen.handedOver(1));
@@ -312,7 +312,7 @@ TEST(TQAllPhotosView, ConfirmedPhotosLandAfterTheirDecodingAndNotOnAScreenClosed
   screen.driver().wait(0.5);
   EXPECT_TRUE(gone.expired());
   library.setReadsHeld(false);
-  EXPECT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+  EXPECT_TRUE(qvtest::finishWork());
   screen.driver().wait(0.5);
   EXPECT_EQ(screen.delegate->handed.size(), 1u);
 }

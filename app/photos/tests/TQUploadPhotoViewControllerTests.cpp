@@ -608,7 +608,7 @@ TEST_F(UploadPhotoStepTest, AResumedDraftKilledMidUploadOpensAgainWithItsPhotosA
   again.reset();
   qvtest::advanceFrameByFrame(0.6);
   // Workers may still write the screen's log events into the sandbox in use.
-  ASSERT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+  ASSERT_TRUE(qvtest::finishWork());
   std::error_code ignored;
   fs::remove_all(killed, ignored);
 }

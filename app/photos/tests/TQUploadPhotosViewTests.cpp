@@ -198,7 +198,7 @@ TEST_F(StripTest, StoredPhotosShowTheThumbnailAWorkerMadeAndTheLatestNameWins) {
   renamed->setImageName(local);
   renamed->setImageName("http://img.qv.test/elsewhere.jpg");
   EXPECT_EQ(shown(1), ui::Image::named("display_load"));
-  EXPECT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+  EXPECT_TRUE(qvtest::finishWork());
   driver().wait(0.5);
   EXPECT_EQ(shown(1), ui::Image::named("display_load"));
 }

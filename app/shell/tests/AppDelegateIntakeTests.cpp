@@ -151,7 +151,7 @@ TEST_F(IntakeTest, AMemoryWarningReleasesWhatTheNextFrameReadsOfDataFiles) {
   intake().receiveMemoryWarning();
   EXPECT_EQ(font.residentKb(), 0);
   font.touch();  // the next frame's texts
-  EXPECT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+  EXPECT_TRUE(qvtest::finishWork());
   EXPECT_GT(font.residentKb(), 0) << "kept while the frame is not on screen";
   ui::noteFrameShown();
   EXPECT_TRUE(qvtest::runUntil([&font] { return font.residentKb() == 0; }));

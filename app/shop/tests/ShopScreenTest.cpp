@@ -159,7 +159,7 @@ void ShopScreenTest::settle(double seconds) {
 
 void ShopScreenTest::awaitAddressBook() {
   device::StandIns::contacts().flush();
-  EXPECT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+  EXPECT_TRUE(qvtest::finishWork());
   settle();
 }
 

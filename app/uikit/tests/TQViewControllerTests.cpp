@@ -330,7 +330,7 @@ TEST_F(StackTest, AClosedScreensReadOfBigFilesIsGivenBack) {
   ASSERT_GT(font.residentKb(), 0);
   nav->closeView(screen("B"), 1);
   qvtest::advance(TQViewController::kLongDuration);
-  EXPECT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+  EXPECT_TRUE(qvtest::finishWork());
   EXPECT_EQ(font.residentKb(), 0);
 }
 

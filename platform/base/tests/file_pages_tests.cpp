@@ -183,7 +183,7 @@ TEST(FilePages, AReleaseAskedForSoonComesFromAWorkerEachTimeAgain) {
     ASSERT_GT(mapped.residentKb(), 0);
     base::releaseReadOnlyFilePagesSoon();
     base::releaseReadOnlyFilePagesSoon();
-    EXPECT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+    EXPECT_TRUE(qvtest::finishWork());
     EXPECT_EQ(mapped.residentKb(), 0);
     EXPECT_TRUE(mapped.holdsTheFile());
   }

@@ -295,7 +295,7 @@ TEST(LibraryAsset, ThumbnailsMadeInTheBackgroundLandOnTheMainLoopWhileTheirOwner
   auto other = device::LibraryAsset::create(*library.addPhoto(writePicture("u.png", 300, 150)));
   device::makeThumbnailInBackground(other, owner, [&](auto image) { landed.push_back(image); });
   owner.reset();
-  ASSERT_TRUE(qvtest::runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+  ASSERT_TRUE(qvtest::finishWork());
   base::RunLoop::main().runUntilIdle();
   EXPECT_EQ(landed.size(), 1u) << "an owner gone hears nothing";
 }

@@ -78,6 +78,15 @@ bool runUntil(const std::function<bool()>& done, double timeoutSeconds) {
 
 void drainMainLoop() { base::RunLoop::main().runUntilIdle(); }
 
+bool finishWork(double timeoutSeconds) {
+  do {
+    if (!runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }, timeoutSeconds))
+      return false;
+    drainMainLoop();
+  } while (base::DispatchQueue::blocksUnderWay() > 0);
+  return true;
+}
+
 const std::string& sandboxRoot() { return g_sandbox; }
 
 void installPerTestSetup() {

@@ -21,6 +21,9 @@ void advanceFrameByFrame(double seconds);
 bool runUntil(const std::function<bool()>& done, double timeoutSeconds = 10.0);
 // Runs everything already queued on the main loop.
 void drainMainLoop();
+// Runs until no block handed to a dispatch queue is under way and what they handed back to the
+// main loop as they ended has run too (the count alone drops before that). False as `runUntil`.
+bool finishWork(double timeoutSeconds = 10.0);
 // The running test's sandbox root.
 const std::string& sandboxRoot();
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "platform/base/dispatch_queue.h"
@@ -31,6 +32,23 @@ TEST(RunUntilTest, WaitsForWorkersHoweverLongTheyRun) {
       kLimit));
   released = true;
   EXPECT_TRUE(runUntil([] { return base::DispatchQueue::blocksUnderWay() == 0; }));
+}
+
+// A worker's count drops as it ends, with its result still queued for the main loop, and that
+// result may start another worker: the wait ends once both results are in.
+TEST(FinishWorkTest, EndsWithWhatWorkersHandedBackToTheMainLoop) {
+  int landed = 0;
+  std::function<void()> work = [&] {
+    base::DispatchQueue::global(base::DispatchQueue::Priority::Low).async([&] {
+      base::dispatchMain([&] {
+        if (++landed == 1) work();
+      });
+    });
+  };
+  work();
+  while (base::DispatchQueue::blocksUnderWay() > 0) std::this_thread::yield();
+  EXPECT_TRUE(finishWork());
+  EXPECT_EQ(landed, 2);
 }
 
 }  // namespace
