@@ -136,6 +136,7 @@ TEST_F(WebDrawingTest, AFingerDragScrollsThePage) {
   auto window = qvtest::showInWindow(webView);
   auto scroll = webView->scrollView();
   ASSERT_TRUE(qvtest::runUntil([&] { return scroll->contentSize().height == 2000; }, kPageTimeout));
+  ASSERT_TRUE(showsColours({{{50, 50}, kBlue}}));
   qvtest::ViewDriver driver;
   qvtest::scrollBy(driver, *scroll, {0, 400});
   EXPECT_EQ(scroll->contentOffset(), (ui::Point{0, 400}));
@@ -160,9 +161,12 @@ TEST_F(WebDrawingTest, ScalingToFitZoomsWideContentOutToTheViewsWidth) {
 }
 
 TEST_F(WebDrawingTest, ATapOnTheViewIsAClickInThePage) {
-  load(R"(<html><body style="margin: 0; height: 2000px"
+  load(R"(<html><body style="margin: 0; height: 2000px; background: #00f"
       onclick="document.title = 'clicked ' + event.clientX + ',' + event.clientY"></body></html>)");
   auto window = qvtest::showInWindow(webView);
+  // A person taps what the screen shows: a page just put in a window on a busy machine may not
+  // take input before it has drawn.
+  ASSERT_TRUE(showsColours({{{120, 240}, kBlue}}));
   qvtest::ViewDriver driver;
   driver.tapAt({120, 240});
   EXPECT_TRUE(
@@ -224,15 +228,23 @@ TEST_F(WebDrawingTest, AnUnchangedPageIsNotDrawnAgain) {
   ASSERT_TRUE(showsColours({{{150, 50}, kRed}}));
   ui::GraphicsContext surface(window->bounds().size, true, 2);
   ui::FrameRenderer frames(surface);
-  frames.renderFrame(*window);
+  // What the engine still paints of the load (late on a busy machine) is drawn first.
+  ASSERT_TRUE(qvtest::runUntil(
+      [&] {
+        const auto painted = picturesPaintedNow(*webView);
+        frames.renderFrame(*window);
+        return picturesPaintedNow(*webView) == painted;
+      },
+      kPageTimeout));
   // The page's own second, with nothing to draw: a timer, then a new title.
   eval("setTimeout(function () { document.title = 'waited'; }, 1000); 1");
   ASSERT_TRUE(qvtest::runUntil([&] { return webView->title() == "waited"; }, kPageTimeout));
   EXPECT_TRUE(frames.renderFrame(*window).isNull());
 
   eval("document.getElementById('top').style.background = '#00f'");
+  EXPECT_TRUE(
+      qvtest::runUntil([&] { return !frames.renderFrame(*window).isNull(); }, kPageTimeout));
   EXPECT_TRUE(showsColours({{{150, 50}, kBlue}}));
-  EXPECT_FALSE(frames.renderFrame(*window).isNull());
 }
 
 // A page out of every window (a tab not shown) is not painted while it changes; back in one, its
