@@ -194,6 +194,11 @@ void TQCarDetailView::recordEvent(const char* eventId, const char* lastKey,
   AnalyticsStatistics::eventAttributes(eventId, attributes);
 }
 
+void TQCarDetailView::viewWillShow(bool animated) {
+  TQView::viewWillShow(animated);
+  startFromArguments();
+}
+
 void TQCarDetailView::viewDidShow(bool animated) {
   TQView::viewDidShow(animated);
   if (mCarInfo_) getPVWithCarID(mCarInfo_->carid);
