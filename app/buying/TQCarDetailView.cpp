@@ -34,6 +34,7 @@
 #include "app/core/util/StringUtil.h"
 #include "platform/base/weak_bind.h"
 #include "platform/ui/button.h"
+#include "platform/ui/display_changes.h"
 #include "platform/ui/font.h"
 #include "platform/ui/gesture_recognizers.h"
 #include "platform/ui/image.h"
@@ -192,6 +193,14 @@ void TQCarDetailView::recordEvent(const char* eventId, const char* lastKey,
     }
   }
   AnalyticsStatistics::eventAttributes(eventId, attributes);
+}
+
+void TQCarDetailView::viewWillShow(bool animated) {
+  TQView::viewWillShow(animated);
+  // The tap's frame starts the slide; the car loads as soon as it is on screen.
+  ui::afterNextFrame([weak = weakSelf()] {
+    if (auto self = weak.lock()) self->startFromArguments();
+  });
 }
 
 void TQCarDetailView::viewDidShow(bool animated) {

@@ -3,7 +3,8 @@
 // Market lists, search results, the purchase list, routes and the shop open it for a market car
 // (create, or by name with "mCarInfo"); the own-car lists open it as the preview of one of the
 // dealer's cars (createWithCarEdit, or by name with "mCarInfoEdit"), with an edit button and no
-// bar. A screen made by name builds itself from its arguments when it is first shown.
+// bar. A screen made by name builds itself from its arguments once the first frame of its slide
+// is on screen, so that the car loads while the screen slides in.
 //
 // A dealer user (type 1) works from the bar through a bottom sheet: the purchase assistant,
 // "收车" (call, text, file into the purchase list) and "没兴趣" (ignore, with a reason). Every
@@ -100,6 +101,7 @@ class TQCarDetailView : public TQView,
 
   // ---- Lifecycle
   void viewdidLoad() override;
+  void viewWillShow(bool animated) override;
   void viewDidShow(bool animated) override;
 
   // ---- Loading and the page

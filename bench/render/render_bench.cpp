@@ -5,7 +5,7 @@
 // Frames as the screen gets them, into one surface kept from frame to frame (redrawn where they
 // changed), with the cards on a screen opened in the view stack over another: the first frame of
 // the opened screen, the same screen again, the screen after one label changed; and a list of
-// photo cards scrolled a little every frame.
+// photo cards scrolled a little every frame; a change beside a translucent bar over a live page.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include "platform/ui/layer.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/toolbar.h"
 #include "platform/ui/view.h"
 
 namespace {
@@ -240,6 +241,37 @@ void BM_RenderNestedOpaqueScreens(benchmark::State& state) {
   countFrames(state);
 }
 BENCHMARK(BM_RenderNestedOpaqueScreens)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A car detail's bottom bar: a translucent bar, which blurs what lies below it, over a live page
+// of 12 rows, while a label above the bar changes every frame (a count-down, a position in a
+// carousel). Only the label is drawn again; the bar and the page under it wait for a change that
+// reaches them.
+void BM_RenderChangeBesideTranslucentBar(benchmark::State& state) {
+  auto root = ui::View::create({0, 0, 375, 667});
+  root->setBackgroundColor(ui::Color::white());
+  auto page = LivePage::create(root->bounds());
+  root->addSubview(page);
+  for (int row = 0; row < 12; ++row) {
+    auto label = ui::Label::create({15, 70.0 + row * 44, 345, 21});
+    label->setText("宝马3系 2016款 320Li 时尚型 · 北京 " + std::to_string(row + 1));
+    page->addSubview(label);
+  }
+  auto bar = ui::Toolbar::create({0, 618, 375, 49});
+  bar->setBarTintColor(ui::Color::fromRGB(250, 250, 250));
+  root->addSubview(bar);
+  auto position = ui::Label::create({170, 20, 40, 15});
+  root->addSubview(position);
+  ui::GraphicsContext surface(root->bounds().size, true, 2);
+  ui::FrameRenderer frames(surface);
+  frames.renderFrame(*root);
+  int frame = 0;
+  for (auto _ : state) {
+    position->setText(std::to_string(1 + frame++ % 9) + "/09");
+    benchmark::DoNotOptimize(frames.renderFrame(*root));
+  }
+  countFrames(state);
+}
+BENCHMARK(BM_RenderChangeBesideTranslucentBar)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A conversation of 40 chat bubbles (a stretchable picture each, at its own size, and a line of
 // text), 6 points further each frame, down to the end and back.

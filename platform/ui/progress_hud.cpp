@@ -230,6 +230,13 @@ void layOut(HUD& h) {
   h.glyph->setHidden(!image || h.image->image());
 }
 
+// The clear mask's backdrop only takes touches: fading what shows nothing would draw the whole
+// screen under it again in every frame of the fade.
+std::shared_ptr<View> fadingBackdrop(const HUD& h) {
+  const bool shows = h.mask == ProgressHUDMaskType::Black || h.mask == ProgressHUDMaskType::Gradient;
+  return shows ? h.backdrop : nullptr;
+}
+
 void present(ProgressHUDContent content, std::optional<std::string> status) {
   HUD& h = hud();
   if (!h.window) build(h);
@@ -243,12 +250,12 @@ void present(ProgressHUDContent content, std::optional<std::string> status) {
     h.visible = true;
     h.window->setHidden(false);
     h.panel->setAlpha(0);
-    h.backdrop->setAlpha(0);
     auto panel = h.panel;
-    auto backdrop = h.backdrop;
+    auto backdrop = fadingBackdrop(h);
+    h.backdrop->setAlpha(backdrop ? 0 : 1);
     View::animate(h.settings.fadeIn, 0, AnimationOption::AllowUserInteraction, [panel, backdrop] {
       panel->setAlpha(1);
-      backdrop->setAlpha(1);
+      if (backdrop) backdrop->setAlpha(1);
     });
   }
 }
@@ -308,12 +315,14 @@ void ProgressHUD::dismiss() {
   h.visible = false;
   unsigned long showing = h.showing;
   auto panel = h.panel;
-  auto backdrop = h.backdrop;
+  auto backdrop = fadingBackdrop(h);
+  // Gone at once for touches, as a faded one is.
+  if (!backdrop) h.backdrop->setAlpha(0);
   View::animate(
       h.settings.fadeOut, 0, AnimationOption::AllowUserInteraction,
       [panel, backdrop] {
         panel->setAlpha(0);
-        backdrop->setAlpha(0);
+        if (backdrop) backdrop->setAlpha(0);
       },
       [showing](bool) {
         HUD& state = hud();

@@ -848,11 +848,16 @@ class LayerRenderer {
   // animated or draws from what lies below it.
   static bool addOwn(Signature& sig, const Layer& layer, View* view, const Look& look) {
     if (layer.hasAnimations() || (view && view->drawsFromWhatLiesBelow())) return false;
+    addOwnState(sig, layer, view, look);
+    return true;
+  }
+
+  // The same for a layer that draws from what lies below it, leaving out what lies below.
+  static void addOwnState(Signature& sig, const Layer& layer, View* view, const Look& look) {
     sig.add(&layer).add(layer.displayGeneration()).add(view ? view->bounds() : layer.bounds());
     sig.add(look.background).add(look.cornerRadius).add(look.strokeStart).add(look.strokeEnd);
     sig.add(inMotion(layer, view));
     if (view) addOwnContent(sig, *view);
-    return true;
   }
 
   // Where a sublayer or subview goes and how it is composited; false when it does not show.
@@ -1601,8 +1606,16 @@ class DamageSurvey {
     const R::Look look = view ? R::lookOf(layer, view->center(), view->transform())
                               : R::lookOf(layer, layer.frame().center(), layer.affineTransform());
     Signature content;
-    // Something animated looks different in every frame.
-    if (!R::addOwn(content, layer, view, look)) content.add(frame_);
+    const bool seeThrough = view && view->drawsFromWhatLiesBelow();
+    if (layer.hasAnimations()) {
+      // Something animated looks different in every frame.
+      content.add(frame_);
+    } else if (seeThrough) {
+      // What lies below it is left to damage(): only a change there draws it again.
+      R::addOwnState(content, layer, view, look);
+    } else {
+      R::addOwn(content, layer, view, look);
+    }
     const bool visible = look.visible(layer);
     Signature own;
     own.add(placement).add(look.opacity).add(visible).add(content.value());
@@ -1657,6 +1670,7 @@ class DamageSurvey {
         extent = extent.insetBy(-reach, -reach);
       }
       record.extent = extent;
+      if (seeThrough) seeThrough_.push_back(extent.unionWith(placement.apply(bounds)));
     } else {
       record.extent = Rect::null();
     }
@@ -1669,7 +1683,25 @@ class DamageSurvey {
     return record.whole;
   }
 
-  const std::vector<Rect>& damage() const { return damage_; }
+  // Where the frame changed. A view drawn from what lies below it that a change reaches is drawn
+  // again whole: drawn in part, it would take the rest of its own last picture for what lies
+  // below it.
+  std::vector<Rect> damage() const {
+    std::vector<Rect> all = damage_;
+    std::vector<bool> taken(seeThrough_.size());
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (std::size_t i = 0; i < seeThrough_.size(); ++i) {
+        if (taken[i] || std::none_of(all.begin(), all.end(), [&](const Rect& spoilt) {
+              return spoilt.intersects(seeThrough_[i]);
+            }))
+          continue;
+        all.push_back(seeThrough_[i]);
+        taken[i] = grew = true;
+      }
+    }
+    return all;
+  }
 
   static double scaleOf(const AffineTransform& t) {
     return std::max(std::hypot(t.a, t.b), std::hypot(t.c, t.d));
@@ -1711,6 +1743,8 @@ class DamageSurvey {
   std::vector<Rect> damage_;
   // Picture areas filled by an opaque view above the layers being surveyed.
   std::vector<Rect> hiddenAreas_;
+  // Where views drawn from what lies below them (translucent bars, blurs) draw.
+  std::vector<Rect> seeThrough_;
 };
 
 // The status bar's look: carrier at the left, time in the middle, battery at the right, dark or

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <sstream>
+#include <utility>
 
 #include "app/records/ScreenArguments.h"
 #include "app/uikit/TQView.h"
@@ -476,7 +477,16 @@ std::string ScriptRunner::tapText(const std::string& text) {
 std::string ScriptRunner::waitUntil(const std::function<bool()>& reached, double seconds,
                                     const std::string& missed, const std::string& screen) {
   const auto started = std::chrono::steady_clock::now();
-  std::string failure = passTime(seconds, reached);
+  // In the window a line marks the moment what is awaited first shows: the frame after it is the
+  // first to show it, and the window measure times it from there.
+  bool noted = false;
+  auto watched = [&] {
+    const bool holds = reached();
+    if (holds && !std::exchange(noted, true) && awaitShown_ && progress_)
+      progress_("script wait met: " + screen);
+    return holds;
+  };
+  std::string failure = passTime(seconds, watched);
   if (failure.empty() && !reached()) {
     const double real =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -206,10 +206,11 @@ bool WindowHost::awaitShown(double timeoutSeconds) {
 
 bool WindowHost::awaitCurrentShown(double timeoutSeconds) {
   if (!frameRequested_ && area_) renderFrame();
-  // The frame drawn just now, or the one requested for a change.
-  const std::uint64_t wanted = frameCount_ + (frameRequested_ ? 1 : 0);
-  return base::RunLoop::main().runUntil([this, wanted] { return !area_ || shownFrame_ >= wanted; },
-                                        timeoutSeconds);
+  // The look taken just now, or the one requested for a change, and what it drew shown. A change
+  // that alters no pixel (an animation of something hidden) draws no frame to wait for.
+  const std::uint64_t wanted = renders_ + (frameRequested_ ? 1 : 0);
+  return base::RunLoop::main().runUntil(
+      [this, wanted] { return !area_ || (renders_ >= wanted && !frameUnshown_); }, timeoutSeconds);
 }
 
 double WindowHost::pictureScale() const {
@@ -227,6 +228,7 @@ void WindowHost::renderFrame() {
   }
   // Only what changed is drawn again, and only that part of the window is shown anew.
   const ui::Rect changed = frames_->renderScreen();
+  ++renders_;
   if (changed.isNull()) return;
   ++frameCount_;
   frameUnshown_ = true;
@@ -261,7 +263,6 @@ void WindowHost::draw(void* cairo) {
   cairo_paint(cr);
   cairo_surface_destroy(surface);
   frameUnshown_ = false;
-  shownFrame_ = frameCount_;
   // What the start-up left for after the first frame may run now.
   ui::noteFrameShown();
 }

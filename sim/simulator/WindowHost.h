@@ -73,8 +73,8 @@ class WindowHost {
   // A frame drawn into the kept picture that the window has not put on the display yet.
   bool frameUnshown_ = false;
   std::uint64_t frameCount_ = 0;
-  // The last frame the window put on the display.
-  std::uint64_t shownFrame_ = 0;
+  // Looks the renderer took at the screen, whether they found anything to draw or not.
+  std::uint64_t renders_ = 0;
   // The screen's picture, kept from frame to frame, and what draws into it.
   std::unique_ptr<ui::GraphicsContext> surface_;
   std::unique_ptr<ui::FrameRenderer> frames_;

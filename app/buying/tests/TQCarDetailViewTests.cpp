@@ -232,10 +232,13 @@ TEST_F(CarDetailViewTest, PreviewsAnOwnCarWithAnEditButtonAndNoBar) {
   closeAndCheckFreed(std::move(screen));
 }
 
-TEST_F(CarDetailViewTest, OpenedByNameItBuildsFromItsArgumentsAndRecordsItsOrigin) {
+TEST_F(CarDetailViewTest, OpenedByNameItLoadsAsItSlidesInAndRecordsItsOrigin) {
   answerDetail(detailResult());
   takeAnalytics();
   TQCarListView::openCarDetail(listItem(5200046, 1), std::string("列表"), std::string("收车单"));
+  // The car loads while the screen slides in, not once it is there.
+  EXPECT_TRUE(waitForRequests(kDetailPath, 1));
+  EXPECT_TRUE(ui::View::animationsInFlight());
   settle();
   auto screen = std::dynamic_pointer_cast<TQCarDetailView>(navigator->vMain()->subviews().back());
   ASSERT_TRUE(screen);

@@ -96,25 +96,28 @@ TEST(BlurredBackdrop, BlursAgainOnlyWhenWhatLiesBelowChanged) {
     std::string name;
     std::function<void(BlurScene&)> change;
     int blurs;
+    // Whether the frame after the change draws the blur view's area again.
+    bool redrawsBlur;
   };
   const std::vector<Case> cases = {
-      {"nothing", [](BlurScene&) {}, 0},
+      {"nothing", [](BlurScene&) {}, 0, false},
       {"a view beside the blur", [](BlurScene& s) { s.beside->setBackgroundColor(Color::black()); },
-       0},
-      {"the colour under it", [](BlurScene& s) { s.under->setBackgroundColor(Color::black()); }, 1},
+       0, false},
+      {"the colour under it", [](BlurScene& s) { s.under->setBackgroundColor(Color::black()); }, 1,
+       true},
       {"a view moved under it",
        [](BlurScene& s) {
          s.under->setFrame({50, 10, 40, 30});
        },
-       1},
+       1, true},
       {"a view moved away from under it",
        [](BlurScene& s) {
          s.under->setFrame({120, 60, 40, 30});
        },
-       1},
+       1, true},
       // Its own blur at its scale; the screen's is still the one it kept.
       {"a capture for a blur between frames",
-       [](BlurScene& s) { snapshotViewToBlur(*s.root, 0.5); }, 1},
+       [](BlurScene& s) { snapshotViewToBlur(*s.root, 0.5); }, 1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,14 +125,14 @@ TEST(BlurredBackdrop, BlursAgainOnlyWhenWhatLiesBelowChanged) {
     GraphicsContext surface(scene.root->bounds().size, true, 2);
     FrameRenderer frames(surface);
     frames.renderFrame(*scene.root);
-    // The blur view draws in every frame; the same pixels below it need no new blur.
+    // Frames with nothing new below the blur view leave it as it is: no drawing, no blur.
     const auto first = BlurredBackdrop::blursMade();
-    for (int frame = 0; frame < 3; ++frame) frames.renderFrame(*scene.root);
+    for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(frames.renderFrame(*scene.root).isNull());
     EXPECT_EQ(BlurredBackdrop::blursMade(), first);
 
     c.change(scene);
-    frames.renderFrame(*scene.root);
-    frames.renderFrame(*scene.root);
+    EXPECT_EQ(frames.renderFrame(*scene.root).intersects(scene.blur->frame()), c.redrawsBlur);
+    EXPECT_TRUE(frames.renderFrame(*scene.root).isNull());
     EXPECT_EQ(BlurredBackdrop::blursMade() - first, std::uint64_t(c.blurs));
     BlurScene fresh;
     c.change(fresh);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/button.h"
+#include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_bitmap.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/progress_hud.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/screen_harness.h"
@@ -77,6 +80,36 @@ TEST(ProgressHUDTest, BackdropTakesTouchesOnlyWithAMask) {
   f.driver.wait(0.2);
   f.driver.tapAt({187, 350});
   EXPECT_EQ(f.taps, 2);
+}
+
+TEST(ProgressHUDTest, AClearMaskFadesThePanelAloneInAndOut) {
+  HudFixture f;
+  ProgressHUD::setDefaultMaskType(ProgressHUDMaskType::Clear);
+  GraphicsContext surface(Screen::main().bounds().size, true, 1);
+  FrameRenderer frames(surface);
+  frames.renderScreen();
+  ProgressHUD::showWithStatus("加载中");
+  frames.renderScreen();  // the overlay's window comes: the whole screen
+  // In whole pixels around the panel.
+  const Rect panel = ProgressHUD::panel()->frame().insetBy(-1, -1);
+  // The fades' frames before the overlay's window goes.
+  auto fade = [&](const char* phase) {
+    SCOPED_TRACE(phase);
+    for (int frame = 0; frame < 6; ++frame) {
+      f.driver.wait(1.0 / 60);
+      const Rect redrawn = frames.renderScreen();
+      EXPECT_TRUE(redrawn.isNull() || panel.contains(redrawn))
+          << "frame " << frame << ": " << redrawn.minX() << "," << redrawn.minY() << " "
+          << redrawn.width() << "x" << redrawn.height();
+    }
+  };
+  fade("in");
+  ProgressHUD::dismiss();
+  frames.renderScreen();  // the backdrop no longer takes touches
+  fade("out");
+  f.driver.wait(0.2);
+  f.driver.tapAt({187, 350});
+  EXPECT_EQ(f.taps, 1);
 }
 
 TEST(ProgressHUDTest, DismissWithDelayAndShowingAgainMeanwhile) {

@@ -172,7 +172,7 @@ TEST_F(ScriptRunnerTest, KillIsTheSimulatorsAndItsAnswerDecides) {
 }
 
 // In a window the step after a wait comes once the window shows what was waited for: the events
-// in order are the text in the views, the window's frame, then the next step.
+// in order are the text in the views (a line marks it), the window's frame, then the next step.
 TEST_F(ScriptRunnerTest, AWaitInAWindowEndsOnceTheWindowShowsItsScreen) {
   for (const bool drawn : {true, false}) {
     SCOPED_TRACE(drawn);
@@ -186,6 +186,7 @@ TEST_F(ScriptRunnerTest, AWaitInAWindowEndsOnceTheWindowShowsItsScreen) {
     auto result = runner.run("tap \"保存\"\nwaitfor \"已保存\" 2\ntap \"保存\"\n", "form.txt");
     EXPECT_EQ(result.passed, drawn) << result.failure;
     std::vector<std::string> expected{"form.txt:1: tap 保存", "form.txt:2: waitfor 已保存 2",
+                                      "script wait met: the screen with \"已保存\"",
                                       "frame with 已保存"};
     if (drawn) expected.push_back("form.txt:3: tap 保存");
     EXPECT_EQ(events, expected);

@@ -109,6 +109,25 @@ TEST_F(WindowHostTest, TheScreenAsItStandsIsShownWhileItKeepsChanging) {
   EXPECT_TRUE(host->awaitCurrentShown(60)) << "nothing new to show";
 }
 
+// A change that alters no pixel (a hidden view's animation asks for frames all along) draws no
+// frame: awaiting the screen as it stands waits for none.
+TEST_F(WindowHostTest, AChangeThatDrawsNothingLeavesNoFrameToWaitFor) {
+  auto root = ui::View::create();
+  auto hidden = ui::View::create({20, 100, 50, 50});
+  hidden->setHidden(true);
+  root->addSubview(hidden);
+  screen.show(root);
+  ASSERT_TRUE(host->awaitCurrentShown(60));
+  ui::View::animate(30, [&] { hidden->setAlpha(0); });
+  const auto frames = host->frameCount();
+  // Between the animation's frames, most of the time with one asked for.
+  for (int round = 0; round < 3; ++round) {
+    qvtest::runUntil([] { return false; }, 0.05);
+    EXPECT_TRUE(host->awaitCurrentShown(60)) << "round " << round;
+  }
+  EXPECT_EQ(host->frameCount(), frames);
+}
+
 // A window made before the launch holds back what the launch leaves for after the first frame.
 TEST_F(WindowHostTest, WorkLeftForAfterTheFirstFrameRunsOnceTheWindowShowsIt) {
   host.reset();
