@@ -78,8 +78,11 @@ class ProgressHUDBackdrop : public View {
 
  protected:
   void drawRect(const Rect&) override {
+    // Without the gradient it draws nothing and asks for no context, so that the renderer
+    // fades it in and out without redrawing the screen beneath.
+    if (!gradient) return;
     auto* context = GraphicsContext::current();
-    if (!context || !gradient) return;
+    if (!context) return;
     Rect b = bounds();
     double reach = std::hypot(b.width(), b.height()) / 2;
     for (int ring = 0; ring < 16; ++ring) {

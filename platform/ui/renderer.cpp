@@ -542,9 +542,15 @@ class LayerRenderer {
       drawContent(layer, view, faded);
       return;
     }
+    // A layer drawing nothing of its own (a clear overlay faded in with a small panel on it)
+    // needs a group only where what it holds puts ink, not over its whole area.
+    const Rect reach = ownDrawingOf(layer, view, look) == OwnDrawing::Nothing
+                           ? subtreeExtent(layer, view, true, false)
+                           : extentOf(layer, view);
+    if (reach.isNull()) return;
     cairo_matrix_t ctm;
     cairo_get_matrix(cr_, &ctm);
-    Rect box = toPictureSpace(ctm, extentOf(layer, view));
+    Rect box = toPictureSpace(ctm, reach);
     if (shadow) {
       const Point offset = shadowOffsetInPicture(layer, ctm);
       const double reach = shadowReach(layer) / context_.scale();
@@ -705,7 +711,8 @@ class LayerRenderer {
       return OwnDrawing::More;
     if (!view) return OwnDrawing::Nothing;
     const auto kept = std::static_pointer_cast<KeptLayer>(layer.keptContent());
-    if (!kept || !kept->drawRectDrewNothing) return OwnDrawing::More;
+    // Marked for display since, it may draw now.
+    if (!kept || !kept->drawRectDrewNothing || view->needsDisplay()) return OwnDrawing::More;
     if (auto* imageView = dynamic_cast<ImageView*>(view)) {
       const auto image = imageView->displayedImage();
       if (!image) return OwnDrawing::Nothing;
@@ -1615,7 +1622,11 @@ class DamageSurvey {
       const Rect bounds = view ? view->bounds() : layer.bounds();
       const bool known = before != previous_.end() && before->second.measured &&
                          before->second.content == record.content;
-      record.ownInk = known ? before->second.ownInk : R::ownInkOf(layer, view);
+      // A layer that draws nothing of its own spoils only where what it holds draws: a clear
+      // overlay fading in redraws its panel, not the screen under it.
+      record.ownInk = R::ownDrawingOf(layer, view, look) == R::OwnDrawing::Nothing ? Rect::null()
+                      : known ? before->second.ownInk
+                              : R::ownInkOf(layer, view);
       record.measured = true;
       Rect extent = placement.apply(record.ownInk);
       const bool childCovered = covered || changed;

@@ -294,6 +294,60 @@ TEST(FrameRenderer, AChangedLabelSpoilsItsOwnAreaAndNotTheScreen) {
   EXPECT_EQ(frames.renderFrame(*scene.root), scene.root->bounds().offsetBy(0, -4));
 }
 
+// A view that asks for no context until it is told to draw, as an overlay without its gradient.
+class LateDrawing : public View {
+  QV_CLASS(LateDrawing, View)
+
+ public:
+  static std::shared_ptr<LateDrawing> create(const Rect& frame) {
+    return makeView<LateDrawing>(frame);
+  }
+  bool draws = false;
+
+ protected:
+  void drawRect(const Rect&) override {
+    if (!draws) return;
+    auto* context = GraphicsContext::current();
+    context->setFillColor(Color::fromRGB(200, 0, 0, 0.5));
+    context->fillRect({20, 20, 60, 40});
+  }
+};
+
+// A clear overlay drawing nothing of its own, faded with a small panel on it (a loading panel
+// over a screen), redraws the panel's area and not the screen beneath; once marked for display
+// and drawing after all, it shows what it draws.
+TEST(FrameRenderer, AClearOverlayFadingSpoilsOnlyWhatItHolds) {
+  auto build = [](double alpha, bool draws) {
+    Scene scene;
+    scene.blur->removeFromSuperview();
+    auto overlay = LateDrawing::create(scene.root->bounds());
+    overlay->draws = draws;
+    overlay->setAlpha(alpha);
+    auto panel = View::create({60, 30, 40, 30});
+    panel->setBackgroundColor(Color::fromRGB(30, 30, 30));
+    overlay->addSubview(panel);
+    scene.root->addSubview(overlay);
+    return std::pair{scene, overlay};
+  };
+  auto [scene, overlay] = build(1, false);
+  GraphicsContext surface(scene.root->bounds().size, true, 2);
+  FrameRenderer frames(surface);
+  for (int frame = 0; frame < 3; ++frame) frames.renderFrame(*scene.root);
+  const Rect panel = overlay->subviews().front()->frame();
+  for (double alpha : {0.2, 0.6}) {
+    overlay->setAlpha(alpha);
+    const Rect redrawn = frames.renderFrame(*scene.root);
+    EXPECT_TRUE(panel.insetBy(-3, -3).intersection(redrawn) == redrawn)
+        << redrawn.minX() << ", " << redrawn.minY() << " " << redrawn.width() << " × "
+        << redrawn.height();
+    EXPECT_TRUE(alike(surface.bitmap(), snapshotView(*build(alpha, false).first.root, 2)->bitmap()));
+  }
+  overlay->draws = true;
+  overlay->setNeedsDisplay();
+  frames.renderFrame(*scene.root);
+  EXPECT_TRUE(alike(surface.bitmap(), snapshotView(*build(0.6, true).first.root, 2)->bitmap()));
+}
+
 TEST(FrameRenderer, TheScreenFollowsItsWindowsAndStatusBar) {
   Scene scene;
   auto window = Window::create();

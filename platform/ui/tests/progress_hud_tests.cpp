@@ -4,7 +4,10 @@
 #include "platform/ui/image.h"
 #include "platform/ui/image_bitmap.h"
 #include "platform/ui/image_view.h"
+#include "platform/ui/graphics_context.h"
 #include "platform/ui/progress_hud.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/screen_harness.h"
@@ -77,6 +80,31 @@ TEST(ProgressHUDTest, BackdropTakesTouchesOnlyWithAMask) {
   f.driver.wait(0.2);
   f.driver.tapAt({187, 350});
   EXPECT_EQ(f.taps, 2);
+}
+
+// Behind a clear mask the overlay draws nothing: the panel fading in redraws its own area, not
+// the screen beneath it, in every frame of the fade once it shows.
+TEST(ProgressHUDTest, APanelFadingInOverAClearMaskRedrawsOnlyItsArea) {
+  HudFixture f;
+  GraphicsContext surface(Screen::main().bounds().size, true, 2);
+  FrameRenderer frames(surface);
+  frames.renderScreen();
+  ProgressHUD::setDefaultMaskType(ProgressHUDMaskType::Clear);
+  ProgressHUD::showWithStatus("正在加载...");
+  // The first frames that show the overlay draw it whole; after them the renderer knows.
+  for (int frame = 0; frame < 2; ++frame) {
+    f.driver.wait(0.03);
+    frames.renderScreen();
+  }
+  for (int frame = 0; frame < 2; ++frame) {
+    f.driver.wait(0.03);
+    const Rect redrawn = frames.renderScreen();
+    const Rect panel = ProgressHUD::panel()->frame().insetBy(-3, -3);
+    EXPECT_TRUE(panel.intersection(redrawn) == redrawn)
+        << redrawn.minX() << ", " << redrawn.minY() << " " << redrawn.width() << " × "
+        << redrawn.height();
+  }
+  ProgressHUD::resetDefaults();
 }
 
 TEST(ProgressHUDTest, DismissWithDelayAndShowingAgainMeanwhile) {
