@@ -82,15 +82,23 @@ TEST(ProgressHUDTest, BackdropTakesTouchesOnlyWithAMask) {
   EXPECT_EQ(f.taps, 2);
 }
 
-// Behind a clear mask the overlay draws nothing: the panel fading in redraws its own area, not
-// the screen beneath it, in every frame of the fade once it shows.
-TEST(ProgressHUDTest, APanelFadingInOverAClearMaskRedrawsOnlyItsArea) {
+// Behind a clear mask the overlay draws nothing: the panel fading in, or its text changed,
+// redraws its own area, not the screen beneath it, once the overlay has shown.
+TEST(ProgressHUDTest, APanelOverAClearMaskRedrawsOnlyItsArea) {
   HudFixture f;
   GraphicsContext surface(Screen::main().bounds().size, true, 2);
   FrameRenderer frames(surface);
   frames.renderScreen();
   ProgressHUD::setDefaultMaskType(ProgressHUDMaskType::Clear);
   ProgressHUD::showWithStatus("正在加载...");
+  frames.renderScreen();
+  auto expectOnlyThePanel = [&](const char* when) {
+    const Rect redrawn = frames.renderScreen();
+    const Rect panel = ProgressHUD::panel()->frame().insetBy(-3, -3);
+    EXPECT_TRUE(panel.intersection(redrawn) == redrawn)
+        << when << ": " << redrawn.minX() << ", " << redrawn.minY() << " " << redrawn.width()
+        << " × " << redrawn.height();
+  };
   // The first frames that show the overlay draw it whole; after them the renderer knows.
   for (int frame = 0; frame < 2; ++frame) {
     f.driver.wait(0.03);
@@ -98,12 +106,12 @@ TEST(ProgressHUDTest, APanelFadingInOverAClearMaskRedrawsOnlyItsArea) {
   }
   for (int frame = 0; frame < 2; ++frame) {
     f.driver.wait(0.03);
-    const Rect redrawn = frames.renderScreen();
-    const Rect panel = ProgressHUD::panel()->frame().insetBy(-3, -3);
-    EXPECT_TRUE(panel.intersection(redrawn) == redrawn)
-        << redrawn.minX() << ", " << redrawn.minY() << " " << redrawn.width() << " × "
-        << redrawn.height();
+    expectOnlyThePanel("fading in");
   }
+  f.driver.wait(0.5);
+  frames.renderScreen();
+  ProgressHUD::setStatus("仍在加载...");
+  expectOnlyThePanel("a new text");
   ProgressHUD::resetDefaults();
 }
 
