@@ -5,7 +5,8 @@
 // Frames as the screen gets them, into one surface kept from frame to frame (redrawn where they
 // changed), with the cards on a screen opened in the view stack over another: the first frame of
 // the opened screen, the same screen again, the screen after one label changed; and a list of
-// photo cards scrolled a little every frame; the loading panel fading in and out over the cards.
+// photo cards scrolled a little every frame; the loading panel and a backdrop picture fading in
+// over the cards.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -180,6 +181,25 @@ BENCHMARK(BM_RenderLoadingPanelFades)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Frames of a picture the size of the screen (a picker's blurred backdrop) fading in over the
+// screen of cards, a little more opaque each frame.
+void BM_RenderBackdropPictureFade(benchmark::State& state) {
+  StackedScreens stack;
+  auto screen = stack.open();
+  auto backdrop = ui::ImageView::create(photo(3));
+  backdrop->setFrame(screen->bounds());
+  backdrop->setContentMode(ui::ContentMode::ScaleToFill);
+  screen->addSubview(backdrop);
+  stack.frame();
+  int frame = 0;
+  for (auto _ : state) {
+    backdrop->setAlpha(0.05 + (frame++ % 19) * 0.05);
+    benchmark::DoNotOptimize(stack.frame());
+  }
+  countFrames(state);
+}
+BENCHMARK(BM_RenderBackdropPictureFade)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A list of 40 photo cards, 6 points further each frame, down to the end and back.
 void BM_RenderPhotoListScroll(benchmark::State& state) {

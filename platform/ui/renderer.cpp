@@ -562,6 +562,16 @@ class LayerRenderer {
     cairo_rectangle(cr_, box.minX(), box.minY(), box.width(), box.height());
     cairo_clip(cr_);
     cairo_set_matrix(cr_, &ctm);
+    if (!shadow && drawsOnlyOnePicture(layer, view, look)) {
+      // One picture alone (a blurred backdrop or a photo fading in) needs no group either:
+      // painted straight with the opacity, within what the group would cover.
+      context_.saveGState();
+      context_.setAlpha(opacity);
+      drawContent(layer, view, look);
+      context_.restoreGState();
+      cairo_restore(cr_);
+      return;
+    }
     cairo_push_group(cr_);
     if (pathShadow) {
       drawPathShadow(layer, look);
@@ -590,6 +600,13 @@ class LayerRenderer {
     Look withoutBackground = look;
     withoutBackground.background.reset();
     return ownDrawingOf(layer, view, withoutBackground) == OwnDrawing::Nothing;
+  }
+
+  // Whether the layer shows one picture and nothing else: no background, border, sublayer or
+  // subview.
+  static bool drawsOnlyOnePicture(const Layer& layer, View* view, const Look& look) {
+    if (!layer.sublayers().empty() || (view && !view->subviews().empty())) return false;
+    return ownDrawingOf(layer, view, look) == OwnDrawing::OnePicture;
   }
 
   // The layer's drawing from kept content when it is unchanged since the last frame and drawn

@@ -1205,6 +1205,47 @@ TEST(KeptContent, AFadedViewOfOneColourLooksAsWhenDrawnThroughAGroup) {
   }
 }
 
+// A faded picture alone (a blurred backdrop or a photo fading in) is painted straight with its
+// opacity; it must look as when drawn through a group.
+TEST(KeptContent, AFadedPictureLooksAsWhenDrawnThroughAGroup) {
+  const std::vector<std::pair<const char*, std::function<void(ImageView&)>>> pictures = {
+      {"whole screen, stretched", [](ImageView& v) { v.setContentMode(ContentMode::ScaleToFill); }},
+      {"rounded, clipped, between pixels",
+       [](ImageView& v) {
+         v.setFrame({10.25, 8.75, 90.5, 60.5});
+         v.setContentMode(ContentMode::ScaleAspectFill);
+         v.layer()->setCornerRadius(9);
+         v.setClipsToBounds(true);
+       }},
+      {"smaller than its view", [](ImageView& v) { v.setContentMode(ContentMode::Center); }},
+      {"filling past its view, unclipped",
+       [](ImageView& v) {
+         v.setFrame({30, 20, 40, 60});
+         v.setContentMode(ContentMode::ScaleAspectFill);
+       }},
+  };
+  auto build = [](const std::function<void(ImageView&)>& adjust, bool group) {
+    Scene scene;
+    auto picture = ImageView::create(photo(1));
+    picture->setFrame(scene.root->bounds());
+    picture->setAlpha(0.6);
+    adjust(*picture);
+    // An empty view inside makes the picture more than one picture to the renderer.
+    if (group) picture->addSubview(View::create({0, 0, 1, 1}));
+    scene.root->addSubview(picture);
+    return scene;
+  };
+  for (const auto& [name, adjust] : pictures) {
+    SCOPED_TRACE(name);
+    Scene straight = build(adjust, false), grouped = build(adjust, true);
+    for (int frame = 0; frame < 2; ++frame) snapshotView(*straight.root, 2);
+    straight.labels[0]->setText("已改");
+    grouped.labels[0]->setText("已改");
+    EXPECT_TRUE(alike(snapshotView(*straight.root, 2)->bitmap(),
+                      snapshotView(*grouped.root, 2)->bitmap()));
+  }
+}
+
 // A clear view holding a few small views (an index down the side of a list) keeps pixels only
 // where they draw, not over its whole area, and draws the same.
 TEST(KeptContent, AClearViewKeepsOnlyWhereWhatItHoldsDraws) {
