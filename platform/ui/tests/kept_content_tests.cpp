@@ -1172,72 +1172,64 @@ TEST(KeptContent, AHolderOfOneKeptViewKeepsNoCopyOfItsOwnAndDrawsTheSame) {
 }
 
 // A faded view of one colour and nothing else (a dimming backdrop) is filled straight into the
-// picture, as its colour made more see-through; it must look as when drawn through a group.
-TEST(KeptContent, AFadedViewOfOneColourLooksAsWhenDrawnThroughAGroup) {
-  const std::vector<std::pair<const char*, std::function<void(View&)>>> backdrops = {
-      {"whole screen", [](View&) {}},
-      {"rounded, between pixels",
-       [](View& v) {
-         v.setFrame({10.25, 8.75, 90.5, 60.5});
-         v.layer()->setCornerRadius(9);
-       }},
-      {"see-through colour", [](View& v) { v.setBackgroundColor(Color::fromRGB(0, 0, 80, 0.5)); }},
-  };
-  auto build = [](const std::function<void(View&)>& adjust, bool group) {
-    Scene scene;
-    auto backdrop = View::create(scene.root->bounds());
+// picture, as its colour made more see-through, and a faded picture alone (a blurred backdrop, a
+// photo fading in) is painted straight with its opacity; each must look as when drawn through a
+// group.
+TEST(KeptContent, AFadedViewDrawnStraightLooksAsWhenDrawnThroughAGroup) {
+  using Make = std::function<std::shared_ptr<View>(const Rect&)>;
+  const Make colour = [](const Rect& bounds) {
+    auto backdrop = View::create(bounds);
     backdrop->setBackgroundColor(Color::black());
-    backdrop->setAlpha(0.6);
-    adjust(*backdrop);
-    // An empty view inside makes the backdrop more than one colour to the renderer.
-    if (group) backdrop->addSubview(View::create({0, 0, 1, 1}));
-    scene.root->addSubview(backdrop);
-    return scene;
+    return backdrop;
   };
-  for (const auto& [name, adjust] : backdrops) {
-    SCOPED_TRACE(name);
-    Scene straight = build(adjust, false), grouped = build(adjust, true);
-    for (int frame = 0; frame < 2; ++frame) snapshotView(*straight.root, 2);
-    straight.labels[0]->setText("已改");
-    grouped.labels[0]->setText("已改");
-    EXPECT_TRUE(alike(snapshotView(*straight.root, 2)->bitmap(),
-                      snapshotView(*grouped.root, 2)->bitmap()));
-  }
-}
-
-// A faded picture alone (a blurred backdrop or a photo fading in) is painted straight with its
-// opacity; it must look as when drawn through a group.
-TEST(KeptContent, AFadedPictureLooksAsWhenDrawnThroughAGroup) {
-  const std::vector<std::pair<const char*, std::function<void(ImageView&)>>> pictures = {
-      {"whole screen, stretched", [](ImageView& v) { v.setContentMode(ContentMode::ScaleToFill); }},
-      {"rounded, clipped, between pixels",
-       [](ImageView& v) {
-         v.setFrame({10.25, 8.75, 90.5, 60.5});
-         v.setContentMode(ContentMode::ScaleAspectFill);
-         v.layer()->setCornerRadius(9);
+  const Make picture = [](const Rect& bounds) {
+    auto image = ImageView::create(photo(1));
+    image->setFrame(bounds);
+    image->setContentMode(ContentMode::ScaleToFill);
+    return std::shared_ptr<View>(image);
+  };
+  struct Case {
+    const char* name;
+    Make make;
+    std::function<void(View&)> adjust;
+  };
+  const auto roundedBetweenPixels = [](View& v) {
+    v.setFrame({10.25, 8.75, 90.5, 60.5});
+    v.layer()->setCornerRadius(9);
+  };
+  const std::vector<Case> cases = {
+      {"colour, whole screen", colour, [](View&) {}},
+      {"colour, rounded, between pixels", colour, roundedBetweenPixels},
+      {"see-through colour", colour,
+       [](View& v) { v.setBackgroundColor(Color::fromRGB(0, 0, 80, 0.5)); }},
+      {"picture, whole screen, stretched", picture, [](View&) {}},
+      {"picture, rounded, clipped, between pixels", picture,
+       [&](View& v) {
+         roundedBetweenPixels(v);
+         static_cast<ImageView&>(v).setContentMode(ContentMode::ScaleAspectFill);
          v.setClipsToBounds(true);
        }},
-      {"smaller than its view", [](ImageView& v) { v.setContentMode(ContentMode::Center); }},
-      {"filling past its view, unclipped",
-       [](ImageView& v) {
+      {"picture smaller than its view", picture,
+       [](View& v) { static_cast<ImageView&>(v).setContentMode(ContentMode::Center); }},
+      {"picture filling past its view, unclipped", picture,
+       [](View& v) {
          v.setFrame({30, 20, 40, 60});
-         v.setContentMode(ContentMode::ScaleAspectFill);
+         static_cast<ImageView&>(v).setContentMode(ContentMode::ScaleAspectFill);
        }},
   };
-  auto build = [](const std::function<void(ImageView&)>& adjust, bool group) {
+  auto build = [](const Case& c, bool group) {
     Scene scene;
-    auto picture = ImageView::create(photo(1));
-    picture->setFrame(scene.root->bounds());
-    picture->setAlpha(0.6);
-    adjust(*picture);
-    // An empty view inside makes the picture more than one picture to the renderer.
-    if (group) picture->addSubview(View::create({0, 0, 1, 1}));
-    scene.root->addSubview(picture);
+    auto faded = c.make(scene.root->bounds());
+    faded->setAlpha(0.6);
+    c.adjust(*faded);
+    // An empty view inside makes the faded view more than one colour or picture to the renderer.
+    if (group) faded->addSubview(View::create({0, 0, 1, 1}));
+    scene.root->addSubview(faded);
     return scene;
   };
-  for (const auto& [name, adjust] : pictures) {
-    SCOPED_TRACE(name);
-    Scene straight = build(adjust, false), grouped = build(adjust, true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene straight = build(c, false), grouped = build(c, true);
     for (int frame = 0; frame < 2; ++frame) snapshotView(*straight.root, 2);
     straight.labels[0]->setText("已改");
     grouped.labels[0]->setText("已改");
