@@ -5,7 +5,8 @@
 // Frames as the screen gets them, into one surface kept from frame to frame (redrawn where they
 // changed), with the cards on a screen opened in the view stack over another: the first frame of
 // the opened screen, the same screen again, the screen after one label changed; and a list of
-// photo cards scrolled a little every frame; a change beside a translucent bar over a live page.
+// photo cards scrolled a little every frame; the loading panel and a backdrop picture fading in
+// over the cards; a change beside a translucent bar over a live page.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/layer.h"
+#include "platform/ui/progress_hud.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/toolbar.h"
@@ -154,6 +156,51 @@ void BM_RenderOneLabelChanged(benchmark::State& state) {
   countFrames(state);
 }
 BENCHMARK(BM_RenderOneLabelChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Frames of the loading panel fading in and out over the screen of cards, its mask by the
+// argument: 1 clear (touches held, nothing drawn), 2 dimmed in black. Each frame is a sixtieth of
+// a second of the fades, shown again once they ended.
+void BM_RenderLoadingPanelFades(benchmark::State& state) {
+  StackedScreens stack;
+  stack.open();
+  stack.frame();
+  ui::ProgressHUD::setDefaultMaskType(static_cast<ui::ProgressHUDMaskType>(state.range(0)));
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame % 30 == 0) ui::ProgressHUD::showWithStatus("正在加载...");
+    if (frame % 30 == 15) ui::ProgressHUD::dismiss();
+    ++frame;
+    stack.advance(1.0 / 60);
+    benchmark::DoNotOptimize(stack.frame());
+  }
+  ui::ProgressHUD::dismiss();
+  ui::ProgressHUD::resetDefaults();
+  countFrames(state);
+}
+BENCHMARK(BM_RenderLoadingPanelFades)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Frames of a picture the size of the screen (a picker's blurred backdrop) fading in over the
+// screen of cards, a little more opaque each frame.
+void BM_RenderBackdropPictureFade(benchmark::State& state) {
+  StackedScreens stack;
+  auto screen = stack.open();
+  auto backdrop = ui::ImageView::create(photo(3));
+  backdrop->setFrame(screen->bounds());
+  backdrop->setContentMode(ui::ContentMode::ScaleToFill);
+  screen->addSubview(backdrop);
+  stack.frame();
+  int frame = 0;
+  for (auto _ : state) {
+    backdrop->setAlpha(0.05 + (frame++ % 19) * 0.05);
+    benchmark::DoNotOptimize(stack.frame());
+  }
+  countFrames(state);
+}
+BENCHMARK(BM_RenderBackdropPictureFade)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A list of 40 photo cards, 6 points further each frame, down to the end and back.
 void BM_RenderPhotoListScroll(benchmark::State& state) {

@@ -78,8 +78,11 @@ class ProgressHUDBackdrop : public View {
 
  protected:
   void drawRect(const Rect&) override {
+    // Without the gradient it draws nothing and asks for no context, so that the renderer
+    // fades it in and out without redrawing the screen beneath.
+    if (!gradient) return;
     auto* context = GraphicsContext::current();
-    if (!context || !gradient) return;
+    if (!context) return;
     Rect b = bounds();
     double reach = std::hypot(b.width(), b.height()) / 2;
     for (int ring = 0; ring < 16; ++ring) {
@@ -190,12 +193,17 @@ void layOut(HUD& h) {
   const ProgressHUDMaskType mask = h.mask;
   h.window->setPassesTouchesThrough(mask == ProgressHUDMaskType::None);
   h.backdrop->setHidden(mask == ProgressHUDMaskType::None);
-  h.backdrop->gradient = mask == ProgressHUDMaskType::Gradient;
+  // Marked for display only when its drawing changes: marked, it is faded through a group of
+  // its whole size until drawn again.
+  const bool gradient = mask == ProgressHUDMaskType::Gradient;
+  if (h.backdrop->gradient != gradient) {
+    h.backdrop->gradient = gradient;
+    h.backdrop->setNeedsDisplay();
+  }
   h.backdrop->setBackgroundColor(
       mask == ProgressHUDMaskType::Black
           ? std::optional<Color>(s.backdropColor.value_or(Color::black().withAlpha(0.5)))
           : std::optional<Color>(Color::clear()));
-  h.backdrop->setNeedsDisplay();
   h.panel->setUserInteractionEnabled(mask != ProgressHUDMaskType::None);
 
   Size text{};

@@ -542,9 +542,15 @@ class LayerRenderer {
       drawContent(layer, view, faded);
       return;
     }
+    // A layer drawing nothing of its own (a clear overlay faded in with a small panel on it)
+    // needs a group only where what it holds puts ink, not over its whole area.
+    const Rect reach = ownDrawingOf(layer, view, look) == OwnDrawing::Nothing
+                           ? subtreeExtent(layer, view, true, false)
+                           : extentOf(layer, view);
+    if (reach.isNull()) return;
     cairo_matrix_t ctm;
     cairo_get_matrix(cr_, &ctm);
-    Rect box = toPictureSpace(ctm, extentOf(layer, view));
+    Rect box = toPictureSpace(ctm, reach);
     if (shadow) {
       const Point offset = shadowOffsetInPicture(layer, ctm);
       const double reach = shadowReach(layer) / context_.scale();
@@ -556,6 +562,16 @@ class LayerRenderer {
     cairo_rectangle(cr_, box.minX(), box.minY(), box.width(), box.height());
     cairo_clip(cr_);
     cairo_set_matrix(cr_, &ctm);
+    if (!shadow && drawsOnlyOnePicture(layer, view, look)) {
+      // One picture alone (a blurred backdrop or a photo fading in) needs no group either:
+      // painted straight with the opacity, within what the group would cover.
+      context_.saveGState();
+      context_.setAlpha(opacity);
+      drawContent(layer, view, look);
+      context_.restoreGState();
+      cairo_restore(cr_);
+      return;
+    }
     cairo_push_group(cr_);
     if (pathShadow) {
       drawPathShadow(layer, look);
@@ -584,6 +600,13 @@ class LayerRenderer {
     Look withoutBackground = look;
     withoutBackground.background.reset();
     return ownDrawingOf(layer, view, withoutBackground) == OwnDrawing::Nothing;
+  }
+
+  // Whether the layer shows one picture and nothing else: no background, border, sublayer or
+  // subview.
+  static bool drawsOnlyOnePicture(const Layer& layer, View* view, const Look& look) {
+    if (!layer.sublayers().empty() || (view && !view->subviews().empty())) return false;
+    return ownDrawingOf(layer, view, look) == OwnDrawing::OnePicture;
   }
 
   // The layer's drawing from kept content when it is unchanged since the last frame and drawn
@@ -705,7 +728,8 @@ class LayerRenderer {
       return OwnDrawing::More;
     if (!view) return OwnDrawing::Nothing;
     const auto kept = std::static_pointer_cast<KeptLayer>(layer.keptContent());
-    if (!kept || !kept->drawRectDrewNothing) return OwnDrawing::More;
+    // Marked for display since, it may draw now.
+    if (!kept || !kept->drawRectDrewNothing || view->needsDisplay()) return OwnDrawing::More;
     if (auto* imageView = dynamic_cast<ImageView*>(view)) {
       const auto image = imageView->displayedImage();
       if (!image) return OwnDrawing::Nothing;
@@ -1628,7 +1652,11 @@ class DamageSurvey {
       const Rect bounds = view ? view->bounds() : layer.bounds();
       const bool known = before != previous_.end() && before->second.measured &&
                          before->second.content == record.content;
-      record.ownInk = known ? before->second.ownInk : R::ownInkOf(layer, view);
+      // A layer that draws nothing of its own spoils only where what it holds draws: a clear
+      // overlay fading in redraws its panel, not the screen under it.
+      record.ownInk = R::ownDrawingOf(layer, view, look) == R::OwnDrawing::Nothing ? Rect::null()
+                      : known ? before->second.ownInk
+                              : R::ownInkOf(layer, view);
       record.measured = true;
       Rect extent = placement.apply(record.ownInk);
       const bool childCovered = covered || changed;

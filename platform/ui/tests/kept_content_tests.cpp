@@ -294,6 +294,60 @@ TEST(FrameRenderer, AChangedLabelSpoilsItsOwnAreaAndNotTheScreen) {
   EXPECT_EQ(frames.renderFrame(*scene.root), scene.root->bounds().offsetBy(0, -4));
 }
 
+// A view that asks for no context until it is told to draw, as an overlay without its gradient.
+class LateDrawing : public View {
+  QV_CLASS(LateDrawing, View)
+
+ public:
+  static std::shared_ptr<LateDrawing> create(const Rect& frame) {
+    return makeView<LateDrawing>(frame);
+  }
+  bool draws = false;
+
+ protected:
+  void drawRect(const Rect&) override {
+    if (!draws) return;
+    auto* context = GraphicsContext::current();
+    context->setFillColor(Color::fromRGB(200, 0, 0, 0.5));
+    context->fillRect({20, 20, 60, 40});
+  }
+};
+
+// A clear overlay drawing nothing of its own, faded with a small panel on it (a loading panel
+// over a screen), redraws the panel's area and not the screen beneath; once marked for display
+// and drawing after all, it shows what it draws.
+TEST(FrameRenderer, AClearOverlayFadingSpoilsOnlyWhatItHolds) {
+  auto build = [](double alpha, bool draws) {
+    Scene scene;
+    scene.blur->removeFromSuperview();
+    auto overlay = LateDrawing::create(scene.root->bounds());
+    overlay->draws = draws;
+    overlay->setAlpha(alpha);
+    auto panel = View::create({60, 30, 40, 30});
+    panel->setBackgroundColor(Color::fromRGB(30, 30, 30));
+    overlay->addSubview(panel);
+    scene.root->addSubview(overlay);
+    return std::pair{scene, overlay};
+  };
+  auto [scene, overlay] = build(1, false);
+  GraphicsContext surface(scene.root->bounds().size, true, 2);
+  FrameRenderer frames(surface);
+  for (int frame = 0; frame < 3; ++frame) frames.renderFrame(*scene.root);
+  const Rect panel = overlay->subviews().front()->frame();
+  for (double alpha : {0.2, 0.6}) {
+    overlay->setAlpha(alpha);
+    const Rect redrawn = frames.renderFrame(*scene.root);
+    EXPECT_TRUE(panel.insetBy(-3, -3).intersection(redrawn) == redrawn)
+        << redrawn.minX() << ", " << redrawn.minY() << " " << redrawn.width() << " × "
+        << redrawn.height();
+    EXPECT_TRUE(alike(surface.bitmap(), snapshotView(*build(alpha, false).first.root, 2)->bitmap()));
+  }
+  overlay->draws = true;
+  overlay->setNeedsDisplay();
+  frames.renderFrame(*scene.root);
+  EXPECT_TRUE(alike(surface.bitmap(), snapshotView(*build(0.6, true).first.root, 2)->bitmap()));
+}
+
 TEST(FrameRenderer, TheScreenFollowsItsWindowsAndStatusBar) {
   Scene scene;
   auto window = Window::create();
@@ -1118,31 +1172,64 @@ TEST(KeptContent, AHolderOfOneKeptViewKeepsNoCopyOfItsOwnAndDrawsTheSame) {
 }
 
 // A faded view of one colour and nothing else (a dimming backdrop) is filled straight into the
-// picture, as its colour made more see-through; it must look as when drawn through a group.
-TEST(KeptContent, AFadedViewOfOneColourLooksAsWhenDrawnThroughAGroup) {
-  const std::vector<std::pair<const char*, std::function<void(View&)>>> backdrops = {
-      {"whole screen", [](View&) {}},
-      {"rounded, between pixels",
-       [](View& v) {
-         v.setFrame({10.25, 8.75, 90.5, 60.5});
-         v.layer()->setCornerRadius(9);
-       }},
-      {"see-through colour", [](View& v) { v.setBackgroundColor(Color::fromRGB(0, 0, 80, 0.5)); }},
-  };
-  auto build = [](const std::function<void(View&)>& adjust, bool group) {
-    Scene scene;
-    auto backdrop = View::create(scene.root->bounds());
+// picture, as its colour made more see-through, and a faded picture alone (a blurred backdrop, a
+// photo fading in) is painted straight with its opacity; each must look as when drawn through a
+// group.
+TEST(KeptContent, AFadedViewDrawnStraightLooksAsWhenDrawnThroughAGroup) {
+  using Make = std::function<std::shared_ptr<View>(const Rect&)>;
+  const Make colour = [](const Rect& bounds) {
+    auto backdrop = View::create(bounds);
     backdrop->setBackgroundColor(Color::black());
-    backdrop->setAlpha(0.6);
-    adjust(*backdrop);
-    // An empty view inside makes the backdrop more than one colour to the renderer.
-    if (group) backdrop->addSubview(View::create({0, 0, 1, 1}));
-    scene.root->addSubview(backdrop);
+    return backdrop;
+  };
+  const Make picture = [](const Rect& bounds) {
+    auto image = ImageView::create(photo(1));
+    image->setFrame(bounds);
+    image->setContentMode(ContentMode::ScaleToFill);
+    return std::shared_ptr<View>(image);
+  };
+  struct Case {
+    const char* name;
+    Make make;
+    std::function<void(View&)> adjust;
+  };
+  const auto roundedBetweenPixels = [](View& v) {
+    v.setFrame({10.25, 8.75, 90.5, 60.5});
+    v.layer()->setCornerRadius(9);
+  };
+  const std::vector<Case> cases = {
+      {"colour, whole screen", colour, [](View&) {}},
+      {"colour, rounded, between pixels", colour, roundedBetweenPixels},
+      {"see-through colour", colour,
+       [](View& v) { v.setBackgroundColor(Color::fromRGB(0, 0, 80, 0.5)); }},
+      {"picture, whole screen, stretched", picture, [](View&) {}},
+      {"picture, rounded, clipped, between pixels", picture,
+       [&](View& v) {
+         roundedBetweenPixels(v);
+         static_cast<ImageView&>(v).setContentMode(ContentMode::ScaleAspectFill);
+         v.setClipsToBounds(true);
+       }},
+      {"picture smaller than its view", picture,
+       [](View& v) { static_cast<ImageView&>(v).setContentMode(ContentMode::Center); }},
+      {"picture filling past its view, unclipped", picture,
+       [](View& v) {
+         v.setFrame({30, 20, 40, 60});
+         static_cast<ImageView&>(v).setContentMode(ContentMode::ScaleAspectFill);
+       }},
+  };
+  auto build = [](const Case& c, bool group) {
+    Scene scene;
+    auto faded = c.make(scene.root->bounds());
+    faded->setAlpha(0.6);
+    c.adjust(*faded);
+    // An empty view inside makes the faded view more than one colour or picture to the renderer.
+    if (group) faded->addSubview(View::create({0, 0, 1, 1}));
+    scene.root->addSubview(faded);
     return scene;
   };
-  for (const auto& [name, adjust] : backdrops) {
-    SCOPED_TRACE(name);
-    Scene straight = build(adjust, false), grouped = build(adjust, true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene straight = build(c, false), grouped = build(c, true);
     for (int frame = 0; frame < 2; ++frame) snapshotView(*straight.root, 2);
     straight.labels[0]->setText("已改");
     grouped.labels[0]->setText("已改");

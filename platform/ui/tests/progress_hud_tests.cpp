@@ -5,6 +5,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/image_bitmap.h"
 #include "platform/ui/image_view.h"
+#include "platform/ui/graphics_context.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/screen.h"
@@ -110,6 +111,39 @@ TEST(ProgressHUDTest, AClearMaskFadesThePanelAloneInAndOut) {
   f.driver.wait(0.2);
   f.driver.tapAt({187, 350});
   EXPECT_EQ(f.taps, 1);
+}
+
+// Behind a clear mask the overlay draws nothing: the panel fading in, or its text changed,
+// redraws its own area, not the screen beneath it, once the overlay has shown.
+TEST(ProgressHUDTest, APanelOverAClearMaskRedrawsOnlyItsArea) {
+  HudFixture f;
+  GraphicsContext surface(Screen::main().bounds().size, true, 2);
+  FrameRenderer frames(surface);
+  frames.renderScreen();
+  ProgressHUD::setDefaultMaskType(ProgressHUDMaskType::Clear);
+  ProgressHUD::showWithStatus("正在加载...");
+  frames.renderScreen();
+  auto expectOnlyThePanel = [&](const char* when) {
+    const Rect redrawn = frames.renderScreen();
+    const Rect panel = ProgressHUD::panel()->frame().insetBy(-3, -3);
+    EXPECT_TRUE(panel.intersection(redrawn) == redrawn)
+        << when << ": " << redrawn.minX() << ", " << redrawn.minY() << " " << redrawn.width()
+        << " × " << redrawn.height();
+  };
+  // The first frames that show the overlay draw it whole; after them the renderer knows.
+  for (int frame = 0; frame < 2; ++frame) {
+    f.driver.wait(0.03);
+    frames.renderScreen();
+  }
+  for (int frame = 0; frame < 2; ++frame) {
+    f.driver.wait(0.03);
+    expectOnlyThePanel("fading in");
+  }
+  f.driver.wait(0.5);
+  frames.renderScreen();
+  ProgressHUD::setStatus("仍在加载...");
+  expectOnlyThePanel("a new text");
+  ProgressHUD::resetDefaults();
 }
 
 TEST(ProgressHUDTest, DismissWithDelayAndShowingAgainMeanwhile) {
