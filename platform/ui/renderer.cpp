@@ -637,16 +637,12 @@ class LayerRenderer {
     if (!keptAtScale || std::fabs(kept->phaseX - phaseX) > 1e-6 ||
         std::fabs(kept->phaseY - phaseY) > 1e-6 || (kept->inMotion && !context_.isInMotion())) {
       // In motion (a list gliding by fractions of a pixel) the pixels kept at another phase are
-      // moved to this one instead of drawn again; at rest they are drawn again exactly.
+      // moved to the whole pixel nearest this one instead of drawn again; at rest they are drawn
+      // again exactly. Everything moving together is off by the same part of a pixel, and
+      // copying whole pixels costs a sixth of resampling them at a fraction.
       if (keptAtScale && context_.isInMotion()) {
-        cairo_save(cr_);
-        cairo_identity_matrix(cr_);
-        cairo_set_source_surface(
-            cr_, cairo_get_target(static_cast<cairo_t*>(kept->pixels->cairoHandle())),
-            (wholeX + kept->offsetX + phaseX - kept->phaseX) / scale,
-            (wholeY + kept->offsetY + phaseY - kept->phaseY) / scale);
-        cairo_paint(cr_);
-        cairo_restore(cr_);
+        paintKept(*kept, wholeX + std::round(phaseX - kept->phaseX),
+                  wholeY + std::round(phaseY - kept->phaseY));
         return kept;
       }
       if (!worthKeeping(layer, view, ctm) ||
@@ -656,14 +652,20 @@ class LayerRenderer {
         return nullptr;
       }
     }
+    paintKept(*kept, wholeX, wholeY);
+    return kept;
+  }
+
+  // Paints kept pixels with the pixel holding the layer's origin at (x, y), whole pixels.
+  void paintKept(const KeptDrawing& kept, double x, double y) {
+    const double scale = context_.scale();
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_set_source_surface(cr_,
-                             cairo_get_target(static_cast<cairo_t*>(kept->pixels->cairoHandle())),
-                             (wholeX + kept->offsetX) / scale, (wholeY + kept->offsetY) / scale);
+                             cairo_get_target(static_cast<cairo_t*>(kept.pixels->cairoHandle())),
+                             (x + kept.offsetX) / scale, (y + kept.offsetY) / scale);
     cairo_paint(cr_);
     cairo_restore(cr_);
-    return kept;
   }
 
   // Paints kept pixels at (x, y) in points, at the picture's lower scale: halved first while

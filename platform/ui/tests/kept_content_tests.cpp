@@ -827,6 +827,54 @@ TEST(FrameRenderer, RowsOfAGlidingListAreMovedNotDrawnUntilItRests) {
   EXPECT_TRUE(samePixels(surface.bitmap(), snapshotView(*fresh.list, 2, true)->bitmap()));
 }
 
+// Rows gliding by fractions of a pixel are moved by whole pixels, not resampled: every colour a
+// frame in motion shows is one the list shows at rest, where resampling would blend each edge
+// with what lies next to it.
+TEST(FrameRenderer, RowsOfAGlidingListMoveByWholePixels) {
+  const Color background = Color::white(), row = Color::fromRGB(242, 242, 242);
+  const Color mark = Color::fromRGB(220, 40, 40);
+  auto list = ScrollView::create({0, 0, 160, 100});
+  list->setBackgroundColor(background);
+  list->setShowsVerticalScrollIndicator(false);
+  for (int i = 0; i < 8; ++i) {
+    auto cell = View::create({0, i * 30.0, 160, 28});
+    cell->setBackgroundColor(row);
+    auto inside = View::create({6, 4, 40, 20});
+    inside->setBackgroundColor(mark);
+    cell->addSubview(inside);
+    list->addSubview(cell);
+  }
+  list->setContentSize({160, 240});
+  GraphicsContext surface(list->bounds().size, true, 2);
+  FrameRenderer frames(surface);
+  // Drawn twice at rest, the rows are kept at the phase they rest at.
+  frames.renderFrame(*list);
+  list->setNeedsDisplay();
+  frames.renderFrame(*list);
+  auto rgba = [](const Color& c) {
+    return Rgba{static_cast<std::uint8_t>(c.r * 255), static_cast<std::uint8_t>(c.g * 255),
+                static_cast<std::uint8_t>(c.b * 255), 255};
+  };
+  const std::vector<Rgba> atRest{rgba(background), rgba(row), rgba(mark)};
+  list->setContentOffset({0, 7.3}, true);
+  int moved = 0;
+  for (int frame = 0; frame < 60 && list->isAnimatingScroll(); ++frame) {
+    qvtest::advance(1.0 / 60);
+    frames.renderFrame(*list);
+    if (!list->isAnimatingScroll()) break;
+    ++moved;
+    int blended = 0;
+    const Bitmap& picture = surface.bitmap();
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        blended += std::find(atRest.begin(), atRest.end(), picture.rgba(x, y)) == atRest.end();
+      }
+    }
+    EXPECT_EQ(blended, 0) << "frame " << frame << " at " << list->contentOffset().y;
+  }
+  EXPECT_GT(moved, 2);
+}
+
 TEST(FrameRenderer, AChangeUnderAnOpaqueViewIsNotDrawn) {
   auto root = View::create({0, 0, 60, 20});
   root->setBackgroundColor(Color::white());
