@@ -846,10 +846,11 @@ class LayerRenderer {
     return sig.value();
   }
 
-  // The layer's own part of its signature, its sublayers and subviews left out; false while it is
-  // animated or draws from what lies below it.
+  // The layer's own part of its signature, its sublayers and subviews left out; false while an
+  // animation changes what it draws or it draws from what lies below it. A layer only moved or
+  // faded (a screen sliding in) draws the same in every frame, and is kept as any other.
   static bool addOwn(Signature& sig, const Layer& layer, View* view, const Look& look) {
-    if (layer.hasAnimations() || (view && view->drawsFromWhatLiesBelow())) return false;
+    if (!layer.animatesOnlyPlacement() || (view && view->drawsFromWhatLiesBelow())) return false;
     sig.add(&layer).add(layer.displayGeneration()).add(view ? view->bounds() : layer.bounds());
     sig.add(look.background).add(look.cornerRadius).add(look.strokeStart).add(look.strokeEnd);
     sig.add(inMotion(layer, view));

@@ -827,6 +827,40 @@ TEST(FrameRenderer, RowsOfAGlidingListAreMovedNotDrawnUntilItRests) {
   EXPECT_TRUE(samePixels(surface.bitmap(), snapshotView(*fresh.list, 2, true)->bitmap()));
 }
 
+// A screen sliding in (only its position animated) draws the same in every frame: it is drawn
+// when the slide starts and kept, moved from frame to frame, and drawn again exactly at rest.
+TEST(FrameRenderer, AViewSlidingInIsKeptWhileItMoves) {
+  struct Slide {
+    std::shared_ptr<View> root = View::create({0, 0, 160, 100});
+    std::shared_ptr<Meter> screen;
+    explicit Slide(double x) : screen(Meter::create({x, 0, 160, 100})) {
+      root->setBackgroundColor(Color::white());
+      screen->setBackgroundColor(Color::fromRGB(242, 242, 242));
+      auto label = Label::create({10, 40, 140, 20});
+      label->setText("丰田卡罗拉 2016款");
+      screen->addSubview(label);
+      root->addSubview(screen);
+    }
+  };
+  Slide slide(160);
+  GraphicsContext surface(slide.root->bounds().size, true, 2);
+  FrameRenderer frames(surface);
+  frames.renderFrame(*slide.root);
+  View::animate(0.3, [&] { slide.screen->setFrame({0, 0, 160, 100}); });
+  int moved = 0;
+  const int before = slide.screen->draws;
+  for (int frame = 0; frame < 30; ++frame) {
+    qvtest::advance(1.0 / 60);
+    if (!slide.screen->layer()->hasAnimations()) break;
+    frames.renderFrame(*slide.root);
+    ++moved;
+  }
+  EXPECT_GT(moved, 10);
+  EXPECT_LE(slide.screen->draws - before, 2) << "drawn in " << moved << " frames of its slide";
+  frames.renderFrame(*slide.root);
+  EXPECT_TRUE(samePixels(surface.bitmap(), snapshotView(*Slide(0).root, 2, true)->bitmap()));
+}
+
 // Rows gliding by fractions of a pixel are moved by whole pixels, not resampled: every colour a
 // frame in motion shows is one the list shows at rest, where resampling would blend each edge
 // with what lies next to it.
