@@ -484,8 +484,23 @@ class LayerRenderer {
     cairo_transform(cr_, &m);
     cairo_translate(cr_, -bounds.size.width / 2 - bounds.origin.x,
                     -bounds.size.height / 2 - bounds.origin.y);
+    if (inMotion(layer, view)) toWholePixels();
     drawComposited(layer, view, look);
     cairo_restore(cr_);
+  }
+
+  // Moves an unturned, unscaled placement to the whole pixel nearest it. A layer in motion (a
+  // screen sliding, a list gliding) lands between pixels in nearly every frame: its edges and
+  // everything it holds would be drawn antialiased, its kept parts resampled, at several times
+  // the cost. It is drawn exactly where it comes to rest.
+  void toWholePixels() {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0) return;
+    const double scale = context_.scale();
+    m.x0 = std::round(m.x0 * scale) / scale;
+    m.y0 = std::round(m.y0 * scale) / scale;
+    cairo_set_matrix(cr_, &m);
   }
 
   bool unseen(const Layer& layer) const {

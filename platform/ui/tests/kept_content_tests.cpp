@@ -861,6 +861,35 @@ TEST(FrameRenderer, AViewSlidingInIsKeptWhileItMoves) {
   EXPECT_TRUE(samePixels(surface.bitmap(), snapshotView(*Slide(0).root, 2, true)->bitmap()));
 }
 
+// A view sliding between pixels, changing as it goes (nothing of it can be kept), is drawn on
+// whole pixels while it moves: its edges are sharp, where drawn between pixels they would blend
+// with what lies beside them.
+TEST(FrameRenderer, AViewInMotionIsDrawnOnWholePixels) {
+  auto root = View::create({0, 0, 160, 40});
+  root->setBackgroundColor(Color::white());
+  auto sliding = Meter::create({100.25, 10, 40, 20});
+  sliding->setBackgroundColor(Color::red());
+  root->addSubview(sliding);
+  GraphicsContext surface(root->bounds().size, true, 2);
+  FrameRenderer frames(surface);
+  frames.renderFrame(*root);
+  View::animate(0.3, [&] { sliding->setFrame({10, 10, 40, 20}); });
+  for (int frame = 0; frame < 30; ++frame) {
+    qvtest::advance(1.0 / 60);
+    if (!sliding->layer()->hasAnimations()) break;
+    sliding->level = frame;
+    sliding->setNeedsDisplay();
+    frames.renderFrame(*root);
+    int blended = 0;
+    for (int x = 0; x < surface.bitmap().width(); ++x) {
+      const Rgba p = surface.bitmap().rgba(x, 40);
+      blended += p != Rgba{255, 255, 255, 255} && p != Rgba{255, 0, 0, 255} &&
+                 p != Rgba{0, 0, 255, 255};
+    }
+    EXPECT_EQ(blended, 0) << "frame " << frame;
+  }
+}
+
 // Rows gliding by fractions of a pixel are moved by whole pixels, not resampled: every colour a
 // frame in motion shows is one the list shows at rest, where resampling would blend each edge
 // with what lies next to it.
