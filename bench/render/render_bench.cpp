@@ -5,14 +5,16 @@
 // Frames as the screen gets them, into one surface kept from frame to frame (redrawn where they
 // changed), with the cards on a screen opened in the view stack over another: the first frame of
 // the opened screen, the same screen again, the screen after one label changed; and a list of
-// photo cards scrolled a little every frame; the loading panel and a backdrop picture fading in
-// over the cards; a change beside a translucent bar over a live page.
+// photo cards scrolled a little every frame, or gliding by fractions of a pixel; the loading panel
+// and a backdrop picture fading in over the cards; a change beside a translucent bar over a live
+// page.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <string>
 
 #include "app/uikit/TQView.h"
+#include "bench/support/bench_sandbox.h"
 #include "bench/support/screen_stack.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
@@ -202,8 +204,8 @@ void BM_RenderBackdropPictureFade(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderBackdropPictureFade)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A list of 40 photo cards, 6 points further each frame, down to the end and back.
-void BM_RenderPhotoListScroll(benchmark::State& state) {
+// A list of 40 photo cards with a name and a price each.
+std::shared_ptr<ui::ScrollView> photoCardList() {
   auto list = ui::ScrollView::create({0, 0, 375, 667});
   list->setBackgroundColor(ui::Color::fromRGB(242, 242, 242));
   constexpr int kCards = 40;
@@ -223,9 +225,36 @@ void BM_RenderPhotoListScroll(benchmark::State& state) {
     list->addSubview(card);
   }
   list->setContentSize({375, 8 + kCards * kCardHeight});
-  scrollEachFrame(state, *list, 6);
+  return list;
+}
+
+// The photo cards, 6 points further each frame, down to the end and back.
+void BM_RenderPhotoListScroll(benchmark::State& state) {
+  scrollEachFrame(state, *photoCardList(), 6);
 }
 BENCHMARK(BM_RenderPhotoListScroll)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame of the photo cards gliding, as after a flick: an animated scroll of 100.3 points down,
+// then back, stepped a sixtieth of a second each frame, so that the cards move by fractions of
+// a pixel and are mostly on screen already.
+void BM_RenderPhotoListGlide(benchmark::State& state) {
+  benchsupport::BenchSandbox sandbox;
+  auto list = photoCardList();
+  ui::GraphicsContext surface(list->bounds().size, true, 2);
+  ui::FrameRenderer frames(surface);
+  frames.renderFrame(*list);
+  double target = 0;
+  for (auto _ : state) {
+    if (!list->isAnimatingScroll()) {
+      target = target > 0 ? 0 : 100.3;
+      list->setContentOffset({0, target}, true);
+    }
+    sandbox.advance(1.0 / 60);
+    frames.renderFrame(*list);
+  }
+  countFrames(state);
+}
+BENCHMARK(BM_RenderPhotoListGlide)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

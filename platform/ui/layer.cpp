@@ -292,6 +292,14 @@ std::optional<AnimationValue> Layer::modelValue(const std::string& keyPath) cons
   return std::nullopt;
 }
 
+bool Layer::animatesOnlyPlacement() const {
+  return std::all_of(animations_.begin(), animations_.end(), [](const RunningAnimation& running) {
+    const std::string& path = running.animation->keyPath();
+    return path == "position" || path == "position.x" || path == "position.y" ||
+           path == "opacity";
+  });
+}
+
 std::optional<AnimationValue> Layer::presentationValue(const std::string& keyPath) const {
   auto model = modelValue(keyPath);
   if (!model) return std::nullopt;

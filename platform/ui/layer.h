@@ -124,6 +124,8 @@ class Layer : public base::Object {
   // key path wins).
   std::optional<AnimationValue> presentationValue(const std::string& keyPath) const;
   bool hasAnimations() const { return !animations_.empty(); }
+  // True while every animation only moves or fades the layer: what it draws stays the same.
+  bool animatesOnlyPlacement() const;
   // True while an animation added to the layer has not yet reached its end at `now`.
   bool hasAnimationInFlight(double now) const;
   // True while some layer still runs an animation that ends by itself (endless repeats left out):

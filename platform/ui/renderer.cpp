@@ -484,8 +484,23 @@ class LayerRenderer {
     cairo_transform(cr_, &m);
     cairo_translate(cr_, -bounds.size.width / 2 - bounds.origin.x,
                     -bounds.size.height / 2 - bounds.origin.y);
+    if (inMotion(layer, view)) toWholePixels();
     drawComposited(layer, view, look);
     cairo_restore(cr_);
+  }
+
+  // Moves an unturned, unscaled placement to the whole pixel nearest it. A layer in motion (a
+  // screen sliding, a list gliding) lands between pixels in nearly every frame: its edges and
+  // everything it holds would be drawn antialiased, its kept parts resampled, at several times
+  // the cost. It is drawn exactly where it comes to rest.
+  void toWholePixels() {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0) return;
+    const double scale = context_.scale();
+    m.x0 = std::round(m.x0 * scale) / scale;
+    m.y0 = std::round(m.y0 * scale) / scale;
+    cairo_set_matrix(cr_, &m);
   }
 
   bool unseen(const Layer& layer) const {
@@ -660,16 +675,12 @@ class LayerRenderer {
     if (!keptAtScale || std::fabs(kept->phaseX - phaseX) > 1e-6 ||
         std::fabs(kept->phaseY - phaseY) > 1e-6 || (kept->inMotion && !context_.isInMotion())) {
       // In motion (a list gliding by fractions of a pixel) the pixels kept at another phase are
-      // moved to this one instead of drawn again; at rest they are drawn again exactly.
+      // moved to the whole pixel nearest this one instead of drawn again; at rest they are drawn
+      // again exactly. Everything moving together is off by the same part of a pixel, and
+      // copying whole pixels costs a sixth of resampling them at a fraction.
       if (keptAtScale && context_.isInMotion()) {
-        cairo_save(cr_);
-        cairo_identity_matrix(cr_);
-        cairo_set_source_surface(
-            cr_, cairo_get_target(static_cast<cairo_t*>(kept->pixels->cairoHandle())),
-            (wholeX + kept->offsetX + phaseX - kept->phaseX) / scale,
-            (wholeY + kept->offsetY + phaseY - kept->phaseY) / scale);
-        cairo_paint(cr_);
-        cairo_restore(cr_);
+        paintKept(*kept, wholeX + std::round(phaseX - kept->phaseX),
+                  wholeY + std::round(phaseY - kept->phaseY));
         return kept;
       }
       if (!worthKeeping(layer, view, ctm) ||
@@ -679,14 +690,20 @@ class LayerRenderer {
         return nullptr;
       }
     }
+    paintKept(*kept, wholeX, wholeY);
+    return kept;
+  }
+
+  // Paints kept pixels with the pixel holding the layer's origin at (x, y), whole pixels.
+  void paintKept(const KeptDrawing& kept, double x, double y) {
+    const double scale = context_.scale();
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_set_source_surface(cr_,
-                             cairo_get_target(static_cast<cairo_t*>(kept->pixels->cairoHandle())),
-                             (wholeX + kept->offsetX) / scale, (wholeY + kept->offsetY) / scale);
+                             cairo_get_target(static_cast<cairo_t*>(kept.pixels->cairoHandle())),
+                             (x + kept.offsetX) / scale, (y + kept.offsetY) / scale);
     cairo_paint(cr_);
     cairo_restore(cr_);
-    return kept;
   }
 
   // Paints kept pixels at (x, y) in points, at the picture's lower scale: halved first while
@@ -868,10 +885,11 @@ class LayerRenderer {
     return sig.value();
   }
 
-  // The layer's own part of its signature, its sublayers and subviews left out; false while it is
-  // animated or draws from what lies below it.
+  // The layer's own part of its signature, its sublayers and subviews left out; false while an
+  // animation changes what it draws or it draws from what lies below it. A layer only moved or
+  // faded (a screen sliding in) draws the same in every frame, and is kept as any other.
   static bool addOwn(Signature& sig, const Layer& layer, View* view, const Look& look) {
-    if (layer.hasAnimations() || (view && view->drawsFromWhatLiesBelow())) return false;
+    if (!layer.animatesOnlyPlacement() || (view && view->drawsFromWhatLiesBelow())) return false;
     addOwnState(sig, layer, view, look);
     return true;
   }

@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -626,6 +627,18 @@ void Page::draw(ui::GraphicsContext& context, const ui::Point& origin) const {
   auto* cr = static_cast<cairo_t*>(context.cairoHandle());
   cairo_save(cr);
   cairo_translate(cr, origin.x, origin.y);
+  if (context.isInMotion()) {
+    // Moving (a screen sliding over the page), the picture goes to the whole pixel nearest its
+    // place: copied rather than resampled at a fraction of a pixel, which costs six times as much.
+    cairo_matrix_t placed;
+    cairo_get_matrix(cr, &placed);
+    if (placed.xx == 1 && placed.yy == 1 && placed.xy == 0 && placed.yx == 0) {
+      const double scale = context.scale();
+      placed.x0 = std::round(placed.x0 * scale) / scale;
+      placed.y0 = std::round(placed.y0 * scale) / scale;
+      cairo_set_matrix(cr, &placed);
+    }
+  }
   cairo_rectangle(cr, 0, 0, impl_->viewport.width, impl_->viewport.height);
   cairo_clip(cr);
   cairo_scale(cr, 1 / impl_->pixelScale, 1 / impl_->pixelScale);

@@ -881,6 +881,117 @@ TEST(FrameRenderer, RowsOfAGlidingListAreMovedNotDrawnUntilItRests) {
   EXPECT_TRUE(samePixels(surface.bitmap(), snapshotView(*fresh.list, 2, true)->bitmap()));
 }
 
+// A screen sliding in (only its position animated) draws the same in every frame: it is drawn
+// when the slide starts and kept, moved from frame to frame, and drawn again exactly at rest.
+TEST(FrameRenderer, AViewSlidingInIsKeptWhileItMoves) {
+  struct Slide {
+    std::shared_ptr<View> root = View::create({0, 0, 160, 100});
+    std::shared_ptr<Meter> screen;
+    explicit Slide(double x) : screen(Meter::create({x, 0, 160, 100})) {
+      root->setBackgroundColor(Color::white());
+      screen->setBackgroundColor(Color::fromRGB(242, 242, 242));
+      auto label = Label::create({10, 40, 140, 20});
+      label->setText("丰田卡罗拉 2016款");
+      screen->addSubview(label);
+      root->addSubview(screen);
+    }
+  };
+  Slide slide(160);
+  GraphicsContext surface(slide.root->bounds().size, true, 2);
+  FrameRenderer frames(surface);
+  frames.renderFrame(*slide.root);
+  View::animate(0.3, [&] { slide.screen->setFrame({0, 0, 160, 100}); });
+  int moved = 0;
+  const int before = slide.screen->draws;
+  for (int frame = 0; frame < 30; ++frame) {
+    qvtest::advance(1.0 / 60);
+    if (!slide.screen->layer()->hasAnimations()) break;
+    frames.renderFrame(*slide.root);
+    ++moved;
+  }
+  EXPECT_GT(moved, 10);
+  EXPECT_LE(slide.screen->draws - before, 2) << "drawn in " << moved << " frames of its slide";
+  frames.renderFrame(*slide.root);
+  EXPECT_TRUE(samePixels(surface.bitmap(), snapshotView(*Slide(0).root, 2, true)->bitmap()));
+}
+
+// A view sliding between pixels, changing as it goes (nothing of it can be kept), is drawn on
+// whole pixels while it moves: its edges are sharp, where drawn between pixels they would blend
+// with what lies beside them.
+TEST(FrameRenderer, AViewInMotionIsDrawnOnWholePixels) {
+  auto root = View::create({0, 0, 160, 40});
+  root->setBackgroundColor(Color::white());
+  auto sliding = Meter::create({100.25, 10, 40, 20});
+  sliding->setBackgroundColor(Color::red());
+  root->addSubview(sliding);
+  GraphicsContext surface(root->bounds().size, true, 2);
+  FrameRenderer frames(surface);
+  frames.renderFrame(*root);
+  View::animate(0.3, [&] { sliding->setFrame({10, 10, 40, 20}); });
+  for (int frame = 0; frame < 30; ++frame) {
+    qvtest::advance(1.0 / 60);
+    if (!sliding->layer()->hasAnimations()) break;
+    sliding->level = frame;
+    sliding->setNeedsDisplay();
+    frames.renderFrame(*root);
+    int blended = 0;
+    for (int x = 0; x < surface.bitmap().width(); ++x) {
+      const Rgba p = surface.bitmap().rgba(x, 40);
+      blended += p != Rgba{255, 255, 255, 255} && p != Rgba{255, 0, 0, 255} &&
+                 p != Rgba{0, 0, 255, 255};
+    }
+    EXPECT_EQ(blended, 0) << "frame " << frame;
+  }
+}
+
+// Rows gliding by fractions of a pixel are moved by whole pixels, not resampled: every colour a
+// frame in motion shows is one the list shows at rest, where resampling would blend each edge
+// with what lies next to it.
+TEST(FrameRenderer, RowsOfAGlidingListMoveByWholePixels) {
+  const Color background = Color::white(), row = Color::fromRGB(242, 242, 242);
+  const Color mark = Color::fromRGB(220, 40, 40);
+  auto list = ScrollView::create({0, 0, 160, 100});
+  list->setBackgroundColor(background);
+  list->setShowsVerticalScrollIndicator(false);
+  for (int i = 0; i < 8; ++i) {
+    auto cell = View::create({0, i * 30.0, 160, 28});
+    cell->setBackgroundColor(row);
+    auto inside = View::create({6, 4, 40, 20});
+    inside->setBackgroundColor(mark);
+    cell->addSubview(inside);
+    list->addSubview(cell);
+  }
+  list->setContentSize({160, 240});
+  GraphicsContext surface(list->bounds().size, true, 2);
+  FrameRenderer frames(surface);
+  // Drawn twice at rest, the rows are kept at the phase they rest at.
+  frames.renderFrame(*list);
+  list->setNeedsDisplay();
+  frames.renderFrame(*list);
+  auto rgba = [](const Color& c) {
+    return Rgba{static_cast<std::uint8_t>(c.r * 255), static_cast<std::uint8_t>(c.g * 255),
+                static_cast<std::uint8_t>(c.b * 255), 255};
+  };
+  const std::vector<Rgba> atRest{rgba(background), rgba(row), rgba(mark)};
+  list->setContentOffset({0, 7.3}, true);
+  int moved = 0;
+  for (int frame = 0; frame < 60 && list->isAnimatingScroll(); ++frame) {
+    qvtest::advance(1.0 / 60);
+    frames.renderFrame(*list);
+    if (!list->isAnimatingScroll()) break;
+    ++moved;
+    int blended = 0;
+    const Bitmap& picture = surface.bitmap();
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        blended += std::find(atRest.begin(), atRest.end(), picture.rgba(x, y)) == atRest.end();
+      }
+    }
+    EXPECT_EQ(blended, 0) << "frame " << frame << " at " << list->contentOffset().y;
+  }
+  EXPECT_GT(moved, 2);
+}
+
 TEST(FrameRenderer, AChangeUnderAnOpaqueViewIsNotDrawn) {
   auto root = View::create({0, 0, 60, 20});
   root->setBackgroundColor(Color::white());

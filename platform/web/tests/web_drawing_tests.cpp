@@ -107,6 +107,22 @@ TEST_F(WebDrawingTest, TheSnapshotShowsThePageAtTheScreensScale) {
   EXPECT_EQ(colourAt({100.5, 20}), kRed);
 }
 
+// Moving (a screen sliding over it), the page's picture goes to the whole pixel nearest its place
+// instead of being resampled between pixels: the square's edge stays sharp.
+TEST_F(WebDrawingTest, APageInMotionIsDrawnOnWholePixels) {
+  load(kBandsPage);
+  ASSERT_TRUE(showsColours({{{50, 50}, kBlue}, {{150, 50}, kRed}}));
+  ui::GraphicsContext context({200, 100}, true, 2);
+  context.setInMotion(true);
+  context.translate(10.3, 0);
+  ui::renderView(*webView, context);
+  const ui::Bitmap& picture = context.bitmap();
+  for (int x = 22; x < picture.width(); ++x) {
+    const ui::Rgba colour = picture.rgba(x, 100);
+    EXPECT_TRUE(colour == kBlue || colour == kRed) << "pixel " << x;
+  }
+}
+
 TEST_F(WebDrawingTest, TheScrollViewCarriesTheDocumentSizeAndScrollsThePage) {
   load(kBandsPage);
   auto scroll = webView->scrollView();
