@@ -1,9 +1,10 @@
 // Frames of the real application as a person meets them (run under a display of 1024 × 768 or
 // taller, e.g. an Xvfb, pinned to two cores with taskset as the window measure in scripts/perf
 // is): the application launched in this process in the simulator's window against the sandbox
-// server, signed in, the advert skipped by tapping its countdown; then, at scale 2, each case an
-// input (a tap, a screen opened, a finger on a list) and the frames the window shows after it:
-// screens opening and sliding in, content arriving on a shown screen, lists scrolled and gliding.
+// server, as the simulator launches it, with no advert at the start, and signed in; then, at
+// scale 2, each case an input (a tap, a screen opened, a finger on a list) and the frames the
+// window shows after it: screens opening and sliding in, content arriving on a shown screen,
+// lists scrolled and gliding.
 //
 // The frames are the window's own, drawn on GTK's frame clock when something changed, and they
 // are counted as the window measure counts them: a frame's work is the main thread's time outside
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -104,10 +106,8 @@ constexpr double kOpeningSeconds = 1.5;
 constexpr double kSettleSeconds = 0.3;
 constexpr const char* kSettle = "wait 0.3\n";
 
-// The demo dealer signs in past the advert, as the first-run tour does.
+// The demo dealer signs in, as the window measure's scripts do (with no advert at the start).
 constexpr const char* kSignIn = R"(
-waitfor "点击跳过5s" 30
-tap 315 40
 waitfor "提交" 30
 tap "请输入帐号"
 type "qvdemo"
@@ -149,7 +149,7 @@ constexpr int kAlbumPhotos = 8;
 struct SignedIn {
   benchsupport::ScratchFolder folder{"qv-bench-frames"};
   sim::WindowHost window{kScale};
-  benchsupport::SandboxedApplication application{folder.path()};
+  benchsupport::SandboxedApplication application{folder.path(), "no-advert"};
   std::unique_ptr<benchsupport::WindowFrames> frames;
   bool ready = false;
 
@@ -1614,6 +1614,9 @@ BENCHMARK(OwnCarListScrollFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The window as the simulator makes it: with GL off GTK chooses the display's visual without
+  // probing its GL ones.
+  setenv("GDK_GL", "disable", 0);
   if (!gtk_init_check(&argc, &argv)) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
