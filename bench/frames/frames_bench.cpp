@@ -127,6 +127,9 @@ constexpr ui::Point kShopTab{337, 642};
 // The home tab's city button; the car lists' filter button.
 constexpr ui::Point kCityButton{30, 42};
 constexpr ui::Point kFilterButton{340, 42};
+// A tap on the navigation bar's back button, as a person leaves a screen (what it sets off on
+// the screen below, a list reloaded say, comes with it), and the screen's slide away.
+constexpr const char* kBack = "tap 30 42\nwait 0.5\n";
 // The home page's list of private sellers' cars, as the car-detail tour opens it.
 constexpr const char* kPrivateCarList = R"(
 tap 37 642
@@ -396,7 +399,7 @@ void MarketFilterSlideInFrames(benchmark::State& state) {
   closeScreensAboveTabs(state);
   openingCase(
       state, kPrivateCarList, [] { tap(kFilterButton); return true; },
-      [&] { closeScreen(state, "TQMultiFilterView"); }, kOpeningSeconds);
+      [&] { walk(state, kBack); }, kOpeningSeconds);
   closeScreensAboveTabs(state);
 }
 BENCHMARK(MarketFilterSlideInFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -438,7 +441,7 @@ void OwnCarListOpeningFrames(benchmark::State& state, const char* row) {
   closeScreensAboveTabs(state);
   openingCase(
       state, "tap 187 642\nwaitfor \"在售车源\" 5\nwait 0.5\n", [row] { return tapText(row); },
-      [&] { closeScreen(state, "TQCarStatusListView"); }, kOpeningSeconds);
+      [&] { walk(state, kBack); }, kOpeningSeconds);
   tap(kHomeTab);
 }
 BENCHMARK_CAPTURE(OwnCarListOpeningFrames, OnSale, "在售车源")
