@@ -14,17 +14,19 @@
 
 namespace {
 
+// The frames' watcher, while there is one.
+std::atomic<benchsupport::WindowFrames*> watcher{nullptr};
 // The main thread's time outside poll(): since the later of its last poll's return and the last
-// frame, summed until the next frame takes it. Only the frames' watcher turns it on.
-benchsupport::WindowFrames* watcher = nullptr;
-std::atomic<bool> watching{false};
+// frame, summed until the next frame takes it. Only while the frames are watched.
 double lastPollExit = 0, lastFrameEnd = 0, busy = 0;
 // The part of the window the frame being drawn covers.
 GdkRectangle drawing{};
 
 bool onMainThread() { return syscall(SYS_gettid) == getpid(); }
 
-double sinceLastOfBoth(double time) { return std::max(0.0, time - std::max(lastPollExit, lastFrameEnd)); }
+double sinceLastOfBoth(double time) {
+  return std::max(0.0, time - std::max(lastPollExit, lastFrameEnd));
+}
 
 template <typename Function>
 Function next(const char* name) {
@@ -37,7 +39,7 @@ Function next(const char* name) {
 // comes before the C library's) and goes on to the C library's.
 extern "C" int poll(struct pollfd* fds, nfds_t count, int timeout) {
   static const auto real = next<int (*)(struct pollfd*, nfds_t, int)>("poll");
-  if (!watching.load(std::memory_order_relaxed) || !onMainThread()) return real(fds, count, timeout);
+  if (!watcher.load(std::memory_order_relaxed) || !onMainThread()) return real(fds, count, timeout);
   if (lastPollExit > 0) busy += sinceLastOfBoth(benchsupport::WindowFrames::now());
   const int result = real(fds, count, timeout);
   lastPollExit = benchsupport::WindowFrames::now();
@@ -48,8 +50,8 @@ extern "C" int poll(struct pollfd* fds, nfds_t count, int timeout) {
 // takes it; the frame clock's after-paint comes milliseconds later.
 extern "C" GdkDrawingContext* gdk_window_begin_draw_frame(GdkWindow* window,
                                                           const cairo_region_t* region) {
-  static const auto real =
-      next<GdkDrawingContext* (*)(GdkWindow*, const cairo_region_t*)>("gdk_window_begin_draw_frame");
+  static const auto real = next<GdkDrawingContext* (*)(GdkWindow*, const cairo_region_t*)>(
+      "gdk_window_begin_draw_frame");
   drawing = {};
   if (region) cairo_region_get_extents(region, &drawing);
   return real(window, region);
@@ -59,7 +61,7 @@ extern "C" void gdk_window_end_draw_frame(GdkWindow* window, GdkDrawingContext* 
   static const auto real =
       next<void (*)(GdkWindow*, GdkDrawingContext*)>("gdk_window_end_draw_frame");
   real(window, context);
-  if (watcher) watcher->shown(drawing);
+  if (auto* frames = watcher.load()) frames->shown(drawing);
 }
 
 namespace benchsupport {
@@ -67,7 +69,6 @@ namespace benchsupport {
 WindowFrames::WindowFrames() {
   lastPollExit = lastFrameEnd = busy = 0;
   watcher = this;
-  watching = true;
   GList* windows = gtk_window_list_toplevels();
   for (GList* window = windows; window; window = window->next) {
     auto* widget = GTK_WIDGET(window->data);
@@ -82,10 +83,7 @@ WindowFrames::WindowFrames() {
   g_list_free(windows);
 }
 
-WindowFrames::~WindowFrames() {
-  watching = false;
-  watcher = nullptr;
-}
+WindowFrames::~WindowFrames() { watcher = nullptr; }
 
 double WindowFrames::now() {
   timespec t{};
