@@ -24,8 +24,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -86,6 +86,7 @@
 #include "platform/ui/alert_view.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/text_layout.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/window.h"
 #include "sim/simulator/ScriptRunner.h"
@@ -199,12 +200,17 @@ std::vector<std::shared_ptr<ui::View>> showing(std::string_view text) {
   });
 }
 
-// A tap on the visible view showing `text`; false when none does.
+// A tap on the first visible view showing `text` that lies on the screen (a list lays out rows
+// past its bottom edge too); false when none does.
 bool tapText(std::string_view text) {
-  const auto views = showing(text);
-  if (views.empty()) return false;
-  tap(qvtest::ViewDriver().screenPointOf(*views.front()));
-  return true;
+  const qvtest::ViewDriver driver;
+  for (const auto& view : showing(text)) {
+    const ui::Point at = driver.screenPointOf(*view);
+    if (!ui::Screen::main().bounds().contains(at)) continue;
+    tap(at);
+    return true;
+  }
+  return false;
 }
 
 template <typename T>
