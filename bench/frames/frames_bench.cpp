@@ -613,16 +613,20 @@ std::string openedDetail() {
   return std::string(kPrivateCarList) + "tap 187 400\nwaitfor \"收车\" 10\nwait 2\n";
 }
 
-// That detail on top, opened unless the case before left it so: the detail's cases follow each
-// other and leave it open, the last closes it.
-bool detailShown(benchmark::State& state) {
+// A screen of class `className` on top, shown by `steps` from the tabs unless the case before
+// left it so: the cases over one screen follow each other and leave it open, the last closes it.
+bool shownOnTop(benchmark::State& state, const char* className, const std::string& steps) {
   if (!signedIn(state)) return false;
   auto navigator = TQViewController::sharedNavigator();
   const auto top = navigator ? navigator->vTop() : nullptr;
-  if (top && top->isKindOfClass("TQCarDetailView") && ui::AlertView::shownAlerts().empty())
+  if (top && top->isKindOfClass(className) && ui::AlertView::shownAlerts().empty())
     return walk(state, kSettle);
   closeScreensAboveTabs(state);
-  return walk(state, openedDetail());
+  return walk(state, steps);
+}
+
+bool detailShown(benchmark::State& state) {
+  return shownOnTop(state, "TQCarDetailView", openedDetail());
 }
 
 // A car tapped in the market list to its laid-out page.
@@ -1235,26 +1239,26 @@ void SalesLeadsFirstShowFrames(benchmark::State& state) {
 }
 BENCHMARK(SalesLeadsFirstShowFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+bool salesLeadsShown(benchmark::State& state) {
+  return shownOnTop(state, "TQSalesLeadViewController", kSalesLeadsShown);
+}
+
 // The lists switched: the treated list (loaded the first time), then the untreated one again.
+// The screen is left open for the scroll after.
 void SalesLeadsListSwitchFrames(benchmark::State& state) {
-  if (!signedIn(state)) return;
-  closeScreensAboveTabs(state);
-  if (!walk(state, kSalesLeadsShown)) return;
+  if (!salesLeadsShown(state)) return;
   FrameClock frames;
   for (auto _ : state) {
     frames.record([] { tapText("已处理"); }, 2.5);
     frames.record([] { tapText("未处理"); }, 0.5);
   }
   frames.report(state);
-  closeScreen(state, "TQSalesLeadViewController");
 }
 BENCHMARK(SalesLeadsListSwitchFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The untreated leads scrolled by a finger and gliding.
 void SalesLeadsScrollFrames(benchmark::State& state) {
-  if (!signedIn(state)) return;
-  closeScreensAboveTabs(state);
-  if (!walk(state, kSalesLeadsShown)) return;
+  if (!salesLeadsShown(state)) return;
   if (auto list = benchsupport::tallestScrollView()) {
     dragFrames(state, list);
   } else {
