@@ -1,9 +1,10 @@
 // Frames of the real application as a person meets them (run under a display of 1024 × 768 or
 // taller, e.g. an Xvfb, pinned to two cores with taskset as the window measure in scripts/perf
 // is): the application launched in this process in the simulator's window against the sandbox
-// server, signed in, the advert skipped by tapping its countdown; then, at scale 2, each case an
-// input (a tap, a screen opened, a finger on a list) and the frames the window shows after it:
-// screens opening and sliding in, content arriving on a shown screen, lists scrolled and gliding.
+// server, as the simulator launches it, with no advert at the start, and signed in; then, at
+// scale 2, each case an input (a tap, a screen opened, a finger on a list) and the frames the
+// window shows after it: screens opening and sliding in, content arriving on a shown screen,
+// lists scrolled and gliding.
 //
 // The frames are the window's own, drawn on GTK's frame clock when something changed, and they
 // are counted as the window measure counts them: a frame's work is the main thread's time outside
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -84,6 +86,7 @@
 #include "platform/ui/alert_view.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/text_layout.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/window.h"
 #include "sim/simulator/ScriptRunner.h"
@@ -104,10 +107,8 @@ constexpr double kOpeningSeconds = 1.5;
 constexpr double kSettleSeconds = 0.3;
 constexpr const char* kSettle = "wait 0.3\n";
 
-// The demo dealer signs in past the advert, as the first-run tour does.
+// The demo dealer signs in, as the window measure's scripts do (with no advert at the start).
 constexpr const char* kSignIn = R"(
-waitfor "点击跳过5s" 30
-tap 315 40
 waitfor "提交" 30
 tap "请输入帐号"
 type "qvdemo"
@@ -127,6 +128,9 @@ constexpr ui::Point kShopTab{337, 642};
 // The home tab's city button; the car lists' filter button.
 constexpr ui::Point kCityButton{30, 42};
 constexpr ui::Point kFilterButton{340, 42};
+// A tap on the navigation bar's back button, as a person leaves a screen (what it sets off on
+// the screen below, a list reloaded say, comes with it), and the screen's slide away.
+constexpr const char* kBack = "tap 30 42\nwait 0.5\n";
 // The home page's list of private sellers' cars, as the car-detail tour opens it.
 constexpr const char* kPrivateCarList = R"(
 tap 37 642
@@ -149,7 +153,7 @@ constexpr int kAlbumPhotos = 8;
 struct SignedIn {
   benchsupport::ScratchFolder folder{"qv-bench-frames"};
   sim::WindowHost window{kScale};
-  benchsupport::SandboxedApplication application{folder.path()};
+  benchsupport::SandboxedApplication application{folder.path(), "no-advert"};
   std::unique_ptr<benchsupport::WindowFrames> frames;
   bool ready = false;
 
@@ -196,12 +200,17 @@ std::vector<std::shared_ptr<ui::View>> showing(std::string_view text) {
   });
 }
 
-// A tap on the visible view showing `text`; false when none does.
+// A tap on the first visible view showing `text` that lies on the screen (a list lays out rows
+// past its bottom edge too); false when none does.
 bool tapText(std::string_view text) {
-  const auto views = showing(text);
-  if (views.empty()) return false;
-  tap(qvtest::ViewDriver().screenPointOf(*views.front()));
-  return true;
+  const qvtest::ViewDriver driver;
+  for (const auto& view : showing(text)) {
+    const ui::Point at = driver.screenPointOf(*view);
+    if (!ui::Screen::main().bounds().contains(at)) continue;
+    tap(at);
+    return true;
+  }
+  return false;
 }
 
 template <typename T>
@@ -396,7 +405,7 @@ void MarketFilterSlideInFrames(benchmark::State& state) {
   closeScreensAboveTabs(state);
   openingCase(
       state, kPrivateCarList, [] { tap(kFilterButton); return true; },
-      [&] { closeScreen(state, "TQMultiFilterView"); }, kOpeningSeconds);
+      [&] { walk(state, kBack); }, kOpeningSeconds);
   closeScreensAboveTabs(state);
 }
 BENCHMARK(MarketFilterSlideInFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -438,7 +447,7 @@ void OwnCarListOpeningFrames(benchmark::State& state, const char* row) {
   closeScreensAboveTabs(state);
   openingCase(
       state, "tap 187 642\nwaitfor \"在售车源\" 5\nwait 0.5\n", [row] { return tapText(row); },
-      [&] { closeScreen(state, "TQCarStatusListView"); }, kOpeningSeconds);
+      [&] { walk(state, kBack); }, kOpeningSeconds);
   tap(kHomeTab);
 }
 BENCHMARK_CAPTURE(OwnCarListOpeningFrames, OnSale, "在售车源")
@@ -604,16 +613,20 @@ std::string openedDetail() {
   return std::string(kPrivateCarList) + "tap 187 400\nwaitfor \"收车\" 10\nwait 2\n";
 }
 
-// That detail on top, opened unless the case before left it so: the detail's cases follow each
-// other and leave it open, the last closes it.
-bool detailShown(benchmark::State& state) {
+// A screen of class `className` on top, shown by `steps` from the tabs unless the case before
+// left it so: the cases over one screen follow each other and leave it open, the last closes it.
+bool shownOnTop(benchmark::State& state, const char* className, const std::string& steps) {
   if (!signedIn(state)) return false;
   auto navigator = TQViewController::sharedNavigator();
   const auto top = navigator ? navigator->vTop() : nullptr;
-  if (top && top->isKindOfClass("TQCarDetailView") && ui::AlertView::shownAlerts().empty())
+  if (top && top->isKindOfClass(className) && ui::AlertView::shownAlerts().empty())
     return walk(state, kSettle);
   closeScreensAboveTabs(state);
-  return walk(state, openedDetail());
+  return walk(state, steps);
+}
+
+bool detailShown(benchmark::State& state) {
+  return shownOnTop(state, "TQCarDetailView", openedDetail());
 }
 
 // A car tapped in the market list to its laid-out page.
@@ -1226,26 +1239,26 @@ void SalesLeadsFirstShowFrames(benchmark::State& state) {
 }
 BENCHMARK(SalesLeadsFirstShowFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+bool salesLeadsShown(benchmark::State& state) {
+  return shownOnTop(state, "TQSalesLeadViewController", kSalesLeadsShown);
+}
+
 // The lists switched: the treated list (loaded the first time), then the untreated one again.
+// The screen is left open for the scroll after.
 void SalesLeadsListSwitchFrames(benchmark::State& state) {
-  if (!signedIn(state)) return;
-  closeScreensAboveTabs(state);
-  if (!walk(state, kSalesLeadsShown)) return;
+  if (!salesLeadsShown(state)) return;
   FrameClock frames;
   for (auto _ : state) {
     frames.record([] { tapText("已处理"); }, 2.5);
     frames.record([] { tapText("未处理"); }, 0.5);
   }
   frames.report(state);
-  closeScreen(state, "TQSalesLeadViewController");
 }
 BENCHMARK(SalesLeadsListSwitchFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The untreated leads scrolled by a finger and gliding.
 void SalesLeadsScrollFrames(benchmark::State& state) {
-  if (!signedIn(state)) return;
-  closeScreensAboveTabs(state);
-  if (!walk(state, kSalesLeadsShown)) return;
+  if (!salesLeadsShown(state)) return;
   if (auto list = benchsupport::tallestScrollView()) {
     dragFrames(state, list);
   } else {
@@ -1614,6 +1627,9 @@ BENCHMARK(OwnCarListScrollFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The window as the simulator makes it: with GL off GTK chooses the display's visual without
+  // probing its GL ones.
+  setenv("GDK_GL", "disable", 0);
   if (!gtk_init_check(&argc, &argv)) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
