@@ -24,8 +24,13 @@
 set(QV_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
     $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 
+# A compiled group's heap grows to about a gigabyte, and GCC collected its garbage on the way (a
+# tenth of a module group's time, 6 % of a test group's); from 1 GB on it collects once at most, and
+# a group peaks at 1.4-1.6 GB rather than 1.1-1.3.
+set(QV_COMPILE_OPTIONS ${QV_WARNINGS} $<$<CXX_COMPILER_ID:GNU>:--param=ggc-min-heapsize=1048576>)
+
 function(qv_target_defaults target)
-  target_compile_options(${target} PRIVATE ${QV_WARNINGS})
+  target_compile_options(${target} PRIVATE ${QV_COMPILE_OPTIONS})
 endfunction()
 
 # Compiles `target`'s sources in groups of `batch` (QV_MODULE_UNITY_BATCH or QV_TEST_UNITY_BATCH;
@@ -166,17 +171,14 @@ endfunction()
 # 21.5 s. Where module code is optimised (the benchmarks' presets), test units carry no debug
 # information: writing it was about a seventh of their compile time, and a failure names its line
 # anyway.
-# A test unit's heap grows past a gigabyte, and GCC collected its garbage on the way (about 6 % of
-# the unit's time); from 1 GB on it collects once at most, and the unit peaks at 1.6 GB, not 1.3.
-set(QV_TEST_OPTIONS -O0 $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-g0>
-    $<$<CXX_COMPILER_ID:GNU>:--param=ggc-min-heapsize=1048576>)
+set(QV_TEST_OPTIONS -O0 $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-g0>)
 function(qv_test_defaults target)
   if(NOT TARGET qv_test_pch)
     file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/qv_test_pch.cpp
                    CONTENT "// Owner of the shared test header.\n")
     add_library(qv_test_pch STATIC ${PROJECT_BINARY_DIR}/qv_test_pch.cpp)
     target_link_libraries(qv_test_pch PUBLIC GTest::gmock Deps::json)
-    target_compile_options(qv_test_pch PRIVATE ${QV_WARNINGS} ${QV_TEST_OPTIONS})
+    target_compile_options(qv_test_pch PRIVATE ${QV_COMPILE_OPTIONS} ${QV_TEST_OPTIONS})
     target_precompile_headers(qv_test_pch PRIVATE
       <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
       <functional> <map> <memory> <optional> <string> <string_view> <vector>)

@@ -120,7 +120,8 @@ def whole_targets(entries, scratch):
 def check(entries, compiler, jobs):
     """The files clang rejects, each with its complaints. A header the build precompiles is
     precompiled here too for each set of options several targets share: parsing it was about a
-    third of a group's check, and making it costs about two."""
+    third of a group's check, and making it costs about two. The header's own templates are
+    instantiated once in it rather than in every check (half of a small benchmark's check)."""
     with tempfile.TemporaryDirectory() as scratch, ThreadPoolExecutor(jobs) as pool:
         checks = []
         users = Counter()
@@ -134,8 +135,9 @@ def check(entries, compiler, jobs):
                        for number, key in enumerate(shared)}
         directory = entries[0]["directory"]
         for (header, _), output in zip(shared, pool.map(
-                lambda key: run([compiler, *key[1], "-w", "-x", "c++-header", key[0], "-o",
-                                 precompiled[key]], directory), shared)):
+                lambda key: run([compiler, *key[1], "-w", "-fpch-instantiate-templates", "-x",
+                                 "c++-header", key[0], "-o", precompiled[key]], directory),
+                shared)):
             if output:
                 return [(header, output)]
 

@@ -42,14 +42,15 @@ class BuyingGalleryTest : public CarDetailScreenTest {
 };
 
 TEST_F(BuyingGalleryTest, CarDetail) {
-  server.on("GET", kDetailPath, qvtest::Reply{.body = R"({"returncode":0})", .gate = "detail"});
+  server.on("GET", kDetailPath, qvtest::Reply{.body = R"({"returncode":7})", .gate = "detail"});
   auto loading = TQCarDetailView::create(navigator->vMain()->bounds(), listItem(5200046));
   navigator->openView(loading, 1, 0);
   settle();
   picture("loading");
   server.openGate("detail");
   ASSERT_TRUE(waitForRequests(kDetailPath, 1));
-  qvtest::runUntil([&] { return driver().find<ui::Button>("加载车源失败\n点击屏幕重试") != nullptr; });
+  ASSERT_TRUE(qvtest::runUntil(
+      [&] { return driver().find<ui::Button>("加载车源失败\n点击屏幕重试") != nullptr; }));
   settle();
   picture("failed");
   settleToast();
@@ -187,7 +188,12 @@ TEST_F(BuyingGalleryTest, SimilarCars) {
   navigator->openView(similar, 1, 0);
   for (const char* tab : TQRecommendCarList::kTabTitles) {
     tap(tab);
-    qvtest::runUntil([&] { return driver().find<ui::Label>("凯美瑞 2019款 2.5Q 旗舰版") != nullptr; });
+    // A row shows the series as its title and the rest of the name beneath.
+    ASSERT_TRUE(qvtest::runUntil([&] {
+      return driver().find<ui::Label>([](const ui::Label& label) {
+        return label.text().value_or("").starts_with("2019款 2.5Q 旗舰版");
+      }) != nullptr;
+    })) << tab;
     settle();
     gallery.addScreen("TQRecommendCarList", tab);
   }
