@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -90,9 +91,17 @@ std::size_t releaseMappingPages(const FilePagesMapping& mapping, std::size_t min
   return static_cast<std::size_t>(mapping.residentKb) * 1024;
 }
 
-}  // namespace
+// One release at a time, so that one asked for soon either comes before another (the memory
+// warning's) or sees that it came: begun late on a busy machine, it would drop what was read
+// after the other, which the screen reads again.
+std::mutex g_releasing;
+// Releases begun that take what a release asked for soon takes, and their count when it was last
+// asked for: a release begun after the ask already dropped every page the ask meant.
+std::atomic<std::uint64_t> g_releasesBegun{0};
+std::atomic<std::uint64_t> g_releasesBegunAtLastAsk{0};
 
-std::size_t releaseReadOnlyFilePages(std::size_t minimumBytes, ReleasedFiles files) {
+std::size_t releaseWhileHolding(std::size_t minimumBytes, ReleasedFiles files) {
+  if (minimumBytes <= kReleasedFileMappingMinimumBytes) ++g_releasesBegun;
   // Read whole before any release, so that the list does not change under the reading.
   std::ifstream file("/proc/self/smaps");
   std::stringstream read;
@@ -124,12 +133,24 @@ std::size_t releaseReadOnlyFilePages(std::size_t minimumBytes, ReleasedFiles fil
   return released;
 }
 
+}  // namespace
+
+std::size_t releaseReadOnlyFilePages(std::size_t minimumBytes, ReleasedFiles files) {
+  const std::lock_guard releasing(g_releasing);
+  return releaseWhileHolding(minimumBytes, files);
+}
+
 void releaseReadOnlyFilePagesSoon() {
   static std::atomic<bool> waiting{false};
+  g_releasesBegunAtLastAsk = g_releasesBegun.load();
   if (waiting.exchange(true)) return;
   DispatchQueue::global(DispatchQueue::Priority::Background).async([] {
     waiting = false;
-    releaseReadOnlyFilePages(kReleasedFileMappingMinimumBytes, ReleasedFiles::DataOnly);
+    // A worker that comes late (a busy machine) would otherwise drop what the screen shown since
+    // has read, to be read again for its next frame.
+    const std::lock_guard releasing(g_releasing);
+    if (g_releasesBegun.load() != g_releasesBegunAtLastAsk.load()) return;
+    releaseWhileHolding(kReleasedFileMappingMinimumBytes, ReleasedFiles::DataOnly);
   });
 }
 

@@ -31,7 +31,7 @@ std::size_t releaseReadOnlyFilePages(std::size_t minimumBytes = kReleasedFileMap
 // more, on a worker of background priority soon: for a moment when what was read may not be read
 // again for a while (a screen closed), since the pages once touched stay while nothing releases
 // them: a day of screens maps half of a font's file. Asks made while one waits to start are that
-// one.
+// one, and one that any release begun since has answered (a memory warning's) is dropped.
 void releaseReadOnlyFilePagesSoon();
 
 }  // namespace base

@@ -212,6 +212,9 @@ long residentFontFileKb() {
 TEST_F(IntakeTest, AMemoryWarningGivesBackTheFontPagesTheFrameAfterItReads) {
   launchApplication();
   passLaunchHost();
+  // The home page's last reports would lay the window out, reading its buttons' fonts anew, after
+  // the frame below.
+  ASSERT_TRUE(waitForHomePage());
   struct DrawingHost {
     DrawingHost() { ui::setDisplayChangedHandler([] {}); }
     ~DrawingHost() { ui::setDisplayChangedHandler({}); }

@@ -7,7 +7,11 @@
 #include "app/shell/LaunchViewController.h"
 #include "app/shell/MainViewController.h"
 #include "app/shell/RootViewController.h"
+#include "app/shell/TQHomeView.h"
+#include "app/shell/TQMainView.h"
 #include "app/shell/TQPreLaunchViewController.h"
+#include "app/web/TQWebView.h"
+#include "app/web/TQWebViewController.h"
 #include "platform/base/sandbox.h"
 #include "platform/device/services.h"
 #include "platform/device/standin/analytics_stand_in.h"
@@ -15,6 +19,7 @@
 #include "platform/net/reachability.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/view.h"
+#include "platform/web/web_view.h"
 #include "tests/support/base/test_environment.h"
 
 namespace shelltest {
@@ -104,6 +109,18 @@ bool ShellTest::waitForAnswers() {
   });
   qvtest::drainMainLoop();
   return ended;
+}
+
+bool ShellTest::waitForHomePage() {
+  const auto page = MainViewController::sharedVCMain()->ucMain()->vHome()->vWeb()->wvMain();
+  const auto engine = page->wvBaseMain();
+  return qvtest::runUntil(
+             [&] {
+               return page->progress() == 1 && !engine->isLoading() &&
+                      !engine->hasPendingReports();
+             },
+             30) &&
+         qvtest::finishWork();
 }
 
 }  // namespace shelltest

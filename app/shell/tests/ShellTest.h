@@ -46,6 +46,10 @@ class ShellTest : public qvtest::NetTest {
   // Pumps the main loop until every request the application started has ended and its answer
   // was handled, however long the machine takes.
   static bool waitForAnswers();
+  // Pumps the main loop until the home tab's page has loaded and the application has handled all
+  // the web engine reported of it: those reports come from the engine's own process whenever it
+  // gets to them, and lay the window out again.
+  static bool waitForHomePage();
 
   device::AnalyticsStandIn& analytics();
   qvtest::TestServer server;

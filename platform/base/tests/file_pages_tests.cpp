@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <set>
 #include <sstream>
 #include <string>
@@ -187,6 +188,31 @@ TEST(FilePages, AReleaseAskedForSoonComesFromAWorkerEachTimeAgain) {
     EXPECT_EQ(mapped.residentKb(), 0);
     EXPECT_TRUE(mapped.holdsTheFile());
   }
+}
+
+// A worker that comes late to an ask which a release begun since has answered (a memory
+// warning's) leaves the pages read meanwhile: they are what the screen shows now.
+TEST(FilePages, AReleaseAskedForSoonThatAnotherAnsweredMeanwhileDropsNothingLater) {
+  MappedFilePages mapped(2 * base::kReleasedFileMappingMinimumBytes, PROT_READ);
+  ASSERT_TRUE(mapped.data());
+  // Every worker of low priority busy, and more waiting: background work waits behind them.
+  std::promise<void> busy;
+  const std::shared_future<void> freed = busy.get_future().share();
+  constexpr int kMoreThanTheWorkers = 16;
+  for (int worker = 0; worker < kMoreThanTheWorkers; ++worker)
+    base::DispatchQueue::global(base::DispatchQueue::Priority::Low).async([freed] { freed.wait(); });
+
+  mapped.touch();
+  base::releaseReadOnlyFilePagesSoon();  // a screen closed
+  EXPECT_GT(base::releaseReadOnlyFilePages(), 0u);
+  mapped.touch();  // the next frame
+  busy.set_value();
+  EXPECT_TRUE(qvtest::finishWork());
+  EXPECT_GT(mapped.residentKb(), 0);
+
+  base::releaseReadOnlyFilePagesSoon();
+  EXPECT_TRUE(qvtest::finishWork());
+  EXPECT_EQ(mapped.residentKb(), 0) << "an ask after that release is answered";
 }
 
 }  // namespace
