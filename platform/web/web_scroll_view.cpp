@@ -1,5 +1,6 @@
 #include "platform/web/web_scroll_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/graphics_context.h"
@@ -11,6 +12,11 @@ namespace {
 
 // How far a finger may wander and still tap, as a tap recogniser allows.
 constexpr double kTapMovement = 10;
+
+// The page scrolls by whole CSS pixels: an offset between them arrives rounded.
+bool samePlace(const ui::Point& a, const ui::Point& b) {
+  return std::abs(a.x - b.x) < 1 && std::abs(a.y - b.y) < 1;
+}
 
 }  // namespace
 
@@ -31,7 +37,16 @@ void WebScrollView::pageDidChange() {
   if (position != lastPagePosition_) {
     lastPagePosition_ = position;
     moved = true;
-    if (!isMoving() && position != contentOffset()) {
+    // A place it was sent to before the offset moved on is no move of its own: the page catches
+    // up with where the offset was sent last.
+    const auto sent =
+        std::find_if(sentPositions_.begin(), sentPositions_.end(),
+                     [&](const ui::Point& place) { return samePlace(place, position); });
+    const bool reachedSent = sent != sentPositions_.end();
+    if (reachedSent) sentPositions_.erase(sentPositions_.begin(), sent + 1);
+    const bool catchingUp =
+        reachedSent && !sentPositions_.empty() && samePlace(sentPositions_.back(), contentOffset());
+    if (!catchingUp && !isMoving() && position != contentOffset()) {
       followingPage_ = true;
       setContentOffset(position);
       followingPage_ = false;
@@ -54,7 +69,12 @@ ui::Point WebScrollView::pagePosition() const {
 
 void WebScrollView::contentOffsetDidChange() {
   if (followingPage_) return;
-  if (auto page = page_.lock()) page->scrollTo(contentOffset());
+  auto page = page_.lock();
+  if (!page) return;
+  // A place the page never reports (it was there already, or stopped short) is forgotten in time.
+  if (sentPositions_.size() == kSentPositionsKept) sentPositions_.pop_front();
+  sentPositions_.push_back(contentOffset());
+  page->scrollTo(contentOffset());
 }
 
 void WebScrollView::drawRect(const ui::Rect&) {

@@ -4,7 +4,9 @@
 // moves the offset. It draws what the page shows, and a tap on it (not a drag) is a tap on the
 // page.
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 
 #include "platform/ui/scroll_view.h"
@@ -45,6 +47,9 @@ class WebScrollView : public ui::ScrollView {
   bool followingPage_ = false;
   // The page's scroll position when it last reported, and its picture then.
   ui::Point lastPagePosition_;
+  // The places sent to the page that it has not yet reported, oldest first.
+  static constexpr std::size_t kSentPositionsKept = 1024;
+  std::deque<ui::Point> sentPositions_;
   std::uint64_t shownPicture_ = 0;
   // Where the first finger landed (window points), and whether the touches since then dragged
   // the content or wandered off: their lift is no tap. A drag is over by the time the lift

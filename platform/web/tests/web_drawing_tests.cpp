@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
@@ -157,6 +158,28 @@ TEST_F(WebDrawingTest, AFingerDragScrollsThePage) {
   qvtest::scrollBy(driver, *scroll, {0, 400});
   EXPECT_EQ(scroll->contentOffset(), (ui::Point{0, 400}));
   EXPECT_TRUE(qvtest::runUntil([&] { return eval("scrollY") == "400"; }, kPageTimeout));
+}
+
+// The page reports each place it was sent to, and on a busy machine those reports come after the
+// view has moved on: they leave the offset where it was set last instead of pulling it back.
+TEST_F(WebDrawingTest, ThePageCatchingUpWithEarlierScrollsLeavesTheOffsetWhereItWasSetLast) {
+  load(kBandsPage);
+  auto scroll = std::dynamic_pointer_cast<web::WebScrollView>(webView->scrollView());
+  ASSERT_TRUE(scroll);
+  ASSERT_TRUE(qvtest::runUntil([&] { return scroll->contentSize().height == 2000; }, kPageTimeout));
+  std::vector<double> offsets;
+  const auto watching =
+      scroll->observeScrollEvents([&](ui::ScrollView& view, ui::ScrollEvent event) {
+        if (event == ui::ScrollEvent::DidScroll) offsets.push_back(view.contentOffset().y);
+      });
+  // The page reports where it stands on each scroll event, before it answers what was asked after.
+  scroll->setContentOffset({0, 40});
+  webView->evaluateJavaScriptFromString("dispatchEvent(new Event('scroll')); 1",
+                                        [](const std::string&) {});
+  scroll->setContentOffset({0, 400});
+  ASSERT_TRUE(qvtest::runUntil([&] { return scroll->pagePosition().y == 400; }, kPageTimeout));
+  EXPECT_EQ(eval("scrollY"), "400");
+  EXPECT_EQ(offsets, (std::vector<double>{40, 400}));
 }
 
 TEST_F(WebDrawingTest, ScalingToFitZoomsWideContentOutToTheViewsWidth) {
