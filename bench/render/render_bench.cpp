@@ -292,6 +292,15 @@ class LivePage : public ui::View {
   bool drawsLiveContent() const override { return true; }
 };
 
+// Twelve rows of listings on a page, as a car list shows them.
+void addListingRows(ui::View& page) {
+  for (int row = 0; row < 12; ++row) {
+    auto label = ui::Label::create({15, 70.0 + row * 44, 345, 21});
+    label->setText("宝马3系 2016款 320Li 时尚型 · 北京 " + std::to_string(row + 1));
+    page.addSubview(label);
+  }
+}
+
 // A screen as the home tab shows one: full-screen views each holding the next, every one with
 // an opaque background (window, navigator, tab host, page, list), the innermost a live page with
 // 12 rows of text, redrawn whole. Only the innermost background shows.
@@ -307,11 +316,7 @@ void BM_RenderNestedOpaqueScreens(benchmark::State& state) {
   }
   auto page = LivePage::create(inner->bounds());
   inner->addSubview(page);
-  for (int row = 0; row < 12; ++row) {
-    auto label = ui::Label::create({15, 70.0 + row * 44, 345, 21});
-    label->setText("宝马3系 2016款 320Li 时尚型 · 北京 " + std::to_string(row + 1));
-    page->addSubview(label);
-  }
+  addListingRows(*page);
   ui::GraphicsContext surface(root->bounds().size, true, 2);
   for (auto _ : state) ui::renderView(*root, surface);
   countFrames(state);
@@ -327,11 +332,7 @@ void BM_RenderChangeBesideTranslucentBar(benchmark::State& state) {
   root->setBackgroundColor(ui::Color::white());
   auto page = LivePage::create(root->bounds());
   root->addSubview(page);
-  for (int row = 0; row < 12; ++row) {
-    auto label = ui::Label::create({15, 70.0 + row * 44, 345, 21});
-    label->setText("宝马3系 2016款 320Li 时尚型 · 北京 " + std::to_string(row + 1));
-    page->addSubview(label);
-  }
+  addListingRows(*page);
   auto bar = ui::Toolbar::create({0, 618, 375, 49});
   bar->setBarTintColor(ui::Color::fromRGB(250, 250, 250));
   root->addSubview(bar);
