@@ -223,13 +223,16 @@ TEST_F(BuyingTabTest, EachHomeRowReportsItselfAndOpensItsScreen) {
       EXPECT_EQ(events.front(), c.event) << c.tag;
     else
       EXPECT_TRUE(events.empty() || events.front().rfind("getCarClick", 0) != 0) << c.tag;
-    if (auto page = std::dynamic_pointer_cast<TQCollectionView>(opened))
+    if (auto page = std::dynamic_pointer_cast<TQCollectionView>(opened)) {
       EXPECT_EQ(page->tbTop()->btnTitle()->titleForState(ui::ControlState::Normal),
                 base::stringValue(home->recommendArr()[size_t(c.tag - 200)]["name"]));
-    if (auto filter = std::dynamic_pointer_cast<TQMultiFilterView>(opened))
+    }
+    if (auto filter = std::dynamic_pointer_cast<TQMultiFilterView>(opened)) {
       EXPECT_EQ(filter->style(), 6u);
-    if (auto list = std::dynamic_pointer_cast<TQCollectionListView>(opened))
+    }
+    if (auto list = std::dynamic_pointer_cast<TQCollectionListView>(opened)) {
       EXPECT_EQ(list->collectionType(), c.tag == 300 ? 0u : 1u);
+    }
     closeAndCheckFreed(std::move(opened));
   }
   tapRow(*home, 100);

@@ -107,7 +107,9 @@ TEST_F(ShareCarViewTest, PagesOfThirtyWhileTheTotalIsNotReached) {
     EXPECT_EQ(pagesAsked(), c.pages);
     EXPECT_EQ(view->arrTable().size(), std::size_t(c.total));
     EXPECT_EQ(!view->hintLabel()->isHidden(), c.hint);
-    if (c.total > 0) EXPECT_EQ(view->vTable()->tableFooterView()->frame().height(), c.footer);
+    if (c.total > 0) {
+      EXPECT_EQ(view->vTable()->tableFooterView()->frame().height(), c.footer);
+    }
     closeAndCheckFreed(std::move(view));
   }
 }

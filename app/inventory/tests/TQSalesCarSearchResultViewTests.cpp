@@ -159,7 +159,9 @@ TEST_F(TQSalesCarSearchResultViewTest, AListsLensOpensTheSearchWithItsStyleAndHe
     const auto& opened = events[events.size() - (*c.event ? 2 : 1)];
     EXPECT_EQ(opened.id, "searchView");
     EXPECT_EQ(opened.attributes, (base::Json{{"from", "我的车源"}}));
-    if (*c.event) EXPECT_EQ(events.back().id, c.event);
+    if (*c.event) {
+      EXPECT_EQ(events.back().id, c.event);
+    }
     EXPECT_EQ(styles.back(), unsigned(c.style));
     EXPECT_EQ(heard, list);
     auto search = std::dynamic_pointer_cast<TQSearchView>(topScreen());

@@ -135,7 +135,9 @@ TEST_F(TQActivityViewTest, ShareFillsOneHelperFromTheEntry) {
     harness->settle();
     const auto helper = page->snsHelper();
     ASSERT_TRUE(helper);
-    if (share == 1) EXPECT_EQ(helper, page->snsHelper());
+    if (share == 1) {
+      EXPECT_EQ(helper, page->snsHelper());
+    }
     EXPECT_EQ(helper->shareURL(), "http://t.example/a1");
     EXPECT_EQ(helper->title(), "春季特惠");
     EXPECT_EQ(helper->titleWeChat(), "春季特惠");

@@ -457,7 +457,9 @@ TEST_F(TQFeedbackViewTest, AFetchMovesTheConversationToItsEndOnlyWhenItBringsSom
     ASSERT_TRUE(qvtest::runUntil([&] { return !screen->isLoadingConversation(); }));
     harness->settle();
     EXPECT_EQ(showsItsEnd(table), c.atEnd);
-    if (!c.atEnd) EXPECT_EQ(table.contentOffset().y, scrolled);
+    if (!c.atEnd) {
+      EXPECT_EQ(table.contentOffset().y, scrolled);
+    }
     EXPECT_EQ(screen->dataArray().size(), c.reply ? 42u : 41u);
     EXPECT_EQ(screen->dataArray().back(), conversation().back());
     closeAndCheckFreed(std::move(screen));

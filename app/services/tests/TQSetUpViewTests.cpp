@@ -87,7 +87,9 @@ TEST_F(SetUpTest, RowsAndLogoutFollowTheUserType) {
     for (const char* logout : {"退出当前账号", "退出当前手机号"}) {
       auto button = driver().find<ui::Button>(logout);
       EXPECT_EQ(button != nullptr, c.logout == logout) << logout;
-      if (button) EXPECT_EQ(button->backgroundColor(), ui::Color::fromRGB(255, 74, 74));
+      if (button) {
+        EXPECT_EQ(button->backgroundColor(), ui::Color::fromRGB(255, 74, 74));
+      }
     }
     EXPECT_EQ(screen->labVersion()->text(),
               "当前为" + base::Bundle::mainBundle().shortVersion() + "版");

@@ -125,10 +125,14 @@ TEST_F(IntakeTest, AMemoryWarningDropsThePicturesNoScreenHolds) {
   // As a library's code is mapped: read and run, never written.
   const qvtest::MappedFilePages code(2 * base::kReleasedFileMappingMinimumBytes,
                                      PROT_READ | PROT_EXEC);
-  if (code.data()) ASSERT_GT(code.residentKb(), 0);
+  if (code.data()) {
+    ASSERT_GT(code.residentKb(), 0);
+  }
 
   intake().receiveMemoryWarning();
-  if (code.data()) EXPECT_EQ(code.residentKb(), 0) << "code goes back to the system's cache";
+  if (code.data()) {
+    EXPECT_EQ(code.residentKb(), 0) << "code goes back to the system's cache";
+  }
   EXPECT_EQ(ui::releaseShapedLayouts(), 0u) << "the texts kept shaped went";
   EXPECT_FALSE(downloads.imageFromMemoryCache("http://pictures/a.png"));
   EXPECT_EQ(ui::GraphicsContext::scaledImageBytes(), 0u) << "though its picture is still held";

@@ -97,10 +97,14 @@ TEST_F(PicturesTest, RowsOfThreeAlwaysLeaveAFreeSlot) {
       EXPECT_EQ(strips[i]->frame(), (ui::Rect{0, 18 + 90.0 * i, 375, 80}));
       EXPECT_EQ(strips[i]->viewStyle(), 4u);
       EXPECT_EQ(strips[i]->imgUrls().size(), size_t(c.perRow[i]));
-      if (c.perRow[i]) EXPECT_EQ(strips[i]->imgUrls().front(), address(first));
+      if (c.perRow[i]) {
+        EXPECT_EQ(strips[i]->imgUrls().front(), address(first));
+      }
       first += c.perRow[i];
     }
-    if (c.count == 0) EXPECT_TRUE(driver().find<ui::Label>("上传公司图片"));
+    if (c.count == 0) {
+      EXPECT_TRUE(driver().find<ui::Label>("上传公司图片"));
+    }
     closeAndCheckFreed(std::move(screen));
   }
 }

@@ -72,7 +72,9 @@ TEST_F(ManageMenuTest, EachTapOpensANewFormOfItsRowOverTheMenu) {
       EXPECT_EQ(events().front(), std::string("mineManageClick ") + menu->listDataArr()[row]);
       auto form = std::static_pointer_cast<TQView>(navigator->vMain()->subviews().back());
       EXPECT_EQ(form->frame(), navigator->vMain()->bounds());
-      if (row == 0 && round == 1) EXPECT_TRUE(previous.expired()) << "a new instance each time";
+      if (row == 0 && round == 1) {
+        EXPECT_TRUE(previous.expired()) << "a new instance each time";
+      }
       if (row == 0) previous = form;
       ASSERT_TRUE(networkIdle());
       closeAndCheckFreed(std::move(form));

@@ -239,7 +239,9 @@ TEST_F(StaffFormTest, RowsTakeTheirLabelsHeightAndFieldsFillTheRest) {
     } else {
       EXPECT_EQ(frame.height(), 44);
     }
-    if (row == 6) EXPECT_EQ(frame.minY() - previousBottom, TQShopSalesFormView::kJobsRowHeight);
+    if (row == 6) {
+      EXPECT_EQ(frame.minY() - previousBottom, TQShopSalesFormView::kJobsRowHeight);
+    }
     previousBottom = frame.maxY();
     EXPECT_EQ(frame.maxX(), width - 10);
     auto label = driver().findOne<ui::Label>([&](const ui::Label& label) {

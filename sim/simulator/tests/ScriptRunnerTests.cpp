@@ -190,10 +190,11 @@ TEST_F(ScriptRunnerTest, AWaitInAWindowEndsOnceTheWindowShowsItsScreen) {
                                       "frame with 已保存"};
     if (drawn) expected.push_back("form.txt:3: tap 保存");
     EXPECT_EQ(events, expected);
-    if (!drawn)
+    if (!drawn) {
       EXPECT_NE(result.failure.find("the window did not show the screen with \"已保存\""),
                 std::string::npos)
           << result.failure;
+    }
   }
 }
 
