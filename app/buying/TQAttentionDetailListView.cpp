@@ -24,7 +24,6 @@ QV_REGISTER_CLASS(TQAttentionDetailListView)
 
 namespace {
 
-constexpr int kBackTag = TQMarketFilterScreen::kBackTag;
 constexpr double kBarHeight = 64;
 
 }  // namespace
@@ -54,7 +53,8 @@ void TQAttentionDetailListView::initModelView() {
   tbTop_ = TQMarketFilterScreen::backTopBar(
       model_ ? ui::Rect{0, 0, screen.width(), kBarHeight} : ui::Rect{}, kTitle);
   tbTop_->btnLeft()->addTarget(
-      this, [this](ui::Control&, const ui::Event*) { onClickTopBar(kBackTag); },
+      this,
+      [this](ui::Control&, const ui::Event*) { onClickTopBar(TQMarketFilterScreen::kBackTag); },
       ui::ControlEvent::TouchUpInside);
   addSubview(tbTop_);
 
@@ -89,7 +89,7 @@ void TQAttentionDetailListView::initModelView() {
 }
 
 void TQAttentionDetailListView::onClickTopBar(int tag) {
-  if (!OMG::isValidClick(kBackInterval) || tag != kBackTag) return;
+  if (!OMG::isValidClick(kBackInterval) || tag != TQMarketFilterScreen::kBackTag) return;
   if (auto navigator = TQViewController::sharedNavigator()) navigator->closeView(self(), 1);
 }
 

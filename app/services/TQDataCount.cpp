@@ -41,7 +41,6 @@ constexpr const char* kFlowFile = "/GetShopOrCarFlow.ashx";
 constexpr const char* kUsageFile = "/GetDealerRecommendNumLog.ashx";
 constexpr const char* kUnpaidPage = "/pages/wdx/hcshelp.html";
 constexpr const char* kUsageCellIdentifier = "cell";
-constexpr long kSignOption = 5;
 constexpr int kErrorSeconds = 2;
 constexpr double kUnderlineInset = 20;
 constexpr double kTabSlide = 0.2;
@@ -434,7 +433,7 @@ void TQDataCount::request(const char* file, base::Json params, bool flow) {
   AMToastView::toastView(true)->showLoading("正在加载...", [] {});
   TQBaseModel::requestWithUrl(
       TQAPIHelper::urlWithHost(APIHelper::apiHost(), kStatisticsPath, file),
-      TQAPIHelper::signParams(params, kSignOption), KZHttpRequest::kMethodGet,
+      TQAPIHelper::signParams(params, TQAPIHelper::kNeedOption), KZHttpRequest::kMethodGet,
       [weak = weakSelf(), flow](const TQBaseModel::Request&, const TQResponseModel& envelope,
                                 const TQRequestResult&) {
         if (envelope.returncode != 0) {

@@ -15,7 +15,6 @@ namespace {
 
 constexpr const char* kWalletPath = "/wdx/v13/wallet";
 constexpr const char* kSummaryFile = "/GetSummaryInfo.ashx";
-constexpr long kSignOption = 5;
 
 }  // namespace
 
@@ -35,7 +34,8 @@ void TQWalletController::createWalletView() {
 void TQWalletController::loadWalletData() {
   TQBaseModel::requestWithUrl<TQWalletModel>(
       TQAPIHelper::urlWithHost(APIHelper::apiHost(), kWalletPath, kSummaryFile),
-      TQAPIHelper::signParams(base::Json::object(), kSignOption), KZHttpRequest::kMethodGet,
+      TQAPIHelper::signParams(base::Json::object(), TQAPIHelper::kNeedOption),
+      KZHttpRequest::kMethodGet,
       [weak = weakSelf()](const TQBaseModel::Request&, const TQResponseModel&,
                           const TQRequestResult& result) {
         auto self = std::static_pointer_cast<TQWalletController>(weak.lock());

@@ -27,7 +27,7 @@ constexpr double kNoticeMaxHeight = 200;
 constexpr const char* kNotice =
     "APP在线充值功能正在开发中，你可前往Veltrano电脑端在线自助充值";
 const ui::Color kWalletBackground = ui::Color::fromRGB(236, 238, 240);
-const ui::Color kGrey = ui::Color::fromRGB(141, 142, 144);
+const ui::Color kCaptionGrey = ui::Color::fromRGB(141, 142, 144);
 const ui::Color kBalanceColor = ui::Color::fromRGB(30, 151, 252);
 const ui::Color kFrozenColor = ui::Color::fromRGB(51, 51, 51);
 const ui::Color kTopUpColor = ui::Color::fromRGB(197, 198, 202);
@@ -46,7 +46,7 @@ void showAmount(ui::Label& label, const base::Json& value, const char* caption,
   ui::AttributedString text(TQWalletModel::amountText(value) + "\n",
                             {.font = ui::Font::systemFont(20), .foregroundColor = color});
   text.append(ui::AttributedString(
-      caption, {.font = ui::Font::systemFont(15), .foregroundColor = kGrey}));
+      caption, {.font = ui::Font::systemFont(15), .foregroundColor = kCaptionGrey}));
   label.setAttributedText(std::move(text));
 }
 
@@ -80,7 +80,7 @@ void TQWalletView::initWithFrame(const ui::Rect& frame) {
   auto notice = ui::Label::create(
       {kNoticeInset, vTop_->frame().maxY() + kNoticeGap, width - 2 * kNoticeInset, 0});
   notice->setFont(ui::Font::systemFont(15));
-  notice->setTextColor(kGrey);
+  notice->setTextColor(kCaptionGrey);
   notice->setNumberOfLines(0);
   notice->setText(kNotice);
   const double noticeHeight =
