@@ -36,10 +36,9 @@ target_include_directories(qv_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
 target_link_libraries(qv_httplib INTERFACE PkgConfig::qv_httplib_library Deps::openssl)
 add_library(Deps::httplib ALIAS qv_httplib)
 
-# The benchmarks stand on the test support modules, which are built on GoogleTest.
-if(QV_BUILD_TESTS OR QV_BUILD_BENCH)
-  find_package(GTest REQUIRED)
-endif()
+# The simulator and the benchmarks stand on the test support modules, which are built on
+# GoogleTest: it is needed with or without the test programs.
+find_package(GTest REQUIRED)
 if(QV_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
