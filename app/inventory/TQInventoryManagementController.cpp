@@ -193,18 +193,42 @@ void TQInventoryManagementController::showFailureLabel() {
 }
 
 void TQInventoryManagementController::refreshSvMainView() {
-  authType_ = authTypeOf(UserInfoModel::loadModel().get());
+  const unsigned authType = authTypeOf(UserInfoModel::loadModel().get());
+  auto numbers = tileNumbers();
+  // The same counts as shown (a show's reload, as when a car list closes): the grid stays, not
+  // made and drawn anew in the frame the answer lands in.
+  if (carStatusView_ && authType == authType_ && numbers == shownNumbers_) return;
+  authType_ = authType;
+  shownNumbers_.clear();
   if (auto old = viewWithTag(kNoRightTag)) old->removeFromSuperview();
   for (const auto& view : std::vector(svMain_->subviews())) view->removeFromSuperview();
   carStatusView_.reset();
   btnPublish_.reset();
   failureLabel_.reset();
-  if (authType_ != 0) return createSaleStatus();
+  if (authType_ != 0) {
+    shownNumbers_ = std::move(numbers);
+    return createSaleStatus();
+  }
   auto message = tabLabel({}, kNoRightText, 15, ui::Color::fromRGB(141, 142, 144));
   message->setTag(kNoRightTag);
   message->sizeToFit();
   message->setCenter({bounds().width() / 2, bounds().height() / 2});
   addSubview(message);
+}
+
+std::vector<std::string> TQInventoryManagementController::tileNumbers() {
+  auto user = UserInfoModel::loadModel();
+  std::vector<std::string> numbers;
+  for (const Tile& tile : kTiles) {
+    if (!tile.counter) {
+      numbers.push_back(std::to_string(TQCacheManager::currentCarInfoEditDrafts().size()));
+    } else if (user && !base::isAbsentOrNull((*user).*tile.counter)) {
+      numbers.push_back(base::stringValue((*user).*tile.counter));
+    } else {
+      numbers.emplace_back();
+    }
+  }
+  return numbers;
 }
 
 void TQInventoryManagementController::createSaleStatus() {
@@ -214,7 +238,6 @@ void TQInventoryManagementController::createSaleStatus() {
   carStatusView_ = ui::View::create({0, 45, width, kTileHeight * 3});
   carStatusView_->setBackgroundColor(ui::Color::white());
   svMain_->addSubview(carStatusView_);
-  auto user = UserInfoModel::loadModel();
   const double half = width / 2;
   for (std::size_t i = 0; i < kTiles.size(); ++i) {
     const Tile& tile = kTiles[i];
@@ -224,14 +247,8 @@ void TQInventoryManagementController::createSaleStatus() {
                                ui::ControlState::Normal);
     button->setBackgroundImage(ImageUtil::imageWithColor(grey(119), {1, 1}),
                                ui::ControlState::Highlighted);
-    std::string number;
-    if (!tile.counter) {
-      number = std::to_string(TQCacheManager::currentCarInfoEditDrafts().size());
-    } else if (user && !base::isAbsentOrNull((*user).*tile.counter)) {
-      number = base::stringValue((*user).*tile.counter);
-    }
     const bool rejected = tile.style == TQCarStatusListViewStyleRejected;
-    auto count = tabLabel({0, 20, half, 30}, number, 24,
+    auto count = tabLabel({0, 20, half, 30}, shownNumbers_[i], 24,
                           rejected ? ui::Color::fromRGB(255, 74, 74) : grey(51));
     count->setTextAlignment(ui::TextAlignment::Center);
     button->addSubview(count);

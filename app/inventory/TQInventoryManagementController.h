@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/uikit/TQTabPageView.h"
 #include "platform/base/notification_center.h"
@@ -61,6 +62,8 @@ class TQInventoryManagementController : public TQTabPageView {
   void didLoadCounts(bool success, const base::Json& result);
   void showFailureLabel();
   void refreshSvMainView();
+  // The number each tile shows, in the grid's order: the saved counters and the drafts' count.
+  static std::vector<std::string> tileNumbers();
   void createSaleStatus();
   void onTapTile(std::size_t index);
   void onClickPublish();
@@ -71,6 +74,8 @@ class TQInventoryManagementController : public TQTabPageView {
   bool alreadyLoad_ = false;
   bool refreshStatusSuccess_ = false;
   unsigned authType_ = 0;
+  // What the tiles show now; empty without tiles.
+  std::vector<std::string> shownNumbers_;
   std::shared_ptr<ui::ScrollView> svMain_;
   std::shared_ptr<ui::View> carStatusView_;
   std::shared_ptr<ui::Button> btnPublish_;

@@ -84,6 +84,9 @@ void TQViewController::viewDidLoad() {
   ui::ViewController::viewDidLoad();
   vMain_ = ui::View::create(ui::Screen::main().bounds());
   vMain_->setBackgroundColor(ui::Color::white());
+  // A screen below the top one rests half off the left edge; cut at the edge, it adds nothing to
+  // what the window keeps of its pixels.
+  vMain_->setClipsToBounds(true);
   view()->addSubview(vMain_);
 
   std::weak_ptr<TQViewController> weak = weakSelf();

@@ -186,23 +186,33 @@ BENCHMARK(BM_RenderLoadingPanelFades)
     ->UseRealTime();
 
 // Frames of a picture the size of the screen (a picker's blurred backdrop) fading in over the
-// screen of cards, a little more opaque each frame.
+// screen of cards, a little more opaque each frame; the argument 1 lays it over an opaque tint,
+// as a captured blur is shown. Each fade lasts 19 frames, a sixtieth of a second each.
 void BM_RenderBackdropPictureFade(benchmark::State& state) {
   StackedScreens stack;
   auto screen = stack.open();
   auto backdrop = ui::ImageView::create(photo(3));
   backdrop->setFrame(screen->bounds());
   backdrop->setContentMode(ui::ContentMode::ScaleToFill);
+  if (state.range(0) == 1) backdrop->setBackgroundColor(ui::Color::black());
   screen->addSubview(backdrop);
   stack.frame();
   int frame = 0;
   for (auto _ : state) {
-    backdrop->setAlpha(0.05 + (frame++ % 19) * 0.05);
+    if (frame++ % 19 == 0) {
+      backdrop->setAlpha(0.05);
+      ui::View::animate(19.0 / 60, [&] { backdrop->setAlpha(1); });
+    }
+    stack.advance(1.0 / 60);
     benchmark::DoNotOptimize(stack.frame());
   }
   countFrames(state);
 }
-BENCHMARK(BM_RenderBackdropPictureFade)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderBackdropPictureFade)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A list of 40 photo cards with a name and a price each.
 std::shared_ptr<ui::ScrollView> photoCardList() {

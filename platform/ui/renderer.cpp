@@ -216,6 +216,7 @@ struct KeptLayer {
 };
 
 std::atomic<std::uint64_t> shadowMasks{0};
+std::atomic<std::uint64_t> compositedGroups{0};
 
 // The blur of the pixels [a, b) along one axis (partly covered pixels at fractional ends), as
 // the three box passes of a shadow's blur spread it; entry 0 is pixel `first`. The middle where
@@ -587,6 +588,11 @@ class LayerRenderer {
       cairo_restore(cr_);
       return;
     }
+    if (!shadow && drawKeptStraight(layer, view, look, opacity)) {
+      cairo_restore(cr_);
+      return;
+    }
+    ++compositedGroups;
     cairo_push_group(cr_);
     if (pathShadow) {
       drawPathShadow(layer, look);
@@ -600,11 +606,23 @@ class LayerRenderer {
       cairo_paint(cr_);
       cairo_pattern_destroy(content);
     } else {
-      drawContentOrKept(layer, view, look);
+      // What was kept of it was drawn straight already, or is not to be drawn from.
+      drawContent(layer, view, look);
     }
     cairo_pop_group_to_source(cr_);
     cairo_paint_with_alpha(cr_, opacity);
     cairo_restore(cr_);
+  }
+
+  // A faded layer the screen keeps (a blurred backdrop over its tint, a panel fading in) is its
+  // kept pixels, which is all a group would hold: painted straight with the opacity, it needs no
+  // fresh bitmap of its size made, cleared and composited in every frame. False when it is not
+  // drawn from kept pixels; then nothing was drawn.
+  bool drawKeptStraight(const Layer& layer, View* view, const Look& look, double opacity) {
+    keptOpacity_ = opacity;
+    const KeptDrawing* kept = drawKept(layer, view, look);
+    keptOpacity_ = 1;
+    return kept != nullptr;
   }
 
   // Whether the layer shows its background colour and nothing else: no picture, border or
@@ -702,7 +720,7 @@ class LayerRenderer {
     cairo_set_source_surface(cr_,
                              cairo_get_target(static_cast<cairo_t*>(kept.pixels->cairoHandle())),
                              (x + kept.offsetX) / scale, (y + kept.offsetY) / scale);
-    cairo_paint(cr_);
+    cairo_paint_with_alpha(cr_, keptOpacity_);
     cairo_restore(cr_);
   }
 
@@ -730,7 +748,7 @@ class LayerRenderer {
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_set_source_surface(cr_, pixels, x, y);
-    cairo_paint(cr_);
+    cairo_paint_with_alpha(cr_, keptOpacity_);
     cairo_restore(cr_);
     cairo_surface_destroy(pixels);
   }
@@ -1627,6 +1645,7 @@ class LayerRenderer {
   const SurveyedLayers* surveyed_ = nullptr;
   Point surveyShift_;
   bool underAnimation_ = false;  // drawing what an animated layer holds
+  double keptOpacity_ = 1;       // what kept pixels are painted with
 };
 
 // Where a frame differs from the one before: each layer's look and own content, its place in
@@ -1844,6 +1863,7 @@ void drawScreen(GraphicsContext& context, const std::vector<std::shared_ptr<Wind
 void renderView(View& view, GraphicsContext& context) { LayerRenderer(context).drawRoot(view); }
 
 std::uint64_t shadowMasksMade() { return shadowMasks; }
+std::uint64_t groupsComposited() { return compositedGroups; }
 
 namespace {
 

@@ -64,6 +64,10 @@ class FrameRenderer {
 // made once and kept with its layer while the path, the blur radius, the layer's turning and
 // scaling and the picture's scale stay the same; its offset and colour only place and tint it.
 std::uint64_t shadowMasksMade();
+// How many layers drawing has composited through a group since the process started: each costs a
+// bitmap of the layer's size made, drawn and composited. A faded layer drawn from what the screen
+// keeps of it, or drawing one colour or one picture alone, needs none.
+std::uint64_t groupsComposited();
 
 // The bytes of pixels the renderer keeps between frames for the layers of the view's subtree.
 std::size_t keptPixelBytes(const View& view);

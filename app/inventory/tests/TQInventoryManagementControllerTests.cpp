@@ -181,6 +181,36 @@ TEST_F(TQInventoryManagementControllerTest, TheFailureLabelShowsOnlyBeforeTheFir
   EXPECT_EQ(tab->failureLabel(), nullptr) << "no label after the first success";
 }
 
+// Each show asks for the counts again (a car list closing over the tab, say): an answer with the
+// counts shown leaves the grid as it is, a changed count makes it anew.
+TEST_F(TQInventoryManagementControllerTest, AReloadWithTheCountsShownKeepsTheGrid) {
+  grant({"车源管理"}, "1");
+  answer("GET", kCountPath, kCounts);
+  openTab();
+  waitForCounts(1);
+  const auto grid = tab->carStatusView();
+  ASSERT_TRUE(grid);
+  // A failed answer first, so that the next one's landing shows.
+  answer("GET", kCountPath, R"({"returncode": 3, "message": "失败"})");
+  tab->refreshCarStatus();
+  ASSERT_TRUE(waitForRequests(kCountPath, 2));
+  ASSERT_TRUE(qvtest::runUntil([&] { return !tab->refreshStatusSuccess(); }));
+
+  answer("GET", kCountPath, kCounts);
+  tab->viewDidShow(false);
+  ASSERT_TRUE(waitForRequests(kCountPath, 3));
+  ASSERT_TRUE(qvtest::runUntil([&] { return tab->refreshStatusSuccess(); }));
+  EXPECT_EQ(tab->carStatusView().get(), grid.get());
+
+  answer("GET", kCountPath,
+         R"({"returncode": 0, "message": "", "result": {"carsaleing": 13, "carsaled": 3,
+             "carnotpassed": 2, "carchecking": 4, "carinvalid": 5}})");
+  tab->viewDidShow(false);
+  ASSERT_TRUE(waitForRequests(kCountPath, 4));
+  ASSERT_TRUE(qvtest::runUntil([&] { return tiles().front() == "13 在售车源"; }));
+  EXPECT_NE(tab->carStatusView().get(), grid.get());
+}
+
 TEST_F(TQInventoryManagementControllerTest, ATileReloadsTheCountsAndOpensItsListAtOnce) {
   grant({"车源管理"}, "1");
   answer("GET", kCountPath, kCounts);

@@ -10,6 +10,7 @@
 #include "platform/base/dispatch_queue.h"
 #include "platform/base/file_pages.h"
 #include "platform/ui/event_dispatcher.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/window.h"
 #include "tests/support/base/mapped_file_pages.h"
 #include "tests/support/base/test_environment.h"
@@ -382,6 +383,20 @@ TEST_F(SwipeTest, OpeningFromTheRightPushesTheScreenBelowHalfAWidthLeft) {
   EXPECT_EQ(xOf("B"), -kWidth / 2);
   nav->openView(screen("D"), 2, 0);
   EXPECT_EQ(xOf("C"), kWidth / 2) << "from the left the one below goes right";
+}
+
+// The screen below rests half off the left edge while another covers it; the window keeps no
+// pixels for the half that lies off the edge: no more than a screenful.
+TEST_F(SwipeTest, TheWindowKeepsNoPixelsOffTheEdgeForTheScreenBelow) {
+  screen("B")->setBackgroundColor(ui::Color::white());
+  screen("C")->setBackgroundColor(ui::Color::white());
+  nav->openView(screen("C"), 1, 0);
+  qvtest::advance(TQViewController::kShortDuration);
+  ASSERT_EQ(xOf("B"), -kWidth / 2);
+  for (int frame = 0; frame < 3; ++frame) ui::snapshotView(*window, 2);
+  const double screenful = (kWidth + 8) * (kHeight + 8) * 2 * 2 * 4;
+  EXPECT_GT(ui::keptPixelBytes(*window), 0u);
+  EXPECT_LE(double(ui::keptPixelBytes(*window)), screenful);
 }
 
 TEST_F(SwipeTest, ScreenBelowFollowsAtHalfSpeed) {

@@ -1349,6 +1349,81 @@ TEST(KeptContent, AFadedViewDrawnStraightLooksAsWhenDrawnThroughAGroup) {
   }
 }
 
+// A faded layer the screen keeps (a blurred backdrop over its opaque tint fading in, a panel)
+// is painted from its kept pixels with its opacity: once kept, whatever its opacity, no group is
+// composited for it, and it looks as when drawn through one.
+TEST(KeptContent, AFadedLayerKeptIsPaintedStraightFromItsPixels) {
+  using Make = std::function<std::shared_ptr<View>(const Rect&)>;
+  struct Case {
+    const char* name;
+    Make make;
+  };
+  const std::vector<Case> cases = {
+      {"picture over an opaque tint",
+       [](const Rect& bounds) {
+         auto backdrop = ImageView::create(photo(1));
+         backdrop->setFrame(bounds);
+         backdrop->setContentMode(ContentMode::ScaleToFill);
+         backdrop->setBackgroundColor(Color::fromRGB(20, 20, 20));
+         return std::shared_ptr<View>(backdrop);
+       }},
+      {"rounded panel with a label and a photo",
+       [](const Rect&) {
+         auto panel = View::create({10, 8.5, 90, 60});
+         panel->setBackgroundColor(Color::white());
+         panel->layer()->setCornerRadius(9);
+         panel->setClipsToBounds(true);
+         auto label = Label::create({6, 6, 70, 14});
+         label->setText("选择车型");
+         label->setFont(Font::systemFont(11));
+         panel->addSubview(label);
+         auto image = ImageView::create(photo(2));
+         image->setFrame({6, 24, 40, 30});
+         panel->addSubview(image);
+         return panel;
+       }},
+  };
+  struct Faded {
+    std::shared_ptr<View> root = View::create({0, 0, 160, 100});
+    std::shared_ptr<View> faded;
+  };
+  auto build = [](const Case& c, double alpha) {
+    Faded f;
+    f.root->setBackgroundColor(Color::fromRGB(242, 242, 242));
+    auto below = ImageView::create(photo(0));
+    below->setFrame({20, 30, 80, 60});
+    f.root->addSubview(below);
+    f.faded = c.make(f.root->bounds());
+    f.faded->setAlpha(alpha);
+    f.root->addSubview(f.faded);
+    return f;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Faded kept = build(c, 0);
+    snapshotView(*kept.root, 2);
+    View::animate(0.3, [&] { kept.faded->setAlpha(1); });
+    std::uint64_t grouped = 0;
+    std::shared_ptr<Image> picture;
+    // The fade's first frame draws it afresh, the second keeps it.
+    for (int frame = 0; frame < 8; ++frame) {
+      qvtest::advance(1.0 / 60);
+      const std::uint64_t before = groupsComposited();
+      picture = snapshotView(*kept.root, 2);
+      if (frame >= 2) grouped += groupsComposited() - before;
+    }
+    EXPECT_EQ(grouped, 0u);
+    const auto shown = kept.faded->layer()->presentationValue("opacity");
+    ASSERT_TRUE(shown && std::get<double>(*shown) < 1);
+    // Drawn for the first time, the faded layer goes through a group.
+    const std::uint64_t before = groupsComposited();
+    Faded fresh = build(c, std::get<double>(*shown));
+    EXPECT_TRUE(alike(picture->bitmap(), snapshotView(*fresh.root, 2)->bitmap()));
+    EXPECT_GT(groupsComposited(), before);
+    qvtest::advance(0.3);
+  }
+}
+
 // A clear view holding a few small views (an index down the side of a list) keeps pixels only
 // where they draw, not over its whole area, and draws the same.
 TEST(KeptContent, AClearViewKeepsOnlyWhereWhatItHoldsDraws) {
