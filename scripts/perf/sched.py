@@ -12,7 +12,9 @@ and who held the cores meanwhile, and what woke the main thread. An interval is 
   main thread working  else when the thread ran 8 ms or more in it,
   tick late            else: the thread slept, the tick came late (the frame clock catching up
                        after a late frame, or a reply the main thread waited for).
---list prints every interval; without it only the summary per glide and cause.
+--list prints every interval; without it only the summary per glide: its intervals, those over MS
+by cause, and the main thread's time on a core and waiting for one per interval (median / 99th
+percentile / worst), which tell its own work from the machine's share.
 """
 import argparse, bisect, collections, os, re, subprocess, sys
 
@@ -107,6 +109,7 @@ def main():
     causes = collections.defaultdict(collections.Counter)
     totals = collections.defaultdict(collections.Counter)
     counted = collections.Counter()
+    shares = collections.defaultdict(lambda: {'run': [], 'wait': []})
     for run in (r.rstrip('/') for r in args.runs):
         data = os.path.join(run, 'sched.data')
         if not os.path.exists(data):
@@ -119,10 +122,11 @@ def main():
             if not step['cat'].startswith('glide'): continue
             for gap, _, work, at, _ in step['gaps']:
                 counted[step['cat']] += 1
-                if gap <= args.over: continue
                 a = step['t'] + at
                 b = a + gap / 1000
                 spent = timeline.main_in(a, b)
+                for state in ('run', 'wait'): shares[step['cat']][state].append(spent[state])
+                if gap <= args.over: continue
                 why = cause(gap, spent)
                 causes[step['cat']][why] += 1
                 totals[why].update(spent)
@@ -133,10 +137,16 @@ def main():
                     f'{k} {v:.1f}' for k, v in timeline.others_in(a, b, names).most_common(5)))
                 print('    woken by ' + ', '.join(
                     f'{w} +{(t - a) * 1000:.1f}' for t, w in timeline.wakers_in(a - 0.002, b, names)))
-    print(f"{'glide':28s} {'intervals':>9s} {'over ' + str(args.over):>8s}  causes")
+    def spread(values):
+        values = sorted(values)
+        return f'{values[len(values) // 2]:4.1f} /{values[int(0.99 * (len(values) - 1))]:5.1f} /{values[-1]:5.1f}'
+
+    print(f"{'glide':24s} {'intervals':>9s} {'on a core':>19s} {'waiting for one':>19s} "
+          f"{'over ' + str(args.over):>8s}  causes")
     for cat in sorted(counted):
         over = sum(causes[cat].values())
-        print(f'{cat:28s} {counted[cat]:9d} {over:8d}  ' +
+        print(f"{cat:24s} {counted[cat]:9d} {spread(shares[cat]['run']):>19s} "
+              f"{spread(shares[cat]['wait']):>19s} {over:8d}  " +
               ', '.join(f'{k} {n}' for k, n in causes[cat].most_common()))
     for why, spent in totals.items():
         print(f'main thread in intervals put down to {why}: ' +
