@@ -4,7 +4,8 @@
 # Set DISPLAY (an Xvfb of 1024x768 or taller) and, to pin, CORES (default "6,7"); QV_ROOT is the
 # checkout with build/default, this one unless set. The shim is built here on first use.
 # PERF_SCHED=1 also records the scheduler's switches and wake-ups on those cores into
-# runs/NAME/sched.data (perf, monotonic clock as the shim's), for sched.py.
+# runs/NAME/sched.data (perf, monotonic clock as the shim's), for sched.py; the recorder runs at the
+# lowest priority, so that it takes the cores from the simulator as little as it can.
 here=$(cd "$(dirname "$0")" && pwd)
 : "${QV_ROOT:=$(cd "$here/../.." && pwd)}"
 if [ ! -f "$here/frameshim.so" ] || [ "$here/frameshim.c" -nt "$here/frameshim.so" ]; then
@@ -17,7 +18,7 @@ cp "$script" "$R/script.txt"
 export FRAMESHIM_LOG=$R/shim.log TMPDIR=$R/tmp FRAMESHIM_SNAPDIR=$R/frames
 cat /proc/loadavg > "$R/load_before"
 if [ -n "$PERF_SCHED" ]; then
-  perf record -q -k mono -e sched:sched_switch -e sched:sched_wakeup -e sched:sched_wakeup_new \
+  nice -n 19 perf record -q -k mono -e sched:sched_switch -e sched:sched_wakeup -e sched:sched_wakeup_new \
     -C "${CORES:-6,7}" -o "$R/sched.data" > "$R/sched.log" 2>&1 &
   recorder=$!
 fi
