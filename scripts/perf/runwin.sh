@@ -19,8 +19,9 @@ export FRAMESHIM_LOG=$R/shim.log TMPDIR=$R/tmp FRAMESHIM_SNAPDIR=$R/frames
 cat /proc/loadavg > "$R/load_before"
 if [ -n "$PERF_SCHED" ]; then
   nice -n 19 perf record -q -k mono -e sched:sched_switch -e sched:sched_wakeup -e sched:sched_wakeup_new \
-    -C "${CORES:-6,7}" -o "$R/sched.data" > "$R/sched.log" 2>&1 &
+    -e sched:sched_process_exit -C "${CORES:-6,7}" -o "$R/sched.data" > "$R/sched.log" 2>&1 &
   recorder=$!
+  sleep 1  # recording before the simulator makes its first threads, which sched.py marks as its own
 fi
 LD_PRELOAD=$here/frameshim.so taskset -c "${CORES:-6,7}" "$QV_ROOT/build/default/sim/qv-sim" --fresh \
   --sandbox "$R/sb" --script "$script" --window --output "$R/shots" --verbose "$@" > "$R/console.log" 2>&1

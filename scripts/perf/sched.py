@@ -7,7 +7,8 @@ Per interval, the main thread's time in it:
   run     on a core (its own work, as the frame's `work` would be without the rest)
   wait    runnable but not on a core: woken or preempted while other threads held both cores
   sleep   in poll() or another wait, nothing to do until the frame clock's next tick (or a reply)
-and who held the cores meanwhile, and what woke the main thread. An interval is put down to
+and who held the cores meanwhile (the simulator's own threads marked "own": made from its main
+thread while the recorder ran; other programs of the same name are not), and what woke it. An interval is put down to
   waiting for a core   when the waits make up at least half of what it exceeds 16.7 ms by,
   main thread working  else when the thread ran 8 ms or more in it,
   tick late            else: the thread slept, the tick came late (the frame clock catching up
@@ -27,8 +28,9 @@ EVENT = re.compile(r'\s*(\d+)\s+\[(\d+)\]\s+([\d.]+):\s+sched:(\w+):\s*(.*)')
 
 
 def events(path):
-    """(time, cpu, 'switch', (prev_tid, prev_state, next_tid)) and (time, cpu, 'wake', (tid,
-    waker_tid)), with the command name of every thread seen."""
+    """(time, cpu, 'switch', (prev_tid, prev_state, next_tid, next_name)), (time, cpu, 'wake',
+    (tid, waker_tid)), (time, cpu, 'new', (tid, maker_tid)) and (time, cpu, 'exit', (tid, tid)),
+    with the command name of every thread seen."""
     out = subprocess.run(['perf', 'script', '-i', path, '-F', 'tid,cpu,time,event,trace'],
                          capture_output=True, text=True).stdout
     found, names = [], {}
@@ -41,11 +43,12 @@ def events(path):
             a, b = dict(FIELDS.findall(before)), dict(FIELDS.findall(after))
             prev, nxt = int(a['prev_pid']), int(b['next_pid'])
             names[prev], names[nxt] = a.get('prev_comm', '?'), b.get('next_comm', '?')
-            found.append((t, cpu, 'switch', (prev, a.get('prev_state', '?'), nxt)))
+            found.append((t, cpu, 'switch', (prev, a.get('prev_state', '?'), nxt, b.get('next_comm', '?'))))
         else:
             f = dict(FIELDS.findall(rest))
             names.setdefault(int(f['pid']), f.get('comm', '?'))
-            found.append((t, cpu, 'wake', (int(f['pid']), tid)))
+            which = {'sched_wakeup_new': 'new', 'sched_process_exit': 'exit'}.get(kind, 'wake')
+            found.append((t, cpu, which, (int(f['pid']), tid)))
     found.sort(key=lambda e: e[0])
     return found, names
 
@@ -54,21 +57,28 @@ class Timeline:
     def __init__(self, found, main):
         self.main = main
         self.states = []  # (start, end, 'run' | 'wait' | 'sleep') of the main thread
-        self.holders = collections.defaultdict(list)  # cpu -> (start, end, tid)
+        # cpu -> (start, end, tid, name), the name marked "own" for the simulator's threads: the
+        # main thread and those made from it while recording, until they end (numbers are reused).
+        self.holders = collections.defaultdict(list)
         self.wakes = []  # (time, waker tid) of the main thread
+        own = {main}
         state, since, last = None, None, {}
         for t, cpu, kind, f in found:
-            if kind == 'switch':
-                prev, prev_state, nxt = f
-                if cpu in last: self.holders[cpu].append((last[cpu][0], t, last[cpu][1]))
-                last[cpu] = (t, nxt)
+            if kind == 'new':
+                if f[1] in own: own.add(f[0])
+            elif kind == 'exit':
+                if f[0] != main: own.discard(f[0])
+            elif kind == 'switch':
+                prev, prev_state, nxt, name = f
+                if cpu in last: self.holders[cpu].append((last[cpu][0], t) + last[cpu][1:])
+                last[cpu] = (t, nxt, ('own ' + name if nxt in own else name) if nxt else 'idle')
                 if prev == main:
                     if state: self.states.append((since, t, state))
                     state, since = ('wait' if prev_state.startswith('R') else 'sleep'), t
                 if nxt == main:
                     if state: self.states.append((since, t, state))
                     state, since = 'run', t
-            elif f[0] == main:
+            elif kind == 'wake' and f[0] == main:
                 self.wakes.append((t, f[1]))
                 if state == 'sleep':
                     self.states.append((since, t, state))
@@ -81,12 +91,11 @@ class Timeline:
             if e > a and s < b: spent[state] += (min(e, b) - max(s, a)) * 1000
         return spent
 
-    def others_in(self, a, b, names):
+    def others_in(self, a, b):
         held = collections.Counter()
         for spans in self.holders.values():
-            for s, e, tid in spans:
-                if e > a and s < b and tid != self.main:
-                    held[names.get(tid, str(tid)) if tid else 'idle'] += (min(e, b) - max(s, a)) * 1000
+            for s, e, tid, name in spans:
+                if e > a and s < b and tid != self.main: held[name] += (min(e, b) - max(s, a)) * 1000
         return held
 
     def wakers_in(self, a, b, names):
@@ -134,7 +143,7 @@ def main():
                 print(f"{run} {step['cat']} +{at:.3f} s: {gap:.1f} ms, work {work:.1f}: {why}; main "
                       + ', '.join(f'{k} {v:.1f}' for k, v in sorted(spent.items())))
                 print('    cores held by ' + ', '.join(
-                    f'{k} {v:.1f}' for k, v in timeline.others_in(a, b, names).most_common(5)))
+                    f'{k} {v:.1f}' for k, v in timeline.others_in(a, b).most_common(5)))
                 print('    woken by ' + ', '.join(
                     f'{w} +{(t - a) * 1000:.1f}' for t, w in timeline.wakers_in(a - 0.002, b, names)))
     def spread(values):
