@@ -1,5 +1,6 @@
 #include "platform/base/dispatch_queue.h"
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,6 +23,12 @@ namespace {
 thread_local const DispatchQueue* t_currentQueue = nullptr;
 
 std::atomic<size_t> g_blocksUnderWay{0};
+
+// Names the calling thread after its queue, so that a trace of the scheduler says which queue
+// held a core the main thread waited for. The system keeps 15 bytes of a name.
+void nameThread(const std::string& name) {
+  pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
+}
 
 // `block`, counted under way from now until it has run.
 std::function<void()> counted(std::function<void()> block) {
@@ -36,7 +44,10 @@ class SerialQueue final : public DispatchQueue {
   explicit SerialQueue(std::string label)
       : label_(std::move(label)), core_(std::make_shared<Core>()) {
     // The thread keeps the core alive, so it may finish queued work after the queue is gone.
-    std::thread([core = core_, self = this] { core->loop(self); }).detach();
+    std::thread([core = core_, self = this, name = label_] {
+      nameThread(name);
+      core->loop(self);
+    }).detach();
   }
   ~SerialQueue() override {
     {
@@ -109,9 +120,10 @@ class GlobalPool {
   static GlobalPool& forPriority(DispatchQueue::Priority priority) {
     // Never destroyed: work may run during exit.
     static auto* foreground =
-        new GlobalPool(0, std::max(4u, std::thread::hardware_concurrency() * 2));
-    static auto* background = new GlobalPool(
-        kBackgroundNice, std::clamp(std::thread::hardware_concurrency(), 2u, kBackgroundThreads));
+        new GlobalPool("global.default", 0, std::max(4u, std::thread::hardware_concurrency() * 2));
+    static auto* background =
+        new GlobalPool("global.low", kBackgroundNice,
+                       std::clamp(std::thread::hardware_concurrency(), 2u, kBackgroundThreads));
     return priority == DispatchQueue::Priority::Low ||
                    priority == DispatchQueue::Priority::Background
                ? *background
@@ -128,6 +140,7 @@ class GlobalPool {
       if (pending_ > idle_ && threads_ < maxThreads_) {
         ++threads_;
         std::thread([this] {
+          nameThread(name_);
           if (nice_ != 0) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice_);
           loop();
         }).detach();
@@ -140,7 +153,8 @@ class GlobalPool {
   static constexpr int kBackgroundNice = 10;
   static constexpr unsigned kBackgroundThreads = 4;
 
-  GlobalPool(int nice, unsigned maxThreads) : nice_(nice), maxThreads_(maxThreads) {}
+  GlobalPool(std::string name, int nice, unsigned maxThreads)
+      : name_(std::move(name)), nice_(nice), maxThreads_(maxThreads) {}
 
   void loop() {
     for (;;) {
@@ -169,6 +183,7 @@ class GlobalPool {
   size_t pending_ = 0;
   unsigned idle_ = 0;
   unsigned threads_ = 0;
+  const std::string name_;
   const int nice_;
   const unsigned maxThreads_;
 };

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -70,6 +74,34 @@ TEST(DispatchQueue, SyncFromInsideTheSameQueueRunsInline) {
   bool ran = false;
   queue->sync([&] { queue->sync([&] { ran = queue->isCurrent(); }); });
   EXPECT_TRUE(ran);
+}
+
+// A trace of the scheduler names the threads that held the cores: each queue's thread carries
+// the queue's label, cut to the 15 bytes the system keeps.
+TEST(DispatchQueue, ThreadsCarryTheirQueuesNames) {
+  auto serial = DispatchQueue::createSerial("net.image-cache.io");
+  const struct {
+    DispatchQueue& queue;
+    std::string name;
+  } cases[] = {
+      {*serial, "net.image-cache"},
+      {DispatchQueue::global(), "global.default"},
+      {DispatchQueue::global(DispatchQueue::Priority::High), "global.default"},
+      {DispatchQueue::global(DispatchQueue::Priority::Low), "global.low"},
+      {DispatchQueue::global(DispatchQueue::Priority::Background), "global.low"},
+  };
+  for (const auto& c : cases) {
+    std::string name;
+    std::promise<void> done;
+    c.queue.async([&] {
+      char buffer[16] = {};
+      pthread_getname_np(pthread_self(), buffer, sizeof buffer);
+      name = buffer;
+      done.set_value();
+    });
+    done.get_future().wait();
+    EXPECT_EQ(name, c.name) << c.queue.label();
+  }
 }
 
 TEST(DispatchQueue, ResultsHandedBackToTheMainLoop) {
