@@ -253,29 +253,26 @@ void KZJavascriptBridge::checkIsBridgeReady() {
   std::lock_guard lock(mutex_);
   if (isBridgeReady_ || isChecking_) return;
   isChecking_ = true;
-  auto weak = weakSelf();
-  auto finish = [weak](bool ready) {
+  // One evaluation tests and, when the page lacks the script, runs it: a second would wait for
+  // another trip to the engine's process while the finish is held. Its value is the test's true or
+  // the script's own, so the second kind fails (and stays unready) where the script alone would.
+  evaluate(readinessCheck(), [weak = weakSelf()](const base::Json&,
+                                                 const std::optional<base::Error>& error) {
     auto self = weak.lock();
     if (!self) return;
     {
       std::lock_guard lock(self->mutex_);
       self->isChecking_ = false;
-      self->isBridgeReady_ = ready;
+      self->isBridgeReady_ = !error;
       self->sendQueue();
     }
     self->forwardFinish();
-  };
-  evaluate(kReadyTest, [weak, finish](const base::Json& result,
-                                      const std::optional<base::Error>& error) {
-    auto self = weak.lock();
-    if (!self) return;
-    // The first kind answers the text of the test's value.
-    if (!error && (result == true || result == "true")) return finish(true);
-    self->evaluate(self->injectionCode(),
-                   [finish](const base::Json&, const std::optional<base::Error>& error) {
-                     finish(!error);
-                   });
   });
+}
+
+std::string KZJavascriptBridge::readinessCheck() const {
+  // The line break keeps a comment on the script's last line from reaching the closing brace.
+  return std::string("if (") + kReadyTest + ") true; else {\n" + injectionCode() + "\n}";
 }
 
 std::string KZJavascriptBridge::injectionCode() const {

@@ -111,9 +111,11 @@ class KZJavascriptBridge : public base::Object,
   // Runs `script` in the page without waiting: the UIWebView kind answers the text of its value
   // (in order among the web view's calls), the WKWebView kind its JSON or an error.
   void evaluate(std::string_view script, EvaluationCompletion completion);
-  // Asks whether the page script is in the document and puts it there when not; commands wait
-  // meanwhile.
+  // Asks whether the page script is in the document and puts it there when not, in one
+  // evaluation; commands wait meanwhile.
   void checkIsBridgeReady();
+  // That evaluation's script: the test, and the page script where the test fails.
+  std::string readinessCheck() const;
   std::optional<std::string> createCallbackId(ReplyBlock callback);
   std::string injectionCode() const;
   // The JSON text of `value`, escaped to sit between single quotes of a script literal.

@@ -1,7 +1,9 @@
 // What the JavaScript bridge costs on a real page: a round trip started by the page (its call, the
-// native handler, the reply, the page's callback) against one bare synchronous evaluation; native
-// handling of commands the page queued a hundred at a time; and escaping a native batch of a
-// hundred commands against writing its JSON alone. Run under a display (xvfb-run).
+// native handler, the reply, the page's callback) against one bare synchronous evaluation; a
+// document's load to the finish its web view's delegate hears behind the bridge, which injects the
+// page script first, against the same load without one; native handling of commands the page
+// queued a hundred at a time; and escaping a native batch of a hundred commands against writing its
+// JSON alone. Run under a display (xvfb-run).
 
 #include <benchmark/benchmark.h>
 
@@ -92,6 +94,38 @@ void BM_BridgeRoundTrip(benchmark::State& state) {
   state.counters["ratio"] = evaluationSeconds > 0 ? tripSeconds / evaluationSeconds : 0;
 }
 BENCHMARK(BM_BridgeRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// "extra_ms": how much later, on average, a new document's finish reaches the delegate behind the
+// bridge than the same document's finish reaches a web view's own delegate; "ratio": the two loads'
+// times. The bridge holds the finish until its script is in the document.
+void BM_LoadFinishBehindTheBridge(benchmark::State& state) {
+  base::RunLoop::main();
+  auto delegate = std::make_shared<FinishDelegate>();
+  auto bridged = web::WebView::create({0, 0, 375, 667});
+  bridged->setDelegate(delegate);
+  auto bridge = KZJavascriptBridge::initWhitWebview(bridged);
+  auto bareDelegate = std::make_shared<FinishDelegate>();
+  auto bare = web::WebView::create({0, 0, 375, 667});
+  bare->setDelegate(bareDelegate);
+  const auto loadSeconds = [](web::WebView& view, FinishDelegate& heard) {
+    heard.finished = false;
+    const auto start = Clock::now();
+    view.loadHTMLString("<html><body>car</body></html>", "http://bench.local/");
+    base::RunLoop::main().runUntil([&] { return heard.finished; }, 30);
+    return secondsSince(start);
+  };
+  double bridgedSeconds = 0, bareSeconds = 0;
+  for (auto _ : state) {
+    bridgedSeconds += loadSeconds(*bridged, *delegate);
+    state.PauseTiming();
+    bareSeconds += loadSeconds(*bare, *bareDelegate);
+    state.ResumeTiming();
+  }
+  const double loads = double(state.iterations());
+  state.counters["extra_ms"] = loads > 0 ? (bridgedSeconds - bareSeconds) / loads * 1000 : 0;
+  state.counters["ratio"] = bareSeconds > 0 ? bridgedSeconds / bareSeconds : 0;
+}
+BENCHMARK(BM_LoadFinishBehindTheBridge)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Commands the page queued, fetched by native code in batches of a hundred.
 void BM_FetchedCommandBatches(benchmark::State& state) {

@@ -112,6 +112,20 @@ class KZJavascriptBridgeTest : public qvtest::NetTest {
     return base::Json::parse(
         webView->stringByEvaluatingJavaScriptFromString("JSON.stringify(window.record)"));
   }
+  // Loads `path` and runs the loop until the delegate behind the bridge heard its finish.
+  void loadToFinish(const std::string& path) {
+    const size_t before = finishes();
+    webView->loadRequest({.url = server.url(path)});
+    ASSERT_TRUE(qvtest::runUntil([&] { return finishes() > before; }, kPageTimeout));
+  }
+  // The bridge injects `script` instead of its own: the bundle's test file, in debug.
+  void useDebugScript(const std::string& script) {
+    const std::string bundle = qvtest::sandboxRoot() + "/DebugBundle";
+    std::filesystem::create_directories(bundle);
+    std::ofstream(bundle + "/KZJavascriptBridgeTest.js") << script;
+    base::Bundle::setMainPath(bundle);
+    bridge->setIsDebug(true);
+  }
   // Invokes a page method and runs the loop until its reply arrived.
   std::optional<base::Json> invokeAndWait(const std::string& method,
                                           std::optional<base::Json> args = std::nullopt) {
@@ -424,18 +438,54 @@ TEST_F(KZJavascriptBridgeTest, TheSecondKindInjectsBeforeTheTargetsFinishAndCall
 }
 
 TEST_F(KZJavascriptBridgeTest, InDebugThePageScriptComesFromTheBundlesTestFile) {
-  const std::string bundle = qvtest::sandboxRoot() + "/DebugBundle";
-  std::filesystem::create_directories(bundle);
-  std::ofstream(bundle + "/KZJavascriptBridgeTest.js") << "window.KZJavascriptBridge = {debug: 1};";
-  base::Bundle::setMainPath(bundle);
   makeBridge();
   EXPECT_NE(bridge->injectionCode().find("_receiveCommands"), std::string::npos);
-  bridge->setIsDebug(true);
-  const size_t before = finishes();
-  webView->loadRequest({.url = server.url("/plain.html")});
-  ASSERT_TRUE(qvtest::runUntil([&] { return finishes() > before; }, kPageTimeout));
+  useDebugScript("window.KZJavascriptBridge = {debug: 1};");
+  loadToFinish("/plain.html");
   EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("String(KZJavascriptBridge.debug)"),
             "1");
+}
+
+// The debug script counts its runs in the document: it runs in every document that lacks the
+// bridge, once, and in none that has its own.
+TEST_F(KZJavascriptBridgeTest, ThePageScriptRunsOnceInEachDocumentThatLacksIt) {
+  server.on("GET", "/own.html",
+            qvtest::Reply::text("<script>window.KZJavascriptBridge = {own: 1};</script>own",
+                                "text/html"));
+  makeBridge();
+  useDebugScript("window.runs = (window.runs || 0) + 1; window.KZJavascriptBridge = {};");
+  const struct {
+    const char* path;
+    const char* runs;
+  } cases[] = {{"/plain.html", "1"}, {"/own.html", "undefined"}, {"/plain.html", "1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    loadToFinish(c.path);
+    EXPECT_EQ(target->log.back(), "finish object");
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("String(window.runs)"), c.runs);
+  }
+}
+
+// A page that watches its own name sees the check's test and the page script run in one
+// evaluation: what the test queued for after it runs only once the script has run too, so the
+// delegate's finish waits for one answer from the engine's process, not two.
+TEST_F(KZJavascriptBridgeTest, TheCheckTestsAndRunsThePageScriptInOneEvaluation) {
+  server.on("GET", "/watching.html", qvtest::Reply::text(R"HTML(<script>
+window.seen = [];
+Object.defineProperty(window, 'KZJavascriptBridge', {configurable: true, get: function () {
+  seen.push('looked up');
+  Promise.resolve().then(function () { seen.push('after the evaluation'); });
+}});
+</script>watching)HTML",
+                                                         "text/html"));
+  makeBridge();
+  useDebugScript(
+      "seen.push('script ran');"
+      "Object.defineProperty(window, 'KZJavascriptBridge', {value: {}});");
+  loadToFinish("/watching.html");
+  EXPECT_EQ(target->log.back(), "finish object");
+  EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("seen.join(', ')"),
+            "looked up, script ran, after the evaluation");
 }
 
 TEST_F(KZJavascriptBridgeTest, TheSecondKindAnswersEveryDecisionOnce) {
