@@ -193,8 +193,9 @@ void TQInventoryManagementController::showFailureLabel() {
 }
 
 void TQInventoryManagementController::refreshSvMainView() {
-  const unsigned authType = authTypeOf(UserInfoModel::loadModel().get());
-  auto numbers = tileNumbers();
+  const auto user = UserInfoModel::loadModel();
+  const unsigned authType = authTypeOf(user.get());
+  auto numbers = tileNumbers(user.get());
   // The same counts as shown (a show's reload, as when a car list closes): the grid stays, not
   // made and drawn anew in the frame the answer lands in.
   if (carStatusView_ && authType == authType_ && numbers == shownNumbers_) return;
@@ -216,8 +217,7 @@ void TQInventoryManagementController::refreshSvMainView() {
   addSubview(message);
 }
 
-std::vector<std::string> TQInventoryManagementController::tileNumbers() {
-  auto user = UserInfoModel::loadModel();
+std::vector<std::string> TQInventoryManagementController::tileNumbers(const UserInfoModel* user) {
   std::vector<std::string> numbers;
   for (const Tile& tile : kTiles) {
     if (!tile.counter) {

@@ -20,6 +20,8 @@ class Label;
 class ScrollView;
 }  // namespace ui
 
+class UserInfoModel;
+
 class TQInventoryManagementController : public TQTabPageView {
   QV_CLASS(TQInventoryManagementController, TQTabPageView)
 
@@ -62,8 +64,8 @@ class TQInventoryManagementController : public TQTabPageView {
   void didLoadCounts(bool success, const base::Json& result);
   void showFailureLabel();
   void refreshSvMainView();
-  // The number each tile shows, in the grid's order: the saved counters and the drafts' count.
-  static std::vector<std::string> tileNumbers();
+  // The number each tile shows, in the grid's order: `user`'s counters and the drafts' count.
+  static std::vector<std::string> tileNumbers(const UserInfoModel* user);
   void createSaleStatus();
   void onTapTile(std::size_t index);
   void onClickPublish();
