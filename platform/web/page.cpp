@@ -583,8 +583,10 @@ void Page::evaluate(std::string_view script, EvaluationCompletion completion) {
 }
 
 void Page::setViewport(const ui::Size& size, double scale) {
+  scale = scale > 0 ? scale : 1;
+  if (size == impl_->viewport && scale == impl_->pixelScale) return;
   impl_->viewport = size;
-  impl_->pixelScale = scale > 0 ? scale : 1;
+  impl_->pixelScale = scale;
   impl_->send(
       {{"t", "viewport"}, {"size", {size.width, size.height}}, {"scale", impl_->pixelScale}});
 }

@@ -55,6 +55,16 @@ void WebViewBase::didMoveToWindow() {
   page_->setShown(window() != nullptr);
 }
 
+void WebViewBase::setFrame(const ui::Rect& frame) {
+  ui::View::setFrame(frame);
+  updateViewport();
+}
+
+void WebViewBase::setBounds(const ui::Rect& bounds) {
+  ui::View::setBounds(bounds);
+  updateViewport();
+}
+
 void WebViewBase::layoutSubviews() {
   ui::View::layoutSubviews();
   updateViewport();
@@ -63,7 +73,8 @@ void WebViewBase::layoutSubviews() {
 void WebViewBase::pageDidChange() { scrollView_->pageDidChange(); }
 
 void WebViewBase::updateViewport() {
-  page_->setViewport(bounds().size, ui::Screen::main().scale());
+  // The frame is set before the page is made.
+  if (page_) page_->setViewport(bounds().size, ui::Screen::main().scale());
 }
 
 }  // namespace web

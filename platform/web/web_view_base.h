@@ -60,6 +60,11 @@ class WebViewBase : public ui::View, protected PageClient {
   // How many pictures of the page the engine has painted (Page::picturesPainted).
   std::uint64_t picturesPainted() const;
 
+  // The page takes a new size at once, before any load or script sent after it: laid out at
+  // the old size, a document would report that size's height first.
+  void setFrame(const ui::Rect& frame) override;
+  void setBounds(const ui::Rect& bounds) override;
+
  protected:
   WebViewBase() = default;
   Page& page() { return *page_; }

@@ -182,6 +182,17 @@ TEST_F(WebDrawingTest, ThePageCatchingUpWithEarlierScrollsLeavesTheOffsetWhereIt
   EXPECT_EQ(offsets, (std::vector<double>{40, 400}));
 }
 
+// A page resized is laid out at its new size before anything sent after the resize reaches it: a
+// load sent right after a screen sizes its web view would otherwise lay the document out, and
+// report its height, at the old width (wrapping text: a page far taller than its content).
+TEST_F(WebDrawingTest, WhatIsSentAfterAResizeFindsThePageAtItsNewSize) {
+  load("<p>Words that wrap.</p>");
+  webView->setFrame({0, 0, 320, 200});
+  EXPECT_EQ(eval("innerWidth + ' x ' + innerHeight"), "320 x 200");
+  webView->setFrame({0, 0, 200, 100});
+  EXPECT_EQ(eval("innerWidth + ' x ' + innerHeight"), "200 x 100");
+}
+
 TEST_F(WebDrawingTest, ScalingToFitZoomsWideContentOutToTheViewsWidth) {
   const std::string wide = R"(<html><head><style>body { margin: 0; }</style></head><body>
     <div style="width: 750px; height: 300px; background: #00f"></div></body></html>)";

@@ -974,6 +974,9 @@ void EnginePage::Impl::applyViewport() {
   int height = std::max(1, static_cast<int>(std::ceil(viewport.height * pixelScale)));
   gtk_widget_set_size_request(GTK_WIDGET(view), width, height);
   gtk_window_resize(GTK_WINDOW(window), width, height);
+  // Allocated now rather than at GTK's next layout: a load sent meanwhile would lay the document
+  // out, and report its size, at the old width.
+  gtk_container_check_resize(GTK_CONTAINER(window));
 }
 
 bool EnginePage::scalesToFit() const { return impl_->scalesToFit; }
