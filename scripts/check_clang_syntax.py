@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Checks that clang accepts every module, benchmark and fuzz entry point a GCC build compiles.
+"""Checks that clang accepts every module, program and fuzz entry point a GCC build compiles.
 
 The fuzz preset builds with clang; every other preset with GCC, which accepts some C++ that clang
 of the same Debian release rejects (a lambda capturing a structured binding, for one). So each of
-the build's compiled groups and single sources, apart from the test programs', goes through
-clang's syntax check with the build's own flags: no code is generated, which makes it a fraction
-of a compile. Reads compile_commands.json of the build folder; run after the build.
+the build's compiled groups and single sources, apart from the test programs' and the
+benchmarks', goes through clang's syntax check with the build's own flags: no code is generated,
+which makes it a fraction of a compile. Reads compile_commands.json of the build folder; run after
+the build.
 
   scripts/check_clang_syntax.py [--build DIR] [--compiler CLANG] [--jobs N]
   scripts/check_clang_syntax.py --self-test ...   plants a construct only GCC accepts and expects
@@ -27,6 +28,9 @@ from pathlib import Path
 # Test programs are built by GCC alone; the fuzz entry points' replay is the exception, since its
 # sources are the fuzz preset's own.
 TEST_PROGRAM = re.compile(r"/CMakeFiles/(?!fuzz_replay\.dir/)[^/]+_tests\.dir/")
+# Benchmarks are built by GCC alone (the bench preset; the fuzz preset leaves them out): their
+# check took about 40 % of the whole, for code no clang build compiles.
+BENCHMARK_OBJECT = re.compile(r"^bench/")
 # The owners of the precompiled headers compile nothing of ours.
 PCH_OWNER = re.compile(r"/(qv_\w+_pch\.cpp|cmake_pch\.hxx\.cxx)$")
 # GCC's options clang does not know, with the number of arguments each takes.
@@ -36,9 +40,15 @@ GCC_ONLY = {"-Wno-subobject-linkage": 0, "-Winvalid-pch": 0}
 DROPPED = {"-c": 0, "-o": 1, "-MD": 0, "-MF": 1, "-MT": 1, "-DNDEBUG": 0, **GCC_ONLY}
 
 
+def object_of(entry):
+    arguments = entry.get("arguments") or shlex.split(entry["command"])
+    return arguments[arguments.index("-o") + 1] if "-o" in arguments else ""
+
+
 def checked_entries(database):
     return [entry for entry in database
-            if not TEST_PROGRAM.search(entry["file"]) and not PCH_OWNER.search(entry["file"])]
+            if not TEST_PROGRAM.search(entry["file"]) and not PCH_OWNER.search(entry["file"])
+            and not BENCHMARK_OBJECT.search(object_of(entry))]
 
 
 def clang_command(entry, compiler):
@@ -121,7 +131,7 @@ def check(entries, compiler, jobs):
     """The files clang rejects, each with its complaints. A header the build precompiles is
     precompiled here too for each set of options several targets share: parsing it was about a
     third of a group's check, and making it costs about two. The header's own templates are
-    instantiated once in it rather than in every check (half of a small benchmark's check)."""
+    instantiated once in it rather than in every check (half of a small module's check)."""
     with tempfile.TemporaryDirectory() as scratch, ThreadPoolExecutor(jobs) as pool:
         checks = []
         users = Counter()
