@@ -178,12 +178,15 @@ int plantedSum() {
 
 
 def self_test(database, compiler):
-    """Adds a group holding the planted file to a target of several groups, as a unity build
-    would, and expects that group alone reported."""
+    """Adds a group holding the planted file to the target of the fewest sources compiled in
+    groups, which then has several, as a unity build would, and expects that group alone
+    reported. The smallest keeps the self-test short: the check reads every group of it twice."""
     entries = checked_entries(database)
-    groups = Counter(match.group(1) for entry in entries
-                     if (match := UNITY_GROUP.search(entry["file"])))
-    target = next(name for name, count in groups.items() if count > 1)
+    sources = Counter()
+    for entry in entries:
+        if match := UNITY_GROUP.search(entry["file"]):
+            sources[match.group(1)] += Path(entry["file"]).read_text().count("#include")
+    target = min(sources, key=sources.get)
     members = [entry for entry in entries if f"/CMakeFiles/{target}.dir/Unity/" in entry["file"]]
     arguments = members[0].get("arguments") or shlex.split(members[0]["command"])
     with tempfile.TemporaryDirectory() as scratch:
