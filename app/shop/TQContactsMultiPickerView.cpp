@@ -1,12 +1,12 @@
 #include "app/shop/TQContactsMultiPickerView.h"
 
-#include <regex>
 
 #include "app/uikit/AMToastView.h"
 #include "app/uikit/BUIControl.h"
 #include "app/uikit/TQTopBar.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/base/dispatch_queue.h"
+#include "platform/base/regex.h"
 #include "platform/base/text.h"
 #include "platform/device/application.h"
 #include "platform/device/contacts.h"
@@ -60,10 +60,10 @@ std::string TQContactsMultiPickerView::cleanedNumber(const std::string& number) 
 }
 
 bool TQContactsMultiPickerView::isUsableNumber(const std::string& cleaned) {
-  static const std::regex rule(
+  static const auto rule = base::Regex::compile(
       "^13[0-9]{9}$|^14[0-9]{9}$|^15[0-9]{9}$|^18[0-9]{9}$|^17[0-9]{9}$|"
       "^400[0-9]{7}-?([1-9]{1}[0-9]{0,4})?$");
-  return std::regex_match(base::trimWhitespace(cleaned), rule);
+  return rule->matchesWhole(base::trimWhitespace(cleaned));
 }
 
 TQContactEntries TQContactsMultiPickerView::entriesOf(const std::vector<device::Contact>& contacts) {
