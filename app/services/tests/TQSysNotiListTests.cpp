@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "app/core/network/KZNetworkManager.h"
 #include "app/services/TQSysNotiCell.h"
 #include "app/services/TQSysNotiDetail.h"
 #include "app/services/TQSysNotiList.h"
@@ -214,7 +215,9 @@ TEST_F(SysNotiListTest, AnUnreadNoticeOpensGreysAtOnceAndIsMarkedReadOnce) {
   EXPECT_TRUE(mark.formValue("_sign"));
   EXPECT_EQ(base::integerValue(base::member(list->dataSource()[0], "state")), 1);
   EXPECT_EQ(cellAt(0)->titleLbl()->textColor(), ui::Color::fromRGB(141, 142, 144));
-  qvtest::runUntil([] { return false; }, 0.5);
+  EXPECT_TRUE(
+      qvtest::runUntil([] { return KZNetworkManager::sharedManager().operationCount() == 0; }, 30));
+  qvtest::drainMainLoop();
 
   auto detail = std::dynamic_pointer_cast<TQTabPageView>(navigator->vMain()->subviews().back());
   driver().tap(detail->topBar()->btnLeft());
