@@ -131,6 +131,7 @@ constexpr ui::Point kFilterButton{340, 42};
 // A tap on the navigation bar's back button, as a person leaves a screen (what it sets off on
 // the screen below, a list reloaded say, comes with it), and the screen's slide away.
 constexpr const char* kBack = "tap 30 42\nwait 0.5\n";
+constexpr ui::Point kBackButton{30, 42};
 // The home page's list of private sellers' cars, as the car-detail tour opens it.
 constexpr const char* kPrivateCarList = R"(
 tap 37 642
@@ -456,6 +457,24 @@ BENCHMARK_CAPTURE(OwnCarListOpeningFrames, OnSale, "在售车源")
 BENCHMARK_CAPTURE(OwnCarListOpeningFrames, Rejected, "审核未通过车源")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// An own car list left by its back button once its rows rest on screen: the list slides out over
+// the rows it keeps, to the inventory tab.
+void OwnCarListBackFrames(benchmark::State& state) {
+  if (!signedIn(state)) return;
+  closeScreensAboveTabs(state);
+  const char* const openList = "tap \"在售车源\"\nwait 1\n";
+  openingCase(
+      state, std::string("tap 187 642\nwaitfor \"在售车源\" 5\nwait 0.5\n") + openList,
+      [] {
+        tap(kBackButton);
+        return true;
+      },
+      [&] { walk(state, openList); }, kOpeningSeconds);
+  closeScreensAboveTabs(state);
+  tap(kHomeTab);
+}
+BENCHMARK(OwnCarListBackFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The finger's drag over `list` up and down, a move a frame, each lifted while moving so that
 // the list glides on: the drag's frames and the glide's, with the intervals between glide frames.

@@ -840,7 +840,11 @@ class LayerRenderer {
     // cleared: clearing a screen-sized bitmap costs as much as drawing it.
     const std::optional<Rect> covered = opaquePixels(layer, look, placed, scale);
     const bool reused = previous && previous->scale() == scale && previous->size() == size;
-    if (!reused && !makesNew) return false;
+    // A layer whose parts keep most of it already (a screen sliding out over the list it keeps)
+    // is drawn from them in every frame: a copy of its own would copy theirs into a fresh bitmap
+    // of its size, faulted in while the slide waits, and hold it twice.
+    if (!reused && (!makesNew || 2 * pixelsKeptInParts(layer, view) >= double(x1 - x0) * (y1 - y0)))
+      return false;
     if (reused) {
       kept.pixels = std::move(previous);
     } else {
@@ -876,6 +880,27 @@ class LayerRenderer {
     kept.scale = scale, kept.phaseX = phaseX, kept.phaseY = phaseY, kept.inMotion = inMotion;
     kept.offsetX = x0, kept.offsetY = y0;
     return true;
+  }
+
+  // The pixels the layer's shown parts keep of their own, each part kept counted whole (what it
+  // holds is in its copy).
+  static double pixelsKeptInParts(const Layer& layer, View* view) {
+    double pixels = 0;
+    auto add = [&](const Layer& part) {
+      if (part.isHidden()) return;
+      const auto kept = std::static_pointer_cast<KeptLayer>(part.keptContent());
+      if (kept && kept->drawing.pixels) {
+        const Bitmap& bitmap = kept->drawing.pixels->bitmap();
+        pixels += double(bitmap.width()) * bitmap.height();
+      } else {
+        pixels += pixelsKeptInParts(part, part.owningView());
+      }
+    };
+    for (const auto& sublayer : layer.sublayers()) add(*sublayer);
+    if (view) {
+      for (const auto& subview : view->subviews()) add(*subview->layer());
+    }
+    return pixels;
   }
 
   // Everything that decides what drawContent draws for the layer, folded into one value; absent

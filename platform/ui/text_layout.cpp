@@ -4,6 +4,7 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -300,12 +301,46 @@ TextLayout::Impl::~Impl() {
 
 const TextLayout::Impl& textLayoutImpl(const TextLayout& layout) { return *layout.impl_; }
 
+namespace {
+
+std::atomic<std::uint64_t> shapedTexts{0};
+
+// A text kept to one line lies the same on a line of any width that holds it, from the left (a
+// label sized to fit its text, then drawn at that width): the layout shaped without limits serves.
+const TextLayout* oneLineShapedWithin(ShapedLayouts& shaped, const TextLayoutSpec& spec) {
+  if (spec.maximumLines != 1 || !isLimited(spec.width)) return nullptr;
+  const auto paragraph = paragraphStyleOf(spec.text);
+  if (pangoAlignment(paragraph ? paragraph->alignment : spec.alignment) != PANGO_ALIGN_LEFT ||
+      (paragraph ? paragraph->alignment : spec.alignment) == TextAlignment::Justified)
+    return nullptr;
+  TextLayoutSpec unlimited = spec;
+  unlimited.width = 0, unlimited.height = 0;
+  const TextLayout* known = shaped.find(unlimited);
+  if (!known || known->isTruncated() || known->lineCount() != 1 ||
+      known->size().width > spec.width)
+    return nullptr;
+  // Within a width a line of right-to-left text starts at the right.
+  PangoLayoutLine* line = pango_layout_get_line_readonly(textLayoutImpl(*known).layout, 0);
+  return line && line->resolved_dir == PANGO_DIRECTION_LTR ? known : nullptr;
+}
+
+}  // namespace
+
+std::uint64_t textsShaped() { return shapedTexts; }
+
 TextLayout::TextLayout(const TextLayoutSpec& spec) : spec_(spec) {
   auto& shaped = ShapedLayouts::ofThisThread();
   if (const TextLayout* known = shaped.find(spec)) {
     *this = *known;
     return;
   }
+  if (const TextLayout* line = oneLineShapedWithin(shaped, spec)) {
+    *this = *line;
+    spec_ = spec;
+    shaped.keep(*this);
+    return;
+  }
+  ++shapedTexts;
   auto impl = std::make_shared<Impl>();
   PangoLayout* layout = pango_layout_new(sharedPangoContext());
   impl->layout = layout;

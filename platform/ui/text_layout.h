@@ -82,6 +82,10 @@ Rect boundingRectOfText(const AttributedString& text, const Size& size, std::uin
 Rect boundingRectOfText(const std::string& text, const Size& size, std::uint32_t options,
                         const TextAttributes& attributes);
 
+// How many texts drawing and measuring have shaped since the process started: a layout of the
+// same text, font and limits is shaped once, and a text on one line also serves every wider line.
+std::uint64_t textsShaped();
+
 // Lets go of the layouts the calling thread keeps for texts shaped again (at a memory warning:
 // megabytes after a day of screens); layouts in use keep what they shaped. Returns how many went.
 std::size_t releaseShapedLayouts();

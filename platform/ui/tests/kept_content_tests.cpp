@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/ui/button.h"
@@ -913,6 +915,61 @@ TEST(FrameRenderer, AViewSlidingInIsKeptWhileItMoves) {
   EXPECT_LE(slide.screen->draws - before, 2) << "drawn in " << moved << " frames of its slide";
   frames.renderFrame(*slide.root);
   EXPECT_TRUE(samePixels(surface.bitmap(), snapshotView(*Slide(0).root, 2, true)->bitmap()));
+}
+
+// A screen sliding out over the list it kept at rest is drawn from the list's pixels in every
+// frame: a copy of its own would copy them into a fresh bitmap of its size while the slide waits,
+// and hold them twice. Its frames show what a tree drawn fresh at its place shows.
+TEST(FrameRenderer, AScreenSlidingOutOverItsKeptListKeepsNoCopyOfItsOwn) {
+  struct Slide {
+    std::shared_ptr<View> root = View::create({0, 0, 160, 200});
+    std::shared_ptr<View> screen = View::create({0, 0, 160, 200});
+    std::shared_ptr<View> list = View::create({0, 30, 160, 170});
+    explicit Slide(double x) {
+      root->setBackgroundColor(Color::white());
+      screen->setFrame({x, 0, 160, 200});
+      screen->setBackgroundColor(Color::fromRGB(242, 242, 242));
+      auto bar = Label::create({0, 0, 160, 30});
+      bar->setText("在售车源");
+      bar->setTextAlignment(TextAlignment::Center);
+      screen->addSubview(bar);
+      list->setBackgroundColor(Color::white());
+      for (int i = 0; i < 5; ++i) {
+        auto row = Label::create({8, 4.0 + 32 * i, 140, 26});
+        row->setText("丰田卡罗拉 2016款 " + std::to_string(i));
+        list->addSubview(row);
+      }
+      screen->addSubview(list);
+      root->addSubview(screen);
+    }
+  };
+  Slide slide(160);
+  GraphicsContext surface(slide.root->bounds().size, true, 2);
+  FrameRenderer frames(surface);
+  frames.renderFrame(*slide.root);
+  View::animate(0.3, [&] { slide.screen->setFrame({0, 0, 160, 200}); });
+  for (int frame = 0; frame < 30 && slide.screen->layer()->hasAnimations(); ++frame) {
+    qvtest::advance(1.0 / 60);
+    frames.renderFrame(*slide.root);
+  }
+  frames.renderFrame(*slide.root);
+  ASSERT_GT(keptPixelBytes(*slide.list), 0u) << "the list at rest keeps its pixels";
+
+  View::animate(0.3, [&] { slide.screen->setFrame({160, 0, 160, 200}); });
+  const std::size_t screenBytes = 320 * 400 * 4;
+  for (int frame = 0; frame < 30; ++frame) {
+    SCOPED_TRACE(frame);
+    qvtest::advance(1.0 / 60);
+    if (!slide.screen->layer()->hasAnimations()) break;
+    frames.renderFrame(*slide.root);
+    EXPECT_LT(keptPixelBytes(*slide.screen) - keptPixelBytes(*slide.list), screenBytes / 2);
+    // In motion the screen lies on the whole pixel nearest its place.
+    const auto position = slide.screen->layer()->presentationValue("position");
+    ASSERT_TRUE(position && std::holds_alternative<Point>(*position));
+    const double x = std::round((std::get<Point>(*position).x - 80) * 2) / 2;
+    EXPECT_TRUE(alike(surface.bitmap(), snapshotView(*Slide(x).root, 2, true)->bitmap()))
+        << "at " << x;
+  }
 }
 
 // A view sliding between pixels, changing as it goes (nothing of it can be kept), is drawn on

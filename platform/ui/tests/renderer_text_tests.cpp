@@ -63,6 +63,55 @@ TEST(RendererText, ALabelSizedToFitShowsItsWholeText) {
   }
 }
 
+// A label sized to fit its one line of text is shaped once: at its fitted width, or wider and
+// aligned to the left, it draws the layout its measure made, pixel for pixel what a layout shaped
+// for that width draws. Centred, or narrower than its text, it is shaped for its width.
+TEST(RendererText, ALabelSizedToFitIsShapedOnceAndDrawsAsShapedForItsWidth) {
+  struct Case {
+    const char* text;
+    TextAlignment alignment;
+    double widthAdded;
+    std::uint64_t shapings;
+  };
+  const Case cases[] = {
+      {"认证车源 Marlento认证 99+", TextAlignment::Left, 0, 1},
+      {"发车参考价:暂无数据", TextAlignment::Natural, 40, 1},
+      {"新车4S店最低价", TextAlignment::Center, 40, 2},
+      {"丰田卡罗拉 2016款 1.6L 自动", TextAlignment::Left, -30, 2},
+  };
+  for (const auto& [text, alignment, widthAdded, shapings] : cases) {
+    SCOPED_TRACE(text);
+    auto labelIn = [&](const std::shared_ptr<View>& root) {
+      auto label = Label::create({10, 10, 0, 0});
+      label->setFont(Font::systemFont(13));
+      label->setTextAlignment(alignment);
+      label->setText(text);
+      root->addSubview(label);
+      return label;
+    };
+    auto rootView = [] {
+      auto root = View::create({0, 0, 260, 40});
+      root->setBackgroundColor(Color::white());
+      return root;
+    };
+    releaseShapedLayouts();
+    const std::uint64_t before = textsShaped();
+    auto fitted = rootView();
+    auto label = labelIn(fitted);
+    label->sizeToFit();
+    const Rect frame{label->frame().origin,
+                     {label->frame().width() + widthAdded, label->frame().height()}};
+    label->setFrame(frame);
+    const auto drawn = snapshotView(*fitted, 2);
+    EXPECT_EQ(textsShaped() - before, shapings);
+
+    releaseShapedLayouts();
+    auto fresh = rootView();
+    labelIn(fresh)->setFrame(frame);
+    EXPECT_EQ(drawn->bitmap(), snapshotView(*fresh, 2)->bitmap());
+  }
+}
+
 TEST(RendererText, TextInkLiesWithinTheMeasuredBoxAtItsOrigin) {
   TextLayout layout({.text = AttributedString("二手车 Used cars"), .font = Font::systemFont(16)});
   GraphicsContext context({200, 60}, false, 2);
