@@ -40,8 +40,12 @@ GCC_ONLY = {"-Wno-subobject-linkage": 0, "-Winvalid-pch": 0}
 DROPPED = {"-c": 0, "-o": 1, "-MD": 0, "-MF": 1, "-MT": 1, "-DNDEBUG": 0, **GCC_ONLY}
 
 
+def arguments_of(entry):
+    return entry.get("arguments") or shlex.split(entry["command"])
+
+
 def object_of(entry):
-    arguments = entry.get("arguments") or shlex.split(entry["command"])
+    arguments = arguments_of(entry)
     return arguments[arguments.index("-o") + 1] if "-o" in arguments else ""
 
 
@@ -54,7 +58,7 @@ def checked_entries(database):
 def clang_command(entry, compiler):
     """The entry's compile command as a syntax check by `compiler`, and the precompiled header
     the build forced on it (None without)."""
-    arguments = entry.get("arguments") or shlex.split(entry["command"])
+    arguments = arguments_of(entry)
     command = [compiler]
     header = None
     index = 1
@@ -120,7 +124,7 @@ def whole_targets(entries, scratch):
             continue
         file = Path(scratch) / f"{name}.cxx"
         file.write_text("".join(f'#include "{member["file"]}"\n' for member in members))
-        arguments = first.get("arguments") or shlex.split(first["command"])
+        arguments = arguments_of(first)
         whole.append({"directory": first["directory"], "file": str(file),
                       "arguments": [str(file) if a == first["file"] else a for a in arguments],
                       "members": members})
@@ -188,7 +192,7 @@ def self_test(database, compiler):
             sources[match.group(1)] += Path(entry["file"]).read_text().count("#include")
     target = min(sources, key=sources.get)
     members = [entry for entry in entries if f"/CMakeFiles/{target}.dir/Unity/" in entry["file"]]
-    arguments = members[0].get("arguments") or shlex.split(members[0]["command"])
+    arguments = arguments_of(members[0])
     with tempfile.TemporaryDirectory() as scratch:
         planted = Path(scratch) / "planted_capture.cpp"
         planted.write_text(PLANTED)

@@ -1,6 +1,5 @@
 #include "app/shop/TQContactsMultiPickerView.h"
 
-
 #include "app/uikit/AMToastView.h"
 #include "app/uikit/BUIControl.h"
 #include "app/uikit/TQTopBar.h"

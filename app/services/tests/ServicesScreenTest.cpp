@@ -115,4 +115,12 @@ bool ServicesScreenTest::waitForRequests(const std::string& path, size_t count) 
   return qvtest::runUntil([&] { return server.requestsFor(path).size() >= count; });
 }
 
+bool ServicesScreenTest::waitForExchanges() {
+  const bool ended =
+      qvtest::runUntil([] { return KZNetworkManager::sharedManager().operationCount() == 0; }, 30);
+  qvtest::drainMainLoop();
+  harness->settle();
+  return ended;
+}
+
 }  // namespace servicestest

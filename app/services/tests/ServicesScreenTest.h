@@ -59,6 +59,9 @@ class ServicesScreenTest : public qvtest::NetTest {
   void answer(const std::string& method, const std::string& path, const std::string& body,
               const std::string& gate = {});
   bool waitForRequests(const std::string& path, size_t count);
+  // Until every exchange started has ended and its answer has been handled; false when one is
+  // still under way after 30 s.
+  bool waitForExchanges();
 
   qvtest::TestServer server;
   std::unique_ptr<qvtest::ScreenHarness> harness;

@@ -1,6 +1,5 @@
 #include "app/services/tests/StatisticsScreenTest.h"
 
-#include "app/core/network/KZNetworkManager.h"
 #include "app/core/session/UserInfoModel.h"
 #include "platform/base/calendar.h"
 #include "platform/ui/button.h"
@@ -56,17 +55,11 @@ TQDataCount& StatisticsScreenTest::openDashboard() {
 
 void StatisticsScreenTest::tapAndSettle(std::shared_ptr<ui::View> view) {
   driver().tap(std::move(view));
+  // A request the tap started ends before the toast is let go.
   waitForExchanges();
   qvtest::advance(1);
   harness->settle();
   settleToast();
-}
-
-void StatisticsScreenTest::waitForExchanges() {
-  // A request a tap started ends before the toast is let go.
-  qvtest::runUntil([] { return KZNetworkManager::sharedManager().operationCount() == 0; }, 5);
-  qvtest::drainMainLoop();
-  harness->settle();
 }
 
 void StatisticsScreenTest::tapText(const std::string& text) {

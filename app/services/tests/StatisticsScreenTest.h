@@ -42,7 +42,6 @@ class StatisticsScreenTest : public servicestest::ServicesScreenTest {
   // Taps the view and lets the debounce, the slides and the toast pass.
   void tapAndSettle(std::shared_ptr<ui::View> view);
   void tapText(const std::string& text);
-  void waitForExchanges();
   // "type", "timefrom", "timeto" of every request of the path so far, "20 2016-11-07 2016-11-12".
   std::vector<std::string> asked(const std::string& path) const;
   // Chooses "上周", "上月" or "自定义..." from the start button's sheet.

@@ -6,7 +6,6 @@
 
 #include <utility>
 
-#include "app/core/network/KZNetworkManager.h"
 #include "app/services/TQSysNotiCell.h"
 #include "app/services/TQSysNotiDetail.h"
 #include "app/services/TQSysNotiList.h"
@@ -215,9 +214,7 @@ TEST_F(SysNotiListTest, AnUnreadNoticeOpensGreysAtOnceAndIsMarkedReadOnce) {
   EXPECT_TRUE(mark.formValue("_sign"));
   EXPECT_EQ(base::integerValue(base::member(list->dataSource()[0], "state")), 1);
   EXPECT_EQ(cellAt(0)->titleLbl()->textColor(), ui::Color::fromRGB(141, 142, 144));
-  EXPECT_TRUE(
-      qvtest::runUntil([] { return KZNetworkManager::sharedManager().operationCount() == 0; }, 30));
-  qvtest::drainMainLoop();
+  EXPECT_TRUE(waitForExchanges());
 
   auto detail = std::dynamic_pointer_cast<TQTabPageView>(navigator->vMain()->subviews().back());
   driver().tap(detail->topBar()->btnLeft());

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "app/core/network/APIServers.h"
-#include "app/core/network/KZNetworkManager.h"
 #include "app/services/TQWalletConsumptionController.h"
 #include "app/services/TQWalletController.h"
 #include "app/services/TQWalletModel.h"
@@ -46,11 +45,7 @@ class WalletTest : public ServicesScreenTest {
     auto wallet = TQWalletController::create(navigator->vMain()->bounds());
     open(wallet);
     waitForRequests(kSummaryPath, 1);
-    // Its answer shown, however long the exchange takes on a busy machine.
-    EXPECT_TRUE(qvtest::runUntil(
-        [] { return KZNetworkManager::sharedManager().operationCount() == 0; }, 30));
-    qvtest::drainMainLoop();
-    harness->settle();
+    EXPECT_TRUE(waitForExchanges());
     return wallet;
   }
   // The analytics package's event ids since the last call.
