@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""Checks that clang accepts every module, program and fuzz entry point a GCC build compiles.
+"""Checks that clang accepts the modules, programs and fuzz entry points a clang build compiles.
 
 The fuzz preset builds with clang; every other preset with GCC, which accepts some C++ that clang
 of the same Debian release rejects (a lambda capturing a structured binding, for one). So each of
 the build's compiled groups and single sources, apart from the test programs' and the
 benchmarks', goes through clang's syntax check with the build's own flags: no code is generated,
-which makes it a fraction of a compile. Reads compile_commands.json of the build folder; run after
-the build.
+which makes it a fraction of a compile. With --for, only what building that target compiles is
+checked: the fuzz preset builds its fuzz programs, which read a subset of the modules, and
+the replay program of a test build reads the same. Reads compile_commands.json of the build
+folder; run after the build.
 
-  scripts/check_clang_syntax.py [--build DIR] [--compiler CLANG] [--jobs N]
+  scripts/check_clang_syntax.py [--build DIR] [--for TARGET] [--compiler CLANG] [--jobs N]
   scripts/check_clang_syntax.py --self-test ...   plants a construct only GCC accepts and expects
                                                   it found
 """
@@ -49,10 +51,18 @@ def object_of(entry):
     return arguments[arguments.index("-o") + 1] if "-o" in arguments else ""
 
 
-def checked_entries(database):
+def objects_built_for(build, target):
+    """The objects Ninja compiles to build `target`, its libraries' included."""
+    commands = subprocess.run(["ninja", "-C", str(build), "-t", "commands", target],
+                              check=True, capture_output=True, text=True).stdout
+    return set(re.findall(r" -o (\S+\.o) ", commands))
+
+
+def checked_entries(database, objects=None):
     return [entry for entry in database
             if not TEST_PROGRAM.search(entry["file"]) and not PCH_OWNER.search(entry["file"])
-            and not BENCHMARK_OBJECT.search(object_of(entry))]
+            and not BENCHMARK_OBJECT.search(object_of(entry))
+            and (objects is None or object_of(entry) in objects)]
 
 
 def clang_command(entry, compiler):
@@ -181,11 +191,11 @@ int plantedSum() {
 """
 
 
-def self_test(database, compiler):
-    """Adds a group holding the planted file to the target of the fewest sources compiled in
-    groups, which then has several, as a unity build would, and expects that group alone
+def self_test(database, objects, compiler):
+    """Adds a group holding the planted file to the checked target of the fewest sources compiled
+    in groups, which then has several, as a unity build would, and expects that group alone
     reported. The smallest keeps the self-test short: the check reads every group of it twice."""
-    entries = checked_entries(database)
+    entries = checked_entries(database, objects)
     sources = Counter()
     for entry in entries:
         if match := UNITY_GROUP.search(entry["file"]):
@@ -222,14 +232,16 @@ def self_test(database, compiler):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", type=Path, default=Path("build/default"))
+    parser.add_argument("--for", dest="target", help="check only what building TARGET compiles")
     parser.add_argument("--compiler", default="clang++-14")
     parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
     parser.add_argument("--self-test", action="store_true")
     args = parser.parse_args()
     database = json.loads((args.build / "compile_commands.json").read_text())
+    objects = objects_built_for(args.build, args.target) if args.target else None
     if args.self_test:
-        return self_test(database, args.compiler)
-    entries = checked_entries(database)
+        return self_test(database, objects, args.compiler)
+    entries = checked_entries(database, objects)
     problems = check(entries, args.compiler, args.jobs)
     for file, output in problems:
         print(f"{file}:\n{output}", file=sys.stderr)
