@@ -29,6 +29,13 @@ set(QV_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
 # a group peaks at 1.4-1.6 GB rather than 1.1-1.3.
 set(QV_COMPILE_OPTIONS ${QV_WARNINGS} $<$<CXX_COMPILER_ID:GNU>:--param=ggc-min-heapsize=1048576>)
 
+# Where the build optimises, the application's and the simulator's modules are compiled at -O1 and
+# the platform's at the preset's level: a frame's work is mostly the platform's (layout, text,
+# drawing, pictures), and the screens' code at -O1 kept the frame benchmarks within their noise
+# while it compiles in about four fifths of the time (a tenth of a clean build's processor time).
+# The shared precompiled header stays as it is: the optimisation level may differ from it.
+set(QV_APP_OPTIMISATION $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+
 function(qv_target_defaults target)
   target_compile_options(${target} PRIVATE ${QV_COMPILE_OPTIONS})
 endfunction()
@@ -139,6 +146,9 @@ function(qv_module target)
   if(srcs)
     add_library(${target} STATIC ${srcs})
     qv_target_defaults(${target})
+    if(target MATCHES "^(app|sim)_")
+      target_compile_options(${target} PRIVATE ${QV_APP_OPTIMISATION})
+    endif()
     qv_module_pch(${target})
     # In groups, test support's too (one by one its sources took 2.4 times the processor time); its
     # main alone stays an object of its own, so that it does not ride along with the helpers a
