@@ -57,6 +57,7 @@ std::shared_ptr<TQUploadPhotoViewController> TQUploadPhotoViewController::create
 // create() is given, the car as a model or, from a script, as its fields; no from-type is a new
 // car.
 void TQUploadPhotoViewController::takeArguments() {
+  if (tbTop_) return;  // made by create(), or taken already
   const base::Json& arguments = screen_arguments::of(*this);
   car_ = screen_arguments::object<TQCarInfoEditModel>(*this, "mCarInfoEdit");
   const base::Json& fields = base::member(arguments, "mCarInfoEdit");
@@ -130,7 +131,7 @@ void TQUploadPhotoViewController::createSubViews() {
 }
 
 void TQUploadPhotoViewController::viewWillShow(bool animated) {
-  if (!tbTop_) takeArguments();
+  takeArguments();
   TQView::viewWillShow(animated);
   setIsSupportGesturesToBack(false);
 }

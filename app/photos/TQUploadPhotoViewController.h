@@ -70,6 +70,8 @@ class TQUploadPhotoViewController : public TQView,
   // The button's state: 0 upload, 1 uploading, 2 failed, 3 next.
   int buttonState() const;
 
+  // Made by name, the step builds from its arguments when it opens (or is first shown).
+  void takeArguments() override;
   // The step is left through its back button only, which keeps the draft.
   void viewWillShow(bool animated) override;
   void viewWillClose(bool animated) override;
@@ -100,7 +102,6 @@ class TQUploadPhotoViewController : public TQView,
                                     std::shared_ptr<TQCarInfoEditModel> car) override;
 
  private:
-  void takeArguments();
   void createSubViews();
   void showCarName();
   void downloadImages();

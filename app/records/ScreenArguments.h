@@ -1,7 +1,8 @@
 #pragma once
 // What a screen hands to a screen of another subsystem that it opens by registered class name:
 // the opener creates the screen by name and stores its arguments on it, keys named as the
-// receiving screen's properties; the receiving screen reads them when it is shown. Values travel
+// receiving screen's properties; the receiving screen reads them when it is opened
+// (TQView::takeArguments) or shown. Values travel
 // as a dictionary; objects travel by key as well, either held by the opened screen for as long as
 // it lives (the car it edits) or held weakly (the delegate that hears its answer).
 //

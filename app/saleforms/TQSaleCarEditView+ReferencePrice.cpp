@@ -138,6 +138,11 @@ void TQSaleCarEditView::loadReferencePrice(const std::shared_ptr<TQReferencePric
   // The same text again would only reload the page.
   if (html == shownReferencePriceHTML_) return;
   shownReferencePriceHTML_ = std::move(html);
+  if (!bandWaitsForLoad_) showReferencePriceBand();
+}
+
+void TQSaleCarEditView::showReferencePriceBand() {
+  if (!wvReferencePrice_) return;
   // The engine keeps what a transparent page painted under what the next one paints, so the
   // band paints the card's white itself; it never scrolls, so it shows no scroll bar either.
   wvReferencePrice_->loadHTMLString(kBandPageStart + shownReferencePriceHTML_);

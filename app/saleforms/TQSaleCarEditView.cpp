@@ -76,24 +76,31 @@ TQSaleCarEditView::~TQSaleCarEditView() {
   stopPhotoUploads();
 }
 
-void TQSaleCarEditView::viewdidLoad() {
-  if (!isBuilt_) {
-    // Made by name: the opener handed its values as screen arguments.
-    const base::Json& arguments = screen_arguments::of(*this);
-    if (auto delegate = screen_arguments::delegate<TQSaleCarEditViewDelegate>(*this, "delegate")) {
-      delegate_ = delegate;
-    }
-    const base::Json& root = base::member(arguments, "isRootViewShow");
-    auto car = screen_arguments::object<TQCarInfoEditModel>(*this, "mCarInfoEdit");
-    // An opener with values only (a script) hands the car as the server writes it.
-    if (const base::Json& written = base::member(arguments, "mCarInfoEdit");
-        !car && written.is_object()) {
-      car = TQCarInfoEditModel::initWithJson(written);
-    }
-    initWithModel(std::move(car), base::isAbsentOrNull(root) || base::boolValue(root),
-                  unsigned(base::integerValue(base::member(arguments, "fromPage"))));
+void TQSaleCarEditView::takeArguments() {
+  if (isBuilt_) return;
+  // The engine's work on the band's page would take the processor from the slide; the band fills
+  // in as the slide ends.
+  bandWaitsForLoad_ = !isHasLoad();
+  // Made by name: the opener handed its values as screen arguments.
+  const base::Json& arguments = screen_arguments::of(*this);
+  if (auto delegate = screen_arguments::delegate<TQSaleCarEditViewDelegate>(*this, "delegate")) {
+    delegate_ = delegate;
   }
+  const base::Json& root = base::member(arguments, "isRootViewShow");
+  auto car = screen_arguments::object<TQCarInfoEditModel>(*this, "mCarInfoEdit");
+  // An opener with values only (a script) hands the car as the server writes it.
+  if (const base::Json& written = base::member(arguments, "mCarInfoEdit");
+      !car && written.is_object()) {
+    car = TQCarInfoEditModel::initWithJson(written);
+  }
+  initWithModel(std::move(car), base::isAbsentOrNull(root) || base::boolValue(root),
+                unsigned(base::integerValue(base::member(arguments, "fromPage"))));
+}
+
+void TQSaleCarEditView::viewdidLoad() {
+  takeArguments();
   TQView::viewdidLoad();
+  if (std::exchange(bandWaitsForLoad_, false)) showReferencePriceBand();
 }
 
 void TQSaleCarEditView::viewDidShow(bool animated) {

@@ -104,10 +104,12 @@ class TQSaleCarEditView : public TQView,
   static std::shared_ptr<TQSaleCarEditView> create(const ui::Rect& frame,
                                                    std::shared_ptr<TQCarInfoEditModel> carInfoEdit,
                                                    bool isRootViewShow, unsigned fromPage = 0);
-  // Made by name: built from its screen arguments when it is loaded.
+  // Made by name: built from its screen arguments when the stack opens it.
   static std::shared_ptr<TQSaleCarEditView> create();
   ~TQSaleCarEditView() override;
 
+  void takeArguments() override;
+  // Builds from the arguments when it was not opened by a stack (nested in a screen).
   void viewdidLoad() override;
   // Resumes a pending car-photo upload whenever the form comes to the top.
   void viewDidShow(bool animated) override;
@@ -180,6 +182,8 @@ class TQSaleCarEditView : public TQView,
   void getReferencePrice(const std::shared_ptr<TQPriceModel>& price);
   // Null shows "暂无数据" for both prices.
   void loadReferencePrice(const std::shared_ptr<TQReferencePriceModel>& price);
+  // Loads the band's page with the prices last given.
+  void showReferencePriceBand();
   const std::shared_ptr<TQPriceModel>& mPrice() const { return mPrice_; }
   // The band's HTML for an answer (null: none); server texts escaped, numbers as decimal text.
   static std::string referencePriceHTML(const TQReferencePriceModel* price);
@@ -346,6 +350,8 @@ class TQSaleCarEditView : public TQView,
   std::shared_ptr<APIHelper> apiHelperPrice_;
   std::shared_ptr<web::WebView> wvReferencePrice_;
   std::string shownReferencePriceHTML_;
+  // Opened by a stack, the band's page waits for the slide to end (see takeArguments).
+  bool bandWaitsForLoad_ = false;
   // The watch on the working copy: each key with its observation.
   std::vector<std::pair<std::string, int>> priceObservations_;
   std::vector<base::ObserverToken> observations_;

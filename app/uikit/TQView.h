@@ -18,6 +18,11 @@ class TQView : public ui::View {
   }
   ~TQView() override;
 
+  // What a screen made by name (base::ClassRegistry) takes from its screen arguments, as its own
+  // initialiser would: the stack calls it as it first opens the screen, before `viewWillShow:`, so
+  // that such a screen slides in built rather than filling in when its opening ends. Nothing here.
+  virtual void takeArguments() {}
+
   // ---- Lifecycle (the stack passes YES) ----
   virtual void viewdidLoad();
   virtual void viewWillShow(bool animated);

@@ -105,6 +105,7 @@ void TQViewController::openView(const std::shared_ptr<TQView>& screen, int anima
                                 int removeOption) {
   if (!screen) return;
   view();
+  if (!screen->isHasLoad()) screen->takeArguments();
   vTop_ = screen;
   vMain_->addSubview(screen);
   const auto subviews = vMain_->subviews();
@@ -250,6 +251,7 @@ void TQViewController::replaceView(const std::shared_ptr<ui::View>& oldView,
   auto parent = oldView ? oldView->superview() : nullptr;
   if (!parent && !superview) return;
   auto oldScreen = parent ? std::dynamic_pointer_cast<TQView>(oldView) : nullptr;
+  if (!newScreen->isHasLoad()) newScreen->takeArguments();
   if (oldScreen) oldScreen->viewWillHide(true);
   newScreen->viewWillShow(true);
   if (parent) {

@@ -13,6 +13,7 @@
 #include "app/saleforms/tests/SaleCarEditScreen.h"
 #include "app/uikit/AMRadioButton.h"
 #include "app/uikit/TQTopBar.h"
+#include "app/uikit/TQViewController.h"
 #include "platform/base/value.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -271,24 +272,44 @@ TEST(TQSaleCarEditViewTests, NewCarGetsAnUnpublishedModel) {
   EXPECT_NE(form.mCarInfoEdit()->salesPerson, nullptr);
 }
 
-TEST(TQSaleCarEditViewTests, MadeByNameItBuildsFromItsArgumentsAndIsFreed) {
+// Opened by name from a list, as its own initialiser would: built as it slides in, not when the
+// slide ends, and built once; only the reference-price band's page waits for the slide's end.
+TEST(TQSaleCarEditViewTests, MadeByNameItSlidesInBuiltFromItsArgumentsAndIsFreed) {
   SaleCarEditScreen screen(Account::Dealer);
   std::weak_ptr<TQSaleCarEditView> gone;
   {
+    auto navigator = TQViewController::create();
+    screen.harness.show(navigator->view());
     auto form = std::dynamic_pointer_cast<TQSaleCarEditView>(
         base::ClassRegistry::create("TQSaleCarEditView"));
     ASSERT_NE(form, nullptr);
+    form->setFrame(navigator->vMain()->bounds());
     screen_arguments::set(*form, {{"fromPage", 1}});
     screen_arguments::setObject(*form, "mCarInfoEdit", fullCar());
     auto opener = std::make_shared<OpenerOfTheForm>();
     screen_arguments::setDelegate(*form, "delegate", opener);
-    form->viewdidLoad();  // as the view stack does when it opens the form
-    screen.harness.show(form);
+    navigator->openView(form, 1, 0);
+    qvtest::advance(0.1);
+    EXPECT_FALSE(form->isHasLoad()) << "still sliding in";
+    auto vin = screen.tagged<ui::TextField>(TQSaleCarEditView::kTagVin);
+    ASSERT_NE(vin, nullptr) << "built as it slides in";
+    EXPECT_EQ(vin->text(), "LSVAM4187C2184032");
     EXPECT_EQ(form->delegate().get(), opener.get());
     EXPECT_EQ(form->fromPage(), 1u);
     EXPECT_TRUE(form->isRootViewShow());
     EXPECT_TRUE(form->isEditMode());
-    EXPECT_EQ(screen.textOf(TQSaleCarEditView::kTagVin), "LSVAM4187C2184032");
+    const auto& band = *form->wvReferencePrice();
+    EXPECT_FALSE(band.isLoading()) << "the band's page waits for the slide to end";
+    const auto views = screen.harness.driver().findAll([](const ui::View&) { return true; }, true);
+
+    qvtest::advance(0.3);
+    EXPECT_TRUE(form->isHasLoad());
+    EXPECT_TRUE(band.isLoading() || band.request());
+    EXPECT_EQ(screen.harness.driver().findAll([](const ui::View&) { return true; }, true).size(),
+              views.size())
+        << "loading after the slide builds nothing again";
+    navigator->closeView(form, 0);
+    qvtest::advance(0.5);
     gone = form;
   }
   screen.harness.close();

@@ -23,6 +23,7 @@ class LogScreen : public TQView {
   }
   const std::string& name() const { return name_; }
 
+  void takeArguments() override { note("takeArguments"); }
   void viewdidLoad() override {
     note("viewdidLoad");
     TQView::viewdidLoad();

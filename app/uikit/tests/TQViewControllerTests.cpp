@@ -73,21 +73,21 @@ TEST_F(StackTest, LifecycleCallsComeInTheirOrderAroundTheAnimation) {
       {"open, remove 0",
        {"A"},
        [](StackTest& t) { t.nav->openView(t.screen("S"), 1, 0); },
-       {"A: viewWillHide:", "S: viewWillShow:"},
+       {"S: takeArguments", "A: viewWillHide:", "S: viewWillShow:"},
        0.2,
        {"S: viewdidLoad", "S: viewDidShow:", "A: viewDidHide:"},
        {"A", "S"}},
       {"open, remove 1",
        {"A", "B"},
        [](StackTest& t) { t.nav->openView(t.screen("S"), 2, 1); },
-       {"B: viewWillHide:", "S: viewWillShow:"},
+       {"S: takeArguments", "B: viewWillHide:", "S: viewWillShow:"},
        0.2,
        {"S: viewdidLoad", "S: viewDidShow:", "B: viewWillHide:", "B: viewDidHide:", "B: removed"},
        {"A", "S"}},
       {"open, remove all",
        {"A", "B"},
        [](StackTest& t) { t.nav->openView(t.screen("S"), 3, 2); },
-       {"B: viewWillHide:", "S: viewWillShow:"},
+       {"S: takeArguments", "B: viewWillHide:", "S: viewWillShow:"},
        0.3,
        {"S: viewdidLoad", "S: viewDidShow:", "B: viewWillHide:", "B: viewDidHide:", "B: removed",
         "A: viewWillHide:", "A: viewDidHide:", "A: removed"},
@@ -95,7 +95,7 @@ TEST_F(StackTest, LifecycleCallsComeInTheirOrderAroundTheAnimation) {
       {"open with option 5 moves nothing and takes 0.3 s",
        {"A"},
        [](StackTest& t) { t.nav->openView(t.screen("S"), 5, 0); },
-       {"A: viewWillHide:", "S: viewWillShow:"},
+       {"S: takeArguments", "A: viewWillHide:", "S: viewWillShow:"},
        0.3,
        {"S: viewdidLoad", "S: viewDidShow:", "A: viewDidHide:"},
        {"A", "S"}},
@@ -172,8 +172,9 @@ TEST_F(StackTest, ReplaceSwapsInPlaceWithoutAnimation) {
   nav->replaceView(screen("Old"), screen("New"), content);
   EXPECT_EQ(
       log,
-      (ScreenLog{"Old: viewWillHide:", "New: viewWillShow:", "New: viewdidLoad",
-                 "New: viewDidShow:", "Old: viewDidHide:", "Old: viewWillClose:", "Old: removed"}));
+      (ScreenLog{"New: takeArguments", "Old: viewWillHide:", "New: viewWillShow:",
+                 "New: viewdidLoad", "New: viewDidShow:", "Old: viewDidHide:", "Old: viewWillClose:",
+                 "Old: removed"}));
   ASSERT_EQ(content->subviews().size(), 1u);
   EXPECT_EQ(content->subviews()[0], screen("New"));
 
@@ -184,7 +185,8 @@ TEST_F(StackTest, ReplaceSwapsInPlaceWithoutAnimation) {
   auto loose = screen("Loose");
   log.clear();
   nav->replaceView(loose, screen("Third"), content);
-  EXPECT_EQ(log, (ScreenLog{"Third: viewWillShow:", "Third: viewdidLoad", "Third: viewDidShow:"}));
+  EXPECT_EQ(log, (ScreenLog{"Third: takeArguments", "Third: viewWillShow:", "Third: viewdidLoad",
+                            "Third: viewDidShow:"}));
   EXPECT_EQ(content->subviews().back(), screen("Third"));
 }
 
