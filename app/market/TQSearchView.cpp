@@ -61,15 +61,18 @@ void TQSearchView::initWithFrame(const ui::Rect& frame) {
   if (!buildWhenLoaded_) build();
 }
 
+void TQSearchView::takeArguments() {
+  if (!buildWhenLoaded_) return;
+  // Made by name: the opener handed its values as screen arguments.
+  buildWhenLoaded_ = false;
+  const base::Json& arguments = screen_arguments::of(*this);
+  isShowCancelButton_ = base::boolValue(base::member(arguments, "isShowCancelButton"));
+  viewStyle_ = static_cast<uint64_t>(base::integerValue(base::member(arguments, "viewStyle")));
+  build();
+}
+
 void TQSearchView::viewdidLoad() {
-  if (buildWhenLoaded_) {
-    // Made by name: the opener handed its values as screen arguments.
-    buildWhenLoaded_ = false;
-    const base::Json& arguments = screen_arguments::of(*this);
-    isShowCancelButton_ = base::boolValue(base::member(arguments, "isShowCancelButton"));
-    viewStyle_ = static_cast<uint64_t>(base::integerValue(base::member(arguments, "viewStyle")));
-    build();
-  }
+  takeArguments();
   TQView::viewdidLoad();
 }
 

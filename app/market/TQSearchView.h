@@ -56,13 +56,15 @@ class TQSearchView : public TQView,
 
   // initWithFrame:isShowCancelButton:
   static std::shared_ptr<TQSearchView> create(const ui::Rect& frame, bool isShowCancelButton);
-  // Made by name: builds itself when loaded, from its screen arguments "isShowCancelButton" and
+  // Made by name: builds itself when opened, from its screen arguments "isShowCancelButton" and
   // "viewStyle" (app/records/ScreenArguments.h).
   static std::shared_ptr<TQSearchView> create();
   explicit TQSearchView(bool isShowCancelButton = false, bool buildWhenLoaded = false)
       : isShowCancelButton_(isShowCancelButton), buildWhenLoaded_(buildWhenLoaded) {}
   ~TQSearchView() override;
   void initWithFrame(const ui::Rect& frame) override;
+  void takeArguments() override;
+  // Builds from the arguments when no stack opened it.
   void viewdidLoad() override;
 
   std::shared_ptr<TQSearchViewDelegate> delegate() const { return delegate_.lock(); }

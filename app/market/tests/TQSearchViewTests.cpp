@@ -358,7 +358,7 @@ TEST_F(SearchViewTest, CancelTellsTheHostThenFadesAndCloses) {
   EXPECT_TRUE(weak.expired());
 }
 
-TEST_F(SearchViewTest, MadeByNameItBuildsFromItsArgumentsWhenOpened) {
+TEST_F(SearchViewTest, MadeByNameItBuildsFromItsArgumentsAsItOpens) {
   std::weak_ptr<TQSearchView> weak;
   {
     auto search =
@@ -367,6 +367,7 @@ TEST_F(SearchViewTest, MadeByNameItBuildsFromItsArgumentsWhenOpened) {
     EXPECT_FALSE(search->tfSearch());
     screen_arguments::set(*search, {{"isShowCancelButton", true}, {"viewStyle", 3}});
     stage->navigator->openView(search, 0, 0);
+    EXPECT_TRUE(search->tfSearch()) << "built as it opens, not when the opening ends";
     qvtest::advance(TQSearchView::kAnimationDuration);
     stage->settle();
     ASSERT_TRUE(search->btnSearchCancel());
