@@ -51,12 +51,13 @@ TEST_F(WebViewTest, LoadsAServedPageAskingFirstThenReportingStartAndFinish) {
   EXPECT_FALSE(webView->isLoading());
 }
 
-// A document counts as drawn once the engine has sent a frame since its commit.
+// A document counts as drawn once the engine has sent a frame since its commit, a reload that
+// looks as before included.
 TEST_F(WebViewTest, EachLoadedDocumentIsDrawnOnceAFrameOfItHasCome) {
   servePage("/first.html", "<html><body style='background:#0a8cf0'>first</body></html>");
   servePage("/second.html", "<html><body style='background:#ff6600'>second</body></html>");
   EXPECT_FALSE(webView->hasDrawnDocument()) << "nothing was loaded";
-  for (const char* path : {"/first.html", "/second.html"}) {
+  for (const char* path : {"/first.html", "/second.html", "/second.html"}) {
     SCOPED_TRACE(path);
     delegate->finishes = 0;
     loadPage(path);

@@ -62,6 +62,7 @@ struct Session::HostedPage final : PageClient {
     send({{"t", "response"}, {"decision", number}, {"response", wire::toJson(response)}});
   }
   void pageLoadChanged(const LoadReport& report) override {
+    if (report.stage == LoadStage::Committed) documentUnseen = true;
     send({{"t", "load"}, {"report", wire::toJson(report)}});
   }
   void pageDidChange() override {
@@ -184,13 +185,18 @@ struct Session::HostedPage final : PageClient {
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
     if (!drawn) return;
+    int sent = slot;
     if (!fresh && latestSlot >= 0 &&
         std::memcmp(target, pixels + latestSlot * slotBytes, slotBytes) == 0) {
-      return;
+      // The same picture: nothing to send, unless it is the first of a document committed since
+      // (a reload that looks as before), which the application then counts as drawn.
+      if (!documentUnseen) return;
+      sent = latestSlot;
     }
-    latestSlot = slot;
+    documentUnseen = false;
+    latestSlot = sent;
     frameInFlight = true;
-    base::Json message = {{"t", "frame"},   {"page", id},       {"slot", slot},
+    base::Json message = {{"t", "frame"},   {"page", id},       {"slot", sent},
                           {"width", width}, {"height", height}, {"stride", stride}};
     channel.send(message, fresh ? memory.get() : -1);
   }
@@ -236,6 +242,8 @@ struct Session::HostedPage final : PageClient {
   // Whether the application shows the page, and whether it changed while it did not.
   bool shown = true;
   bool changedUnseen = false;
+  // A document committed whose picture has not gone out yet.
+  bool documentUnseen = false;
   // The pictures painted into a slot, the same as the last one or not.
   std::uint64_t paints = 0;
   // Last: gone first, while what its reports reach is still there.
