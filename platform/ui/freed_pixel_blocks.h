@@ -2,8 +2,7 @@
 // Large blocks of pixels freed lately stay mapped for the next bitmap of their length, two
 // screenfuls at the phone's scale at most: a screen that slides keeps a screenful of its layer
 // for the slide and frees it at the end, and the next slide's bitmap takes that block, cleared,
-// instead of faulting fresh pages in (and, for huge pages, waiting for the system to compact
-// memory first). The phone's answer to a memory warning gives them back.
+// instead of faulting fresh pages in. The phone's answer to a memory warning gives them back.
 
 #include <cstddef>
 

@@ -19,28 +19,16 @@ std::uint8_t divideRounded(unsigned value, unsigned divisor) {
   return static_cast<std::uint8_t>(std::min(255u, (value + divisor / 2) / divisor));
 }
 
-constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 constexpr std::size_t kSmallPageBytes = 4096;
 // From this size on a block is mapped on its own (the allocator would map it too) and its pages
 // are made in one call: faulting them in one by one on first write costs about three times as much.
 constexpr std::size_t kMappedBytes = std::size_t{256} << 10;
 
-std::size_t roundedUp(std::size_t bytes, std::size_t unit) {
-  return (bytes + unit - 1) / unit * unit;
-}
-
-// The length mapped for a block of at least a huge page: whole huge pages when that adds at most
-// a quarter (a screen-sized bitmap at scale 2 fills two nearly), otherwise whole small pages, of
-// which the part past the last whole huge page faults page by page.
 std::size_t mappedLength(std::size_t bytes) {
-  if (bytes < kHugePageBytes) return roundedUp(bytes, kSmallPageBytes);
-  const std::size_t huge = roundedUp(bytes, kHugePageBytes);
-  return huge - bytes <= bytes / 4 ? huge : roundedUp(bytes, kSmallPageBytes);
+  return (bytes + kSmallPageBytes - 1) / kSmallPageBytes * kSmallPageBytes;
 }
 
-// Mapped blocks freed lately, kept for the next block of the same length (freed_pixel_blocks.h):
-// a huge page faulted on a machine whose memory is in pieces first waits for the system to
-// compact it, 10 ms and more measured in a frame.
+// Mapped blocks freed lately, kept for the next block of the same length (freed_pixel_blocks.h).
 class FreedPixelBlocks {
  public:
   static FreedPixelBlocks& shared() {
@@ -112,28 +100,20 @@ void* Bitmap::allocatePixels(std::size_t bytes) {
     std::memset(reused, 0, bytes);
     return reused;
   }
-  if (bytes < kHugePageBytes) {
-    void* mapped = mmap(nullptr, mappedLength(bytes), PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (mapped == MAP_FAILED) throw std::bad_alloc();
-    return mapped;
-  }
-  // Huge pages need an aligned start: map a huge page more than needed and cut off both ends.
+  // Small pages only, made in one call. A huge page is faster to fault where the system has one
+  // ready, but where it must first be put together, or the machine is virtual and its host backs
+  // memory page by page, one costs 10 ms on average and over 100 at worst (measured: 2 GB in 2 MB
+  // steps took 21 s in huge pages, 0.9 s in small ones) — a frame lost whenever a screen's first
+  // layer is drawn. Small pages cost about 0.3 ms a megabyte, every time (the process's map stays
+  // locked meanwhile, which a worker's blur may wait on for a millisecond).
   const std::size_t length = mappedLength(bytes);
-  void* mapped = mmap(nullptr, length + kHugePageBytes, PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* mapped =
+      mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
-  auto* start = static_cast<char*>(mapped);
-  auto* aligned =
-      reinterpret_cast<char*>(roundedUp(reinterpret_cast<std::uintptr_t>(start), kHugePageBytes));
-  if (aligned > start) munmap(start, aligned - start);
-  const std::size_t after = kHugePageBytes - (aligned - start);
-  if (after > 0) munmap(aligned + length, after);
-  // Without huge pages on offer this changes nothing, and the block still goes back when freed.
-  // Its pages are not made at once: that would hold the process's map locked for milliseconds,
-  // and a worker's blur would keep the main thread waiting. A huge page faults in one go.
-  madvise(aligned, length, MADV_HUGEPAGE);
-  return aligned;
+  madvise(mapped, length, MADV_NOHUGEPAGE);
+  // Without this (kernels before 5.14) the pages fault in on first write instead.
+  madvise(mapped, length, MADV_POPULATE_WRITE);
+  return mapped;
 }
 
 void Bitmap::freePixels(void* pixels, std::size_t bytes) noexcept {

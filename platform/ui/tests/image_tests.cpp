@@ -3,7 +3,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstdint>
 #include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/ui/freed_pixel_blocks.h"
@@ -94,6 +98,41 @@ TEST(Image, ALargeBitmapGivesItsMemoryBackWhenFreed) {
     EXPECT_EQ(freedPixelBlockBytes(), 0u);
     EXPECT_LE(residentBytes(), before + kSlack);
   }
+}
+
+// The fields of /proc/self/smaps, in kB, for the mapping that holds `address`.
+std::map<std::string, std::size_t> mappingOf(const void* address) {
+  std::ifstream smaps("/proc/self/smaps");
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  std::map<std::string, std::size_t> fields;
+  bool inside = false;
+  for (std::string line; std::getline(smaps, line);) {
+    std::uintptr_t start = 0, end = 0;
+    char dash = 0;
+    std::istringstream words(line);
+    if (line.find(" kB") == std::string::npos && (words >> std::hex >> start >> dash >> end) &&
+        dash == '-') {
+      if (inside) break;
+      inside = start <= at && at < end;
+      continue;
+    }
+    std::string name;
+    std::size_t kb = 0;
+    if (inside && std::istringstream(line) >> name >> kb) fields[name.substr(0, name.size() - 1)] = kb;
+  }
+  return fields;
+}
+
+// A screenful's pixels are all there once the bitmap is, so its first drawing faults none in, and
+// they are small pages: a huge page put together for a frame cost it up to a tenth of a second.
+TEST(Image, AScreenfulIsMadeAtOnceOfSmallPages) {
+  releaseFreedPixelBlocks();
+  const Bitmap screenful(750, 1334);
+  const auto mapping = mappingOf(screenful.data());
+  ASSERT_FALSE(mapping.empty());
+  EXPECT_GE(mapping.at("Rss") * 1024, std::size_t(750) * 1334 * 4);
+  EXPECT_EQ(mapping.at("AnonHugePages"), 0u);
+  EXPECT_EQ(mapping.at("THPeligible"), 0u);
 }
 
 // A screen that slides keeps a screenful of pixels for the slide: the next slide's bitmap takes
