@@ -34,7 +34,6 @@
 #include "app/core/util/StringUtil.h"
 #include "platform/base/weak_bind.h"
 #include "platform/ui/button.h"
-#include "platform/ui/display_changes.h"
 #include "platform/ui/font.h"
 #include "platform/ui/gesture_recognizers.h"
 #include "platform/ui/image.h"
@@ -102,6 +101,10 @@ TQCarDetailView::~TQCarDetailView() {
   for (const auto& helper : {apiHelper_, apiGetPV_, apiSetPV_, helpHelper_})
     if (helper) helper->cancel(false);
 }
+
+// As the initialisers do, the car is asked for as the screen opens: its answer and the page then
+// come while the screen slides in.
+void TQCarDetailView::takeArguments() { startFromArguments(); }
 
 void TQCarDetailView::viewdidLoad() {
   TQView::viewdidLoad();
@@ -193,14 +196,6 @@ void TQCarDetailView::recordEvent(const char* eventId, const char* lastKey,
     }
   }
   AnalyticsStatistics::eventAttributes(eventId, attributes);
-}
-
-void TQCarDetailView::viewWillShow(bool animated) {
-  TQView::viewWillShow(animated);
-  // The tap's frame starts the slide; the car loads as soon as it is on screen.
-  ui::afterNextFrame([weak = weakSelf()] {
-    if (auto self = weak.lock()) self->startFromArguments();
-  });
 }
 
 void TQCarDetailView::viewDidShow(bool animated) {

@@ -78,7 +78,7 @@ class TQCarDetailView : public TQView,
   // initWithFrame:mCarInfo: (a market car) and initWithFrame:mCarEditInfo: (an own car's preview).
   static std::shared_ptr<TQCarDetailView> create(const ui::Rect& frame,
                                                  std::shared_ptr<TQCarInfoModel> carInfo);
-  // Made by name: built from its screen arguments when it is loaded.
+  // Made by name: built from its screen arguments as a stack opens it (or when it is loaded).
   static std::shared_ptr<TQCarDetailView> create() { return ui::makeView<TQCarDetailView>({}); }
   static std::shared_ptr<TQCarDetailView> createWithCarEdit(
       const ui::Rect& frame, std::shared_ptr<TQCarInfoEditModel> carEdit);
@@ -100,8 +100,8 @@ class TQCarDetailView : public TQView,
   const std::shared_ptr<ui::View>& sheetView() const { return sheetView_; }
 
   // ---- Lifecycle
+  void takeArguments() override;
   void viewdidLoad() override;
-  void viewWillShow(bool animated) override;
   void viewDidShow(bool animated) override;
 
   // ---- Loading and the page

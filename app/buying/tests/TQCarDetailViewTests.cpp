@@ -236,13 +236,16 @@ TEST_F(CarDetailViewTest, OpenedByNameItLoadsAsItSlidesInAndRecordsItsOrigin) {
   answerDetail(detailResult());
   takeAnalytics();
   TQCarListView::openCarDetail(listItem(5200046, 1), std::string("列表"), std::string("收车单"));
-  // The car loads while the screen slides in, not once it is there.
-  EXPECT_TRUE(waitForRequests(kDetailPath, 1));
-  EXPECT_TRUE(ui::View::animationsInFlight());
-  settle();
+  // Built from its arguments as it opens, as the initialiser builds it: the car is asked for
+  // before the slide's first frame, and comes while the screen slides in.
   auto screen = std::dynamic_pointer_cast<TQCarDetailView>(navigator->vMain()->subviews().back());
   ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen->mCarInfo());
+  EXPECT_EQ(base::stringValue(screen->mCarInfo()->carid), "5200046");
+  EXPECT_TRUE(waitForRequests(kDetailPath, 1));
   ASSERT_TRUE(qvtest::runUntil([&] { return screen->mCarDetailInfo() != nullptr; }));
+  EXPECT_TRUE(ui::View::animationsInFlight());
+  settle();
   EXPECT_EQ(screen->from(), "列表");
   EXPECT_EQ(screen->type(), "个人车源");
   const auto events = takeAnalytics();
