@@ -106,6 +106,12 @@ TEST_F(WebDrawingTest, TheSnapshotShowsThePageAtTheScreensScale) {
   // One CSS pixel is one point: the square ends at 100 points.
   EXPECT_EQ(colourAt({99.5, 20}), kBlue);
   EXPECT_EQ(colourAt({100.5, 20}), kRed);
+  // A picture to blur is made at a quarter of the page's pixels, which it still shows.
+  const auto small = ui::snapshotViewToBlur(*webView, 0.5);
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->bitmap().rgba(25, 25), kBlue);
+  EXPECT_EQ(small->bitmap().rgba(100, 25), kRed);
+  EXPECT_EQ(small->bitmap().rgba(100, 320), kRed);
 }
 
 // Moving (a screen sliding over it), the page's picture goes to the whole pixel nearest its place
