@@ -1,6 +1,7 @@
 #include "app/buying/TQCarDetailView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/buying/BuyingViews.h"
 
@@ -34,6 +35,7 @@
 #include "app/core/util/StringUtil.h"
 #include "platform/base/weak_bind.h"
 #include "platform/ui/button.h"
+#include "platform/ui/display_changes.h"
 #include "platform/ui/font.h"
 #include "platform/ui/gesture_recognizers.h"
 #include "platform/ui/image.h"
@@ -102,9 +104,19 @@ TQCarDetailView::~TQCarDetailView() {
     if (helper) helper->cancel(false);
 }
 
-// As the initialisers do, the car is asked for as the screen opens: its answer and the page then
-// come while the screen slides in.
-void TQCarDetailView::takeArguments() { startFromArguments(); }
+// As the initialisers do, the car is asked for as the screen opens, so that its answer and the
+// page come while the screen slides in. An answer quicker than the tap's own frame waits for it:
+// built into that frame, it would double its work.
+void TQCarDetailView::takeArguments() {
+  firstFrameShown_ = false;
+  ui::afterNextFrame([weak = weakSelf()] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->firstFrameShown_ = true;
+    if (auto answer = std::exchange(self->answerWaiting_, std::nullopt)) self->showAnswer(*answer);
+  });
+  startFromArguments();
+}
 
 void TQCarDetailView::viewdidLoad() {
   TQView::viewdidLoad();
@@ -235,8 +247,15 @@ void TQCarDetailView::showErrorMessage(const std::string& message) {
 
 void TQCarDetailView::didLoadDetail(const std::optional<base::Error>& error) {
   if (error && error->code == RequestFailure::kCancelled) return;
-  const BaseModel envelope =
-      error ? BaseModel() : BaseModel::initWithData(apiHelper_->data());
+  BaseModel envelope = error ? BaseModel() : BaseModel::initWithData(apiHelper_->data());
+  if (!firstFrameShown_) {
+    answerWaiting_ = std::move(envelope);
+    return;
+  }
+  showAnswer(envelope);
+}
+
+void TQCarDetailView::showAnswer(const BaseModel& envelope) {
   if (envelope.returncode == 0) {
     mCarDetailInfo_ = CarDetailTexts::initWithJson(envelope.result);
     if (isRecordCarInfo_) TQCacheManager::setCurrentCarDetailInfoModel(mCarDetailInfo_);

@@ -21,6 +21,7 @@
 
 #include "app/buying/ContactMenu.h"
 #include "app/buying/TQThumbnailsView.h"
+#include "app/core/network/BaseModel.h"
 #include "app/inventory/CloseKeyboardButton.h"
 #include "app/records/TQSaleCarEditViewDelegate.h"
 #include "app/uikit/TQChangeScrollView.h"
@@ -147,6 +148,7 @@ class TQCarDetailView : public TQView,
   void initViewWithCarInfoModel(const TQCarInfoModel& car);
   void initTitleView();
   void didLoadDetail(const std::optional<base::Error>& error);
+  void showAnswer(const BaseModel& envelope);
   void initView();
   void buildBottomBar(double top);
   void reloadViewForWeb();
@@ -182,6 +184,9 @@ class TQCarDetailView : public TQView,
   std::string type_;
   base::Json sourceid_;
   bool started_ = false;
+  // Opened by a stack, the car's answer waits for the screen's first frame (see takeArguments).
+  bool firstFrameShown_ = true;
+  std::optional<BaseModel> answerWaiting_;
   bool isBusiness_ = true;
   bool isRecordCarInfo_ = false;
   bool isFavorite_ = false;

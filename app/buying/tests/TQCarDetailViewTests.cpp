@@ -15,6 +15,7 @@
 #include "app/records/TQFavoritesModel.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/ui/button.h"
+#include "platform/ui/display_changes.h"
 #include "platform/ui/image.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
@@ -235,16 +236,21 @@ TEST_F(CarDetailViewTest, PreviewsAnOwnCarWithAnEditButtonAndNoBar) {
 TEST_F(CarDetailViewTest, OpenedByNameItLoadsAsItSlidesInAndRecordsItsOrigin) {
   answerDetail(detailResult());
   takeAnalytics();
+  ui::setDisplayChangedHandler([] {});  // a host drawing frames
   TQCarListView::openCarDetail(listItem(5200046, 1), std::string("列表"), std::string("收车单"));
   // Built from its arguments as it opens, as the initialiser builds it: the car is asked for
-  // before the slide's first frame, and comes while the screen slides in.
+  // at once, and comes while the screen slides in, but not before the tap's frame is on screen.
   auto screen = std::dynamic_pointer_cast<TQCarDetailView>(navigator->vMain()->subviews().back());
   ASSERT_TRUE(screen);
   ASSERT_TRUE(screen->mCarInfo());
   EXPECT_EQ(base::stringValue(screen->mCarInfo()->carid), "5200046");
   EXPECT_TRUE(waitForRequests(kDetailPath, 1));
+  EXPECT_TRUE(qvtest::finishWork());
+  EXPECT_FALSE(screen->mCarDetailInfo());
+  ui::noteFrameShown();
   ASSERT_TRUE(qvtest::runUntil([&] { return screen->mCarDetailInfo() != nullptr; }));
   EXPECT_TRUE(ui::View::animationsInFlight());
+  ui::setDisplayChangedHandler({});
   settle();
   EXPECT_EQ(screen->from(), "列表");
   EXPECT_EQ(screen->type(), "个人车源");
