@@ -20,6 +20,7 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_frames.h"
 
 namespace buyingtest {
 namespace {
@@ -236,7 +237,7 @@ TEST_F(CarDetailViewTest, PreviewsAnOwnCarWithAnEditButtonAndNoBar) {
 TEST_F(CarDetailViewTest, OpenedByNameItLoadsAsItSlidesInAndRecordsItsOrigin) {
   answerDetail(detailResult());
   takeAnalytics();
-  ui::setDisplayChangedHandler([] {});  // a host drawing frames
+  auto host = std::make_unique<qvtest::DrawingHost>();
   TQCarListView::openCarDetail(listItem(5200046, 1), std::string("列表"), std::string("收车单"));
   // Built from its arguments as it opens, as the initialiser builds it: the car is asked for
   // at once, and comes while the screen slides in, but not before the tap's frame is on screen.
@@ -250,7 +251,7 @@ TEST_F(CarDetailViewTest, OpenedByNameItLoadsAsItSlidesInAndRecordsItsOrigin) {
   ui::noteFrameShown();
   ASSERT_TRUE(qvtest::runUntil([&] { return screen->mCarDetailInfo() != nullptr; }));
   EXPECT_TRUE(ui::View::animationsInFlight());
-  ui::setDisplayChangedHandler({});
+  host.reset();
   settle();
   EXPECT_EQ(screen->from(), "列表");
   EXPECT_EQ(screen->type(), "个人车源");

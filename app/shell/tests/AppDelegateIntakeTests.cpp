@@ -43,6 +43,7 @@
 #include "platform/ui/window.h"
 #include "tests/support/base/mapped_file_pages.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_frames.h"
 
 namespace {
 
@@ -219,10 +220,7 @@ TEST_F(IntakeTest, AMemoryWarningGivesBackTheFontPagesTheFrameAfterItReads) {
   // The home page's last reports would lay the window out, reading its buttons' fonts anew, after
   // the frame below.
   ASSERT_TRUE(waitForHomePage());
-  struct DrawingHost {
-    DrawingHost() { ui::setDisplayChangedHandler([] {}); }
-    ~DrawingHost() { ui::setDisplayChangedHandler({}); }
-  } host;
+  const qvtest::DrawingHost host;
   intake().receiveMemoryWarning();
   auto title = ui::Label::create({0, 0, 200, 20});
   title->setText("丰田卡罗拉 2017款 1.5L");

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -118,7 +118,8 @@ std::map<std::string, std::size_t> mappingOf(const void* address) {
     }
     std::string name;
     std::size_t kb = 0;
-    if (inside && std::istringstream(line) >> name >> kb) fields[name.substr(0, name.size() - 1)] = kb;
+    if (inside && std::istringstream(line) >> name >> kb)
+      fields[name.substr(0, name.size() - 1)] = kb;
   }
   return fields;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/ui/display_changes.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
 #include "platform/ui/renderer.h"
@@ -24,6 +25,10 @@ std::shared_ptr<ui::Image> ScreenFrames::render() {
   frames_->renderScreen();
   return surface_->makeImage();
 }
+
+DrawingHost::DrawingHost() { ui::setDisplayChangedHandler([] {}); }
+
+DrawingHost::~DrawingHost() { ui::setDisplayChangedHandler({}); }
 
 std::string pixelsDarkerThanAlphaLets(const ui::Image& seen, const ui::Image& empty,
                                       const ui::View& bar, double alpha) {

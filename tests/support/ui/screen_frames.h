@@ -36,6 +36,16 @@ class ScreenFrames {
   std::unique_ptr<ui::FrameRenderer> frames_;
 };
 
+// A host that draws frames while it lives, none of them on screen until the test says so with
+// `ui::noteFrameShown()`: work that waits for a frame on screen (`ui::afterNextFrame`) waits.
+class DrawingHost {
+ public:
+  DrawingHost();
+  ~DrawingHost();
+  DrawingHost(const DrawingHost&) = delete;
+  DrawingHost& operator=(const DrawingHost&) = delete;
+};
+
 // The pixels of `bar` (where it lies on the screen) in `seen` that are darker than a bar of
 // `alpha` lets through compared with `empty`, the same bar over an empty page: at most what black
 // below it would take away. One line per pixel, "(x, y) r g b, empty r g b", at most ten; empty
