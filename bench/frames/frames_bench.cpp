@@ -400,13 +400,16 @@ void CarPickerFromPublishStepFrames(benchmark::State& state) {
 }
 BENCHMARK(CarPickerFromPublishStepFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The market's filter screen sliding in from the right, from the car list's filter button.
+// The market's filter screen sliding in from the right, from the car list's filter button. Back
+// on the list, a bar says for two seconds how many cars the filter found, then slides away: the
+// next opening comes after that, as a person's does in the window measure's script, not during
+// the bar's slide, whose first frame redraws the list under it.
 void MarketFilterSlideInFrames(benchmark::State& state) {
   if (!signedIn(state)) return;
   closeScreensAboveTabs(state);
   openingCase(
       state, kPrivateCarList, [] { tap(kFilterButton); return true; },
-      [&] { walk(state, kBack); }, kOpeningSeconds);
+      [&] { walk(state, "tap 30 42\nwait 2.5\n"); }, kOpeningSeconds);
   closeScreensAboveTabs(state);
 }
 BENCHMARK(MarketFilterSlideInFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
