@@ -645,14 +645,10 @@ void Page::draw(ui::GraphicsContext& context, const ui::Point& origin) const {
   cairo_clip(cr);
   cairo_scale(cr, 1 / impl_->pixelScale, 1 / impl_->pixelScale);
   cairo_set_source_surface(cr, picture, 0, 0);
-  // Drawn smaller than its pixels (a snapshot to blur is made at a quarter of them), the picture
-  // is sampled between neighbours: cairo's own filter would weigh every pixel it covers, 4 ms for
-  // a screenful on the main thread, for a picture then blurred.
-  cairo_matrix_t toPixels;
-  cairo_get_matrix(cr, &toPixels);
-  double targetScale = 1, targetScaleY = 1;
-  cairo_surface_get_device_scale(cairo_get_group_target(cr), &targetScale, &targetScaleY);
-  if (std::abs(toPixels.xx * targetScale) < 1 && toPixels.xy == 0 && toPixels.yx == 0)
+  // Drawn at fewer pixels than its own (a snapshot to blur is made at a quarter of them), the
+  // picture is sampled between neighbours: cairo's own filter would weigh every pixel it covers,
+  // 4 ms for a screenful on the main thread, for a picture then blurred.
+  if (context.scale() < impl_->pixelScale)
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
   cairo_paint(cr);
   cairo_restore(cr);

@@ -151,7 +151,7 @@ TEST_F(IntakeTest, AMemoryWarningReleasesWhatTheNextFrameReadsOfDataFiles) {
   passLaunchHost();
   const qvtest::MappedFilePages font(2 * base::kReleasedFileMappingMinimumBytes, PROT_READ);
   ASSERT_TRUE(font.data());
-  ui::setDisplayChangedHandler([] {});  // a host drawing frames
+  const qvtest::DrawingHost host;
 
   intake().receiveMemoryWarning();
   EXPECT_EQ(font.residentKb(), 0);
@@ -161,7 +161,6 @@ TEST_F(IntakeTest, AMemoryWarningReleasesWhatTheNextFrameReadsOfDataFiles) {
   ui::noteFrameShown();
   EXPECT_TRUE(qvtest::runUntil([&font] { return font.residentKb() == 0; }));
   EXPECT_TRUE(font.holdsTheFile());
-  ui::setDisplayChangedHandler({});
 }
 
 // A tab not shown lies in no window, yet its layers keep what they drew: a warning lets go of
