@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/base/clock.h"
+#include "platform/ui/layer.h"
 
 namespace ui {
 
@@ -41,8 +42,10 @@ void ActivityIndicatorView::startAnimating() {
   animating_ = true;
   startTime_ = base::Clock::current().monotonic();
   setHidden(false);
+  // A turning spinner nobody can see (a list's footer kept for later, a hidden overlay) asks
+  // for no frames; the step it shows follows the clock once it can be seen.
   stepTimer_ = base::Timer::schedule(1.0 / 12, true, [weak = weakSelf()](base::Timer&) {
-    if (auto self = weak.lock()) self->setNeedsDisplay();
+    if (auto self = weak.lock(); self && self->layer()->canShow()) self->setNeedsDisplay();
   });
 }
 

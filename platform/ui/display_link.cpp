@@ -1,5 +1,6 @@
 #include "platform/ui/display_link.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/base/clock.h"
@@ -24,9 +25,14 @@ struct DisplayLinks {
     });
   }
 
-  void updateStandIn() {
+  bool anyWantsFrames() {
     dropGone();
-    if (hostSteps || links.empty()) {
+    return std::any_of(links.begin(), links.end(),
+                       [](const auto& weak) { return weak.lock()->wantsFrames(); });
+  }
+
+  void updateStandIn() {
+    if (hostSteps || !anyWantsFrames()) {
       if (standIn) standIn->invalidate();
       standIn.reset();
       return;
@@ -66,11 +72,14 @@ void setHostStepsDisplayLinks(bool hostSteps) {
   state.updateStandIn();
 }
 
-bool displayLinksActive() {
-  auto& state = displayLinks();
-  state.dropGone();
-  return !state.links.empty();
+void DisplayLink::setWantsFrames(bool wants) {
+  if (wants == wantsFrames_) return;
+  wantsFrames_ = wants;
+  displayLinks().updateStandIn();
+  if (wants) noteDisplayChange();
 }
+
+bool displayLinksActive() { return displayLinks().anyWantsFrames(); }
 
 void stepDisplayLinks() {
   auto& state = displayLinks();

@@ -28,18 +28,24 @@ class DisplayLink {
   void invalidate() { step_ = nullptr; }
   bool isValid() const { return static_cast<bool>(step_); }
 
+  // A link that wants no frames (what it steps shows nowhere just now) asks for none of its own,
+  // yet still steps at every frame drawn for anything else: there it sees when it is wanted again.
+  void setWantsFrames(bool wants);
+  bool wantsFrames() const { return wantsFrames_; }
+
  private:
   friend void stepDisplayLinks();
   std::function<void()> step_;
+  bool wantsFrames_ = true;
 };
 
 // For a host: `true` while it steps the links at its frames (the timer then stays off); it asks
 // for frames through the display-changed handler, which a new link calls.
 void setHostStepsDisplayLinks(bool hostSteps);
-// Whether any link is waiting for frames: a host keeps its frames coming while one is.
+// Whether any link wants frames: a host keeps its frames coming while one does.
 bool displayLinksActive();
-// Steps every valid link once, in the order they were made; links made meanwhile wait for the
-// next frame.
+// Steps every valid link once, those that want no frames too, in the order they were made; links
+// made meanwhile wait for the next frame.
 void stepDisplayLinks();
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include "platform/ui/display_changes.h"
 #include "platform/ui/display_link.h"
 #include "platform/ui/view.h"
+#include "platform/ui/window.h"
 
 namespace ui {
 
@@ -16,7 +17,7 @@ QV_REGISTER_CLASS(ShapeLayer)
 
 namespace {
 
-// While a layer animation is in flight, every frame shows something new.
+// While a layer animation is in flight where it can show, every frame shows something new.
 struct AnimationFrames {
   std::vector<std::weak_ptr<const Layer>> layers;
   std::shared_ptr<DisplayLink> frames;
@@ -33,8 +34,15 @@ struct AnimationFrames {
       auto layer = weak.lock();
       return !layer || !layer->hasAnimationInFlight(now);
     });
-    if (!layers.empty()) return noteDisplayChange();
-    frames.reset();
+    if (layers.empty()) return frames.reset();
+    // A spinner left turning in a hidden view would keep frames coming to an idle screen; its
+    // link still steps at other frames, and asks again once the spinner can show.
+    const bool showing = std::any_of(layers.begin(), layers.end(), [](const auto& weak) {
+      auto layer = weak.lock();
+      return layer && layer->canShow();
+    });
+    frames->setWantsFrames(showing);
+    if (showing) noteDisplayChange();
   }
 };
 
@@ -63,6 +71,23 @@ Layer::~Layer() {
   for (auto& sub : sublayers_) sub->superlayer_.reset();
   for (auto& running : animations_) {
     if (running.endTimer) running.endTimer->invalidate();
+  }
+}
+
+bool Layer::canShow() const {
+  std::shared_ptr<const Layer> heldLayer;
+  const Layer* current = this;
+  while (!current->owningView()) {
+    if (current->isHidden()) return false;
+    heldLayer = current->superlayer();
+    if (!heldLayer) return false;
+    current = heldLayer.get();
+  }
+  std::shared_ptr<const View> superview;
+  for (const View* view = current->owningView();; view = superview.get()) {
+    if (view->isHidden()) return false;
+    superview = view->superview();
+    if (!superview) return dynamic_cast<const Window*>(view) != nullptr;
   }
 }
 

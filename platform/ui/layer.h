@@ -99,6 +99,9 @@ class Layer : public base::Object {
 
   // The view this layer backs; nullptr for a standalone layer.
   View* owningView() const { return view_; }
+  // Whether anything the layer draws can reach the screen: it lies in a window, and neither it
+  // nor anything it lies in is hidden. Work that only changes its look may wait while it cannot.
+  bool canShow() const;
 
   // Grows whenever the layer's own look or content changes (a property, content marked for
   // display, its sublayers or, for a backing layer, its subviews); placement in the superlayer is

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/activity_indicator_view.h"
 #include "platform/ui/display_changes.h"
+#include "platform/ui/display_link.h"
 #include "platform/ui/label.h"
 #include "platform/ui/layer.h"
 #include "platform/ui/renderer.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_frames.h"
 
 namespace ui {
 namespace {
@@ -147,6 +150,55 @@ TEST_F(DisplayChangesTest, AnAnimationCountsOnEveryFrameUntilItEnds) {
   }
   spinner->stopAnimating();
   EXPECT_FALSE(changes([] { qvtest::advance(1); }));
+}
+
+TEST_F(DisplayChangesTest, SpinsThatCannotShowAskForNoFrames) {
+  qvtest::FrameClockHost host;
+  auto spin = BasicAnimation::create("transform.rotation.z");
+  spin->setToValue(3.14);
+  spin->setRepeatCount(HUGE_VAL);
+  label->layer()->addAnimation(spin, "spin");
+  stepDisplayLinks();
+  ASSERT_TRUE(displayLinksActive());
+
+  // Out of sight, the spin lets the frames stop and its steps change nothing; back in sight, the
+  // next frame drawn (for that change) finds it, and the frames come again.
+  const std::vector<std::pair<std::string, std::function<void(bool)>>> waysOutOfSight = {
+      {"hidden", [&](bool out) { label->setHidden(out); }},
+      {"in a hidden view", [&](bool out) { card->setHidden(out); }},
+      {"in a hidden window", [&](bool out) { window->setHidden(out); }},
+      {"in no window",
+       [&](bool out) { out ? card->removeFromSuperview() : window->addSubview(card); }},
+  };
+  for (const auto& [way, putOut] : waysOutOfSight) {
+    putOut(true);
+    stepDisplayLinks();
+    EXPECT_FALSE(displayLinksActive()) << way;
+    EXPECT_FALSE(changes([] {
+      qvtest::advance(1);
+      stepDisplayLinks();
+    })) << way;
+    EXPECT_TRUE(changes([&] { putOut(false); })) << way;
+    stepDisplayLinks();
+    EXPECT_TRUE(displayLinksActive()) << way;
+    EXPECT_TRUE(changes([] {
+      qvtest::advance(1.0 / 60);
+      stepDisplayLinks();
+    })) << way;
+  }
+  label->layer()->removeAnimationForKey("spin");
+  stepDisplayLinks();
+  EXPECT_FALSE(displayLinksActive());
+
+  // A spinner view's steps likewise change nothing while it cannot show.
+  auto spinner = ActivityIndicatorView::create();
+  card->addSubview(spinner);
+  spinner->startAnimating();
+  card->setHidden(true);
+  EXPECT_FALSE(changes([] { qvtest::advance(1); }));
+  card->setHidden(false);
+  EXPECT_TRUE(changes([] { qvtest::advance(1.0 / 12); }));
+  spinner->stopAnimating();
 }
 
 TEST_F(DisplayChangesTest, ChangesCoalesceIntoOneCallOnTheMainLoop) {

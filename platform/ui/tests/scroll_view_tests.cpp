@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "platform/ui/button.h"
-#include "platform/ui/display_changes.h"
 #include "platform/ui/display_link.h"
 #include "platform/ui/scroll_view.h"
 #include "tests/support/base/test_environment.h"
+#include "tests/support/ui/screen_frames.h"
 #include "tests/support/ui/screen_harness.h"
 #include "tests/support/ui/scroll_driver.h"
 #include "tests/support/ui/view_driver.h"
@@ -93,23 +93,9 @@ TEST(ScrollViewTest, FlickDeceleratesFrameByFrameAndEndsOnce) {
                                       "scroll", "didEndDecelerating"}));
 }
 
-// A host drawing on its display's frame clock, for as long as it lives.
-struct FrameClockHost {
-  FrameClockHost() {
-    setHostStepsDisplayLinks(true);
-    setDisplayChangedHandler([] {});
-  }
-  ~FrameClockHost() {
-    setDisplayChangedHandler({});
-    setHostStepsDisplayLinks(false);
-  }
-  FrameClockHost(const FrameClockHost&) = delete;
-  FrameClockHost& operator=(const FrameClockHost&) = delete;
-};
-
 TEST(ScrollViewTest, AGlideStepsOnTheHostsFramesAndRestsWhereItWouldWithout) {
   ScrollFixture f;
-  FrameClockHost host;
+  qvtest::FrameClockHost host;
   qvtest::scrollBy(f.driver, *f.scroll, {0, 200}, qvtest::Release::Flick);
   ASSERT_TRUE(f.scroll->isDecelerating());
   const double released = f.scroll->contentOffset().y;

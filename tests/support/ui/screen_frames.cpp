@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/ui/display_changes.h"
+#include "platform/ui/display_link.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
 #include "platform/ui/renderer.h"
@@ -29,6 +30,16 @@ std::shared_ptr<ui::Image> ScreenFrames::render() {
 DrawingHost::DrawingHost() { ui::setDisplayChangedHandler([] {}); }
 
 DrawingHost::~DrawingHost() { ui::setDisplayChangedHandler({}); }
+
+FrameClockHost::FrameClockHost() {
+  ui::setHostStepsDisplayLinks(true);
+  ui::setDisplayChangedHandler([] {});
+}
+
+FrameClockHost::~FrameClockHost() {
+  ui::setDisplayChangedHandler({});
+  ui::setHostStepsDisplayLinks(false);
+}
 
 std::string pixelsDarkerThanAlphaLets(const ui::Image& seen, const ui::Image& empty,
                                       const ui::View& bar, double alpha) {
