@@ -19,6 +19,9 @@ void WebProgressView::initWithFrame(const Rect& frame) {
 
 void WebProgressView::setProgress(double progress, bool animated) {
   progress = std::clamp(progress, 0.0, 1.0);
+  // Complete stays complete: a page's emulated progress may go on offering values past the end,
+  // which would otherwise stretch the faded bar and shrink it again at every offer.
+  if (progress >= 1 && progress_ >= 1) return;
   bool growing = progress > progress_;
   progress_ = progress;
   Rect target{0, 0, bounds().width() * progress, bounds().height()};

@@ -14,6 +14,7 @@
 #include "platform/ui/renderer.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/view.h"
+#include "platform/ui/web_progress_view.h"
 #include "platform/ui/window.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/screen_frames.h"
@@ -199,6 +200,25 @@ TEST_F(DisplayChangesTest, SpinsThatCannotShowAskForNoFrames) {
   card->setHidden(false);
   EXPECT_TRUE(changes([] { qvtest::advance(1.0 / 12); }));
   spinner->stopAnimating();
+}
+
+TEST_F(DisplayChangesTest, AProgressBarOnceCompleteStaysStillWhenCompletionIsOfferedAgain) {
+  auto bar = WebProgressView::create({0, 0, 320, 2});
+  window->addSubview(bar);
+  bar->setProgress(0.6, true);
+  EXPECT_TRUE(changes([&] {
+    bar->setProgress(1, true);
+    qvtest::advance(2);
+  }));
+  EXPECT_FALSE(changes([&] {
+    for (double offered = 1.05; offered < 2; offered += 0.05) {
+      bar->setProgress(offered, true);
+      qvtest::advance(0.2);
+    }
+  }));
+  EXPECT_EQ(bar->progress(), 1);
+  // A new page starts it again.
+  EXPECT_TRUE(changes([&] { bar->setProgress(0.1, true); }));
 }
 
 TEST_F(DisplayChangesTest, ChangesCoalesceIntoOneCallOnTheMainLoop) {
