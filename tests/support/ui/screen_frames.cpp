@@ -31,15 +31,9 @@ DrawingHost::DrawingHost() { ui::setDisplayChangedHandler([] {}); }
 
 DrawingHost::~DrawingHost() { ui::setDisplayChangedHandler({}); }
 
-FrameClockHost::FrameClockHost() {
-  ui::setHostStepsDisplayLinks(true);
-  ui::setDisplayChangedHandler([] {});
-}
+FrameClockHost::FrameClockHost() { ui::setHostStepsDisplayLinks(true); }
 
-FrameClockHost::~FrameClockHost() {
-  ui::setDisplayChangedHandler({});
-  ui::setHostStepsDisplayLinks(false);
-}
+FrameClockHost::~FrameClockHost() { ui::setHostStepsDisplayLinks(false); }
 
 std::string pixelsDarkerThanAlphaLets(const ui::Image& seen, const ui::Image& empty,
                                       const ui::View& bar, double alpha) {

@@ -46,15 +46,13 @@ class DrawingHost {
   DrawingHost& operator=(const DrawingHost&) = delete;
 };
 
-// A host on its display's frame clock while it lives, as the simulator's window: it steps the
-// display links before each frame (the test calls `ui::stepDisplayLinks()` for a frame) and
-// keeps frames coming while `ui::displayLinksActive()`.
-class FrameClockHost {
+// A drawing host on its display's frame clock, as the simulator's window: it steps the display
+// links before each frame (the test calls `ui::stepDisplayLinks()` for a frame) and keeps frames
+// coming while `ui::displayLinksActive()`.
+class FrameClockHost : public DrawingHost {
  public:
   FrameClockHost();
   ~FrameClockHost();
-  FrameClockHost(const FrameClockHost&) = delete;
-  FrameClockHost& operator=(const FrameClockHost&) = delete;
 };
 
 // The pixels of `bar` (where it lies on the screen) in `seen` that are darker than a bar of
