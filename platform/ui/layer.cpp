@@ -75,20 +75,17 @@ Layer::~Layer() {
 }
 
 bool Layer::canShow() const {
-  std::shared_ptr<const Layer> heldLayer;
-  const Layer* current = this;
-  while (!current->owningView()) {
-    if (current->isHidden()) return false;
-    heldLayer = current->superlayer();
-    if (!heldLayer) return false;
-    current = heldLayer.get();
+  // Each holder up the chain is kept alive by the one above it, as in View::windowPointer.
+  const Layer* layer = this;
+  while (!layer->owningView()) {
+    if (layer->isHidden() || !layer->superlayer()) return false;
+    layer = layer->superlayer().get();
   }
-  std::shared_ptr<const View> superview;
-  for (const View* view = current->owningView();; view = superview.get()) {
+  for (const View* view = layer->owningView(); view; view = view->superview().get()) {
     if (view->isHidden()) return false;
-    superview = view->superview();
-    if (!superview) return dynamic_cast<const Window*>(view) != nullptr;
+    if (dynamic_cast<const Window*>(view)) return true;
   }
+  return false;
 }
 
 Rect Layer::frame() const { return view_ ? view_->frame() : frame_; }
