@@ -197,6 +197,7 @@ struct GraphicsContext::Impl {
   std::vector<SavedState> states{SavedState{}};
   bool opaque = false;
   bool inMotion = false;
+  bool drewMovedPixels = false;
 
   SavedState& state() { return states.back(); }
 
@@ -282,6 +283,7 @@ struct GraphicsContext::Impl {
                                  (m.y0 - phase.y) / scale);
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
         cairo_paint_with_alpha(cr, alpha * state().alpha);
+        drewMovedPixels = true;
         return true;
       }
     }
@@ -400,6 +402,10 @@ GraphicsContext* GraphicsContext::current() {
 void GraphicsContext::setInMotion(bool moving) { impl_->inMotion = moving; }
 
 bool GraphicsContext::isInMotion() const { return impl_->inMotion; }
+
+bool GraphicsContext::drewMovedPixels() const { return impl_->drewMovedPixels; }
+
+void GraphicsContext::setDrewMovedPixels(bool drew) { impl_->drewMovedPixels = drew; }
 
 std::size_t GraphicsContext::scaledImageBytes() { return ScaledImages::shared().bytes(); }
 

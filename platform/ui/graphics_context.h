@@ -68,6 +68,11 @@ class GraphicsContext {
   // at rest makes the exact copy.
   void setInMotion(bool moving);
   bool isInMotion() const;
+  // Whether pixels were drawn moved from a copy made for another place (an image's scaled copy,
+  // a layer's kept pixels) since this was last set false: the picture is then only close to the
+  // exact one, and is to be drawn again at rest.
+  bool drewMovedPixels() const;
+  void setDrewMovedPixels(bool drew);
   // Makes a context current for its lifetime (nested scopes restore the outer context).
   class CurrentScope {
    public:

@@ -153,8 +153,9 @@ struct KeptDrawing {
   std::uint64_t lastSeen = 0;
   std::unique_ptr<GraphicsContext> pixels;
   double scale = 0, phaseX = 0, phaseY = 0;
-  // Drawn while in motion, with images moved rather than resampled: drawn again at rest.
-  bool inMotion = false;
+  // Drawn while in motion with pixels moved from copies made for other places rather than drawn
+  // there (images' scaled copies, kept parts): drawn again at rest.
+  bool movedPixels = false;
   // Where the pixels' corner lies, in whole pixels from the pixel holding the layer's origin.
   int offsetX = 0, offsetY = 0;
   // The blurred silhouette of a layer with a shadow (empty: no ink), and where it goes from the
@@ -514,7 +515,7 @@ class LayerRenderer {
   }
 
   // Whether the layer moves from frame to frame: animated in flight, or a list dragged or
-  // gliding. Its subtree is drawn again when it comes to rest (its signature says so).
+  // gliding. Its area is drawn again when it comes to rest (the damage survey says so), exactly.
   static bool inMotion(const Layer& layer, const View* view) {
     if (layer.hasAnimations()) return true;
     const auto* list = dynamic_cast<const ScrollView*>(view);
@@ -691,7 +692,7 @@ class LayerRenderer {
     const double phaseX = std::max(0.0, px - wholeX), phaseY = std::max(0.0, py - wholeY);
     const bool keptAtScale = kept->pixels && kept->scale == scale;
     if (!keptAtScale || std::fabs(kept->phaseX - phaseX) > 1e-6 ||
-        std::fabs(kept->phaseY - phaseY) > 1e-6 || (kept->inMotion && !context_.isInMotion())) {
+        std::fabs(kept->phaseY - phaseY) > 1e-6 || (kept->movedPixels && !context_.isInMotion())) {
       // In motion (a list gliding by fractions of a pixel) the pixels kept at another phase are
       // moved to the whole pixel nearest this one instead of drawn again; at rest they are drawn
       // again exactly. Everything moving together is off by the same part of a pixel, and
@@ -699,6 +700,7 @@ class LayerRenderer {
       if (keptAtScale && context_.isInMotion()) {
         paintKept(*kept, wholeX + std::round(phaseX - kept->phaseX),
                   wholeY + std::round(phaseY - kept->phaseY));
+        context_.setDrewMovedPixels(true);
         return kept;
       }
       if (!worthKeeping(layer, view, ctm) ||
@@ -714,6 +716,7 @@ class LayerRenderer {
 
   // Paints kept pixels with the pixel holding the layer's origin at (x, y), whole pixels.
   void paintKept(const KeptDrawing& kept, double x, double y) {
+    if (kept.movedPixels) context_.setDrewMovedPixels(true);
     const double scale = context_.scale();
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
@@ -874,10 +877,12 @@ class LayerRenderer {
     // content, list and table besides); the parts are kept once the layer changes and they do
     // not. Pixels drawn again (a layer sliding by fractions) are drawn from kept parts.
     kept.pixels->setInMotion(inMotion);
+    kept.pixels->setDrewMovedPixels(false);
     LayerRenderer inKept(*kept.pixels, false, reused);
     if (surveyed) inKept.leaveOutUnseen(*surveyed, {shift.x + placed.x0, shift.y + placed.y0});
     inKept.drawContent(layer, view, look);
-    kept.scale = scale, kept.phaseX = phaseX, kept.phaseY = phaseY, kept.inMotion = inMotion;
+    kept.scale = scale, kept.phaseX = phaseX, kept.phaseY = phaseY;
+    kept.movedPixels = kept.pixels->drewMovedPixels();
     kept.offsetX = x0, kept.offsetY = y0;
     return true;
   }
@@ -941,15 +946,20 @@ class LayerRenderer {
   static void addOwnState(Signature& sig, const Layer& layer, View* view, const Look& look) {
     sig.add(&layer).add(layer.displayGeneration()).add(view ? view->bounds() : layer.bounds());
     sig.add(look.background).add(look.cornerRadius).add(look.strokeStart).add(look.strokeEnd);
-    sig.add(inMotion(layer, view));
     if (view) addOwnContent(sig, *view);
   }
 
-  // Where a sublayer or subview goes and how it is composited; false when it does not show.
+  // Where a sublayer or subview goes and how it is composited; false when it does not show. One
+  // in motion lands on whole pixels, and draws approximately what it holds: its coming to rest
+  // changes what holds it. A layer's own motion changes none of its own pixels but those moved,
+  // which its kept drawing records (`movedPixels`).
   static bool addPlacement(Signature& sig, const Layer& layer, const Look& look) {
     const bool visible = look.visible(layer);
     sig.add(visible);
-    if (visible) sig.add(look.position).add(look.transform).add(look.opacity);
+    if (visible) {
+      sig.add(look.position).add(look.transform).add(look.opacity);
+      sig.add(inMotion(layer, layer.owningView()));
+    }
     return visible;
   }
 
@@ -1702,6 +1712,8 @@ class DamageSurvey {
     } else {
       R::addOwn(content, layer, view, look);
     }
+    // Coming to rest draws it again, exactly where it rests.
+    content.add(R::inMotion(layer, view));
     const bool visible = look.visible(layer);
     Signature own;
     own.add(placement).add(look.opacity).add(visible).add(content.value());

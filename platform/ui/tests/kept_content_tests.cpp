@@ -884,37 +884,62 @@ TEST(FrameRenderer, RowsOfAGlidingListAreMovedNotDrawnUntilItRests) {
 }
 
 // A screen sliding in (only its position animated) draws the same in every frame: it is drawn
-// when the slide starts and kept, moved from frame to frame, and drawn again exactly at rest.
-TEST(FrameRenderer, AViewSlidingInIsKeptWhileItMoves) {
+// when the slide starts and kept, moved from frame to frame. At rest it is painted from what it
+// kept where that is exact, and drawn again where it is not: resting between pixels, or holding a
+// photo that its slide drew from the photo's copy for another place.
+TEST(FrameRenderer, AViewSlidingInIsKeptWhileItMovesAndDrawnAgainAtRestOnlyWhereInexact) {
+  struct Case {
+    const char* name;
+    double from, to;
+    bool withPhoto, drawnAtRest;
+  };
+  const Case cases[] = {
+      {"rests on a whole pixel", 160, 0, false, false},
+      {"rests between pixels", 160, 0.25, false, true},
+      // At its start the photo lies on whole pixels, in the slide and at rest between them.
+      {"holds a photo drawn moved", 100.25, 0, true, true},
+  };
   struct Slide {
     std::shared_ptr<View> root = View::create({0, 0, 160, 100});
     std::shared_ptr<Meter> screen;
-    explicit Slide(double x) : screen(Meter::create({x, 0, 160, 100})) {
+    Slide(double x, bool withPhoto) : screen(Meter::create({x, 0, 160, 100})) {
       root->setBackgroundColor(Color::white());
       screen->setBackgroundColor(Color::fromRGB(242, 242, 242));
       auto label = Label::create({10, 40, 140, 20});
       label->setText("丰田卡罗拉 2016款");
       screen->addSubview(label);
+      if (withPhoto) {
+        auto picture = ImageView::create(photo(1));
+        picture->setFrame({10.25, 4, 30, 22.5});  // three quarters of the photo's size
+        screen->addSubview(picture);
+      }
       root->addSubview(screen);
     }
   };
-  Slide slide(160);
-  GraphicsContext surface(slide.root->bounds().size, true, 2);
-  FrameRenderer frames(surface);
-  frames.renderFrame(*slide.root);
-  View::animate(0.3, [&] { slide.screen->setFrame({0, 0, 160, 100}); });
-  int moved = 0;
-  const int before = slide.screen->draws;
-  for (int frame = 0; frame < 30; ++frame) {
-    qvtest::advance(1.0 / 60);
-    if (!slide.screen->layer()->hasAnimations()) break;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GraphicsContext::purgeScaledImages();
+    Slide slide(c.from, c.withPhoto);
+    GraphicsContext surface(slide.root->bounds().size, true, 2);
+    FrameRenderer frames(surface);
     frames.renderFrame(*slide.root);
-    ++moved;
+    View::animate(0.3, [&] { slide.screen->setFrame({c.to, 0, 160, 100}); });
+    int moved = 0;
+    const int before = slide.screen->draws;
+    for (int frame = 0; frame < 30; ++frame) {
+      qvtest::advance(1.0 / 60);
+      if (!slide.screen->layer()->hasAnimations()) break;
+      frames.renderFrame(*slide.root);
+      ++moved;
+    }
+    EXPECT_GT(moved, 10);
+    EXPECT_LE(slide.screen->draws - before, 2) << "drawn in " << moved << " frames of its slide";
+    const int moving = slide.screen->draws;
+    frames.renderFrame(*slide.root);
+    EXPECT_EQ(slide.screen->draws > moving, c.drawnAtRest);
+    EXPECT_TRUE(
+        alike(surface.bitmap(), snapshotView(*Slide(c.to, c.withPhoto).root, 2, true)->bitmap()));
   }
-  EXPECT_GT(moved, 10);
-  EXPECT_LE(slide.screen->draws - before, 2) << "drawn in " << moved << " frames of its slide";
-  frames.renderFrame(*slide.root);
-  EXPECT_TRUE(samePixels(surface.bitmap(), snapshotView(*Slide(0).root, 2, true)->bitmap()));
 }
 
 // A screen sliding out over the list it kept at rest is drawn from the list's pixels in every
@@ -952,6 +977,9 @@ TEST(FrameRenderer, AScreenSlidingOutOverItsKeptListKeepsNoCopyOfItsOwn) {
     qvtest::advance(1.0 / 60);
     frames.renderFrame(*slide.root);
   }
+  frames.renderFrame(*slide.root);
+  // At rest the screen changes around its list, which keeps its pixels as the screen is drawn.
+  slide.screen->setNeedsDisplay();
   frames.renderFrame(*slide.root);
   ASSERT_GT(keptPixelBytes(*slide.list), 0u) << "the list at rest keeps its pixels";
 
