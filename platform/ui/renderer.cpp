@@ -589,7 +589,8 @@ class LayerRenderer {
       cairo_restore(cr_);
       return;
     }
-    if (!shadow && drawKeptStraight(layer, view, look, opacity)) {
+    if (!shadow && (drawKeptStraight(layer, view, look, opacity) ||
+                    drawPictureWithOpaquePartsStraight(layer, view, look, opacity))) {
       cairo_restore(cr_);
       return;
     }
@@ -624,6 +625,94 @@ class LayerRenderer {
     const KeptDrawing* kept = drawKept(layer, view, look);
     keptOpacity_ = 1;
     return kept != nullptr;
+  }
+
+  // A faded picture holding opaque parts (a blurred backdrop fading in with its panel on it) is,
+  // where a part lies, the part faded, and elsewhere the picture faded: painted straight, left out
+  // under the parts, with each part faded on its own (from its kept pixels, or through a group of
+  // its size), it needs no group of the picture's size. That is exact only where the parts cover
+  // whole pixels, put no ink beyond their opaque bounds and do not overlap; otherwise false, and
+  // nothing was drawn.
+  bool drawPictureWithOpaquePartsStraight(const Layer& layer, View* view, const Look& look,
+                                          double opacity) {
+    if (!view || !layer.sublayers().empty() || layer.masksToBounds() ||
+        ownDrawingOf(layer, view, look) != OwnDrawing::OnePicture)
+      return false;
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr_, &ctm);
+    if (ctm.xx != 1 || ctm.yy != 1 || ctm.xy != 0 || ctm.yx != 0) return false;
+    Region pictureShows = clipPixels();
+    if (!pictureShows) return false;
+    const double scale = context_.scale();
+    struct Part {
+      View* view;
+      Look look;
+      cairo_rectangle_int_t pixels;
+    };
+    std::vector<Part> parts;
+    Region partsCover(cairo_region_create());
+    for (const auto& subview : view->subviews()) {
+      const Layer& part = *subview->layer();
+      const Look partLook = lookOf(part, subview->center(), subview->transform());
+      if (!partLook.visible(part)) continue;
+      if (holdsLeftOut(subview.get()) ||
+          std::find(leftOut_.begin(), leftOut_.end(), subview.get()) != leftOut_.end())
+        return false;
+      const AffineTransform& t = partLook.transform;
+      if (t.a != 1 || t.b != 0 || t.c != 0 || t.d != 1 || partLook.opacity < 1 ||
+          !partLook.background || partLook.background->a < 1 || partLook.cornerRadius > 0 ||
+          hasShadow(part) || !part.animatesOnlyPlacement() || subview->drawsFromWhatLiesBelow())
+        return false;
+      // What it holds lies within it (a badge reaching out of a panel is left to the group).
+      const Rect bounds = subview->bounds();
+      const Rect held = subtreeExtent(part, subview.get(), false, false);
+      if (!held.isNull() && !bounds.contains(held)) return false;
+      // Placed as drawAt places it, on the whole pixel nearest while it moves.
+      double x = ctm.x0 + partLook.position.x + t.tx - bounds.width() / 2 - bounds.minX();
+      double y = ctm.y0 + partLook.position.y + t.ty - bounds.height() / 2 - bounds.minY();
+      if (inMotion(part, subview.get())) {
+        x = std::round(x * scale) / scale, y = std::round(y * scale) / scale;
+      }
+      const Rect placed = bounds.offsetBy(x, y);
+      const auto covered = innerPixels(placed, scale);
+      const cairo_rectangle_int_t reach = outerPixels(placed, scale);
+      if (!covered || covered->x != reach.x || covered->y != reach.y ||
+          covered->width != reach.width || covered->height != reach.height ||
+          cairo_region_contains_rectangle(partsCover.get(), &reach) != CAIRO_REGION_OVERLAP_OUT)
+        return false;
+      cairo_region_union_rectangle(partsCover.get(), &reach);
+      parts.push_back({subview.get(), partLook, reach});
+    }
+    if (parts.empty()) return false;
+    cairo_region_subtract(pictureShows.get(), partsCover.get());
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    for (int i = 0, n = cairo_region_num_rectangles(pictureShows.get()); i < n; ++i) {
+      cairo_rectangle_int_t r;
+      cairo_region_get_rectangle(pictureShows.get(), i, &r);
+      cairo_rectangle(cr_, r.x / scale, r.y / scale, r.width / scale, r.height / scale);
+    }
+    cairo_clip(cr_);
+    cairo_set_matrix(cr_, &ctm);
+    context_.saveGState();
+    context_.setAlpha(opacity);
+    drawOwnContent(*view);
+    context_.restoreGState();
+    cairo_restore(cr_);
+    // Each part within its opaque pixels: a glyph or a picture straying past them would be
+    // faded twice there.
+    for (Part& part : parts) {
+      cairo_save(cr_);
+      cairo_identity_matrix(cr_);
+      cairo_rectangle(cr_, part.pixels.x / scale, part.pixels.y / scale, part.pixels.width / scale,
+                      part.pixels.height / scale);
+      cairo_clip(cr_);
+      cairo_set_matrix(cr_, &ctm);
+      part.look.opacity = opacity;
+      drawAt(*part.view->layer(), part.view, part.look, part.view->bounds());
+      cairo_restore(cr_);
+    }
+    return true;
   }
 
   // Whether the layer shows its background colour and nothing else: no picture, border or

@@ -1509,6 +1509,79 @@ TEST(KeptContent, AFadedLayerKeptIsPaintedStraightFromItsPixels) {
   }
 }
 
+// A faded picture holding opaque panels (a blurred backdrop fading in with a share panel sliding
+// up on it) is painted straight, left out under the panels, with each panel faded on its own from
+// its kept pixels: it looks as when drawn through a group of its size, and needs none. Panels that
+// overlap, or one holding a badge that reaches out of it, go through the group.
+TEST(KeptContent, AFadedPictureWithOpaquePanelsSlidingOnItIsDrawnStraight) {
+  struct Case {
+    const char* name;
+    std::vector<Rect> panels;
+    bool badge, straight;
+  };
+  const std::vector<Case> cases = {
+      {"a panel", {{0, 60.3, 160, 40}}, false, true},
+      {"two panels side by side", {{0, 60, 80, 40}, {80, 60, 80, 40}}, false, true},
+      {"overlapping panels", {{0, 60, 100, 40}, {80, 50, 80, 40}}, false, false},
+      {"a panel with a badge reaching out", {{0, 60, 160, 40}}, true, false},
+  };
+  struct Backdrop {
+    std::shared_ptr<View> root = View::create({0, 0, 160, 100});
+    std::shared_ptr<ImageView> faded = ImageView::create(photo(1));
+    Backdrop(const Case& c, bool grouped) {
+      root->setBackgroundColor(Color::fromRGB(242, 242, 242));
+      auto below = ImageView::create(photo(0));
+      below->setFrame({20, 30, 80, 60});
+      root->addSubview(below);
+      faded->setFrame(root->bounds());
+      faded->setContentMode(ContentMode::ScaleToFill);
+      faded->setAlpha(0);
+      root->addSubview(faded);
+      for (const Rect& frame : c.panels) {
+        auto panel = View::create(frame.offsetBy(0, 40));
+        panel->setBackgroundColor(Color::white());
+        auto label = Label::create({8, 12, 60, 14});
+        label->setText("微信好友");
+        label->setFont(Font::systemFont(11));
+        panel->addSubview(label);
+        if (c.badge) {
+          auto badge = View::create({150, -5, 10, 10});
+          badge->setBackgroundColor(Color::red());
+          panel->addSubview(badge);
+        }
+        faded->addSubview(panel);
+      }
+      // An empty view makes the faded picture more than a picture and opaque panels.
+      if (grouped) faded->addSubview(View::create({0, 0, 1, 1}));
+    }
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Backdrop straight(c, false), grouped(c, true);
+    for (auto* backdrop : {&straight, &grouped}) {
+      // The first drawing tells that the picture's view draws nothing but its picture.
+      snapshotView(*backdrop->root, 2);
+      View::animate(0.3, [&] {
+        backdrop->faded->setAlpha(0.8);
+        for (size_t i = 0; i < c.panels.size(); ++i)
+          backdrop->faded->subviews()[i]->setFrame(c.panels[i]);
+      });
+    }
+    // From the third frame the panels are kept.
+    std::uint64_t straightGroups = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+      SCOPED_TRACE(frame);
+      qvtest::advance(1.0 / 60);
+      const std::uint64_t before = groupsComposited();
+      const auto picture = snapshotView(*straight.root, 2);
+      if (frame >= 2) straightGroups += groupsComposited() - before;
+      EXPECT_TRUE(alike(picture->bitmap(), snapshotView(*grouped.root, 2)->bitmap()));
+    }
+    EXPECT_EQ(straightGroups == 0, c.straight);
+    qvtest::advance(0.3);
+  }
+}
+
 // A clear view holding a few small views (an index down the side of a list) keeps pixels only
 // where they draw, not over its whole area, and draws the same.
 TEST(KeptContent, AClearViewKeepsOnlyWhereWhatItHoldsDraws) {
