@@ -1651,8 +1651,7 @@ class LayerRenderer {
         mask.made = true;
         ++shadowMasks;
       }
-      paintMask(layer, mask, originX, originY, clip,
-                opaquePixels(layer, look, ctm, context_.scale()));
+      paintMask(layer, mask, originX, originY, clip, pixelsHiddenBy(layer, look, ctm));
     }
     cairo_restore(cr_);
   }
@@ -1676,6 +1675,26 @@ class LayerRenderer {
     Bitmap alpha = fastGaussianBlur(silhouette.bitmap(), shadowSigma(layer));
     const int width = alpha.width(), height = alpha.height();
     return {std::move(alpha), x0, y0, width, height};
+  }
+
+  // Where the layer, drawn next, hides what lies below it (its shadow), in whole pixels of the
+  // picture: its opaque background or, without one, the largest opaque view it holds (a screen's
+  // list below its bar, whose shadow would otherwise be filled under all of it in every frame of
+  // its slide); absent when it hides nothing for sure.
+  std::optional<Rect> pixelsHiddenBy(const Layer& layer, const Look& look,
+                                     const cairo_matrix_t& ctm) const {
+    const double scale = context_.scale();
+    if (auto own = opaquePixels(layer, look, ctm, scale)) return own;
+    const View* view = layer.owningView();
+    // A view left out of the picture hides nothing.
+    if (!view || !leftOut_.empty() || ctm.xy != 0 || ctm.yx != 0) return std::nullopt;
+    const AffineTransform placed{ctm.xx, 0, 0, ctm.yy, ctm.x0, ctm.y0};
+    const Rect hidden =
+        opaqueFrameAt(*view, look, placed, placed.apply(view->bounds()), kCoverDepth, false);
+    // A pixel less each side: a view in motion lands on the whole pixel nearest its place.
+    const auto pixels = innerPixels(hidden.insetBy(1 / scale, 1 / scale), scale);
+    if (!pixels) return std::nullopt;
+    return Rect(pixels->x, pixels->y, pixels->width, pixels->height);
   }
 
   // Where the layer's own background hides what lies below it, in whole pixels of the picture;

@@ -31,6 +31,8 @@ struct ShadowCase {
   double radius;
   double scale;
   bool opaque;  // the card has a white background over its own shadow
+  // A white view the card holds, in its bounds, over the shadow where it lies (none when empty).
+  Rect held = Rect::null();
 };
 
 std::shared_ptr<View> shadowed(const ShadowCase& c) {
@@ -42,6 +44,11 @@ std::shared_ptr<View> shadowed(const ShadowCase& c) {
   layer->setShadowOffset(c.offset);
   layer->setShadowRadius(c.radius);
   layer->setShadowPath(BezierPath::rect(card->bounds()));
+  if (!c.held.isNull()) {
+    auto list = View::create(c.held);
+    list->setBackgroundColor(Color::white());
+    card->addSubview(list);
+  }
   return card;
 }
 
@@ -73,6 +80,10 @@ TEST(PathShadow, ARectanglesShadowLooksAsItsBlurredSilhouette) {
       {"scale 3", {20.5, 20, 40, 30}, {-5, 0}, 3, 3, false},
       {"over its opaque card, as a screen's edge", {20, 10, 50, 60}, {-5, 0}, 3, 2, true},
       {"opaque, moved below", {20, 20, 40, 30}, {0, 6}, 6, 2, true},
+      // A clear screen whose list hides its shadow below its bar, not above.
+      {"under a clear card's opaque list", {20, 10, 50, 60}, {-5, 0}, 3, 2, false, {0, 12, 50, 48}},
+      {"under a clear card's list between pixels", {20, 10, 50, 60}, {-5, 0}, 3, 2, false,
+       {0.25, 12.25, 49.5, 47.5}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,9 +96,10 @@ TEST(PathShadow, ARectanglesShadowLooksAsItsBlurredSilhouette) {
     for (int y = 0; y < drawn.height(); ++y) {
       for (int x = 0; x < drawn.width(); ++x) {
         const Point at{(x + 0.5) / c.scale, (y + 0.5) / c.scale};
-        const bool onCard = c.opaque && c.frame.insetBy(-0.5, -0.5).contains(at);
+        const Rect white = c.opaque ? c.frame : c.held.offsetBy(c.frame.minX(), c.frame.minY());
+        const bool onCard = !white.isNull() && white.insetBy(-0.5, -0.5).contains(at);
         if (onCard) {
-          if (!c.frame.insetBy(0.5, 0.5).contains(at)) continue;  // the card's own edge
+          if (!white.insetBy(0.5, 0.5).contains(at)) continue;  // the card's own edge
           wrong += drawn.rgba(x, y) != Rgba{255, 255, 255, 255};
           continue;
         }
