@@ -1800,8 +1800,9 @@ class DamageSurvey {
   using Record = SurveyedLayer;
   using Records = SurveyedLayers;
 
-  DamageSurvey(const Records& previous, Records& current, std::uint64_t frame)
-      : previous_(previous), current_(current), frame_(frame) {}
+  // `picture`: the picture's area, in picture points.
+  DamageSurvey(const Records& previous, Records& current, std::uint64_t frame, const Rect& picture)
+      : previous_(previous), current_(current), frame_(frame), picture_(picture) {}
 
   // `placement` maps the layer's bounds coordinates to picture points.
   std::uint64_t survey(const Layer& layer, View* view, const AffineTransform& placement,
@@ -1836,10 +1837,18 @@ class DamageSurvey {
                          before->second.content == record.content;
       // A layer that draws nothing of its own spoils only where what it holds draws: a clear
       // overlay fading in redraws its panel, not the screen under it.
-      record.ownInk = R::ownDrawingOf(layer, view, look) == R::OwnDrawing::Nothing ? Rect::null()
-                      : known ? before->second.ownInk
-                              : R::ownInkOf(layer, view);
-      record.measured = true;
+      if (R::ownDrawingOf(layer, view, look) == R::OwnDrawing::Nothing) {
+        record.ownInk = Rect::null();
+        record.measured = true;
+      } else if (known) {
+        record.ownInk = before->second.ownInk;
+        record.measured = true;
+      } else if (const auto reach = unshapedReach(layer, view, placement)) {
+        record.ownInk = *reach;
+      } else {
+        record.ownInk = R::ownInkOf(layer, view);
+        record.measured = true;
+      }
       Rect extent = placement.apply(record.ownInk);
       const bool childCovered = covered || changed;
       // Where running animations show the sublayer now, as it is drawn, not where its model is.
@@ -1947,9 +1956,30 @@ class DamageSurvey {
     return {};
   }
 
+  // Where a label that lies far from the picture (a form's rows below the screen's edge) may put
+  // ink, in its bounds coordinates, without shaping its text until it comes near: a line of its
+  // text reaches at most half a line beyond its bounds. Absent for a label near the picture and
+  // for anything else.
+  std::optional<Rect> unshapedReach(const Layer& layer, View* view,
+                                    const AffineTransform& placement) const {
+    const auto* label = dynamic_cast<const Label*>(view);
+    if (!label || layer.masksToBounds()) return std::nullopt;
+    double largest = label->font().pointSize();
+    if (const auto text = label->attributedText()) {
+      for (const auto& run : text->runs()) {
+        if (run.attributes.font) largest = std::max(largest, run.attributes.font->pointSize());
+      }
+    }
+    const double margin = kInkMargin + largest;
+    const Rect reach = label->bounds().insetBy(-margin, -margin);
+    if (placement.apply(reach).intersects(picture_)) return std::nullopt;
+    return reach;
+  }
+
   const Records& previous_;
   Records& current_;
   std::uint64_t frame_;
+  Rect picture_;
   std::vector<Rect> damage_;
   // Picture areas filled by an opaque view above the layers being surveyed.
   std::vector<Rect> hiddenAreas_;
@@ -2160,7 +2190,7 @@ Rect FrameRenderer::renderFrame(View& view) {
   const Rect bounds = view.bounds();
   DamageSurvey::Records current;
   current.reserve(impl.records.size());
-  DamageSurvey survey(impl.records, current, ++impl.frames);
+  DamageSurvey survey(impl.records, current, ++impl.frames, Rect({}, bounds.size));
   survey.survey(*view.layer(), &view,
                 AffineTransform::makeTranslation(-bounds.origin.x, -bounds.origin.y), false);
   impl.records = std::move(current);
@@ -2189,7 +2219,7 @@ Rect FrameRenderer::renderScreen() {
   scene.add(screen).add(Screen::main().scale()).add(bar.isHidden());
   DamageSurvey::Records current;
   current.reserve(impl.records.size());
-  DamageSurvey survey(impl.records, current, ++impl.frames);
+  DamageSurvey survey(impl.records, current, ++impl.frames, Rect({}, screen.size));
   const AffineTransform onScreen =
       AffineTransform::makeTranslation(-screen.origin.x, -screen.origin.y);
   for (const auto& window : windows) {

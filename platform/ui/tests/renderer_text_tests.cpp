@@ -9,6 +9,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/label_shadow.h"
 #include "platform/ui/renderer.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/text_layout.h"
 
 namespace ui {
@@ -110,6 +111,41 @@ TEST(RendererText, ALabelSizedToFitIsShapedOnceAndDrawsAsShapedForItsWidth) {
     labelIn(fresh)->setFrame(frame);
     EXPECT_EQ(drawn->bitmap(), snapshotView(*fresh, 2)->bitmap());
   }
+}
+
+// A long form's labels far below the screen's edge are not shaped until a scroll brings them
+// near, and the form draws as if all of them were shaped.
+TEST(RendererText, LabelsFarFromThePictureAreShapedOnlyWhenTheyComeNear) {
+  struct Form {
+    std::shared_ptr<View> root = View::create({0, 0, 160, 100});
+    std::shared_ptr<ScrollView> rows = ScrollView::create({0, 0, 160, 100});
+    Form() {
+      root->setBackgroundColor(Color::white());
+      rows->setShowsVerticalScrollIndicator(false);
+      for (int i = 0; i < 40; ++i) {
+        auto label = Label::create({8, 4.0 + 25 * i, 140, 18});
+        label->setText("车辆信息 " + std::to_string(i));
+        rows->addSubview(label);
+      }
+      rows->setContentSize({160, 1000});
+      root->addSubview(rows);
+    }
+  };
+  releaseShapedLayouts();
+  Form form;
+  GraphicsContext surface(form.root->bounds().size, true, 2);
+  FrameRenderer frames(surface);
+  // Four rows show; a row or two beyond the edge may be shaped as well.
+  std::uint64_t before = textsShaped();
+  frames.renderFrame(*form.root);
+  EXPECT_LE(textsShaped() - before, 7u);
+  form.rows->setContentOffset({0, 900});
+  before = textsShaped();
+  frames.renderFrame(*form.root);
+  EXPECT_LE(textsShaped() - before, 7u);
+  Form fresh;
+  fresh.rows->setContentOffset({0, 900});
+  EXPECT_EQ(surface.bitmap(), snapshotView(*fresh.root, 2, true)->bitmap());
 }
 
 TEST(RendererText, TextInkLiesWithinTheMeasuredBoxAtItsOrigin) {
