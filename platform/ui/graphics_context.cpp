@@ -642,6 +642,12 @@ void GraphicsContext::clipToRect(const Rect& rect) {
   clip();
 }
 
+Rect GraphicsContext::clipBoundingBox() const {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  cairo_clip_extents(impl_->cr, &x0, &y0, &x1, &y1);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 void GraphicsContext::fill(const BezierPath& path) {
   beginPath();
   addPath(path);

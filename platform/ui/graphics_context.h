@@ -145,6 +145,8 @@ class GraphicsContext {
   // Makes the rectangle transparent (black in an opaque context).
   void clearRect(const Rect& rect);
   void clipToRect(const Rect& rect);
+  // The smallest rectangle holding the clip, in the current coordinates.
+  Rect clipBoundingBox() const;
   // Fills and strokes a path with its own line width, cap and join, as the phone's path object
   // does.
   void fill(const BezierPath& path);

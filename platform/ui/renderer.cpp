@@ -117,6 +117,9 @@ void trimPath(cairo_t* cr, double start, double end) {
 constexpr double kInkMargin = 2;
 // Kept content larger than this (in pixels) is drawn afresh instead.
 constexpr double kMaxKeptPixels = 2048.0 * 2048.0;
+// Opaque views above another that fill fewer pixels than this are drawn over it as it is drawn
+// whole: a clip of their own would cost more than it saves.
+constexpr double kCoverWorthAClip = 128.0 * 128.0;
 // Kept content up to this size (a quarter megabyte, which the heap hands out without mapping) is
 // made whenever its layer is drawn unchanged; larger only when all of the layer is drawn.
 constexpr double kSmallKeptPixels = 256.0 * 256.0;
@@ -1203,7 +1206,9 @@ class LayerRenderer {
       }
       for (const auto& sublayer : layer.sublayersInDrawingOrder()) drawSublayer(*sublayer);
     }
-    for (size_t i = cover.firstShown; i < subviews.size(); ++i) drawPlaced(*subviews[i]);
+    for (size_t i = cover.firstShown; i < subviews.size(); ++i) {
+      drawPlacedUncovered(*subviews[i], i, cover);
+    }
     cairo_restore(cr_);
     unclipped_ = unclipped;
     drawBorder(layer, look);
@@ -1233,6 +1238,8 @@ class LayerRenderer {
     bool hidesAll = false;
     // Where the background still shows, in whole pixels; absent where nothing is hidden.
     Region open;
+    // The whole pixels each opaque subview fills, by its index, the topmost first.
+    std::vector<std::pair<size_t, cairo_rectangle_int_t>> filled;
   };
 
   Cover coverOf(const Layer& layer, const Look& look,
@@ -1278,6 +1285,7 @@ class LayerRenderer {
     for (const auto& [i, frame] : opaque) {
       const auto hidden = innerPixels(frame, scale);
       if (!hidden) continue;
+      if (!solid) cover.filled.emplace_back(i, *hidden);
       if (solid) {
         Region part(cairo_region_create_rectangle(&*hidden));
         cairo_region_intersect(part.get(), solid.get());
@@ -1294,6 +1302,36 @@ class LayerRenderer {
     }
     if (narrowed) cover.open = std::move(open);
     return cover;
+  }
+
+  // A subview drawn but where opaque subviews above it fill the picture: a screen sliding in over
+  // the one below, that one painted only where it still shows.
+  void drawPlacedUncovered(View& view, size_t index, const Cover& cover) {
+    Region above(cairo_region_create());
+    for (const auto& [i, pixels] : cover.filled) {
+      if (i > index) cairo_region_union_rectangle(above.get(), &pixels);
+    }
+    cairo_rectangle_int_t box;
+    cairo_region_get_extents(above.get(), &box);
+    if (double(box.width) * box.height < kCoverWorthAClip) return drawPlaced(view);
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr_, &ctm);
+    const double scale = context_.scale();
+    Region shows = clipPixels();
+    if (!shows) return drawPlaced(view);
+    cairo_region_subtract(shows.get(), above.get());
+    if (cairo_region_is_empty(shows.get())) return;
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    for (int i = 0, n = cairo_region_num_rectangles(shows.get()); i < n; ++i) {
+      cairo_rectangle_int_t r;
+      cairo_region_get_rectangle(shows.get(), i, &r);
+      cairo_rectangle(cr_, r.x / scale, r.y / scale, r.width / scale, r.height / scale);
+    }
+    cairo_clip(cr_);
+    cairo_set_matrix(cr_, &ctm);
+    drawPlaced(view);
+    cairo_restore(cr_);
   }
 
   // The clip as whole pixels of the picture; absent when its edges cut through pixels.

@@ -92,8 +92,10 @@ TEST(GraphicsContext, RestoreBringsBackColourTransformAndClip) {
   c.setFillColor({1, 0, 0, 1});
   c.translate(5, 5);
   c.clipToRect({0, 0, 2, 2});
+  EXPECT_EQ(c.clipBoundingBox(), (Rect{0, 0, 2, 2}));
   c.fillRect({-5, -5, 10, 10});
   c.restoreGState();
+  EXPECT_EQ(c.clipBoundingBox(), (Rect{0, 0, 10, 10}));
   EXPECT_EQ(at(c, 5, 5), kRed);
   EXPECT_EQ(at(c, 1, 1), kClear) << "clip applied while saved";
   c.fillRect({0, 0, 1, 1});

@@ -942,6 +942,68 @@ TEST(FrameRenderer, AViewSlidingInIsKeptWhileItMovesAndDrawnAgainAtRestOnlyWhere
   }
 }
 
+// A screen sliding in over another: the one below is drawn only where it still shows, and the
+// picture is the one of both drawn whole.
+TEST(FrameRenderer, AScreenBelowOneSlidingInIsDrawnOnlyWhereItShows) {
+  // Draws a changing bar, so that it is drawn afresh in every frame, and tells where it may draw.
+  class Screen : public Meter {
+   public:
+    static std::shared_ptr<Screen> create(const Rect& frame) { return makeView<Screen>(frame); }
+    Rect lastClip;
+
+   protected:
+    void drawRect(const Rect& rect) override {
+      lastClip = GraphicsContext::current()->clipBoundingBox();
+      Meter::drawRect(rect);
+    }
+  };
+  struct Slide {
+    std::shared_ptr<View> root = View::create({0, 0, 160, 100});
+    std::shared_ptr<Screen> below = Screen::create({0, 0, 160, 100});
+    std::shared_ptr<View> above = View::create({0, 0, 160, 100});
+    explicit Slide(double x) {
+      below->setBackgroundColor(Color::fromRGB(242, 242, 242));
+      root->addSubview(below);
+      above->setFrame({x, 0, 160, 100});
+      above->setBackgroundColor(Color::white());
+      auto label = Label::create({10, 40, 140, 20});
+      label->setText("丰田卡罗拉 2016款");
+      above->addSubview(label);
+      root->addSubview(above);
+    }
+  };
+  Slide slide(160);
+  GraphicsContext surface(slide.root->bounds().size, true, 2);
+  FrameRenderer frames(surface);
+  frames.renderFrame(*slide.root);
+  View::animate(0.3, [&] { slide.above->setFrame({0, 0, 160, 100}); });
+  int narrowed = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    SCOPED_TRACE(frame);
+    qvtest::advance(1.0 / 60);
+    if (!slide.above->layer()->hasAnimations()) break;
+    slide.below->level = 10 + frame;
+    slide.below->setNeedsDisplay();
+    const int draws = slide.below->draws;
+    frames.renderFrame(*slide.root);
+    const auto position = slide.above->layer()->presentationValue("position");
+    ASSERT_TRUE(position && std::holds_alternative<Point>(*position));
+    const double x = std::round((std::get<Point>(*position).x - 80) * 2) / 2;
+    // Once the one sliding over it covers a good part, the screen below is drawn only left of it
+    // (and a pixel more: the cover is where the slide is, the drawing on the nearest pixel).
+    if (x < 100 && x > 0) {
+      EXPECT_GT(slide.below->draws, draws);
+      EXPECT_LE(slide.below->lastClip.maxX(), x + 0.5);
+      ++narrowed;
+    }
+    Slide fresh(x);
+    fresh.below->level = slide.below->level;
+    EXPECT_TRUE(alike(surface.bitmap(), snapshotView(*fresh.root, 2, true)->bitmap()))
+        << "at " << x;
+  }
+  EXPECT_GT(narrowed, 3);
+}
+
 // A screen sliding out over the list it kept at rest is drawn from the list's pixels in every
 // frame: a copy of its own would copy them into a fresh bitmap of its size while the slide waits,
 // and hold them twice. Its frames show what a tree drawn fresh at its place shows.
