@@ -214,6 +214,9 @@ struct KeptLayer {
   }
 
   KeptDrawing drawing;
+  // Its own drawing alone, background and picture without what it holds: a faded backdrop
+  // painted straight under its panels.
+  KeptDrawing ownDrawing;
   ShadowMask pathShadow;
   // The view's drawRect did not ask for a context the last time it was drawn afresh.
   bool drawRectDrewNothing = false;
@@ -630,20 +633,32 @@ class LayerRenderer {
     return kept != nullptr;
   }
 
-  // A faded picture holding opaque parts (a blurred backdrop fading in with its panel on it) is,
-  // where a part lies, the part faded, and elsewhere the picture faded: painted straight, left out
-  // under the parts, with each part faded on its own (from its kept pixels, or through a group of
-  // its size), it needs no group of the picture's size. That is exact only where the parts cover
-  // whole pixels, put no ink beyond their opaque bounds and do not overlap; otherwise false, and
-  // nothing was drawn.
+  // A faded picture (over its background, or a background alone) holding opaque parts, such as a
+  // blurred backdrop fading in with its panel on it, is, where a part lies, the part faded, and
+  // elsewhere the picture faded: painted straight, left out under the parts, with each part faded
+  // on its own (from its kept pixels, or through a group of its size), it needs no group of the
+  // picture's size. That is exact only where the parts cover whole pixels, put no ink beyond their
+  // opaque bounds and do not overlap; otherwise false, and nothing was drawn.
   bool drawPictureWithOpaquePartsStraight(const Layer& layer, View* view, const Look& look,
                                           double opacity) {
-    if (!view || !layer.sublayers().empty() || layer.masksToBounds() ||
-        ownDrawingOf(layer, view, look) != OwnDrawing::OnePicture)
+    if (!view || !layer.sublayers().empty() || layer.masksToBounds() || look.cornerRadius > 0)
+      return false;
+    // A background alone is filled more see-through; a picture over one (a blurred backdrop over
+    // its tint) is painted from the two kept together.
+    Look withoutBackground = look;
+    withoutBackground.background.reset();
+    const bool background = look.background && !look.background->isClear();
+    const OwnDrawing picture = ownDrawingOf(layer, view, withoutBackground);
+    if (picture == OwnDrawing::More || (picture == OwnDrawing::Nothing && !background))
       return false;
     cairo_matrix_t ctm;
     cairo_get_matrix(cr_, &ctm);
     if (ctm.xx != 1 || ctm.yy != 1 || ctm.xy != 0 || ctm.yx != 0) return false;
+    const KeptDrawing* own = nullptr;
+    if (background && picture == OwnDrawing::OnePicture) {
+      own = ownPixels(layer, *view, look, ctm);
+      if (!own) return false;
+    }
     Region pictureShows = clipPixels();
     if (!pictureShows) return false;
     const double scale = context_.scale();
@@ -689,33 +704,59 @@ class LayerRenderer {
     if (parts.empty()) return false;
     cairo_region_subtract(pictureShows.get(), partsCover.get());
     cairo_save(cr_);
-    cairo_identity_matrix(cr_);
-    for (int i = 0, n = cairo_region_num_rectangles(pictureShows.get()); i < n; ++i) {
-      cairo_rectangle_int_t r;
-      cairo_region_get_rectangle(pictureShows.get(), i, &r);
-      cairo_rectangle(cr_, r.x / scale, r.y / scale, r.width / scale, r.height / scale);
+    clipToPixels(pictureShows.get());
+    if (own) {
+      keptOpacity_ = opacity;
+      paintKept(*own, std::round(ctm.x0 * scale), std::round(ctm.y0 * scale));
+      keptOpacity_ = 1;
+    } else if (background) {
+      context_.setFillColor(look.background->withAlpha(look.background->a * opacity));
+      context_.fillRect(view->bounds());
+    } else {
+      context_.saveGState();
+      context_.setAlpha(opacity);
+      drawOwnContent(*view);
+      context_.restoreGState();
     }
-    cairo_clip(cr_);
-    cairo_set_matrix(cr_, &ctm);
-    context_.saveGState();
-    context_.setAlpha(opacity);
-    drawOwnContent(*view);
-    context_.restoreGState();
     cairo_restore(cr_);
     // Each part within its opaque pixels: a glyph or a picture straying past them would be
     // faded twice there.
     for (Part& part : parts) {
       cairo_save(cr_);
-      cairo_identity_matrix(cr_);
-      cairo_rectangle(cr_, part.pixels.x / scale, part.pixels.y / scale, part.pixels.width / scale,
-                      part.pixels.height / scale);
-      cairo_clip(cr_);
-      cairo_set_matrix(cr_, &ctm);
+      const Region pixels(cairo_region_create_rectangle(&part.pixels));
+      clipToPixels(pixels.get());
       part.look.opacity = opacity;
       drawAt(*part.view->layer(), part.view, part.look, part.view->bounds());
       cairo_restore(cr_);
     }
     return true;
+  }
+
+  // The layer's own drawing, its background under its picture, kept alone while neither changes;
+  // nullptr unless the layer lies on whole pixels.
+  const KeptDrawing* ownPixels(const Layer& layer, View& view, const Look& look,
+                               const cairo_matrix_t& ctm) {
+    const double scale = context_.scale();
+    const double x = ctm.x0 * scale, y = ctm.y0 * scale;
+    if (std::fabs(x - std::round(x)) > 1e-6 || std::fabs(y - std::round(y)) > 1e-6) return nullptr;
+    Signature signature;
+    addOwnState(signature, layer, &view, look);
+    signature.add(scale);
+    KeptDrawing& own = keptOf(layer).ownDrawing;
+    if (own.pixels && own.lastSeen == signature.value()) return &own;
+    const Rect bounds = view.bounds();
+    own = KeptDrawing{};
+    own.pixels = std::make_unique<GraphicsContext>(bounds.size, false, scale);
+    auto* cr = static_cast<cairo_t*>(own.pixels->cairoHandle());
+    cairo_translate(cr, -bounds.minX(), -bounds.minY());
+    own.pixels->setFillColor(*look.background);
+    own.pixels->fillRect(bounds);
+    LayerRenderer(*own.pixels).drawOwnContent(view);
+    own.lastSeen = signature.value();
+    own.scale = scale;
+    own.offsetX = static_cast<int>(std::round(bounds.minX() * scale));
+    own.offsetY = static_cast<int>(std::round(bounds.minY() * scale));
+    return &own;
   }
 
   // Whether the layer shows its background colour and nothing else: no picture, border or
@@ -1314,24 +1355,29 @@ class LayerRenderer {
     cairo_rectangle_int_t box;
     cairo_region_get_extents(above.get(), &box);
     if (double(box.width) * box.height < kCoverWorthAClip) return drawPlaced(view);
-    cairo_matrix_t ctm;
-    cairo_get_matrix(cr_, &ctm);
-    const double scale = context_.scale();
     Region shows = clipPixels();
     if (!shows) return drawPlaced(view);
     cairo_region_subtract(shows.get(), above.get());
     if (cairo_region_is_empty(shows.get())) return;
     cairo_save(cr_);
+    clipToPixels(shows.get());
+    drawPlaced(view);
+    cairo_restore(cr_);
+  }
+
+  // Narrows the clip to the region's whole pixels of the picture; the transform stays.
+  void clipToPixels(const cairo_region_t* region) {
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr_, &ctm);
+    const double scale = context_.scale();
     cairo_identity_matrix(cr_);
-    for (int i = 0, n = cairo_region_num_rectangles(shows.get()); i < n; ++i) {
+    for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
       cairo_rectangle_int_t r;
-      cairo_region_get_rectangle(shows.get(), i, &r);
+      cairo_region_get_rectangle(region, i, &r);
       cairo_rectangle(cr_, r.x / scale, r.y / scale, r.width / scale, r.height / scale);
     }
     cairo_clip(cr_);
     cairo_set_matrix(cr_, &ctm);
-    drawPlaced(view);
-    cairo_restore(cr_);
   }
 
   // The clip as whole pixels of the picture; absent when its edges cut through pixels.
@@ -2102,7 +2148,7 @@ std::size_t keptPixelBytes(const View& view) {
   std::size_t bytes = 0;
   forEachLayer(*view.layer(), [&](const Layer& layer) {
     if (const auto kept = std::static_pointer_cast<KeptLayer>(layer.keptContent())) {
-      bytes += pixelBytesOf(kept->drawing);
+      bytes += pixelBytesOf(kept->drawing) + pixelBytesOf(kept->ownDrawing);
     }
   });
   return bytes;
@@ -2112,6 +2158,7 @@ void releaseKeptPixels(View& view) {
   forEachLayer(*view.layer(), [](const Layer& layer) {
     if (const auto kept = std::static_pointer_cast<KeptLayer>(layer.keptContent())) {
       kept->drawing = KeptDrawing{};
+      kept->ownDrawing = KeptDrawing{};
     }
   });
 }
@@ -2120,14 +2167,19 @@ std::size_t keptPixelBytes() {
   auto& kept = KeptLayers::shared();
   const std::lock_guard lock(kept.mutex);
   std::size_t bytes = 0;
-  for (const KeptLayer* layer : kept.all) bytes += pixelBytesOf(layer->drawing);
+  for (const KeptLayer* layer : kept.all) {
+    bytes += pixelBytesOf(layer->drawing) + pixelBytesOf(layer->ownDrawing);
+  }
   return bytes;
 }
 
 void releaseKeptPixels() {
   auto& kept = KeptLayers::shared();
   const std::lock_guard lock(kept.mutex);
-  for (KeptLayer* layer : kept.all) layer->drawing = KeptDrawing{};
+  for (KeptLayer* layer : kept.all) {
+    layer->drawing = KeptDrawing{};
+    layer->ownDrawing = KeptDrawing{};
+  }
 }
 
 namespace {

@@ -1572,26 +1572,34 @@ TEST(KeptContent, AFadedLayerKeptIsPaintedStraightFromItsPixels) {
 }
 
 // A faded picture holding opaque panels (a blurred backdrop fading in with a share panel sliding
-// up on it) is painted straight, left out under the panels, with each panel faded on its own from
-// its kept pixels: it looks as when drawn through a group of its size, and needs none. Panels that
-// overlap, or one holding a badge that reaches out of it, go through the group.
+// up on it), over its tint or not, or a faded colour holding them, is painted straight, left out
+// under the panels, with each panel faded on its own from its kept pixels: it looks as when drawn
+// through a group of its size, and needs none. Panels that overlap, or one holding a badge that
+// reaches out of it, go through the group.
 TEST(KeptContent, AFadedPictureWithOpaquePanelsSlidingOnItIsDrawnStraight) {
   struct Case {
     const char* name;
     std::vector<Rect> panels;
     bool badge, straight;
+    bool picture = true;
+    std::optional<Color> tint;
   };
+  const Color tint = Color::fromRGB(30, 30, 30);
   const std::vector<Case> cases = {
       {"a panel", {{0, 60.3, 160, 40}}, false, true},
       {"two panels side by side", {{0, 60, 80, 40}, {80, 60, 80, 40}}, false, true},
+      {"a panel on a picture over its tint", {{0, 60, 160, 40}}, false, true, true, tint},
+      {"a panel on a colour", {{0, 60, 160, 40}}, false, true, false, tint},
       {"overlapping panels", {{0, 60, 100, 40}, {80, 50, 80, 40}}, false, false},
       {"a panel with a badge reaching out", {{0, 60, 160, 40}}, true, false},
   };
   struct Backdrop {
     std::shared_ptr<View> root = View::create({0, 0, 160, 100});
-    std::shared_ptr<ImageView> faded = ImageView::create(photo(1));
+    std::shared_ptr<ImageView> faded = ImageView::create();
     Backdrop(const Case& c, bool grouped) {
       root->setBackgroundColor(Color::fromRGB(242, 242, 242));
+      if (c.picture) faded->setImage(photo(1));
+      faded->setBackgroundColor(c.tint);
       auto below = ImageView::create(photo(0));
       below->setFrame({20, 30, 80, 60});
       root->addSubview(below);
