@@ -174,10 +174,14 @@ class JsonObjectMap : private std::vector<std::pair<const Key, T>, Allocator> {
     return Container::operator[](position).first;
   }
 
-  // Where the member named `key` is; size() when there is none.
+  // Where the member named `key` is; size() when there is none. The lookup itself takes a plain
+  // name, so that it is compiled once with the object type (json_instances.h) whatever key type
+  // the caller holds.
   template <class K>
   size_type positionOf(const K& key) const {
-    std::string_view name(key);
+    return positionOfName(std::string_view(key));
+  }
+  size_type positionOfName(std::string_view name) const {
     if (slots_.empty()) {
       for (size_type i = 0; i < size(); ++i)
         if (nameAt(i) == name) return i;

@@ -468,16 +468,36 @@ class KeyedUnarchiver {
 
 // ---- Field tables
 
-// What the generic operations know of one field, whatever its type.
+// What the generic operations do with a value of one field type, wherever the field lives.
+struct FieldTypeOps {
+  bool (*fromJson)(void* field, const Json& value);
+  Json (*toJson)(const void* field);
+  void (*encode)(const void* field, archive::Writer& writer);
+  bool (*decode)(void* field, archive::Node node);
+  bool (*equal)(const void* a, const void* b);
+  void (*copy)(void* to, const void* from);
+  void (*reset)(void* field);
+};
+
+// What the generic operations know of one field: where it lives in a record and what its type
+// does. The type's operations are shared by every field of that type, so a record's table costs
+// one small function per field rather than a set of codec calls compiled for each.
 struct FieldOps {
-  bool (*fromJson)(Model& model, const Json& value);
-  Json (*toJson)(const Model& model);
-  void (*encode)(const Model& model, archive::Writer& writer);
-  bool (*decode)(Model& model, archive::Node node);
-  bool (*equal)(const Model& a, const Model& b);
-  void (*copy)(Model& to, const Model& from);
-  void (*reset)(Model& model);
+  const FieldTypeOps* type;
   const void* (*address)(const Model& model);
+
+  void* field(Model& model) const { return const_cast<void*>(address(model)); }
+  bool fromJson(Model& model, const Json& value) const {
+    return type->fromJson(field(model), value);
+  }
+  Json toJson(const Model& model) const { return type->toJson(address(model)); }
+  void encode(const Model& model, archive::Writer& writer) const {
+    type->encode(address(model), writer);
+  }
+  bool decode(Model& model, archive::Node node) const { return type->decode(field(model), node); }
+  bool equal(const Model& a, const Model& b) const { return type->equal(address(a), address(b)); }
+  void copy(Model& to, const Model& from) const { type->copy(field(to), address(from)); }
+  void reset(Model& model) const { type->reset(field(model)); }
 };
 
 struct FieldInfo {
@@ -704,24 +724,32 @@ struct FieldDecl {
   FieldOptions options;
 };
 
+template <class Type>
+struct TypeOps {
+  using Codec = FieldCodec<Type>;
+
+  static Type& of(void* field) { return *static_cast<Type*>(field); }
+  static const Type& of(const void* field) { return *static_cast<const Type*>(field); }
+
+  static constexpr FieldTypeOps kOps = {
+      [](void* f, const Json& v) { return Codec::fromJson(of(f), v); },
+      [](const void* f) { return Codec::toJson(of(f)); },
+      [](const void* f, archive::Writer& w) { Codec::encode(w, of(f)); },
+      [](void* f, archive::Node n) { return Codec::decode(n, of(f)); },
+      [](const void* a, const void* b) { return Codec::equal(of(a), of(b)); },
+      [](void* to, const void* from) { Codec::copy(of(to), of(from)); },
+      [](void* f) { of(f) = Type{}; },
+  };
+};
+
 template <auto Member>
 struct MemberOps {
   using Owner = typename MemberTraits<decltype(Member)>::Owner;
   using Type = typename MemberTraits<decltype(Member)>::Type;
-  using Codec = FieldCodec<Type>;
-
-  static Type& of(Model& model) { return static_cast<Owner&>(model).*Member; }
-  static const Type& of(const Model& model) { return static_cast<const Owner&>(model).*Member; }
 
   static constexpr FieldOps kOps = {
-      [](Model& m, const Json& v) { return Codec::fromJson(of(m), v); },
-      [](const Model& m) { return Codec::toJson(of(m)); },
-      [](const Model& m, archive::Writer& w) { Codec::encode(w, of(m)); },
-      [](Model& m, archive::Node n) { return Codec::decode(n, of(m)); },
-      [](const Model& a, const Model& b) { return Codec::equal(of(a), of(b)); },
-      [](Model& to, const Model& from) { Codec::copy(of(to), of(from)); },
-      [](Model& m) { of(m) = Type{}; },
-      [](const Model& m) -> const void* { return &of(m); },
+      &TypeOps<Type>::kOps,
+      [](const Model& m) -> const void* { return &(static_cast<const Owner&>(m).*Member); },
   };
 };
 

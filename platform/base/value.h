@@ -18,6 +18,7 @@
 
 #include "platform/base/error.h"
 #include "platform/base/json_fwd.h"
+#include "platform/base/json_instances.h"
 #include "platform/base/value_types.h"
 
 // Json's members are compiled once, in value.cpp: hundreds of sources and tests use them, and
