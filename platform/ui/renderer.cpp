@@ -2041,13 +2041,16 @@ class DamageSurvey {
   }
 
   // Where a label that lies far from the picture (a form's rows below the screen's edge) may put
-  // ink, in its bounds coordinates, without shaping its text until it comes near: a line of its
-  // text reaches at most half a line beyond its bounds. Absent for a label near the picture and
-  // for anything else.
+  // ink, in its bounds coordinates, without shaping its text until it comes near: its lines keep
+  // to its bounds, but for the first, which reaches at most half a line beyond them. Absent for a
+  // label near the picture and for anything else.
   std::optional<Rect> unshapedReach(const Layer& layer, View* view,
                                     const AffineTransform& placement) const {
     const auto* label = dynamic_cast<const Label*>(view);
-    if (!label || layer.masksToBounds()) return std::nullopt;
+    // Without a width or a height its text is laid out without that limit.
+    if (!label || layer.masksToBounds() || label->bounds().width() <= 0 ||
+        label->bounds().height() <= 0)
+      return std::nullopt;
     double largest = label->font().pointSize();
     if (const auto text = label->attributedText()) {
       for (const auto& run : text->runs()) {
