@@ -389,6 +389,10 @@ class LayerRenderer {
     surveyShift_ = shift;
   }
 
+  bool isLeftOut(const View* view) const {
+    return view && std::find(leftOut_.begin(), leftOut_.end(), view) != leftOut_.end();
+  }
+
   bool holdsLeftOut(const View* view) const {
     return view && std::find(holdersOfLeftOut_.begin(), holdersOfLeftOut_.end(), view) !=
                        holdersOfLeftOut_.end();
@@ -481,10 +485,7 @@ class LayerRenderer {
   }
 
   void drawAt(const Layer& layer, View* view, const Look& look, const Rect& bounds) {
-    if (!look.visible(layer) ||
-        (view && std::find(leftOut_.begin(), leftOut_.end(), view) != leftOut_.end()) ||
-        unseen(layer))
-      return;
+    if (!look.visible(layer) || isLeftOut(view) || unseen(layer)) return;
     cairo_save(cr_);
     cairo_translate(cr_, look.position.x, look.position.y);
     const AffineTransform& t = look.transform;
@@ -673,9 +674,7 @@ class LayerRenderer {
       const Layer& part = *subview->layer();
       const Look partLook = lookOf(part, subview->center(), subview->transform());
       if (!partLook.visible(part)) continue;
-      if (holdsLeftOut(subview.get()) ||
-          std::find(leftOut_.begin(), leftOut_.end(), subview.get()) != leftOut_.end())
-        return false;
+      if (holdsLeftOut(subview.get()) || isLeftOut(subview.get())) return false;
       const AffineTransform& t = partLook.transform;
       if (t.a != 1 || t.b != 0 || t.c != 0 || t.d != 1 || partLook.opacity < 1 ||
           !partLook.background || partLook.background->a < 1 || partLook.cornerRadius > 0 ||
@@ -1326,13 +1325,13 @@ class LayerRenderer {
     for (const auto& [i, frame] : opaque) {
       const auto hidden = innerPixels(frame, scale);
       if (!hidden) continue;
-      if (!solid) cover.filled.emplace_back(i, *hidden);
       if (solid) {
         Region part(cairo_region_create_rectangle(&*hidden));
         cairo_region_intersect(part.get(), solid.get());
         cairo_region_subtract(open.get(), part.get());
       } else {
         cairo_region_subtract_rectangle(open.get(), &*hidden);
+        cover.filled.emplace_back(i, *hidden);
       }
       narrowed = true;
       if (cairo_region_is_empty(open.get())) {
