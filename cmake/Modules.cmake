@@ -182,6 +182,20 @@ endfunction()
 # information: writing it was about a seventh of their compile time, and a failure names its line
 # anyway.
 set(QV_TEST_OPTIONS -O0 $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-g0>)
+# Unoptimised, clang generates code in about half GCC's time: a test group compiles in 14 s rather
+# than 29. So a GCC build may have its test programs (and their header) compiled by clang, through
+# a launcher that turns GCC's command into clang's; the modules under test stay GCC's, and the
+# two share the ABI and the standard library. Clang 16, since 14 rejects C++20 the tests use.
+option(QV_CLANG_TESTS "Compile the test programs of a GCC build with clang++-16" OFF)
+if(QV_CLANG_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  find_program(QV_TEST_CLANG clang++-16 REQUIRED)
+  set(QV_TEST_LAUNCHER ${PROJECT_SOURCE_DIR}/scripts/compile_with_clang.py --compiler ${QV_TEST_CLANG})
+endif()
+function(qv_test_compiler target)
+  if(QV_TEST_LAUNCHER)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${QV_TEST_LAUNCHER}")
+  endif()
+endfunction()
 function(qv_test_defaults target)
   if(NOT TARGET qv_test_pch)
     file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/qv_test_pch.cpp
@@ -192,8 +206,10 @@ function(qv_test_defaults target)
     target_precompile_headers(qv_test_pch PRIVATE
       <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
       <functional> <map> <memory> <optional> <string> <string_view> <vector>)
+    qv_test_compiler(qv_test_pch)
   endif()
   target_compile_options(${target} PRIVATE ${QV_TEST_OPTIONS})
+  qv_test_compiler(${target})
   # GoogleTest's settings are the header's: a program that uses no GoogleTest still needs them.
   target_link_libraries(${target} PRIVATE GTest::gmock)
   target_precompile_headers(${target} REUSE_FROM qv_test_pch)

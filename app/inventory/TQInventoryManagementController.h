@@ -20,7 +20,7 @@ class Label;
 class ScrollView;
 }  // namespace ui
 
-class UserInfoModel;
+struct UserInfoModel;
 
 class TQInventoryManagementController : public TQTabPageView {
   QV_CLASS(TQInventoryManagementController, TQTabPageView)
