@@ -29,7 +29,7 @@ Channel::Channel(base::files::FileDescriptor socket, Receiver onMessage,
   // A handler may run the main loop (a synchronous evaluation) and wait for a later message.
   g_source_set_can_recurse(source_, TRUE);
   g_source_set_callback(
-      source_, reinterpret_cast<GSourceFunc>(+[](int, GIOCondition, gpointer data) -> gboolean {
+      source_, G_SOURCE_FUNC(+[](int, GIOCondition, gpointer data) -> gboolean {
         static_cast<Channel*>(data)->readAvailable();
         return G_SOURCE_CONTINUE;
       }),
