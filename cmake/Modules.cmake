@@ -183,9 +183,10 @@ endfunction()
 # anyway.
 set(QV_TEST_OPTIONS -O0 $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-g0>)
 # Unoptimised, clang generates code in about half GCC's time: a test group compiles in 14 s rather
-# than 29, all test programs in 244 s of processor time rather than 413. So a GCC build may have its test programs (and their header) compiled by clang, through
-# a launcher that turns GCC's command into clang's; the modules under test stay GCC's, and the
-# two share the ABI and the standard library. Clang 16, since 14 rejects C++20 the tests use.
+# than 29, all test programs in 244 s of processor time rather than 413. So a GCC build may have
+# its test programs (and their header) compiled by clang, through a launcher that turns GCC's
+# command into clang's; the modules under test stay GCC's, and the two share the ABI and the
+# standard library. Clang 16, since 14 rejects C++20 the tests use.
 option(QV_CLANG_TESTS "Compile the test programs of a GCC build with clang++-16" OFF)
 if(QV_CLANG_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   find_program(QV_TEST_CLANG clang++-16 REQUIRED)

@@ -35,11 +35,19 @@ TEST_PROGRAM = re.compile(r"/CMakeFiles/(?!fuzz_replay\.dir/)[^/]+_tests\.dir/")
 BENCHMARK_OBJECT = re.compile(r"^bench/")
 # The owners of the precompiled headers compile nothing of ours.
 PCH_OWNER = re.compile(r"/(qv_\w+_pch\.cpp|cmake_pch\.hxx\.cxx)$")
-# GCC's options clang does not know, with the number of arguments each takes.
-GCC_ONLY = {"-Wno-subobject-linkage": 0, "-Winvalid-pch": 0}
-# What makes an object rather than a check. The optimisation level and NDEBUG go too, so that the
-# check reads the code as the fuzz preset's debug build does, assertions included.
-DROPPED = {"-c": 0, "-o": 1, "-MD": 0, "-MF": 1, "-MT": 1, "-DNDEBUG": 0, **GCC_ONLY}
+# GCC's options of the build that clang does not know (each a single argument; --param's value is
+# joined with "="). scripts/compile_with_clang.py drops them too.
+GCC_ONLY = ("-Wno-subobject-linkage", "-Winvalid-pch", "--param")
+
+
+def gcc_only(argument):
+    return argument.startswith(GCC_ONLY)
+
+
+# What makes an object rather than a check, with the number of arguments each takes. The
+# optimisation level and NDEBUG go too, so that the check reads the code as the fuzz preset's
+# debug build does, assertions included.
+DROPPED = {"-c": 0, "-o": 1, "-MD": 0, "-MF": 1, "-MT": 1, "-DNDEBUG": 0}
 
 
 def arguments_of(entry):
@@ -74,8 +82,8 @@ def clang_command(entry, compiler):
     index = 1
     while index < len(arguments):
         argument = arguments[index]
-        if argument in DROPPED:
-            index += 1 + DROPPED[argument]
+        if argument in DROPPED or gcc_only(argument):
+            index += 1 + DROPPED.get(argument, 0)
             continue
         # GCC's precompiled header beside it would be read by clang as its own and rejected; the
         # check makes clang's own of the same header.
@@ -86,7 +94,7 @@ def clang_command(entry, compiler):
         if argument == "-D" and arguments[index + 1] == "NDEBUG":
             index += 2
             continue
-        if not argument.startswith(("-O", "-g", "--param")):
+        if not argument.startswith(("-O", "-g")):
             command.append(argument)
         index += 1
     return command + ["-fsyntax-only", "-w"], header

@@ -16,12 +16,11 @@ from the users' `-include` as GCC does.
 import os
 import sys
 
-# GCC's options clang does not know (their arguments are joined with "=").
-GCC_ONLY = ("-Wno-subobject-linkage", "--param")
+from check_clang_syntax import gcc_only
 
 
 def clang_arguments(arguments):
-    arguments = [argument for argument in arguments if not argument.startswith(GCC_ONLY)]
+    arguments = [argument for argument in arguments if not gcc_only(argument)]
     if "c++-header" not in arguments:
         return arguments
     # CMake's command for GCC: -x c++-header -include HEADER -o HEADER.gch -c HEADER.cxx, where
