@@ -191,9 +191,17 @@ Bitmap resampledBitmap(const Bitmap& bitmap, double scaleX, double scaleY, doubl
 }
 
 struct GraphicsContext::Impl {
+  // A group being drawn: into pixels of its own, or (without `surface`) into cairo's.
+  struct Group {
+    Bitmap pixels;
+    cairo_surface_t* surface = nullptr;
+    cairo_t* outer = nullptr;
+  };
+
   Bitmap bitmap;
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
+  std::vector<Group> groups;
   std::vector<SavedState> states{SavedState{}};
   bool opaque = false;
   bool inMotion = false;
@@ -390,8 +398,112 @@ GraphicsContext::GraphicsContext(const Size& size, bool opaque, double scale, St
 }
 
 GraphicsContext::~GraphicsContext() {
+  while (!impl_->groups.empty()) paintGroup(0);
   cairo_destroy(impl_->cr);
   cairo_surface_destroy(impl_->surface);
+}
+
+namespace {
+
+// What a group's new context takes over of the drawing state (cairo's own groups keep all of it):
+// transform, clip and the settings the renderer and views draw with. False when the clip is no
+// set of rectangles (a rounded one), which a new context cannot be given.
+bool carryStateOver(cairo_t* from, cairo_t* to) {
+  cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(from);
+  const bool rectangles = clip->status == CAIRO_STATUS_SUCCESS;
+  cairo_matrix_t matrix;
+  cairo_get_matrix(from, &matrix);
+  cairo_set_matrix(to, &matrix);
+  if (rectangles) {
+    for (int i = 0; i < clip->num_rectangles; ++i) {
+      const cairo_rectangle_t& r = clip->rectangles[i];
+      cairo_rectangle(to, r.x, r.y, r.width, r.height);
+    }
+    cairo_clip(to);
+  }
+  cairo_rectangle_list_destroy(clip);
+  cairo_set_operator(to, cairo_get_operator(from));
+  cairo_set_antialias(to, cairo_get_antialias(from));
+  cairo_set_tolerance(to, cairo_get_tolerance(from));
+  cairo_set_fill_rule(to, cairo_get_fill_rule(from));
+  cairo_set_line_width(to, cairo_get_line_width(from));
+  cairo_set_line_cap(to, cairo_get_line_cap(from));
+  cairo_set_line_join(to, cairo_get_line_join(from));
+  cairo_set_miter_limit(to, cairo_get_miter_limit(from));
+  return rectangles;
+}
+
+}  // namespace
+
+void GraphicsContext::beginGroup() {
+  cairo_t* outer = impl_->cr;
+  cairo_surface_t* target = cairo_get_group_target(outer);
+  // The clip's extent in the target's pixels, as cairo sizes its groups.
+  double left = 0, top = 0, right = 0, bottom = 0;
+  cairo_save(outer);
+  cairo_identity_matrix(outer);
+  cairo_clip_extents(outer, &left, &top, &right, &bottom);
+  cairo_restore(outer);
+  double scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
+  cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+  cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+  const bool image = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE;
+  const int x0 = image ? std::max(0, int(std::floor(left * scaleX + offsetX))) : 0;
+  const int y0 = image ? std::max(0, int(std::floor(top * scaleY + offsetY))) : 0;
+  const int x1 = image ? std::min(cairo_image_surface_get_width(target),
+                                  int(std::ceil(right * scaleX + offsetX)))
+                       : 0;
+  const int y1 = image ? std::min(cairo_image_surface_get_height(target),
+                                  int(std::ceil(bottom * scaleY + offsetY)))
+                       : 0;
+  Impl::Group group{.outer = outer};
+  if (x1 > x0 && y1 > y0) {
+    // Freed or fresh, the pixels come cleared.
+    group.pixels = Bitmap::uninitialised(x1 - x0, y1 - y0);
+    group.surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(group.pixels.data()), CAIRO_FORMAT_ARGB32,
+        group.pixels.width(), group.pixels.height(), group.pixels.stride());
+    cairo_surface_set_device_scale(group.surface, scaleX, scaleY);
+    cairo_surface_set_device_offset(group.surface, offsetX - x0, offsetY - y0);
+    cairo_t* inner = cairo_create(group.surface);
+    if (carryStateOver(outer, inner)) {
+      impl_->cr = inner;
+    } else {
+      cairo_destroy(inner);
+      cairo_surface_destroy(group.surface);
+      group.surface = nullptr;
+      group.pixels = Bitmap();
+    }
+  }
+  if (!group.surface) cairo_push_group(outer);
+  impl_->groups.push_back(std::move(group));
+}
+
+void GraphicsContext::paintGroup(double alpha) {
+  if (impl_->groups.empty()) return;
+  Impl::Group group = std::move(impl_->groups.back());
+  impl_->groups.pop_back();
+  cairo_t* outer = group.outer;
+  if (!group.surface) {
+    cairo_pop_group_to_source(outer);
+  } else {
+    cairo_destroy(impl_->cr);
+    impl_->cr = outer;
+    // As cairo places a group it pops: its pixels where they were drawn, whatever the transform.
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(group.surface);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(outer, &matrix);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    cairo_set_source(outer, pattern);
+    cairo_pattern_destroy(pattern);
+  }
+  cairo_paint_with_alpha(outer, alpha);
+  // The source lets go of the pixels before they go back.
+  cairo_set_source_rgba(outer, 0, 0, 0, 0);
+  if (group.surface) {
+    cairo_surface_finish(group.surface);
+    cairo_surface_destroy(group.surface);
+  }
 }
 
 GraphicsContext* GraphicsContext::current() {

@@ -178,6 +178,14 @@ class GraphicsContext {
   std::shared_ptr<Image> takeImage();
   const Bitmap& bitmap() const;
 
+  // Draws what follows into a picture of its own over the clip's extent, until paintGroup paints
+  // it in with `alpha` and drawing goes on where it was: cairo's groups, on pixels that freed
+  // pictures leave for reuse. A group cairo makes is mapped afresh each time, and a screenful of
+  // it faulted in page by page held a frame up by ten milliseconds. The Cairo context underneath
+  // is another one meanwhile. Nests.
+  void beginGroup();
+  void paintGroup(double alpha);
+
   // The Cairo context underneath, for the renderer and text drawing (cairo_t*).
   void* cairoHandle() const;
 

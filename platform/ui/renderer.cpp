@@ -602,7 +602,8 @@ class LayerRenderer {
       return;
     }
     ++compositedGroups;
-    cairo_push_group(cr_);
+    context_.beginGroup();
+    cr_ = static_cast<cairo_t*>(context_.cairoHandle());
     if (pathShadow) {
       drawPathShadow(layer, look);
       drawContentOrKept(layer, view, look);
@@ -618,8 +619,8 @@ class LayerRenderer {
       // What was kept of it was drawn straight already, or is not to be drawn from.
       drawContent(layer, view, look);
     }
-    cairo_pop_group_to_source(cr_);
-    cairo_paint_with_alpha(cr_, opacity);
+    context_.paintGroup(opacity);
+    cr_ = static_cast<cairo_t*>(context_.cairoHandle());
     cairo_restore(cr_);
   }
 

@@ -1,11 +1,14 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/image.h"
+#include "platform/ui/freed_pixel_blocks.h"
 #include "platform/ui/image_bitmap.h"
 #include "platform/ui/tests/image_support.h"
 #include "platform/ui/view.h"
@@ -403,6 +406,85 @@ TEST(GraphicsContext, ClearBlendModeErasesAlongThePathOnly) {
     c.fillRect({10, 8, 2, 2});
     EXPECT_EQ(at(c, 21, 17), kRed);
   }
+}
+
+// What a faded layer's group holds: shapes reaching past the clip, smooth edges, a second fade.
+void drawFadedContent(GraphicsContext& c, const std::function<void()>& begin,
+                      const std::function<void(double)>& paint) {
+  c.setFillColor({0.1, 0.3, 0.9, 1});
+  c.fillRect({-5, 3, 40, 9.5});
+  c.setStrokeColor({0.9, 0.2, 0.1, 0.8});
+  c.setLineWidth(2.5);
+  c.addEllipse({4.3, 1.7, 17, 13});
+  c.strokePath();
+  begin();
+  c.setFillColor({0.2, 0.8, 0.2, 0.9});
+  c.fillEllipse({10.5, 6.25, 12, 12});
+  paint(0.5);
+}
+
+TEST(GraphicsContext, AGroupPaintsInWhatCairosOwnGroupWould) {
+  struct Case {
+    const char* name;
+    double scale;
+    Point shift;
+    bool roundedClip;
+  };
+  for (const Case& k : {Case{"whole points", 1, {0, 0}, false}, Case{"at scale", 2, {3, 2}, false},
+                        Case{"by fractions", 3, {2.37, 1.61}, false},
+                        Case{"a rounded clip (cairo's group)", 2, {1.5, 0.5}, true}}) {
+    SCOPED_TRACE(k.name);
+    auto draw = [&k](GraphicsContext& c, const std::function<void()>& begin,
+                     const std::function<void(double)>& paint) {
+      c.setFillColor({0.9, 0.9, 0.2, 1});
+      c.fillRect({0, 0, 40, 30});
+      c.translate(k.shift.x, k.shift.y);
+      if (k.roundedClip) {
+        c.addRoundedRect({2, 2, 26, 20}, 6);
+        c.clip();
+      } else {
+        c.clipToRect({2, 2, 26, 20});
+      }
+      begin();
+      drawFadedContent(c, begin, paint);
+      paint(0.6);
+    };
+    GraphicsContext ours({40, 30}, false, k.scale);
+    draw(ours, [&] { ours.beginGroup(); }, [&](double alpha) { ours.paintGroup(alpha); });
+    GraphicsContext cairos({40, 30}, false, k.scale);
+    auto* cr = static_cast<cairo_t*>(cairos.cairoHandle());
+    draw(cairos, [cr] { cairo_push_group(cr); },
+         [cr](double alpha) {
+           cairo_pop_group_to_source(cr);
+           cairo_paint_with_alpha(cr, alpha);
+         });
+    const Bitmap& a = ours.bitmap();
+    const Bitmap& b = cairos.bitmap();
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+      for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(a.rgba(int(8 * k.scale), int(8 * k.scale)), (Rgba{230, 230, 51, 255}))
+        << "the group was painted in";
+  }
+}
+
+// A fade in every frame of an animation takes the block its last frame's group gave back.
+TEST(GraphicsContext, AGroupTakesPixelsAFreedPictureLeftAndGivesThemBack) {
+  releaseFreedPixelBlocks();
+  GraphicsContext screen({375, 667}, false, 2);
+  { const Bitmap slide(750, 1334); }
+  const std::size_t kept = freedPixelBlockBytes();
+  ASSERT_GE(kept, std::size_t(750) * 1334 * 4);
+  screen.beginGroup();
+  EXPECT_LT(freedPixelBlockBytes(), kept) << "the group took the screenful";
+  screen.setFillColor({1, 0, 0, 1});
+  screen.fillRect({0, 0, 375, 667});
+  screen.paintGroup(0.5);
+  EXPECT_EQ(freedPixelBlockBytes(), kept);
+  EXPECT_EQ(at(screen, 749, 1333), (Rgba{255, 0, 0, 128}));
+  releaseFreedPixelBlocks();
 }
 
 }  // namespace
