@@ -407,7 +407,8 @@ namespace {
 
 // What a group's new context takes over of the drawing state (cairo's own groups keep all of it):
 // transform, clip and the settings the renderer and views draw with. False when the clip is no
-// set of rectangles (a rounded one), which a new context cannot be given.
+// set of whole-pixel rectangles (a rounded one, or one on fractions of a pixel), which a new
+// context cannot be given.
 bool carryStateOver(cairo_t* from, cairo_t* to) {
   cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(from);
   const bool rectangles = clip->status == CAIRO_STATUS_SUCCESS;
