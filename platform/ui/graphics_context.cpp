@@ -194,7 +194,7 @@ struct GraphicsContext::Impl {
   // A group being drawn: into pixels of its own, or (without `surface`) into cairo's.
   struct Group {
     Bitmap pixels;
-    cairo_surface_t* surface = nullptr;
+    std::unique_ptr<BitmapSurface> surface;
     cairo_t* outer = nullptr;
   };
 
@@ -438,42 +438,37 @@ bool carryStateOver(cairo_t* from, cairo_t* to) {
 
 void GraphicsContext::beginGroup() {
   cairo_t* outer = impl_->cr;
-  cairo_surface_t* target = cairo_get_group_target(outer);
-  // The clip's extent in the target's pixels, as cairo sizes its groups.
-  double left = 0, top = 0, right = 0, bottom = 0;
-  cairo_save(outer);
-  cairo_identity_matrix(outer);
-  cairo_clip_extents(outer, &left, &top, &right, &bottom);
-  cairo_restore(outer);
-  double scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
-  cairo_surface_get_device_scale(target, &scaleX, &scaleY);
-  cairo_surface_get_device_offset(target, &offsetX, &offsetY);
-  const bool image = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE;
-  const int x0 = image ? std::max(0, int(std::floor(left * scaleX + offsetX))) : 0;
-  const int y0 = image ? std::max(0, int(std::floor(top * scaleY + offsetY))) : 0;
-  const int x1 = image ? std::min(cairo_image_surface_get_width(target),
-                                  int(std::ceil(right * scaleX + offsetX)))
-                       : 0;
-  const int y1 = image ? std::min(cairo_image_surface_get_height(target),
-                                  int(std::ceil(bottom * scaleY + offsetY)))
-                       : 0;
   Impl::Group group{.outer = outer};
-  if (x1 > x0 && y1 > y0) {
-    // Freed or fresh, the pixels come cleared.
-    group.pixels = Bitmap::uninitialised(x1 - x0, y1 - y0);
-    group.surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(group.pixels.data()), CAIRO_FORMAT_ARGB32,
-        group.pixels.width(), group.pixels.height(), group.pixels.stride());
-    cairo_surface_set_device_scale(group.surface, scaleX, scaleY);
-    cairo_surface_set_device_offset(group.surface, offsetX - x0, offsetY - y0);
-    cairo_t* inner = cairo_create(group.surface);
-    if (carryStateOver(outer, inner)) {
-      impl_->cr = inner;
-    } else {
-      cairo_destroy(inner);
-      cairo_surface_destroy(group.surface);
-      group.surface = nullptr;
-      group.pixels = Bitmap();
+  cairo_surface_t* target = cairo_get_group_target(outer);
+  if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) {
+    // The clip's extent in the target's pixels, as cairo sizes its groups.
+    double left = 0, top = 0, right = 0, bottom = 0;
+    cairo_save(outer);
+    cairo_identity_matrix(outer);
+    cairo_clip_extents(outer, &left, &top, &right, &bottom);
+    cairo_restore(outer);
+    double scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    const int x0 = std::max(0, int(std::floor(left * scaleX + offsetX)));
+    const int y0 = std::max(0, int(std::floor(top * scaleY + offsetY)));
+    const int x1 =
+        std::min(cairo_image_surface_get_width(target), int(std::ceil(right * scaleX + offsetX)));
+    const int y1 = std::min(cairo_image_surface_get_height(target),
+                            int(std::ceil(bottom * scaleY + offsetY)));
+    if (x1 > x0 && y1 > y0) {
+      // Freed or fresh, the pixels come cleared.
+      group.pixels = Bitmap::uninitialised(x1 - x0, y1 - y0);
+      group.surface = std::make_unique<BitmapSurface>(group.pixels);
+      cairo_surface_set_device_scale(group.surface->surface, scaleX, scaleY);
+      cairo_surface_set_device_offset(group.surface->surface, offsetX - x0, offsetY - y0);
+      cairo_t* inner = cairo_create(group.surface->surface);
+      if (carryStateOver(outer, inner)) {
+        impl_->cr = inner;
+      } else {
+        cairo_destroy(inner);
+        group.surface.reset();
+      }
     }
   }
   if (!group.surface) cairo_push_group(outer);
@@ -491,7 +486,7 @@ void GraphicsContext::paintGroup(double alpha) {
     cairo_destroy(impl_->cr);
     impl_->cr = outer;
     // As cairo places a group it pops: its pixels where they were drawn, whatever the transform.
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(group.surface);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(group.surface->surface);
     cairo_matrix_t matrix;
     cairo_get_matrix(outer, &matrix);
     cairo_pattern_set_matrix(pattern, &matrix);
@@ -501,10 +496,7 @@ void GraphicsContext::paintGroup(double alpha) {
   cairo_paint_with_alpha(outer, alpha);
   // The source lets go of the pixels before they go back.
   cairo_set_source_rgba(outer, 0, 0, 0, 0);
-  if (group.surface) {
-    cairo_surface_finish(group.surface);
-    cairo_surface_destroy(group.surface);
-  }
+  if (group.surface) cairo_surface_finish(group.surface->surface);
 }
 
 GraphicsContext* GraphicsContext::current() {
