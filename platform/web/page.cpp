@@ -73,6 +73,10 @@ struct Page::Impl : std::enable_shared_from_this<Impl>, PageHostClient {
   // The engine starts after the first frame on screen, which it would delay by more than the
   // rest of the start-up; anything that needs it sooner than a load starts it at once.
   void ensureStarted();
+  // From the first frame on, a page opens in the engine when it first loads: a screen makes its
+  // web views as it slides in, and the engine's work on a new page would take the processor from
+  // the slide, for a page that may load only once the slide has ended.
+  void allowEngine();
   void connect();
   void shutdown();
   void send(base::Json message) {
@@ -107,6 +111,7 @@ struct Page::Impl : std::enable_shared_from_this<Impl>, PageHostClient {
   std::shared_ptr<PageHost> host;
   std::uint64_t id = 0;
   bool startAsked = false;
+  bool engineAllowed = false;
   // Loads asked for before the engine started, in order.
   std::vector<std::function<void()>> awaitingEngine;
   std::uint64_t loadGeneration = 0;
@@ -165,6 +170,14 @@ void Page::Impl::ensureStarted() {
   connect();
   auto keep = shared_from_this();
   for (auto& load : std::exchange(awaitingEngine, {})) load();
+}
+
+void Page::Impl::allowEngine() {
+  engineAllowed = true;
+  if (!awaitingEngine.empty()) return ensureStarted();
+  // The host's process starts now all the same, so that the first page to load need not wait for
+  // it.
+  PageHost::start();
 }
 
 void Page::Impl::connect() {
@@ -448,6 +461,7 @@ void Page::Impl::startLoad(std::function<void()> start) {
     load();
   } else {
     awaitingEngine.push_back(std::move(load));
+    if (engineAllowed) ensureStarted();
   }
 }
 
@@ -456,7 +470,7 @@ void Page::Impl::startLoad(std::function<void()> start) {
 Page::Page(PageClient& client, std::string userAgent)
     : impl_(std::make_shared<Impl>(client, std::move(userAgent))) {
   ui::afterFirstFrame([weak = std::weak_ptr<Impl>(impl_)] {
-    if (auto impl = weak.lock()) impl->ensureStarted();
+    if (auto impl = weak.lock()) impl->allowEngine();
   });
 }
 

@@ -92,7 +92,8 @@ class Page {
   static constexpr long kEvaluationErrorUnsupportedResult = 5;
 
   // Starts the engine after the first frame on screen (ui::afterFirstFrame): loads asked for
-  // before then wait for it, scripts, scrolling and taps start it at once. `client` must outlive
+  // before then wait for it, scripts, scrolling and taps start it at once. A page made after it
+  // opens in the engine at its first load, script, scroll or tap. `client` must outlive
   // the page. Without a display the page stays empty: loads report nothing and evaluations answer
   // empty.
   Page(PageClient& client, std::string userAgent);

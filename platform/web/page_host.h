@@ -54,6 +54,8 @@ class PageHost : public std::enable_shared_from_this<PageHost> {
   // The store's cookies, when the host does not hold them yet: before a load.
   void sendCookies();
   pid_t processId() const { return pid_; }
+  // The pages open in the host now.
+  size_t openPages() const { return pages_.size(); }
 
  private:
   PageHost(base::files::FileDescriptor socket, pid_t pid);

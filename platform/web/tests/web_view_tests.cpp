@@ -3,6 +3,7 @@
 #include "platform/base/object.h"
 #include "platform/net/reachability.h"
 #include "platform/ui/display_changes.h"
+#include "platform/web/page_host.h"
 #include "platform/web/tests/web_support.h"
 #include "platform/web/web_view.h"
 #include "tests/support/base/test_environment.h"
@@ -528,6 +529,24 @@ TEST_F(WebViewTest, PagesMadeBeforeTheHostsFirstFrameLoadAfterItButRunScriptsAtO
   ASSERT_TRUE(webtest::waitForLoads(*waiting));
   EXPECT_EQ(waiting->loadEvents(), (std::vector<std::string>{"start", "finish"}));
   EXPECT_EQ(early->stringByEvaluatingJavaScriptFromString("document.title"), "First");
+}
+
+// A screen makes its web views as it slides in; the engine's work on them waits for their first
+// load, and the host runs already.
+TEST_F(WebViewTest, AWebViewMadeAfterTheFirstFrameOpensInTheEngineAtItsFirstLoad) {
+  servePage("/later.html", "<html><head><title>Later</title></head><body>hi</body></html>");
+  auto host = web::PageHost::running();
+  ASSERT_NE(host, nullptr);
+  const size_t open = host->openPages();
+  auto later = std::make_shared<RecordingDelegate>();
+  auto view = webtest::makeWebView(later);
+  EXPECT_EQ(host->openPages(), open) << "opened before anything asked for it";
+  EXPECT_FALSE(view->isLoading());
+
+  view->loadRequest({.url = url("/later.html")});
+  EXPECT_EQ(host->openPages(), open + 1);
+  ASSERT_TRUE(webtest::waitForLoads(*later));
+  EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.title"), "Later");
 }
 
 TEST(WebViewClass, AnswersThePhonesClassNameAndIsMadeByName) {
