@@ -193,6 +193,22 @@ int runWindow(sim::WindowHost& host, const sim::SimulatorOptions& options) {
   return 0;
 }
 
+// A display that is there may still turn a connection away at a busy moment: once, on a machine
+// loaded by a parallel test run, a tour stopped at its start with the display it shared with the
+// others. It is asked again a few times before the simulator gives up; one that is not there costs
+// the same short wait.
+constexpr int kDisplayAttempts = 5;
+constexpr unsigned kDisplayRetryMicroseconds = 400'000;
+
+bool openDisplay(int& argc, char**& argv) {
+  for (int attempt = 1;; ++attempt) {
+    if (gtk_init_check(&argc, &argv)) return true;
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display || attempt == kDisplayAttempts) return false;
+    g_usleep(kDisplayRetryMicroseconds);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -215,9 +231,15 @@ int main(int argc, char** argv) {
   // Nothing here draws with GL: without this GTK probes the display's GL visuals at start, which
   // took seconds before the first frame.
   setenv("GDK_GL", "disable", 0);
-  if (!gtk_init_check(&argc, &argv)) {
-    std::cerr << "qv-sim: no display; run it in a desktop session, or headless as\n"
-                 "  xvfb-run -a qv-sim --fresh --script sim/tours/first-run.txt\n";
+  if (!openDisplay(argc, argv)) {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) {
+      std::cerr << "qv-sim: the display \"" << display << "\" could not be opened after "
+                << kDisplayAttempts << " attempts\n";
+    } else {
+      std::cerr << "qv-sim: no display; run it in a desktop session, or headless as\n"
+                   "  xvfb-run -a qv-sim --fresh --script sim/tours/first-run.txt\n";
+    }
     return 1;
   }
 
