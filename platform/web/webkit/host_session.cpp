@@ -164,10 +164,17 @@ struct Session::HostedPage final : PageClient {
     return true;
   }
   void retake() {
+    // A change's picture already on its way when the application stopped showing the page waits
+    // until it is shown again, as later changes do; a picture it asks for is painted.
+    if (!shown && !paintAsked) {
+      changedUnseen = true;
+      return;
+    }
     if (frameInFlight) {
       retakeWanted = true;
       return;
     }
+    paintAsked = false;
     const int w = page.pixelWidth();
     const int h = page.pixelHeight();
     if (w <= 1 || h <= 1) return;
@@ -239,9 +246,11 @@ struct Session::HostedPage final : PageClient {
   unsigned settleTimer = 0;
   int settleLooks = 0;
   double lastZoom = 0;
-  // Whether the application shows the page, and whether it changed while it did not.
+  // Whether the application shows the page, whether it changed while it did not, and whether it
+  // asked for a picture of it all the same (to draw it where it is not shown).
   bool shown = true;
   bool changedUnseen = false;
+  bool paintAsked = false;
   // A document committed whose picture has not gone out yet.
   bool documentUnseen = false;
   // The pictures painted into a slot, the same as the last one or not.
@@ -376,6 +385,7 @@ void Session::receivedForPage(const std::string& kind, const base::Json& message
   } else if (kind == "shown") {
     hosted->setShown(message.value("shown", true));
   } else if (kind == "paint") {
+    hosted->paintAsked = true;
     hosted->retakeSoon();
   } else if (kind == "scroll") {
     page.scrollTo(point("to"));
