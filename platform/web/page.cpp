@@ -50,13 +50,16 @@ struct Frame {
   Frame& operator=(const Frame&) = delete;
   ~Frame() { unmap(); }
   void unmap() {
-    if (pixels) munmap(pixels, bytes);
+    if (pixels) munmap(pixels, 2 * slotBytes);
     pixels = nullptr;
     slot = -1;
   }
+  unsigned char* slotPixels(int index) const {
+    return static_cast<unsigned char*>(pixels) + static_cast<size_t>(index) * slotBytes;
+  }
 
   void* pixels = nullptr;
-  size_t bytes = 0;
+  size_t slotBytes = 0;
   int width = 0;
   int height = 0;
   int stride = 0;
@@ -394,22 +397,26 @@ void Page::Impl::hostSent(const base::Json& message, base::files::FileDescriptor
 void Page::Impl::showFrame(const base::Json& message, base::files::FileDescriptor fd) {
   if (fd) {
     frame.unmap();
-    frame.width = message.value("width", 0);
-    frame.height = message.value("height", 0);
-    frame.stride = message.value("stride", 0);
-    frame.bytes = static_cast<size_t>(frame.stride) * frame.height * 2;
-    void* mapped = mmap(nullptr, frame.bytes, PROT_READ, MAP_SHARED, fd.get(), 0);
+    frame.slotBytes = message.value("slotBytes", size_t{0});
+    void* mapped = mmap(nullptr, 2 * frame.slotBytes, PROT_READ, MAP_SHARED, fd.get(), 0);
     if (mapped == MAP_FAILED) return;
     frame.pixels = mapped;
   }
   if (!frame.pixels) return;
+  // A page that grew or shrank may keep its memory: the size comes with every frame.
+  const int width = message.value("width", 0);
+  const int height = message.value("height", 0);
+  const int stride = message.value("stride", 0);
+  if (static_cast<size_t>(stride) * height > frame.slotBytes) return;
   const int slot = message.value("slot", 0) == 0 ? 0 : 1;
   if (frame.slot >= 0 && frame.slot != slot) {
     // The slot no longer shown stays the host's: its pages leave this process's resident memory.
-    const size_t slotBytes = frame.bytes / 2;
-    madvise(static_cast<unsigned char*>(frame.pixels) + frame.slot * slotBytes, slotBytes,
+    madvise(frame.slotPixels(frame.slot), static_cast<size_t>(frame.stride) * frame.height,
             MADV_DONTNEED);
   }
+  frame.width = width;
+  frame.height = height;
+  frame.stride = stride;
   frame.slot = slot;
   ++pictureGeneration;
   if (currentCommitted) documentDrawn = true;
@@ -635,8 +642,7 @@ void Page::draw(ui::GraphicsContext& context, const ui::Point& origin) const {
   if (!impl_->shown) impl_->send({{"t", "paint"}});
   const Frame& frame = impl_->frame;
   if (!frame.pixels || frame.slot < 0) return;
-  auto* pixels = static_cast<unsigned char*>(frame.pixels) +
-                 static_cast<size_t>(frame.slot) * frame.stride * frame.height;
+  auto* pixels = frame.slotPixels(frame.slot);
   // Laid over what lies below: transparent parts of the page show the views behind it.
   cairo_surface_t* picture = cairo_image_surface_create_for_data(
       pixels, CAIRO_FORMAT_ARGB32, frame.width, frame.height, frame.stride);

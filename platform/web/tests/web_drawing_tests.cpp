@@ -95,6 +95,32 @@ class WebDrawingTest : public webtest::WebTest {
   std::string eval(const std::string& script) {
     return webView->stringByEvaluatingJavaScriptFromString(script);
   }
+  // The host's frame memory: its file, the bytes it takes and its size.
+  struct FrameMemory {
+    ino_t inode = 0;
+    long long used = 0;
+    long long size = 0;
+  };
+  FrameMemory frameMemory() const {
+    FrameMemory memory;
+    const auto host = web::PageHost::running();
+    if (!host) return memory;
+    const std::string fds = "/proc/" + std::to_string(host->processId()) + "/fd";
+    for (const auto& entry : std::filesystem::directory_iterator(fds)) {
+      std::error_code error;
+      if (std::filesystem::read_symlink(entry, error).string().find("qv-web-frame") ==
+          std::string::npos)
+        continue;
+      struct stat status {};
+      if (stat(entry.path().c_str(), &status) != 0) continue;
+      memory.inode = status.st_ino;
+      memory.used += static_cast<long long>(status.st_blocks) * 512;
+      memory.size += status.st_size;
+    }
+    return memory;
+  }
+  // A first load sets the page's zoom, after which the host looks again for twenty seconds.
+  static constexpr double kSettled = 3 * kPageTimeout;
 
   std::shared_ptr<RecordingDelegate> delegate;
   std::shared_ptr<web::WebView> webView;
@@ -332,37 +358,40 @@ TEST_F(WebDrawingTest, APageOutOfTheWindowIsPaintedOnlyOnceBackInIt) {
 TEST_F(WebDrawingTest, AStillPageHoldsOneFrameAndPaintsItsNextChangeWhole) {
   load(kBandsPage);
   ASSERT_TRUE(showsColours({{{50, 50}, kBlue}, {{150, 50}, kRed}}));
-  ASSERT_TRUE(web::PageHost::running());
-  const std::string fds =
-      "/proc/" + std::to_string(web::PageHost::running()->processId()) + "/fd";
-  // The bytes the host's frame memory takes, and the size of its two slots.
-  const auto frameMemory = [&fds] {
-    std::pair<long long, long long> taken{0, 0};
-    for (const auto& entry : std::filesystem::directory_iterator(fds)) {
-      std::error_code error;
-      if (std::filesystem::read_symlink(entry, error).string().find("qv-web-frame") ==
-          std::string::npos)
-        continue;
-      struct stat status {};
-      if (stat(entry.path().c_str(), &status) != 0) continue;
-      taken.first += static_cast<long long>(status.st_blocks) * 512;
-      taken.second += status.st_size;
-    }
-    return taken;
-  };
-  // A first load sets the page's zoom, after which the host looks again for twenty seconds.
-  constexpr double kSettled = 3 * kPageTimeout;
   EXPECT_TRUE(qvtest::runUntil(
       [&] {
-        const auto [used, size] = frameMemory();
+        const auto memory = frameMemory();
         // The slots meet within a page: the pages at the ends of the one given back stay.
-        return size > 0 && used <= size / 2 + 2 * 4096;
+        return memory.size > 0 && memory.used <= memory.size / 2 + 2 * 4096;
       },
       kSettled))
-      << frameMemory().first << " of " << frameMemory().second;
+      << frameMemory().used << " of " << frameMemory().size;
 
   eval("document.getElementById('top').style.background = '#00f'");
   EXPECT_TRUE(showsColours({{{150, 50}, kBlue}, {{200, 600}, kBlue}, {{50, 50}, kBlue}}));
+}
+
+// A page made taller (a screen growing its web view to the height of the content) is painted into
+// the memory it already shares with the host, rows new to it included; made shorter, it gives the
+// rows below back.
+TEST_F(WebDrawingTest, APageResizedKeepsItsFrameMemoryAndGivesBackRowsItNoLongerHas) {
+  load(kBandsPage);
+  ASSERT_TRUE(showsColours({{{150, 50}, kRed}}));
+  const auto before = frameMemory();
+  ASSERT_NE(before.inode, 0u);
+
+  webView->setFrame({0, 0, 375, 1500});
+  EXPECT_TRUE(showsColours({{{150, 50}, kRed}, {{150, 1400}, kBlue}}));
+  EXPECT_EQ(frameMemory().inode, before.inode);
+
+  webView->setFrame({0, 0, 375, 300});
+  EXPECT_TRUE(showsColours({{{150, 250}, kRed}}));
+  EXPECT_EQ(frameMemory().inode, before.inode);
+  // One picture of 300 points at scale 2, four bytes a pixel, once the page has settled.
+  constexpr long long kPicture = 750LL * 4 * 600;
+  EXPECT_TRUE(qvtest::runUntil([&] { return frameMemory().used <= kPicture + 2 * 4096; },
+                               kSettled))
+      << frameMemory().used;
 }
 
 }  // namespace

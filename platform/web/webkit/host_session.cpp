@@ -27,6 +27,9 @@ namespace {
 constexpr unsigned kSettleIntervalMs = 200;
 constexpr int kSettleLooks = 5;
 constexpr int kSettleLooksAfterZoom = 100;
+// Rows every slot is reserved for at least, so that a page that grows from a small first frame
+// keeps its memory.
+constexpr int kReservedRows = 4096;
 
 std::string decodedBase64(const std::string& text) {
   gsize length = 0;
@@ -48,7 +51,7 @@ struct Session::HostedPage final : PageClient {
   ~HostedPage() override {
     if (settleTimer) g_source_remove(settleTimer);
     if (retakePosted) g_source_remove(retakePosted);
-    if (pixels) munmap(pixels, mappedBytes);
+    if (pixels) munmap(pixels, 2 * slotBytes);
   }
 
   void decideNavigation(const PageNavigation& navigation, Decision decide) override {
@@ -148,20 +151,39 @@ struct Session::HostedPage final : PageClient {
         },
         this);
   }
+  // A page that grows keeps its shared memory: each slot is reserved for twice the height it was
+  // made for, and only the rows painted take memory. Memory new to a process costs far more to
+  // touch than memory painted before (a whole page's height of it took tens of milliseconds).
+  bool fits(int newWidth, int newHeight) const {
+    return pixels && newWidth == width &&
+           static_cast<size_t>(stride) * static_cast<size_t>(newHeight) <= slotBytes;
+  }
   bool remap(int newWidth, int newHeight) {
-    if (pixels) munmap(pixels, mappedBytes);
+    if (pixels) munmap(pixels, 2 * slotBytes);
     pixels = nullptr;
     width = newWidth;
     height = newHeight;
+    paintedRows[0] = paintedRows[1] = 0;
     stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-    mappedBytes = static_cast<size_t>(stride) * height * 2;
+    slotBytes = static_cast<size_t>(stride) * std::max(height * 2, kReservedRows);
     memory.reset(memfd_create("qv-web-frame", MFD_CLOEXEC));
-    if (!memory || ftruncate(memory.get(), static_cast<off_t>(mappedBytes)) != 0) return false;
-    void* mapped = mmap(nullptr, mappedBytes, PROT_READ | PROT_WRITE, MAP_SHARED, memory.get(), 0);
+    if (!memory || ftruncate(memory.get(), static_cast<off_t>(2 * slotBytes)) != 0) return false;
+    void* mapped =
+        mmap(nullptr, 2 * slotBytes, PROT_READ | PROT_WRITE, MAP_SHARED, memory.get(), 0);
     if (mapped == MAP_FAILED) return false;
     pixels = static_cast<unsigned char*>(mapped);
     latestSlot = -1;
     return true;
+  }
+  // Rows of a slot below the picture now painted into it, left from a taller one, go back.
+  void trim(int slot, int rows) {
+    const size_t keep = static_cast<size_t>(stride) * rows;
+    const size_t painted = static_cast<size_t>(stride) * paintedRows[slot];
+    if (painted > keep) {
+      fallocate(memory.get(), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE,
+                static_cast<off_t>(slot * slotBytes + keep), static_cast<off_t>(painted - keep));
+    }
+    paintedRows[slot] = rows;
   }
   void retake() {
     // A change's picture already on its way when the application stopped showing the page waits
@@ -178,13 +200,17 @@ struct Session::HostedPage final : PageClient {
     const int w = page.pixelWidth();
     const int h = page.pixelHeight();
     if (w <= 1 || h <= 1) return;
-    const bool fresh = w != width || h != height || !pixels;
+    const bool resized = w != width || h != height || !pixels;
+    const bool fresh = resized && !fits(w, h);
     if (fresh && !remap(w, h)) return;
-    const size_t slotBytes = static_cast<size_t>(stride) * height;
+    const size_t pictureBytes = static_cast<size_t>(stride) * h;
     const int slot = latestSlot == 0 ? 1 : 0;
     unsigned char* target = pixels + slot * slotBytes;
+    // The pages are made in one call rather than one fault each as the picture reaches them.
+    madvise(target, pictureBytes, MADV_POPULATE_WRITE);
+    trim(slot, h);
     cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(target, CAIRO_FORMAT_ARGB32, width, height, stride);
+        cairo_image_surface_create_for_data(target, CAIRO_FORMAT_ARGB32, w, h, stride);
     cairo_t* cr = cairo_create(surface);
     const bool drawn = page.drawPixels(cr);
     if (drawn) ++paints;
@@ -192,9 +218,10 @@ struct Session::HostedPage final : PageClient {
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
     if (!drawn) return;
+    height = h;
     int sent = slot;
-    if (!fresh && latestSlot >= 0 &&
-        std::memcmp(target, pixels + latestSlot * slotBytes, slotBytes) == 0) {
+    if (!resized && latestSlot >= 0 &&
+        std::memcmp(target, pixels + latestSlot * slotBytes, pictureBytes) == 0) {
       // The same picture: nothing to send, unless it is the first of a document committed since
       // (a reload that looks as before), which the application then counts as drawn.
       if (!documentUnseen) return;
@@ -204,7 +231,8 @@ struct Session::HostedPage final : PageClient {
     latestSlot = sent;
     frameInFlight = true;
     base::Json message = {{"t", "frame"},   {"page", id},       {"slot", sent},
-                          {"width", width}, {"height", height}, {"stride", stride}};
+                          {"width", width}, {"height", height}, {"stride", stride},
+                          {"slotBytes", slotBytes}};
     channel.send(message, fresh ? memory.get() : -1);
   }
   void frameTaken() {
@@ -220,10 +248,10 @@ struct Session::HostedPage final : PageClient {
   // next frame paints the whole slot afresh.
   void releaseIdleSlot() {
     if (!pixels || latestSlot < 0 || frameInFlight || settleTimer || retakePosted) return;
-    const size_t slotBytes = static_cast<size_t>(stride) * height;
     const size_t idle = latestSlot == 0 ? 1 : 0;
     fallocate(memory.get(), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE,
               static_cast<off_t>(idle * slotBytes), static_cast<off_t>(slotBytes));
+    paintedRows[idle] = 0;
   }
 
   wire::Channel& channel;
@@ -235,7 +263,9 @@ struct Session::HostedPage final : PageClient {
   base::Json lastState;
   base::files::FileDescriptor memory;
   unsigned char* pixels = nullptr;
-  size_t mappedBytes = 0;
+  // Bytes reserved for each of the two slots, and the rows of each that hold pixels.
+  size_t slotBytes = 0;
+  int paintedRows[2] = {0, 0};
   int width = 0;
   int height = 0;
   int stride = 0;
