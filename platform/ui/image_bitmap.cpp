@@ -36,17 +36,28 @@ class FreedPixelBlocks {
     return *blocks;
   }
 
+  // The smallest block that holds `length`; a larger one is split, its rest kept. Every piece is
+  // whole pages of one mapping, so each can be unmapped on its own when freed.
   void* take(std::size_t length) {
     std::lock_guard lock(mutex_);
-    auto found = std::find_if(blocks_.begin(), blocks_.end(),
-                              [&](const Block& block) { return block.length == length; });
+    auto found = blocks_.end();
+    for (auto block = blocks_.begin(); block != blocks_.end(); ++block) {
+      if (block->length >= length && (found == blocks_.end() || block->length < found->length))
+        found = block;
+    }
     if (found == blocks_.end()) return nullptr;
     void* pixels = found->pixels;
     bytes_ -= length;
-    blocks_.erase(found);
+    if (found->length == length) {
+      blocks_.erase(found);
+    } else {
+      found->pixels = static_cast<std::uint8_t*>(found->pixels) + length;
+      found->length -= length;
+    }
     return pixels;
   }
-  // False for a block too large to keep; older blocks make room for a newer one.
+  // False for a block too large to keep; older blocks make room for a newer one. A block that
+  // meets a kept one joins it: the parts of a split block become whole again.
   bool keep(void* pixels, std::size_t length) {
     if (length > kKeptBytes) return false;
     std::vector<Block> dropped;
@@ -57,8 +68,20 @@ class FreedPixelBlocks {
         bytes_ -= blocks_.front().length;
         blocks_.erase(blocks_.begin());
       }
-      blocks_.push_back({pixels, length});
       bytes_ += length;
+      Block joined{pixels, length};
+      for (auto block = blocks_.begin(); block != blocks_.end();) {
+        if (block->end() == joined.pixels) {
+          joined = {block->pixels, block->length + joined.length};
+        } else if (joined.end() == block->pixels) {
+          joined.length += block->length;
+        } else {
+          ++block;
+          continue;
+        }
+        block = blocks_.erase(block);
+      }
+      blocks_.push_back(joined);
     }
     for (const Block& block : dropped) munmap(block.pixels, block.length);
     return true;
@@ -82,6 +105,7 @@ class FreedPixelBlocks {
   struct Block {
     void* pixels;
     std::size_t length;
+    void* end() const { return static_cast<std::uint8_t*>(pixels) + length; }
   };
   std::mutex mutex_;
   std::vector<Block> blocks_;

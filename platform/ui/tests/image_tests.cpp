@@ -137,22 +137,32 @@ TEST(Image, AScreenfulIsMadeAtOnceOfSmallPages) {
 }
 
 // A screen that slides keeps a screenful of pixels for the slide: the next slide's bitmap takes
-// the block the last one freed, cleared, instead of faulting fresh pages in.
-TEST(Image, AFreedScreenfulIsTakenByTheNextBitmapOfItsSize) {
+// the block the last one freed, cleared, instead of faulting fresh pages in. A smaller bitmap
+// takes a part of it (a form's cards after a screen's slide), and the parts freed join again.
+TEST(Image, AFreedScreenfulServesTheNextBitmapsThatFitInIt) {
   releaseFreedPixelBlocks();
+  constexpr std::size_t kScreenful = std::size_t(750) * 1334 * 4;
   const std::uint32_t* first = nullptr;
   {
     Bitmap slide(750, 1334);
     slide.fill({10, 200, 10, 255});
     first = slide.data();
   }
-  EXPECT_GE(freedPixelBlockBytes(), std::size_t(750) * 1334 * 4);
+  EXPECT_GE(freedPixelBlockBytes(), kScreenful);
   {
-    const Bitmap other(600, 600);
-    EXPECT_NE(other.data(), first) << "a block of another length";
+    Bitmap card(600, 600);
+    EXPECT_EQ(card.data(), first) << "the front of the freed screenful";
+    EXPECT_EQ(card.rgba(599, 599), Rgba{});
+    EXPECT_LT(freedPixelBlockBytes(), kScreenful) << "the rest is kept";
+    const Bitmap another(600, 600);
+    // Blocks are whole pages: the card's ends on the page after its last pixel.
+    constexpr std::size_t kCardPages = (600 * 600 * 4 + 4095) / 4096;
+    EXPECT_EQ(another.data(), first + kCardPages * 1024) << "the part after it";
+    card.fill({10, 200, 10, 255});
   }
   const Bitmap next(750, 1334);
-  EXPECT_EQ(next.data(), first);
+  EXPECT_EQ(next.data(), first) << "the parts joined again";
+  EXPECT_EQ(next.rgba(0, 0), Rgba{});
   EXPECT_EQ(next.rgba(749, 1333), Rgba{});
   releaseFreedPixelBlocks();
 }
