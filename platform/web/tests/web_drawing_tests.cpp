@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,9 +97,9 @@ class WebDrawingTest : public webtest::WebTest {
   std::string eval(const std::string& script) {
     return webView->stringByEvaluatingJavaScriptFromString(script);
   }
-  // The host's frame memory: its file, the bytes it takes and its size.
+  // The host's frame memory: its files, the bytes they take and their size.
   struct FrameMemory {
-    ino_t inode = 0;
+    std::set<ino_t> files;
     long long used = 0;
     long long size = 0;
   };
@@ -113,7 +115,7 @@ class WebDrawingTest : public webtest::WebTest {
         continue;
       struct stat status {};
       if (stat(entry.path().c_str(), &status) != 0) continue;
-      memory.inode = status.st_ino;
+      memory.files.insert(status.st_ino);
       memory.used += static_cast<long long>(status.st_blocks) * 512;
       memory.size += status.st_size;
     }
@@ -358,11 +360,13 @@ TEST_F(WebDrawingTest, APageOutOfTheWindowIsPaintedOnlyOnceBackInIt) {
 TEST_F(WebDrawingTest, AStillPageHoldsOneFrameAndPaintsItsNextChangeWhole) {
   load(kBandsPage);
   ASSERT_TRUE(showsColours({{{50, 50}, kBlue}, {{150, 50}, kRed}}));
+  // One picture of the whole view at scale 2, four bytes a pixel; the pages at the ends of the
+  // slot given back may stay.
+  constexpr long long kPicture = 750LL * 4 * 1334;
   EXPECT_TRUE(qvtest::runUntil(
       [&] {
         const auto memory = frameMemory();
-        // The slots meet within a page: the pages at the ends of the one given back stay.
-        return memory.size > 0 && memory.used <= memory.size / 2 + 2 * 4096;
+        return memory.size > 0 && memory.used <= kPicture + 2 * 4096;
       },
       kSettled))
       << frameMemory().used << " of " << frameMemory().size;
@@ -378,20 +382,39 @@ TEST_F(WebDrawingTest, APageResizedKeepsItsFrameMemoryAndGivesBackRowsItNoLonger
   load(kBandsPage);
   ASSERT_TRUE(showsColours({{{150, 50}, kRed}}));
   const auto before = frameMemory();
-  ASSERT_NE(before.inode, 0u);
+  ASSERT_FALSE(before.files.empty());
 
   webView->setFrame({0, 0, 375, 1500});
   EXPECT_TRUE(showsColours({{{150, 50}, kRed}, {{150, 1400}, kBlue}}));
-  EXPECT_EQ(frameMemory().inode, before.inode);
+  EXPECT_EQ(frameMemory().files, before.files);
 
   webView->setFrame({0, 0, 375, 300});
   EXPECT_TRUE(showsColours({{{150, 250}, kRed}}));
-  EXPECT_EQ(frameMemory().inode, before.inode);
+  EXPECT_EQ(frameMemory().files, before.files);
   // One picture of 300 points at scale 2, four bytes a pixel, once the page has settled.
   constexpr long long kPicture = 750LL * 4 * 600;
   EXPECT_TRUE(qvtest::runUntil([&] { return frameMemory().used <= kPicture + 2 * 4096; },
                                kSettled))
       << frameMemory().used;
+}
+
+// A page closed leaves its frame memory for a while to the next page it can serve (a car detail
+// opened again paints into pages already made, not fresh ones); left unused, the memory goes.
+TEST_F(WebDrawingTest, APageOpenedAfterOneClosedPaintsIntoItsMemoryWhichGoesUnused) {
+  load(kBandsPage);
+  ASSERT_TRUE(showsColours({{{150, 50}, kRed}}));
+  const auto first = frameMemory().files;
+  ASSERT_FALSE(first.empty());
+
+  webView = webtest::makeWebView(delegate);
+  load(kBandsPage);
+  ASSERT_TRUE(showsColours({{{150, 50}, kRed}}));
+  const auto second = frameMemory().files;
+  EXPECT_TRUE(std::includes(first.begin(), first.end(), second.begin(), second.end()))
+      << "no memory made for the second page";
+
+  webView = nullptr;
+  EXPECT_TRUE(qvtest::runUntil([&] { return frameMemory().files.empty(); }, kSettled));
 }
 
 }  // namespace

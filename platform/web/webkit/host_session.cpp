@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -39,19 +41,112 @@ std::string decodedBase64(const std::string& text) {
   return decoded;
 }
 
+// Shared memory for a page's frames: two slots of `slotBytes`, and the rows of each that hold
+// pixels. Memory new to a process costs far more to touch than memory painted before (a whole
+// page's height of it took tens of milliseconds), so it is kept while it can serve.
+struct FrameMemory {
+  FrameMemory() = default;
+  FrameMemory(FrameMemory&& other) noexcept { *this = std::move(other); }
+  FrameMemory& operator=(FrameMemory&& other) noexcept {
+    if (this == &other) return *this;
+    unmap();
+    fd = std::move(other.fd);
+    pixels = std::exchange(other.pixels, nullptr);
+    slotBytes = other.slotBytes;
+    stride = other.stride;
+    std::copy(std::begin(other.paintedRows), std::end(other.paintedRows), paintedRows);
+    return *this;
+  }
+  ~FrameMemory() { unmap(); }
+  void unmap() {
+    if (pixels) munmap(pixels, 2 * slotBytes);
+    pixels = nullptr;
+  }
+  // Memory for pictures of `rows` rows of `rowBytes`, reserved for twice as many so that a page
+  // growing to its content keeps it.
+  static std::optional<FrameMemory> make(int rowBytes, int rows) {
+    FrameMemory frames;
+    frames.stride = rowBytes;
+    frames.slotBytes = static_cast<size_t>(rowBytes) * std::max(rows * 2, kReservedRows);
+    frames.fd.reset(memfd_create("qv-web-frame", MFD_CLOEXEC));
+    if (!frames.fd || ftruncate(frames.fd.get(), static_cast<off_t>(2 * frames.slotBytes)) != 0)
+      return std::nullopt;
+    void* mapped = mmap(nullptr, 2 * frames.slotBytes, PROT_READ | PROT_WRITE, MAP_SHARED,
+                        frames.fd.get(), 0);
+    if (mapped == MAP_FAILED) return std::nullopt;
+    frames.pixels = static_cast<unsigned char*>(mapped);
+    return frames;
+  }
+  bool holds(int rowBytes, int rows) const {
+    return pixels && rowBytes == stride &&
+           static_cast<size_t>(stride) * static_cast<size_t>(rows) <= slotBytes;
+  }
+  unsigned char* slot(int index) const { return pixels + static_cast<size_t>(index) * slotBytes; }
+  void punch(size_t offset, size_t length) const {
+    fallocate(fd.get(), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset),
+              static_cast<off_t>(length));
+  }
+
+  base::files::FileDescriptor fd;
+  unsigned char* pixels = nullptr;
+  size_t slotBytes = 0;
+  int stride = 0;
+  int paintedRows[2] = {0, 0};
+};
+
 }  // namespace
+
+// The frame memory of the page closed last, kept a few seconds for the next page it can serve: a
+// car detail opened again paints into the pages its last opening made.
+class Session::SpareFrames {
+ public:
+  SpareFrames() = default;
+  SpareFrames(const SpareFrames&) = delete;
+  SpareFrames& operator=(const SpareFrames&) = delete;
+  ~SpareFrames() { drop(); }
+
+  void keep(FrameMemory frames) {
+    if (!frames.pixels) return;
+    drop();
+    spare_ = std::move(frames);
+    timer_ = g_timeout_add_seconds(
+        kSpareSeconds,
+        +[](gpointer data) -> gboolean {
+          auto* self = static_cast<SpareFrames*>(data);
+          self->timer_ = 0;
+          self->drop();
+          return G_SOURCE_REMOVE;
+        },
+        this);
+  }
+  std::optional<FrameMemory> take(int rowBytes, int rows) {
+    if (!spare_ || !spare_->holds(rowBytes, rows)) return std::nullopt;
+    auto taken = std::move(spare_);
+    drop();
+    return taken;
+  }
+
+ private:
+  static constexpr unsigned kSpareSeconds = 5;
+  void drop() {
+    if (timer_) g_source_remove(std::exchange(timer_, 0));
+    spare_.reset();
+  }
+  std::optional<FrameMemory> spare_;
+  unsigned timer_ = 0;
+};
 
 // One page: forwards its reports with the state the application mirrors, and keeps two frame
 // slots in shared memory. A frame goes out only once the application has taken the last one, into
 // the slot it is not reading. While the application does not show the page, it is painted only
 // when asked, and once it is shown again.
 struct Session::HostedPage final : PageClient {
-  HostedPage(wire::Channel& channel, std::uint64_t id, std::string userAgent)
-      : channel(channel), id(id), page(*this, std::move(userAgent)) {}
+  HostedPage(wire::Channel& channel, SpareFrames& spare, std::uint64_t id, std::string userAgent)
+      : channel(channel), spare(spare), id(id), page(*this, std::move(userAgent)) {}
   ~HostedPage() override {
     if (settleTimer) g_source_remove(settleTimer);
     if (retakePosted) g_source_remove(retakePosted);
-    if (pixels) munmap(pixels, 2 * slotBytes);
+    spare.keep(std::move(frames));
   }
 
   void decideNavigation(const PageNavigation& navigation, Decision decide) override {
@@ -130,7 +225,7 @@ struct Session::HostedPage final : PageClient {
   }
   void settle() {
     const double zoom = page.zoomLevel();
-    const int looks = zoom != lastZoom && pixels ? kSettleLooksAfterZoom : kSettleLooks;
+    const int looks = zoom != lastZoom && frames.pixels ? kSettleLooksAfterZoom : kSettleLooks;
     lastZoom = zoom;
     settleLooks = std::max(settleLooks, looks);
     if (settleTimer) return;
@@ -151,39 +246,23 @@ struct Session::HostedPage final : PageClient {
         },
         this);
   }
-  // A page that grows keeps its shared memory: each slot is reserved for twice the height it was
-  // made for, and only the rows painted take memory. Memory new to a process costs far more to
-  // touch than memory painted before (a whole page's height of it took tens of milliseconds).
-  bool fits(int newWidth, int newHeight) const {
-    return pixels && newWidth == width &&
-           static_cast<size_t>(stride) * static_cast<size_t>(newHeight) <= slotBytes;
-  }
   bool remap(int newWidth, int newHeight) {
-    if (pixels) munmap(pixels, 2 * slotBytes);
-    pixels = nullptr;
+    const int rowBytes = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, newWidth);
+    auto made = spare.take(rowBytes, newHeight);
+    if (!made) made = FrameMemory::make(rowBytes, newHeight);
+    if (!made) return false;
+    frames = std::move(*made);
     width = newWidth;
     height = newHeight;
-    paintedRows[0] = paintedRows[1] = 0;
-    stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-    slotBytes = static_cast<size_t>(stride) * std::max(height * 2, kReservedRows);
-    memory.reset(memfd_create("qv-web-frame", MFD_CLOEXEC));
-    if (!memory || ftruncate(memory.get(), static_cast<off_t>(2 * slotBytes)) != 0) return false;
-    void* mapped =
-        mmap(nullptr, 2 * slotBytes, PROT_READ | PROT_WRITE, MAP_SHARED, memory.get(), 0);
-    if (mapped == MAP_FAILED) return false;
-    pixels = static_cast<unsigned char*>(mapped);
     latestSlot = -1;
     return true;
   }
   // Rows of a slot below the picture now painted into it, left from a taller one, go back.
   void trim(int slot, int rows) {
-    const size_t keep = static_cast<size_t>(stride) * rows;
-    const size_t painted = static_cast<size_t>(stride) * paintedRows[slot];
-    if (painted > keep) {
-      fallocate(memory.get(), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE,
-                static_cast<off_t>(slot * slotBytes + keep), static_cast<off_t>(painted - keep));
-    }
-    paintedRows[slot] = rows;
+    const size_t keep = static_cast<size_t>(frames.stride) * rows;
+    const size_t painted = static_cast<size_t>(frames.stride) * frames.paintedRows[slot];
+    if (painted > keep) frames.punch(slot * frames.slotBytes + keep, painted - keep);
+    frames.paintedRows[slot] = rows;
   }
   void retake() {
     // A change's picture already on its way when the application stopped showing the page waits
@@ -200,17 +279,17 @@ struct Session::HostedPage final : PageClient {
     const int w = page.pixelWidth();
     const int h = page.pixelHeight();
     if (w <= 1 || h <= 1) return;
-    const bool resized = w != width || h != height || !pixels;
-    const bool fresh = resized && !fits(w, h);
+    const bool resized = w != width || h != height || !frames.pixels;
+    const bool fresh = resized && (w != width || !frames.holds(frames.stride, h));
     if (fresh && !remap(w, h)) return;
-    const size_t pictureBytes = static_cast<size_t>(stride) * h;
+    const size_t pictureBytes = static_cast<size_t>(frames.stride) * h;
     const int slot = latestSlot == 0 ? 1 : 0;
-    unsigned char* target = pixels + slot * slotBytes;
+    unsigned char* target = frames.slot(slot);
     // The pages are made in one call rather than one fault each as the picture reaches them.
     madvise(target, pictureBytes, MADV_POPULATE_WRITE);
     trim(slot, h);
     cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(target, CAIRO_FORMAT_ARGB32, w, h, stride);
+        cairo_image_surface_create_for_data(target, CAIRO_FORMAT_ARGB32, w, h, frames.stride);
     cairo_t* cr = cairo_create(surface);
     const bool drawn = page.drawPixels(cr);
     if (drawn) ++paints;
@@ -221,7 +300,7 @@ struct Session::HostedPage final : PageClient {
     height = h;
     int sent = slot;
     if (!resized && latestSlot >= 0 &&
-        std::memcmp(target, pixels + latestSlot * slotBytes, pictureBytes) == 0) {
+        std::memcmp(target, frames.slot(latestSlot), pictureBytes) == 0) {
       // The same picture: nothing to send, unless it is the first of a document committed since
       // (a reload that looks as before), which the application then counts as drawn.
       if (!documentUnseen) return;
@@ -231,9 +310,9 @@ struct Session::HostedPage final : PageClient {
     latestSlot = sent;
     frameInFlight = true;
     base::Json message = {{"t", "frame"},   {"page", id},       {"slot", sent},
-                          {"width", width}, {"height", height}, {"stride", stride},
-                          {"slotBytes", slotBytes}};
-    channel.send(message, fresh ? memory.get() : -1);
+                          {"width", width}, {"height", height}, {"stride", frames.stride},
+                          {"slotBytes", frames.slotBytes}};
+    channel.send(message, fresh ? frames.fd.get() : -1);
   }
   void frameTaken() {
     frameInFlight = false;
@@ -247,28 +326,23 @@ struct Session::HostedPage final : PageClient {
   // its pages back: a still page, or one left under another screen, holds one frame, not two. The
   // next frame paints the whole slot afresh.
   void releaseIdleSlot() {
-    if (!pixels || latestSlot < 0 || frameInFlight || settleTimer || retakePosted) return;
-    const size_t idle = latestSlot == 0 ? 1 : 0;
-    fallocate(memory.get(), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE,
-              static_cast<off_t>(idle * slotBytes), static_cast<off_t>(slotBytes));
-    paintedRows[idle] = 0;
+    if (!frames.pixels || latestSlot < 0 || frameInFlight || settleTimer || retakePosted) return;
+    const int idle = latestSlot == 0 ? 1 : 0;
+    frames.punch(idle * frames.slotBytes, frames.slotBytes);
+    frames.paintedRows[idle] = 0;
   }
 
   wire::Channel& channel;
+  SpareFrames& spare;
   const std::uint64_t id;
   std::uint64_t decisionCount = 0;
   // Loads, reloads and history steps the application asked for that have reached the page.
   std::uint64_t loadsTaken = 0;
   std::map<std::uint64_t, Decision> decisions;
   base::Json lastState;
-  base::files::FileDescriptor memory;
-  unsigned char* pixels = nullptr;
-  // Bytes reserved for each of the two slots, and the rows of each that hold pixels.
-  size_t slotBytes = 0;
-  int paintedRows[2] = {0, 0};
+  FrameMemory frames;
   int width = 0;
   int height = 0;
-  int stride = 0;
   int latestSlot = -1;
   bool frameInFlight = false;
   bool retakeWanted = false;
@@ -298,7 +372,8 @@ Session::Session(base::files::FileDescriptor socket)
           [] { base::RunLoop::main().quit(); }),
       cookies_([this](const std::vector<net::Cookie>& cookies) {
         channel_.send({{"t", "cookies"}, {"cookies", wire::toJson(cookies)}});
-      }) {}
+      }),
+      spareFrames_(std::make_unique<SpareFrames>()) {}
 
 Session::~Session() = default;
 
@@ -331,7 +406,8 @@ void Session::received(const base::Json& message, base::files::FileDescriptor) {
     if (engine::context()) webkit_web_context_clear_cache(engine::context());
   } else if (kind == "open") {
     const auto id = message.value("page", std::uint64_t{0});
-    pages_[id] = std::make_shared<HostedPage>(channel_, id, message.value("userAgent", ""));
+    pages_[id] =
+        std::make_shared<HostedPage>(channel_, *spareFrames_, id, message.value("userAgent", ""));
   } else if (kind == "close") {
     pages_.erase(message.value("page", std::uint64_t{0}));
   } else {

@@ -23,11 +23,14 @@ class Session {
 
  private:
   struct HostedPage;
+  class SpareFrames;
   void received(const base::Json& message, base::files::FileDescriptor fd);
   void receivedForPage(const std::string& kind, const base::Json& message);
 
   wire::Channel channel_;
   cookies::Bridge cookies_;
+  // Before the pages: a page closing gives its frame memory to it.
+  std::unique_ptr<SpareFrames> spareFrames_;
   std::map<std::uint64_t, std::shared_ptr<HostedPage>> pages_;
 };
 
