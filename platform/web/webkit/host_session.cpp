@@ -246,8 +246,7 @@ struct Session::HostedPage final : PageClient {
         },
         this);
   }
-  bool remap(int newWidth, int newHeight) {
-    const int rowBytes = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, newWidth);
+  bool remap(int newWidth, int rowBytes, int newHeight) {
     auto made = spare.take(rowBytes, newHeight);
     if (!made) made = FrameMemory::make(rowBytes, newHeight);
     if (!made) return false;
@@ -279,9 +278,10 @@ struct Session::HostedPage final : PageClient {
     const int w = page.pixelWidth();
     const int h = page.pixelHeight();
     if (w <= 1 || h <= 1) return;
+    const int rowBytes = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
     const bool resized = w != width || h != height || !frames.pixels;
-    const bool fresh = resized && (w != width || !frames.holds(frames.stride, h));
-    if (fresh && !remap(w, h)) return;
+    const bool fresh = !frames.holds(rowBytes, h);
+    if (fresh && !remap(w, rowBytes, h)) return;
     const size_t pictureBytes = static_cast<size_t>(frames.stride) * h;
     const int slot = latestSlot == 0 ? 1 : 0;
     unsigned char* target = frames.slot(slot);
