@@ -13,6 +13,7 @@
 #include "platform/base/bundle.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/sandbox.h"
+#include "platform/base/timer.h"
 #include "platform/base/user_defaults.h"
 #include "platform/base/value.h"
 #include "platform/device/analytics.h"
@@ -22,6 +23,7 @@
 #include "platform/device/services.h"
 #include "platform/device/speech.h"
 #include "platform/net/image_cache.h"
+#include "platform/ui/font.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 #include "platform/web/page_host.h"
@@ -32,6 +34,18 @@ namespace {
 
 constexpr int kReportPolicy = 0;
 constexpr int kSpeechNoLogFile = -1;
+// Long enough after the launch for its first content to be on screen.
+constexpr double kPrepareFontsDelay = 2.0;
+
+// Both faces at the sizes the screens' text uses.
+std::vector<ui::Font> screenFonts() {
+  std::vector<ui::Font> fonts;
+  for (double size = 10; size <= 20; ++size) {
+    fonts.push_back(ui::Font::systemFont(size));
+    fonts.push_back(ui::Font::boldSystemFont(size));
+  }
+  return fonts;
+}
 
 }  // namespace
 
@@ -78,6 +92,10 @@ bool AppDelegate::didFinishLaunching(const device::LaunchOptions& options) {
   if (KZCacheManager::sharedCacheManagerForApp()->currentDeviceid() < 1) {
     if (auto navigator = MainViewController::sharedVCMain()) navigator->registDevice();
   }
+  // A screen's first text at a size would otherwise load the face at it, several times on a
+  // first opening.
+  base::Timer::schedule(kPrepareFontsDelay, false,
+                        [](base::Timer&) { ui::prepareFonts(screenFonts()); });
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/base/run_loop.h"
 #include "platform/ui/text_layout_pango.h"
 
 namespace ui {
@@ -77,5 +78,16 @@ double Font::leading() const { return metricsOf(*this).leading; }
 double Font::lineHeight() const { return metricsOf(*this).lineHeight; }
 double Font::capHeight() const { return metricsOf(*this).capHeight; }
 double Font::xHeight() const { return metricsOf(*this).xHeight; }
+
+void prepareFonts(std::vector<Font> fonts) {
+  if (fonts.empty()) return;
+  base::RunLoop::main().post([fonts = std::move(fonts)]() mutable {
+    const Font& font = fonts.front();
+    font.lineHeight();  // the face at this size, loaded and measured
+    sizeOfText("0123456789", font);  // figures, in nearly every screen's text
+    fonts.erase(fonts.begin());
+    prepareFonts(std::move(fonts));
+  });
+}
 
 }  // namespace ui

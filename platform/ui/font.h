@@ -4,6 +4,7 @@
 // keeps its name but draws in that family, bold when the name says so.
 
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -43,5 +44,10 @@ class Font {
   double pointSize_;
   bool bold_;
 };
+
+// Loads the faces and sizes of `fonts` for the main thread's text, one font per turn of the main
+// loop so that input waits for one at most: the first text of a face at a size otherwise pays for
+// loading it (a millisecond or more each, several on a screen's first opening).
+void prepareFonts(std::vector<Font> fonts);
 
 }  // namespace ui

@@ -1,3 +1,4 @@
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
@@ -5,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/run_loop.h"
 #include "platform/ui/text_layout.h"
 #include "platform/ui/text_layout_pango.h"
 
@@ -56,6 +58,25 @@ TEST(FontTest, MetricsAgreeWithMeasuredLinesAndScaleWithSize) {
   EXPECT_TRUE(bold.isBold());
   EXPECT_EQ(bold.fontName(), "Helvetica-Bold");
   EXPECT_GT(sizeOfText("Hello", bold).width, sizeOfText("Hello", kFont).width);
+}
+
+// Fonts are prepared on the main loop, one a turn, never while the caller waits: sizes nobody
+// used are loaded and a text shaped in each, and a text they prepared is not shaped again.
+TEST(FontTest, PreparedOneATurnOnTheMainLoop) {
+  base::RunLoop::main().runUntilIdle();
+  const Font regular = Font::systemFont(41.5), bold = Font::boldSystemFont(41.5);
+  const std::uint64_t before = textsShaped();
+  prepareFonts({regular, bold});
+  EXPECT_EQ(textsShaped(), before);
+  g_main_context_iteration(nullptr, FALSE);
+  EXPECT_EQ(textsShaped(), before + 1);
+  base::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(textsShaped(), before + 2);
+  sizeOfText("0123456789", bold);
+  EXPECT_EQ(textsShaped(), before + 2);
+  prepareFonts({});
+  base::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(textsShaped(), before + 2);
 }
 
 TEST(TextMeasureTest, SingleLineSizesAddUpAndEmptyTextIsZero) {
