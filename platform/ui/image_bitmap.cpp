@@ -11,10 +11,6 @@
 #include <new>
 #include <vector>
 
-#include "platform/base/clock.h"
-#include "platform/base/run_loop.h"
-#include "platform/base/timer.h"
-
 namespace ui {
 
 namespace {
@@ -86,7 +82,6 @@ class FreedPixelBlocks {
         block = blocks_.erase(block);
       }
       blocks_.push_back(joined);
-      if (bytes_ > kSettledBytes) settleLater();
     }
     for (const Block& block : dropped) munmap(block.pixels, block.length);
     return true;
@@ -95,47 +90,18 @@ class FreedPixelBlocks {
     std::lock_guard lock(mutex_);
     return bytes_;
   }
-  void release() { keepAtMost(0); }
-
- private:
-  // Four screenfuls while screens come and go (one opening over another keeps a layer of each and
-  // slides a third, with the frame's own picture besides), two once they have settled.
-  static constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
-  static constexpr std::size_t kSettledBytes = std::size_t{8} << 20;
-  static constexpr double kSettleSeconds = 5;
-
-  // Gives back the oldest pixels beyond `bytes`: of a block joined from several, only the pages
-  // over.
-  void keepAtMost(std::size_t bytes) {
-    std::vector<Block> dropped;
+  void release() {
+    std::vector<Block> blocks;
     {
       std::lock_guard lock(mutex_);
-      while (bytes_ > bytes) {
-        Block& oldest = blocks_.front();
-        const std::size_t over = std::min(mappedLength(bytes_ - bytes), oldest.length);
-        dropped.push_back({oldest.pixels, over});
-        bytes_ -= over;
-        if (over == oldest.length) {
-          blocks_.erase(blocks_.begin());
-        } else {
-          oldest.pixels = static_cast<std::uint8_t*>(oldest.pixels) + over;
-          oldest.length -= over;
-        }
-      }
+      blocks.swap(blocks_);
+      bytes_ = 0;
     }
-    for (const Block& block : dropped) munmap(block.pixels, block.length);
+    for (const Block& block : blocks) munmap(block.pixels, block.length);
   }
 
-  // Blocks may be freed on any thread; the timer lives on the main loop, moved on by every block
-  // kept beyond the settled bytes.
-  void settleLater() {
-    base::RunLoop::main().post([this] {
-      static std::weak_ptr<base::Timer> pending;
-      if (auto timer = pending.lock()) return timer->setFireDate(base::now() + kSettleSeconds);
-      pending = base::Timer::schedule(kSettleSeconds, false,
-                                      [this](base::Timer&) { keepAtMost(kSettledBytes); });
-    });
-  }
+ private:
+  static constexpr std::size_t kKeptBytes = std::size_t{8} << 20;
   struct Block {
     void* pixels;
     std::size_t length;
