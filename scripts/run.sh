@@ -9,7 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset default
-cmake --build --preset default --target qv-sim
+# One compile a core, as the test command builds (see scripts/test.sh).
+cmake --build --preset default -j "$(nproc)" --target qv-sim
 echo "Sign in with the demo dealer: qvdemo / qv2026" >&2
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "No display. To walk the first-run tour headless, writing screenshots to build/shots/:" >&2
