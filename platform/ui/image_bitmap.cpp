@@ -11,6 +11,10 @@
 #include <new>
 #include <vector>
 
+#include "platform/base/clock.h"
+#include "platform/base/run_loop.h"
+#include "platform/base/timer.h"
+
 namespace ui {
 
 namespace {
@@ -82,6 +86,7 @@ class FreedPixelBlocks {
         block = blocks_.erase(block);
       }
       blocks_.push_back(joined);
+      if (bytes_ > kSettledBytes) settleLater();
     }
     for (const Block& block : dropped) munmap(block.pixels, block.length);
     return true;
@@ -90,18 +95,47 @@ class FreedPixelBlocks {
     std::lock_guard lock(mutex_);
     return bytes_;
   }
-  void release() {
-    std::vector<Block> blocks;
-    {
-      std::lock_guard lock(mutex_);
-      blocks.swap(blocks_);
-      bytes_ = 0;
-    }
-    for (const Block& block : blocks) munmap(block.pixels, block.length);
-  }
+  void release() { keepAtMost(0); }
 
  private:
-  static constexpr std::size_t kKeptBytes = std::size_t{8} << 20;
+  // Four screenfuls while screens come and go (one opening over another keeps a layer of each and
+  // slides a third, with the frame's own picture besides), two once they have settled.
+  static constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
+  static constexpr std::size_t kSettledBytes = std::size_t{8} << 20;
+  static constexpr double kSettleSeconds = 5;
+
+  // Gives back the oldest pixels beyond `bytes`: of a block joined from several, only the pages
+  // over.
+  void keepAtMost(std::size_t bytes) {
+    std::vector<Block> dropped;
+    {
+      std::lock_guard lock(mutex_);
+      while (bytes_ > bytes) {
+        Block& oldest = blocks_.front();
+        const std::size_t over = std::min(mappedLength(bytes_ - bytes), oldest.length);
+        dropped.push_back({oldest.pixels, over});
+        bytes_ -= over;
+        if (over == oldest.length) {
+          blocks_.erase(blocks_.begin());
+        } else {
+          oldest.pixels = static_cast<std::uint8_t*>(oldest.pixels) + over;
+          oldest.length -= over;
+        }
+      }
+    }
+    for (const Block& block : dropped) munmap(block.pixels, block.length);
+  }
+
+  // Blocks may be freed on any thread; the timer lives on the main loop, moved on by every block
+  // kept beyond the settled bytes.
+  void settleLater() {
+    base::RunLoop::main().post([this] {
+      static std::weak_ptr<base::Timer> pending;
+      if (auto timer = pending.lock()) return timer->setFireDate(base::now() + kSettleSeconds);
+      pending = base::Timer::schedule(kSettleSeconds, false,
+                                      [this](base::Timer&) { keepAtMost(kSettledBytes); });
+    });
+  }
   struct Block {
     void* pixels;
     std::size_t length;
@@ -129,7 +163,9 @@ void* Bitmap::allocatePixels(std::size_t bytes) {
   // memory page by page, one costs 10 ms on average and over 100 at worst (measured: 2 GB in 2 MB
   // steps took 21 s in huge pages, 0.9 s in small ones) — a frame lost whenever a screen's first
   // layer is drawn. Small pages cost about 0.3 ms a megabyte, every time (the process's map stays
-  // locked meanwhile, which a worker's blur may wait on for a millisecond).
+  // locked meanwhile, which a worker's blur may wait on for a millisecond); where the host backs
+  // memory page by page, their first touch then costs 1 to 3.5 ms a megabyte more, which only the
+  // kept blocks avoid.
   const std::size_t length = mappedLength(bytes);
   void* mapped =
       mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

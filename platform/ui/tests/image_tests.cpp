@@ -71,10 +71,10 @@ std::size_t residentBytes() {
 
 // A screen's pictures come and go with it: their memory goes back to the system when freed, of
 // every size the pixels are mapped in (the smallest several at once, to stand out of the noise),
-// but for the two screenfuls of blocks kept for the next bitmaps, which a memory warning frees.
+// but for the four screenfuls of blocks kept for the next bitmaps, which a memory warning frees.
 TEST(Image, ALargeBitmapGivesItsMemoryBackWhenFreed) {
   constexpr std::size_t kSlack = 2 << 20;
-  constexpr std::size_t kKeptAtMost = 8 << 20;
+  constexpr std::size_t kKeptAtMost = 16 << 20;
   struct Case {
     int side, count;
   };
@@ -163,6 +163,32 @@ TEST(Image, AFreedScreenfulServesTheNextBitmapsThatFitInIt) {
   const Bitmap next(750, 1334);
   EXPECT_EQ(next.data(), first) << "the parts joined again";
   EXPECT_EQ(next.rgba(0, 0), Rgba{});
+  EXPECT_EQ(next.rgba(749, 1333), Rgba{});
+  releaseFreedPixelBlocks();
+}
+
+// A screen opening over another frees up to four screenfuls a frame, all kept for the next frame;
+// five seconds after the last, the two freed last stay and the rest goes back, pages and all.
+TEST(Image, FreedBlocksBeyondTwoScreenfulsGoBackOnceScreensSettle) {
+  releaseFreedPixelBlocks();
+  constexpr std::size_t kScreenful = std::size_t(750) * 1334 * 4;
+  const std::size_t before = residentBytes();
+  {
+    std::vector<Bitmap> frame;
+    for (int layer = 0; layer < 4; ++layer) {
+      frame.emplace_back(750, 1334);
+      frame.back().fill({10, 200, 10, 255});
+    }
+  }
+  EXPECT_GE(freedPixelBlockBytes(), 4 * kScreenful);
+  qvtest::drainMainLoop();  // the frame ends
+  qvtest::advance(4.9);
+  EXPECT_GE(freedPixelBlockBytes(), 4 * kScreenful);
+  qvtest::advance(0.2);
+  EXPECT_GE(freedPixelBlockBytes(), 2 * kScreenful);
+  EXPECT_LE(freedPixelBlockBytes(), std::size_t{8} << 20);
+  EXPECT_LE(residentBytes(), before + (2 << 20) + freedPixelBlockBytes());
+  const Bitmap next(750, 1334);
   EXPECT_EQ(next.rgba(749, 1333), Rgba{});
   releaseFreedPixelBlocks();
 }
