@@ -99,7 +99,7 @@ class FreedPixelBlocks {
 
  private:
   // Four screenfuls while screens come and go (one opening over another keeps a layer of each and
-  // slides a third, with the frame's own picture besides), two once they have settled.
+  // slides a third, with a faded layer's group besides), two once they have settled.
   static constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
   static constexpr std::size_t kSettledBytes = std::size_t{8} << 20;
   static constexpr double kSettleSeconds = 5;
