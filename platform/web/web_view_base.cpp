@@ -1,5 +1,8 @@
 #include "platform/web/web_view_base.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/ui/screen.h"
 #include "platform/web/user_agent.h"
 #include "platform/web/web_scroll_view.h"
@@ -53,6 +56,23 @@ std::uint64_t WebViewBase::picturesPainted() const { return page_->picturesPaint
 void WebViewBase::didMoveToWindow() {
   ui::View::didMoveToWindow();
   page_->setShown(window() != nullptr);
+  watchScrollingAncestors();
+  updateViewport();
+}
+
+void WebViewBase::watchScrollingAncestors() {
+  scrollWatches_.clear();
+  if (!window()) return;
+  std::weak_ptr<ui::View> weak = sharedFromThis();
+  for (auto parent = superview(); parent; parent = parent->superview()) {
+    auto* scroll = dynamic_cast<ui::ScrollView*>(parent.get());
+    if (!scroll) continue;
+    scrollWatches_.push_back(
+        scroll->observeScrollEvents([weak](ui::ScrollView&, ui::ScrollEvent event) {
+          if (event != ui::ScrollEvent::DidScroll && event != ui::ScrollEvent::FrameChanged) return;
+          if (auto self = weak.lock()) static_cast<WebViewBase&>(*self).updateViewport();
+        }));
+  }
 }
 
 void WebViewBase::setFrame(const ui::Rect& frame) {
@@ -74,7 +94,31 @@ void WebViewBase::pageDidChange() { scrollView_->pageDidChange(); }
 
 void WebViewBase::updateViewport() {
   // The frame is set before the page is made.
-  if (page_) page_->setViewport(bounds().size, ui::Screen::main().scale());
+  if (!page_) return;
+  const ui::Screen& screen = ui::Screen::main();
+  const double screenHeight = screen.bounds().height();
+  if (window()) {
+    const double ahead = screenHeight / 2;
+    reachInSight_ =
+        std::max(reachInSight_, std::ceil((bottomInSight() + ahead) / ahead) * ahead);
+  }
+  // A view never shown in a window (one drawn for a picture of it) is painted whole.
+  paintedHeight_ = reachInSight_ > 0
+                       ? std::min(bounds().height(), std::max(screenHeight, reachInSight_))
+                       : bounds().height();
+  page_->setViewport({bounds().width(), paintedHeight_}, screen.scale());
+}
+
+double WebViewBase::bottomInSight() const {
+  ui::Rect seen = bounds();
+  const ui::View* outermost = this;
+  for (auto parent = superview(); parent; parent = parent->superview()) {
+    seen = outermost->convertRectToView(seen, parent.get());
+    if (parent->clipsToBounds()) seen = seen.intersection(parent->bounds());
+    outermost = parent.get();
+  }
+  seen = seen.intersection(outermost->bounds());
+  return seen.isEmpty() ? 0 : convertRectFromView(seen, outermost).maxY();
 }
 
 }  // namespace web

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/net/http.h"
 #include "platform/ui/scroll_view.h"
@@ -65,6 +66,14 @@ class WebViewBase : public ui::View, protected PageClient {
   void setFrame(const ui::Rect& frame) override;
   void setBounds(const ui::Rect& bounds) override;
 
+  // The engine paints the page from its top down to the painted height: the whole of a view no
+  // taller than the screen or never in a window; of a taller one in a window (a page laid out at
+  // its whole height inside a scrolling screen) what has come into sight and half a screen
+  // beyond, growing as more comes into sight. A page that grows out of sight, photos arriving,
+  // is then not painted afresh at every step, which costs a whole repaint of the page and a new
+  // picture of its size each time.
+  double paintedHeight() const { return paintedHeight_; }
+
  protected:
   WebViewBase() = default;
   Page& page() { return *page_; }
@@ -76,10 +85,21 @@ class WebViewBase : public ui::View, protected PageClient {
   void pageDidChange() override;
 
  private:
+  // Sends the page its width and painted height.
   void updateViewport();
+  // What is in sight moves with every scrolling view the web view lies in.
+  void watchScrollingAncestors();
+  // The bottom of the part of the view inside its window and every ancestor that clips, in the
+  // view's own points; 0 when none is.
+  double bottomInSight() const;
 
   std::shared_ptr<Page> page_;
   std::shared_ptr<WebScrollView> scrollView_;
+  // The furthest the view has reached into sight, plus half a screen, since it was first in a
+  // window (0 before); it never shrinks, so that scrolling back up repaints nothing.
+  double reachInSight_ = 0;
+  double paintedHeight_ = 0;
+  std::vector<base::ObserverToken> scrollWatches_;
 };
 
 }  // namespace web

@@ -304,6 +304,18 @@ std::uint64_t picturesPaintedNow(web::WebView& view) {
   return view.picturesPainted();
 }
 
+// Whether the engine has painted all it had to (late on a busy machine) and the frames have drawn
+// it: a frame rendered then brings no new picture.
+bool paintingSettles(web::WebView& view, ui::FrameRenderer& frames, ui::Window& window) {
+  return qvtest::runUntil(
+      [&] {
+        const auto painted = picturesPaintedNow(view);
+        frames.renderFrame(window);
+        return picturesPaintedNow(view) == painted;
+      },
+      kPageTimeout);
+}
+
 // An unchanged page costs the window nothing while it runs: no picture of it comes and its frames
 // leave it alone, a new title included; a change comes and is drawn.
 TEST_F(WebDrawingTest, AnUnchangedPageIsNotDrawnAgain) {
@@ -313,13 +325,7 @@ TEST_F(WebDrawingTest, AnUnchangedPageIsNotDrawnAgain) {
   ui::GraphicsContext surface(window->bounds().size, true, 2);
   ui::FrameRenderer frames(surface);
   // What the engine still paints of the load (late on a busy machine) is drawn first.
-  ASSERT_TRUE(qvtest::runUntil(
-      [&] {
-        const auto painted = picturesPaintedNow(*webView);
-        frames.renderFrame(*window);
-        return picturesPaintedNow(*webView) == painted;
-      },
-      kPageTimeout));
+  ASSERT_TRUE(paintingSettles(*webView, frames, *window));
   // The page's own second, with nothing to draw: a timer, then a new title.
   eval("setTimeout(function () { document.title = 'waited'; }, 1000); 1");
   ASSERT_TRUE(qvtest::runUntil([&] { return webView->title() == "waited"; }, kPageTimeout));
@@ -396,6 +402,51 @@ TEST_F(WebDrawingTest, APageResizedKeepsItsFrameMemoryAndGivesBackRowsItNoLonger
   EXPECT_TRUE(qvtest::runUntil([&] { return frameMemory().used <= kPicture + 2 * 4096; },
                                kSettled))
       << frameMemory().used;
+}
+
+// A web view laid out at its page's whole height inside a scrolling screen (the car's page under
+// its photos) has the engine paint what is in sight and half a screen beyond: growing below the
+// fold costs no new picture; scrolled into sight, the rest is painted; scrolled back, nothing is
+// painted again.
+TEST_F(WebDrawingTest, ATallPageInAScrollingScreenIsPaintedAsFarAsItHasComeIntoSight) {
+  load(kBandsPage);
+  auto screen = ui::ScrollView::create({0, 0, 375, 667});
+  auto window = qvtest::showInWindow(screen);
+  webView->setFrame({0, 400, 375, 1000});
+  screen->addSubview(webView);
+  screen->setContentSize({375, 2400});
+  ASSERT_TRUE(showsColours({{{150, 50}, kRed}}));
+  // In sight down to 267 points; with half a screen beyond, in whole half screens, a screen.
+  EXPECT_EQ(webView->paintedHeight(), 667);
+  ui::GraphicsContext surface(window->bounds().size, true, 2);
+  ui::FrameRenderer frames(surface);
+  ASSERT_TRUE(paintingSettles(*webView, frames, *window));
+  const auto painted = picturesPaintedNow(*webView);
+
+  webView->setFrame({0, 400, 375, 2000});
+  frames.renderFrame(*window);
+  EXPECT_EQ(webView->paintedHeight(), 667);
+  EXPECT_EQ(picturesPaintedNow(*webView), painted);
+
+  // The blue half's top in sight at 500 points of the window; the view in sight down to 1167.
+  screen->setContentOffset({0, 900});
+  EXPECT_TRUE(qvtest::runUntil(
+      [&] {
+        frames.renderFrame(*window);
+        const auto shot = ui::snapshotView(*window, 2);
+        return shot && shot->bitmap().rgba(300, 2 * 450) == kRed &&
+               shot->bitmap().rgba(300, 2 * 550) == kBlue &&
+               shot->bitmap().rgba(300, 2 * 660) == kBlue;
+      },
+      kPageTimeout));
+  EXPECT_EQ(webView->paintedHeight(), 5 * 333.5);
+  ASSERT_TRUE(paintingSettles(*webView, frames, *window));
+
+  const auto settled = picturesPaintedNow(*webView);
+  screen->setContentOffset({0, 0});
+  frames.renderFrame(*window);
+  EXPECT_EQ(webView->paintedHeight(), 5 * 333.5);
+  EXPECT_EQ(picturesPaintedNow(*webView), settled);
 }
 
 // A page closed leaves its frame memory for a while to the next page it can serve (a car detail
