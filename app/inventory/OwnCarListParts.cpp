@@ -10,6 +10,7 @@
 #include "app/core/session/UserInfoModel.h"
 #include "app/core/storage/TQCacheManager.h"
 #include "app/core/util/CarInfoEditTexts.h"
+#include "app/core/util/ConfigValues.h"
 #include "app/inventory/TQCarSourceViewCell.h"
 #include "app/inventory/TQCarStatusListView.h"
 #include "app/records/ScreenArguments.h"
@@ -105,9 +106,10 @@ void Paging::read(const base::Json& result, Cars& cars) {
   if (pageIndex == 1) cars.clear();
   const base::Json& carlist = base::member(result, "carlist");
   if (!carlist.is_array()) return;
+  const base::Json values = ConfigValues::filterValues();
   for (const auto& element : carlist) {
     auto car = TQCarInfoEditModel::initWithJson(element);
-    CarInfoEditTexts::setTextValue(*car);
+    CarInfoEditTexts::setTextValue(*car, values);
     cars.push_back(std::move(car));
   }
 }

@@ -1,5 +1,7 @@
 #include "platform/base/calendar.h"
 
+#include <optional>
+
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
 
@@ -48,7 +50,24 @@ std::unique_ptr<icu::Calendar> makeGregorian(const TimeZone& zone, const std::st
 
 }  // namespace
 
-Calendar Calendar::gregorian() { return Calendar(TimeZone::system(), currentLocale()); }
+Calendar Calendar::gregorian() {
+  // Making an ICU calendar reads its locale's and zone's data, and a list asks for one in each of
+  // its cells: each thread keeps the last one made while the zone and the locale stay.
+  struct Last {
+    std::string zone;
+    std::string locale;
+    std::optional<Calendar> calendar;
+  };
+  thread_local Last last;
+  TimeZone zone = TimeZone::system();
+  std::string locale = currentLocale();
+  if (!last.calendar || last.zone != zone.name() || last.locale != locale) {
+    last.zone = zone.name();
+    last.locale = locale;
+    last.calendar.emplace(std::move(zone), locale);
+  }
+  return *last.calendar;
+}
 
 Calendar::Calendar(TimeZone zone, const std::string& locale) : zone_(std::move(zone)) {
   auto prototype = std::make_shared<Prototype>();

@@ -98,8 +98,11 @@ std::string CarInfoEditTexts::cityName(long long cityId) {
 }
 
 void CarInfoEditTexts::setTextValue(TQCarInfoEditModel& car) {
+  setTextValue(car, ConfigValues::filterValues());
+}
+
+void CarInfoEditTexts::setTextValue(TQCarInfoEditModel& car, const Json& values) {
   using M = TQCarInfoEditModel;
-  const Json values = ConfigValues::filterValues();
   const Json& colours = base::member(values, "CarColorsEx");
   const Json& purposes = base::member(values, "CarPurposes");
 

@@ -14,6 +14,9 @@ struct CarInfoEditTexts {
   // other value stays as it is, and a second run changes nothing. Values of unexpected kinds give
   // empty texts (or "0.00" for a price or mileage that reads as no number). Main thread only.
   static void setTextValue(TQCarInfoEditModel& car);
+  // The same with the value lists of ConfigValues::filterValues() read once for a whole page of
+  // cars: each read copies all of them.
+  static void setTextValue(TQCarInfoEditModel& car, const base::Json& filterValues);
 
   // The name of a province or city of the region database, blanks trimmed at both ends; empty
   // for an id it does not know.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/calendar.h"
+#include "platform/base/locale.h"
 #include "tests/support/base/date_support.h"
 
 namespace {
@@ -36,6 +37,22 @@ TEST_F(CalendarTest, FirstWeekdayComesFromTheLocale) {
   EXPECT_EQ(american.firstWeekday(), base::kMonday);
   american.setFirstWeekday(9);
   EXPECT_EQ(american.firstWeekday(), base::kMonday) << "out-of-range weekdays are ignored";
+}
+
+// The device's calendar is kept between calls, and made again when the zone or the locale changes.
+TEST_F(CalendarTest, TheDevicesCalendarFollowsTheZoneAndTheLocale) {
+  EXPECT_EQ(base::Calendar::gregorian().components(kThursdayNoon).hour, 12);
+  base::TimeZone::setSystem(zone("America/New_York"));
+  EXPECT_EQ(base::Calendar::gregorian().timeZone().name(), "America/New_York");
+  EXPECT_EQ(base::Calendar::gregorian().components(kThursdayNoon).hour, 23);
+  base::setCurrentLocale("en_US");
+  EXPECT_EQ(base::Calendar::gregorian().firstWeekday(), base::kSunday);
+  // A copy's own first weekday stays its own.
+  base::Calendar changed = base::Calendar::gregorian();
+  changed.setFirstWeekday(base::kMonday);
+  EXPECT_EQ(base::Calendar::gregorian().firstWeekday(), base::kSunday);
+  base::setCurrentLocale("zh_CN");
+  EXPECT_EQ(base::Calendar::gregorian().firstWeekday(), base::kMonday);
 }
 
 TEST_F(CalendarTest, MonthsStartLengthAndArithmetic) {
