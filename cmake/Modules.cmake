@@ -6,9 +6,10 @@
 #     repository ("platform/base/run_loop.h"), so a header's path says where it lives, but a target
 #     sees only the folders of the modules it links (its own included): each module's folder is
 #     published under build/include/<target>/ and reaches whoever links the module.
-#   qv_tests(<target> [DEPS <targets>...] [LABELS <labels>...])
-#     One GoogleTest executable <target>_tests from tests/**/*.cpp, registered with CTest as
-#     <target>, labelled with the module name.
+#   qv_tests(<target> [OWN_PROGRAM] [DEPS <targets>...] [LABELS <labels>...])
+#     GoogleTest tests from tests/**/*.cpp, registered with CTest as <target> and labelled with the
+#     module name: an application module's join the program app_tests, any other's (or with
+#     OWN_PROGRAM) make the executable <target>_tests.
 #   qv_bench(<name> [DEPS <targets>...] [SOURCES <files>...])
 #     One Google Benchmark program from the folder's .cpp files, or from the SOURCES named (a
 #     folder of several programs). Built by the target `bench` (the build preset `bench`) or by
@@ -70,7 +71,7 @@ function(qv_remember_modules target)
       list(APPEND modules ${dep})
     endif()
   endforeach()
-  set_property(GLOBAL PROPERTY QV_MODULE_DEPS_${target} ${modules})
+  set_property(GLOBAL APPEND PROPERTY QV_MODULE_DEPS_${target} ${modules})
 endfunction()
 
 # Every project module `target` reaches, itself excluded.
@@ -95,8 +96,13 @@ endfunction()
 function(qv_link_whole program)
   qv_remember_modules(${program} ${ARGN})
   target_link_libraries(${program} PRIVATE ${ARGN})
-  # A deferred call reads its arguments when it runs, so the name is written into it now.
-  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL qv_link_archives_whole [[${program}]])")
+  # A program that several folders add to is linked whole once.
+  get_property(scheduled GLOBAL PROPERTY QV_LINK_WHOLE_SCHEDULED_${program})
+  if(NOT scheduled)
+    set_property(GLOBAL PROPERTY QV_LINK_WHOLE_SCHEDULED_${program} ON)
+    # A deferred call reads its arguments when it runs, so the name is written into it now.
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL qv_link_archives_whole [[${program}]])")
+  endif()
 endfunction()
 
 function(qv_link_archives_whole program)
@@ -220,22 +226,53 @@ function(qv_test_defaults target)
   target_compile_definitions(${target} PRIVATE QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
+# The application's modules share one test program, app_tests: their tests read mostly the same
+# headers and instantiate mostly the same templates, and in the same compiled groups they took
+# about two fifths less processor time than as a program each. Each module stays a test of its own
+# in CTest, which runs the program on the tests of the module's folder (--tests_in).
 function(qv_tests target)
   if(NOT QV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "OWN_PROGRAM" "" "DEPS;LABELS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${target}_tests ${srcs})
-  qv_target_defaults(${target}_tests)
-  qv_link_whole(${target}_tests ${target} test_support_base ${T_DEPS} GTest::gmock)
-  qv_test_defaults(${target}_tests)
-  add_test(NAME ${target} COMMAND ${target}_tests --gtest_brief=1)
+  set(program ${target}_tests)
+  set(selection)
+  if(target MATCHES "^app_" AND NOT T_OWN_PROGRAM)
+    set(program app_tests)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    set(selection --tests_in=${folder})
+  endif()
+  if(NOT TARGET ${program})
+    add_executable(${program})
+    qv_target_defaults(${program})
+    qv_test_defaults(${program})
+    if(selection)
+      # Beside the application's folders rather than in the first one that added to it.
+      set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/app)
+      cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL qv_even_groups [[${program}]])")
+    endif()
+  endif()
+  target_sources(${program} PRIVATE ${srcs})
+  qv_link_whole(${program} ${target} test_support_base ${T_DEPS} GTest::gmock)
+  add_test(NAME ${target} COMMAND ${program} --gtest_brief=1 ${selection})
   set_tests_properties(${target} PROPERTIES LABELS "${target};${T_LABELS}")
   qv_test_timeout(${target} 900)
+endfunction()
+
+# Compiled groups of a shared test program as even as QV_TEST_UNITY_BATCH allows, once every
+# folder has added its files: a last group of a few files would pay the shared headers for little.
+function(qv_even_groups program)
+  get_target_property(sources ${program} SOURCES)
+  list(LENGTH sources count)
+  if(QV_TEST_UNITY_BATCH GREATER 0 AND count GREATER 0)
+    math(EXPR groups "(${count} + ${QV_TEST_UNITY_BATCH} - 1) / ${QV_TEST_UNITY_BATCH}")
+    math(EXPR batch "(${count} + ${groups} - 1) / ${groups}")
+    qv_unity(${program} ${batch})
+  endif()
 endfunction()
 
 function(qv_bench name)

@@ -6,10 +6,7 @@
 namespace base {
 namespace {
 
-struct Entry {
-  std::string superName;
-  ClassRegistry::Factory factory;
-};
+using Entry = ClassRegistry::Registration;
 
 std::mutex& registryMutex() {
   static std::mutex mutex;
@@ -27,6 +24,19 @@ bool ClassRegistry::add(std::string name, std::string superName, Factory factory
   std::lock_guard lock(registryMutex());
   registry()[std::move(name)] = Entry{std::move(superName), std::move(factory)};
   return true;
+}
+
+std::optional<ClassRegistry::Registration> ClassRegistry::replace(
+    std::string name, std::optional<Registration> registration) {
+  std::lock_guard lock(registryMutex());
+  std::optional<Registration> previous;
+  auto it = registry().find(name);
+  if (it != registry().end()) {
+    previous = std::move(it->second);
+    registry().erase(it);
+  }
+  if (registration) registry().emplace(std::move(name), std::move(*registration));
+  return previous;
 }
 
 std::shared_ptr<Object> ClassRegistry::create(std::string_view name) {

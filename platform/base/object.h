@@ -12,6 +12,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -33,7 +34,16 @@ class ClassRegistry {
  public:
   using Factory = std::function<std::shared_ptr<Object>()>;
 
+  struct Registration {
+    std::string superName;
+    Factory factory;
+  };
+
   static bool add(std::string name, std::string superName, Factory factory);
+  // Puts `registration` in the place of `name`'s (none: takes it out) and returns what was there,
+  // for a test that stands in for a class for a while and then puts the class back.
+  static std::optional<Registration> replace(std::string name,
+                                             std::optional<Registration> registration);
   // A new object of the registered class `name`; nullptr when unknown.
   static std::shared_ptr<Object> create(std::string_view name);
   static bool contains(std::string_view name);
@@ -42,6 +52,11 @@ class ClassRegistry {
 
   template <typename T>
   static bool add() {
+    return add(T::kClassName, T::kSuperclassName, factoryOf<T>());
+  }
+
+  template <typename T>
+  static Factory factoryOf() {
     Factory factory;
     // A create() inherited from the superclass would make the superclass, so it must return T.
     if constexpr (requires {
@@ -57,7 +72,7 @@ class ClassRegistry {
         return std::static_pointer_cast<Object>(object);
       };
     }
-    return add(T::kClassName, T::kSuperclassName, std::move(factory));
+    return factory;
   }
 };
 

@@ -27,11 +27,11 @@ std::shared_ptr<TQFilterItemModel> root(const FilterItems& groups, const std::st
 }
 
 // "title=value" of every selected leaf under `node`.
-std::vector<std::string> chosen(const TQFilterItemModel& node) {
+std::vector<std::string> attentionChosen(const TQFilterItemModel& node) {
   std::vector<std::string> leaves;
   for (const auto& child : node.items) {
     if (!child->items.empty()) {
-      for (auto& leaf : chosen(*child)) leaves.push_back(leaf);
+      for (auto& leaf : attentionChosen(*child)) leaves.push_back(leaf);
     } else if (child->selected == 1) {
       leaves.push_back(child->title.value_or("") + "=" + child->value.value_or(""));
     }
@@ -58,7 +58,7 @@ TEST_F(AttenEditingTest, SelectsPresetsAndFillsTheCustomGroupOnlyForOtherRanges)
         conditions({{"priceregion", c.range}}));
     const auto price = root(groups, "priceregion");
     ASSERT_TRUE(price);
-    EXPECT_EQ(chosen(*price), c.chosen) << c.range;
+    EXPECT_EQ(attentionChosen(*price), c.chosen) << c.range;
     EXPECT_EQ(price->items.back()->selected == 1, c.customSelected) << c.range;
   }
 }
@@ -94,7 +94,7 @@ TEST_F(AttenEditingTest, MatchesTheSeatCountTokenWhole) {
   for (const auto& c : cases) {
     const auto subscription = conditions({{"setcount", c.seats}});
     const auto groups = atten_editing::filterArrayModelForEditting(subscription);
-    EXPECT_EQ(chosen(*root(groups, "setcount")), c.chosen) << c.seats;
+    EXPECT_EQ(attentionChosen(*root(groups, "setcount")), c.chosen) << c.seats;
   }
   EXPECT_EQ(atten_editing::filterValueText(conditions({{"setcount", "5,8,9,10,11,20"}})),
             "5座,7座以上,含已售车源,含无图车源");

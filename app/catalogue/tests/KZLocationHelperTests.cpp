@@ -22,7 +22,7 @@ struct Answer {
   std::optional<std::string> storedCity;  // the located city when the answer came
 };
 
-class RecordingDelegate : public KZLocationHelperDelegate {
+class LocationRecordingDelegate : public KZLocationHelperDelegate {
  public:
   void onKZLocationFinishedLoading(bool success, std::shared_ptr<TQCityModel> city,
                                    const std::optional<base::Error>& error) override {
@@ -45,7 +45,8 @@ class LocationTest : public ::testing::Test {
   void TearDown() override { helper->stopLocation(); }
 
   std::shared_ptr<KZLocationHelper> helper = KZLocationHelper::shareLocationHelper();
-  std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+  std::shared_ptr<LocationRecordingDelegate> delegate =
+      std::make_shared<LocationRecordingDelegate>();
 };
 
 TEST_F(LocationTest, CityIsAnsweredOnceAndStoredFirstWhenAsked) {
@@ -128,7 +129,7 @@ TEST_F(LocationTest, ABlockAnswersWhenNoDelegateIsSet) {
 
 TEST(LocationWithoutMapPackageTest, ARefusedSearchIsAnsweredNotLeftWaiting) {
   ASSERT_FALSE(device::StandIns::map().isStarted());
-  auto delegate = std::make_shared<RecordingDelegate>();
+  auto delegate = std::make_shared<LocationRecordingDelegate>();
   auto helper = KZLocationHelper::shareLocationHelper();
   helper->setDelegate(delegate);
   device::StandIns::location().moveTo(kGuangzhou);

@@ -15,7 +15,7 @@
 namespace {
 
 using Style = ui::TableViewCellStyle;
-const ui::Color kBlue = ui::Color::fromRGB(11, 149, 255);
+const ui::Color kPickerBlue = ui::Color::fromRGB(11, 149, 255);
 const ui::Color kSlate = ui::Color::fromRGB(74, 87, 108);
 
 class MoreListener : public TQSeriesCellDelegate {
@@ -76,7 +76,7 @@ TEST(TQCarPickerCellsTest, ASpecRowShowsItsTickByIconOnlyWhenSeveralMayBeTicked)
     cell->setTitle("2017款 1.5L 自动舒适型");
     for (bool ticked : {true, false}) {
       cell->setIsSelectedCell(ticked);
-      EXPECT_EQ(cell->labTitle()->textColor(), ticked ? kBlue : kSlate);
+      EXPECT_EQ(cell->labTitle()->textColor(), ticked ? kPickerBlue : kSlate);
       if (numberType == 0) {
         ASSERT_TRUE(cell->ivIcon());
         EXPECT_EQ(cell->ivIcon()->image(),
@@ -117,9 +117,9 @@ TEST(TQCarPickerCellsTest, AHighlightedRowTurnsGreyAndASeriesNameBlue) {
     const auto content = highlighted ? ui::Color::fromRGB(220, 223, 228) : ui::Color::white();
     EXPECT_EQ(series->contentView()->backgroundColor(), content);
     EXPECT_EQ(brand->contentView()->backgroundColor(), content);
-    EXPECT_EQ(series->labTitle()->textColor(), highlighted ? kBlue : kSlate);
+    EXPECT_EQ(series->labTitle()->textColor(), highlighted ? kPickerBlue : kSlate);
     EXPECT_EQ(series->labPrice()->textColor(),
-              highlighted ? kBlue : ui::Color::fromRGB(250, 140, 0));
+              highlighted ? kPickerBlue : ui::Color::fromRGB(250, 140, 0));
   }
 }
 

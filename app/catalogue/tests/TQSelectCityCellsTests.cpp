@@ -19,7 +19,7 @@ namespace {
 
 constexpr auto kStyle = ui::TableViewCellStyle::Subtitle;
 
-class Listener : public TQRecentCityCellDelegate {
+class CityCellListener : public TQRecentCityCellDelegate {
  public:
   void recentCityCell(TQRecentCityCell&, std::shared_ptr<TQAreaModel> area) override {
     tapped.push_back(area->cName.value_or(""));
@@ -38,7 +38,7 @@ TEST(CityPickerCellsTest, RecentCitiesLineUpInThirdsFromAScaledInset) {
     }
     const double width = 0.82 * screenWidth;
     auto cell = TQRecentCityCell::create(kStyle, "dentifier_recently", {width, 44});
-    auto listener = std::make_shared<Listener>();
+    auto listener = std::make_shared<CityCellListener>();
     cell->setDelegate(listener);
     auto& shown = harness.show(cell);
     harness.settle();

@@ -28,9 +28,9 @@ using Rows = std::vector<std::string>;
 
 // Stands in for the city picker: logs what the level hands back and, on cancel, pops the level
 // (takes it out of the panel and lets it go).
-class Picker : public TQSelectCitySearchViewDelegate {
+class CitySearchPicker : public TQSelectCitySearchViewDelegate {
  public:
-  explicit Picker(qvtest::EventLog& log) : log_(log) {}
+  explicit CitySearchPicker(qvtest::EventLog& log) : log_(log) {}
   void selectCitySearchViewOnClickCloseBtn(TQSelectCitySearchView& view,
                                            ui::Button& button) override {
     log_.add("picker", "close " + button.titleForState(ui::ControlState::Normal).value_or(""));
@@ -94,7 +94,7 @@ class CitySearchTest : public ::testing::Test {
  protected:
   explicit CitySearchTest(qvtest::Phone phone = qvtest::Phone::Standard) : harness(phone) {
     harness.show(panel);
-    picker = std::make_shared<Picker>(harness.log());
+    picker = std::make_shared<CitySearchPicker>(harness.log());
   }
 
   // The level as the picker's panel shows it: over the panel's width (82 % of the screen).
@@ -133,7 +133,7 @@ class CitySearchTest : public ::testing::Test {
 
   qvtest::ScreenHarness harness;  // first: checks at the end that everything below was freed
   std::shared_ptr<ui::View> panel = ui::View::create();
-  std::shared_ptr<Picker> picker;
+  std::shared_ptr<CitySearchPicker> picker;
   std::weak_ptr<TQSelectCitySearchView> search;
 };
 

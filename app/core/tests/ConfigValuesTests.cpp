@@ -17,7 +17,7 @@ namespace {
 
 using Json = base::Json;
 
-std::vector<std::string> groupTitles(const TQFilterBaseModel& definition) {
+std::vector<std::string> configGroupTitles(const TQFilterBaseModel& definition) {
   std::vector<std::string> titles;
   for (const auto& group : definition.filter) titles.push_back(group->title.value_or(""));
   return titles;
@@ -49,7 +49,7 @@ TEST(ConfigValues, FilledFromTheShippedFilesAnswersTheirContents) {
   auto separate = ConfigValues::separateFilterDefinition();
   EXPECT_NE(separate, shared);
   EXPECT_NE(separate->filter.at(0), shared->filter.at(0)) << "a copy of its own";
-  EXPECT_EQ(groupTitles(*separate), groupTitles(*shared));
+  EXPECT_EQ(configGroupTitles(*separate), configGroupTitles(*shared));
   EXPECT_FALSE(ConfigValues::separateAttentionDefinition()->filter.empty());
 
   // A reload gives every reader the new parts.

@@ -14,6 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/pull_refresh_control.h"
+#include "tests/support/base/class_stand_in.h"
 #include "tests/support/ui/gallery.h"
 
 namespace markettest {
@@ -23,10 +24,11 @@ namespace {
 class DetailStandIn : public TQView {
   QV_CLASS(DetailStandIn, TQView)
 };
-const bool kDetailRegistered = base::ClassRegistry::add(
-    TQCarListView::kDetailClass, "TQView", [] { return ui::makeView<DetailStandIn>({}); });
-
-using CarListTest = CarListStage;
+class CarListTest : public CarListStage {
+ protected:
+  qvtest::ClassStandIn detailStandIn_{TQCarListView::kDetailClass,
+                                      {"TQView", [] { return ui::makeView<DetailStandIn>({}); }}};
+};
 
 TEST_F(CarListTest, MarketModeSendsTheCurrentAreaAndDefaultConditions) {
   struct Case {

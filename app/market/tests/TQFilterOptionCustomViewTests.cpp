@@ -21,9 +21,10 @@ namespace {
 using markettest::PanelStage;
 using markettest::ShippedFilter;
 
-class Listener : public TQFilterOptionCustomViewDelegate, public TQFilterOptionTableViewDelegate {
+class CustomOptionListener : public TQFilterOptionCustomViewDelegate,
+                             public TQFilterOptionTableViewDelegate {
  public:
-  explicit Listener(qvtest::EventLog& log) : log_(log) {}
+  explicit CustomOptionListener(qvtest::EventLog& log) : log_(log) {}
   void filterOptionCustomView(TQFilterOptionCustomView&,
                               std::shared_ptr<TQFilterItemModel> option) override {
     log_.add("picker", "confirmed " + option->value.value_or(""));
@@ -40,7 +41,8 @@ class Listener : public TQFilterOptionCustomViewDelegate, public TQFilterOptionT
 struct RangePicker {
   PanelStage stage;
   ShippedFilter filter;
-  std::shared_ptr<Listener> listener = std::make_shared<Listener>(stage.log());
+  std::shared_ptr<CustomOptionListener> listener =
+      std::make_shared<CustomOptionListener>(stage.log());
   std::shared_ptr<TQFilterItemModel> option;
   std::weak_ptr<TQFilterOptionCustomView> picker;
 
@@ -171,7 +173,8 @@ TEST(FilterOptionCustomViewTest, TheOwnWheelOnOldSystems) {
 struct PanelWithPicker {
   PanelStage stage;
   ShippedFilter filter;
-  std::shared_ptr<Listener> listener = std::make_shared<Listener>(stage.log());
+  std::shared_ptr<CustomOptionListener> listener =
+      std::make_shared<CustomOptionListener>(stage.log());
   std::weak_ptr<TQFilterOptionView> panel;
 
   void open(std::shared_ptr<TQFilterItemModel> item) {

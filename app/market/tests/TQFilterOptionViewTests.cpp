@@ -22,9 +22,9 @@ namespace {
 using markettest::PanelStage;
 using markettest::ShippedFilter;
 
-class Opener : public TQFilterOptionTableViewDelegate {
+class OptionOpener : public TQFilterOptionTableViewDelegate {
  public:
-  explicit Opener(qvtest::EventLog& log) : log_(log) {}
+  explicit OptionOpener(qvtest::EventLog& log) : log_(log) {}
   void filterOptionViewDidFinishSelection(TQFilterOptionView& panel,
                                           std::shared_ptr<TQFilterItemModel> item) override {
     log_.add("opener", "finished " + item->title.value_or("") +
@@ -38,7 +38,7 @@ class Opener : public TQFilterOptionTableViewDelegate {
 struct OptionPanel {
   PanelStage stage;
   ShippedFilter filter;
-  std::shared_ptr<Opener> opener = std::make_shared<Opener>(stage.log());
+  std::shared_ptr<OptionOpener> opener = std::make_shared<OptionOpener>(stage.log());
   std::weak_ptr<TQFilterOptionView> panel;
 
   void open(std::shared_ptr<TQFilterItemModel> item) {

@@ -21,8 +21,8 @@ namespace {
 
 using markettest::ShippedFilter;
 
-const ui::Color kGrey = ui::Color::fromRGB(119, 119, 119);
-const ui::Color kBlue = ui::Color::fromRGB(11, 149, 255);
+const ui::Color kFilterCellGrey = ui::Color::fromRGB(119, 119, 119);
+const ui::Color kFilterCellBlue = ui::Color::fromRGB(11, 149, 255);
 
 class SwitchListener : public TQMultiFilterCellDelegate {
  public:
@@ -85,7 +85,7 @@ TEST(MultiFilterCellTest, SummariesOfTheChoices) {
     shown.makeCellWithModel(row, {0, 0}, 0);  // the same row reused for every case
     harness.settle();
     EXPECT_EQ(shown.labDesc()->text(), c.text);
-    EXPECT_EQ(shown.labDesc()->textColor(), c.blue ? kBlue : kGrey);
+    EXPECT_EQ(shown.labDesc()->textColor(), c.blue ? kFilterCellBlue : kFilterCellGrey);
     EXPECT_EQ(shown.vBadge()->isHidden(), !c.badge);
     EXPECT_EQ(shown.vBadge()->badgeText(), c.badge);
     EXPECT_EQ(shown.vArrowImage()->isHidden(), c.badge.has_value());

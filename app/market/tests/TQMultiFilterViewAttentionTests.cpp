@@ -11,6 +11,7 @@
 #include "app/records/TQFilterBaseModel.h"
 #include "app/uikit/TQTopBar.h"
 #include "platform/base/notification_center.h"
+#include "tests/support/base/class_stand_in.h"
 
 namespace {
 
@@ -400,6 +401,7 @@ TEST_F(HistoryTest, RestoringSwapsTheEntryWithTheFirstAndReportsIt) {
 }
 
 TEST_F(HistoryTest, TheHistoryListOpensOnlyWhereItExists) {
+  qvtest::ClassStandIn missing{"TQMultiFilterHistoryListView", std::nullopt};
   auto made = open(0);
   qvtest::advance(1);  // past the tap debounce
   made->onClickFilterHistoryBtn();

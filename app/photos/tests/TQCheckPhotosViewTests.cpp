@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -28,6 +27,7 @@
 #include "platform/ui/progress_ring_view.h"
 #include "platform/ui/progress_view.h"
 #include "platform/ui/scroll_view.h"
+#include "tests/support/base/class_stand_in.h"
 #include "tests/support/ui/gallery.h"
 
 namespace {
@@ -78,18 +78,17 @@ class StandInSaleCarView : public TQView, public TQSaleCarViewProtocol {
   std::shared_ptr<TQCarInfoEditModel> car_;
 };
 
-[[maybe_unused]] const bool kStandInForm =
-    base::ClassRegistry::contains(TQCheckPhotosView::kSaleCarViewClass) ||
-    base::ClassRegistry::add(TQCheckPhotosView::kSaleCarViewClass, "TQView", [] {
-      return std::static_pointer_cast<base::Object>(ui::makeView<StandInSaleCarView>(ui::Rect{}));
-    });
-
 std::string title(const ui::Button& button) {
   return button.titleForState(ui::ControlState::Normal).value_or("");
 }
 
 class CheckPhotosTest : public phototest::PhotosTest {
  protected:
+  qvtest::ClassStandIn formStandIn_{TQCheckPhotosView::kSaleCarViewClass,
+                                    {"TQView", [] {
+                                       return std::static_pointer_cast<base::Object>(
+                                           ui::makeView<StandInSaleCarView>(ui::Rect{}));
+                                     }}};
   void SetUp() override {
     PhotosTest::SetUp();
     APIServers::setAddress(APIServers::kPublicSite, server.baseUrl());

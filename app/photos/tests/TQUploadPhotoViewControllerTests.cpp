@@ -33,6 +33,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/progress_alert_view.h"
 #include "platform/ui/scroll_view.h"
+#include "tests/support/base/class_stand_in.h"
 #include "tests/support/base/test_environment.h"
 #include "tests/support/ui/gallery.h"
 
@@ -43,12 +44,6 @@ namespace {
 class StandInWebForm : public TQView {
   QV_CLASS(StandInWebForm, TQView)
 };
-
-[[maybe_unused]] const bool kStandInWebForm =
-    base::ClassRegistry::contains(TQUploadPhotoViewController::kFormClass) ||
-    base::ClassRegistry::add(TQUploadPhotoViewController::kFormClass, "TQView", [] {
-      return std::static_pointer_cast<base::Object>(ui::makeView<StandInWebForm>(ui::Rect{}));
-    });
 
 class DraftsList : public base::Object, public TQUploadPhotoViewControllerDelegate {
   QV_CLASS(DraftsList, base::Object)
@@ -72,6 +67,11 @@ std::string title(const ui::Button& button) {
 
 class UploadPhotoStepTest : public PhotosTest {
  protected:
+  qvtest::ClassStandIn formStandIn_{
+      TQUploadPhotoViewController::kFormClass,
+      {"TQView", [] {
+         return std::static_pointer_cast<base::Object>(ui::makeView<StandInWebForm>(ui::Rect{}));
+       }}};
   std::shared_ptr<TQCarInfoEditModel> namedCar(std::optional<std::string> imgurls) {
     auto car = TQCarInfoEditModel::create();
     car->brandname = "大众";

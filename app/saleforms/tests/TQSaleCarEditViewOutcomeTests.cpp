@@ -10,24 +10,30 @@
 #include "app/saleforms/tests/SaleCarEditScreen.h"
 #include "app/uikit/TQViewController.h"
 #include "platform/ui/progress_hud.h"
+#include "tests/support/base/class_stand_in.h"
 #include "tests/support/base/test_environment.h"
 
+namespace outcometest {
 class TQAdditionalView : public TQView {
   QV_CLASS(TQAdditionalView, TQView)
 };
-QV_REGISTER_CLASS(TQAdditionalView)
-
 class TQReleaseSucceedView : public TQView {
   QV_CLASS(TQReleaseSucceedView, TQView)
 };
-QV_REGISTER_CLASS(TQReleaseSucceedView)
+}  // namespace outcometest
 
 namespace {
 
 using saleedittest::Account;
 using Json = base::Json;
 
-struct StackScreen : saleedittest::SaleCarEditScreen {
+// The stand-ins are registered before the form is made and taken back after it is gone.
+struct StandIns {
+  qvtest::ClassStandIn additional = qvtest::ClassStandIn::of<outcometest::TQAdditionalView>();
+  qvtest::ClassStandIn succeeded = qvtest::ClassStandIn::of<outcometest::TQReleaseSucceedView>();
+};
+
+struct StackScreen : StandIns, saleedittest::SaleCarEditScreen {
   StackScreen() : SaleCarEditScreen(Account::Dealer) {
     APIServers::setAddress(APIServers::kDealerTool, tool.baseUrl());
     TQViewController::setSharedNavigator(navigator);

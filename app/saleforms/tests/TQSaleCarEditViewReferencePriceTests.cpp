@@ -27,7 +27,7 @@ namespace {
 
 using Json = base::Json;
 
-constexpr const char* kPricePath = "/phone/v40/cars/referenceprice.ashx";
+constexpr const char* kReferencePricePath = "/phone/v40/cars/referenceprice.ashx";
 constexpr const char* kPriceGate = "prices";
 
 std::string bandOf(const Json& result) {
@@ -92,7 +92,7 @@ class ReferencePriceFormTest : public qvtest::NetTest {
     ASSERT_TRUE(UserInfoModel::saveModel(user));
     UserInfoModel::setCurrentUserType(1);
   }
-  void answer(qvtest::Reply reply) { server.on("GET", kPricePath, std::move(reply)); }
+  void answer(qvtest::Reply reply) { server.on("GET", kReferencePricePath, std::move(reply)); }
 
   // Shows the form over `car` (a new car for none), closing one shown before.
   TQSaleCarEditView& open(std::shared_ptr<TQCarInfoEditModel> car) {
@@ -122,7 +122,7 @@ class ReferencePriceFormTest : public qvtest::NetTest {
     car().set(&TQCarInfoEditModel::drivemileage, Json(5));
     waitForQueries(2);
   }
-  size_t queries() const { return server.requestsFor(kPricePath).size(); }
+  size_t queries() const { return server.requestsFor(kReferencePricePath).size(); }
   void waitForQueries(size_t count) {
     ASSERT_TRUE(qvtest::runUntil([&] { return queries() >= count; }, 30)) << queries();
   }
@@ -175,7 +175,7 @@ TEST_F(ReferencePriceFormTest, AsksOnlyForACompleteCarWithItsKeysInOrder) {
     open(given);
     settleQueries();
     // Edit mode asks once at the end of the build; starting the watch asks nothing.
-    const auto sent = server.requestsFor(kPricePath);
+    const auto sent = server.requestsFor(kReferencePricePath);
     if (c.expected.empty()) {
       EXPECT_TRUE(sent.empty());
       EXPECT_EQ(band(), kNoPrices);
@@ -209,7 +209,7 @@ TEST_F(ReferencePriceFormTest, ANewCarWaitsForAChangeAndEveryWatchedKeyAsksAgain
   settleQueries();
   car().set(&TQCarInfoEditModel::bookprice, Json(12.5));
   settleQueries();
-  const auto sent = server.requestsFor(kPricePath);
+  const auto sent = server.requestsFor(kReferencePricePath);
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(priceQuery(sent[2]), priceQuery(sent[0])) << "the same query again";
 
@@ -269,7 +269,7 @@ TEST_F(ReferencePriceFormTest, QuickChangesCancelTheRunningQueryAndOnlyTheLastAn
   settleQueries();
   ASSERT_EQ(band(), kSandboxPrices);
   // Each answer names the mileage it was asked for, and waits until the test lets it go.
-  server.on("GET", kPricePath, [](const qvtest::ReceivedRequest& request) {
+  server.on("GET", kReferencePricePath, [](const qvtest::ReceivedRequest& request) {
     const std::string mileage = request.queryValue("mileage").value_or("?");
     return qvtest::Reply{.body = R"({"returncode": 0, "result": {"referenceprice": ")" + mileage +
                                  R"(", "newcarprice": "15.98"}})",

@@ -19,7 +19,7 @@ using saleedittest::Account;
 using saleedittest::SaleCarEditScreen;
 using Json = base::Json;
 
-constexpr const char* kEditPath = "/wdx/v1/car/editCar.ashx";
+constexpr const char* kEditCarPath = "/wdx/v1/car/editCar.ashx";
 constexpr const char* kReleasePath = "/wdx/v1/car/releasecarinfo.ashx";
 
 // A dealer car that passes the check.
@@ -87,7 +87,7 @@ TEST(TQSaleCarEditViewSubmit, TheCheckStopsAtTheFirstFaultWithItsMessage) {
     screen.open(car);
     screen.form->onClickRelease();
     EXPECT_EQ(ui::ProgressHUD::status(), c.message);
-    EXPECT_EQ(screen.requestsTo(kEditPath), 0u);
+    EXPECT_EQ(screen.requestsTo(kEditCarPath), 0u);
   }
   SubmitScreen screen;
   auto car = readyCar();
@@ -111,7 +111,7 @@ TEST(TQSaleCarEditViewSubmit, AnotherAccountsTenDigitMobileIsOneUnfilledItem) {
 TEST(TQSaleCarEditViewSubmit, ASavedEditFromTheDetailRefreshesAndWaitsForItsAlert) {
   SubmitScreen screen;
   screen.api.on(
-      "POST", kEditPath,
+      "POST", kEditCarPath,
       qvtest::Reply::json(R"({"returncode": 0, "message": "", "result": {"carid": 5021}})"));
   int refreshes = 0;
   auto token = base::NotificationCenter::defaultCenter().observe(
@@ -126,7 +126,7 @@ TEST(TQSaleCarEditViewSubmit, ASavedEditFromTheDetailRefreshesAndWaitsForItsAler
             "信息修改成功，但由于缓存问题，你修改的信息在详情页可能存在半小时左右的展示延迟");
   EXPECT_EQ(screen.alert()->tag(), TQSaleCarEditView::kAlertSaved);
   EXPECT_EQ(refreshes, 1);
-  EXPECT_EQ(screen.requestsTo(kEditPath), 1u);
+  EXPECT_EQ(screen.requestsTo(kEditCarPath), 1u);
 }
 
 TEST(TQSaleCarEditViewSubmit, AnEmptyOrFailedAnswerToAnEditTakesTheOverlayDownAndSaysSo) {
@@ -137,7 +137,7 @@ TEST(TQSaleCarEditViewSubmit, AnEmptyOrFailedAnswerToAnEditTakesTheOverlayDownAn
   for (const auto& [answer, message] : cases) {
     SCOPED_TRACE(message);
     SubmitScreen screen;
-    screen.api.on("POST", kEditPath, qvtest::Reply::json(answer));
+    screen.api.on("POST", kEditCarPath, qvtest::Reply::json(answer));
     screen.open(readyCar());
     screen.form->onClickRelease();
     ASSERT_TRUE(qvtest::runUntil(

@@ -41,7 +41,7 @@ device::DeviceProfile profileOf(double width, double height, bool tablet = false
   return profile;
 }
 
-class Recorder : public TQPreLaunchViewDelegate {
+class StartupRecorder : public TQPreLaunchViewDelegate {
  public:
   void preLaunchViewDidClickAdImage(TQPreLaunchView&) override { calls.push_back("image"); }
   void preLaunchViewDidClickSkip(TQPreLaunchView&) override { calls.push_back("skip"); }
@@ -94,7 +94,7 @@ TEST_F(StartupViewsTest, LaunchImageAndStripFollowTheDevice) {
 TEST_F(StartupViewsTest, AdvertViewTakesTapsOnlyOnceTheAdvertShows) {
   qvtest::ScreenHarness harness;
   auto& view = harness.show(TQPreLaunchView::create(ui::Screen::main().bounds()));
-  auto recorder = std::make_shared<Recorder>();
+  auto recorder = std::make_shared<StartupRecorder>();
   view.setDelegate(recorder);
   auto& driver = harness.driver();
   const ui::Rect label{375 - 100, 10, 80, 20};
@@ -131,7 +131,7 @@ TEST_F(StartupViewsTest, AdvertViewTakesTapsOnlyOnceTheAdvertShows) {
 TEST_F(StartupViewsTest, AnimatedAdvertPlaysInTheWebViewAndTakesTaps) {
   qvtest::ScreenHarness harness;
   auto& view = harness.show(TQPreLaunchView::create(ui::Screen::main().bounds()));
-  auto recorder = std::make_shared<Recorder>();
+  auto recorder = std::make_shared<StartupRecorder>();
   view.setDelegate(recorder);
   view.setAdGifWithPath("http://example.com/ad.gif");
   harness.settle();

@@ -30,7 +30,7 @@ std::string bytesText(const std::optional<base::Bytes>& bytes) {
   return bytes ? std::string(bytes->begin(), bytes->end()) : "<none>";
 }
 
-base::Bytes bytesOf(std::string_view text) { return base::Bytes(text.begin(), text.end()); }
+base::Bytes cachedBytesOf(std::string_view text) { return base::Bytes(text.begin(), text.end()); }
 
 std::string shippedFilterText() {
   return bytesText(
@@ -87,9 +87,9 @@ TEST_F(TQConfigProviderTest, HousekeepingRunsOnAFirstRunAndOnANewVersionOnly) {
     if (c.storedVersion) cache()->setConfigVersion(c.storedVersion);
     if (c.cachedFilter)
       cache()->saveCacheWithDirName(KZCacheManager::kConfigDir, TQConfigProvider::kFilterCacheKey,
-                                    bytesOf(*c.cachedFilter));
+                                    cachedBytesOf(*c.cachedFilter));
     for (auto [folder, name] : workingCopies)
-      cache()->saveCacheWithDirName(folder, name, bytesOf("old copy"));
+      cache()->saveCacheWithDirName(folder, name, cachedBytesOf("old copy"));
     TQCacheManager::setCurrentIsUsed(true);
     TQCacheManager::setIsInstallorUpdate(false);
     TQCacheManager::setCurrentVersionStartNumber(5);
@@ -164,7 +164,7 @@ TEST_F(TQConfigProviderTest, DomainModelIsTheStoredOneElseTheBuiltInOneAndIsKept
   EXPECT_EQ(provider->domainModel(), builtIn) << "kept for the process";
   EXPECT_EQ(TQConfigProvider::create()->domainModel()->mtavoro, "https://m2.example.com/");
   cache()->saveCacheWithDirName(KZCacheManager::kConfigDir,
-                                TQConfigProvider::kDynamicDomainCacheKey, bytesOf("damaged"));
+                                TQConfigProvider::kDynamicDomainCacheKey, cachedBytesOf("damaged"));
   auto fallback = TQConfigProvider::create()->domainModel();
   ASSERT_NE(fallback, nullptr);
   EXPECT_EQ(fallback->mtavoro, TQDynamicDomainModel::defaultValue("mtavoro"));

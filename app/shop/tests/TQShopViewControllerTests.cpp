@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "app/core/session/UserInfoModel.h"
 #include "app/inventory/TQRecommendMemberTipView.h"
 #include "app/records/ScreenArguments.h"
@@ -19,11 +21,12 @@
 #include "platform/base/bundle.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/user_defaults.h"
-#include "platform/ui/button.h"
 #include "platform/ui/alert_view.h"
+#include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/pull_refresh_control.h"
 #include "platform/ui/scroll_view.h"
+#include "tests/support/base/class_stand_in.h"
 #include "tests/support/base/test_environment.h"
 
 namespace shoptest {
@@ -35,14 +38,12 @@ class TQPromiseView : public TQTabPageView {
  protected:
   const char* title() const override { return "付费会员"; }
 };
-QV_REGISTER_CLASS(TQPromiseView)
 class TQDataCount : public TQTabPageView {
   QV_CLASS(TQDataCount, TQTabPageView)
 
  protected:
   const char* title() const override { return "数据中心"; }
 };
-QV_REGISTER_CLASS(TQDataCount)
 
 namespace {
 
@@ -58,6 +59,8 @@ Names titles(const Json& tiles) {
 
 class ShopTabTest : public ShopScreenTest {
  protected:
+  qvtest::ClassStandIn promiseStandIn_ = qvtest::ClassStandIn::of<TQPromiseView>();
+  qvtest::ClassStandIn dataStandIn_ = qvtest::ClassStandIn::of<TQDataCount>();
   void SetUp() override {
     ShopScreenTest::SetUp();
     answer(kNumberInfoPath, 0, {{"availableintegral", 12}, {"remotereccount", 3},
@@ -274,10 +277,17 @@ TEST_F(ShopTabTest, EveryTapRecordsItsEventThenOpensItsScreen) {
   ASSERT_TRUE(networkIdle());
   settle();
   const std::string pages = server.baseUrl();
+  // Screens of later subsystems, missing here as in a program that does not link them.
+  std::deque<qvtest::ClassStandIn> missing;
+  for (const char* name :
+       {"TQSysNotiList", "TQSaleHelpView", "TQFeedbackView", "TQWalletController", "TQSetUpView",
+        "TQPointsViewController", "TQWalletConsumptionController"}) {
+    missing.emplace_back(name, std::nullopt);
+  }
   struct Case {
     const char* title;
     const char* event;
-    const char* opened;  // "" for a screen of a class not linked in here
+    const char* opened;  // "" for a missing screen
   } cases[] = {
       {"店铺分享", "c_app_qvn_shopshare", "TQShopDetailViewController"},
       {"保养查询", "c_app_qvn_shopbaoyangQuery", "TQMaintenanceRecordViewController"},

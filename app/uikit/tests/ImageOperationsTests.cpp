@@ -31,7 +31,7 @@ ImagePtr banded(const ui::Size& size, double scale, const std::vector<Band>& ban
   return context.takeImage();
 }
 
-const ui::Rgba kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 255, 0, 255};
+const ui::Rgba kOperationsRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 255, 0, 255};
 
 TEST(ImageOperationsTest, CropsCutTheRegionOfTheRuleAndAnswerScaleOne) {
   // 500 × 300: 50 points of red either side of a blue 4:3 middle.
@@ -55,7 +55,8 @@ TEST(ImageOperationsTest, CropsCutTheRegionOfTheRuleAndAnswerScaleOne) {
   EXPECT_DOUBLE_EQ(cut->scale(), 1);
   EXPECT_EQ(cut->size(), ui::Size(100, 100));
   EXPECT_EQ(cut->bitmap().rgba(0, 0), kBlue);
-  EXPECT_EQ(ImageUtil::imageFromImage(retina, {0, 0, 40, 30})->bitmap().rgba(0, 19), kRed);
+  EXPECT_EQ(ImageUtil::imageFromImage(retina, {0, 0, 40, 30})->bitmap().rgba(0, 19),
+            kOperationsRed);
 }
 
 TEST(ImageOperationsTest, ATallPhotoForTheCarFormatIsScaledThenCutAtTheMiddle) {
@@ -120,7 +121,7 @@ TEST(ImageOperationsTest, TheViewSnapshotIsTheSquareOfTheRectanglesWidthFiveBelo
   ASSERT_TRUE(square);
   EXPECT_EQ(square->size(), ui::Size(100, 100));
   EXPECT_EQ(square->bitmap().rgba(0, 0), kBlue);
-  EXPECT_EQ(square->bitmap().rgba(1, 0), kRed);
+  EXPECT_EQ(square->bitmap().rgba(1, 0), kOperationsRed);
 }
 
 TEST(ImageOperationsTest, ColourImagesAndCompositionsHaveTheirSizesAndPlaces) {
@@ -129,7 +130,7 @@ TEST(ImageOperationsTest, ColourImagesAndCompositionsHaveTheirSizesAndPlaces) {
   EXPECT_DOUBLE_EQ(dot->scale(), 1);
   const auto triangle = ImageUtil::imageWithColorTriangleSize(ui::Color::red(), {20, 10});
   EXPECT_DOUBLE_EQ(triangle->scale(), 2);
-  EXPECT_EQ(triangle->bitmap().rgba(20, 18), kRed);  // middle, near the base
+  EXPECT_EQ(triangle->bitmap().rgba(20, 18), kOperationsRed);  // middle, near the base
   EXPECT_EQ(triangle->bitmap().rgba(1, 1).a, 0);     // top-left corner is outside
 
   const auto left = ImageUtil::imageWithColor(ui::Color::red(), {10, 10});
@@ -139,7 +140,7 @@ TEST(ImageOperationsTest, ColourImagesAndCompositionsHaveTheirSizesAndPlaces) {
   EXPECT_EQ(merged->bitmap().rgba(12, 7).a, 0);
   const auto composed = ImageUtil::addImageToImageAndSize(right, left, {10, 10});
   EXPECT_EQ(composed->bitmap().rgba(5, 1), kBlue);
-  EXPECT_EQ(composed->bitmap().rgba(5, 8), kRed);
+  EXPECT_EQ(composed->bitmap().rgba(5, 8), kOperationsRed);
 }
 
 }  // namespace

@@ -43,6 +43,32 @@ TEST(ClassRegistry, CreatesByNameThroughTheClassFactory) {
   EXPECT_EQ(base::ClassRegistry::create("Bicycle"), nullptr);
 }
 
+namespace standin {
+// A test's own class of the registered name, as a screen's test stands in for the screens it opens.
+class Truck : public Vehicle {
+  QV_CLASS(Truck, Vehicle)
+};
+}  // namespace standin
+
+TEST(ClassRegistry, AReplacedClassIsCreatedUntilTheOldRegistrationIsPutBack) {
+  using base::ClassRegistry;
+  auto previous = ClassRegistry::replace(
+      "Truck", ClassRegistry::Registration{"Vehicle", ClassRegistry::factoryOf<standin::Truck>()});
+  ASSERT_TRUE(previous.has_value());
+  EXPECT_NE(std::dynamic_pointer_cast<standin::Truck>(ClassRegistry::create("Truck")), nullptr);
+  auto standIn = ClassRegistry::replace("Truck", std::move(previous));
+  EXPECT_TRUE(standIn.has_value());
+  EXPECT_TRUE(std::static_pointer_cast<Truck>(ClassRegistry::create("Truck"))->madeByFactory);
+
+  // A name that was not registered is registered for a while, then gone again.
+  EXPECT_FALSE(ClassRegistry::replace("Bicycle", std::move(standIn)).has_value());
+  EXPECT_TRUE(ClassRegistry::contains("Bicycle"));
+  EXPECT_EQ(ClassRegistry::superclassName("Bicycle"), "Vehicle");
+  EXPECT_TRUE(ClassRegistry::replace("Bicycle", std::nullopt).has_value());
+  EXPECT_FALSE(ClassRegistry::contains("Bicycle"));
+  EXPECT_EQ(ClassRegistry::create("Bicycle"), nullptr);
+}
+
 TEST(ClassIdentity, KindOfFollowsTheDeclarationsRegisteredOrNot) {
   struct Case {
     std::shared_ptr<base::Object> object;

@@ -12,7 +12,7 @@ namespace {
 namespace files = base::files;
 using security::Bytes;
 
-Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes logBytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 Bytes header() { return {'K', 'M', 'L', '0', 0, 0, 0, 0}; }
 
@@ -54,7 +54,7 @@ class LogFileHandleTest : public ::testing::Test {
 };
 
 TEST_F(LogFileHandleTest, FirstRecordMakesTheKindsFolderAndAFramedFile) {
-  ASSERT_TRUE(handle.addLog(bytesOf("{\"0\":\"a\"},"), "log_event"));
+  ASSERT_TRUE(handle.addLog(logBytesOf("{\"0\":\"a\"},"), "log_event"));
 
   auto names = namesIn("log_event");
   ASSERT_EQ(names.size(), 1u);
@@ -63,18 +63,18 @@ TEST_F(LogFileHandleTest, FirstRecordMakesTheKindsFolderAndAFramedFile) {
 }
 
 TEST_F(LogFileHandleTest, AppendsEveryRecordOnceInOrderBehindEarlierOnes) {
-  ASSERT_TRUE(handle.addLog(bytesOf("first"), "log_flow"));
-  ASSERT_TRUE(handle.addLogs({bytesOf("second"), bytesOf("third")}, "log_flow"));
+  ASSERT_TRUE(handle.addLog(logBytesOf("first"), "log_flow"));
+  ASSERT_TRUE(handle.addLogs({logBytesOf("second"), logBytesOf("third")}, "log_flow"));
   EXPECT_EQ(files::readFile(onlyFileIn("log_flow")), fileOf({"first", "second", "third"}));
 }
 
 TEST_F(LogFileHandleTest, RefusesEmptyRecordsAndRootsAndKindsThatAreNoFolderName) {
   for (const char* kind : {"", ".", "..", "../escape", "log_event/sub"}) {
-    EXPECT_FALSE(handle.addLog(bytesOf("x"), kind)) << kind;
+    EXPECT_FALSE(handle.addLog(logBytesOf("x"), kind)) << kind;
   }
   EXPECT_FALSE(handle.addLogs({}, "log_event"));
   KZLogFileHandle rootless{""};
-  EXPECT_FALSE(rootless.addLog(bytesOf("x"), "log_event"));
+  EXPECT_FALSE(rootless.addLog(logBytesOf("x"), "log_event"));
   EXPECT_FALSE(rootless.postLogs());
   EXPECT_FALSE(files::exists(root()));
 }
@@ -84,7 +84,7 @@ TEST_F(LogFileHandleTest, RefusesEmptyRecordsAndRootsAndKindsThatAreNoFolderName
 TEST_F(LogFileHandleTest, ABatchFillsEachFileToTheLimitAndGoesOnInNewFiles) {
   handle.setSingleLogFileMaxSize(8 + 3 * 6);  // three framed records "rN" a file
   std::vector<Bytes> records;
-  for (int i = 0; i < 7; ++i) records.push_back(bytesOf("r" + std::to_string(i)));
+  for (int i = 0; i < 7; ++i) records.push_back(logBytesOf("r" + std::to_string(i)));
   ASSERT_TRUE(handle.addLogs(records, "log_event"));
 
   auto names = namesIn("log_event");
@@ -101,11 +101,11 @@ TEST_F(LogFileHandleTest, TheRecordThatCrossesTheLimitStillGoesInAndTheNextBegin
   writeFile(path, fileOf({std::string(102400 - 1 - 8 - 4, 'x')}));
   ASSERT_EQ(files::fileSize(path), 102399u);
 
-  ASSERT_TRUE(handle.addLog(bytesOf("crossing"), "log_event"));
+  ASSERT_TRUE(handle.addLog(logBytesOf("crossing"), "log_event"));
   EXPECT_EQ(files::fileSize(path), 102399u + 4 + 8);
   // The clock has not moved, yet the new file must not take the name of an existing one.
-  ASSERT_TRUE(handle.addLog(bytesOf("next"), "log_event"));
-  ASSERT_TRUE(handle.addLog(bytesOf("after"), "log_event"));
+  ASSERT_TRUE(handle.addLog(logBytesOf("next"), "log_event"));
+  ASSERT_TRUE(handle.addLog(logBytesOf("after"), "log_event"));
 
   auto names = namesIn("log_event");
   ASSERT_EQ(names.size(), 2u);
@@ -118,23 +118,23 @@ TEST_F(LogFileHandleTest, AnEmptyFileIsGivenAHeaderBeforeTheRecord) {
   ASSERT_TRUE(files::createDirectories(folder("log_start")));
   const std::string path = folder("log_start") + "/1690000000.000000_write.mlog";
   writeFile(path, {});
-  ASSERT_TRUE(handle.addLog(bytesOf("r"), "log_start"));
+  ASSERT_TRUE(handle.addLog(logBytesOf("r"), "log_start"));
   EXPECT_EQ(files::readFile(path), fileOf({"r"}));
 }
 
 TEST_F(LogFileHandleTest, AForeignFileIsNeitherWrittenNorChosenAndIsRemovedAtHandOver) {
   ASSERT_TRUE(files::createDirectories(folder("log_event")));
   const std::string foreign = folder("log_event") + "/1690000000.000000_write.mlog";
-  const Bytes foreignBytes = bytesOf("PNG\x0d\x0a junk that is not a log file");
+  const Bytes foreignBytes = logBytesOf("PNG\x0d\x0a junk that is not a log file");
   writeFile(foreign, foreignBytes);
 
   KZLogFile record;
-  record.setLogs({bytesOf("r")});
+  record.setLogs({logBytesOf("r")});
   EXPECT_FALSE(record.writeToFile(foreign));
   EXPECT_EQ(files::readFile(foreign), foreignBytes);
 
   // Records of the kind still find a home.
-  ASSERT_TRUE(handle.addLog(bytesOf("kept"), "log_event"));
+  ASSERT_TRUE(handle.addLog(logBytesOf("kept"), "log_event"));
   EXPECT_EQ(files::readFile(foreign), foreignBytes);
   EXPECT_EQ(namesIn("log_event").size(), 2u);
 
@@ -147,11 +147,11 @@ TEST_F(LogFileHandleTest, AForeignFileIsNeitherWrittenNorChosenAndIsRemovedAtHan
 }
 
 TEST_F(LogFileHandleTest, AFileSpoiledBetweenAppendsCostsNoRecord) {
-  ASSERT_TRUE(handle.addLog(bytesOf("one"), "log_event"));
+  ASSERT_TRUE(handle.addLog(logBytesOf("one"), "log_event"));
   const std::string first = onlyFileIn("log_event");
-  writeFile(first, bytesOf("overwritten by something else"));
+  writeFile(first, logBytesOf("overwritten by something else"));
   qvtest::clock().advance(1);
-  ASSERT_TRUE(handle.addLog(bytesOf("two"), "log_event"));
+  ASSERT_TRUE(handle.addLog(logBytesOf("two"), "log_event"));
   EXPECT_EQ(files::readFile(folder("log_event") + "/1700000001.000000_write.mlog"),
             fileOf({"two"}));
 }
@@ -161,7 +161,7 @@ TEST_F(LogFileHandleTest, HandOverRenamesWriteFilesAndListsEveryReadyFileByKind)
   ASSERT_TRUE(files::createDirectories(folder("log_flow")));
   writeFile(folder("log_event") + "/1690000000.000000_write.mlog", fileOf({"a"}));
   writeFile(folder("log_event") + "/1680000000.000000_post.mlog", fileOf({"b"}));
-  writeFile(folder("log_event") + "/notes.txt", bytesOf("ignored"));
+  writeFile(folder("log_event") + "/notes.txt", logBytesOf("ignored"));
   writeFile(root() + "/1690000000.000000_write.mlog", fileOf({"c"}));  // not in a kind's folder
 
   auto ready = handle.postLogs();
@@ -173,7 +173,7 @@ TEST_F(LogFileHandleTest, HandOverRenamesWriteFilesAndListsEveryReadyFileByKind)
   EXPECT_TRUE(files::exists(root() + "/1690000000.000000_write.mlog"));
 
   // The kind's next record begins a new file.
-  ASSERT_TRUE(handle.addLog(bytesOf("d"), "log_event"));
+  ASSERT_TRUE(handle.addLog(logBytesOf("d"), "log_event"));
   EXPECT_TRUE(files::exists(folder("log_event") + "/1700000000.000000_write.mlog"));
 }
 
@@ -194,7 +194,8 @@ TEST_F(LogFileHandleTest, PendingFilesAreCappedOldestFirst) {
   handle.setSingleLogFileMaxSize(14);
   for (int i = 0; i < 5; ++i) {
     qvtest::clock().advance(1);
-    ASSERT_TRUE(handle.addLog(bytesOf("r" + std::to_string(i)), i % 2 ? "log_flow" : "log_event"));
+    ASSERT_TRUE(
+        handle.addLog(logBytesOf("r" + std::to_string(i)), i % 2 ? "log_flow" : "log_event"));
   }
   // Beginning a file makes room for it; the cap holds across kinds.
   EXPECT_EQ(namesIn("log_event"), (std::vector<std::string>{"1700000003.000000_write.mlog",
@@ -217,17 +218,17 @@ TEST_F(LogFileHandleTest, ARecordLargerThanAFileIsRefusedAndCounted) {
   handle.setSingleLogFileMaxSize(1024);
   const std::string fits(1024 - 8 - 4, 'f');
   EXPECT_FALSE(handle.addLog(Bytes(5 * 1024 * 1024, 'x'), "log_event"));
-  EXPECT_FALSE(handle.addLog(bytesOf(fits + "!"), "log_event"));
+  EXPECT_FALSE(handle.addLog(logBytesOf(fits + "!"), "log_event"));
   EXPECT_EQ(handle.refusedRecordCount(), 2u);
   EXPECT_TRUE(namesIn("log_event").empty());
 
   // In a batch, the others still go in, in order.
-  EXPECT_FALSE(handle.addLogs({bytesOf("a"), Bytes(2000, 'y'), bytesOf("b")}, "log_event"));
+  EXPECT_FALSE(handle.addLogs({logBytesOf("a"), Bytes(2000, 'y'), logBytesOf("b")}, "log_event"));
   EXPECT_EQ(handle.refusedRecordCount(), 3u);
   EXPECT_EQ(files::readFile(onlyFileIn("log_event")), fileOf({"a", "b"}));
 
   qvtest::clock().advance(1);
-  EXPECT_TRUE(handle.addLog(bytesOf(fits), "log_flow"));
+  EXPECT_TRUE(handle.addLog(logBytesOf(fits), "log_flow"));
   EXPECT_EQ(files::fileSize(onlyFileIn("log_flow")), 1024u);
   EXPECT_EQ(handle.refusedRecordCount(), 3u);
 }
@@ -237,7 +238,7 @@ TEST_F(LogFileHandleTest, PendingFilesAreCappedByTheirBytesOldestFirst) {
   handle.setMaxPendingBytes(3 * 14);
   for (int i = 0; i < 5; ++i) {
     qvtest::clock().advance(1);
-    ASSERT_TRUE(handle.addLog(bytesOf("r" + std::to_string(i)), "log_event"));
+    ASSERT_TRUE(handle.addLog(logBytesOf("r" + std::to_string(i)), "log_event"));
   }
   EXPECT_EQ(namesIn("log_event"), (std::vector<std::string>{"1700000003.000000_write.mlog",
                                                             "1700000004.000000_write.mlog",
@@ -303,7 +304,7 @@ TEST(LogFile, ReadingStopsAtWhatCannotBeTrusted) {
 TEST(LogFile, ReadsBackWhatItWrote) {
   const std::string path = qvtest::sandboxRoot() + "/tmp/a_write.mlog";
   KZLogFile file;
-  file.setLogs({bytesOf("{\"0\":\"甲\"},"), bytesOf("{}")});
+  file.setLogs({logBytesOf("{\"0\":\"甲\"},"), logBytesOf("{}")});
   ASSERT_TRUE(file.writeToFile(path));
   ASSERT_TRUE(file.writeToFile(path));
   EXPECT_EQ(textsOf(*KZLogFile::logFileWithPath(path)),
