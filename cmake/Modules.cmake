@@ -8,8 +8,9 @@
 #     published under build/include/<target>/ and reaches whoever links the module.
 #   qv_tests(<target> [OWN_PROGRAM] [DEPS <targets>...] [LABELS <labels>...])
 #     GoogleTest tests from tests/**/*.cpp, registered with CTest as <target> and labelled with the
-#     module name: an application module's join the program app_tests, any other's (or with
-#     OWN_PROGRAM) make the executable <target>_tests.
+#     module name: an application or simulator module's join the program app_tests, a platform or
+#     test support module's platform_tests; with OWN_PROGRAM they make the executable
+#     <target>_tests.
 #   qv_bench(<name> [DEPS <targets>...] [SOURCES <files>...])
 #     One Google Benchmark program from the folder's .cpp files, or from the SOURCES named (a
 #     folder of several programs). Built by the target `bench` (the build preset `bench`) or by
@@ -226,10 +227,11 @@ function(qv_test_defaults target)
   target_compile_definitions(${target} PRIVATE QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# The application's modules share one test program, app_tests: their tests read mostly the same
-# headers and instantiate mostly the same templates, and in the same compiled groups they took
-# about two fifths less processor time than as a program each. Each module stays a test of its own
-# in CTest, which runs the program on the tests of the module's folder (--tests_in).
+# Modules share test programs, the application's and the simulator's app_tests, the platform's and
+# the test support's platform_tests: their tests read mostly the same headers and instantiate
+# mostly the same templates, and in the same compiled groups the application's took about two
+# fifths less processor time than as a program each. Each module stays a test of its own in CTest,
+# which runs the program on the tests of the module's folder (--tests_in).
 function(qv_tests target)
   if(NOT QV_BUILD_TESTS)
     return()
@@ -241,8 +243,13 @@ function(qv_tests target)
   endif()
   set(program ${target}_tests)
   set(selection)
-  if(target MATCHES "^app_" AND NOT T_OWN_PROGRAM)
-    set(program app_tests)
+  if(NOT T_OWN_PROGRAM AND target MATCHES "^(app|sim|platform|test_support)_")
+    if(target MATCHES "^(app|sim)_")
+      set(layer app)
+    else()
+      set(layer platform)
+    endif()
+    set(program ${layer}_tests)
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     set(selection --tests_in=${folder})
   endif()
@@ -251,8 +258,8 @@ function(qv_tests target)
     qv_target_defaults(${program})
     qv_test_defaults(${program})
     if(selection)
-      # Beside the application's folders rather than in the first one that added to it.
-      set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/app)
+      # Beside its layer's folders rather than in the first one that added to it.
+      set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${layer})
       cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL qv_even_groups [[${program}]])")
     endif()
   endif()

@@ -16,6 +16,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/text_field.h"
 #include "tests/support/base/test_environment.h"
 
 namespace synctest {

@@ -11,7 +11,7 @@ namespace {
 
 using device::AuthorizationStatus;
 
-class RecordingDelegate : public device::LocationManagerDelegate {
+class LocationRecorder : public device::LocationManagerDelegate {
  public:
   std::vector<std::string> log;
   std::vector<device::Location> locations;
@@ -37,7 +37,7 @@ class LocationTest : public ::testing::Test {
   }
   device::LocationStandIn& hook() { return device::StandIns::location(); }
 
-  std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+  std::shared_ptr<LocationRecorder> delegate = std::make_shared<LocationRecorder>();
   std::shared_ptr<device::LocationManager> manager;
 };
 

@@ -27,6 +27,8 @@
 #include "sim/server/SandboxHandlers.h"
 #include "sim/server/SandboxServer.h"
 
+// Named, so that its Json (the library's own) does not meet the application tests' base::Json.
+namespace sandboxtest {
 namespace {
 
 using Json = nlohmann::json;
@@ -2293,3 +2295,5 @@ TEST_F(SandboxServerTest, OnlineParametersTurnTheCarTransportOnAndItsVariantOff)
     EXPECT_TRUE(transport.contains("minver")) << variant;
   }
 }
+
+}  // namespace sandboxtest

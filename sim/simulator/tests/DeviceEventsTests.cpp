@@ -39,7 +39,7 @@ namespace {
 using Words = std::vector<std::string>;
 
 // What the application hears, one line per delegate call.
-class RecordingDelegate : public device::ApplicationDelegate {
+class ApplicationRecordingDelegate : public device::ApplicationDelegate {
  public:
   std::vector<std::string> heard;
 
@@ -93,7 +93,8 @@ class DeviceEventsTest : public ::testing::Test {
     return runner.run(line + "\n", "events.txt").failure;
   }
 
-  std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+  std::shared_ptr<ApplicationRecordingDelegate> delegate =
+      std::make_shared<ApplicationRecordingDelegate>();
   std::filesystem::path output = std::filesystem::path(base::Sandbox::tmp()) / "out";
 };
 

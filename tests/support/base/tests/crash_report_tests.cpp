@@ -13,7 +13,7 @@ TEST(CrashReportTest, AFatalSignalNamesTheRunningTestAndItsStack) {
   for (int signal : {SIGSEGV, SIGABRT}) {
     EXPECT_DEATH(std::raise(signal),
                  "in CrashReportTest\\.AFatalSignalNamesTheRunningTestAndItsStack, on this stack:\n"
-                 ".*test_support_base_tests\\(");
+                 ".*platform_tests\\(");
   }
 }
 
