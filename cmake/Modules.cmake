@@ -229,8 +229,8 @@ endfunction()
 
 # Modules share test programs, the application's and the simulator's app_tests, the platform's and
 # the test support's platform_tests: their tests read mostly the same headers and instantiate
-# mostly the same templates, and in the same compiled groups the application's took about two
-# fifths less processor time than as a program each. Each module stays a test of its own in CTest,
+# mostly the same templates, and in the same compiled groups the application's took about a
+# quarter less processor time than as a program each. Each module stays a test of its own in CTest,
 # which runs the program on the tests of the module's folder (--tests_in).
 function(qv_tests target)
   if(NOT QV_BUILD_TESTS)
