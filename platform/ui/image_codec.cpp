@@ -57,23 +57,18 @@ Bitmap bitmapFromPixbuf(const GdkPixbuf* pixbuf) {
   return bitmap;
 }
 
-GObjectPtr<GdkPixbuf> pixbufFromBitmap(const Bitmap& bitmap, bool withAlpha) {
+// The colour of the bitmap without its alpha, for JPEG: premultiplied, so transparency is black.
+GObjectPtr<GdkPixbuf> rgbPixbufFromBitmap(const Bitmap& bitmap) {
   GObjectPtr<GdkPixbuf> pixbuf(
-      gdk_pixbuf_new(GDK_COLORSPACE_RGB, withAlpha, 8, bitmap.width(), bitmap.height()));
+      gdk_pixbuf_new(GDK_COLORSPACE_RGB, false, 8, bitmap.width(), bitmap.height()));
   if (!pixbuf) return nullptr;
-  const int channels = withAlpha ? 4 : 3;
   const int rowstride = gdk_pixbuf_get_rowstride(pixbuf.get());
   guint8* pixels = gdk_pixbuf_get_pixels(pixbuf.get());
   for (int y = 0; y < bitmap.height(); ++y) {
     guint8* out = pixels + static_cast<std::size_t>(y) * rowstride;
     const std::uint32_t* in = bitmap.row(y);
-    for (int x = 0; x < bitmap.width(); ++x, out += channels) {
-      if (withAlpha) {
-        const Rgba c = Bitmap::unpremultiply(in[x]);
-        out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
-      } else {
-        out[0] = (in[x] >> 16) & 0xff, out[1] = (in[x] >> 8) & 0xff, out[2] = in[x] & 0xff;
-      }
+    for (int x = 0; x < bitmap.width(); ++x, out += 3) {
+      out[0] = (in[x] >> 16) & 0xff, out[1] = (in[x] >> 8) & 0xff, out[2] = in[x] & 0xff;
     }
   }
   return pixbuf;
@@ -277,6 +272,40 @@ std::optional<DecodedImage> decodePng(std::span<const std::uint8_t> data, std::i
   return image;
 }
 
+// PNG is written with libpng row by row from the bitmap, each row turned to straight colour on
+// the way: filtered against the row above and deflated at level 3. The pixbuf saver's adaptive
+// filters at level 6 took about 95 ms for a 750x1334 screenshot against 15, for files a fifth to
+// a half larger; the simulator's tours and the test galleries write hundreds of them.
+void writePngBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+// Fills `out`; false on a fault, through longjmp, so this frame too holds nothing that needs
+// destroying.
+bool writePng(png_structp png, png_infop info, const Bitmap& bitmap, Bytes& out,
+              std::vector<png_byte>& row) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, &out, writePngBytes, nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width()),
+               static_cast<png_uint_32>(bitmap.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_set_compression_level(png, 3);
+  png_write_info(png, info);
+  for (int y = 0; y < bitmap.height(); ++y) {
+    const std::uint32_t* in = bitmap.row(y);
+    png_byte* pixel = row.data();
+    for (int x = 0; x < bitmap.width(); ++x, pixel += 4) {
+      const Rgba c = Bitmap::unpremultiply(in[x]);
+      pixel[0] = c.r, pixel[1] = c.g, pixel[2] = c.b, pixel[3] = c.a;
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  return true;
+}
+
 }  // namespace
 
 std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> data, bool allFrames,
@@ -323,14 +352,23 @@ std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> data, bool
 
 std::optional<Bytes> encodePng(const Bitmap& bitmap) {
   if (bitmap.empty()) return std::nullopt;
-  auto pixbuf = pixbufFromBitmap(bitmap, true);
-  if (!pixbuf) return std::nullopt;
-  return save(pixbuf.get(), "png", nullptr, nullptr);
+  png_structp png = png_create_write_struct(
+      PNG_LIBPNG_VER_STRING, nullptr,
+      [](png_structp failed, png_const_charp) { png_longjmp(failed, 1); },
+      [](png_structp, png_const_charp) {});
+  if (!png) return std::nullopt;
+  png_infop info = png_create_info_struct(png);
+  Bytes out;
+  std::vector<png_byte> row(static_cast<std::size_t>(bitmap.width()) * 4);
+  const bool written = info && writePng(png, info, bitmap, out, row);
+  png_destroy_write_struct(&png, info ? &info : nullptr);
+  if (!written) return std::nullopt;
+  return out;
 }
 
 std::optional<Bytes> encodeJpeg(const Bitmap& bitmap, double quality) {
   if (bitmap.empty()) return std::nullopt;
-  auto pixbuf = pixbufFromBitmap(bitmap, false);
+  auto pixbuf = rgbPixbufFromBitmap(bitmap);
   if (!pixbuf) return std::nullopt;
   const int percent = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
   const std::string value = std::to_string(std::max(percent, 1));
