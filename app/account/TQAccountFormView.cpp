@@ -23,13 +23,13 @@
 
 namespace {
 
-constexpr double kBarHeight = 64;
+constexpr double kAccountBarHeight = 64;
 // The focused row is kept this far below the top of the visible area.
 constexpr double kResponderMargin = 88;
 
-double pixel() { return 1 / ui::Screen::main().scale(); }
+double formPixel() { return 1 / ui::Screen::main().scale(); }
 
-std::shared_ptr<ui::View> hairline(const ui::Rect& frame) {
+std::shared_ptr<ui::View> formHairline(const ui::Rect& frame) {
   return ViewUtil::initLineWithFrame<ui::View>(frame, TQAccountFormView::kLineColor);
 }
 
@@ -51,7 +51,7 @@ void TQAccountFormView::initForm(std::vector<std::string> titles) {
 std::shared_ptr<TQTopBar> TQAccountFormView::creatTopBarView(const std::string& title,
                                                              const std::string& left,
                                                              const std::string& right) {
-  auto bar = TQTopBar::create({0, 0, bounds().size.width, kBarHeight});
+  auto bar = TQTopBar::create({0, 0, bounds().size.width, kAccountBarHeight});
   bar->setBackgroundColor(ui::Color::fromRGB(250, 250, 250, 0.94));
   bar->btnTitle()->setTitle(title, ui::ControlState::Normal);
   bar->setLetfTitle(left);
@@ -91,12 +91,13 @@ std::shared_ptr<ui::View> TQAccountFormView::creatInputView(double top) {
   }
   // Full-width lines above the first row and under the first and the last; the rows between
   // are divided from the titles' edge on.
-  panel->addSubview(hairline({0, 0, width, pixel()}));
+  panel->addSubview(formHairline({0, 0, width, formPixel()}));
   for (size_t index = 0; index < count; ++index) {
     const double bottom = kRowHeight * double(index + 1);
     const bool full = index == 0 || index + 1 == count;
-    panel->addSubview(hairline(full ? ui::Rect{0, bottom - pixel(), width, pixel()}
-                                    : ui::Rect{kRowX, bottom - pixel(), fieldWidth, pixel()}));
+    panel->addSubview(
+        formHairline(full ? ui::Rect{0, bottom - formPixel(), width, formPixel()}
+                          : ui::Rect{kRowX, bottom - formPixel(), fieldWidth, formPixel()}));
   }
 
   codeButton_ = ui::Button::create({fieldWidth - 55, kRowHeight * double(count - 1) + 10, 60, 29});

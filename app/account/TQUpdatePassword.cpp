@@ -25,10 +25,10 @@ QV_REGISTER_CLASS(TQUpdatePassword)
 namespace {
 
 constexpr double kPasswordBarHeight = 64;
-constexpr double kRowHeight = 45;
+constexpr double kPasswordRowHeight = 45;
 constexpr double kLabelX = 15;
 const ui::Color kTextColor = ui::Color::fromRGB(51, 51, 51);
-const ui::Color kLineColor = ui::Color::fromRGB(209, 209, 209);
+const ui::Color kPasswordLineColor = ui::Color::fromRGB(209, 209, 209);
 ui::Font rowFont() { return ui::Font::systemFont(15); }
 
 void passwordToast(const std::string& message, const char* icon) {
@@ -37,7 +37,7 @@ void passwordToast(const std::string& message, const char* icon) {
 
 std::shared_ptr<ui::View> passwordHairline(const ui::Rect& frame) {
   auto line = ui::View::create(frame);
-  line->setBackgroundColor(kLineColor);
+  line->setBackgroundColor(kPasswordLineColor);
   return line;
 }
 
@@ -78,7 +78,7 @@ void TQUpdatePassword::initView() {
 
   const double count = static_cast<double>(rows.size());
   auto panel = ui::View::create(
-      {0, kPasswordBarHeight + 20, width, count * kRowHeight + (count + 1) * pixel});
+      {0, kPasswordBarHeight + 20, width, count * kPasswordRowHeight + (count + 1) * pixel});
   panel->setBackgroundColor(ui::Color::white());
   addSubview(panel);
   // The first two labels share the width of the longer title so that the fields line up.
@@ -92,18 +92,18 @@ void TQUpdatePassword::initView() {
     const bool last = index + 1 == rows.size();
     const double labelWidth =
         last ? StringUtil::sizeWithFontEX(rows[index].title, rowFont()).width : sharedWidth;
-    auto label = ui::Label::create({kLabelX, y, labelWidth, kRowHeight});
+    auto label = ui::Label::create({kLabelX, y, labelWidth, kPasswordRowHeight});
     label->setText(rows[index].title);
     label->setFont(rowFont());
     label->setTextColor(kTextColor);
     panel->addSubview(label);
     const double fieldX = kLabelX + labelWidth + 10;
-    auto field = ui::TextField::create({fieldX, y, width - fieldX - 10, kRowHeight});
+    auto field = ui::TextField::create({fieldX, y, width - fieldX - 10, kPasswordRowHeight});
     field->setSecureTextEntry(true);
     field->setAutocapitalizationType(ui::TextAutocapitalizationType::None);
     panel->addSubview(field);
     rows[index].field = field;
-    y += kRowHeight;
+    y += kPasswordRowHeight;
   }
   panel->addSubview(passwordHairline({0, y, width, pixel}));
 

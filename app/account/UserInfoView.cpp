@@ -19,13 +19,13 @@ QV_REGISTER_CLASS(UserInfoView)
 
 namespace {
 
-constexpr double kBandHeight = 110;
+constexpr double kUserBandHeight = 110;
 const ui::Color kInfoBlue = ui::Color::fromRGB(11, 149, 255);
 const ui::Color kText = ui::Color::fromRGB(51, 51, 51);
-const ui::Color kInfoGrey = ui::Color::fromRGB(141, 142, 144);
-const ui::Color kRed = ui::Color::fromRGB(255, 74, 74);
+const ui::Color kUserInfoGrey = ui::Color::fromRGB(141, 142, 144);
+const ui::Color kUserRed = ui::Color::fromRGB(255, 74, 74);
 const ui::Color kGreen = ui::Color::fromRGB(76, 217, 100);
-const ui::Color kLine = ui::Color::fromRGB(209, 209, 209);
+const ui::Color kUserLine = ui::Color::fromRGB(209, 209, 209);
 
 double onePixel() { return 1 / ui::Screen::main().scale(); }
 
@@ -114,9 +114,9 @@ void UserInfoView::creatUserStyleNoneView(double width) {
 double UserInfoView::creatDealerHeader(double width) {
   const UserInfoModel empty;
   const UserInfoModel& user = userInfo_ ? *userInfo_ : empty;
-  auto band = ui::View::create({0, 0, width, kBandHeight});
+  auto band = ui::View::create({0, 0, width, kUserBandHeight});
   band->setBackgroundColor(kInfoBlue);
-  auto circle = picture("shop_circle", {15, (kBandHeight - 64) / 2, 64, 64});
+  auto circle = picture("shop_circle", {15, (kUserBandHeight - 64) / 2, 64, 64});
   auto avatar = ui::ImageView::create({2, 2, 60, 60});
   avatar->layer()->setCornerRadius(30);
   avatar->setClipsToBounds(true);
@@ -169,7 +169,7 @@ double UserInfoView::creatDealerHeader(double width) {
   account->setTag(1);
   addSubview(account);
   const double lineTop = account->frame().maxY() + 12;
-  addSubview(line({0, lineTop, width, onePixel()}, kLine));
+  addSubview(line({0, lineTop, width, onePixel()}, kUserLine));
   return lineTop + onePixel();
 }
 
@@ -187,13 +187,14 @@ void UserInfoView::creatUserStyleTestBusinessView(double width) {
       {.font = ui::Font::systemFont(15), .foregroundColor = kText, .paragraphStyle = spacing});
   text.append(ui::AttributedString(
       " " + base::stringValue(userInfo_->tryday) + " ",
-      {.font = ui::Font::systemFont(20), .foregroundColor = kRed, .paragraphStyle = spacing}));
+      {.font = ui::Font::systemFont(20), .foregroundColor = kUserRed, .paragraphStyle = spacing}));
   text.append(ui::AttributedString(
       "天到期\n",
       {.font = ui::Font::systemFont(15), .foregroundColor = kText, .paragraphStyle = spacing}));
-  text.append(ui::AttributedString(
-      "到期后将被关店，请上传资质申请正式版",
-      {.font = ui::Font::systemFont(13), .foregroundColor = kInfoGrey, .paragraphStyle = spacing}));
+  text.append(ui::AttributedString("到期后将被关店，请上传资质申请正式版",
+                                   {.font = ui::Font::systemFont(13),
+                                    .foregroundColor = kUserInfoGrey,
+                                    .paragraphStyle = spacing}));
   auto label = ui::Label::create();
   label->setNumberOfLines(0);
   label->setAttributedText(text);
@@ -224,7 +225,8 @@ void UserInfoView::creatUserStyleBusinessView(double width) {
   const double nameBottom = viewWithTag(1)->frame().maxY();
   const double imageTop = nameBottom + 12;
   for (const auto& badge : badges) {
-    auto label = fittedLabel(badge.title, ui::Font::systemFont(12), badge.on ? kGreen : kInfoGrey);
+    auto label =
+        fittedLabel(badge.title, ui::Font::systemFont(12), badge.on ? kGreen : kUserInfoGrey);
     const double itemWidth = 14 + 5 + label->frame().size.width;
     const double x = badge.tag == 111   ? 13
                      : badge.tag == 113 ? width - 13 - itemWidth
@@ -239,7 +241,7 @@ void UserInfoView::creatUserStyleBusinessView(double width) {
     addSubview(label);
     addSubview(button);
   }
-  addSubview(line({0, kDealerHeight - onePixel(), width, onePixel()}, kLine));
+  addSubview(line({0, kDealerHeight - onePixel(), width, onePixel()}, kUserLine));
 }
 
 void UserInfoView::onClickLoginBtn(ui::Control& sender) {

@@ -24,7 +24,7 @@ QV_REGISTER_CLASS(TQAttentionDetailListView)
 
 namespace {
 
-constexpr double kBarHeight = 64;
+constexpr double kAttentionBarHeight = 64;
 
 }  // namespace
 
@@ -51,7 +51,7 @@ void TQAttentionDetailListView::initModelView() {
   setBackgroundColor(ui::Color::fromRGB(236, 238, 240));
   const ui::Rect screen = ui::Screen::main().bounds();
   tbTop_ = TQMarketFilterScreen::backTopBar(
-      model_ ? ui::Rect{0, 0, screen.width(), kBarHeight} : ui::Rect{}, kTitle);
+      model_ ? ui::Rect{0, 0, screen.width(), kAttentionBarHeight} : ui::Rect{}, kTitle);
   tbTop_->btnLeft()->addTarget(
       this,
       [this](ui::Control&, const ui::Event*) { onClickTopBar(TQMarketFilterScreen::kBackTag); },

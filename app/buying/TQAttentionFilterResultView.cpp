@@ -30,9 +30,9 @@ namespace {
 
 using namespace buying_views;
 
-constexpr const char* kUnlimited = "不限";
+constexpr const char* kResultUnlimited = "不限";
 constexpr const char* kCustomOption = "自定义";
-constexpr double kTopBarHeight = 64;
+constexpr double kResultTopBarHeight = 64;
 // Room under the list for the summary line and the button.
 constexpr double kBottomRoom = 80;
 
@@ -71,7 +71,7 @@ void TQAttentionFilterResultView::initFilterView() {
   setClipsToBounds(true);
   setBackgroundColor(ui::Color::fromRGB(236, 238, 240));
   const ui::Rect screen = ui::Screen::main().bounds();
-  tbTop_ = creatTopBarView({0, 0, screen.width(), kTopBarHeight}, false);
+  tbTop_ = creatTopBarView({0, 0, screen.width(), kResultTopBarHeight}, false);
   addSubview(tbTop_);
   creatFilterView({0, tbTop_->frame().maxY(), screen.width(), kBarHeight});
   if (auto colour = tbTop_->backgroundColor()) obFilter_->setBackgroundColor(*colour);
@@ -131,11 +131,11 @@ std::string TQAttentionFilterResultView::getBottomDisplayText() const {
       const auto& item = *items[position];
       std::vector<std::string> titles;
       TQFilterItemModelUtil::selectedItemTitleArray(titles, item);
-      if (titles.size() >= 2 && titles.front() == kUnlimited) titles.erase(titles.begin());
+      if (titles.size() >= 2 && titles.front() == kResultUnlimited) titles.erase(titles.begin());
       std::string text;
       for (const auto& title : titles) appendPart(text, title);
       if (item.key == "brand") {
-        if (text != kUnlimited) appendPart(brand, text);
+        if (text != kResultUnlimited) appendPart(brand, text);
       } else if (position >= 1 && position <= 3) {
         if (text == kCustomOption && config) {
           const auto chosen = TQFilterItemModelUtil::selectedSubItemsOfParentFilterItem(item);
@@ -143,8 +143,8 @@ std::string TQAttentionFilterResultView::getBottomDisplayText() const {
             text = config->customRangeText(chosen.front()->key.value_or(""),
                                            chosen.front()->value.value_or(""));
         }
-        if (text != kUnlimited) appendPart(ranges, text);
-      } else if (text != kUnlimited) {
+        if (text != kResultUnlimited) appendPart(ranges, text);
+      } else if (text != kResultUnlimited) {
         appendPart(others, text);
       }
     }

@@ -53,7 +53,7 @@ constexpr Region kRegions[] = {{{"110000", "120000", "130000"}, "京津冀新车
                                {{"310000", "320000", "330000"}, "江浙沪新车源", "200000"},
                                {{"510000", "520000", "530000"}, "云贵川新车源", "400000"}};
 // Province-level cities: the city row says all there is of the province.
-constexpr std::array<const char*, 4> kMunicipalities = {"110000", "120000", "310000", "500000"};
+constexpr std::array<const char*, 4> kHomeMunicipalities = {"110000", "120000", "310000", "500000"};
 
 struct FindRow {
   const char* title;
@@ -82,7 +82,7 @@ void addLine(ui::View& parent, const ui::Rect& frame) {
   parent.addSubview(ViewUtil::initLineWithFrame<ui::View>(frame, kLine));
 }
 
-std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
+std::string partText(const std::optional<std::string>& value) { return value.value_or(""); }
 
 }  // namespace
 
@@ -109,7 +109,7 @@ void TQCollectionHomeView::viewWillShow(bool animated) {
   TQView::viewWillShow(animated);
   ShellSlots::setTabBarHidden(false, false);
   const auto user = UserInfoModel::loadModel();
-  if (!user || text(user->cname).empty() || text(user->pname).empty()) initSubviews();
+  if (!user || partText(user->cname).empty() || partText(user->pname).empty()) initSubviews();
 }
 
 void TQCollectionHomeView::initSubviews() {
@@ -126,17 +126,17 @@ std::vector<Json> TQCollectionHomeView::recommendRows() {
   std::vector<Json> rows = {{{"name", kSubscriptionsRow}, {"img", "buy_icon01"}}};
   const auto user = UserInfoModel::loadModel();
   if (!user) return rows;
-  const std::string pid = text(user->pid);
-  const Json ids = {{"pid", text(user->pid)}, {"cid", text(user->cid)}};
-  if (!text(user->cname).empty()) {
-    Json row = {{"name", text(user->cname) + "新车源"}, {"img", "buy_icon02"}};
+  const std::string pid = partText(user->pid);
+  const Json ids = {{"pid", partText(user->pid)}, {"cid", partText(user->cid)}};
+  if (!partText(user->cname).empty()) {
+    Json row = {{"name", partText(user->cname) + "新车源"}, {"img", "buy_icon02"}};
     row.update(ids);
     rows.push_back(row);
   }
-  const bool municipality =
-      std::find(kMunicipalities.begin(), kMunicipalities.end(), pid) != kMunicipalities.end();
-  if (!municipality && !text(user->pname).empty()) {
-    Json row = {{"name", text(user->pname) + "新车源"}, {"img", "buy_icon03"}};
+  const bool municipality = std::find(kHomeMunicipalities.begin(), kHomeMunicipalities.end(),
+                                      pid) != kHomeMunicipalities.end();
+  if (!municipality && !partText(user->pname).empty()) {
+    Json row = {{"name", partText(user->pname) + "新车源"}, {"img", "buy_icon03"}};
     // The province's row names the province alone: with the city it would list the city.
     row["pid"] = pid;
     rows.push_back(row);
@@ -299,7 +299,7 @@ void TQCollectionHomeView::onRecommendBtn(int tag) {
   }
   const auto user = UserInfoModel::loadModel();
   const auto named = [&](const std::optional<std::string>& part) {
-    return !text(part).empty() && name.find(*part) != std::string::npos;
+    return !partText(part).empty() && name.find(*part) != std::string::npos;
   };
   getCarClick(user && named(user->cname)   ? "本市车源"
               : user && named(user->pname) ? "本省车源"

@@ -18,7 +18,7 @@ namespace {
 using namespace buying_views;
 
 constexpr int kTopLineTag = 100;
-constexpr int kBottomLineTag = 101;
+constexpr int kCollectionBottomLineTag = 101;
 constexpr double kRowGap = 10;
 constexpr double kCardMargin = 15;
 
@@ -136,7 +136,7 @@ double TQCollectionListCell::GetCollectionListCell(const TQFavoritesModel& entry
 
 void TQCollectionListCell::setFavoriteModel(std::shared_ptr<TQFavoritesModel> entry, long index) {
   favoriteModel_ = std::move(entry);
-  for (const int tag : {kTopLineTag, kBottomLineTag}) {
+  for (const int tag : {kTopLineTag, kCollectionBottomLineTag}) {
     while (auto line = bgView_->viewWithTag(tag)) line->removeFromSuperview();
   }
   if (!favoriteModel_) return;
@@ -163,6 +163,6 @@ void TQCollectionListCell::setFavoriteModel(std::shared_ptr<TQFavoritesModel> en
   bgView_->setFrame({0, card.gap, w, card.cardHeight});
   auto bottom = ViewUtil::initLineWithFrame<ui::View>(
       {0, card.cardHeight - hairline(), w, hairline()}, kLine);
-  bottom->setTag(kBottomLineTag);
+  bottom->setTag(kCollectionBottomLineTag);
   bgView_->addSubview(bottom);
 }

@@ -40,7 +40,7 @@ namespace {
 
 using namespace buying_views;
 
-const ui::Color kListBackground = ui::Color::fromRGB(236, 238, 240);
+const ui::Color kCollectionListBackground = ui::Color::fromRGB(236, 238, 240);
 constexpr int kBackTag = 1;
 constexpr int kTabCount = 3;
 constexpr const char* kTabTitles[] = {"待联系", "已联系", "忽略的"};
@@ -119,7 +119,7 @@ void TQCollectionListView::initView() {
   built_ = true;
   const double w = bounds().width();
   const double h = bounds().height();
-  setBackgroundColor(kListBackground);
+  setBackgroundColor(kCollectionListBackground);
   setClipsToBounds(true);
   tbTop_ = TQTopBar::create({0, 0, w, 64});
   tbTop_->btnTitle()->setTitle(kTitle, ui::ControlState::Normal);
@@ -339,7 +339,7 @@ std::shared_ptr<ui::View> TQCollectionListView::tableViewViewForHeaderInSection(
                                                                                 int section) {
   const double w = table.bounds().width();
   auto header = ui::View::create({0, 0, w, kHeaderHeight});
-  header->setBackgroundColor(kListBackground);
+  header->setBackgroundColor(kCollectionListBackground);
   auto label = sizedLabel(headerText(shownGroups()[section].first), 13, kGrey);
   label->setFrame({15, 0, w - 30, kHeaderHeight});
   header->addSubview(label);

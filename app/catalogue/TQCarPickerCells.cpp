@@ -19,10 +19,10 @@ QV_REGISTER_CLASS(TQModelCell)
 namespace {
 
 const ui::Color kLightGrey = ui::Color::fromRGB(220, 223, 228);
-const ui::Color kBlue = ui::Color::fromRGB(11, 149, 255);
+const ui::Color kPickerBlue = ui::Color::fromRGB(11, 149, 255);
 const ui::Color kSlate = ui::Color::fromRGB(74, 87, 108);
 const ui::Color kDarkGrey = ui::Color::fromRGB(51, 51, 51);
-const ui::Color kOrange = ui::Color::fromRGB(250, 140, 0);
+const ui::Color kPickerOrange = ui::Color::fromRGB(250, 140, 0);
 constexpr double kMargin = 15;
 constexpr double kUnlimited = std::numeric_limits<double>::max();
 
@@ -118,7 +118,7 @@ void TQSeriesCell::initWithFrame(const ui::Rect& frame) {
   contentView()->addSubview(ivIcon_);
   labTitle_ = makeLabel(15, kDarkGrey, 1);
   contentView()->addSubview(labTitle_);
-  labPrice_ = makeLabel(12, kOrange, 1);
+  labPrice_ = makeLabel(12, kPickerOrange, 1);
   contentView()->addSubview(labPrice_);
   if (type_ != 0) return;
   btnMore_ = ui::Button::create({width - kMoreButtonWidth, 0, kMoreButtonWidth, height});
@@ -157,8 +157,8 @@ void TQSeriesCell::setImageUrl(const std::optional<std::string>& url, const std:
 
 void TQSeriesCell::setHighlighted(bool highlighted, bool animated) {
   TQCarPickerCell::setHighlighted(highlighted, animated);
-  labTitle_->setTextColor(highlighted ? kBlue : kSlate);
-  labPrice_->setTextColor(highlighted ? kBlue : kOrange);
+  labTitle_->setTextColor(highlighted ? kPickerBlue : kSlate);
+  labPrice_->setTextColor(highlighted ? kPickerBlue : kPickerOrange);
 }
 
 // ---- Spec level ----
@@ -188,7 +188,7 @@ void TQModelCell::showTick() {
 void TQModelCell::setIsSelectedCell(bool selected) {
   isSelectedCell_ = selected;
   showTick();
-  labTitle_->setTextColor(selected ? kBlue : kSlate);
+  labTitle_->setTextColor(selected ? kPickerBlue : kSlate);
 }
 
 void TQModelCell::setTitle(const std::string& title) {

@@ -26,7 +26,7 @@ QV_REGISTER_CLASS(TQTextCell)
 namespace {
 
 constexpr double kButtonWidth = 70;
-constexpr double kButtonHeight = 27;
+constexpr double kCityButtonHeight = 27;
 constexpr double kHotLineHeight = 37;
 constexpr double kHotTop = 10;
 constexpr double kTextRowHeight = 44;
@@ -48,8 +48,8 @@ double TQSelectCityCell::buttonInset() { return 15 * (ui::Screen::main().bounds(
 
 std::shared_ptr<ui::Button> TQSelectCityCell::cityButton(const ui::Point& origin,
                                                          const std::string& title, int tag) {
-  auto button =
-      ui::Button::create(ui::ButtonType::Custom, {origin.x, origin.y, kButtonWidth, kButtonHeight});
+  auto button = ui::Button::create(ui::ButtonType::Custom,
+                                   {origin.x, origin.y, kButtonWidth, kCityButtonHeight});
   button->setTag(tag);
   button->setTitle(title, ui::ControlState::Normal);
   button->setTitleColor(kTextColor, ui::ControlState::Normal);
@@ -111,7 +111,7 @@ void TQRecentCityCell::initWithFrame(const ui::Rect& frame) {
   const double step = (frame.width() - 30) / 3;
   for (size_t i = 0; i < areas_.size(); ++i) {
     auto button =
-        cityButton({buttonInset() + double(i) * step, (frame.height() - kButtonHeight) / 2},
+        cityButton({buttonInset() + double(i) * step, (frame.height() - kCityButtonHeight) / 2},
                    areas_[i]->cName.value_or(""), int(i));
     button->addTarget(this, &TQRecentCityCell::onClickCityBtn, ui::ControlEvent::TouchUpInside);
   }

@@ -10,7 +10,7 @@ QV_DEFINE_MODEL(TQSelectedCarModel)
 
 namespace {
 
-bool emptyText(const std::optional<std::string>& text) { return !text || text->empty(); }
+bool blankText(const std::optional<std::string>& text) { return !text || text->empty(); }
 
 std::string joined(const std::vector<std::shared_ptr<TQYearModel>>& specs,
                    std::optional<std::string> TQYearModel::*field) {
@@ -103,7 +103,7 @@ std::shared_ptr<TQFilterItemModel> filterItem(const std::optional<std::string>& 
 }  // namespace
 
 bool TQSelectedCarModel::isNull() const {
-  return (!mBrand || emptyText(mBrand->BrandId)) && (!mSeries || emptyText(mSeries->SeriesId)) &&
+  return (!mBrand || blankText(mBrand->BrandId)) && (!mSeries || blankText(mSeries->SeriesId)) &&
          models.empty();
 }
 
@@ -117,9 +117,9 @@ std::string TQSelectedCarModel::convertModelNameToString() const {
 
 base::Json TQSelectedCarModel::selectedCarParamsFromModel(const TQSelectedCarModel& selection) {
   auto params = base::Json::object();
-  if (selection.mBrand && !emptyText(selection.mBrand->BrandId))
+  if (selection.mBrand && !blankText(selection.mBrand->BrandId))
     params["brandid"] = *selection.mBrand->BrandId;
-  if (selection.mSeries && !emptyText(selection.mSeries->SeriesId))
+  if (selection.mSeries && !blankText(selection.mSeries->SeriesId))
     params["seriesid"] = *selection.mSeries->SeriesId;
   auto specIds = selection.convertModelIDToString();
   if (!selection.models.empty() && !specIds.empty()) params["specid"] = specIds;
@@ -243,8 +243,8 @@ TQSelectedCarModel::selectedCarFilterItemModelFromCarModel(const TQSelectedCarMo
   const auto& brand = selection.mBrand ? *selection.mBrand : TQBrandModel();
   const auto& series = selection.mSeries ? *selection.mSeries : TQSeriesModel();
   bool hasSpecs = !selection.models.empty();
-  bool hasSeries = hasSpecs || !emptyText(series.SeriesId);
-  if (!hasSeries && emptyText(brand.BrandId)) {
+  bool hasSeries = hasSpecs || !blankText(series.SeriesId);
+  if (!hasSeries && blankText(brand.BrandId)) {
     parent.selected = 0;
     return {filterItem("不限", std::nullopt, std::nullopt, 0)};
   }
@@ -265,9 +265,9 @@ TQSelectedCarModel::selectedCarFilterItemModelFromCarModel(const TQSelectedCarMo
   for (const auto& spec : selection.models)
     items.push_back(filterItem(spec->Name, spec->SpecId, std::nullopt, 0));
   if (!items.empty()) return items;
-  if (selection.mSeries && !emptyText(selection.mSeries->SeriesId))
+  if (selection.mSeries && !blankText(selection.mSeries->SeriesId))
     return {filterItem(selection.mSeries->Name, selection.mSeries->SeriesId, std::nullopt, 0)};
-  if (selection.mBrand && !emptyText(selection.mBrand->BrandId))
+  if (selection.mBrand && !blankText(selection.mBrand->BrandId))
     return {filterItem(selection.mBrand->Name, selection.mBrand->BrandId, std::nullopt, 0)};
   return {filterItem("品牌", std::nullopt, std::nullopt, 0)};
 }

@@ -25,7 +25,7 @@ QV_REGISTER_CLASS(TQAutoSyncVeiwController)
 namespace {
 
 constexpr double kSyncBarHeight = 64;
-constexpr double kHeaderHeight = 230;
+constexpr double kAutoSyncHeaderHeight = 230;
 const ui::Color kSyncBlue = ui::Color::fromRGB(11, 149, 255);
 const ui::Color kSyncBackground = ui::Color::fromRGB(236, 238, 240);
 
@@ -80,10 +80,10 @@ void TQAutoSyncVeiwController::createSubViews() {
   svMain_->setBackgroundColor(kSyncBackground);
   svMain_->setShowsVerticalScrollIndicator(false);
   addSubview(svMain_);
-  vContent_ = ui::View::create({0, 0, width, kHeaderHeight});
+  vContent_ = ui::View::create({0, 0, width, kAutoSyncHeaderHeight});
   svMain_->addSubview(vContent_);
 
-  auto header = ui::View::create({0, 0, width, kHeaderHeight});
+  auto header = ui::View::create({0, 0, width, kAutoSyncHeaderHeight});
   header->setBackgroundColor(ui::Color::white());
   vContent_->addSubview(header);
   auto done = ui::ImageView::create(ui::Image::named("start_done"));
@@ -109,7 +109,7 @@ void TQAutoSyncVeiwController::createSubViews() {
                    ui::ControlEvent::TouchUpInside);
   header->addSubview(again);
 
-  labCenterDescribe_ = label({15, kHeaderHeight + 15, width - 30, 20}, 12, 102);
+  labCenterDescribe_ = label({15, kAutoSyncHeaderHeight + 15, width - 30, 20}, 12, 102);
   labCenterDescribe_->setText("绑定账号，可同时将车发布到以下网站");
   vContent_->addSubview(labCenterDescribe_);
 }

@@ -4,7 +4,7 @@ QV_REGISTER_CLASS(TQSharePlatformModel)
 
 namespace {
 
-std::string textOf(const base::Json& object, const char* key) {
+std::string shareTextOf(const base::Json& object, const char* key) {
   auto found = object.find(key);
   return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
@@ -18,10 +18,10 @@ void fillEmpty(std::string& field, const std::string& other) {
 std::shared_ptr<TQSharePlatformModel> TQSharePlatformModel::initWithJson(const base::Json& json) {
   auto model = std::make_shared<TQSharePlatformModel>();
   if (!json.is_object()) return model;
-  model->title = textOf(json, "title");
-  model->content = textOf(json, "content");
-  model->imageURL = textOf(json, "imageurl");
-  model->shareURL = textOf(json, "url");
+  model->title = shareTextOf(json, "title");
+  model->content = shareTextOf(json, "content");
+  model->imageURL = shareTextOf(json, "imageurl");
+  model->shareURL = shareTextOf(json, "url");
   return model;
 }
 

@@ -13,7 +13,7 @@
 QV_REGISTER_CLASS(TQSyncVerCodeController)
 
 namespace {
-constexpr double kBarHeight = 64;
+constexpr double kVerCodeBarHeight = 64;
 }
 
 std::shared_ptr<TQSyncVerCodeController> TQSyncVerCodeController::create(
@@ -38,14 +38,14 @@ std::string TQSyncVerCodeController::maskedPhone(const std::string& phone) {
 void TQSyncVerCodeController::createSubViews() {
   setBackgroundColor(ui::Color::fromRGB(236, 238, 240));
   const double width = bounds().width();
-  tbTop_ = TQTopBar::create({0, 0, width, kBarHeight});
+  tbTop_ = TQTopBar::create({0, 0, width, kVerCodeBarHeight});
   tbTop_->setLetfTitle("返回");
   tbTop_->btnTitle()->setTitle("操作", ui::ControlState::Normal);
   tbTop_->btnLeft()->addTarget(this, &TQSyncVerCodeController::onClickBack,
                                ui::ControlEvent::TouchUpInside);
   addSubview(tbTop_);
   const bool textMessage = msync_ && msync_->statuscode == TQSyncModel::kTextCodeDemand;
-  double top = kBarHeight + 15;
+  double top = kVerCodeBarHeight + 15;
   if (textMessage) {
     labPhoneDesc_ = ui::Label::create({15, top, width - 30, 16});
     labPhoneDesc_->setFont(ui::Font::systemFont(12));

@@ -14,8 +14,8 @@ QV_REGISTER_CLASS(TQSyncVerCodeView)
 
 namespace {
 
-const ui::Color kDarkGrey = ui::Color::fromWhite(51 / 255.0);
-constexpr double kFieldHeight = 44;
+const ui::Color kVerCodeDarkGrey = ui::Color::fromWhite(51 / 255.0);
+constexpr double kVerCodeFieldHeight = 44;
 
 }  // namespace
 
@@ -41,7 +41,7 @@ void TQSyncVerCodeView::createSubViews() {
   endEditing->setCancelsTouchesInView(false);
   addGestureRecognizer(endEditing);
   const double width = bounds().width();
-  tfInputCode_ = ui::TextField::create({0, 15, width, kFieldHeight});
+  tfInputCode_ = ui::TextField::create({0, 15, width, kVerCodeFieldHeight});
   tfInputCode_->setBackgroundColor(ui::Color::white());
   tfInputCode_->setFont(ui::Font::systemFont(15));
   tfInputCode_->setTextColor(ui::Color::fromRGB(192, 199, 208));
@@ -49,16 +49,17 @@ void TQSyncVerCodeView::createSubViews() {
   auto caption = ui::Label::create();
   caption->setText("验证码");
   caption->setFont(ui::Font::systemFont(15));
-  caption->setTextColor(kDarkGrey);
+  caption->setTextColor(kVerCodeDarkGrey);
   caption->setTextAlignment(ui::TextAlignment::Center);
   caption->sizeToFit();
-  caption->setFrame({0, 0, caption->frame().width() + 30, kFieldHeight});
+  caption->setFrame({0, 0, caption->frame().width() + 30, kVerCodeFieldHeight});
   tfInputCode_->setLeftView(caption);
   tfInputCode_->setLeftViewMode(ui::TextFieldViewMode::Always);
   addSubview(tfInputCode_);
 
   btnRepublish_ = ui::Button::create(ui::ButtonType::Custom);
-  btnRepublish_->setFrame({7.5, tfInputCode_->frame().maxY() + 15, width - 15, kFieldHeight});
+  btnRepublish_->setFrame(
+      {7.5, tfInputCode_->frame().maxY() + 15, width - 15, kVerCodeFieldHeight});
   btnRepublish_->setTitle("再次发布", ui::ControlState::Normal);
   btnRepublish_->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
   btnRepublish_->titleLabel()->setFont(ui::Font::systemFont(17));
@@ -69,7 +70,7 @@ void TQSyncVerCodeView::createSubViews() {
   addSubview(btnRepublish_);
 
   if (style_ != kPictureCode) return;
-  auto side = ui::View::create({0, 0, 120, kFieldHeight});
+  auto side = ui::View::create({0, 0, 120, kVerCodeFieldHeight});
   side->setBackgroundColor(ui::Color::clear());
   ivCode_ = ui::ImageView::create(ui::Rect{0, 4, 50, 36});
   ivCode_->setContentMode(ui::ContentMode::ScaleAspectFit);
@@ -79,9 +80,9 @@ void TQSyncVerCodeView::createSubViews() {
   vActive_->setCenter(ivCode_->center());
   side->addSubview(vActive_);
   btnChange_ = ui::Button::create(ui::ButtonType::Custom);
-  btnChange_->setFrame({55, 0, 55, kFieldHeight});
+  btnChange_->setFrame({55, 0, 55, kVerCodeFieldHeight});
   btnChange_->setTitle("换一换", ui::ControlState::Normal);
-  btnChange_->setTitleColor(kDarkGrey, ui::ControlState::Normal);
+  btnChange_->setTitleColor(kVerCodeDarkGrey, ui::ControlState::Normal);
   btnChange_->titleLabel()->setFont(ui::Font::systemFont(15));
   btnChange_->addTarget(this, &TQSyncVerCodeView::onClickChange, ui::ControlEvent::TouchUpInside);
   side->addSubview(btnChange_);

@@ -16,8 +16,8 @@ namespace {
 
 const ui::Color kSeparatorGrey = ui::Color::fromRGB(209, 209, 209);
 const ui::Color kStatusGrey = ui::Color::fromRGB(141, 142, 144);
-constexpr double kInset = 15;
-constexpr double kGap = 10;
+constexpr double kSyncInset = 15;
+constexpr double kSyncGap = 10;
 constexpr double kIconSize = 27;
 constexpr double kRetryWidth = 71;
 constexpr double kRetryHeight = 30;
@@ -25,7 +25,7 @@ constexpr double kRetryHeight = 30;
 constexpr double kHalfTurn = 3.14159265358979323846;
 
 std::shared_ptr<ui::View> separator(double y, double width) {
-  auto line = ui::View::create({kInset, y, width - kInset, ui::Screen::main().hairline()});
+  auto line = ui::View::create({kSyncInset, y, width - kSyncInset, ui::Screen::main().hairline()});
   line->setBackgroundColor(kSeparatorGrey);
   return line;
 }
@@ -48,16 +48,16 @@ void TQSyncView::initWithFrame(const ui::Rect& frame) {
   ui::View::initWithFrame(frame);
   setBackgroundColor(ui::Color::white());
   const double width = frame.width();
-  ivIcon_ = ui::ImageView::create(ui::Rect{kInset, 9, kIconSize, kIconSize});
+  ivIcon_ = ui::ImageView::create(ui::Rect{kSyncInset, 9, kIconSize, kIconSize});
   addSubview(ivIcon_);
-  labTitle_ = ui::Label::create({ivIcon_->frame().maxX() + kGap, 0, 150, kRowHeight});
+  labTitle_ = ui::Label::create({ivIcon_->frame().maxX() + kSyncGap, 0, 150, kRowHeight});
   labTitle_->setFont(ui::Font::systemFont(15));
   labTitle_->setTextColor(ui::Color::fromWhite(51 / 255.0));
   addSubview(labTitle_);
   auto wait = ui::Image::named("sync_wait");
   const ui::Size statSize = wait ? wait->size() : ui::Size{16, 16};
   ivStat_ = ui::ImageView::create(wait);
-  ivStat_->setFrame({width - kInset - statSize.width, 14, statSize.width, statSize.height});
+  ivStat_->setFrame({width - kSyncInset - statSize.width, 14, statSize.width, statSize.height});
   ivStat_->setContentMode(ui::ContentMode::ScaleAspectFit);
   addSubview(ivStat_);
   labStat_ = greyLabel(12);
@@ -70,7 +70,7 @@ void TQSyncView::initWithFrame(const ui::Rect& frame) {
   labFail_->setHidden(true);
   addSubview(labFail_);
   btnRetry_ = ui::Button::create(ui::ButtonType::Custom);
-  btnRetry_->setFrame({width - kInset - kRetryWidth, 0, kRetryWidth, kRetryHeight});
+  btnRetry_->setFrame({width - kSyncInset - kRetryWidth, 0, kRetryWidth, kRetryHeight});
   btnRetry_->setBackgroundImage(ui::Image::named("sync_retry"), ui::ControlState::Normal);
   btnRetry_->setTitle(kRetryTitle, ui::ControlState::Normal);
   btnRetry_->titleLabel()->setFont(ui::Font::systemFont(14));
@@ -112,10 +112,10 @@ void TQSyncView::setFailReason(const std::optional<std::string>& reason) {
   double lineY = kRowHeight - vLine_->frame().height();
   if (reason && !reason->empty()) {
     labFail_->setText(*reason);
-    const double textWidth = width - 2 * kInset;
+    const double textWidth = width - 2 * kSyncInset;
     const ui::Size fitted = labFail_->sizeThatFits({textWidth, 10000});
-    labFail_->setFrame({kInset, ivIcon_->frame().maxY() + kGap, textWidth, fitted.height});
-    lineY = labFail_->frame().maxY() + kGap;
+    labFail_->setFrame({kSyncInset, ivIcon_->frame().maxY() + kSyncGap, textWidth, fitted.height});
+    lineY = labFail_->frame().maxY() + kSyncGap;
   } else {
     labFail_->setText(std::nullopt);
     labFail_->setHidden(true);
@@ -129,9 +129,9 @@ void TQSyncView::setFailReason(const std::optional<std::string>& reason) {
   if (asksForCode) {
     btnRetry_->setHidden(false);
     ui::Rect retry = btnRetry_->frame();
-    retry.origin.y = vLine_->frame().maxY() + kGap;
+    retry.origin.y = vLine_->frame().maxY() + kSyncGap;
     btnRetry_->setFrame(retry);
-    ViewUtil::setMinY(*vLine2_, retry.maxY() + kGap);
+    ViewUtil::setMinY(*vLine2_, retry.maxY() + kSyncGap);
   } else {
     btnRetry_->setHidden(true);
     ViewUtil::setMinY(*vLine2_, bottom);

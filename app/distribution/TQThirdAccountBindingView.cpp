@@ -34,7 +34,7 @@ std::shared_ptr<ui::Label> label(const ui::Rect& frame, const std::string& text,
   return view;
 }
 
-double hairline() { return ui::Screen::main().hairline(); }
+double bindingHairline() { return ui::Screen::main().hairline(); }
 
 }  // namespace
 
@@ -49,8 +49,8 @@ std::shared_ptr<TQThirdAccountBindingView> TQThirdAccountBindingView::initWithAs
 
 void TQThirdAccountBindingView::createSubViews() {
   const double width = bounds().width();
-  addSubview(line({0, kBlockTop, width, hairline()}));
-  vContent_ = ui::View::create({0, kBlockTop + hairline(), width, 0});
+  addSubview(line({0, kBlockTop, width, bindingHairline()}));
+  vContent_ = ui::View::create({0, kBlockTop + bindingHairline(), width, 0});
   vContent_->setBackgroundColor(ui::Color::white());
   vContent_->setClipsToBounds(true);
   addSubview(vContent_);
@@ -87,7 +87,7 @@ void TQThirdAccountBindingView::createSubViews() {
   area->addSubview(btnChange_);
   vContent_->addSubview(area);
 
-  vLineBottom_ = line({0, 0, width, hairline()});
+  vLineBottom_ = line({0, 0, width, bindingHairline()});
   addSubview(vLineBottom_);
   btnBinding_ = ui::Button::create({15, 0, width - 30, kRowHeight});
   btnBinding_->setBackgroundColor(ui::Color::fromRGB(11, 149, 255));
@@ -103,10 +103,10 @@ void TQThirdAccountBindingView::createSubViews() {
 std::shared_ptr<ui::TextField> TQThirdAccountBindingView::addRow(int row, const char* title,
                                                                  int fieldTag, int lineTag) {
   const double width = bounds().width();
-  const double top = kRowHeight * row + row * hairline();
+  const double top = kRowHeight * row + row * bindingHairline();
   auto name = label({15, top, 60, kRowHeight}, title, 15, kTextColour);
   vContent_->addSubview(name);
-  auto separator = line({75, top + 10, hairline(), 25});
+  auto separator = line({75, top + 10, bindingHairline(), 25});
   vContent_->addSubview(separator);
   auto field = ui::TextField::create({kFieldLeft, top, width - kFieldLeft, kRowHeight});
   field->setFont(ui::Font::systemFont(15));
@@ -119,7 +119,7 @@ std::shared_ptr<ui::TextField> TQThirdAccountBindingView::addRow(int row, const 
     separator->setTag(kCodeSeparatorTag);
   }
   if (lineTag != 0) {
-    auto under = line({15, top + kRowHeight, width - 15, hairline()});
+    auto under = line({15, top + kRowHeight, width - 15, bindingHairline()});
     under->setTag(lineTag);
     vContent_->addSubview(under);
   }
@@ -135,11 +135,11 @@ void TQThirdAccountBindingView::showVerCodeItem(bool show) {
 
 void TQThirdAccountBindingView::layoutBlock() {
   const int rows = showVerCode_ ? 3 : 2;
-  const double block = kRowHeight * rows + (rows - 1) * hairline();
+  const double block = kRowHeight * rows + (rows - 1) * bindingHairline();
   auto frame = vContent_->frame();
   frame.size.height = block;
   vContent_->setFrame(frame);
-  vLineBottom_->setFrame({0, frame.maxY(), bounds().width(), hairline()});
+  vLineBottom_->setFrame({0, frame.maxY(), bounds().width(), bindingHairline()});
   auto button = btnBinding_->frame();
   button.origin.y = block + 20;
   btnBinding_->setFrame(button);
@@ -191,15 +191,15 @@ void TQThirdAccountUnBindView::createSubViews() {
   auto bound = label({(width - 100) / 2, 95, 100, 24}, "已绑定", 18, kTextColour);
   bound->setTextAlignment(ui::TextAlignment::Center);
   addSubview(bound);
-  addSubview(line({0, 144, width, hairline()}));
-  auto band = ui::View::create({0, 144 + hairline(), width, 45});
+  addSubview(line({0, 144, width, bindingHairline()}));
+  auto band = ui::View::create({0, 144 + bindingHairline(), width, 45});
   band->setBackgroundColor(ui::Color::white());
   const auto& site = mBinding_ ? mBinding_->mPlatform : nullptr;
   band->addSubview(label({15, 0, width - 30, 45},
                          "账号       " + (site ? site->name.value_or("") : std::string()), 15,
                          kTextColour));
   addSubview(band);
-  addSubview(line({0, band->frame().maxY(), width, hairline()}));
+  addSubview(line({0, band->frame().maxY(), width, bindingHairline()}));
   addSubview(label({15, 200, width - 30, 20}, "如果更换了密码，你可先“解除绑定”后重新绑定", 12,
                    ui::Color::fromRGB(102, 102, 102)));
 }

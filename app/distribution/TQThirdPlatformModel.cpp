@@ -15,7 +15,7 @@ QV_DEFINE_MODEL(TQThirdPlatformListModel)
 namespace {
 
 // Characters an address may hold as they are: the template's own "&", "=" and "?" survive.
-constexpr std::string_view kUrlLegalCharacters = "!#$&'()*+,-./:;=?@[]_~";
+constexpr std::string_view kPlatformUrlLegalCharacters = "!#$&'()*+,-./:;=?@[]_~";
 
 }  // namespace
 
@@ -91,7 +91,7 @@ std::string TQThirdPlatformLoginDetailModel::filledLoginUrl(
   } else {
     url = base::replaceAll(url, "{2}", time);
   }
-  return base::percentEncode(url, kUrlLegalCharacters);
+  return base::percentEncode(url, kPlatformUrlLegalCharacters);
 }
 
 TQBaseModel::Request TQThirdPlatformLoginDetailModel::helperGanJiLoginUrl(

@@ -18,7 +18,7 @@ constexpr double kLicenseTileHeight = 223;
 const ui::Color kSoldLabelGrey = ui::Color::fromWhite(0.2);
 const ui::Color kSoldNoteGrey = ui::Color::fromWhite(0.4);
 
-bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
+bool filledIn(const std::optional<std::string>& text) { return text && !text->empty(); }
 
 // A row's title at x = 15 and the vertical line at x = 95 that divides it from its field.
 void addRowTitle(ui::View& row, const std::string& title) {
@@ -64,7 +64,7 @@ void TQCarSoldView::initWithFrame(const ui::Rect& frame) {
   box->addSubview(inventory_form::hairline({0, y, width, inventory_form::pixel()}));
   y += inventory_form::pixel();
 
-  if (!hasText(car.driverlicenseimage)) {
+  if (!filledIn(car.driverlicenseimage)) {
     auto title = inventory_form::label(15, kSoldLabelGrey, "行驶证（选填）");
     title->setFrame({15, y + 15, 150, 20});
     box->addSubview(title);
@@ -103,7 +103,7 @@ void TQCarSoldView::initWithFrame(const ui::Rect& frame) {
       {0, buyerTitle->frame().maxY() + 5, width, inventory_form::pixel()}));
 
   std::vector<std::string> rows = {"买主姓名", "买主手机号"};
-  if (!hasText(car.vincode)) rows.push_back("车架号");
+  if (!filledIn(car.vincode)) rows.push_back("车架号");
   const double step = kSoldRowHeight + inventory_form::pixel();
   auto buyers = ui::View::create({0, buyerTitle->frame().maxY() + 5 + inventory_form::pixel(),
                                   width, step * double(rows.size())});
@@ -234,7 +234,7 @@ std::optional<std::string> TQCarSoldView::getLicenseImageUrl() const {
 std::string TQCarSoldView::getPhotosUrl() const {
   std::string joined;
   for (const auto& tile : photoTiles_) {
-    if (!hasText(tile->strImageUrl())) continue;
+    if (!filledIn(tile->strImageUrl())) continue;
     if (!joined.empty()) joined += ",";
     joined += tile->getImageUrl().value_or("");
   }

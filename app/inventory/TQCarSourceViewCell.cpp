@@ -40,8 +40,8 @@ const ui::Color kCardTextGrey = ui::Color::fromRGB(51, 51, 51);
 const ui::Color kWarningGrey = ui::Color::fromRGB(119, 119, 119);
 const ui::Color kQuietGrey = ui::Color::fromRGB(199, 199, 199);
 
-std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
-bool filled(const std::optional<std::string>& value) { return value && !value->empty(); }
+std::string cellText(const std::optional<std::string>& value) { return value.value_or(""); }
+bool hasContent(const std::optional<std::string>& value) { return value && !value->empty(); }
 
 // "%.2f" of a positive number; empty for none, zero or below.
 std::string twoDecimals(const base::Json& value) {
@@ -58,7 +58,7 @@ bool isClue() {
 
 // Whole days until the car goes off sale; none without a readable date.
 std::optional<long long> daysLeft(const TQCarInfoEditModel& car) {
-  const std::string days = StringExpand::dateWithDifference(text(car.validdateText));
+  const std::string days = StringExpand::dateWithDifference(cellText(car.validdateText));
   if (days.empty()) return std::nullopt;
   return base::integerValueOfText(days);
 }
@@ -71,11 +71,11 @@ bool nearOffSale(const std::optional<long long>& days) {
 // The date a car went or goes off sale; empty without a readable date.
 std::string offSaleDate(const TQCarInfoEditModel& car) {
   const std::string date =
-      StringExpand::getCustomFormatterDate(text(car.validdateText), "yyyy/MM/dd");
+      StringExpand::getCustomFormatterDate(cellText(car.validdateText), "yyyy/MM/dd");
   return date.empty() ? "" : date + "下架";
 }
 
-std::string rejectionReason(const TQCarInfoEditModel& car) { return text(car.errortextText); }
+std::string rejectionReason(const TQCarInfoEditModel& car) { return cellText(car.errortextText); }
 
 double reasonHeight(const std::string& reason, double width) {
   return StringUtil::sizeWithFontEX(reason, ui::Font::systemFont(kReasonFontSize),
@@ -160,13 +160,13 @@ void TQCarSourceViewCell::setCarInfo(const std::shared_ptr<TQCarInfoEditModel>& 
                ui::Image::named(statusStyle_ == TQCarStatusListViewStyleDrafts ? "carphoto_nophoto"
                                                                                : "display_load"));
 
-  numLb_->setText("浏览" + (filled(car.viewsText) ? *car.viewsText : std::string("0")) + "次");
+  numLb_->setText("浏览" + (hasContent(car.viewsText) ? *car.viewsText : std::string("0")) + "次");
 
-  labTitle_->setText(filled(car.productname) && filled(car.seriesname)
+  labTitle_->setText(hasContent(car.productname) && hasContent(car.seriesname)
                          ? *car.seriesname + " " + *car.productname
-                         : text(car.carname));
+                         : cellText(car.carname));
 
-  const std::string registered = text(car.firstregtimeText);
+  const std::string registered = cellText(car.firstregtimeText);
   labInfo_->setText(twoDecimals(car.drivemileage) + "万公里/" +
                     registered.substr(0, registered.find("年")) + "年");
   placeLeft(*labInfo_, labTitle_->frame().minX(), labTitle_->frame().maxY() + kGap);
@@ -175,7 +175,7 @@ void TQCarSourceViewCell::setCarInfo(const std::shared_ptr<TQCarInfoEditModel>& 
   labePrice_->setText(price.empty() ? "" : price + "万");
   placeRight(*labePrice_, width_ - kGap, labInfo_->frame().minY());
 
-  labOwner_->setText(car.salesPerson ? text(car.salesPerson->salesname) : "");
+  labOwner_->setText(car.salesPerson ? cellText(car.salesPerson->salesname) : "");
   placeRight(*labOwner_, width_ - kGap, labInfo_->frame().maxY() + kGap);
 
   for (auto& view : std::vector(moreView_->subviews())) view->removeFromSuperview();
@@ -193,14 +193,15 @@ void TQCarSourceViewCell::setCarInfo(const std::shared_ptr<TQCarInfoEditModel>& 
 void TQCarSourceViewCell::fillCarPhoto(ui::ImageView& view, const TQCarInfoEditModel& car,
                                        const std::shared_ptr<ui::Image>& noPhoto) {
   auto& utility = TQUtitly::shareTQUtitly();
-  if (auto thumbs = utility.imageUrls(text(car.thumbimgurls), ","); thumbs && !thumbs->empty()) {
+  if (auto thumbs = utility.imageUrls(cellText(car.thumbimgurls), ",");
+      thumbs && !thumbs->empty()) {
     FadeImageLoading::setImageWithURL(view, thumbs->front(), ui::Image::named("display_load"),
                                       false);
     return;
   }
   FadeImageLoading::cancelCurrentImageLoad(view);
   const auto& none = noPhoto;
-  auto photos = utility.imageUrls(text(car.imgurls), ",");
+  auto photos = utility.imageUrls(cellText(car.imgurls), ",");
   const std::string first = photos && !photos->empty() ? photos->front() : "";
   if (base::utf16Length(first) <= 3) return view.setImage(none);
   if (first.starts_with("local")) {

@@ -33,8 +33,8 @@
 namespace {
 
 constexpr double kCarHeight = 84;
-constexpr double kRowHeight = 44;
-constexpr double kFieldX = 106;
+constexpr double kStatusRowHeight = 44;
+constexpr double kStatusFieldX = 106;
 constexpr double kStatusButtonStep = 85;
 constexpr double kBadgeSize = 16;
 constexpr int kCloseFromBottom = 4;
@@ -110,10 +110,10 @@ void TQEditCarSourceStatusView::initView() {
   dashes->setImage(ImageViewExpand::createDottedLineView(*dashes));
   list.addSubview(dashes);
 
-  auto first = ui::View::create({0, kCarHeight, width, kRowHeight});
+  auto first = ui::View::create({0, kCarHeight, width, kStatusRowHeight});
   list.addSubview(first);
   auto title = inventory_form::label(15, kRowTitleGrey, isExtend() ? "车源售价" : "车源状态");
-  title->setFrame({15, 0, kFieldX - 15, kRowHeight});
+  title->setFrame({15, 0, kStatusFieldX - 15, kStatusRowHeight});
   first->addSubview(title);
 
   if (isExtend()) {
@@ -130,8 +130,8 @@ void TQEditCarSourceStatusView::initView() {
                                                 : std::vector<std::string>{kTakeDown, kSold};
     const int selected = method_ == kSold ? 1 : 0;
     for (int i = 0; i < int(titles.size()); ++i) {
-      auto button =
-          ui::Button::create(ui::ButtonType::Custom, {kFieldX + kStatusButtonStep * i, 6, 65, 32});
+      auto button = ui::Button::create(ui::ButtonType::Custom,
+                                       {kStatusFieldX + kStatusButtonStep * i, 6, 65, 32});
       button->setTitle(titles[i], ui::ControlState::Normal);
       button->setTitleColor(kFieldGrey, ui::ControlState::Normal);
       button->setTitleColor(ui::Color::white(), ui::ControlState::Selected);
@@ -150,13 +150,13 @@ void TQEditCarSourceStatusView::initView() {
   if (isSoldMode()) {
     const char* titles[] = {"售      价", "买家姓名", "买主手机号码"};
     for (int i = 0; i < 3; ++i) {
-      const double top = kCarHeight + kRowHeight * (i + 1);
+      const double top = kCarHeight + kStatusRowHeight * (i + 1);
       list.addSubview(inventory_form::hairline(
           {0, top - inventory_form::pixel(), width, inventory_form::pixel()}));
-      auto row = ui::View::create({0, top, width, kRowHeight});
+      auto row = ui::View::create({0, top, width, kStatusRowHeight});
       list.addSubview(row);
       auto rowTitle = inventory_form::label(15, kRowTitleGrey, titles[i]);
-      rowTitle->setFrame({15, 0, kFieldX - 15, kRowHeight});
+      rowTitle->setFrame({15, 0, kStatusFieldX - 15, kStatusRowHeight});
       row->addSubview(rowTitle);
       auto field = addField(*row, i == 0 ? width : width - 15, i != 1);
       (i == 0 ? priceField_ : i == 1 ? nameField_ : phoneField_) = field;
@@ -175,12 +175,12 @@ std::shared_ptr<ui::TextField> TQEditCarSourceStatusView::addField(ui::View& row
     auto unit = inventory_form::label(15, inventory_form::kInfoGrey, "万元");
     inventory_form::placeAt(*unit, 0, 0);
     ui::Rect frame = unit->frame();
-    frame.origin = {width - 13 - frame.width(), (kRowHeight - frame.height()) / 2};
+    frame.origin = {width - 13 - frame.width(), (kStatusRowHeight - frame.height()) / 2};
     unit->setFrame(frame);
     row.addSubview(unit);
     right = frame.minX() - 5;
   }
-  auto field = ui::TextField::create({kFieldX, 0, right - kFieldX, kRowHeight});
+  auto field = ui::TextField::create({kStatusFieldX, 0, right - kStatusFieldX, kStatusRowHeight});
   field->setFont(ui::Font::systemFont(15));
   field->setTextColor(kFieldGrey);
   field->setContentVerticalAlignment(ui::ContentVerticalAlignment::Center);

@@ -51,7 +51,7 @@ const std::array<std::pair<const char*, base::Json UserInfoModel::*>, 5> kCounte
 }};
 
 constexpr double kAssistantWidth = 100;
-constexpr double kMargin = 10;
+constexpr double kManagementMargin = 10;
 constexpr double kPublishGap = 30;
 constexpr double kPublishHeight = 44;
 // The stack's animation option from the right, keeping the screens below.
@@ -233,7 +233,7 @@ std::vector<std::string> TQInventoryManagementController::tileNumbers(const User
 
 void TQInventoryManagementController::createSaleStatus() {
   const double width = bounds().width();
-  svMain_->addSubview(tabLabel({kMargin, 15, 200, 20}, kTitle, 14, grey(102)));
+  svMain_->addSubview(tabLabel({kManagementMargin, 15, 200, 20}, kTitle, 14, grey(102)));
 
   carStatusView_ = ui::View::create({0, 45, width, kTileHeight * 3});
   carStatusView_->setBackgroundColor(ui::Color::white());
@@ -269,8 +269,8 @@ void TQInventoryManagementController::createSaleStatus() {
   line({half, 0, pixel, kTileHeight * 3});
   for (int row = 1; row < 3; ++row) line({0, row * kTileHeight, width, pixel});
 
-  btnPublish_ = ui::Button::create(
-      {kMargin, carStatusView_->frame().maxY() + kPublishGap, width - 2 * kMargin, kPublishHeight});
+  btnPublish_ = ui::Button::create({kManagementMargin, carStatusView_->frame().maxY() + kPublishGap,
+                                    width - 2 * kManagementMargin, kPublishHeight});
   btnPublish_->setTitle("我要发车", ui::ControlState::Normal);
   btnPublish_->titleLabel()->setFont(ui::Font::systemFont(18));
   btnPublish_->setBackgroundColor(ui::Color::fromRGB(11, 149, 255));

@@ -19,13 +19,13 @@ QV_REGISTER_CLASS(TQSalersListView)
 
 namespace {
 
-constexpr const char* kCellIdentifier = "HomeOptListCell";
+constexpr const char* kSalersCellIdentifier = "HomeOptListCell";
 constexpr int kCloseTag = 1;
 // The stack's animation option from and to the bottom.
 constexpr int kPickerFromBottom = 4;
 constexpr int kErrorSeconds = 2;
 
-void showError(const std::string& text) {
+void showSalersError(const std::string& text) {
   AMToastView::toastView()->showMessage(text, ui::Image::named(AMToastView::kErrorIconName),
                                         kErrorSeconds);
 }
@@ -103,9 +103,10 @@ void TQSalersListView::build(const base::Json& salespeople) {
 }
 
 std::shared_ptr<ui::TableViewCell> TQSalersListView::cellForRow(ui::TableView& table, int row) {
-  auto cell = std::static_pointer_cast<HomeOptListCell>(table.dequeueReusableCell(kCellIdentifier));
+  auto cell =
+      std::static_pointer_cast<HomeOptListCell>(table.dequeueReusableCell(kSalersCellIdentifier));
   if (!cell)
-    cell = HomeOptListCell::create(ui::TableViewCellStyle::Default, kCellIdentifier,
+    cell = HomeOptListCell::create(ui::TableViewCellStyle::Default, kSalersCellIdentifier,
                                    table.bounds().width());
   const std::string name = row == 0 ? (isReason_ ? "不限原因" : "不限销售")
                                     : nameOf(salesValues_[std::size_t(row - 1)]).value_or("");
@@ -186,14 +187,14 @@ void TQSalersListView::getSalesPerson() {
 void TQSalersListView::didFetchSalesPeople(const std::optional<base::Error>& error) {
   if (error) {
     if (error->code != RequestFailure::kCancelled)
-      showError(RequestFailure::kNetworkUnavailableText);
+      showSalersError(RequestFailure::kNetworkUnavailableText);
     return;
   }
   const BaseModel envelope = BaseModel::initWithData(apiSalePerson_->data());
   if (envelope.returncode == BaseModel::kNoEnvelope) return AMToastView::toastView()->hide();
   if (envelope.returncode != 0) {
     if (!envelope.message || envelope.message->empty()) return AMToastView::toastView()->hide();
-    return showError(*envelope.message);
+    return showSalersError(*envelope.message);
   }
   std::vector<std::shared_ptr<SalesPersonModel>> people;
   if (envelope.result.is_array()) {

@@ -11,12 +11,12 @@ namespace {
 
 using FilterItems = TQFilterItemModelUtil::FilterItems;
 
-constexpr const char* kUnlimited = "不限";
+constexpr const char* kItemUnlimited = "不限";
 constexpr const char* kWholeCountry = "全国";
 
 bool chosen(const TQFilterItemModel& item) { return item.selected != 0; }
 bool chosenOption(const TQFilterItemModel& option) {
-  return chosen(option) && option.title != kUnlimited;
+  return chosen(option) && option.title != kItemUnlimited;
 }
 bool multipleChoice(long long type) { return type == 2 || type == 4; }
 
@@ -156,7 +156,7 @@ void TQFilterItemModelUtil::selectOptionItem(const TQFilterItemModel& option,
   const bool multiple = multipleChoice(selectionType);
   if (multiple) {
     // `option` is one of the tree's own nodes: what the steps below do to it is seen here.
-    if (option.title == kUnlimited && !chosen(option)) {
+    if (option.title == kItemUnlimited && !chosen(option)) {
       deselectAllOptionItemsOfModel(parent);
       updateParentSelectionStatusOfItemModel(parent);
       return;
@@ -181,7 +181,7 @@ void TQFilterItemModelUtil::selectOptionItem(const TQFilterItemModel& option,
 
 void TQFilterItemModelUtil::deselectUnlimitedItem(TQFilterItemModel& node) {
   for (const auto& child : node.items) {
-    if (child->title == kUnlimited) {
+    if (child->title == kItemUnlimited) {
       child->selected = 0;
       node.selected = 0;
     }
@@ -191,7 +191,7 @@ void TQFilterItemModelUtil::deselectUnlimitedItem(TQFilterItemModel& node) {
 
 void TQFilterItemModelUtil::deselectAllOptionItemsOfModel(TQFilterItemModel& node) {
   for (const auto& child : node.items) {
-    if (child->title == kUnlimited) {
+    if (child->title == kItemUnlimited) {
       child->selected = 1;
       node.selected = 1;
     } else {
@@ -221,7 +221,7 @@ void TQFilterItemModelUtil::selectedItemTitleArray(std::vector<std::string>& tit
       continue;
     }
     const bool placeholder =
-        !chosen(node) && (child->title == kUnlimited || child->title == kWholeCountry);
+        !chosen(node) && (child->title == kItemUnlimited || child->title == kWholeCountry);
     if (placeholder) titles.push_back(*child->title);
     if (child->selected == 1) titles.push_back(child->title.value_or(""));
     if (placeholder) return;
@@ -301,7 +301,7 @@ void TQFilterItemModelUtil::enumeratePriceAndMileageAndItemsOfParentItem(
     if (child->selected != 1) continue;
     if (child->hasItems())
       enumeratePriceAndMileageAndItemsOfParentItem(*child, chosenLeaves);
-    else if (child->title != kUnlimited)
+    else if (child->title != kItemUnlimited)
       chosenLeaves.push_back(child);
   }
 }
@@ -348,7 +348,7 @@ void TQFilterItemModelUtil::enumerateMultipleSubKeyItem(const TQFilterItemModel&
     if (!chosen(*child)) continue;
     if (child->hasItems()) {
       enumerateMultipleSubKeyItem(*child, params);
-    } else if (child->title != kUnlimited && child->key) {
+    } else if (child->title != kItemUnlimited && child->key) {
       const auto& existing = base::member(params, *child->key);
       const std::string value = child->value.value_or("");
       params[*child->key] =

@@ -90,7 +90,7 @@ std::optional<std::string> rangeText(const std::string& range, const RangeWordin
 }
 
 // Conditions taken over as texts, and as numbers, when they are 1 or more.
-constexpr std::string_view kTextConditions[] = {
+constexpr std::string_view kFilterTextConditions[] = {
     "levelid", "color", "countryid", "countrytype", "powertrain", "structure", "isnewcar", "ispic"};
 constexpr std::string_view kNumberConditions[] = {"gearboxid", "sourceid", "haswarranty",
                                                   "extrepair"};
@@ -141,7 +141,7 @@ void TQFilterModelUtil::convertFromAttentionModel(TQFilterModel& filter,
     filter.setValueForKey(field, value);
     filter.setValueForKey(textKey(field), attention.valueForKey(textKey(field)));
   };
-  for (auto field : kTextConditions) {
+  for (auto field : kFilterTextConditions) {
     const base::Json value = attention.valueForKey(field);
     if (positive(value)) takeOver(field, base::stringValue(value));
   }

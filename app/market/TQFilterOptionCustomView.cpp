@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kLowerColumn = 0;
 constexpr int kUpperColumn = 2;
-const ui::Color kGrey = ui::Color::fromRGB(238, 238, 238);
+const ui::Color kCustomOptionGrey = ui::Color::fromRGB(238, 238, 238);
 
 }  // namespace
 
@@ -38,7 +38,7 @@ std::shared_ptr<TQFilterRangeModel> TQFilterOptionCustomView::rangeOfKey(const s
 
 void TQFilterOptionCustomView::initWithFrame(const ui::Rect& frame) {
   TQSlidePanelView::initWithFrame(frame);
-  buildPanel(mItem_->title.value_or(""), false, kGrey);
+  buildPanel(mItem_->title.value_or(""), false, kCustomOptionGrey);
   tbTop()->setLetfTitle("返回");
   tbTop()->btnLeft()->setTitleColor(ui::Color::white(), ui::ControlState::Selected);
   tbTop()->btnLeft()->addTarget(this, &TQFilterOptionCustomView::onClickBackBtn,
@@ -78,9 +78,10 @@ void TQFilterOptionCustomView::buildPicker() {
     vSelectorSystem_->selectRow(0, kLowerColumn, false);
     vSelectorSystem_->selectRow(0, kUpperColumn, false);
   }
-  container->addSubview(ViewUtil::initLineWithFrame<ui::View>({0, barBottom, width, kGap}, kGrey));
   container->addSubview(
-      ViewUtil::initLineWithFrame<ui::View>({0, height - kGap, width, kGap}, kGrey));
+      ViewUtil::initLineWithFrame<ui::View>({0, barBottom, width, kGap}, kCustomOptionGrey));
+  container->addSubview(
+      ViewUtil::initLineWithFrame<ui::View>({0, height - kGap, width, kGap}, kCustomOptionGrey));
 }
 
 void TQFilterOptionCustomView::setDelegate(

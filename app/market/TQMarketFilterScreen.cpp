@@ -27,7 +27,7 @@ const ui::Color kBarBadgeColor = ui::Color::fromRGB(170, 170, 170);
 const ui::Color kBarLineColor = ui::Color::fromRGB(220, 223, 228);
 constexpr const char* kBarTitles[] = {"地区", "品牌", "排序", "价格", "里程"};
 constexpr int kFirstFilterPosition = 3;
-constexpr const char* kCustomOption = "自定义";
+constexpr const char* kMarketCustomOption = "自定义";
 
 std::string countText(size_t count) { return std::to_string(count); }
 
@@ -130,7 +130,7 @@ TQMarketFilterScreen::Items TQMarketFilterScreen::filterBarItemArrayFromFilter(
     std::string title = filter->title.value_or("");
     if (!chosen.empty()) {
       title = chosen.front()->title.value_or("");
-      if (title == kCustomOption) {
+      if (title == kMarketCustomOption) {
         const auto options = TQFilterItemModelUtil::selectedSubItemsOfParentFilterItem(*filter);
         if (!options.empty() && config)
           title = config->customRangeText(options.front()->key.value_or(""),

@@ -28,7 +28,7 @@ const ui::Color kTitleColor = ui::Color::fromRGB(51, 51, 51);
 const ui::Color kChosenColor = ui::Color::fromRGB(11, 149, 255);
 const ui::Color kNothingColor = ui::Color::fromRGB(119, 119, 119);
 const ui::Color kBadgeColor = ui::Color::fromRGB(170, 170, 170);
-const ui::Color kLineColor = ui::Color::fromRGB(220, 223, 228);
+const ui::Color kFilterCellLineColor = ui::Color::fromRGB(220, 223, 228);
 
 }  // namespace
 
@@ -79,7 +79,7 @@ void TQMultiFilterCell::initWithFrame(const ui::Rect& frame) {
   content->addSubview(btnSwitch_);
 
   vLine_ = ViewUtil::initLineWithFrame<ui::View>({15, kRowHeight - pixel, width - 15, pixel},
-                                                 kLineColor);
+                                                 kFilterCellLineColor);
   content->addSubview(vLine_);
 }
 
@@ -151,5 +151,5 @@ void TQMultiFilterCell::setHighlighted(bool highlighted, bool animated) {
     return;
   }
   if (type == kPlainType) return;
-  contentView()->setBackgroundColor(highlighted ? kLineColor : ui::Color::white());
+  contentView()->setBackgroundColor(highlighted ? kFilterCellLineColor : ui::Color::white());
 }

@@ -21,7 +21,7 @@ constexpr const char* kSelectedCarKey = "mSelectedCar";
 constexpr const char* kFilterKey = "arrFilter";
 
 // Dictionaries are equal with the same keys and equal values, whatever their order.
-bool sameValue(const base::Json& one, const base::Json& other) {
+bool sameFilterValue(const base::Json& one, const base::Json& other) {
   // Two absent values are the same absence (the JSON library tells them apart).
   if (base::isAbsent(one) || base::isAbsent(other))
     return base::isAbsent(one) == base::isAbsent(other);
@@ -29,7 +29,7 @@ bool sameValue(const base::Json& one, const base::Json& other) {
   if (one.size() != other.size()) return false;
   for (const auto& [key, value] : one.items()) {
     auto found = other.find(key);
-    if (found == other.end() || !sameValue(value, *found)) return false;
+    if (found == other.end() || !sameFilterValue(value, *found)) return false;
   }
   return true;
 }
@@ -103,7 +103,8 @@ TQMultiFilterHistory::Conditions TQMultiFilterHistory::Conditions::fromJson(
 
 bool TQMultiFilterHistory::Conditions::isSameConditions(const Conditions& other) const {
   return title == other.title && subTitle == other.subTitle && tailTitle == other.tailTitle &&
-         sameValue(dictFilter, other.dictFilter) && sameValue(dictCarParams, other.dictCarParams);
+         sameFilterValue(dictFilter, other.dictFilter) &&
+         sameFilterValue(dictCarParams, other.dictCarParams);
 }
 
 base::Json TQMultiFilterHistory::Restore::toJson() const {

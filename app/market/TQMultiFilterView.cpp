@@ -36,7 +36,7 @@ struct StyleTraits {
   const char* buttonTitle;  // of the button that fills the bar
 };
 
-constexpr std::array<StyleTraits, 7> kStyles = {{
+constexpr std::array<StyleTraits, 7> kFilterStyles = {{
     {"筛选", false, false, false, ""},
     {"筛选", false, false, true, "筛选"},
     {"添加订阅车源", true, true, false, "确认添加"},
@@ -46,7 +46,9 @@ constexpr std::array<StyleTraits, 7> kStyles = {{
     {"按条件找车", false, false, true, "查找"},
 }};
 
-const StyleTraits& traitsOf(unsigned style) { return kStyles[style < kStyles.size() ? style : 0]; }
+const StyleTraits& traitsOf(unsigned style) {
+  return kFilterStyles[style < kFilterStyles.size() ? style : 0];
+}
 
 constexpr unsigned kNoCountStyle = 4;
 constexpr unsigned kStayingStyle = 6;
@@ -80,7 +82,7 @@ std::shared_ptr<TQMultiFilterView> TQMultiFilterView::create(const ui::Rect& fra
 
 TQMultiFilterView::TQMultiFilterView(unsigned style, FilterItems filterArray,
                                      std::optional<std::string> keyword, unsigned pageSource)
-    : style_(style < kStyles.size() ? style : 0),
+    : style_(style < kFilterStyles.size() ? style : 0),
       arrFilter_(std::move(filterArray)),
       keyword_(std::move(keyword)),
       pageSource_(pageSource) {}
@@ -103,7 +105,7 @@ void TQMultiFilterView::viewWillShow(bool animated) {
   if (bounds().isEmpty() && navigator) setFrame(navigator->vMain()->bounds());
   const base::Json& arguments = screen_arguments::of(*this);
   const long long style = base::integerValue(base::member(arguments, "style"));
-  style_ = style >= 0 && size_t(style) < kStyles.size() ? unsigned(style) : 0;
+  style_ = style >= 0 && size_t(style) < kFilterStyles.size() ? unsigned(style) : 0;
   pageSource_ = unsigned(std::max(0LL, base::integerValue(base::member(arguments, "pageSource"))));
   if (auto listener = screen_arguments::delegate<TQMultiFilterViewDelegate>(*this, "delegate"))
     delegate_ = listener;

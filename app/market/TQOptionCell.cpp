@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kInset = 15;
+constexpr double kOptionInset = 15;
 constexpr double kCheckSide = 13;
 constexpr double kCircleSide = 24;
 const ui::Color kOptionTitleColor = ui::Color::fromRGB(51, 51, 51);
@@ -51,21 +51,21 @@ void TQOptionCell::initWithFrame(const ui::Rect& frame) {
 
   if (cellType_ == 1) {
     ivCheck_ = ViewUtil::initWithClearFrame<ui::ImageView>(
-        {width - kInset - kCheckSide, (height - kCheckSide) / 2, kCheckSide, kCheckSide});
+        {width - kOptionInset - kCheckSide, (height - kCheckSide) / 2, kCheckSide, kCheckSide});
     content->addSubview(ivCheck_);
   } else if (cellType_ == 2) {
     ivCircle_ = ViewUtil::initWithClearFrame<ui::ImageView>(
-        {kInset, (height - kCircleSide) / 2, kCircleSide, kCircleSide});
+        {kOptionInset, (height - kCircleSide) / 2, kCircleSide, kCircleSide});
     content->addSubview(ivCircle_);
   }
   ivArrow_ = ui::ImageView::create(ui::Image::named("arrow"));
-  ivArrow_->setFrame({width - kInset - 8.5, (height - 14) / 2, 8.5, 14});
+  ivArrow_->setFrame({width - kOptionInset - 8.5, (height - 14) / 2, 8.5, 14});
   ivArrow_->setHidden(true);
   content->addSubview(ivArrow_);
 
   const double pixel = ui::Screen::main().hairline();
-  vLine_ = ViewUtil::initLineWithFrame<ui::View>({kInset, height - pixel, width - kInset, pixel},
-                                                 kOptionLineColor);
+  vLine_ = ViewUtil::initLineWithFrame<ui::View>(
+      {kOptionInset, height - pixel, width - kOptionInset, pixel}, kOptionLineColor);
   content->addSubview(vLine_);
   setIsSelected(false);
 }
@@ -90,22 +90,22 @@ void TQOptionCell::setTitle(const std::string& title) {
   labTitle_->setText(title);
   auto content = contentView();
   const double height = content->bounds().height();
-  const double available = content->bounds().width() - 2 * kInset;
-  double x = kInset, width = available;
+  const double available = content->bounds().width() - 2 * kOptionInset;
+  double x = kOptionInset, width = available;
   if (cellType_ == 2) {
     centreVertically(*ivCircle_, height);
-    width = available - (ivCircle_->frame().width() + kInset);
-    x = ivCircle_->frame().maxX() + kInset;
+    width = available - (ivCircle_->frame().width() + kOptionInset);
+    x = ivCircle_->frame().maxX() + kOptionInset;
   } else if (cellType_ == 1) {
     centreVertically(*ivCheck_, height);
-    width = available - ivCheck_->frame().width() - kInset;
+    width = available - ivCheck_->frame().width() - kOptionInset;
   }
   labTitle_->setFrame({x, 0, width, 0});
   labTitle_->sizeToFit();
   centreVertically(*labTitle_, height);
 
   const bool custom = title == kCustomTitle;
-  ViewUtil::setMaxX(*ivArrow_, content->bounds().width() - kInset);
+  ViewUtil::setMaxX(*ivArrow_, content->bounds().width() - kOptionInset);
   centreVertically(*ivArrow_, height);
   ivArrow_->setHidden(!custom);
   if (auto shown = mark()) shown->setHidden(custom);
@@ -119,7 +119,7 @@ void TQOptionCell::setSubTitle(const std::string& subTitle) {
   labSubTitle_->setHidden(subTitle.empty());
   if (subTitle.empty()) return;
   const double x = labTitle_->frame().minX();
-  labSubTitle_->setFrame({x, 0, contentView()->bounds().width() - x - kInset, 0});
+  labSubTitle_->setFrame({x, 0, contentView()->bounds().width() - x - kOptionInset, 0});
   labSubTitle_->sizeToFit();
   ViewUtil::setMinY(*labTitle_, 11);
   ViewUtil::setMinY(*labSubTitle_, labTitle_->frame().maxY() + 4);

@@ -25,9 +25,9 @@ QV_REGISTER_CLASS(TQSearchView)
 namespace {
 
 constexpr const char* kLookup = "getSearchWithKeyword:";
-constexpr const char* kCellIdentifier = "carCell";
-constexpr double kBarStripHeight = 44;
-constexpr double kCancelWidth = 50;
+constexpr const char* kSearchCellIdentifier = "carCell";
+constexpr double kSearchBarStripHeight = 44;
+constexpr double kSearchCancelWidth = 50;
 constexpr double kSearchFieldX = 10;
 constexpr double kLeftIconWidth = 27;
 constexpr double kEditingFade = 0.2;
@@ -106,7 +106,7 @@ void TQSearchView::buildTopBar() {
   const double barWidth = tbTop_->bounds().width();
   const double barHeight = tbTop_->bounds().height();
   // Centred in the bar's lower strip, below the status bar.
-  const double fieldY = (barHeight - kFieldHeight) / 2 + (barHeight - kBarStripHeight) / 2;
+  const double fieldY = (barHeight - kFieldHeight) / 2 + (barHeight - kSearchBarStripHeight) / 2;
 
   tfSearch_ = ui::TextField::create({barWidth / 2, fieldY, 0, kFieldHeight});
   tfSearch_->setFont(ui::Font::systemFont(15));
@@ -141,8 +141,8 @@ void TQSearchView::buildTopBar() {
 
   if (!isShowCancelButton_) return;
   btnSearchCancel_ = ui::Button::create(ui::ButtonType::Custom);
-  btnSearchCancel_->setFrame(
-      {barWidth - kCancelWidth, barHeight - kBarStripHeight, kCancelWidth, kBarStripHeight});
+  btnSearchCancel_->setFrame({barWidth - kSearchCancelWidth, barHeight - kSearchBarStripHeight,
+                              kSearchCancelWidth, kSearchBarStripHeight});
   btnSearchCancel_->setTitle("取消", ui::ControlState::Normal);
   btnSearchCancel_->titleLabel()->setFont(ui::Font::systemFont(15));
   btnSearchCancel_->setTitleColor(searchBlue(), ui::ControlState::Normal);
@@ -404,10 +404,11 @@ int TQSearchView::tableViewNumberOfRowsInSection(ui::TableView& table, int) {
 
 std::shared_ptr<ui::TableViewCell> TQSearchView::tableViewCellForRowAtIndexPath(
     ui::TableView& table, ui::IndexPath indexPath) {
-  auto cell = std::dynamic_pointer_cast<TQSearchCell>(table.dequeueReusableCell(kCellIdentifier));
+  auto cell =
+      std::dynamic_pointer_cast<TQSearchCell>(table.dequeueReusableCell(kSearchCellIdentifier));
   if (!cell) {
     cell = TQSearchCell::create({0, 0, bounds().width(), kRowHeight},
-                                ui::TableViewCellStyle::Default, kCellIdentifier);
+                                ui::TableViewCellStyle::Default, kSearchCellIdentifier);
   }
   cell->makeView(arrCarNames_[size_t(indexPath.row)], false);
   return cell;

@@ -28,7 +28,7 @@ namespace {
 constexpr const char* kPage = "AMPhotoPickerController";
 constexpr const char* kGuideOn = " 取消引导，自由拍摄";
 constexpr const char* kGuideOff = " 拍照引导";
-constexpr double kTopBarHeight = 44;
+constexpr double kPickerTopBarHeight = 44;
 constexpr double kSideButton = 60;
 // A screen whose overlay is lower than this has no room for the sample strip.
 constexpr double kSmallScreenHeight = 568;
@@ -36,7 +36,7 @@ constexpr double kTileWidth = 70;
 constexpr double kTileHeight = 60;
 constexpr double kMoveDuration = 0.2;
 const ui::Color kBarGrey = ui::Color::fromWhite(0.2);
-const ui::Color kAccent = ui::Color::fromRGB(11, 149, 255);
+const ui::Color kPickerAccent = ui::Color::fromRGB(11, 149, 255);
 const ui::Color kPressed = ui::Color::fromRGB(199, 199, 199);
 const ui::Color kCurrentFlash = ui::Color::fromRGB(255, 153, 0);
 
@@ -57,7 +57,7 @@ double lastValidClick = 0;
 std::shared_ptr<ui::Button> barButton(const std::string& title, const ui::Rect& frame) {
   auto button = ui::Button::create(frame);
   button->setTitle(title, ui::ControlState::Normal);
-  button->setTitleColor(kAccent, ui::ControlState::Normal);
+  button->setTitleColor(kPickerAccent, ui::ControlState::Normal);
   button->setTitleColor(kPressed, ui::ControlState::Highlighted);
   button->setExclusiveTouch(true);
   return button;
@@ -105,19 +105,19 @@ void AMPhotoPickerController::buildOverlay() {
   const double S = small ? 70 : 76;
   const double B = small ? 80 : 90;
   const double windowHeight = W * 3 / 4;
-  const double E = V - windowHeight - kTopBarHeight - B - T - S;
+  const double E = V - windowHeight - kPickerTopBarHeight - B - T - S;
   coverTop_ = T;
 
   vCameraOverlay_ = ui::View::create(bounds);
 
-  vCameraControl_ = ui::View::create({0, 0, W, kTopBarHeight});
+  vCameraControl_ = ui::View::create({0, 0, W, kPickerTopBarHeight});
   vCameraControl_->setBackgroundColor(kBarGrey);
-  vCameraFlash_ = ui::Button::create({0, 0, kSideButton, kTopBarHeight});
+  vCameraFlash_ = ui::Button::create({0, 0, kSideButton, kPickerTopBarHeight});
   vCameraFlash_->setImage(ui::Image::named("lamp_close"), ui::ControlState::Normal);
   vCameraFlash_->setHidden(!isFlashAvailableForCameraDevice(cameraDevice()));
   vCameraFlash_->addTarget(this, &AMPhotoPickerController::onFlash,
                            ui::ControlEvent::TouchUpInside);
-  vCameraToggle_ = ui::Button::create({W - kSideButton, 0, kSideButton, kTopBarHeight});
+  vCameraToggle_ = ui::Button::create({W - kSideButton, 0, kSideButton, kPickerTopBarHeight});
   vCameraToggle_->setImage(ui::Image::named("camera"), ui::ControlState::Normal);
   vCameraToggle_->addTarget(this, &AMPhotoPickerController::onToggleCamera,
                             ui::ControlEvent::TouchUpInside);
@@ -125,16 +125,16 @@ void AMPhotoPickerController::buildOverlay() {
   vCameraControl_->addSubview(vCameraToggle_);
   vCameraOverlay_->addSubview(vCameraControl_);
 
-  vPhotoCoverTop_ = ui::View::create({0, kTopBarHeight, W, T});
+  vPhotoCoverTop_ = ui::View::create({0, kPickerTopBarHeight, W, T});
   vPhotoCoverTop_->setBackgroundColor(ui::Color::black());
   vTopCollection_ = TQPhotosCollectionView::create({0, 0, W, T}, 2);
-  vTopCollection_->setBackgroundColor(kAccent);
+  vTopCollection_->setBackgroundColor(kPickerAccent);
   vTopCollection_->setDelegate(std::static_pointer_cast<AMPhotoPickerController>(self()));
   vTopCollection_->setHidden(true);
   vPhotoCoverTop_->addSubview(vTopCollection_);
   vCameraOverlay_->addSubview(vPhotoCoverTop_);
 
-  auto window = ui::View::create({0, kTopBarHeight + T, W, windowHeight});
+  auto window = ui::View::create({0, kPickerTopBarHeight + T, W, windowHeight});
   ivExamples_ = ui::ImageView::create(window->bounds());
   ivExamples_->setBackgroundColor(ui::Color::clear());
   ivExamples_->setHidden(true);
@@ -339,7 +339,7 @@ void AMPhotoPickerController::imagePickerController(device::ImagePickerControlle
 
 std::optional<AMPhotoPickerController::ShotBand> AMPhotoPickerController::shotBand() {
   if (!isGuided()) return std::nullopt;
-  return ShotBand{view()->bounds().width(), kTopBarHeight + coverTop_};
+  return ShotBand{view()->bounds().width(), kPickerTopBarHeight + coverTop_};
 }
 
 AMPhotoPickerControllerDelegate::ImageSaver AMPhotoPickerController::imageSaver() {

@@ -33,7 +33,7 @@ constexpr int kCancelTag = 1;
 constexpr int kRulesTag = 2;
 constexpr int kAlbumOpenFromRight = 1;
 constexpr int kAlbumFromBottom = 4;
-const ui::Color kBackground = ui::Color::fromRGB(236, 238, 240);
+const ui::Color kAlbumBackground = ui::Color::fromRGB(236, 238, 240);
 const ui::Color kAlbumGrey = ui::Color::fromRGB(141, 142, 144);
 const ui::Color kAlbumAccent = ui::Color::fromRGB(11, 149, 255);
 constexpr ui::ControlStates kButtonStates[] = {
@@ -55,7 +55,7 @@ std::shared_ptr<TQAllPhotosView> TQAllPhotosView::create(
 void TQAllPhotosView::initWithFrame(const ui::Rect& frame) {
   TQView::initWithFrame(frame);
   const double width = frame.width(), height = frame.height();
-  setBackgroundColor(kBackground);
+  setBackgroundColor(kAlbumBackground);
   topBar_ = TQTopBar::create({0, 0, width, kAlbumBarHeight});
   topBar_->setLetfTitle("取消");
   topBar_->btnTitle()->setTitle("选择照片", ui::ControlState::Normal);

@@ -38,11 +38,11 @@
 namespace {
 
 const ui::Color kCheckBackground = ui::Color::fromRGB(236, 238, 240);
-const ui::Color kGrey = ui::Color::fromRGB(141, 142, 144);
-const ui::Color kOrange = ui::Color::fromRGB(255, 132, 0);
+const ui::Color kCheckGrey = ui::Color::fromRGB(141, 142, 144);
+const ui::Color kCheckOrange = ui::Color::fromRGB(255, 132, 0);
 const ui::Color kCheckAccent = ui::Color::fromRGB(11, 149, 255);
-const ui::Color kRed = ui::Color::fromRGB(255, 74, 74);
-const ui::Color kLine = ui::Color::fromRGB(209, 209, 209);
+const ui::Color kCheckRed = ui::Color::fromRGB(255, 74, 74);
+const ui::Color kCheckLine = ui::Color::fromRGB(209, 209, 209);
 constexpr ui::Size kSlotSize{88, 68};
 constexpr ui::Size kAddSize{80, 60};
 constexpr double kAnimation = 0.2;
@@ -52,21 +52,21 @@ constexpr int kFirstPhotoTag = 200;
 constexpr int kGridTag = 100;
 constexpr int kCheckCancelTag = 1;
 constexpr int kCheckRulesTag = 2;
-constexpr int kBottomLineTag = 300;
+constexpr int kCheckBottomLineTag = 300;
 constexpr int kOpenFromRight = 1;
 constexpr int kFromBottom = 4;
 constexpr int kPhotoPercent = 4;
 constexpr int kStartPercent = 3;
 
-bool filled(const std::optional<std::string>& text) { return text && !text->empty(); }
+bool given(const std::optional<std::string>& text) { return text && !text->empty(); }
 
 void addTopAndBotomLineForView(ui::View& view) {
   const double pixel = 1 / ui::Screen::main().scale();
   const double width = view.bounds().width();
-  view.addSubview(ViewUtil::initLineWithFrame<ui::View>({0, 0, width, pixel}, kLine));
+  view.addSubview(ViewUtil::initLineWithFrame<ui::View>({0, 0, width, pixel}, kCheckLine));
   auto bottom = ViewUtil::initLineWithFrame<ui::View>(
-      {0, view.bounds().height() - pixel, width, pixel}, kLine);
-  bottom->setTag(kBottomLineTag);
+      {0, view.bounds().height() - pixel, width, pixel}, kCheckLine);
+  bottom->setTag(kCheckBottomLineTag);
   bottom->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin);
   view.addSubview(bottom);
 }
@@ -195,10 +195,11 @@ void TQCheckPhotosView::createInfoProgressView() {
   addTopAndBotomLineForView(*progressBGView_);
   progressBGView_->addSubview(makeLabel({10, 10, 120, 20}, "信息完整度", 14, ui::Color::black()));
   mInfoProgress_ = ui::ProgressView::create({10, 30, width - 110, 1});
-  mInfoProgress_->setProgressTintColor(kOrange);
+  mInfoProgress_->setProgressTintColor(kCheckOrange);
   mInfoProgress_->setTrackTintColor(kCheckBackground);
   progressBGView_->addSubview(mInfoProgress_);
-  mPercentageLabel_ = makeLabel({mInfoProgress_->frame().maxX(), 10, 100, 24}, "", 20, kOrange);
+  mPercentageLabel_ =
+      makeLabel({mInfoProgress_->frame().maxX(), 10, 100, 24}, "", 20, kCheckOrange);
   mPercentageLabel_->setTextAlignment(ui::TextAlignment::Center);
   progressBGView_->addSubview(mPercentageLabel_);
   const int start = percent_;
@@ -229,13 +230,14 @@ void TQCheckPhotosView::createContent() {
   auto plus = ui::ImageView::create({width / 2 - 20, firstHeight / 2 - 35, 40, 40});
   plus->setImage(ui::Image::named("person_al_add_btn"));
   vFirstArea_->addSubview(plus);
-  auto addText = makeLabel({0, plus->frame().maxY() + 10, width, 20}, "添加车源首图", 17, kGrey);
+  auto addText =
+      makeLabel({0, plus->frame().maxY() + 10, width, 20}, "添加车源首图", 17, kCheckGrey);
   addText->setTextAlignment(ui::TextAlignment::Center);
   vFirstArea_->addSubview(addText);
   contentView_->addSubview(vFirstArea_);
 
   tipsLb_ = makeLabel({0, vFirstArea_->frame().maxY() + 10, width, 20},
-                      "    按住拖拽可改变图片顺序", 13, kGrey);
+                      "    按住拖拽可改变图片顺序", 13, kCheckGrey);
   tipsLb_->setBackgroundColor(ui::Color::white());
   contentView_->addSubview(tipsLb_);
 
@@ -646,20 +648,20 @@ void TQCheckPhotosView::resetModelProress() {
     sum += positive(car->provinceid) ? 4 : 0;
     sum += positive(car->drivemileage) ? 4 : 0;
     sum += positive(car->colorid) ? 4 : 0;
-    sum += filled(car->firstregtime) ? 4 : 0;
+    sum += given(car->firstregtime) ? 4 : 0;
     sum += positive(car->bookprice) ? 4 : 0;
     if (car->salesPerson) {
-      sum += filled(car->salesPerson->salesname) ? 5 : 0;
-      sum += filled(car->salesPerson->salesphone) ? 5 : 0;
+      sum += given(car->salesPerson->salesname) ? 5 : 0;
+      sum += given(car->salesPerson->salesphone) ? 5 : 0;
     }
-    sum += filled(car->vincode) ? 5 : 0;
-    sum += filled(car->usercomment) ? 4 : 0;
+    sum += given(car->vincode) ? 5 : 0;
+    sum += given(car->usercomment) ? 4 : 0;
   }
   const long total = totalImagesCount();
   sum += total >= 2 ? kPhotoPercent * int(std::min(total, long(kPositionCells)) - 1) : 0;
-  if (uploadedNum() >= 1 || (car && filled(car->driverlicenseimage))) sum += 20;
+  if (uploadedNum() >= 1 || (car && given(car->driverlicenseimage))) sum += 20;
   auto user = UserInfoModel::loadModel();
-  if (user && filled(user->cname) && filled(user->pname)) sum += 1;
+  if (user && given(user->cname) && given(user->pname)) sum += 1;
   updateProressText(std::min(sum, 100));
 }
 
@@ -674,7 +676,7 @@ void TQCheckPhotosView::updateProressText(int percent) {
 
 void TQCheckPhotosView::setButtonTitle(const std::string& title, bool red) {
   btnUpload_->setTitle(title, ui::ControlState::Normal);
-  btnUpload_->setTitleColor(red ? kRed : ui::Color::white(), ui::ControlState::Normal);
+  btnUpload_->setTitleColor(red ? kCheckRed : ui::Color::white(), ui::ControlState::Normal);
 }
 
 void TQCheckPhotosView::onClickUploadButton() {

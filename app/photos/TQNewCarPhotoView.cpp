@@ -28,7 +28,7 @@ constexpr ui::Size kGridPicture{88, 68};
 constexpr ui::Size kEdgeLimit{LocalPhotoFiles::kEdgeLimit, LocalPhotoFiles::kEdgeLimit};
 constexpr double kBadgeSide = 50;
 constexpr double kDeleteSide = 16;
-constexpr double kInset = 8;
+constexpr double kNewPhotoInset = 8;
 
 std::shared_ptr<ui::Image> gridPicture(const std::shared_ptr<ui::Image>& photo) {
   return photo ? ImageUtil::imageToSize(photo, kGridPicture) : nullptr;
@@ -50,7 +50,8 @@ std::shared_ptr<TQNewCarPhotoView> TQNewCarPhotoView::create(
 
 void TQNewCarPhotoView::initWithFrame(const ui::Rect& frame) {
   View::initWithFrame(frame);
-  const ui::Rect photo{0, kInset, frame.width() - kInset, frame.height() - kInset};
+  const ui::Rect photo{0, kNewPhotoInset, frame.width() - kNewPhotoInset,
+                       frame.height() - kNewPhotoInset};
   ivCarPhoto_ = ui::Button::create(ui::ButtonType::Custom, photo);
   ivCarPhoto_->setBackgroundColor(ui::Color::fromRGB(236, 238, 240));
   ivCarPhoto_->setClipsToBounds(true);
@@ -63,9 +64,9 @@ void TQNewCarPhotoView::initWithFrame(const ui::Rect& frame) {
   ivFirstIcon_->setHidden(!isFirstPhoto_);
   addSubview(ivFirstIcon_);
 
-  btnDel_ =
-      ui::Button::create(ui::ButtonType::Custom,
-                         {photo.width() - kInset, photo.minY() - kInset, kDeleteSide, kDeleteSide});
+  btnDel_ = ui::Button::create(
+      ui::ButtonType::Custom,
+      {photo.width() - kNewPhotoInset, photo.minY() - kNewPhotoInset, kDeleteSide, kDeleteSide});
   btnDel_->setImage(ui::Image::named("publish_delete"), ui::ControlState::Normal);
   btnDel_->setExclusiveTouch(true);
   btnDel_->setHidden(true);
@@ -101,7 +102,8 @@ void TQNewCarPhotoView::layoutPhoto() {
     ivFirstIcon_->setFrame(
         {bounds.maxX() - kBadgeSide, bounds.maxY() - kBadgeSide, kBadgeSide, kBadgeSide});
   } else {
-    ivCarPhoto_->setFrame({0, kInset, bounds.width() - kInset, bounds.height() - kInset});
+    ivCarPhoto_->setFrame(
+        {0, kNewPhotoInset, bounds.width() - kNewPhotoInset, bounds.height() - kNewPhotoInset});
   }
   vProgress_->setFrame(ivCarPhoto_->frame());
 }

@@ -31,7 +31,7 @@ namespace {
 constexpr const char* kUploadPage = "TQUploadPhotoViewController";
 const ui::Color kUploadBackground = ui::Color::fromRGB(236, 238, 240);
 const ui::Color kHint = ui::Color::fromRGB(102, 102, 102);
-const ui::Color kBlue = ui::Color::fromRGB(11, 149, 255);
+const ui::Color kUploadBlue = ui::Color::fromRGB(11, 149, 255);
 const ui::Color kUploadRed = ui::Color::fromRGB(248, 73, 73);
 
 bool isFilled(const std::optional<std::string>& text) { return text && !text->empty(); }
@@ -155,7 +155,7 @@ void TQUploadPhotoViewController::showCarName() {
   if (!isFilled(name)) return;
   auto value = vCarInfo_->getInfoBarCountLabelWithInfoBarButtonTag(kCarRowTag);
   value->setText(*name);
-  value->setTextColor(kBlue);
+  value->setTextColor(kUploadBlue);
 }
 
 void TQUploadPhotoViewController::infoBarViewOnClickInfoBarBtn(InfoBarView&, ui::Button&) {
@@ -202,7 +202,7 @@ void TQUploadPhotoViewController::updateUploadBtnState(int state) {
   }
   btnUpload_->setTitle(title, ui::ControlState::Normal);
   btnUpload_->setBackgroundImage(
-      ImageUtil::imageWithColor(state == 2 ? kUploadRed : kBlue, {width, 44}),
+      ImageUtil::imageWithColor(state == 2 ? kUploadRed : kUploadBlue, {width, 44}),
       ui::ControlState::Normal);
   if (state == 1) {
     vUploading_->startAnimating();

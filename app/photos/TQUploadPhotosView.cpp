@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr double kThumbHeight = 60;
+constexpr double kUploadThumbHeight = 60;
 constexpr long long kNone = TQUploadPhotosView::kNoLimit;
 const ui::Color kDarkText = ui::Color::fromRGB(51, 51, 51);
 const ui::Color kGreyText = ui::Color::fromRGB(141, 142, 144);
@@ -47,7 +47,7 @@ struct KindText {
   bool tipsApply = true;
 };
 
-struct Kind {
+struct UploadKind {
   unsigned style;
   long long addLimit;
   long long pickerLimit;
@@ -57,7 +57,7 @@ struct Kind {
   KindText text;
 };
 
-const Kind kKinds[] = {
+const UploadKind kUploadKinds[] = {
     {0,
      16,
      16,
@@ -136,10 +136,10 @@ const Kind kKinds[] = {
     {30, kNone, kNone, StripOwner::Strip, "登记证上传成功", "", {}},
     {40, kNone, kNone, StripOwner::Strip, "购车发票上传成功", "", {}},
 };
-const Kind kOtherKind{UINT_MAX, kNone, kNone, StripOwner::Strip, "图片上传成功", "", {}};
+const UploadKind kOtherKind{UINT_MAX, kNone, kNone, StripOwner::Strip, "图片上传成功", "", {}};
 
-const Kind& kindOf(unsigned style) {
-  for (const Kind& kind : kKinds) {
+const UploadKind& kindOf(unsigned style) {
+  for (const UploadKind& kind : kUploadKinds) {
     if (kind.style == style) return kind;
   }
   return kOtherKind;
@@ -324,7 +324,7 @@ void TQUploadPhotosView::makeLabels() {
 
 ui::Rect TQUploadPhotosView::frameWhitCarPhotoCount(long count) const {
   return {double(count) * (kTileWidth + photoSpace_) + photoSpace_,
-          (bounds().height() - kThumbHeight) / 2 - 5, kTileWidth, kTileHeight};
+          (bounds().height() - kUploadThumbHeight) / 2 - 5, kTileWidth, kTileHeight};
 }
 
 long long TQUploadPhotosView::addButtonLimit() const { return kindOf(viewStyle_).addLimit; }

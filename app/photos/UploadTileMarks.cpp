@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kIconSide = 20;
+constexpr double kMarkIconSide = 20;
 constexpr double kLabelHeight = 20;
 
 }  // namespace
@@ -22,7 +22,7 @@ UploadTileMarks::UploadTileMarks(ui::Button& button) {
   vFail->setBackgroundColor(ui::Color::black().withAlpha(0.45));
   // The icon's corner 10 points left of and above the button's centre.
   ivUploadFail =
-      ui::ImageView::create({bounds.midX() - 10, bounds.midY() - 10, kIconSide, kIconSide});
+      ui::ImageView::create({bounds.midX() - 10, bounds.midY() - 10, kMarkIconSide, kMarkIconSide});
   ivUploadFail->setImage(ui::Image::named("carsource_exclamation"));
   labUploadFail =
       ui::Label::create({0, ivUploadFail->frame().maxY(), bounds.width(), kLabelHeight});

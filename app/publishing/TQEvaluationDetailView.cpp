@@ -32,7 +32,7 @@ const ui::Color kDetailUnitColor = ui::Color::fromRGB(153, 153, 153);
 constexpr const char* kDetailLoadingImage = "display_load";
 constexpr const char* kDetailNoData = "暂无数据";
 
-std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
+std::string evaluationText(const std::optional<std::string>& value) { return value.value_or(""); }
 
 // The address names the image host's picture of a car without photos.
 bool isNoCarPictureUrl(const std::string& url) {
@@ -110,16 +110,19 @@ void TQEvaluationDetailView::creatCarInfoView(const TQEvaluationModel& evaluatio
   auto title = ui::Label::create({x, 15, width - frame->frame().maxX() - 28, 40});
   title->setFont(ui::Font::boldSystemFont(16));
   title->setNumberOfLines(2);
-  title->setText(text(evaluation.seriesidText) + " " + text(evaluation.specidText));
+  title->setText(evaluationText(evaluation.seriesidText) + " " +
+                 evaluationText(evaluation.specidText));
   // Two lines of this font are a little over the 40 points the phone gave them.
   const double lines =
       title->textRectForBounds({0, 0, title->frame().size.width, 1000}, 2).size.height;
   title->setFrame({x, 15, title->frame().size.width, std::max(40.0, lines)});
   vCarInfo_->addSubview(title);
-  auto place = addDetailLine(*vCarInfo_, title->frame(),
-                             text(evaluation.pidText) + " " + text(evaluation.cidText));
-  addDetailLine(*vCarInfo_, place->frame(),
-                text(evaluation.mileageText) + "/" + text(evaluation.firstregtimeText));
+  auto place =
+      addDetailLine(*vCarInfo_, title->frame(),
+                    evaluationText(evaluation.pidText) + " " + evaluationText(evaluation.cidText));
+  addDetailLine(
+      *vCarInfo_, place->frame(),
+      evaluationText(evaluation.mileageText) + "/" + evaluationText(evaluation.firstregtimeText));
 }
 
 std::shared_ptr<ui::Label> TQEvaluationDetailView::priceLabel(double y) {
@@ -147,7 +150,7 @@ ui::AttributedString TQEvaluationDetailView::priceLine(const std::string& captio
 void TQEvaluationDetailView::reloadPriceView(const std::shared_ptr<TQEvaluationPriceModel>& price) {
   vPrice_->setHidden(false);
   vCarInfo_->setHidden(false);
-  const std::string url = price ? text(price->url) : "";
+  const std::string url = price ? evaluationText(price->url) : "";
   if (!url.empty() && !isNoCarPictureUrl(url))
     FadeImageLoading::setImageWithURL(*ivCar_, url, ui::Image::named(kDetailLoadingImage), false);
   else

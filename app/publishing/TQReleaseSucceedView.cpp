@@ -17,10 +17,10 @@ QV_REGISTER_CLASS(TQReleaseSucceedView)
 
 namespace {
 
-const ui::Color kGrey = ui::Color::fromRGB(141, 142, 144);
-const ui::Color kBlue = ui::Color::fromRGB(11, 149, 255);
+const ui::Color kSucceedGrey = ui::Color::fromRGB(141, 142, 144);
+const ui::Color kSucceedBlue = ui::Color::fromRGB(11, 149, 255);
 constexpr double kImageSize = 51;
-constexpr double kButtonHeight = 44;
+constexpr double kSucceedButtonHeight = 44;
 
 std::shared_ptr<ui::Label> centredLabel(const char* text, const ui::Font& font,
                                         const ui::Color& colour) {
@@ -64,9 +64,9 @@ void TQReleaseSucceedView::initView() {
   block_ = ui::View::create();
   auto picture = ui::ImageView::create(ui::Image::named("addcar_done"));
   picture->setTag(1);
-  auto title = centredLabel("发布成功", ui::Font::boldSystemFont(20), kGrey);
+  auto title = centredLabel("发布成功", ui::Font::boldSystemFont(20), kSucceedGrey);
   title->setTag(2);
-  auto review = centredLabel("客服会尽快完成审核", ui::Font::systemFont(15), kGrey);
+  auto review = centredLabel("客服会尽快完成审核", ui::Font::systemFont(15), kSucceedGrey);
   review->setNumberOfLines(0);
   review->setTag(3);
   for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{picture, title, review})
@@ -89,7 +89,7 @@ void TQReleaseSucceedView::setMCarInfoEdit(std::shared_ptr<TQCarInfoEditModel> c
   btnOpen_->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
   btnOpen_->titleLabel()->setFont(ui::Font::systemFont(20));
   auto blue = core_helpers::imageWithColor(
-      kBlue, {ui::Screen::main().bounds().width() - 20, kButtonHeight});
+      kSucceedBlue, {ui::Screen::main().bounds().width() - 20, kSucceedButtonHeight});
   for (auto state :
        {ui::ControlState::Normal, ui::ControlState::Highlighted, ui::ControlState::Selected})
     btnOpen_->setBackgroundImage(blue, state);
@@ -117,7 +117,7 @@ void TQReleaseSucceedView::layoutSubviews() {
   title->setFrame({0, picture->frame().maxY() + 10, width, 20});
   block_->viewWithTag(3)->setFrame({0, title->frame().maxY() + 14, width, 30});
   if (btnOpen_) {
-    btnOpen_->setFrame({15, height - 10 - kButtonHeight, width - 30, kButtonHeight});
+    btnOpen_->setFrame({15, height - 10 - kSucceedButtonHeight, width - 30, kSucceedButtonHeight});
     labInvite_->sizeToFit();
     ui::Size fitted = labInvite_->frame().size;
     labInvite_->setFrame({(width - fitted.width) / 2, btnOpen_->frame().minY() - 10 - fitted.height,

@@ -11,7 +11,7 @@
 QV_REGISTER_CLASS(TQReleaseToBusiness)
 
 namespace {
-constexpr const char* kCellIdentifier = "cell";
+constexpr const char* kBusinessCellIdentifier = "cell";
 // The row drawn without a separator.
 constexpr int kRowWithoutLine = 4;
 }  // namespace
@@ -67,8 +67,9 @@ std::shared_ptr<ui::TableView> TQReleaseToBusiness::createTableView(const ui::Re
 
 std::shared_ptr<ui::TableViewCell> TQReleaseToBusiness::cellForRow(ui::TableView& table,
                                                                    ui::IndexPath indexPath) {
-  auto cell = std::dynamic_pointer_cast<TQBusinessCell>(table.dequeueReusableCell(kCellIdentifier));
-  if (!cell) cell = TQBusinessCell::create(kCellIdentifier);
+  auto cell =
+      std::dynamic_pointer_cast<TQBusinessCell>(table.dequeueReusableCell(kBusinessCellIdentifier));
+  if (!cell) cell = TQBusinessCell::create(kBusinessCellIdentifier);
   const int row = indexPath.row;
   cell->bottomLine()->setHidden(row == kRowWithoutLine);
   cell->nameLbl()->setText(size_t(row) < dataSource_.size() ? dataSource_[size_t(row)] : "");

@@ -7,13 +7,13 @@ QV_DEFINE_MODEL(SalesPersonModel)
 
 namespace {
 
-using Text = std::optional<std::string> SalesPersonModel::*;
-using Number = base::Json SalesPersonModel::*;
+using SalesText = std::optional<std::string> SalesPersonModel::*;
+using SalesNumber = base::Json SalesPersonModel::*;
 
 struct TextField {
   const char* key;
-  Text raw;
-  Text twin;
+  SalesText raw;
+  SalesText twin;
 };
 // A text's twin is the text itself.
 constexpr TextField kTextFields[] = {
@@ -24,11 +24,11 @@ constexpr TextField kTextFields[] = {
     {"description", &SalesPersonModel::salesdescription, &SalesPersonModel::txtsalesdescription},
 };
 
-struct NumberField {
+struct SalesNumberField {
   const char* key;
-  Number raw;
+  SalesNumber raw;
 };
-constexpr NumberField kNumberFields[] = {
+constexpr SalesNumberField kNumberFields[] = {
     {"salesid", &SalesPersonModel::salesid},
     {"salestype", &SalesPersonModel::salestype},
     {"saleslinktime", &SalesPersonModel::saleslinktime},

@@ -16,11 +16,11 @@ QV_REGISTER_CLASS(TQConfigView)
 
 namespace {
 
-constexpr const char* kCellIdentifier = "TQConfigCell";
+constexpr const char* kConfigCellIdentifier = "TQConfigCell";
 constexpr double kTickSize = 22;
 constexpr double kTickX = 15;
 constexpr double kNameX = 53;
-constexpr double kLineX = 15;
+constexpr double kConfigLineX = 15;
 constexpr int kTickTag = 1;
 constexpr int kNameTag = 2;
 constexpr int kLineTag = 3;
@@ -100,10 +100,10 @@ int TQConfigView::tableViewNumberOfRowsInSection(ui::TableView&, int) {
 
 std::shared_ptr<ui::TableViewCell> TQConfigView::tableViewCellForRowAtIndexPath(
     ui::TableView& table, ui::IndexPath indexPath) {
-  auto cell = table.dequeueReusableCell(kCellIdentifier);
+  auto cell = table.dequeueReusableCell(kConfigCellIdentifier);
   const double width = table.bounds().width();
   if (!cell) {
-    cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kCellIdentifier);
+    cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kConfigCellIdentifier);
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     cell->setBackgroundColor(ui::Color::clear());
     auto tick = ui::ImageView::create({kTickX, (kRowHeight - kTickSize) / 2, kTickSize, kTickSize});
@@ -117,7 +117,7 @@ std::shared_ptr<ui::TableViewCell> TQConfigView::tableViewCellForRowAtIndexPath(
     cell->contentView()->addSubview(name);
     const double pixel = sale_edit_rows::hairlineWidth();
     sale_edit_rows::addLine(*cell->contentView(),
-                            {kLineX, kRowHeight - pixel, width - kLineX, pixel})
+                            {kConfigLineX, kRowHeight - pixel, width - kConfigLineX, pixel})
         ->setTag(kLineTag);
   }
   const auto& option = configArr_->at(size_t(indexPath.row));

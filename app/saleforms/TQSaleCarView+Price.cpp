@@ -21,7 +21,7 @@ namespace rows = sale_edit_rows;
 
 namespace {
 
-constexpr double kTitleInset = 15;
+constexpr double kPriceTitleInset = 15;
 constexpr double kTitleWidth = 110;
 constexpr double kFullPriceTitleWidth = 220;
 constexpr double kRadioWidth = 68;
@@ -38,7 +38,7 @@ const ui::Color kWhite = ui::Color::white();
 // A grey title of any number of lines at (15, 15) of its row, fitted to `width`; a second line
 // (after "\n") is in 12 points.
 std::shared_ptr<ui::Label> rowTitle(ui::View& row, const std::string& text, double width) {
-  auto label = ui::Label::create({kTitleInset, kTitleInset, width, 0});
+  auto label = ui::Label::create({kPriceTitleInset, kPriceTitleInset, width, 0});
   label->setNumberOfLines(0);
   label->setFont(ui::Font::systemFont(15));
   label->setTextColor(rows::kTitleColour);
@@ -56,12 +56,12 @@ std::shared_ptr<ui::Label> rowTitle(ui::View& row, const std::string& text, doub
   }
   label->sizeToFit();
   const ui::Size size = label->frame().size;
-  label->setFrame({kTitleInset, kTitleInset, std::min(size.width, width), size.height});
+  label->setFrame({kPriceTitleInset, kPriceTitleInset, std::min(size.width, width), size.height});
   row.addSubview(label);
   return label;
 }
 
-double rowHeightOf(const ui::Label& title) { return title.frame().height() + 2 * kTitleInset; }
+double rowHeightOf(const ui::Label& title) { return title.frame().height() + 2 * kPriceTitleInset; }
 
 std::shared_ptr<ui::Label> unitLabel(const char* unit, double size) {
   auto label = ui::Label::create();
@@ -72,7 +72,7 @@ std::shared_ptr<ui::Label> unitLabel(const char* unit, double size) {
   return label;
 }
 
-std::string textOf(const base::Json& dictionary, const char* key) {
+std::string priceTextOf(const base::Json& dictionary, const char* key) {
   return base::stringValue(base::member(dictionary, key));
 }
 
@@ -101,8 +101,8 @@ ui::Color swatchColour(const std::string& rgb) {
 
 std::string TQSaleCarView::priceTitle(const base::Json& priceDic) {
   if (!priceDic.is_object()) return "售价";
-  const std::string reference = textOf(priceDic, "sellprice");
-  const std::string newCar = textOf(priceDic, "selledprice");
+  const std::string reference = priceTextOf(priceDic, "sellprice");
+  const std::string newCar = priceTextOf(priceDic, "selledprice");
   if (!reference.empty() && !newCar.empty()) {
     return "售价\n参考价" + reference + "万,新车最低价" + newCar + "万";
   }

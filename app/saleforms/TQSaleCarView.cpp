@@ -34,7 +34,7 @@ namespace rows = sale_edit_rows;
 
 namespace {
 
-constexpr double kRowHeight = 45;
+constexpr double kSaleRowHeight = 45;
 constexpr double kBrandHeight = 135;
 constexpr double kVinHeight = 90;
 constexpr double kDriveHeight = 95;
@@ -204,29 +204,29 @@ std::shared_ptr<ui::TextField> TQSaleCarView::addValueField(ui::View& row, const
 std::shared_ptr<ui::View> TQSaleCarView::createBrandView(double top) {
   auto section = makeSection(top, kBrandHeight);
   const double width = section->bounds().width();
-  brandLb_ = ui::Label::create({0, 0, width, kRowHeight});
+  brandLb_ = ui::Label::create({0, 0, width, kSaleRowHeight});
   brandLb_->setFont(ui::Font::systemFont(15));
   brandLb_->setTextColor(rows::kValueColour);
   brandLb_->setTextAlignment(ui::TextAlignment::Center);
   section->addSubview(brandLb_);
 
   const double line = rows::hairlineWidth();
-  rows::addLine(*section, {15, kRowHeight, width - 15, line});
-  auto place = addTitle(*section, "交易地点", kRowHeight, kRowHeight, "交易地点");
+  rows::addLine(*section, {15, kSaleRowHeight, width - 15, line});
+  auto place = addTitle(*section, "交易地点", kSaleRowHeight, kSaleRowHeight, "交易地点");
   addArrow(*section, place->center().y, width - 15);
   const double valueX = place->frame().maxX() + 10;
   locationTextField_ = addValueField(
-      *section, {valueX, kRowHeight, width - 40 - valueX, kRowHeight}, kTagLocation, true);
+      *section, {valueX, kSaleRowHeight, width - 40 - valueX, kSaleRowHeight}, kTagLocation, true);
   locationTextField_->setUserInteractionEnabled(false);
   auto user = UserInfoModel::loadModel();
   if (user && user->pname && user->cname)
     locationTextField_->setText(spaced(user->pname, user->cname));
-  rows::addLine(*section, {15, 2 * kRowHeight, width - 15, line});
+  rows::addLine(*section, {15, 2 * kSaleRowHeight, width - 15, line});
 
-  auto config = addTitle(*section, "车辆配置", 2 * kRowHeight, kRowHeight, std::nullopt);
+  auto config = addTitle(*section, "车辆配置", 2 * kSaleRowHeight, kSaleRowHeight, std::nullopt);
   addArrow(*section, config->center().y, width - 15);
   const double configX = config->frame().maxX() + 10;
-  const ui::Rect configFrame{configX, 2 * kRowHeight, width - 40 - configX, kRowHeight};
+  const ui::Rect configFrame{configX, 2 * kSaleRowHeight, width - 40 - configX, kSaleRowHeight};
   configLb_ = ui::Label::create(configFrame);
   configLb_->setFont(ui::Font::systemFont(15));
   configLb_->setTextColor(rows::kValueColour);
@@ -249,54 +249,55 @@ void TQSaleCarView::onClickConfig() {
 std::shared_ptr<ui::View> TQSaleCarView::createVINView(const ui::View& above) {
   auto section = makeSection(above.frame().maxY() + kSectionGap, kVinHeight);
   const double width = section->bounds().width();
-  addTitle(*section, "VIN码", 0, kRowHeight, "VIN码");
-  vinNumLb_ = ui::Label::create({width - 215, 0, 200, kRowHeight});
+  addTitle(*section, "VIN码", 0, kSaleRowHeight, "VIN码");
+  vinNumLb_ = ui::Label::create({width - 215, 0, 200, kSaleRowHeight});
   vinNumLb_->setFont(ui::Font::systemFont(15));
   vinNumLb_->setTextColor(rows::kTitleColour);
   vinNumLb_->setTextAlignment(ui::TextAlignment::Right);
   vinNumLb_->setText("0/17");
   section->addSubview(vinNumLb_);
-  rows::addLine(*section, {15, kRowHeight, width - 15, rows::hairlineWidth()});
-  vinTextField_ = addValueField(*section, {15, kRowHeight, width - 54, kRowHeight}, kTagVin, false);
+  rows::addLine(*section, {15, kSaleRowHeight, width - 15, rows::hairlineWidth()});
+  vinTextField_ =
+      addValueField(*section, {15, kSaleRowHeight, width - 54, kSaleRowHeight}, kTagVin, false);
   vinTextField_->setTextAlignment(ui::TextAlignment::Left);
   vinTextField_->setKeyboardType(ui::KeyboardType::Default);
   vinTextField_->setPlaceholder("ASAS SASS ASAS AASA A");
   section->addSubview(createVoiceInputBtnWithFrame(
-      {vinTextField_->frame().maxX(), kRowHeight + 5, 24, 35}, kTagVin));
+      {vinTextField_->frame().maxX(), kSaleRowHeight + 5, 24, 35}, kTagVin));
   return section;
 }
 
 std::shared_ptr<ui::View> TQSaleCarView::createDateView(const ui::View& above) {
-  dateSection_ = makeSection(above.frame().maxY() + kSectionGap, 2 * kRowHeight);
+  dateSection_ = makeSection(above.frame().maxY() + kSectionGap, 2 * kSaleRowHeight);
   auto& section = *dateSection_;
   section.setClipsToBounds(true);
   const double width = section.bounds().width();
-  auto first = addTitle(section, "首次上牌", 0, kRowHeight, "首次上牌");
+  auto first = addTitle(section, "首次上牌", 0, kSaleRowHeight, "首次上牌");
   addArrow(section, first->center().y, width - 15);
   const double valueX = first->frame().maxX() + 10;
   firstTextField_ =
-      addValueField(section, {valueX, 0, width - 40 - valueX, kRowHeight}, kTagFirstReg, true);
+      addValueField(section, {valueX, 0, width - 40 - valueX, kSaleRowHeight}, kTagFirstReg, true);
 
-  dateView_ = ui::View::create({0, kRowHeight, width, 0});
+  dateView_ = ui::View::create({0, kSaleRowHeight, width, 0});
   dateView_->setClipsToBounds(true);
   section.addSubview(dateView_);
   createDateView();
 
-  mileageRow_ = ui::View::create({0, kRowHeight, width, kRowHeight});
+  mileageRow_ = ui::View::create({0, kSaleRowHeight, width, kSaleRowHeight});
   section.addSubview(mileageRow_);
   rows::addLine(*mileageRow_, {15, 0, width - 15, rows::hairlineWidth()});
-  auto mileage = addTitle(*mileageRow_, "行驶里程", 0, kRowHeight, "行驶里程");
+  auto mileage = addTitle(*mileageRow_, "行驶里程", 0, kSaleRowHeight, "行驶里程");
   auto unit = ui::Label::create();
   unit->setFont(ui::Font::systemFont(12));
   unit->setTextColor(rows::kTitleColour);
   unit->setText("万公里");
   unit->sizeToFit();
-  unit->setFrame({width - 15 - unit->frame().width(), 0, unit->frame().width(), kRowHeight});
+  unit->setFrame({width - 15 - unit->frame().width(), 0, unit->frame().width(), kSaleRowHeight});
   mileageRow_->addSubview(unit);
   const double mileageX = mileage->frame().maxX() + 10;
-  mileageTextField_ =
-      addValueField(*mileageRow_, {mileageX, 0, unit->frame().minX() - 5 - mileageX, kRowHeight},
-                    kTagMileage, false);
+  mileageTextField_ = addValueField(
+      *mileageRow_, {mileageX, 0, unit->frame().minX() - 5 - mileageX, kSaleRowHeight}, kTagMileage,
+      false);
   return dateSection_;
 }
 

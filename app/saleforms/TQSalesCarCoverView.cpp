@@ -20,9 +20,9 @@ QV_REGISTER_CLASS(TQSalesCarCoverView)
 
 namespace {
 
-const ui::Color kBlue = ui::Color::fromRGB(11, 149, 255);
-const ui::Color kDark = ui::Color::fromRGB(51, 51, 51);
-const ui::Color kRed = ui::Color::fromRGB(255, 74, 74);
+const ui::Color kCoverBlue = ui::Color::fromRGB(11, 149, 255);
+const ui::Color kCoverDark = ui::Color::fromRGB(51, 51, 51);
+const ui::Color kCoverRed = ui::Color::fromRGB(255, 74, 74);
 constexpr const char* kVincode = "vincode";
 constexpr const char* kFirstRegTime = "firstregtime";
 constexpr const char* kLicenseLoad = "TQSalesCarCoverView.license";
@@ -104,13 +104,13 @@ void TQSalesCarCoverView::createSubViewsAndConstraints() {
   vShowContainer_->setClipsToBounds(true);
   svMain_->addSubview(vShowContainer_);
 
-  nextBtn_ = btnWithFont(ui::Font::systemFont(14), kBlue, "下一项");
+  nextBtn_ = btnWithFont(ui::Font::systemFont(14), kCoverBlue, "下一项");
   nextBtn_->addTarget(this, &TQSalesCarCoverView::nextBtnDidClick, ui::ControlEvent::TouchUpInside);
-  preBtn_ = btnWithFont(ui::Font::systemFont(14), kBlue, "上一项");
+  preBtn_ = btnWithFont(ui::Font::systemFont(14), kCoverBlue, "上一项");
   preBtn_->addTarget(this, &TQSalesCarCoverView::preBtnDidClick, ui::ControlEvent::TouchUpInside);
-  labTitle_ = labelWithFont(ui::Font::systemFont(17), kDark, "请填写表显里程");
-  labErrorTips_ = labelWithFont(ui::Font::systemFont(12), kRed, "请填写正确的格式");
-  labUnit_ = labelWithFont(ui::Font::systemFont(14), kDark, "万公里");
+  labTitle_ = labelWithFont(ui::Font::systemFont(17), kCoverDark, "请填写表显里程");
+  labErrorTips_ = labelWithFont(ui::Font::systemFont(12), kCoverRed, "请填写正确的格式");
+  labUnit_ = labelWithFont(ui::Font::systemFont(14), kCoverDark, "万公里");
 
   tfInput_ = ui::TextField::create();
   tfInput_->setBorderStyle(ui::TextBorderStyle::RoundedRect);
@@ -127,25 +127,25 @@ void TQSalesCarCoverView::createSubViewsAndConstraints() {
   tvInput_->setClipsToBounds(true);
   tvInput_->setTextContainerInset({8, 5, 50, 5});
   tvInput_->setDelegate(self());
-  labTextNum_ = labelWithFont(ui::Font::systemFont(12), kDark, "0/1000");
+  labTextNum_ = labelWithFont(ui::Font::systemFont(12), kCoverDark, "0/1000");
 
   pickView_ = ui::PickerView::create();
   pickView_->setDataSource(self());
   pickView_->setDelegate(self());
-  labSubUnitLeft_ = labelWithFont(ui::Font::systemFont(17), kDark, "年");
-  labSubUnitRight_ = labelWithFont(ui::Font::systemFont(17), kDark, "月");
+  labSubUnitLeft_ = labelWithFont(ui::Font::systemFont(17), kCoverDark, "年");
+  labSubUnitRight_ = labelWithFont(ui::Font::systemFont(17), kCoverDark, "月");
 
-  btnPhotoPicker_ = btnWithFont(ui::Font::systemFont(17), kDark, "拍照");
+  btnPhotoPicker_ = btnWithFont(ui::Font::systemFont(17), kCoverDark, "拍照");
   btnPhotoPicker_->addTarget(this, &TQSalesCarCoverView::photoPickerBtnDidClick,
                              ui::ControlEvent::TouchUpInside);
-  btnAlbumPicker_ = btnWithFont(ui::Font::systemFont(17), kDark, "相册");
+  btnAlbumPicker_ = btnWithFont(ui::Font::systemFont(17), kCoverDark, "相册");
   btnAlbumPicker_->addTarget(this, &TQSalesCarCoverView::albumPickerBtnDidClick,
                              ui::ControlEvent::TouchUpInside);
-  btnLicense_ = btnWithFont(ui::Font::systemFont(15), kRed, "");
+  btnLicense_ = btnWithFont(ui::Font::systemFont(15), kCoverRed, "");
   btnLicense_->setBackgroundColor(ui::Color::fromRGB(238, 238, 238));
   btnLicense_->addTarget(this, &TQSalesCarCoverView::uploadFailureLicenseImage,
                          ui::ControlEvent::TouchUpInside);
-  btnChangeLicense_ = btnWithFont(ui::Font::systemFont(17), kDark, "更换照片");
+  btnChangeLicense_ = btnWithFont(ui::Font::systemFont(17), kCoverDark, "更换照片");
   btnChangeLicense_->addTarget(this, &TQSalesCarCoverView::changeLicenseBtnDidClick,
                                ui::ControlEvent::TouchUpInside);
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kWifi = 1;
+constexpr int kPanelWifi = 1;
 
 // The picture above the title, both centred in the button.
 void stackPictureOverTitle(ui::Button& button) {
@@ -39,7 +39,7 @@ PhotoSourcePanel::PhotoSourcePanel(std::weak_ptr<ui::View> host, Policy policy)
 void PhotoSourcePanel::onClickChoosePhotoButton(TQUploadPhotosView& strip) {
   clickUploadPhotosTag_ = strip.tag();
   auto asked = std::static_pointer_cast<TQUploadPhotosView>(strip.sharedFromThis());
-  if (!policy_.confirmOffWifi || APIHelper::currentNetworkStatus() == kWifi) {
+  if (!policy_.confirmOffWifi || APIHelper::currentNetworkStatus() == kPanelWifi) {
     setShowChoosePhotoView(asked);
     return;
   }

@@ -18,10 +18,10 @@
 QV_REGISTER_CLASS(TQPersonalInfoView)
 
 namespace {
-constexpr double kTopBarHeight = 64;
-constexpr double kInset = 15;
+constexpr double kPersonalTopBarHeight = 64;
+constexpr double kPersonalInset = 15;
 constexpr double kMinRowHeight = 44;
-const ui::Color kLineColor = ui::Color::fromRGB(209, 209, 209);
+const ui::Color kPersonalLineColor = ui::Color::fromRGB(209, 209, 209);
 
 bool numberPadFor(const std::string& title) {
   return title.starts_with("登录手机号") || title == "外显手机号" || title == "QQ号" ||
@@ -49,9 +49,9 @@ void TQPersonalInfoView::initView() {
   vStatusBar_->setBackgroundColor(ui::Color::fromRGB(11, 149, 255).withAlpha(0.9));
   vStatusBar_->setHidden(true);
   addSubview(vStatusBar_);
-  vHead_ = ui::View::create({0, 0, width, kTopBarHeight});
+  vHead_ = ui::View::create({0, 0, width, kPersonalTopBarHeight});
   addSubview(vHead_);
-  tbTop_ = TQTopBar::create({0, 0, width, kTopBarHeight});
+  tbTop_ = TQTopBar::create({0, 0, width, kPersonalTopBarHeight});
   tbTop_->btnTitle()->setTitle(kTitle, ui::ControlState::Normal);
   tbTop_->setLetfTitle("返回");
   tbTop_->btnLeft()->addTarget(this, &TQPersonalInfoView::onClickBackBtn,
@@ -104,7 +104,7 @@ void TQPersonalInfoView::createPersonalView() {
     label->sizeToFit();
     const ui::Size fitted = label->frame().size;
     const double height = std::max(fitted.height + 20, kMinRowHeight);
-    label->setFrame({kInset, y, fitted.width, height});
+    label->setFrame({kPersonalInset, y, fitted.width, height});
     aView_->addSubview(label);
 
     const double titleRight = label->frame().maxX();
@@ -119,13 +119,14 @@ void TQPersonalInfoView::createPersonalView() {
     aView_->addSubview(field);
 
     const bool last = i + 1 == std::size(rows);
-    const double lineX = last ? 0 : kInset;
+    const double lineX = last ? 0 : kPersonalInset;
     aView_->addSubview(ViewUtil::initLineWithFrame<ui::View>(
-        {lineX, y + height - hairline, width - lineX, hairline}, kLineColor));
+        {lineX, y + height - hairline, width - lineX, hairline}, kPersonalLineColor));
     y += height;
   }
   aView_->setFrame({0, 0, width, y});
-  aView_->addSubview(ViewUtil::initLineWithFrame<ui::View>({0, 0, width, hairline}, kLineColor));
+  aView_->addSubview(
+      ViewUtil::initLineWithFrame<ui::View>({0, 0, width, hairline}, kPersonalLineColor));
   mainView_->setContentSize({mainView_->bounds().width(), aView_->frame().maxY() + 10});
 }
 

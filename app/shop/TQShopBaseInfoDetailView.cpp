@@ -31,11 +31,11 @@ constexpr double kBaseInfoInset = 15;
 constexpr double kTallBox = 55;
 constexpr double kShortBox = 43;
 constexpr double kMapButtonRoom = 30;
-const ui::Color kDark = ui::Color::fromRGB(51, 51, 51);
-const ui::Color kGrey = ui::Color::fromRGB(141, 142, 144);
+const ui::Color kBaseInfoDark = ui::Color::fromRGB(51, 51, 51);
+const ui::Color kBaseInfoGrey = ui::Color::fromRGB(141, 142, 144);
 const ui::Color kBaseInfoLine = ui::Color::fromRGB(209, 209, 209);
 
-std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
+std::string infoText(const std::optional<std::string>& value) { return value.value_or(""); }
 
 // The leading whole number of a text, 0 without one, as the phone's strings read it.
 int leadingNumber(const std::string& text) {
@@ -111,7 +111,7 @@ void TQShopBaseInfoDetailView::initView() {
   selector_->setDelegate(self());
   selector_->setBackgroundColor(ui::Color::fromRGB(236, 236, 236));
   selector_->setColorSelector(ui::Color::fromRGB(11, 149, 255));
-  selector_->setColorStateNormal(kGrey);
+  selector_->setColorStateNormal(kBaseInfoGrey);
   createList();
 }
 
@@ -119,7 +119,7 @@ std::shared_ptr<ui::TextField> TQShopBaseInfoDetailView::addField(ui::View& pane
                                                                   double y, double height) {
   auto field = ui::TextField::create({x, y, bounds().width() - kBaseInfoInset - x, height});
   field->setFont(ui::Font::systemFont(15));
-  field->setTextColor(kDark);
+  field->setTextColor(kBaseInfoDark);
   field->setTextAlignment(ui::TextAlignment::Right);
   field->setDelegate(self());
   panel.addSubview(field);
@@ -147,14 +147,14 @@ void TQShopBaseInfoDetailView::createList() {
     bool required;
   };
   const Row rows[] = {
-      {"公司名称", text(user_->username), kReadOnly, kShortBox, false},
-      {"联系人", text(user_->linkman), kField, kTallBox, true},
-      {"手机", text(user_->phone), kNumberField, kTallBox, true},
-      {"座机", text(user_->mobile), kNumberField, kShortBox, false},
-      {"所属地区", text(user_->cname), kReadOnly, kShortBox, false},
-      {"公司地址", text(user_->address), kAddress, kTallBox, true},
-      {"交易市场", text(user_->market), kPicked, kShortBox, false},
-      {"营业时间", text(user_->businesshours), kPicked, kShortBox, false},
+      {"公司名称", infoText(user_->username), kReadOnly, kShortBox, false},
+      {"联系人", infoText(user_->linkman), kField, kTallBox, true},
+      {"手机", infoText(user_->phone), kNumberField, kTallBox, true},
+      {"座机", infoText(user_->mobile), kNumberField, kShortBox, false},
+      {"所属地区", infoText(user_->cname), kReadOnly, kShortBox, false},
+      {"公司地址", infoText(user_->address), kAddress, kTallBox, true},
+      {"交易市场", infoText(user_->market), kPicked, kShortBox, false},
+      {"营业时间", infoText(user_->businesshours), kPicked, kShortBox, false},
   };
   std::shared_ptr<ui::TextField>* fields[] = {nullptr, &userTextField_, &phoneTextField_,
                                               &callTextField_, nullptr, nullptr,
@@ -163,14 +163,14 @@ void TQShopBaseInfoDetailView::createList() {
   for (size_t i = 0; i < std::size(rows); ++i) {
     const Row& row = rows[i];
     const bool readOnly = row.input == kReadOnly;
-    auto title = addLabel(*panel, row.title, {}, readOnly ? kGrey : kDark);
+    auto title = addLabel(*panel, row.title, {}, readOnly ? kBaseInfoGrey : kBaseInfoDark);
     title->sizeToFit();
     const ui::Size titleSize = title->frame().size;
     const double x = kBaseInfoInset + titleSize.width + 10;
     const double boxWidth = width - (row.input == kAddress ? kMapButtonRoom : kBaseInfoInset) - x;
     double height = row.box;
     if (readOnly) {
-      auto value = addLabel(*panel, row.value, {}, kGrey);
+      auto value = addLabel(*panel, row.value, {}, kBaseInfoGrey);
       value->setTextAlignment(ui::TextAlignment::Right);
       value->setNumberOfLines(0);
       height = std::max(row.box, value->sizeThatFits({boxWidth, 10000}).height + 20);
@@ -178,7 +178,7 @@ void TQShopBaseInfoDetailView::createList() {
     } else if (row.input == kAddress) {
       addressTextView_ = ui::TextView::create({x, y, boxWidth, height});
       addressTextView_->setFont(ui::Font::systemFont(15));
-      addressTextView_->setTextColor(kDark);
+      addressTextView_->setTextColor(kBaseInfoDark);
       addressTextView_->setTextAlignment(ui::TextAlignment::Right);
       addressTextView_->setText(row.value);
       addressTextView_->setDelegate(self());
@@ -205,7 +205,7 @@ void TQShopBaseInfoDetailView::createList() {
     // A required row's title stands over its "必填" mark, the pair centred on the row.
     double titleTop = y + (height - titleSize.height) / 2;
     if (row.required) {
-      auto mark = addLabel(*panel, "必填", {}, kGrey);
+      auto mark = addLabel(*panel, "必填", {}, kBaseInfoGrey);
       mark->setFont(ui::Font::systemFont(12));
       mark->sizeToFit();
       titleTop = y + (height - titleSize.height - mark->frame().height()) / 2;
@@ -287,7 +287,7 @@ void TQShopBaseInfoDetailView::textViewDidChange(ui::TextView& view) {
 void TQShopBaseInfoDetailView::getMarketList() {
   shop_screen::showWorking(nullptr);
   TQShopModel::getCarMarketInfo(
-      text(user_->pid), text(user_->cid),
+      infoText(user_->pid), infoText(user_->cid),
       [weak = weakSelf()](const auto&, const TQResponseModel& envelope, const auto&) {
         if (auto self = weak.lock()) self->didLoadMarkets(envelope);
       },
@@ -386,7 +386,7 @@ void TQShopBaseInfoDetailView::showMapView() {
   AnalyticsStatistics::event("mineManagePosition");
   auto navigator = TQViewController::sharedNavigator();
   if (!navigator) return;
-  auto map = TQShopMapView::create(navigator->vMain()->bounds(), text(user_->cname),
+  auto map = TQShopMapView::create(navigator->vMain()->bounds(), infoText(user_->cname),
                                    addressTextView_->text());
   map->setInfoView(self());
   navigator->openView(map, 4, 0);

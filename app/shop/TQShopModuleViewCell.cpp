@@ -17,7 +17,7 @@ constexpr double kNewGap = 3;
 constexpr double kBadgeHeight = 15;
 constexpr double kBadgeWideWidth = 24;
 constexpr double kBadgeOverlap = 5;
-const ui::Color kRed = ui::Color::fromRGB(255, 74, 74);
+const ui::Color kModuleRed = ui::Color::fromRGB(255, 74, 74);
 }  // namespace
 
 void TQShopModuleViewCell::initWithFrame(const ui::Rect& frame) {
@@ -37,7 +37,7 @@ void TQShopModuleViewCell::initWithFrame(const ui::Rect& frame) {
   labBadge_->setTextColor(ui::Color::white());
   labBadge_->setFont(ui::Font::systemFont(10));
   labBadge_->setTextAlignment(ui::TextAlignment::Center);
-  labBadge_->setBackgroundColor(kRed);
+  labBadge_->setBackgroundColor(kModuleRed);
   labBadge_->layer()->setCornerRadius(kBadgeHeight / 2);
   labBadge_->setClipsToBounds(true);
   labBadge_->setHidden(true);
@@ -45,7 +45,7 @@ void TQShopModuleViewCell::initWithFrame(const ui::Rect& frame) {
 
   labNew_ = ui::Label::create();
   labNew_->setText(kNewMark);
-  labNew_->setTextColor(kRed);
+  labNew_->setTextColor(kModuleRed);
   labNew_->setFont(ui::Font::systemFont(10));
   labNew_->setTextAlignment(ui::TextAlignment::Center);
   labNew_->setHidden(true);

@@ -36,8 +36,8 @@ using Json = base::Json;
 constexpr double kHeadHeight = TQShopHeadView::kHeight;
 constexpr double kCounselorHeight = 44;
 constexpr double kContentBelowCounselor = 60;
-const ui::Color kBackground = ui::Color::fromRGB(238, 238, 238);
-const ui::Color kBlue = ui::Color::fromRGB(11, 149, 255);
+const ui::Color kShopBackground = ui::Color::fromRGB(238, 238, 238);
+const ui::Color kShopBlue = ui::Color::fromRGB(11, 149, 255);
 constexpr const char* kMessageCenter = "消息中心";
 
 // A services tile and the role classes (1 to 4) that see it.
@@ -99,10 +99,10 @@ void TQShopViewController::initWithFrame(const ui::Rect& frame) {
 void TQShopViewController::createSubViewsAndConstraints() {
   const double width = ui::Screen::main().bounds().width();
   auto self = std::static_pointer_cast<TQShopViewController>(this->self());
-  setBackgroundColor(kBackground);
+  setBackgroundColor(kShopBackground);
   setClipsToBounds(true);
   svMain_ = ui::ScrollView::create(bounds());
-  svMain_->setBackgroundColor(kBackground);
+  svMain_->setBackgroundColor(kShopBackground);
   addSubview(svMain_);
 
   headView_ = TQShopHeadView::create({0, 0, width, kHeadHeight}, userInfoModel_, isRouter_);
@@ -135,7 +135,7 @@ void TQShopViewController::createSubViewsAndConstraints() {
   btnContactCounselor_ = ui::Button::create();
   btnContactCounselor_->setImage(ui::Image::named("shop_dianhua"), ui::ControlState::Normal);
   btnContactCounselor_->titleLabel()->setFont(ui::Font::systemFont(15));
-  btnContactCounselor_->setTitleColor(kBlue, ui::ControlState::Normal);
+  btnContactCounselor_->setTitleColor(kShopBlue, ui::ControlState::Normal);
   btnContactCounselor_->addTarget(this, &TQShopViewController::callCounselor,
                                   ui::ControlEvent::TouchUpInside);
   counselorView_->addSubview(btnContactCounselor_);
@@ -348,7 +348,7 @@ namespace {
 // Opens a screen of the navigator's size from the right, keeping what lies below.
 void open(const std::shared_ptr<TQView>& screen) { account::openFromRight(screen); }
 
-void openByName(const char* className, const Json& arguments = Json::object()) {
+void openShopScreen(const char* className, const Json& arguments = Json::object()) {
   open(account::neighbourScreen(className, account::navigatorBounds(), arguments));
 }
 
@@ -368,8 +368,9 @@ const Tap kTileTaps[] = {
        // Where the dealer shares the shop, the bar leads on to its share marketing: the QR code,
        // the car shares and their history.
        page->setRightTitle(kShareMarketingTitle);
-       page->topButton(TQWebViewController::kTopButtonRight, page.get(),
-                       [](ui::Control&, const ui::Event*) { openByName("TQDealerShareMainView"); });
+       page->topButton(
+           TQWebViewController::kTopButtonRight, page.get(),
+           [](ui::Control&, const ui::Event*) { openShopScreen("TQDealerShareMainView"); });
        open(page);
      }},
     {"保养查询", TQLogStatistics::c_app_qvn_shopbaoyangQuerywithpagename,
@@ -388,30 +389,30 @@ const Tap kTileTaps[] = {
     {"运车管家", TQLogStatistics::c_app_qvn_shoptransportwithpagename,
      [](const UserInfoModel*) {
        store(TQShopViewController::kCarGuideNewKey);
-       openByName("TQRurUduViewController");
+       openShopScreen("TQRurUduViewController");
      }},
     {"数据中心", TQLogStatistics::c_app_qvn_shopdatawithpagename,
      [](const UserInfoModel* user) {
        if (user && base::integerValue(user->apa) != 0) {
-         openByName("TQDataCount");
+         openShopScreen("TQDataCount");
        } else {
-         openByName("TQPromiseView", {{"promiseType", 2}});
+         openShopScreen("TQPromiseView", {{"promiseType", 2}});
        }
      }},
     {kMessageCenter, TQLogStatistics::c_app_qvn_shopmsgwithpagename,
-     [](const UserInfoModel*) { openByName("TQSysNotiList"); }},
+     [](const UserInfoModel*) { openShopScreen("TQSysNotiList"); }},
     {"帮助中心", TQLogStatistics::c_app_qvn_shophelpwithpagename,
-     [](const UserInfoModel*) { openByName("TQSaleHelpView"); }},
+     [](const UserInfoModel*) { openShopScreen("TQSaleHelpView"); }},
     {"意见反馈", TQLogStatistics::c_app_qvn_shopfeedbackwithpagename,
-     [](const UserInfoModel*) { openByName("TQFeedbackView"); }},
+     [](const UserInfoModel*) { openShopScreen("TQFeedbackView"); }},
     {"店铺管理", TQLogStatistics::c_app_qvn_shopmanagewithpagename,
-     [](const UserInfoModel*) { openByName("TQShopManageDetailView"); }},
+     [](const UserInfoModel*) { openShopScreen("TQShopManageDetailView"); }},
     {"店铺钱包", TQLogStatistics::c_app_qvn_shaopwalletwithpagename,
-     [](const UserInfoModel*) { openByName("TQWalletController"); }},
+     [](const UserInfoModel*) { openShopScreen("TQWalletController"); }},
     {"员工管理", TQLogStatistics::c_app_qvn_shopstaffwithpagename,
      [](const UserInfoModel*) { open(TQShopSalesListView::create(account::navigatorBounds())); }},
     {"设置", TQLogStatistics::c_app_qvn_shopsetwithpagename,
-     [](const UserInfoModel*) { openByName("TQSetUpView"); }},
+     [](const UserInfoModel*) { openShopScreen("TQSetUpView"); }},
 };
 
 const Tap kHeaderTaps[] = {
@@ -424,11 +425,11 @@ const Tap kHeaderTaps[] = {
     {TQShopHeadView::kPersonTitle, TQLogStatistics::c_app_qvn_shopuserinfowithpagename,
      [](const UserInfoModel*) { open(TQPersonalInfoView::create(account::navigatorBounds())); }},
     {"店铺积分", TQLogStatistics::c_app_qvn_shopscoreswithpagename,
-     [](const UserInfoModel*) { openByName("TQPointsViewController"); }},
+     [](const UserInfoModel*) { openShopScreen("TQPointsViewController"); }},
     {"本地推荐", TQLogStatistics::c_app_qvn_shoprecommendwithpagename,
-     [](const UserInfoModel*) { openByName("TQWalletConsumptionController"); }},
+     [](const UserInfoModel*) { openShopScreen("TQWalletConsumptionController"); }},
     {"异地推荐", TQLogStatistics::c_app_qvn_shopnonlocalrecwithpagename,
-     [](const UserInfoModel*) { openByName("TQWalletConsumptionController"); }},
+     [](const UserInfoModel*) { openShopScreen("TQWalletConsumptionController"); }},
 };
 
 // The event first, then the screen; a title of no row does nothing.

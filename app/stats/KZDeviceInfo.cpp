@@ -49,7 +49,7 @@ struct StatusNames {
     return std::string(names[status]);
   }
 };
-constexpr StatusNames kStatusNames{{"NotNetwork", "Wifi", "WWAN", "2G", "3G", "4G"}, ""};
+constexpr StatusNames kDeviceStatusNames{{"NotNetwork", "Wifi", "WWAN", "2G", "3G", "4G"}, ""};
 constexpr StatusNames kStatusCNNames{{"无网络", "Wifi", "未知", "2G", "3G", "4G"}, "未知"};
 constexpr StatusNames kStatusStatisticsNames{{"其他", "wifi", "其他", "2G", "3G", "4G"}, "其他"};
 
@@ -130,7 +130,9 @@ std::string KZDeviceInfo::currentNetworkStatusStatisticsCNName() const {
   return networkStatusStatisticsCNName(currentNetworkStatusDistinguishWWAN());
 }
 
-std::string KZDeviceInfo::networkStatusName(int status) { return kStatusNames.nameOf(status); }
+std::string KZDeviceInfo::networkStatusName(int status) {
+  return kDeviceStatusNames.nameOf(status);
+}
 
 std::string KZDeviceInfo::networkStatusCNName(int status) { return kStatusCNNames.nameOf(status); }
 

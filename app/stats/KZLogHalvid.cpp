@@ -13,7 +13,9 @@ std::mutex g_mutex;
 std::string g_cached;
 unsigned g_cachedGeneration = 0;
 
-bool counts(const std::string& identifier) { return identifier.size() == KZLogHalvid::kLength; }
+bool hasHalvidLength(const std::string& identifier) {
+  return identifier.size() == KZLogHalvid::kLength;
+}
 
 }  // namespace
 
@@ -24,13 +26,13 @@ std::string KZLogHalvid::value() {
     g_cached.clear();
     g_cachedGeneration = base::Sandbox::generation();
   }
-  if (counts(g_cached)) return g_cached;
+  if (hasHalvidLength(g_cached)) return g_cached;
 
   KZLogKeychain keychain(kKeychainIdentifier);
   g_cached = keychain.load().value_or("");
-  if (counts(g_cached)) return g_cached;
+  if (hasHalvidLength(g_cached)) return g_cached;
   g_cached = localHalvid().value_or("");
-  if (!counts(g_cached)) g_cached = createUDID();
+  if (!hasHalvidLength(g_cached)) g_cached = createUDID();
   keychain.save(g_cached);
   return g_cached;
 }

@@ -13,13 +13,13 @@ namespace {
 constexpr const char* kDefaultEndpoint = "127.0.0.1:8766";
 constexpr const char* kEndpointEnvironmentVariable = "QV_LOG_PRINTER";
 
-struct Configuration {
+struct PrinterConfiguration {
   std::mutex mutex;
   std::optional<std::string> endpoint;
 };
 
-Configuration& configuration() {
-  static Configuration shared;
+PrinterConfiguration& printerConfiguration() {
+  static PrinterConfiguration shared;
   return shared;
 }
 
@@ -31,7 +31,7 @@ TQLogPrinter& TQLogPrinter::sharedPrinter() {
 }
 
 std::string TQLogPrinter::endpoint() {
-  auto& config = configuration();
+  auto& config = printerConfiguration();
   std::lock_guard lock(config.mutex);
   if (config.endpoint) return *config.endpoint;
   const char* fromEnvironment = std::getenv(kEndpointEnvironmentVariable);
@@ -39,7 +39,7 @@ std::string TQLogPrinter::endpoint() {
 }
 
 void TQLogPrinter::setEndpoint(std::string endpoint) {
-  auto& config = configuration();
+  auto& config = printerConfiguration();
   std::lock_guard lock(config.mutex);
   config.endpoint = std::move(endpoint);
 }

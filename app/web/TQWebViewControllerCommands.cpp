@@ -33,7 +33,7 @@ std::optional<std::string> optionalTextOf(const base::Json& object, const char* 
   return text.empty() ? std::nullopt : std::optional<std::string>(std::move(text));
 }
 
-std::string hostOf(const std::string& url) {
+std::string commandHostOf(const std::string& url) {
   auto parts = net::parseUrl(url);
   return parts ? parts->host : std::string();
 }
@@ -42,15 +42,15 @@ std::string hostOf(const std::string& url) {
 
 bool TQWebViewController::isPlatformPage() const {
   const auto& request = wvMain_->wvBaseMain()->request();
-  return request && WebDomains::isPlatformHost(hostOf(request->mainDocumentUrl));
+  return request && WebDomains::isPlatformHost(commandHostOf(request->mainDocumentUrl));
 }
 
 bool TQWebViewController::isTrustedRequestUrl(const std::string& url) {
-  const std::string host = hostOf(url);
+  const std::string host = commandHostOf(url);
   if (WebDomains::isPlatformHost(host)) return true;
   for (auto role :
        {APIServers::kApi, APIServers::kApiTest, APIServers::kPublicSite, APIServers::kDealerTool}) {
-    if (!host.empty() && host == hostOf(APIServers::address(role))) return true;
+    if (!host.empty() && host == commandHostOf(APIServers::address(role))) return true;
   }
   return false;
 }

@@ -42,7 +42,7 @@ KZDatabaseHelper* favouritesDatabase() {
 
 long long signedInUser() { return UserInfoModel::savedUserId(); }
 
-KZDatabaseHelper::Value text(const std::optional<std::string>& value) {
+KZDatabaseHelper::Value columnValue(const std::optional<std::string>& value) {
   if (!value) return std::monostate{};
   return *value;
 }
@@ -73,30 +73,30 @@ bool TQCacheManager::saveCarToFavourite(const TQFavoritesModel& f) {
           "SeriesName, Userid, UserPhone, UserType, UserLocation, UserName, BookPrice, "
           "CollectionUserid) "
           "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-          {text(f.quoteID),
-           text(f.name),
+          {columnValue(f.quoteID),
+           columnValue(f.name),
            integer(f.completeSale),
-           text(f.price),
-           text(f.image),
-           text(f.mileage),
+           columnValue(f.price),
+           columnValue(f.image),
+           columnValue(f.mileage),
            integer(f.seriesId),
-           text(f.registrationDate),
+           columnValue(f.registrationDate),
            integer(f.isDealer),
-           text(f.publishDate),
+           columnValue(f.publishDate),
            integer(f.hasCard),
            integer(f.levelId),
            integer(f.isnewcar),
            integer(f.invoice),
-           text(f.collectionDate),
-           text(f.tips),
+           columnValue(f.collectionDate),
+           columnValue(f.tips),
            integerOfText(f.collectionType),
-           text(f.seriesName),
+           columnValue(f.seriesName),
            integer(f.userid),
-           text(f.userPhone),
-           text(f.userType),
-           text(f.userLocation),
-           text(f.userName),
-           text(f.bookPrice),
+           columnValue(f.userPhone),
+           columnValue(f.userType),
+           columnValue(f.userLocation),
+           columnValue(f.userName),
+           columnValue(f.bookPrice),
            signedInUser()});
   postRefresh();
   return ok;

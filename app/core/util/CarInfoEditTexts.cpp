@@ -23,13 +23,13 @@ using Text = std::optional<std::string>;
 constexpr const char* kExpired = "已过期";
 constexpr const char* kNoRejectReason = "无被退回原因";
 
-bool filled(const Text& text) { return text && !text->empty(); }
+bool filledText(const Text& text) { return text && !text->empty(); }
 
-std::string filledOrEmpty(const Text& text) { return filled(text) ? *text : std::string(); }
+std::string filledOrEmpty(const Text& text) { return filledText(text) ? *text : std::string(); }
 
 // "2015-06" (and "2015-06-01") as "2015年06月"; anything without a "-" gives nothing.
 std::string yearMonth(const Text& date) {
-  if (!filled(date)) return {};
+  if (!filledText(date)) return {};
   const std::size_t dash = date->find('-');
   if (dash == std::string::npos) return {};
   const std::size_t next = date->find('-', dash + 1);
@@ -44,13 +44,13 @@ std::string twoDecimalsOf(const Json& number) {
 }
 
 std::string carName(const TQCarInfoEditModel& car) {
-  if (filled(car.carname)) return *car.carname;
+  if (filledText(car.carname)) return *car.carname;
   std::string name;
-  if (filled(car.seriesname) && filled(car.productname))
+  if (filledText(car.seriesname) && filledText(car.productname))
     name = *car.seriesname + " " + *car.productname;
-  if (filled(car.gearbox)) name += " " + *car.gearbox;
+  if (filledText(car.gearbox)) name += " " + *car.gearbox;
   // "0" stands for no displacement, yet the composed name still shows it.
-  if (filled(car.displacement)) name += " " + *car.displacement + "L";
+  if (filledText(car.displacement)) name += " " + *car.displacement + "L";
   return name;
 }
 
@@ -119,12 +119,12 @@ void CarInfoEditTexts::setTextValue(TQCarInfoEditModel& car, const Json& values)
   std::string tax;
   if (car.veticaltaxtime == kExpired)
     tax = kExpired;
-  else if (filled(car.veticaltaxtime))
+  else if (filledText(car.veticaltaxtime))
     tax = *car.veticaltaxtime + "年";
   car.set(&M::veticaltaxtimeText, tax);
   car.set(&M::usercommentText, filledOrEmpty(car.usercomment));
   car.set(&M::isrecommend, car.isrecommend.value_or("0"));
-  car.set(&M::errortextText, filled(car.errortext) ? *car.errortext : kNoRejectReason);
+  car.set(&M::errortextText, filledText(car.errortext) ? *car.errortext : kNoRejectReason);
   car.set(&M::drivemileageText, twoDecimalsOf(car.drivemileage));
   car.set(&M::viewsText,
           base::isAbsentOrNull(car.views) ? std::string("0") : base::stringValue(car.views));

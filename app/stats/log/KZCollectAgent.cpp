@@ -29,7 +29,7 @@ constexpr const char* kDefaultServerAddress = "http://127.0.0.1:8765";
 constexpr const char* kServerEnvironmentVariable = "QV_LOG_SERVER";
 constexpr const char* kStrategyPath = "/App/strategy.ashx";
 constexpr double kStrategyTimeout = 20;
-constexpr const char* kWifi = "Wifi";
+constexpr const char* kAgentWifi = "Wifi";
 constexpr const char* kNotNetwork = "NotNetwork";
 
 struct LogPath {
@@ -55,7 +55,7 @@ AgentConfiguration& agentConfiguration() {
 }
 
 // "http://host:port/path" → "host".
-std::string hostOf(const std::string& address) {
+std::string agentHostOf(const std::string& address) {
   auto start = address.find("://");
   start = start == std::string::npos ? 0 : start + 3;
   auto end = address.find_first_of(":/?#", start);
@@ -98,7 +98,7 @@ std::string KZCollectAgent::watchedHost() {
     std::lock_guard lock(config.mutex);
     if (config.watchedHost) return *config.watchedHost;
   }
-  return hostOf(serverAddress());
+  return agentHostOf(serverAddress());
 }
 
 void KZCollectAgent::setWatchedHost(std::string host) {
@@ -280,7 +280,7 @@ void KZCollectAgent::updateStrategyWithReply(const std::string& reply) {
 }
 
 std::int64_t KZCollectAgent::delayForCurrentNetwork() {
-  if (KZDeviceInfo::shareDevice().getdeviceNetwork() == kWifi) return 0;
+  if (KZDeviceInfo::shareDevice().getdeviceNetwork() == kAgentWifi) return 0;
   return getBatchObject()->interval();
 }
 
@@ -323,7 +323,7 @@ void KZCollectAgent::applicationWillEnterForeground() {
 
 void KZCollectAgent::reachabilityChanged() {
   auto network = KZDeviceInfo::shareDevice().getdeviceNetwork();
-  if (network == kWifi) {
+  if (network == kAgentWifi) {
     updateDelay(0);
   } else if (network == kNotNetwork) {
     updateDelay(-1);

@@ -13,17 +13,17 @@
 namespace {
 
 // What the phone's JSON writer accepts: objects, arrays, texts, finite numbers, booleans, null.
-bool isWritableJson(const base::Json& value, int depth = 0) {
+bool isWritableLogJson(const base::Json& value, int depth = 0) {
   if (depth > base::kMaxJsonDepth) return false;
   switch (value.type()) {
     case base::Json::value_t::object:
       for (const auto& item : value.items()) {
-        if (!isWritableJson(item.value(), depth + 1)) return false;
+        if (!isWritableLogJson(item.value(), depth + 1)) return false;
       }
       return true;
     case base::Json::value_t::array:
       for (const auto& element : value) {
-        if (!isWritableJson(element, depth + 1)) return false;
+        if (!isWritableLogJson(element, depth + 1)) return false;
       }
       return true;
     case base::Json::value_t::number_float:
@@ -49,7 +49,7 @@ bool isCleanText(const std::string& value) {
 }  // namespace
 
 std::string KZLogBaseModel::getDataTOjsonString(const base::Json& params) {
-  if (!params.is_object() || !isWritableJson(params)) return "{}";
+  if (!params.is_object() || !isWritableLogJson(params)) return "{}";
   return base::dumpJson(params, base::JsonStyle::Pretty);
 }
 
