@@ -201,8 +201,8 @@ def defined_names(entry):
 
 def shared_reads(targets, scratch, parts, compiler):
     """The targets read as `parts` files of about equal size, where their options allow: the
-    modules share most of what they parse and instantiate, and all of them read as one took less
-    than half the time they took one by one. Targets are taken in the build's order and split
+    modules share most of what they parse and instantiate, and the fuzz programs' modules read
+    as one took about half the time they took one by one. Targets are taken in the build's order and split
     where their options differ but for folders and definitions, or where a definition would
     change; a source the build compiles alone stays alone, and so does a target that compiles a
     source another has read (a program made of a module's files). So file-local names must be
