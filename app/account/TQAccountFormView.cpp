@@ -27,8 +27,6 @@ constexpr double kAccountBarHeight = 64;
 // The focused row is kept this far below the top of the visible area.
 constexpr double kResponderMargin = 88;
 
-double formPixel() { return 1 / ui::Screen::main().scale(); }
-
 std::shared_ptr<ui::View> formHairline(const ui::Rect& frame) {
   return ViewUtil::initLineWithFrame<ui::View>(frame, TQAccountFormView::kLineColor);
 }
@@ -91,13 +89,13 @@ std::shared_ptr<ui::View> TQAccountFormView::creatInputView(double top) {
   }
   // Full-width lines above the first row and under the first and the last; the rows between
   // are divided from the titles' edge on.
-  panel->addSubview(formHairline({0, 0, width, formPixel()}));
+  const double pixel = ui::Screen::main().hairline();
+  panel->addSubview(formHairline({0, 0, width, pixel}));
   for (size_t index = 0; index < count; ++index) {
     const double bottom = kRowHeight * double(index + 1);
     const bool full = index == 0 || index + 1 == count;
-    panel->addSubview(
-        formHairline(full ? ui::Rect{0, bottom - formPixel(), width, formPixel()}
-                          : ui::Rect{kRowX, bottom - formPixel(), fieldWidth, formPixel()}));
+    panel->addSubview(formHairline(full ? ui::Rect{0, bottom - pixel, width, pixel}
+                                        : ui::Rect{kRowX, bottom - pixel, fieldWidth, pixel}));
   }
 
   codeButton_ = ui::Button::create({fieldWidth - 55, kRowHeight * double(count - 1) + 10, 60, 29});

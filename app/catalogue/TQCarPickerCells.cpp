@@ -26,8 +26,6 @@ const ui::Color kPickerOrange = ui::Color::fromRGB(250, 140, 0);
 constexpr double kMargin = 15;
 constexpr double kUnlimited = std::numeric_limits<double>::max();
 
-double pixel() { return 1 / ui::Screen::main().scale(); }
-
 std::shared_ptr<ui::Label> makeLabel(double fontSize, const ui::Color& color, int lines) {
   auto label = ui::Label::create();
   label->setFont(ui::Font::systemFont(fontSize));
@@ -66,7 +64,8 @@ void TQCarPickerCell::initWithFrame(const ui::Rect& frame) {
 
 void TQCarPickerCell::placeLine() {
   const double width = bounds().width();
-  vLine_->setFrame({kMargin, bounds().height() - pixel(), width - kMargin, pixel()});
+  const double pixel = ui::Screen::main().hairline();
+  vLine_->setFrame({kMargin, bounds().height() - pixel, width - kMargin, pixel});
 }
 
 void TQCarPickerCell::setHighlighted(bool highlighted, bool animated) {
@@ -126,8 +125,8 @@ void TQSeriesCell::initWithFrame(const ui::Rect& frame) {
   btnMore_->setBackgroundImage(ImageUtil::imageWithColor(kLightGrey, btnMore_->bounds().size),
                                ui::ControlState::Highlighted);
   btnMore_->setImage(ui::Image::named("screening_car_more"), ui::ControlState::Normal);
-  btnMore_->addSubview(
-      ViewUtil::initLineWithFrame<ui::View>({0, (height - 22) / 2, pixel(), 22}, kLightGrey));
+  btnMore_->addSubview(ViewUtil::initLineWithFrame<ui::View>(
+      {0, (height - 22) / 2, ui::Screen::main().hairline(), 22}, kLightGrey));
   btnMore_->addTarget(this, &TQSeriesCell::onClickMoreBtn, ui::ControlEvent::TouchUpInside);
   contentView()->addSubview(btnMore_);
 }
