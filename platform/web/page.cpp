@@ -156,6 +156,7 @@ struct Page::Impl : std::enable_shared_from_this<Impl>, PageHostClient {
   bool documentDrawn = false;
 
   std::uint64_t picturesPainted = 0;
+  bool stillPainting = false;
   std::uint64_t pictureGeneration = 0;
 
   ui::Size viewport;
@@ -275,6 +276,7 @@ void Page::Impl::applyState(const base::Json& state) {
   }
   if (state.contains("scroll")) scrollPosition = pointFrom(state["scroll"]);
   picturesPainted = state.value("paints", picturesPainted);
+  stillPainting = state.value("settling", false);
 }
 
 void Page::Impl::report(LoadReport report) {
@@ -635,6 +637,8 @@ void Page::setShown(bool shown) {
 }
 
 std::uint64_t Page::picturesPainted() const { return impl_->picturesPainted; }
+
+bool Page::stillPainting() const { return impl_->stillPainting; }
 
 std::uint64_t Page::pictureGeneration() const { return impl_->pictureGeneration; }
 

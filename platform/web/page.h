@@ -166,6 +166,10 @@ class Page {
   // How many pictures the engine's host has painted of the page, as last heard: an unchanged
   // page, or one not shown, costs none.
   std::uint64_t picturesPainted() const;
+  // Whether, as last heard, the host still looks again at the page's pixels after a change (for
+  // about a second, as the engine may change them with no signal), and so may paint more pictures
+  // of an unchanged page.
+  bool stillPainting() const;
   // A tap at a point of the view (points from its top-left corner): press and release.
   void tap(const ui::Point& point);
 

@@ -53,6 +53,8 @@ std::shared_ptr<ui::ScrollView> WebViewBase::scrollView() const { return scrollV
 
 std::uint64_t WebViewBase::picturesPainted() const { return page_->picturesPainted(); }
 
+bool WebViewBase::stillPainting() const { return page_->stillPainting(); }
+
 void WebViewBase::didMoveToWindow() {
   ui::View::didMoveToWindow();
   page_->setShown(window() != nullptr);

@@ -58,8 +58,10 @@ class WebViewBase : public ui::View, protected PageClient {
   // The page's scroll view: its content size is the document's, its offset the page's scroll
   // position; its delegate and background belong to the application.
   std::shared_ptr<ui::ScrollView> scrollView() const;
-  // How many pictures of the page the engine has painted (Page::picturesPainted).
+  // How many pictures of the page the engine has painted (Page::picturesPainted), and whether it
+  // may paint more with nothing changed (Page::stillPainting).
   std::uint64_t picturesPainted() const;
+  bool stillPainting() const;
 
   // The page takes a new size at once, before any load or script sent after it: laid out at
   // the old size, a document would report that size's height first.

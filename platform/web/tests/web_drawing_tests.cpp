@@ -304,6 +304,22 @@ std::uint64_t picturesPaintedNow(web::WebView& view) {
   return view.picturesPainted();
 }
 
+// Waits until the page has been through two more rendering updates: a picture that a change costs
+// has been painted by then, however late a busy machine runs the page.
+void renderingUpdatesPass(web::WebView& view) {
+  static int round = 0;
+  const std::string mark = std::to_string(++round);
+  view.evaluateJavaScriptFromString(
+      "requestAnimationFrame(() => requestAnimationFrame(() => { window.qvRendered = " + mark +
+          "; })); 1",
+      nullptr);
+  EXPECT_TRUE(qvtest::runUntil(
+      [&] {
+        return view.stringByEvaluatingJavaScriptFromString("String(window.qvRendered)") == mark;
+      },
+      kPageTimeout));
+}
+
 // Whether the engine has painted all it had to (late on a busy machine) and the frames have drawn
 // it: a frame rendered then brings no new picture.
 bool paintingSettles(web::WebView& view, ui::FrameRenderer& frames, ui::Window& window) {
@@ -312,6 +328,17 @@ bool paintingSettles(web::WebView& view, ui::FrameRenderer& frames, ui::Window& 
         const auto painted = picturesPaintedNow(view);
         frames.renderFrame(window);
         return picturesPaintedNow(view) == painted;
+      },
+      kPageTimeout);
+}
+
+// Waits until the host has stopped looking again at the page after its last change: until then
+// an unchanged page still gets pictures, the later the busier the machine.
+bool hostStopsLooking(web::WebView& view) {
+  return qvtest::runUntil(
+      [&] {
+        picturesPaintedNow(view);
+        return !view.stillPainting();
       },
       kPageTimeout);
 }
@@ -421,11 +448,13 @@ TEST_F(WebDrawingTest, ATallPageInAScrollingScreenIsPaintedAsFarAsItHasComeIntoS
   ui::GraphicsContext surface(window->bounds().size, true, 2);
   ui::FrameRenderer frames(surface);
   ASSERT_TRUE(paintingSettles(*webView, frames, *window));
+  ASSERT_TRUE(hostStopsLooking(*webView));
   const auto painted = picturesPaintedNow(*webView);
 
   webView->setFrame({0, 400, 375, 2000});
   frames.renderFrame(*window);
   EXPECT_EQ(webView->paintedHeight(), 667);
+  renderingUpdatesPass(*webView);
   EXPECT_EQ(picturesPaintedNow(*webView), painted);
 
   // The blue half's top in sight at 500 points of the window; the view in sight down to 1167.
@@ -441,11 +470,13 @@ TEST_F(WebDrawingTest, ATallPageInAScrollingScreenIsPaintedAsFarAsItHasComeIntoS
       kPageTimeout));
   EXPECT_EQ(webView->paintedHeight(), 5 * 333.5);
   ASSERT_TRUE(paintingSettles(*webView, frames, *window));
+  ASSERT_TRUE(hostStopsLooking(*webView));
 
   const auto settled = picturesPaintedNow(*webView);
   screen->setContentOffset({0, 0});
   frames.renderFrame(*window);
   EXPECT_EQ(webView->paintedHeight(), 5 * 333.5);
+  renderingUpdatesPass(*webView);
   EXPECT_EQ(picturesPaintedNow(*webView), settled);
 }
 

@@ -200,6 +200,7 @@ struct Session::HostedPage final : PageClient {
     message["page"] = id;
     message["state"] = lastState;
     message["state"]["paints"] = paints;
+    message["state"]["settling"] = settleTimer != 0 || retakePosted != 0;
     channel.send(message);
   }
 
