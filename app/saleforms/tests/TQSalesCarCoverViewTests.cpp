@@ -240,7 +240,7 @@ TEST(TQSalesCarCoverViewTest, APickerOffersABoundedNumberOfColumnsAndRows) {
   base::Json many = base::Json::array();
   for (int i = 0; i < 5000; ++i) many.push_back({{"title", std::to_string(i)}, {"value", i}});
   base::Json columns = base::Json::array();
-  for (int i = 0; i < 300; ++i)
+  for (int i = 0; i < TQSalesCarCoverView::kMaxPickerColumns + 2; ++i)
     columns.push_back({{"key", "k" + std::to_string(i)}, {"subvalue", many}});
   f.show({{"inputtype", 3}, {"key", "many"}, {"data", {{{"value", 4999}}}}, {"option", columns}});
   auto& picker = *f.cover->pickerView();
