@@ -337,7 +337,7 @@ bool paintingSettles(web::WebView& view, ui::FrameRenderer& frames, ui::Window& 
 bool hostStopsLooking(web::WebView& view) {
   return qvtest::runUntil(
       [&] {
-        picturesPaintedNow(view);
+        picturesPaintedNow(view);  // for the host's state as it is now
         return !view.stillPainting();
       },
       kPageTimeout);
