@@ -299,6 +299,14 @@ void EnginePage::Impl::startEngine() {
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, engine::kPlatformWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
+  // The application's scroll view shows where the page is. The engine's own scrollbars would show
+  // it twice, and their fading in and out changes the page's pixels with no signal: a picture
+  // every time the host looks.
+  WebKitUserStyleSheet* noScrollbars = webkit_user_style_sheet_new(
+      "::-webkit-scrollbar { display: none !important; }", WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+      WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+  webkit_user_content_manager_add_style_sheet(content, noScrollbars);
+  webkit_user_style_sheet_unref(noScrollbars);
   const std::string signal = std::string("script-message-received::") + kGeometryMessage;
   g_signal_connect(
       content, signal.c_str(),
