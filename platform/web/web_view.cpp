@@ -35,7 +35,7 @@ void WebView::decideResponse(const PageResponse&, Decision decide) {
   decide(true);
 }
 
-void WebView::pageLoadChanged(const LoadReport& report) {
+void WebView::loadChanged(const LoadReport& report) {
   auto keep = sharedFromThis();
   auto d = delegate();
   if (!d) return;

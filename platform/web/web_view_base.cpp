@@ -9,7 +9,9 @@
 
 namespace web {
 
-WebViewBase::~WebViewBase() = default;
+WebViewBase::~WebViewBase() {
+  if (growthTimer_) growthTimer_->invalidate();
+}
 
 void WebViewBase::initWithFrame(const ui::Rect& frame) {
   ui::View::initWithFrame(frame);
@@ -94,6 +96,19 @@ void WebViewBase::layoutSubviews() {
 
 void WebViewBase::pageDidChange() { scrollView_->pageDidChange(); }
 
+void WebViewBase::pageLoadChanged(const LoadReport& report) {
+  auto keep = sharedFromThis();
+  loadChanged(report);
+  const bool ended = report.stage == LoadStage::Finished || report.stage == LoadStage::Failed;
+  if (!ended || !growthWaits_ || (growthTimer_ && growthTimer_->isValid())) return;
+  // Not at once: repainting the page taller would hold up what its end sets off (the screen's
+  // own work on the finish, a last paint of the page).
+  std::weak_ptr<ui::View> weak = sharedFromThis();
+  growthTimer_ = base::Timer::schedule(kGrowthAfterLoadSeconds, false, [weak](base::Timer&) {
+    if (auto self = weak.lock()) static_cast<WebViewBase&>(*self).updateViewport();
+  });
+}
+
 void WebViewBase::updateViewport() {
   // The frame is set before the page is made.
   if (!page_) return;
@@ -105,9 +120,15 @@ void WebViewBase::updateViewport() {
         std::max(reachInSight_, std::ceil((bottomInSight() + ahead) / ahead) * ahead);
   }
   // A view never shown in a window (one drawn for a picture of it) is painted whole.
-  paintedHeight_ = reachInSight_ > 0
-                       ? std::min(bounds().height(), std::max(screenHeight, reachInSight_))
-                       : bounds().height();
+  const double wanted = reachInSight_ > 0
+                            ? std::min(bounds().height(), std::max(screenHeight, reachInSight_))
+                            : bounds().height();
+  // A view growing to its document while it loads keeps the height painted as long as what is in
+  // sight is painted: the document grows in steps as it arrives, and each new height is a whole
+  // repaint in the engine and a new picture, which made the page come later.
+  growthWaits_ = window() && paintedHeight_ > 0 && wanted > paintedHeight_ && page_->isLoading() &&
+                 bottomInSight() <= paintedHeight_;
+  if (!growthWaits_) paintedHeight_ = wanted;
   page_->setViewport({bounds().width(), paintedHeight_}, screen.scale());
 }
 

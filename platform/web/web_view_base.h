@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/timer.h"
 #include "platform/net/http.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/view.h"
@@ -73,7 +74,9 @@ class WebViewBase : public ui::View, protected PageClient {
   // its whole height inside a scrolling screen) what has come into sight and half a screen
   // beyond, growing as more comes into sight. A page that grows out of sight, photos arriving,
   // is then not painted afresh at every step, which costs a whole repaint of the page and a new
-  // picture of its size each time.
+  // picture of its size each time. While its page loads, a view that grows keeps the height
+  // painted as long as all of it in sight is painted; the rest follows a moment after the load
+  // ends.
   double paintedHeight() const { return paintedHeight_; }
 
  protected:
@@ -85,6 +88,10 @@ class WebViewBase : public ui::View, protected PageClient {
   // A page taken out of every window (a tab not shown, a screen closed) paints nothing.
   void didMoveToWindow() override;
   void pageDidChange() override;
+  // A load's report goes to the kind, which tells its delegate; at the load's end the painted
+  // height catches up with what waited for it.
+  void pageLoadChanged(const LoadReport& report) final;
+  virtual void loadChanged(const LoadReport& report) = 0;
 
  private:
   // Sends the page its width and painted height.
@@ -101,6 +108,10 @@ class WebViewBase : public ui::View, protected PageClient {
   // window (0 before); it never shrinks, so that scrolling back up repaints nothing.
   double reachInSight_ = 0;
   double paintedHeight_ = 0;
+  // Growth of the painted height that waits for the page's load to end, and the catch-up after.
+  static constexpr double kGrowthAfterLoadSeconds = 0.25;
+  bool growthWaits_ = false;
+  std::shared_ptr<base::Timer> growthTimer_;
   std::vector<base::ObserverToken> scrollWatches_;
 };
 

@@ -58,7 +58,7 @@ void WKWebView::decideResponse(const PageResponse& response, Decision decide) {
   }
 }
 
-void WKWebView::pageLoadChanged(const LoadReport& report) {
+void WKWebView::loadChanged(const LoadReport& report) {
   auto keep = sharedFromThis();
   auto d = navigationDelegate();
   if (!d) return;

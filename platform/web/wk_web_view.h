@@ -111,7 +111,7 @@ class WKWebView : public WebViewBase {
  protected:
   void decideNavigation(const PageNavigation& navigation, Decision decide) override;
   void decideResponse(const PageResponse& response, Decision decide) override;
-  void pageLoadChanged(const LoadReport& report) override;
+  void loadChanged(const LoadReport& report) override;
 
  private:
   std::weak_ptr<NavigationDelegate> navigationDelegate_;

@@ -480,6 +480,45 @@ TEST_F(WebDrawingTest, ATallPageInAScrollingScreenIsPaintedAsFarAsItHasComeIntoS
   EXPECT_EQ(picturesPaintedNow(*webView), settled);
 }
 
+// A web view growing to its page while the page still loads (a screen sizing it to its content as
+// photos arrive) keeps the height the engine paints as long as what is in sight is painted: each
+// new height would be a whole repaint. More brought into sight grows it at once; a moment after
+// the page has loaded, it is painted half a screen beyond what has been in sight again.
+TEST_F(WebDrawingTest, APageStillLoadingIsPaintedOnlyAsFarAsItsViewIsInSight) {
+  server.on("GET", "/photo.png",
+            qvtest::Reply{.body = "", .contentType = "image/png", .gate = "photo"});
+  std::string page = kBandsPage;
+  page.insert(page.find("</body>"), "<img src=\"/photo.png\">");
+  servePage("/page.html", page);
+  auto screen = ui::ScrollView::create({0, 0, 375, 667});
+  auto window = qvtest::showInWindow(screen);
+  webView->setFrame({0, 400, 375, 267});  // below the photos, to the bottom of the screen
+  screen->addSubview(webView);
+  screen->setContentSize({375, 2400});
+  webView->loadRequest({.url = url("/page.html")});
+  ASSERT_TRUE(qvtest::runUntil([&] { return server.waitingAt("photo") == 1; }, kPageTimeout));
+  ASSERT_TRUE(showsColours({{{150, 50}, kRed}}));
+  ASSERT_TRUE(webView->isLoading());
+  EXPECT_EQ(webView->paintedHeight(), 267);
+
+  webView->setFrame({0, 400, 375, 1000});
+  EXPECT_EQ(webView->paintedHeight(), 267) << "all that is in sight is painted";
+
+  // In sight down to 467 points of the view; with half a screen beyond, in whole half screens.
+  screen->setContentOffset({0, 200});
+  EXPECT_EQ(webView->paintedHeight(), 1000);
+  EXPECT_TRUE(showsColours({{{150, 450}, kRed}}));
+
+  screen->setContentOffset({0, 0});
+  webView->setFrame({0, 400, 375, 2000});
+  EXPECT_EQ(webView->paintedHeight(), 1000);
+  server.openGate("photo");
+  ASSERT_TRUE(webtest::waitForLoads(*delegate));
+  EXPECT_EQ(webView->paintedHeight(), 1000);
+  qvtest::advance(0.3);
+  EXPECT_EQ(webView->paintedHeight(), 3 * 333.5);
+}
+
 // A page closed leaves its frame memory for a while to the next page it can serve (a car detail
 // opened again paints into pages already made, not fresh ones); left unused, the memory goes.
 TEST_F(WebDrawingTest, APageOpenedAfterOneClosedPaintsIntoItsMemoryWhichGoesUnused) {
