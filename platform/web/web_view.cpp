@@ -36,7 +36,6 @@ void WebView::decideResponse(const PageResponse&, Decision decide) {
 }
 
 void WebView::loadChanged(const LoadReport& report) {
-  auto keep = sharedFromThis();
   auto d = delegate();
   if (!d) return;
   switch (report.stage) {

@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/timer.h"
 #include "platform/ui/screen.h"
 #include "platform/web/user_agent.h"
 #include "platform/web/web_scroll_view.h"
 
 namespace web {
+namespace {
 
-WebViewBase::~WebViewBase() {
-  if (growthTimer_) growthTimer_->invalidate();
-}
+constexpr const char* kGrowthRequest = "growPaintedHeight";
+
+}  // namespace
+
+WebViewBase::~WebViewBase() = default;
 
 void WebViewBase::initWithFrame(const ui::Rect& frame) {
   ui::View::initWithFrame(frame);
@@ -100,13 +104,12 @@ void WebViewBase::pageLoadChanged(const LoadReport& report) {
   auto keep = sharedFromThis();
   loadChanged(report);
   const bool ended = report.stage == LoadStage::Finished || report.stage == LoadStage::Failed;
-  if (!ended || !growthWaits_ || (growthTimer_ && growthTimer_->isValid())) return;
+  if (!ended || !growthWaits_) return;
   // Not at once: repainting the page taller would hold up what its end sets off (the screen's
   // own work on the finish, a last paint of the page).
-  std::weak_ptr<ui::View> weak = sharedFromThis();
-  growthTimer_ = base::Timer::schedule(kGrowthAfterLoadSeconds, false, [weak](base::Timer&) {
-    if (auto self = weak.lock()) static_cast<WebViewBase&>(*self).updateViewport();
-  });
+  base::cancelPreviousPerformRequests(keep.get(), kGrowthRequest);
+  base::performAfterDelay(
+      keep, kGrowthAfterLoadSeconds, [this] { updateViewport(); }, kGrowthRequest);
 }
 
 void WebViewBase::updateViewport() {

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/base/timer.h"
 #include "platform/net/http.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/view.h"
@@ -108,10 +107,10 @@ class WebViewBase : public ui::View, protected PageClient {
   // window (0 before); it never shrinks, so that scrolling back up repaints nothing.
   double reachInSight_ = 0;
   double paintedHeight_ = 0;
-  // Growth of the painted height that waits for the page's load to end, and the catch-up after.
+  // Growth of the painted height that waits for the page's load to end, and how long after the
+  // end it catches up.
   static constexpr double kGrowthAfterLoadSeconds = 0.25;
   bool growthWaits_ = false;
-  std::shared_ptr<base::Timer> growthTimer_;
   std::vector<base::ObserverToken> scrollWatches_;
 };
 

@@ -59,7 +59,6 @@ void WKWebView::decideResponse(const PageResponse& response, Decision decide) {
 }
 
 void WKWebView::loadChanged(const LoadReport& report) {
-  auto keep = sharedFromThis();
   auto d = navigationDelegate();
   if (!d) return;
   const Navigation navigation{report.navigation, report.url};
