@@ -104,12 +104,18 @@ void WebViewBase::pageLoadChanged(const LoadReport& report) {
   auto keep = sharedFromThis();
   loadChanged(report);
   const bool ended = report.stage == LoadStage::Finished || report.stage == LoadStage::Failed;
-  if (!ended || !growthWaits_) return;
+  if (!ended) return;
   // Not at once: repainting the page taller would hold up what its end sets off (the screen's
-  // own work on the finish, a last paint of the page).
+  // own work on the finish, the page's last paint, the height its document ends at).
+  settlingAfterLoad_ = true;
   base::cancelPreviousPerformRequests(keep.get(), kGrowthRequest);
   base::performAfterDelay(
-      keep, kGrowthAfterLoadSeconds, [this] { updateViewport(); }, kGrowthRequest);
+      keep, kGrowthAfterLoadSeconds,
+      [this] {
+        settlingAfterLoad_ = false;
+        updateViewport();
+      },
+      kGrowthRequest);
 }
 
 void WebViewBase::updateViewport() {
@@ -126,12 +132,14 @@ void WebViewBase::updateViewport() {
   const double wanted = reachInSight_ > 0
                             ? std::min(bounds().height(), std::max(screenHeight, reachInSight_))
                             : bounds().height();
-  // A view growing to its document while it loads keeps the height painted as long as what is in
-  // sight is painted: the document grows in steps as it arrives, and each new height is a whole
-  // repaint in the engine and a new picture, which made the page come later.
-  growthWaits_ = window() && paintedHeight_ > 0 && wanted > paintedHeight_ && page_->isLoading() &&
-                 bottomInSight() <= paintedHeight_;
-  if (!growthWaits_) paintedHeight_ = wanted;
+  // A view growing to its document while it loads, and for a moment after, keeps the height
+  // painted as long as what is in sight is painted: the document grows in steps as it arrives,
+  // and each new height is a whole repaint in the engine and a new picture, which made the page
+  // come later.
+  const bool growthWaits = window() && paintedHeight_ > 0 && wanted > paintedHeight_ &&
+                           (page_->isLoading() || settlingAfterLoad_) &&
+                           bottomInSight() <= paintedHeight_;
+  if (!growthWaits) paintedHeight_ = wanted;
   page_->setViewport({bounds().width(), paintedHeight_}, screen.scale());
 }
 

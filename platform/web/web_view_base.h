@@ -74,8 +74,8 @@ class WebViewBase : public ui::View, protected PageClient {
   // beyond, growing as more comes into sight. A page that grows out of sight, photos arriving,
   // is then not painted afresh at every step, which costs a whole repaint of the page and a new
   // picture of its size each time. While its page loads, a view that grows keeps the height
-  // painted as long as all of it in sight is painted; the rest follows a moment after the load
-  // ends.
+  // painted as long as all of it in sight is painted, and so until a moment after the load ends;
+  // then the rest follows.
   double paintedHeight() const { return paintedHeight_; }
 
  protected:
@@ -107,10 +107,10 @@ class WebViewBase : public ui::View, protected PageClient {
   // window (0 before); it never shrinks, so that scrolling back up repaints nothing.
   double reachInSight_ = 0;
   double paintedHeight_ = 0;
-  // Growth of the painted height that waits for the page's load to end, and how long after the
-  // end it catches up.
+  // How long after a load's end the painted height still waits to grow, and whether that time is
+  // running.
   static constexpr double kGrowthAfterLoadSeconds = 0.25;
-  bool growthWaits_ = false;
+  bool settlingAfterLoad_ = false;
   std::vector<base::ObserverToken> scrollWatches_;
 };
 

@@ -482,8 +482,9 @@ TEST_F(WebDrawingTest, ATallPageInAScrollingScreenIsPaintedAsFarAsItHasComeIntoS
 
 // A web view growing to its page while the page still loads (a screen sizing it to its content as
 // photos arrive) keeps the height the engine paints as long as what is in sight is painted: each
-// new height would be a whole repaint. More brought into sight grows it at once; a moment after
-// the page has loaded, it is painted half a screen beyond what has been in sight again.
+// new height would be a whole repaint. More brought into sight grows it at once. It keeps that
+// height until a moment after the page has loaded, and is then painted half a screen beyond what
+// has been in sight again.
 TEST_F(WebDrawingTest, APageStillLoadingIsPaintedOnlyAsFarAsItsViewIsInSight) {
   server.on("GET", "/photo.png",
             qvtest::Reply{.body = "", .contentType = "image/png", .gate = "photo"});
@@ -515,6 +516,8 @@ TEST_F(WebDrawingTest, APageStillLoadingIsPaintedOnlyAsFarAsItsViewIsInSight) {
   server.openGate("photo");
   ASSERT_TRUE(webtest::waitForLoads(*delegate));
   EXPECT_EQ(webView->paintedHeight(), 1000);
+  webView->setFrame({0, 400, 375, 2100});
+  EXPECT_EQ(webView->paintedHeight(), 1000) << "the load has only just ended";
   qvtest::advance(0.3);
   EXPECT_EQ(webView->paintedHeight(), 3 * 333.5);
 }
