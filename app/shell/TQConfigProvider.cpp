@@ -194,7 +194,13 @@ void TQConfigProvider::updateCallRecords() {
 std::optional<base::Json> TQConfigProvider::getFilterFromCache() {
   auto bytes = cache()->loadCacheWithDirName(KZCacheManager::kConfigDir, kFilterCacheKey);
   if (!bytes) return std::nullopt;
-  return KZCore::jsonObjectFromData(*bytes);
+  if (!parsedFilter_ || *bytes != parsedFilterBytes_) {
+    auto parsed = KZCore::jsonObjectFromData(*bytes);
+    if (!parsed) return std::nullopt;
+    parsedFilter_ = std::make_unique<base::Json>(std::move(*parsed));
+    parsedFilterBytes_ = std::move(*bytes);
+  }
+  return *parsedFilter_;
 }
 
 base::Json TQConfigProvider::getFilterFromJsonFile() {

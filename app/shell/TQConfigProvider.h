@@ -9,6 +9,7 @@
 // market filter over to the shipped definition. Every creation then starts the background
 // refreshes. Main thread only; the refreshes' completions hold the provider weakly.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -140,6 +141,10 @@ class TQConfigProvider : public base::Object {
   bool setRecommendCount(const base::Json& counts);
 
   std::shared_ptr<TQFilterBaseModel> mFilterBase_;
+  // The cached definition as last read, and parsed: every filter screen opens with it, and its
+  // bytes change only when a new one is stored.
+  std::vector<std::uint8_t> parsedFilterBytes_;
+  std::unique_ptr<base::Json> parsedFilter_;
   std::shared_ptr<TQDynamicDomainModel> mDynamicDomain_;
   std::unique_ptr<base::Json> dicFilterBaseValues_;
   std::shared_ptr<APIHelper> apiRecommen_;

@@ -118,6 +118,24 @@ TEST_F(TQConfigProviderTest, HousekeepingRunsOnAFirstRunAndOnANewVersionOnly) {
   }
 }
 
+// Each filter screen takes the cached definition as it is now, in a copy of its own.
+TEST_F(TQConfigProviderTest, EachSeparateDefinitionIsTheCachedOneNowAndItsOwn) {
+  auto provider = TQConfigProvider::create();
+  settle();
+  auto first = provider->separateFilterArray();
+  ASSERT_FALSE(first.empty());
+  const std::string title = first.at(0)->title;
+  first.at(0)->title = "改过的";
+  EXPECT_EQ(provider->separateFilterArray().at(0)->title, title);
+
+  Json stored = *base::parseJson(cachedFilterText());
+  stored["filter"][0]["title"] = "新的分组";
+  ASSERT_TRUE(cache()->saveCacheWithDirName(KZCacheManager::kConfigDir,
+                                            TQConfigProvider::kFilterCacheKey,
+                                            cachedBytesOf(base::dumpJson(stored))));
+  EXPECT_EQ(provider->separateFilterArray().at(0)->title, "新的分组");
+}
+
 TEST_F(TQConfigProviderTest, OnAFirstRunTheLaunchHostStillCloses) {
   ASSERT_FALSE(cache()->currentConfigVersion());
   auto root = launchApplication()->vcRoot();
