@@ -364,6 +364,19 @@ TEST_F(WebDrawingTest, AnUnchangedPageIsNotDrawnAgain) {
   EXPECT_TRUE(showsColours({{{150, 50}, kBlue}}));
 }
 
+// Before its first document commits, a page is the engine's empty one: no picture of it is made,
+// which would be a whole copy while the load the view waits for starts.
+TEST_F(WebDrawingTest, APageIsPaintedOnlyOnceItsFirstDocumentHasCommitted) {
+  auto window = qvtest::showInWindow(webView);
+  renderingUpdatesPass(*webView);
+  ASSERT_TRUE(hostStopsLooking(*webView));
+  EXPECT_EQ(webView->picturesPainted(), 0u);
+
+  load(kBandsPage);
+  EXPECT_TRUE(showsColours({{{150, 50}, kRed}}));
+  EXPECT_GT(picturesPaintedNow(*webView), 0u);
+}
+
 // A page out of every window (a tab not shown) is not painted while it changes; back in one, its
 // picture is brought up to date.
 TEST_F(WebDrawingTest, APageOutOfTheWindowIsPaintedOnlyOnceBackInIt) {

@@ -160,7 +160,7 @@ struct Session::HostedPage final : PageClient {
     send({{"t", "response"}, {"decision", number}, {"response", wire::toJson(response)}});
   }
   void pageLoadChanged(const LoadReport& report) override {
-    if (report.stage == LoadStage::Committed) documentUnseen = true;
+    if (report.stage == LoadStage::Committed) documentUnseen = documentCommitted = true;
     send({{"t", "load"}, {"report", wire::toJson(report)}});
   }
   void pageDidChange() override {
@@ -271,6 +271,8 @@ struct Session::HostedPage final : PageClient {
       changedUnseen = true;
       return;
     }
+    // Before its first document commits, the page is the engine's empty one: nothing to show.
+    if (!documentCommitted && !paintAsked) return;
     if (frameInFlight) {
       retakeWanted = true;
       return;
@@ -358,6 +360,8 @@ struct Session::HostedPage final : PageClient {
   bool paintAsked = false;
   // A document committed whose picture has not gone out yet.
   bool documentUnseen = false;
+  // Whether a document has committed at all.
+  bool documentCommitted = false;
   // The pictures painted into a slot, the same as the last one or not.
   std::uint64_t paints = 0;
   // Last: gone first, while what its reports reach is still there.
