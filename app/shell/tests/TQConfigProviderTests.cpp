@@ -124,7 +124,7 @@ TEST_F(TQConfigProviderTest, EachSeparateDefinitionIsTheCachedOneNowAndItsOwn) {
   settle();
   auto first = provider->separateFilterArray();
   ASSERT_FALSE(first.empty());
-  const std::string title = first.at(0)->title;
+  const auto title = first.at(0)->title;
   first.at(0)->title = "改过的";
   EXPECT_EQ(provider->separateFilterArray().at(0)->title, title);
 
