@@ -260,6 +260,9 @@ void WindowHost::draw(void* cairo) {
   const double factor = zoom() / surface_->scale();
   cairo_scale(cr, factor, factor);
   cairo_set_source_surface(cr, surface, 0, 0);
+  // Down to half size, sampling between neighbours already takes the mean of each two by two; the
+  // default filter has the X server run a convolution over the whole picture for the same pixels.
+  if (factor >= 0.5) cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
   cairo_paint(cr);
   cairo_surface_destroy(surface);
   frameUnshown_ = false;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/color.h"
 #include "platform/ui/display_changes.h"
 #include "platform/ui/label.h"
 #include "platform/ui/scroll_view.h"
@@ -26,6 +27,38 @@ class WindowHostTest : public ::testing::Test {
   qvtest::ScreenHarness screen;
   std::unique_ptr<sim::WindowHost> host;
 };
+
+// A picture made at twice the window's pixels shows as the mean of each two by two: lines one
+// pixel of the picture apart show as grey, not as one of their colours.
+TEST(WindowHostScaleTest, APictureAtTwiceTheWindowsPixelsShowsTheMeanOfEachTwoByTwo) {
+  if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
+  qvtest::ScreenHarness screen;
+  auto host = std::make_unique<sim::WindowHost>(2);
+  host->show();
+  ASSERT_TRUE(qvtest::runUntil([&] { return host->frameCount() > 0; }));
+  auto root = ui::View::create({0, 0, 375, 667});
+  root->setBackgroundColor(ui::Color::white());
+  for (int row = 0; row < 10; ++row) {
+    auto line = ui::View::create({0, 100.0 + row, 375, 0.5});
+    line->setBackgroundColor(ui::Color::black());
+    root->addSubview(line);
+  }
+  screen.show(root);
+  ASSERT_TRUE(host->awaitCurrentShown(60));
+
+  cairo_surface_t* shown = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 375, 667);
+  cairo_t* cr = cairo_create(shown);
+  host->draw(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(shown);
+  const auto* pixels = cairo_image_surface_get_data(shown);
+  auto blueAt = [&](int x, int y) {
+    return int(pixels[y * cairo_image_surface_get_stride(shown) + x * 4]);
+  };
+  EXPECT_NEAR(blueAt(100, 105), 128, 2);
+  EXPECT_EQ(blueAt(100, 50), 255);
+  cairo_surface_destroy(shown);
+}
 
 // A notch is 40 points; the innermost scroll view that can still move takes the wheel, and at its
 // end the one around it does.
