@@ -271,7 +271,8 @@ class FrameClock {
     if (action) action();
     base::RunLoop::main().runUntil([] { return false; },
                                    std::max(seconds, benchsupport::kFrameSeconds) -
-                                       (benchsupport::WindowFrames::now() - start));
+                                       (benchsupport::WindowFrames::now() - start),
+                                   base::RunLoop::Changes::OnMainThread);
     const auto frames = window.between(start, benchsupport::WindowFrames::now());
     window.forgetBefore(start);
     if (frames.empty()) return;
@@ -295,7 +296,8 @@ class FrameClock {
   }
   // The main loop for `seconds`, its frames not recorded: what settles after a case.
   void settle(double seconds) {
-    base::RunLoop::main().runUntil([] { return false; }, seconds);
+    base::RunLoop::main().runUntil([] { return false; }, seconds,
+                                   base::RunLoop::Changes::OnMainThread);
     SignedIn::shared().frames->forgetBefore(benchsupport::WindowFrames::now());
   }
   void report(benchmark::State& state, bool intervals = false) {

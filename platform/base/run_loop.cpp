@@ -12,6 +12,30 @@
 #include "platform/base/timer.h"
 
 namespace base {
+namespace {
+
+constexpr gint64 kPollMicroseconds = 5000;
+
+// What wakes a loop run until a condition: its deadline, and with an interval, each interval
+// before it.
+struct WakeSource {
+  GSource source;
+  gint64 deadline;
+  gint64 interval;  // none: the deadline alone
+
+  gint64 next() const {
+    return interval > 0 ? std::min(deadline, g_get_monotonic_time() + interval) : deadline;
+  }
+};
+
+gboolean wakeAgain(GSource* source, GSourceFunc, gpointer) {
+  g_source_set_ready_time(source, reinterpret_cast<WakeSource*>(source)->next());
+  return G_SOURCE_CONTINUE;
+}
+
+GSourceFuncs wakeFuncs = {nullptr, nullptr, wakeAgain, nullptr, nullptr, nullptr};
+
+}  // namespace
 
 // One GLib source carries both the posted tasks and the timers, so that their wake-ups follow the
 // active clock instead of GLib's own time.
@@ -157,21 +181,23 @@ void RunLoop::wakeUp() {
   if (!isMainThread()) g_main_context_wakeup(state_->context);
 }
 
-bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
+bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds, Changes changes) {
   const gint64 deadline =
       g_get_monotonic_time() + static_cast<gint64>(std::max(0.0, timeoutSeconds) * 1e6);
-  // A short poll source so conditions changed by other threads without a post are seen.
-  GSource* poll = g_timeout_source_new(5);
-  g_source_set_callback(
-      poll, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr, nullptr);
-  g_source_attach(poll, state_->context);
+  // Wakes the loop at the deadline, and every few milliseconds where other threads change what
+  // `done` looks at without a post.
+  auto* wake = reinterpret_cast<WakeSource*>(g_source_new(&wakeFuncs, sizeof(WakeSource)));
+  wake->deadline = deadline;
+  wake->interval = changes == Changes::OnAnyThread ? kPollMicroseconds : 0;
+  g_source_set_ready_time(&wake->source, wake->next());
+  g_source_attach(&wake->source, state_->context);
   bool result = done();
   while (!result && g_get_monotonic_time() < deadline) {
     g_main_context_iteration(state_->context, TRUE);
     result = done();
   }
-  g_source_destroy(poll);
-  g_source_unref(poll);
+  g_source_destroy(&wake->source);
+  g_source_unref(&wake->source);
   return result;
 }
 

@@ -22,10 +22,18 @@ class RunLoop {
   // called on the main thread; tasks run in the order they were posted.
   void post(std::function<void()> task);
 
+  // What may change the answer of a condition the loop runs until.
+  enum class Changes {
+    // Work on the main thread, after which the loop looks at the condition anyway.
+    OnMainThread,
+    // Also other threads, without a post: the loop looks every few milliseconds, which wakes an
+    // idle process two hundred times a second.
+    OnAnyThread,
+  };
   // Runs the loop (nested when called from a task) until `done` answers true or `timeoutSeconds`
-  // of real time pass; answers the last value of `done`. Conditions set by other threads are
-  // polled every few milliseconds.
-  bool runUntil(const std::function<bool()>& done, double timeoutSeconds = 10.0);
+  // of real time pass; answers the last value of `done`.
+  bool runUntil(const std::function<bool()>& done, double timeoutSeconds = 10.0,
+                Changes changes = Changes::OnAnyThread);
   // Runs everything that is ready now (posted tasks, due timers, other sources) without waiting.
   void runUntilIdle();
   // Runs until quit() is called for this level; levels nest.

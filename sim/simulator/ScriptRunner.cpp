@@ -147,7 +147,8 @@ std::optional<std::string> runInPage(ui::View& view, const std::string& script) 
     page->evaluateJavaScript(script, [answer](const base::Json& result, const auto&) {
       *answer = result.is_string() ? result.get<std::string>() : std::string();
     });
-    base::RunLoop::main().runUntil([&answer] { return answer->has_value(); }, kRealWorkSeconds);
+    base::RunLoop::main().runUntil([&answer] { return answer->has_value(); }, kRealWorkSeconds,
+                                   base::RunLoop::Changes::OnMainThread);
     return answer->value_or(std::string());
   }
   return std::nullopt;
@@ -514,7 +515,7 @@ std::string ScriptRunner::passTime(double seconds, const std::function<bool()>& 
         passed - std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     // After a touch on a page, until the wait ends: what the page makes of it may cover it first.
     if (ahead > 0 && pages == Pages::Paced && (pageTouched_ || pageInSight(driver)))
-      base::RunLoop::main().runUntil(reached, ahead);
+      base::RunLoop::main().runUntil(reached, ahead, base::RunLoop::Changes::OnMainThread);
     if (!base::RunLoop::main().runUntil(settled, kRealWorkSeconds)) {
       return std::to_string(underWay()) +
              " exchange(s), queued request(s), block(s) off the main thread or page load(s) "

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -78,6 +79,29 @@ TEST(RunLoop, RunUntilSeesConditionsSetByOtherThreadsWithoutAPost) {
   std::atomic<bool> flag{false};
   std::thread worker([&] { flag = true; });
   EXPECT_TRUE(qvtest::runUntil([&] { return flag.load(); }, 5));
+  worker.join();
+}
+
+// A wait on what only the main thread's work changes sleeps until such work or its deadline,
+// where polling would look at the condition some forty times in 0.2 s.
+TEST(RunLoop, RunUntilAMainThreadConditionWakesOnlyForWorkAndItsDeadline) {
+  int looks = 0;
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(RunLoop::main().runUntil(
+      [&] {
+        ++looks;
+        return false;
+      },
+      0.2, RunLoop::Changes::OnMainThread));
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
+  EXPECT_LE(looks, 10);
+
+  bool told = false;
+  std::thread worker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    RunLoop::main().post([&] { told = true; });
+  });
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return told; }, 30, RunLoop::Changes::OnMainThread));
   worker.join();
 }
 

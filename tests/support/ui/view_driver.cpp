@@ -296,7 +296,8 @@ void ViewDriver::wait(double seconds) {
     manual->advance(seconds);
     settle();
   } else {
-    base::RunLoop::main().runUntil([] { return false; }, seconds);
+    base::RunLoop::main().runUntil([] { return false; }, seconds,
+                                   base::RunLoop::Changes::OnMainThread);
   }
 }
 
