@@ -18,6 +18,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/window.h"
+#include "sim/simulator/FrameSync.h"
 #include "sim/simulator/IntakeMenu.h"
 #include "tests/support/ui/view_driver.h"
 
@@ -170,6 +171,7 @@ WindowHost::~WindowHost() {
 
 void WindowHost::show() {
   gtk_widget_show_all(window_);
+  keepFrameSyncOnlyWithWindowManager(window_);
   gtk_im_context_set_client_window(input_, gtk_widget_get_window(window_));
 }
 
