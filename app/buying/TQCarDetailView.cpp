@@ -106,7 +106,7 @@ TQCarDetailView::~TQCarDetailView() {
 
 // As the initialisers do, the car is asked for as the screen opens, so that its answer and the
 // page come while the screen slides in. An answer quicker than the tap's own frame waits for it:
-// built into that frame, it would double its work.
+// built into that frame, it would double its work. Only its page starts loading at once.
 void TQCarDetailView::takeArguments() {
   firstFrameShown_ = false;
   ui::afterNextFrame([weak = weakSelf()] {
@@ -249,6 +249,12 @@ void TQCarDetailView::didLoadDetail(const std::optional<base::Error>& error) {
   if (error && error->code == RequestFailure::kCancelled) return;
   BaseModel envelope = error ? BaseModel() : BaseModel::initWithData(apiHelper_->data());
   if (!firstFrameShown_) {
+    // The page alone starts now: the engine's process fetches and lays it out while the frame is
+    // made, which the views built into it would slow.
+    if (envelope.returncode == 0) {
+      loadPage(*CarDetailTexts::initWithJson(envelope.result));
+      pageStartedEarly_ = true;
+    }
     answerWaiting_ = std::move(envelope);
     return;
   }
@@ -375,11 +381,24 @@ void TQCarDetailView::initView() {
   }
   svCarInfo_->addSubview(carInfoView_);
 
-  const std::string page = api::getCarDetailContentWebURL(base::stringValue(mCarDetailInfo_->carid)) +
-                           "?cid=" + base::stringValue(mCarDetailInfo_->cityid);
+  if (!std::exchange(pageStartedEarly_, false)) loadPage(*mCarDetailInfo_);
+  svCarInfo_->addSubview(vWeb_);
+  // A size the page told before the views were there.
+  if (auto scroll = vWeb_->wvMain()->wvBaseMain()->scrollView())
+    updateScrollContentSize(scroll->contentSize().height);
+
+  if (!isPreview()) buildBottomBar(h - kBarHeight);
+  addSubview(svCarInfo_);
+  svCarInfo_->setContentSize({w, contentHeight()});
+}
+
+void TQCarDetailView::loadPage(const TQCarDetailInfoModel& car) {
+  const std::string page = api::getCarDetailContentWebURL(base::stringValue(car.carid)) +
+                           "?cid=" + base::stringValue(car.cityid);
   if (!vWeb_) {
-    const double top = carInfoView_->frame().maxY();
-    vWeb_ = TQWebViewController::create({0, top, w, h - top}, self());
+    const double w = bounds().width();
+    const double top = w * kPhotoAspect + kInfoHeight;
+    vWeb_ = TQWebViewController::create({0, top, w, bounds().height() - top}, self());
     vWeb_->setHiddenTopBar(true);
     vWeb_->setLoadType(2);
     vWeb_->setDelegate(std::static_pointer_cast<TQCarDetailView>(self()));
@@ -395,11 +414,6 @@ void TQCarDetailView::initView() {
     }
   }
   vWeb_->loadWebPage(page);
-  svCarInfo_->addSubview(vWeb_);
-
-  if (!isPreview()) buildBottomBar(h - kBarHeight);
-  addSubview(svCarInfo_);
-  svCarInfo_->setContentSize({w, contentHeight()});
 }
 
 double TQCarDetailView::contentHeight() const {
@@ -560,7 +574,7 @@ void TQCarDetailView::webViewControllerDidUpdateContenSize(TQWebViewController&,
 }
 
 void TQCarDetailView::updateScrollContentSize(double height) {
-  if (!vWeb_ || height <= vWeb_->frame().height()) return;
+  if (!vWeb_ || !svCarInfo_ || height <= vWeb_->frame().height()) return;
   ViewUtil::setHeight(*vWeb_, height);
   ViewUtil::setHeight(*vWeb_->wvMain(), height);
   ViewUtil::setHeight(*vWeb_->wvMain()->wvBaseMain(), height);

@@ -150,6 +150,8 @@ class TQCarDetailView : public TQView,
   void didLoadDetail(const std::optional<base::Error>& error);
   void showAnswer(const BaseModel& envelope);
   void initView();
+  // Makes the page's view the first time and loads the car's page in it.
+  void loadPage(const TQCarDetailInfoModel& car);
   void buildBottomBar(double top);
   void reloadViewForWeb();
   void shareCarImageUrl();
@@ -187,6 +189,8 @@ class TQCarDetailView : public TQView,
   // Opened by a stack, the car's answer waits for the screen's first frame (see takeArguments).
   bool firstFrameShown_ = true;
   std::optional<BaseModel> answerWaiting_;
+  // Set while the page loads from such an answer: the views built after the frame keep that load.
+  bool pageStartedEarly_ = false;
   bool isBusiness_ = true;
   bool isRecordCarInfo_ = false;
   bool isFavorite_ = false;

@@ -80,7 +80,7 @@ void CarDetailScreenTest::SetUp() {
   signIn(1);
   // The shell brings the purchase list's table up to date at every start.
   ASSERT_TRUE(TQCacheManager::upgradeFavouritesDatabase());
-  server.on("GET", "/carinfo/5200046.html",
+  server.on("GET", kPagePath,
             qvtest::Reply::text("<html><body style='height:900px'>车况</body></html>",
                                 "text/html; charset=utf-8"));
   server.on("GET", kViewsPath, qvtest::Reply::json(R"({"returncode":0,"result":{"views":42}})"));

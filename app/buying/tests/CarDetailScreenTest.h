@@ -29,6 +29,7 @@ namespace buyingtest {
 inline constexpr const char* kDetailPath = "/phone/v44/Cars/getcarinfodetail.ashx";
 inline constexpr const char* kViewsPath = "/phone/v38/Cars/GetCarPv.ashx";
 inline constexpr const char* kCallStatisticsPath = "/wdx/v1/statistics/callstatistics.ashx";
+inline constexpr const char* kPagePath = "/carinfo/5200046.html";
 inline constexpr const char* kAssistantPath = "/n/qvn/v1/Dealer/GetLocalAnalysisData.ashx";
 
 // A private seller's car 5200046 in Guangzhou, with two photos and a salesperson; `dealer` is

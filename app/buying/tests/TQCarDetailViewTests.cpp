@@ -238,6 +238,7 @@ TEST_F(CarDetailViewTest, OpenedByNameItLoadsAsItSlidesInAndRecordsItsOrigin) {
   answerDetail(detailResult());
   takeAnalytics();
   auto host = std::make_unique<qvtest::DrawingHost>();
+  ui::noteFrameShown();  // the list the car is tapped in
   TQCarListView::openCarDetail(listItem(5200046, 1), std::string("列表"), std::string("收车单"));
   // Built from its arguments as it opens, as the initialiser builds it: the car is asked for
   // at once, and comes while the screen slides in, but not before the tap's frame is on screen.
@@ -248,11 +249,17 @@ TEST_F(CarDetailViewTest, OpenedByNameItLoadsAsItSlidesInAndRecordsItsOrigin) {
   EXPECT_TRUE(waitForRequests(kDetailPath, 1));
   EXPECT_TRUE(qvtest::finishWork());
   EXPECT_FALSE(screen->mCarDetailInfo());
+  // Its page alone is fetched meanwhile, and only once.
+  EXPECT_TRUE(waitForRequests(kPagePath, 1));
   ui::noteFrameShown();
   ASSERT_TRUE(qvtest::runUntil([&] { return screen->mCarDetailInfo() != nullptr; }));
   EXPECT_TRUE(ui::View::animationsInFlight());
   host.reset();
   settle();
+  EXPECT_EQ(server.requestsFor(kPagePath).size(), 1u);
+  auto page =
+      driver().findOne<TQWebViewController>([](const TQWebViewController&) { return true; });
+  EXPECT_TRUE(page->url().ends_with("/carinfo/5200046.html?cid=440100")) << page->url();
   EXPECT_EQ(screen->from(), "列表");
   EXPECT_EQ(screen->type(), "个人车源");
   const auto events = takeAnalytics();
