@@ -252,7 +252,7 @@ void TQCarDetailView::didLoadDetail(const std::optional<base::Error>& error) {
     // The page alone starts now: the engine's process fetches and lays it out while the frame is
     // made, which the views built into it would slow.
     if (envelope.returncode == 0) {
-      loadPage(*CarDetailTexts::initWithJson(envelope.result));
+      loadPage(base::member(envelope.result, "carid"), base::member(envelope.result, "cityid"));
       pageStartedEarly_ = true;
     }
     answerWaiting_ = std::move(envelope);
@@ -381,7 +381,8 @@ void TQCarDetailView::initView() {
   }
   svCarInfo_->addSubview(carInfoView_);
 
-  if (!std::exchange(pageStartedEarly_, false)) loadPage(*mCarDetailInfo_);
+  if (!std::exchange(pageStartedEarly_, false))
+    loadPage(mCarDetailInfo_->carid, mCarDetailInfo_->cityid);
   svCarInfo_->addSubview(vWeb_);
   // A size the page told before the views were there.
   if (auto scroll = vWeb_->wvMain()->wvBaseMain()->scrollView())
@@ -392,9 +393,9 @@ void TQCarDetailView::initView() {
   svCarInfo_->setContentSize({w, contentHeight()});
 }
 
-void TQCarDetailView::loadPage(const TQCarDetailInfoModel& car) {
-  const std::string page = api::getCarDetailContentWebURL(base::stringValue(car.carid)) +
-                           "?cid=" + base::stringValue(car.cityid);
+void TQCarDetailView::loadPage(const base::Json& carid, const base::Json& cityid) {
+  const std::string page = api::getCarDetailContentWebURL(base::stringValue(carid)) +
+                           "?cid=" + base::stringValue(cityid);
   if (!vWeb_) {
     const double w = bounds().width();
     const double top = w * kPhotoAspect + kInfoHeight;

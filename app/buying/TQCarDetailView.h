@@ -150,8 +150,8 @@ class TQCarDetailView : public TQView,
   void didLoadDetail(const std::optional<base::Error>& error);
   void showAnswer(const BaseModel& envelope);
   void initView();
-  // Makes the page's view the first time and loads the car's page in it.
-  void loadPage(const TQCarDetailInfoModel& car);
+  // Makes the page's view the first time and loads the page of car `carid` in city `cityid`.
+  void loadPage(const base::Json& carid, const base::Json& cityid);
   void buildBottomBar(double top);
   void reloadViewForWeb();
   void shareCarImageUrl();
