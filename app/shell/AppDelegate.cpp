@@ -11,6 +11,8 @@
 #include "app/shell/TQAppLaunchHandler.h"
 #include "app/stats/log/KZCollectAgent.h"
 #include "platform/base/bundle.h"
+#include "platform/base/date_format.h"
+#include "platform/base/dispatch_queue.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/sandbox.h"
 #include "platform/base/timer.h"
@@ -23,6 +25,7 @@
 #include "platform/device/services.h"
 #include "platform/device/speech.h"
 #include "platform/net/image_cache.h"
+#include "platform/ui/display_changes.h"
 #include "platform/ui/font.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
@@ -96,6 +99,10 @@ bool AppDelegate::didFinishLaunching(const device::LaunchOptions& options) {
   // first opening.
   base::Timer::schedule(kPrepareFontsDelay, false,
                         [](base::Timer&) { ui::prepareFonts(screenFonts()); });
+  ui::afterFirstFrame([] {
+    base::DispatchQueue::global(base::DispatchQueue::Priority::Background)
+        .async(&base::prepareDateParsing);
+  });
   return true;
 }
 

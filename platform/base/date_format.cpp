@@ -156,4 +156,6 @@ std::optional<Date> parseDate(std::string_view text, std::string_view format,
   return formatter.dateFromString(text);
 }
 
+void prepareDateParsing() { parseDate("2000-01-01 00:00:00", "yyyy-MM-dd HH:mm:ss"); }
+
 }  // namespace base

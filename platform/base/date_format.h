@@ -64,4 +64,9 @@ std::string formatDate(Date date, std::string_view format,
 std::optional<Date> parseDate(std::string_view text, std::string_view format,
                               std::optional<TimeZone> zone = std::nullopt);
 
+// The process's first parse of a date makes ICU build the character sets its number parsing
+// matches (about 9 ms; later parses take tens of microseconds). Called off the main thread before
+// a screen reads dates, it spares that screen's frame the wait. Safe on any thread.
+void prepareDateParsing();
+
 }  // namespace base

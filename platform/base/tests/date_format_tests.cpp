@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/base/date_format.h"
 #include "tests/support/base/date_support.h"
 
@@ -63,6 +65,15 @@ TEST_F(DateFormatTest, ReadsOnlyWholeValidDates) {
   }
   EXPECT_EQ(base::parseDate("2024-03-06 23:30:45", "yyyy-MM-dd HH:mm:ss", zone("America/New_York")),
             base::Date{1709785845});
+}
+
+TEST_F(DateFormatTest, PreparingParsingOnAnotherThreadLeavesParsesHereAsTheyAre) {
+  std::thread preparing(base::prepareDateParsing);
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(base::parseDate("2024-03-07 12:30:45", "yyyy-MM-dd HH:mm:ss"),
+              std::optional(base::Date{1709785845}));
+  }
+  preparing.join();
 }
 
 TEST_F(DateFormatTest, WhicheverOfStyleAndPatternWasSetLastDecides) {
