@@ -384,9 +384,6 @@ void TQCarDetailView::initView() {
   if (!std::exchange(pageStartedEarly_, false))
     loadPage(mCarDetailInfo_->carid, mCarDetailInfo_->cityid);
   svCarInfo_->addSubview(vWeb_);
-  // A size the page told before the views were there.
-  if (auto scroll = vWeb_->wvMain()->wvBaseMain()->scrollView())
-    updateScrollContentSize(scroll->contentSize().height);
 
   if (!isPreview()) buildBottomBar(h - kBarHeight);
   addSubview(svCarInfo_);
@@ -575,11 +572,12 @@ void TQCarDetailView::webViewControllerDidUpdateContenSize(TQWebViewController&,
 }
 
 void TQCarDetailView::updateScrollContentSize(double height) {
-  if (!vWeb_ || !svCarInfo_ || height <= vWeb_->frame().height()) return;
+  if (!vWeb_ || height <= vWeb_->frame().height()) return;
   ViewUtil::setHeight(*vWeb_, height);
   ViewUtil::setHeight(*vWeb_->wvMain(), height);
   ViewUtil::setHeight(*vWeb_->wvMain()->wvBaseMain(), height);
-  svCarInfo_->setContentSize({bounds().width(), contentHeight() - 5});
+  // Before the views are built (a page loading from an early answer) they take the size then.
+  if (svCarInfo_) svCarInfo_->setContentSize({bounds().width(), contentHeight() - 5});
 }
 
 void TQCarDetailView::TQChangeScrollViewDidScroll(TQChangeScrollView& body) {
