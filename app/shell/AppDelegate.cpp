@@ -15,7 +15,6 @@
 #include "platform/base/dispatch_queue.h"
 #include "platform/base/notification_center.h"
 #include "platform/base/sandbox.h"
-#include "platform/base/timer.h"
 #include "platform/base/user_defaults.h"
 #include "platform/base/value.h"
 #include "platform/device/analytics.h"
@@ -37,8 +36,6 @@ namespace {
 
 constexpr int kReportPolicy = 0;
 constexpr int kSpeechNoLogFile = -1;
-// Long enough after the launch for its first content to be on screen.
-constexpr double kPrepareFontsDelay = 2.0;
 
 // Both faces at the sizes the screens' text uses.
 std::vector<ui::Font> screenFonts() {
@@ -95,13 +92,13 @@ bool AppDelegate::didFinishLaunching(const device::LaunchOptions& options) {
   if (KZCacheManager::sharedCacheManagerForApp()->currentDeviceid() < 1) {
     if (auto navigator = MainViewController::sharedVCMain()) navigator->registDevice();
   }
-  // A screen's first text at a size would otherwise load the face at it, several times on a
-  // first opening.
-  base::Timer::schedule(kPrepareFontsDelay, false,
-                        [](base::Timer&) { ui::prepareFonts(screenFonts()); });
   ui::afterFirstFrame([] {
     base::DispatchQueue::global(base::DispatchQueue::Priority::Background)
         .async(&base::prepareDateParsing);
+    // A screen's first text at a size would otherwise load the face at it, several times on a
+    // first opening. The faces load while the launch still draws, not in an idle stretch that
+    // the next touch would wait behind.
+    ui::prepareFonts(screenFonts());
   });
   return true;
 }
