@@ -225,6 +225,26 @@ size_t realWorkUnderWay(const qvtest::ViewDriver& driver) {
          loading.size() + base::DispatchQueue::blocksUnderWay();
 }
 
+// Lets a step of the clock pass and answers the seconds passed. With the real clock the loop
+// sleeps until the main thread has work, for `most` seconds at most, and a step at least: what a
+// wait looks at changes only then, and an idle application woken twenty times a second would
+// charge that time to the frame of the next touch.
+double letTimePass(qvtest::ViewDriver& driver, double step, double most) {
+  if (dynamic_cast<base::ManualClock*>(&base::Clock::current()) != nullptr) {
+    driver.wait(step);
+    return step;
+  }
+  const auto started = std::chrono::steady_clock::now();
+  auto passed = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  };
+  bool worked = false;  // looked at once before the loop runs, then after each turn of work
+  base::RunLoop::main().runUntil([&] { return std::exchange(worked, true); }, most,
+                                 base::RunLoop::Changes::OnMainThread);
+  if (passed() < step) driver.wait(step - passed());
+  return passed();
+}
+
 // The failures the view driver reports through the test framework, caught for one step.
 class DriverFailures {
  public:
@@ -533,9 +553,7 @@ std::string ScriptRunner::passTime(double seconds, const std::function<bool()>& 
       pageTouched_ = false;
       return {};
     }
-    const double step = std::min(kStepSeconds, seconds - passed);
-    driver.wait(step);
-    passed += step;
+    passed += letTimePass(driver, std::min(kStepSeconds, seconds - passed), seconds - passed);
   }
 }
 

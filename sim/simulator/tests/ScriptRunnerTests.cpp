@@ -326,6 +326,22 @@ TEST_F(ScriptRunnerTest, WorkOffTheMainThreadComesBeforeTheClockMoves) {
   }
 }
 
+// In a window the clock is real, and an application that idles is not woken to be looked at: the
+// main thread's time for each look would be charged to the frame of the next touch. A change the
+// application makes (a timer's) is still seen.
+TEST_F(ScriptRunnerTest, WithTheRealClockAWaitLooksAgainOnlyAfterTheApplicationWorked) {
+  base::Clock::install(std::make_shared<base::SystemClock>());
+  sim::ScriptRunner runner(output, 1);
+  int looks = 0;
+  runner.awaitAlso([&looks] {
+    ++looks;
+    return size_t{0};
+  });
+  auto result = runner.run("tap \"保存\"\nwaitfor \"已保存\" 10\nwait 0.5\n", "form.txt");
+  EXPECT_TRUE(result.passed) << result.failure;
+  EXPECT_LT(looks, 10) << "looking every step of the clock would take 30 looks";
+}
+
 TEST_F(ScriptRunnerTest, DragScrollsTheScrollViewUnderTheFinger) {
   auto list = ui::ScrollView::create({0, 300, 375, 200});
   list->setContentSize({375, 2000});
