@@ -96,8 +96,8 @@ bool AppDelegate::didFinishLaunching(const device::LaunchOptions& options) {
     base::DispatchQueue::global(base::DispatchQueue::Priority::Background)
         .async(&base::prepareDateParsing);
     // A screen's first text at a size would otherwise load the face at it, several times on a
-    // first opening. The faces load while the launch still draws, not in an idle stretch that
-    // the next touch would wait behind.
+    // first opening. The faces load in the launch's gaps (while it awaits its pages), not in the
+    // idle stretch after it, whose work the frame of the next touch would wait behind.
     ui::prepareFonts(screenFonts());
   });
   return true;

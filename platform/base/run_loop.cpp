@@ -51,6 +51,12 @@ struct RunLoop::State {
 
   mutable std::mutex tasksMutex;
   std::deque<std::function<void()>> tasks;
+  // Run one a turn by a source of GLib's idle priority, below the default one (tasks, timers,
+  // input) and GDK's redraws.
+  std::deque<std::function<void()>> idleTasks;
+  // While above zero the idle tasks wait: a run of what is ready now would never end while each
+  // idle task is ready, and is not the idle moment they wait for.
+  int idleHeld = 0;
 
   // Main thread only.
   std::vector<std::shared_ptr<Timer>> timers;
@@ -141,6 +147,33 @@ struct RunLoop::State {
     reinterpret_cast<Source*>(source)->state->dispatch();
     return G_SOURCE_CONTINUE;
   }
+
+  bool idleTaskReady() const {
+    std::lock_guard lock(tasksMutex);
+    return idleHeld == 0 && !idleTasks.empty();
+  }
+
+  static gboolean prepareIdle(GSource* source, gint* timeout) {
+    *timeout = -1;
+    return reinterpret_cast<Source*>(source)->state->idleTaskReady();
+  }
+
+  static gboolean checkIdle(GSource* source) {
+    return reinterpret_cast<Source*>(source)->state->idleTaskReady();
+  }
+
+  static gboolean dispatchIdle(GSource* source, GSourceFunc, gpointer) {
+    State* state = reinterpret_cast<Source*>(source)->state;
+    std::function<void()> task;
+    {
+      std::lock_guard lock(state->tasksMutex);
+      if (state->idleTasks.empty()) return G_SOURCE_CONTINUE;
+      task = std::move(state->idleTasks.front());
+      state->idleTasks.pop_front();
+    }
+    task();
+    return G_SOURCE_CONTINUE;
+  }
 };
 
 RunLoop::RunLoop() : state_(std::make_unique<State>()) {
@@ -155,6 +188,14 @@ RunLoop::RunLoop() : state_(std::make_unique<State>()) {
   g_source_set_can_recurse(source, TRUE);
   g_source_set_name(source, "base::RunLoop");
   g_source_attach(source, state_->context);
+
+  static GSourceFuncs idleFuncs = {
+      State::prepareIdle, State::checkIdle, State::dispatchIdle, nullptr, nullptr, nullptr};
+  GSource* idle = g_source_new(&idleFuncs, sizeof(State::Source));
+  reinterpret_cast<State::Source*>(idle)->state = state_.get();
+  g_source_set_priority(idle, G_PRIORITY_DEFAULT_IDLE);
+  g_source_set_name(idle, "base::RunLoop idle");
+  g_source_attach(idle, state_->context);
 }
 
 RunLoop& RunLoop::main() {
@@ -172,6 +213,14 @@ void RunLoop::post(std::function<void()> task) {
   }
   // The main thread is not waiting in the loop while it posts: the loop's next look at its
   // sources finds the task. Only other threads need to wake it.
+  if (!isMainThread()) g_main_context_wakeup(state_->context);
+}
+
+void RunLoop::postWhenIdle(std::function<void()> task) {
+  {
+    std::lock_guard lock(state_->tasksMutex);
+    state_->idleTasks.push_back(std::move(task));
+  }
   if (!isMainThread()) g_main_context_wakeup(state_->context);
 }
 
@@ -202,9 +251,15 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds,
 }
 
 void RunLoop::runUntilIdle() {
+  {
+    std::lock_guard lock(state_->tasksMutex);
+    ++state_->idleHeld;
+  }
   // Bounded: some sources (a web engine's) can stay ready for a long time.
   for (int i = 0; i < 10000 && g_main_context_iteration(state_->context, FALSE); ++i) {
   }
+  std::lock_guard lock(state_->tasksMutex);
+  --state_->idleHeld;
 }
 
 void RunLoop::run() {

@@ -21,6 +21,11 @@ class RunLoop {
   // Queues `task` to run on the main loop. Safe from any thread; always asynchronous, also when
   // called on the main thread; tasks run in the order they were posted.
   void post(std::function<void()> task);
+  // Queues `task` to run on the main loop once nothing else is ready there: input, posted tasks,
+  // timers and frames go first, and runUntilIdle() leaves it. For work that can wait for a gap,
+  // like preparing what a later screen needs while a launch awaits its pages. One such task a
+  // turn, in the order posted; safe from any thread.
+  void postWhenIdle(std::function<void()> task);
 
   // What may change the answer of a condition the loop runs until.
   enum class Changes {
@@ -34,7 +39,8 @@ class RunLoop {
   // of real time pass; answers the last value of `done`.
   bool runUntil(const std::function<bool()>& done, double timeoutSeconds = 10.0,
                 Changes changes = Changes::OnAnyThread);
-  // Runs everything that is ready now (posted tasks, due timers, other sources) without waiting.
+  // Runs everything that is ready now (posted tasks, due timers, other sources) without waiting,
+  // but for the work posted for idle moments: each of those would be ready in turn.
   void runUntilIdle();
   // Runs until quit() is called for this level; levels nest.
   void run();

@@ -81,7 +81,7 @@ double Font::xHeight() const { return metricsOf(*this).xHeight; }
 
 void prepareFonts(std::vector<Font> fonts) {
   if (fonts.empty()) return;
-  base::RunLoop::main().post([fonts = std::move(fonts)]() mutable {
+  base::RunLoop::main().postWhenIdle([fonts = std::move(fonts)]() mutable {
     const Font& font = fonts.front();
     font.lineHeight();  // the face at this size, loaded and measured
     sizeOfText("0123456789", font);  // figures, in nearly every screen's text

@@ -45,9 +45,10 @@ class Font {
   bool bold_;
 };
 
-// Loads the faces and sizes of `fonts` for the main thread's text, one font per turn of the main
-// loop so that input waits for one at most: the first text of a face at a size otherwise pays for
-// loading it (a millisecond or more each, several on a screen's first opening).
+// Loads the faces and sizes of `fonts` for the main thread's text, one font per idle moment of the
+// main loop, so that input, frames and other work wait for one at most: the first text of a face
+// at a size otherwise pays for loading it (a millisecond or more each, several on a screen's first
+// opening).
 void prepareFonts(std::vector<Font> fonts);
 
 }  // namespace ui

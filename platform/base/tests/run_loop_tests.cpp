@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -51,6 +52,27 @@ TEST(RunLoop, TasksPostedFromManyThreadsAllRunOnTheMainThread) {
     for (int i = 0; i < kPerThread; ++i)
       ASSERT_EQ(perThread[i], i) << "order of one thread's posts";
   }
+}
+
+// Idle work waits for every task ready before it, those posted later included, and for the work
+// they make ready in turn; posts from other threads wait alike.
+TEST(RunLoop, WorkPostedForIdleMomentsWaitsUntilNothingElseIsReady) {
+  std::vector<std::string> order;
+  RunLoop::main().postWhenIdle([&] { order.push_back("idle"); });
+  std::thread([&] {
+    RunLoop::main().postWhenIdle([&] { order.push_back("idle from a thread"); });
+  }).join();
+  RunLoop::main().post([&] {
+    order.push_back("task");
+    RunLoop::main().post([&] { order.push_back("task it posted"); });
+  });
+  EXPECT_TRUE(order.empty());
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(order, (std::vector<std::string>{"task", "task it posted"}))
+      << "a run of what is ready leaves the idle work";
+  ASSERT_TRUE(qvtest::runUntil([&] { return order.size() == 4; }));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"task", "task it posted", "idle", "idle from a thread"}));
 }
 
 TEST(RunLoop, NestedRunKeepsRunningLaterTasksInOrder) {

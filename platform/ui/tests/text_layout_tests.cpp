@@ -60,8 +60,9 @@ TEST(FontTest, MetricsAgreeWithMeasuredLinesAndScaleWithSize) {
   EXPECT_GT(sizeOfText("Hello", bold).width, sizeOfText("Hello", kFont).width);
 }
 
-// Fonts are prepared on the main loop, one a turn, never while the caller waits: sizes nobody
-// used are loaded and a text shaped in each, and a text they prepared is not shaped again.
+// Fonts are prepared in the main loop's idle moments, one a turn, never while the caller waits:
+// sizes nobody used are loaded and a text shaped in each, and a text they prepared is not shaped
+// again.
 TEST(FontTest, PreparedOneATurnOnTheMainLoop) {
   base::RunLoop::main().runUntilIdle();
   const Font regular = Font::systemFont(41.5), bold = Font::boldSystemFont(41.5);
@@ -70,12 +71,13 @@ TEST(FontTest, PreparedOneATurnOnTheMainLoop) {
   EXPECT_EQ(textsShaped(), before);
   g_main_context_iteration(nullptr, FALSE);
   EXPECT_EQ(textsShaped(), before + 1);
-  base::RunLoop::main().runUntilIdle();
+  g_main_context_iteration(nullptr, FALSE);
   EXPECT_EQ(textsShaped(), before + 2);
   sizeOfText("0123456789", bold);
   EXPECT_EQ(textsShaped(), before + 2);
   prepareFonts({});
-  base::RunLoop::main().runUntilIdle();
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
   EXPECT_EQ(textsShaped(), before + 2);
 }
 
