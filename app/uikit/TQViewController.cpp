@@ -220,8 +220,8 @@ void TQViewController::closeView(const std::shared_ptr<ui::View>& view, int anim
           closing->viewWillClose(true);
         }
         gone->removeFromSuperview();
-        // What the screen alone read of fonts and ICU's data need not stay mapped.
-        base::releaseReadOnlyFilePagesSoon();
+        // What the screens read of fonts need not stay mapped, once it is much.
+        base::releaseReadOnlyFilePagesSoon(base::kScreenClosedReleaseMinimumBytes);
       });
 }
 

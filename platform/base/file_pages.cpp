@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/base/dispatch_queue.h"
 
@@ -71,14 +72,15 @@ std::set<std::string> filesRun(const std::string& smaps) {
   return run;
 }
 
-std::size_t releaseMappingPages(const FilePagesMapping& mapping, std::size_t minimumBytes,
-                                const std::set<std::string>& kept, ReleasedFiles files) {
-  const std::size_t length = mapping.end - mapping.start;
+bool isReleasable(const FilePagesMapping& mapping, std::size_t minimumBytes,
+                  const std::set<std::string>& kept, ReleasedFiles files) {
   const bool released =
       mapping.readOnlyFile || (files == ReleasedFiles::AllAndCode && mapping.codeFile);
-  if (!released || mapping.ownPagesKb > 0 || mapping.residentKb == 0 ||
-      length < minimumBytes || kept.contains(mapping.file))
-    return 0;
+  return released && mapping.ownPagesKb == 0 && mapping.residentKb > 0 &&
+         mapping.end - mapping.start >= minimumBytes && !kept.contains(mapping.file);
+}
+
+std::size_t releaseMappingPages(const FilePagesMapping& mapping) {
   // Another thread may have unmapped the file since the list was read (a font closed) and mapped
   // something else there, which the release would wipe: the range must still map the same file.
   struct stat mapped {};
@@ -87,7 +89,9 @@ std::size_t releaseMappingPages(const FilePagesMapping& mapping, std::size_t min
     return 0;
   // Unmapped, not dropped: other processes may map the same pages, and a page only this one
   // mapped becomes the first thing the system reclaims.
-  if (madvise(reinterpret_cast<void*>(mapping.start), length, MADV_DONTNEED) != 0) return 0;
+  if (madvise(reinterpret_cast<void*>(mapping.start), mapping.end - mapping.start, MADV_DONTNEED) !=
+      0)
+    return 0;
   return static_cast<std::size_t>(mapping.residentKb) * 1024;
 }
 
@@ -100,7 +104,8 @@ std::mutex g_releasing;
 std::atomic<std::uint64_t> g_releasesBegun{0};
 std::atomic<std::uint64_t> g_releasesBegunAtLastAsk{0};
 
-std::size_t releaseWhileHolding(std::size_t minimumBytes, ReleasedFiles files) {
+std::size_t releaseWhileHolding(std::size_t minimumBytes, ReleasedFiles files,
+                                std::size_t minimumResidentBytes) {
   if (minimumBytes <= kReleasedFileMappingMinimumBytes) ++g_releasesBegun;
   // Read whole before any release, so that the list does not change under the reading.
   std::ifstream file("/proc/self/smaps");
@@ -110,9 +115,15 @@ std::size_t releaseWhileHolding(std::size_t minimumBytes, ReleasedFiles files) {
   const std::set<std::string> kept =
       files == ReleasedFiles::DataOnly ? filesRun(smaps) : std::set<std::string>{};
   std::istringstream text(smaps);
-  std::size_t released = 0;
+  std::vector<FilePagesMapping> releasable;
+  std::size_t residentBytes = 0;
   FilePagesMapping mapping;
   bool inMapping = false;
+  auto endMapping = [&] {
+    if (!inMapping || !isReleasable(mapping, minimumBytes, kept, files)) return;
+    releasable.push_back(mapping);
+    residentBytes += static_cast<std::size_t>(mapping.residentKb) * 1024;
+  };
   for (std::string line; std::getline(text, line);) {
     std::istringstream fields(line);
     std::string key;
@@ -120,7 +131,7 @@ std::size_t releaseWhileHolding(std::size_t minimumBytes, ReleasedFiles files) {
     fields >> key;
     if (key.empty()) continue;
     if (key.back() != ':') {
-      if (inMapping) released += releaseMappingPages(mapping, minimumBytes, kept, files);
+      endMapping();
       inMapping = readMappingHeader(line, mapping);
     } else if (inMapping && (fields >> kb)) {
       if (key == "Rss:")
@@ -129,7 +140,10 @@ std::size_t releaseWhileHolding(std::size_t minimumBytes, ReleasedFiles files) {
         mapping.ownPagesKb += kb;
     }
   }
-  if (inMapping) released += releaseMappingPages(mapping, minimumBytes, kept, files);
+  endMapping();
+  if (residentBytes < minimumResidentBytes) return 0;
+  std::size_t released = 0;
+  for (const auto& each : releasable) released += releaseMappingPages(each);
   return released;
 }
 
@@ -137,20 +151,29 @@ std::size_t releaseWhileHolding(std::size_t minimumBytes, ReleasedFiles files) {
 
 std::size_t releaseReadOnlyFilePages(std::size_t minimumBytes, ReleasedFiles files) {
   const std::lock_guard releasing(g_releasing);
-  return releaseWhileHolding(minimumBytes, files);
+  return releaseWhileHolding(minimumBytes, files, 0);
 }
 
-void releaseReadOnlyFilePagesSoon() {
+void releaseReadOnlyFilePagesSoon(std::size_t minimumResidentBytes) {
   static std::atomic<bool> waiting{false};
+  // The asks a worker answers are answered as the least demanding of them.
+  static std::atomic<std::size_t> askedMinimum{SIZE_MAX};
   g_releasesBegunAtLastAsk = g_releasesBegun.load();
+  for (std::size_t asked = askedMinimum.load();
+       minimumResidentBytes < asked &&
+       !askedMinimum.compare_exchange_weak(asked, minimumResidentBytes);) {
+  }
   if (waiting.exchange(true)) return;
   DispatchQueue::global(DispatchQueue::Priority::Background).async([] {
     waiting = false;
+    // An ask made since the line above starts a worker of its own, which may find none left.
+    const std::size_t minimum = askedMinimum.exchange(SIZE_MAX);
+    if (minimum == SIZE_MAX) return;
     // A worker that comes late (a busy machine) would otherwise drop what the screen shown since
     // has read, to be read again for its next frame.
     const std::lock_guard releasing(g_releasing);
     if (g_releasesBegun.load() != g_releasesBegunAtLastAsk.load()) return;
-    releaseWhileHolding(kReleasedFileMappingMinimumBytes, ReleasedFiles::DataOnly);
+    releaseWhileHolding(kReleasedFileMappingMinimumBytes, ReleasedFiles::DataOnly, minimum);
   });
 }
 

@@ -30,8 +30,16 @@ std::size_t releaseReadOnlyFilePages(std::size_t minimumBytes = kReleasedFileMap
 // The same release, of data files only (fonts) in mappings of kReleasedFileMappingMinimumBytes or
 // more, on a worker of background priority soon: for a moment when what was read may not be read
 // again for a while (a screen closed), since the pages once touched stay while nothing releases
-// them: a day of screens maps half of a font's file. Asks made while one waits to start are that
-// one, and one that any release begun since has answered (a memory warning's) is dropped.
-void releaseReadOnlyFilePagesSoon();
+// them: a day of screens maps half of a font's file. With `minimumResidentBytes`, only once those
+// mappings hold that much together. Asks made while one waits to start are that one (with the
+// least minimum of them), and one that any release begun since has answered (a memory
+// warning's) is dropped.
+void releaseReadOnlyFilePagesSoon(std::size_t minimumResidentBytes = 0);
+
+// What a screen's close asks of that release. Below it the fonts' pages stay: what the next
+// screens read again of the fonts' files (their tables, the glyphs in common use) costs their
+// openings more in page faults, tens of microseconds each, than the megabytes save. A list's
+// first opening read 7 MB of them after the sign-in's close had let 2 MB go.
+inline constexpr std::size_t kScreenClosedReleaseMinimumBytes = 16 * 1024 * 1024;
 
 }  // namespace base

@@ -325,11 +325,12 @@ TEST_F(StackTest, AClosedScreenIsFreedWhenItsCloseCompletes) {
   qvtest::advance(0.2);
 }
 
-// What a closed screen alone read of big files mapped read-only (fonts, ICU's data) need not stay
-// mapped: a worker gives the pages back once the close completes.
+// What the screens read of big data files mapped read-only (fonts) need not stay mapped once it
+// is much: a worker gives the pages back once a close completes.
 TEST_F(StackTest, AClosedScreensReadOfBigFilesIsGivenBack) {
   stackOf({"A", "B"});
-  qvtest::MappedFilePages font(2 * base::kReleasedFileMappingMinimumBytes, PROT_READ);
+  qvtest::MappedFilePages font(
+      base::kScreenClosedReleaseMinimumBytes + base::kReleasedFileMappingMinimumBytes, PROT_READ);
   ASSERT_GT(font.residentKb(), 0);
   nav->closeView(screen("B"), 1);
   qvtest::advance(TQViewController::kLongDuration);

@@ -190,6 +190,24 @@ TEST(FilePages, AReleaseAskedForSoonComesFromAWorkerEachTimeAgain) {
   }
 }
 
+// With a minimum the release waits until the mappings it would release hold that much together;
+// asks made before a worker starts are answered as the least demanding of them.
+TEST(FilePages, AReleaseAskedForSoonWithAMinimumWaitsUntilThePagesHoldIt) {
+  MappedFilePages mapped(2 * base::kReleasedFileMappingMinimumBytes, PROT_READ);
+  ASSERT_TRUE(mapped.data());
+  constexpr std::size_t kMoreThanAnyMachineMaps = std::size_t{1} << 50;
+  mapped.touch();
+  base::releaseReadOnlyFilePagesSoon(kMoreThanAnyMachineMaps);
+  EXPECT_TRUE(qvtest::finishWork());
+  EXPECT_GT(mapped.residentKb(), 0);
+
+  base::releaseReadOnlyFilePagesSoon(kMoreThanAnyMachineMaps);
+  base::releaseReadOnlyFilePagesSoon(base::kReleasedFileMappingMinimumBytes);
+  EXPECT_TRUE(qvtest::finishWork());
+  EXPECT_EQ(mapped.residentKb(), 0);
+  EXPECT_TRUE(mapped.holdsTheFile());
+}
+
 // A worker that comes late to an ask which a release begun since has answered (a memory
 // warning's) leaves the pages read meanwhile: they are what the screen shows now.
 TEST(FilePages, AReleaseAskedForSoonThatAnotherAnsweredMeanwhileDropsNothingLater) {
