@@ -30,6 +30,8 @@ struct FilePagesMapping {
   long residentKb = 0;
   // Pages that are no clean copy of the file: copied on write, or written (shared memory).
   long ownPagesKb = 0;
+
+  std::size_t length() const { return end - start; }
 };
 
 // A header line: "start-end perms offset device inode [name]".
@@ -77,7 +79,7 @@ bool isReleasable(const FilePagesMapping& mapping, std::size_t minimumBytes,
   const bool released =
       mapping.readOnlyFile || (files == ReleasedFiles::AllAndCode && mapping.codeFile);
   return released && mapping.ownPagesKb == 0 && mapping.residentKb > 0 &&
-         mapping.end - mapping.start >= minimumBytes && !kept.contains(mapping.file);
+         mapping.length() >= minimumBytes && !kept.contains(mapping.file);
 }
 
 std::size_t releaseMappingPages(const FilePagesMapping& mapping) {
@@ -89,8 +91,7 @@ std::size_t releaseMappingPages(const FilePagesMapping& mapping) {
     return 0;
   // Unmapped, not dropped: other processes may map the same pages, and a page only this one
   // mapped becomes the first thing the system reclaims.
-  if (madvise(reinterpret_cast<void*>(mapping.start), mapping.end - mapping.start, MADV_DONTNEED) !=
-      0)
+  if (madvise(reinterpret_cast<void*>(mapping.start), mapping.length(), MADV_DONTNEED) != 0)
     return 0;
   return static_cast<std::size_t>(mapping.residentKb) * 1024;
 }
