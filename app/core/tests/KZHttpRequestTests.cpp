@@ -44,6 +44,13 @@ TEST_F(KZHttpRequestTest, AtMostFourRunAtOnceAndAWaitingOneCancelsAtOnce) {
     requests.back()->start();
   }
   ASSERT_TRUE(qvtest::runUntil([&] { return server.requestCount() == 4; }));
+  // The server counts a request before it parks it at its gate.
+  auto parked = [&] {
+    size_t count = 0;
+    for (int i = 1; i <= 6; ++i) count += server.waitingAt("/hold/" + std::to_string(i));
+    return count;
+  };
+  ASSERT_TRUE(qvtest::runUntil([&] { return parked() == 4; }));
   qvtest::drainMainLoop();
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(server.waitingAt("/hold/" + std::to_string(i)), 1u) << i;
   EXPECT_EQ(KZNetworkManager::sharedManager().operationCount(), 6u);
